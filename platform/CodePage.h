@@ -1,0 +1,41 @@
+#pragma once
+// Single-byte Windows code pages: the fixed program code page (cp1251) with a
+// table of our own, the charset-number map of module files, and decoding of
+// any of them into QString.
+#include <QByteArray>
+#include <QString>
+
+namespace CodePage {
+
+// The code page that stands in for "the ANSI code page" everywhere.
+constexpr int Program = 1251;
+constexpr int Utf8 = 65001;
+
+// Charset number (as stored in fonts and modules) to code page; unknown -> 1251.
+int fromCharset(int charset);
+
+// Decodes bytes of a single-byte code page (874, 1250..1258) or of UTF-8 (65001).
+// Bytes a code page leaves undefined map to the Unicode character of the same
+// number, so nothing is lost and the bytes come back on encoding.
+QString decode(const QByteArray &bytes, int codePage = Program);
+
+// Encodes into a single-byte code page; characters the page lacks become '?'
+// and clear *ok. With 65001 it encodes UTF-8.
+QByteArray encode(const QString &text, int codePage = Program, bool *ok = nullptr);
+
+// True when every character of the text has a byte in the code page.
+bool fits(const QString &text, int codePage = Program);
+
+// The cp1251 byte of a character, or -1 when cp1251 lacks it.
+int cp1251Byte(QChar c);
+
+// Strict UTF-8 check (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(const QByteArray &bytes);
+
+// Text files of the program (settings, hotkeys, language files): UTF-8 when they
+// start with a byte-order mark or are valid UTF-8, otherwise cp1251.
+QString decodeTextFile(const QByteArray &bytes);
+// Written in cp1251 when every character fits, else UTF-8 with a byte-order mark.
+QByteArray encodeTextFile(const QString &text);
+
+} // namespace CodePage

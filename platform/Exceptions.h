@@ -1,0 +1,43 @@
+#pragma once
+// Exception types of the program. Errors travel as exceptions and are turned
+// into message boxes (or the crash-report dialog) at the user-interface level.
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+class Exception : public std::exception
+{
+public:
+    explicit Exception(const QString &message) : m_message(message), m_utf8(message.toUtf8()) {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A bad index into one of the program's lists ("List index out of bounds (%d)").
+class EListError : public Exception
+{
+public:
+    using Exception::Exception;
+    static EListError outOfBounds(qsizetype index)
+    {
+        return EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    }
+};
+
+// A file that is cut short or whose contents do not make sense.
+class EFormatError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be opened, read or written.
+class EFileError : public Exception
+{
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// File-system helpers shared by every subsystem: names stored in files are
+// resolved without regard to letter case, '\' in stored names is a separator,
+// every file the program writes is replaced atomically, folder walks never
+// follow symbolic links.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace FileUtils {
+
+// '\' becomes '/'.
+QString toSlashes(const QString &path);
+
+// The entry `name` inside `folder`: an exact match first, else the first entry
+// whose name equals it without regard to letter case. `name` may hold several
+// segments ("Images/Back.JPG"); each is resolved in turn. Returns the full path
+// of what exists, or folder + "/" + name (with '/' separators) when nothing matches.
+QString resolveCaseInsensitive(const QString &folder, const QString &name);
+
+// True when resolveCaseInsensitive finds an existing entry.
+bool existsCaseInsensitive(const QString &folder, const QString &name);
+
+// Replaces `path` with `data` atomically: a temporary file in the same folder is
+// written, flushed and renamed over the target. On failure the old file stays,
+// false is returned and *error (when given) holds a readable reason.
+bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// Reads a whole file; false (with *error) when it cannot be opened or read.
+bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
+
+// A name typed by the user that is to become a file name: not empty, no
+// separators, not "." or "..", no control characters or characters that file
+// names on common systems cannot hold (< > : " / \ | ? *).
+bool isSafeFileName(const QString &name);
+
+// Removes a folder tree without following symbolic links: a link is removed
+// itself, never its target. Returns false when something could not be removed.
+bool removeTree(const QString &path);
+
+} // namespace FileUtils

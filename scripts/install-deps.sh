@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need.
+# Quick when everything is present: apt is only touched for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  qt6-base-dev libagg-dev zlib1g-dev libjson-c-dev libjpeg62-turbo-dev
+  libfreetype-dev libfontconfig-dev libgtest-dev libbenchmark-dev
+  cmake g++ ccache make pkg-config fonts-liberation2 xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
