@@ -1,9 +1,72 @@
 // Lumiscript entry point: brings the shared objects up in their fixed order,
 // shows the splash and the windows, and runs the event loop.
+#include "core/FirstNullUnit.h"
+#include "core/FoldersUnit.h"
+#include "platform/Exceptions.h"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The shared objects that live for the whole run, built in this order and freed
+// in the reverse order: the language engine, the settings store, the plug-in
+// registration, the crash-report hook.
+struct SharedObjects
+{
+    SharedObjects()
+    {
+        ResolveFolders();
+        // Language engine, settings store, plug-in registration and crash-report
+        // hook join here, in this order.
+    }
+};
+
+int run()
+{
+    SharedObjects shared;
+
+    // Start-up proper.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ResolveFolders();
+    DeleteStartupLog();
+    // The language chosen in the settings file is loaded here, before the
+    // first window, and the splash comes up.
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+
+    // The four application forms, in this order: the invisible first form (its
+    // closing ends the program), the extended font settings, the live output
+    // window and the main window.
+    auto firstNull = std::make_unique<TFirstNullForm>();
+    FirstNullForm = firstNull.get();
+
+    // Without a main window there is nothing to show: the run ends at once.
+    if (!TFirstNullForm::showMainForm)
+        QTimer::singleShot(0, FirstNullForm, &QWidget::close);
+    else
+        TFirstNullForm::showMainForm();
+
+    const int rc = QApplication::exec();
+    (void)rc;
+    // Forms go in the reverse order of their creation.
+    firstNull.reset();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    try {
+        return run();
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, ApplicationTitle(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, ApplicationTitle(), QString());
+    }
     return 0;
 }

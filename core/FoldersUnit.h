@@ -1,0 +1,58 @@
+#pragma once
+// The program's two folders and the routines that belong to them: the folder of
+// the executable, the data folder (portable beside the executable, or a
+// versioned folder under the user's data location), and the conversion of paths
+// stored relative to the data folder.
+#include <QString>
+
+// Both end with '/', and are empty until ResolveFolders has run.
+extern QString ProgramFolder;
+extern QString DataFolder;
+
+// Where ResolveFolders looks; tests fill it themselves.
+struct FolderEnvironment
+{
+    QString executablePath;  // full file name of the executable
+    QString commonDataPath;  // the per-user data location, "" when unknown
+    int major = 0, minor = 0, release = 0;
+};
+
+struct ResolvedFolders
+{
+    QString programFolder;
+    QString dataFolder;
+    bool portable = false;
+};
+
+// Pure computation of both folders (no files created).
+ResolvedFolders ComputeFolders(const FolderEnvironment &env);
+
+// The environment of the running program.
+FolderEnvironment CurrentFolderEnvironment();
+
+// Sets ProgramFolder and DataFolder for the running program and creates the
+// data folder (one level) when it is missing; a failure to create it shows up
+// later, where files in it are read or written. Calling it again gives the same values.
+void ResolveFolders();
+// The same for a given environment (tests).
+void ResolveFolders(const FolderEnvironment &env);
+
+// The user's data location with a trailing '/', or "" when the system gives none.
+QString GetSpecialFolderPath();
+
+// The version of the program (from the build): 2.3.0.1195 for this release.
+void GetFileVersion(int &major, int &minor, int &release, int &build);
+
+// "" stays ""; an absolute path ("/...", or a drive-letter or UNC path kept as
+// text) is unchanged; any other path, with or without a leading '\' or '/', is
+// joined to DataFolder, '\' becoming '/'.
+QString ExpandDataPath(const QString &path);
+// Strips DataFolder (letter case ignored) when it is the leading part of the
+// path and stores '/'; any other path is returned unchanged.
+QString CollapseDataPath(const QString &path);
+
+// Deletes "log.txt" of the data folder; its absence is no error.
+void DeleteStartupLog();
+
+// "Lumiscript V2.3" (with ".<release>" when the release is not 0).
+QString ApplicationTitle();
