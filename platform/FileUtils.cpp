@@ -132,23 +132,57 @@ bool isSafeFileName(const QString &name)
     return true;
 }
 
-bool removeTree(const QString &path)
+namespace {
+
+void addOwnerPermissions(const QString &path, QFileDevice::Permissions add)
+{
+    const QFileDevice::Permissions now = QFile::permissions(path);
+    if ((now & add) != add)
+        QFile::setPermissions(path, now | add);
+}
+
+bool removeEntries(const QString &path, const TreeRemoval &how)
+{
+    const QFileDevice::Permissions folderAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (how.makeWritable)
+        addOwnerPermissions(path, folderAccess);
+    bool ok = true;
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &e : entries) {
+        const QString entry = e.absoluteFilePath();
+        bool removed;
+        if (e.isSymLink()) {
+            removed = QFile::remove(entry);
+        } else if (e.isDir()) {
+            removed = removeEntries(entry, how) && QDir().rmdir(entry);
+        } else {
+            if (how.makeWritable)
+                addOwnerPermissions(entry, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            removed = QFile::remove(entry);
+        }
+        if (!removed) {
+            ok = false;
+            if (how.stopOnFailure)
+                return false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+bool removeTree(const QString &path, const TreeRemoval &how)
 {
     QFileInfo root(path);
-    if (root.isSymLink() || root.isFile())
-        return QFile::remove(path);
+    if (root.isSymLink() || (root.exists() && !root.isDir()))
+        return how.removeRoot && QFile::remove(path);
     if (!root.exists())
         return true;
-    bool ok = true;
-    QDir dir(path);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &e : entries) {
-        if (e.isSymLink() || !e.isDir())
-            ok = QFile::remove(e.absoluteFilePath()) && ok;
-        else
-            ok = removeTree(e.absoluteFilePath()) && ok;
-    }
-    return dir.rmdir(path) && ok;
+    const bool emptied = removeEntries(path, how);
+    if (!how.removeRoot)
+        return emptied;
+    return emptied && QDir().rmdir(path);
 }
 
 } // namespace FileUtils

@@ -34,8 +34,23 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullp
 // names on common systems cannot hold (< > : " / \ | ? *).
 bool isSafeFileName(const QString &name);
 
+// How removeTree goes about a tree.
+struct TreeRemoval
+{
+    // Give the owner write (and, for folders, search) permission to every
+    // folder and file of the tree before removing its entries, so that
+    // read-only entries go too. Links are never touched: chmod would reach
+    // their targets.
+    bool makeWritable = false;
+    // End at the first entry that cannot be removed; the rest stays.
+    bool stopOnFailure = false;
+    // Remove the folder itself after its entries; without it the folder stays, emptied.
+    bool removeRoot = true;
+};
+
 // Removes a folder tree without following symbolic links: a link is removed
-// itself, never its target. Returns false when something could not be removed.
-bool removeTree(const QString &path);
+// itself, never its target, and a link given as `path` is never walked.
+// Returns false when something could not be removed.
+bool removeTree(const QString &path, const TreeRemoval &how = {});
 
 } // namespace FileUtils
