@@ -1,0 +1,48 @@
+#pragma once
+// Every message box of the program goes through here, so that tests can answer
+// them and so that a worker thread never shows one itself: a box asked for on a
+// worker is shown by the GUI thread while the worker waits for the answer.
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+
+// Answers, numbered as the old dialog results.
+enum MsgResult { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+struct MessageBoxRequest
+{
+    QString text;
+    QString caption;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::OK;
+    QWidget *parent = nullptr;
+};
+
+using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
+
+// Shows the box (or asks the installed handler) and returns the answer.
+int ShowMessageBox(const MessageBoxRequest &request);
+int ShowMessageBox(const QString &text, const QString &caption, MsgIcon icon,
+                   MsgButtons buttons = MsgButtons::OK, QWidget *parent = nullptr);
+
+// Replaces the real boxes (tests); an empty handler restores them. Returns the previous one.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Records every request and answers with a fixed result while it lives (tests).
+class ScopedMessageBoxRecorder
+{
+public:
+    explicit ScopedMessageBoxRecorder(int answer = mrOK);
+    ~ScopedMessageBoxRecorder();
+    int answer;
+    QList<MessageBoxRequest> shown;
+
+private:
+    MessageBoxHandler m_previous;
+};
