@@ -167,6 +167,13 @@ public:
         Sorted = value;
         resort();
     }
+    // Orders the entries once by the list's comparison (stable) without making
+    // the list a sorted one: later additions are appended as before.
+    void Sort()
+    {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [this](const Entry &a, const Entry &b) { return compare(a.key, b.key) < 0; });
+    }
 
     qsizetype Count() const { return m_entries.size(); }
     const QString &Strings(qsizetype index) const
@@ -289,8 +296,7 @@ private:
     void resort()
     {
         if (Sorted)
-            std::stable_sort(m_entries.begin(), m_entries.end(),
-                             [this](const Entry &a, const Entry &b) { return compare(a.key, b.key) < 0; });
+            Sort();
     }
 
     QList<Entry> m_entries;
