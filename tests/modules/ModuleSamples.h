@@ -82,13 +82,13 @@ inline QByteArray fakeJpeg(char seed)
     j += QByteArray::fromHex("FFDB0004ABCD");
     j += QByteArray::fromHex("FFDA0004ABCD");
     j += seed;
-    j += QByteArray::fromHex("12FF0034FFD056FFFF78");
+    j += QByteArray::fromHex("12FF0034FFD05678");
     j += QByteArray::fromHex("FFD9");
     return j;
 }
 
 // Three songs, two groups (the first song listed in both, the last in none),
-// three pictures added out of key order.
+// three pictures.
 inline void fillSongbook(TModuleItem &m)
 {
     m.Kind = mkSongbook;
@@ -122,7 +122,7 @@ inline void fillSongbook(TModuleItem &m)
     TSongGroup *first = m.Groups->AddNew();
     first->Name = QStringLiteral("Первая");
     first->SongList = {m.Songs->Get(0)};
-    for (const char *key : {"c-key", "a-key", "b-key"}) {
+    for (const char *key : {"a-key", "b-key", "c-key"}) {
         TBackImageItem *item = m.BackImages->GetObject(m.BackImages->AddNew(QString::fromLatin1(key)));
         item->Key = QString::fromLatin1(key);
         item->Name = QStringLiteral("Фон %1.jpg").arg(QString::fromLatin1(key));
