@@ -9,17 +9,6 @@ bool isBlank(QChar c)
     return c.unicode() <= ' ';
 }
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
-        ++from;
-    while (to > from && isBlank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
 template <class View, class Char>
 qsizetype indexOfChar(View buffer, Char c, qsizetype length)
 {
@@ -31,6 +20,17 @@ qsizetype indexOfChar(View buffer, Char c, qsizetype length)
 }
 
 } // namespace
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
 
 // "Scaron" and "scaron" stand for the letters Š and š.
 const THtmlEntity HtmlEntities[8] = {
@@ -52,9 +52,9 @@ QString JoinLines(const QStringList &lines, QChar separator)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += glue;
-        out += trimBlanks(lines[i]);
+        out += TrimBlanks(lines[i]);
     }
-    return trimBlanks(out);
+    return TrimBlanks(out);
 }
 
 QString JoinLinesWithBars(const QStringList &lines)
@@ -140,7 +140,7 @@ QString StripVerseNumber(const QString &text)
     const int number = text.left(point).toInt(&ok);
     if (!ok || number < 0)
         return text;
-    return trimBlanks(text.mid(point + 1));
+    return TrimBlanks(text.mid(point + 1));
 }
 
 QString ItalicTagsToParentheses(const QString &text)

@@ -24,6 +24,10 @@ struct THtmlEntity
 // The entities book files may hold, ended by an entry with code 0 and an empty name.
 extern const THtmlEntity HtmlEntities[8];
 
+// Blanks and control characters (every unit up to U+0020) cut at both ends, the
+// way texts are trimmed throughout the program (a no-break space is text).
+QString TrimBlanks(const QString &text);
+
 // Every " | " replaced by CR LF; a bar without a blank on both sides stays.
 QString BarsToLineBreaks(const QString &text);
 

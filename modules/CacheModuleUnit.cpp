@@ -1,10 +1,11 @@
 #include "modules/CacheModuleUnit.h"
 
+#include "core/FileUnit.h"
+#include "core/FoldersUnit.h"
 #include "core/StreamUnit.h"
-#include "modules/ModuleTextUnit.h"
-#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,59 +38,17 @@ bool isFolderPath(const QString &path)
     return path.endsWith(QLatin1Char('/'));
 }
 
-// "bibleqt.ini" lines as its key readers see them: trimmed, empty lines and
-// "//" comments skipped; a key is found anywhere in the file, and repeated
-// reads of one key go forward through the file.
-class DescriptionLines
+// The file list from its count on.
+void readFileEntries(QIODevice &stream, TClassesList<TModuleFile> &list)
 {
-public:
-    explicit DescriptionLines(const QString &text)
-    {
-        // A line ends at LF; a CR before it goes with the trimming.
-        m_lines = text.split(QLatin1Char('\n'));
+    list.Clear();
+    for (qint32 i = 0, n = ReadStreamCount(stream, MinFileEntry); i < n; ++i) {
+        TModuleFile *file = list.AddNew();
+        file->FileName = ReadStreamString(stream);
+        file->Date = ReadStreamInt(stream);
+        // Sizes are stored in 32 bits and compare as signed values.
+        file->Size = ReadStreamInt(stream);
     }
-
-    QString ReadKeyValue(const QString &key)
-    {
-        m_next = 0;
-        return ReadNextKeyValue(key);
-    }
-
-    QString ReadNextKeyValue(const QString &key)
-    {
-        while (m_next < m_lines.size()) {
-            const QString line = ModuleText::TrimControl(m_lines[m_next++]);
-            if (line.isEmpty() || line.startsWith(QLatin1String("//")))
-                continue;
-            const qsizetype at = line.indexOf(key);
-            if (at < 0)
-                continue;
-            // The value lies within the 256 characters after the key.
-            const QString tail = line.mid(at + key.size(), 256);
-            qsizetype i = 0;
-            while (i < tail.size() && tail[i] == QLatin1Char(' '))
-                ++i;
-            if (i >= tail.size() || tail[i] != QLatin1Char('='))
-                continue;
-            ++i;
-            while (i < tail.size() && tail[i] == QLatin1Char(' '))
-                ++i;
-            return tail.mid(i);
-        }
-        return QString();
-    }
-
-private:
-    QStringList m_lines;
-    qsizetype m_next = 0;
-};
-
-void readFileEntry(QIODevice &stream, TModuleFile &file)
-{
-    file.FileName = ReadStreamString(stream);
-    file.Date = ReadStreamInt(stream);
-    // Sizes are stored in 32 bits and compare as signed values.
-    file.Size = ReadStreamInt(stream);
 }
 
 // A regular, not hidden file: size and DOS stamp; otherwise 0 and 0.
@@ -271,7 +230,7 @@ qsizetype JpegStreamLength(const QByteArray &data, qsizetype from)
 
 QString TCacheModule::modulePath(const QString &path) const
 {
-    QString p = FileUtils::toSlashes(ExpandPath ? ExpandPath(path) : path);
+    QString p = FileUtils::toSlashes(ExpandDataPath(path));
     if (!p.isEmpty() && !isFolderPath(p) && QFileInfo(p).isDir())
         p += QLatin1Char('/');
     return p;
@@ -289,12 +248,21 @@ QString TCacheModule::ContainerPathOf(const QString &path) const
     return containerOf(modulePath(path));
 }
 
+QString TCacheModule::beginWith(const TModuleItem &module)
+{
+    m_result = crOk;
+    m_error.clear();
+    const QString path = modulePath(module.Path);
+    ContainerPath = containerOf(path);
+    return path;
+}
+
 void TCacheModule::fail(TResult result, const QString &error, bool show)
 {
     m_result = result;
     m_error = error;
-    if (show && OnError)
-        OnError(error, ErrorCaption);
+    if (show)
+        ShowMessageBox(error, ErrorCaption, MsgIcon::Error);
 }
 
 quint16 TCacheModule::ReadHeader(QIODevice &stream)
@@ -311,17 +279,14 @@ void TCacheModule::ListModuleFiles(const QString &modulePath, TClassesList<TModu
     if (!isFolderPath(folder))
         return;
     const QString iniPath = FileUtils::resolveCaseInsensitive(folder, DescriptionFileName);
-    QByteArray bytes;
-    if (!QFileInfo(iniPath).isFile() || !FileUtils::readWholeFile(iniPath, bytes))
+    QFile ini(iniPath);
+    if (!QFileInfo(iniPath).isFile() || !ini.open(QIODevice::ReadOnly))
         return;
-    DescriptionLines ini(CodePage::decodeTextFile(bytes));
-    bool ok = false;
-    qint32 bookQty = ini.ReadKeyValue(QStringLiteral("BookQty")).toInt(&ok);
-    if (!ok)
-        bookQty = -1;
-    for (qint32 i = 0; i < bookQty; ++i) {
+    const TModuleEncoding encoding = ReadModuleEncoding(ini);
+    const int bookQty = StrToIntDef(ReadKeyValue("BookQty", ini), -1);
+    for (int i = 0; i < bookQty; ++i) {
         TModuleFile *file = list.AddNew();
-        file->FileName = ini.ReadNextKeyValue(QStringLiteral("PathName"));
+        file->FileName = encoding.Decode(ReadNextKeyValue("PathName", ini));
         if (!file->FileName.isEmpty())
             statModuleFile(FileUtils::resolveCaseInsensitive(folder, file->FileName), *file);
     }
@@ -337,8 +302,7 @@ void TCacheModule::ReadFileList(QIODevice &stream, TClassesList<TModuleFile> &li
         throw EFormatError(QStringLiteral("Damaged module data: the file is shorter than its header"));
     ReadStreamString(stream);
     ReadStreamString(stream);
-    for (qint32 i = 0, n = ReadStreamCount(stream, MinFileEntry); i < n; ++i)
-        readFileEntry(stream, *list.AddNew());
+    readFileEntries(stream, list);
 }
 
 bool TCacheModule::SameFileLists(const TClassesList<TModuleFile> &a, const TClassesList<TModuleFile> &b)
@@ -394,8 +358,7 @@ bool TCacheModule::CheckCache(const QString &path, QString &name, QString &short
         shortName = ReadStreamString(file);
         name = ReadStreamString(file);
         TClassesList<TModuleFile> stored;
-        for (qint32 i = 0, n = ReadStreamCount(file, MinFileEntry); i < n; ++i)
-            readFileEntry(file, *stored.AddNew());
+        readFileEntries(file, stored);
         // Only the structure is checked here; the body is verified when it is read.
         if (Header.CompressedSize > quint64(file.bytesAvailable()))
             throw EFormatError(QStringLiteral("Damaged module data: the body is cut short"));
@@ -433,8 +396,7 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
     scratch.Name = ReadStreamString(stream);
 
     TClassesList<TModuleFile> stored, current;
-    for (qint32 i = 0, n = ReadStreamCount(stream, MinFileEntry); i < n; ++i)
-        readFileEntry(stream, *stored.AddNew());
+    readFileEntries(stream, stored);
     ListModuleFiles(path, current);
     if (!current.isEmpty() && !SameFileLists(stored, current)) {
         fail(crStale, QString(), false);
@@ -473,11 +435,8 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
 
 bool TCacheModule::LoadModule(TModuleItem *module)
 {
-    m_result = crOk;
-    m_error.clear();
-    const QString path = modulePath(module->Path);
+    const QString path = beginWith(*module);
     const bool folderModule = isFolderPath(path);
-    ContainerPath = containerOf(path);
     if (!QFileInfo(ContainerPath).isFile()) {
         fail(crMissing, QString(), false);
         return false;
@@ -508,11 +467,8 @@ bool TCacheModule::LoadModule(TModuleItem *module)
 
 bool TCacheModule::SaveModule(TModuleItem *module)
 {
-    m_result = crOk;
-    m_error.clear();
-    const QString path = modulePath(module->Path);
+    const QString path = beginWith(*module);
     const bool folderModule = isFolderPath(path);
-    ContainerPath = containerOf(path);
     if (!CreateCacheFile(module->Kind)) {
         fail(crSaveRefused, QStringLiteral("No module file can be written at \"%1\"").arg(ContainerPath), false);
         return false;

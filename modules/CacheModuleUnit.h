@@ -18,7 +18,6 @@
 #include <QIODevice>
 #include <QString>
 
-#include <functional>
 
 struct TContainerHeader
 {
@@ -65,17 +64,12 @@ public:
     // The container in use by the last LoadModule or SaveModule.
     QString ContainerPath;
 
-    // Turns a stored module path into a real one (the data-folder expansion);
-    // paths are used as given while it is not set.
-    std::function<QString(const QString &)> ExpandPath;
-    // Shows a message box with the error icon; a module that cannot be opened
-    // is reported through it. Without it the text is only kept in LastError().
-    std::function<void(const QString &text, const QString &caption)> OnError;
-    // Receives the branch progress while a Bible-text module is read.
-    TLoadProgress *Progress = nullptr;
-    // Texts of the error box (the main window sets the ones of the loaded language).
+    // A module that cannot be opened is reported in a message box with these
+    // texts (the main window sets the ones of the loaded language).
     QString OpenFailedText = QStringLiteral("Не удалось открыть текстовый модуль.\n");
     QString ErrorCaption = QStringLiteral("Ошибка");
+    // Receives the branch progress while a Bible-text module is read.
+    TLoadProgress *Progress = nullptr;
 
     // Whether the container of the module at path is current: a single-file
     // module needs only a readable header; a folder's cache also needs the
@@ -85,8 +79,8 @@ public:
     bool CheckCache(const QString &path, QString &name, QString &shortName);
 
     // Fills the module from its container. On any failure the module keeps
-    // what it held. A single-file module that cannot be read is reported
-    // through OnError; a folder's cache that is stale or damaged is not (the
+    // what it held. A single-file module that cannot be read is reported in a
+    // message box; a folder's cache that is stale or damaged is not (the
     // folder is read again instead, see LastResult()).
     bool LoadModule(TModuleItem *module);
 
@@ -125,6 +119,8 @@ public:
 private:
     QString modulePath(const QString &path) const;
     static QString containerOf(const QString &modulePath);
+    // Clears the last outcome, sets ContainerPath; the module's real path.
+    QString beginWith(const TModuleItem &module);
     void fail(TResult result, const QString &error, bool show);
     bool readContainer(const QByteArray &data, bool folderModule, const QString &path, TModuleItem &scratch);
 

@@ -41,7 +41,7 @@ QString splitMarkedText(const QString &stored, const QString &marker, QString &v
             lines.removeFirst();
         }
     }
-    return ModuleText::JoinLines(lines);
+    return ModuleText::JoinLinesCrLf(lines);
 }
 
 QString markedText(const QString &marker, const QString &value, const QString &text)

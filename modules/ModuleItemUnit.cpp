@@ -2,6 +2,7 @@
 // over a loaded module (song parts for the indexer, Bible text to songbook).
 #include "modules/ModuleItemUnit.h"
 
+#include "core/TextUnit.h"
 #include "modules/ModuleTextUnit.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ bool TSongChunk::HasMarker(const QString &marker) const
 
 void TSongChunk::RemoveMarker(const QString &marker, const QString &label)
 {
-    Text = ModuleText::TrimControl(Text.mid(marker.size()));
+    Text = TrimBlanks(Text.mid(marker.size()));
     Name = label;
 }
 
@@ -108,7 +109,7 @@ void TModuleItem::ConvertToSongbook(const QString &plainLabel, const QString &ma
                 groups[b]->SongList.append(song);
             for (const QString &verse : chapter->Verses) {
                 TSongChunk *part = song->Parts.AddNew();
-                part->Text = ModuleText::BarsToLineBreaks(ModuleText::StripVerseNumber(verse));
+                part->Text = BarsToLineBreaks(StripVerseNumber(verse));
                 if (part->HasMarker(marker))
                     part->RemoveMarker(marker, markedLabel);
                 else

@@ -2,23 +2,6 @@
 
 namespace ModuleText {
 
-namespace {
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-} // namespace
-
-QString TrimControl(const QString &text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isBlankOrControl(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
@@ -38,7 +21,7 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-QString JoinLines(const QStringList &lines)
+QString JoinLinesCrLf(const QStringList &lines)
 {
     QString text;
     qsizetype size = 0;
@@ -50,35 +33,6 @@ QString JoinLines(const QStringList &lines)
         text += QLatin1String("\r\n");
     }
     return text;
-}
-
-QString StripVerseNumber(const QString &text)
-{
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    if (blank < 0 || point < 1 || point > blank)
-        return text;
-    // A non-negative number that fits 32 bits, an optional '+' in front.
-    qsizetype i = text[0] == QLatin1Char('+') ? 1 : 0;
-    if (i == point)
-        return text;
-    qint64 value = 0;
-    for (; i < point; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return text;
-        value = value * 10 + (c - u'0');
-        if (value > 0x7FFFFFFF)
-            return text;
-    }
-    return TrimControl(text.mid(point + 1));
-}
-
-QString BarsToLineBreaks(const QString &text)
-{
-    QString result = text;
-    result.replace(QLatin1String(" | "), QLatin1String("\r\n"));
-    return result;
 }
 
 QStringList SplitWords(const QString &text)

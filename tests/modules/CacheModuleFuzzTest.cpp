@@ -5,6 +5,7 @@
 #include "modules/CacheModuleUnit.h"
 #include "core/StreamUnit.h"
 #include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
 
 #include "ModuleSamples.h"
 
@@ -28,7 +29,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        cache.OnError = [this](const QString &, const QString &) { ++reports; };
         GetParam() == mkSongbook ? fillSongbook(original) : fillBible(original);
         QFile ini(dir.filePath("bibleqt.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -79,12 +79,12 @@ protected:
         auto target = std::make_unique<TModuleItem>();
         target->Branches->AddNew()->Name = QStringLiteral("untouched");
         target->Path = file;
-        const int before = reports;
+        const qsizetype before = boxes.shown.size();
         const bool ok = cache.LoadModule(target.get());
         if (ok) {
-            EXPECT_EQ(reports, before) << what;
+            EXPECT_EQ(boxes.shown.size(), before) << what;
         } else {
-            EXPECT_EQ(reports, before + 1) << what;
+            EXPECT_EQ(boxes.shown.size(), before + 1) << what;
             EXPECT_TRUE(cache.LastResult() == TCacheModule::crDamaged ||
                         cache.LastResult() == TCacheModule::crNotContainer)
                 << what;
@@ -103,7 +103,7 @@ protected:
     QByteArray good;
     std::map<qsizetype, int> countAt;
     qsizetype bodyStart = 0, bodyEnd = 0;
-    int reports = 0;
+    ScopedMessageBoxRecorder boxes;
 };
 
 } // namespace

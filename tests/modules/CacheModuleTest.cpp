@@ -1,6 +1,8 @@
 #include "modules/CacheModuleUnit.h"
 #include "core/StreamUnit.h"
+#include "core/FoldersUnit.h"
 #include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
 
 #include "ModuleSamples.h"
 #include "tests/TestSupport.h"
@@ -63,8 +65,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        cache.OnError = [this](const QString &text, const QString &caption) { messages.append({text, caption}); };
+        savedDataFolder = DataFolder;
+        DataFolder = dir.path() + '/';
     }
+    void TearDown() override { DataFolder = savedDataFolder; }
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
@@ -94,8 +98,10 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString savedDataFolder;
     TCacheModule cache;
-    QList<QPair<QString, QString>> messages;
+    ScopedMessageBoxRecorder boxes;
+    QList<MessageBoxRequest> &messages = boxes.shown;
 };
 
 } // namespace
@@ -190,8 +196,8 @@ TEST_F(CacheModule, FolderCacheFollowsTheFolderFiles)
     const QString folder = makeFolder();
     TModuleItem m;
     fillBible(m);
-    // Stored paths may use backslashes.
-    m.Path = QString(folder).replace('/', '\\');
+    // A stored path: relative to the data folder, with backslashes.
+    m.Path = "rst\\";
     ASSERT_TRUE(cache.SaveModule(&m)) << cache.LastError().toStdString();
     EXPECT_EQ(cache.ContainerPath, folder + "lumiscript.cache");
 
@@ -265,8 +271,7 @@ TEST_F(CacheModule, ModuleFileDependsOnlyOnItsHeader)
     EXPECT_TRUE(shortName.isEmpty());
     EXPECT_EQ(cache.LastResult(), TCacheModule::crNotContainer);
 
-    // Stored paths go through the expansion hook.
-    cache.ExpandPath = [this](const QString &p) { return QDir(dir.path()).filePath(p); };
+    // Stored paths are relative to the data folder.
     EXPECT_FALSE(cache.CheckCache("first.lmm", name, shortName));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crMissing);
     saveSample(mkSongbook, "first.lmm");
@@ -433,8 +438,9 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crDamaged);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].first, QStringLiteral("Не удалось открыть текстовый модуль.\n"));
-    EXPECT_EQ(messages[0].second, QStringLiteral("Ошибка"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Не удалось открыть текстовый модуль.\n"));
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Error);
     expectUntouched();
     EXPECT_EQ(readFile(file), bytes); // reading never changes the file
 
@@ -453,8 +459,8 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crNotContainer);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].first.startsWith(QStringLiteral("Не удалось открыть текстовый модуль.\n")));
-    EXPECT_GT(messages[1].first.size(), cache.OpenFailedText.size());
+    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Не удалось открыть текстовый модуль.\n")));
+    EXPECT_GT(messages[1].text.size(), cache.OpenFailedText.size());
     expectUntouched();
 
     // A folder's damaged cache is not reported: the folder is read again instead.
@@ -486,7 +492,7 @@ TEST_F(CacheModule, UnreadableContainerIsReportedWithItsError)
     EXPECT_FALSE(cache.LoadModule(&m));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crOpenFailed);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_GT(messages[0].first.size(), cache.OpenFailedText.size());
+    EXPECT_GT(messages[0].text.size(), cache.OpenFailedText.size());
     QString name, shortName;
     EXPECT_FALSE(cache.CheckCache(file, name, shortName));
     EXPECT_EQ(messages.size(), 2);

@@ -237,26 +237,8 @@ TEST(ModuleItem, PartMarkers)
     EXPECT_EQ(part.Name, QStringLiteral("Refrain"));
 }
 
-TEST(ModuleText, VerseNumbersBarsAndLines)
+TEST(ModuleText, StoredLineEnds)
 {
-    const struct
-    {
-        const char *in, *out;
-    } verses[] = {
-        {"12. Текст стиха ", "Текст стиха"},
-        {"12 Текст", "12 Текст"},
-        {"12.Текст и ещё", "Текст и ещё"},
-        {"3.14 пи", "14 пи"},
-        {".5 нет", ".5 нет"},
-        {"а. нет", "а. нет"},
-        {"7.", "7."},
-        {"99999999999. большое", "99999999999. большое"},
-    };
-    for (const auto &v : verses)
-        EXPECT_EQ(ModuleText::StripVerseNumber(QString::fromUtf8(v.in)), QString::fromUtf8(v.out)) << v.in;
-
-    EXPECT_EQ(ModuleText::BarsToLineBreaks(QStringLiteral("a | b|c |d | | e")), QStringLiteral("a\r\nb|c |d\r\n| e"));
-
     const struct
     {
         QString in;
@@ -270,5 +252,5 @@ TEST(ModuleText, VerseNumbersBarsAndLines)
     };
     for (const auto &l : lines)
         EXPECT_EQ(ModuleText::SplitLines(l.in), l.out) << l.in.toStdString();
-    EXPECT_EQ(ModuleText::JoinLines({"a", ""}), QStringLiteral("a\r\n\r\n"));
+    EXPECT_EQ(ModuleText::JoinLinesCrLf({"a", ""}), QStringLiteral("a\r\n\r\n"));
 }
