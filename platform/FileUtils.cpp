@@ -79,7 +79,10 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
     QSaveFile file(path);
     // No direct-write fallback: a folder where no temporary file can be made fails.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a short write (disk full, file-size limit) must show in the
+    // count write() returns; buffered, it is lost on the way and the commit
+    // would replace the old file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
         return false;

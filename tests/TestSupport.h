@@ -14,3 +14,35 @@ inline QString testData(const QString &name = QString())
 #endif
     return name.isEmpty() ? dir : dir + QLatin1Char('/') + name;
 }
+
+#include <csignal>
+#include <sys/resource.h>
+
+// While it lives, writes that would make any file of the process larger than
+// `bytes` fail part-way (EFBIG), for root too: the way to test that a failed
+// save leaves the old file whole.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+    bool active() const { return m_ok; }
+
+private:
+    struct rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
