@@ -1,0 +1,344 @@
+#include "platform/IniFile.h"
+
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
+#include "platform/NumberFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A key, value or section name must not add lines to the file.
+QString oneLine(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+} // namespace
+
+TCustomIniFile::TCustomIniFile(const QString &fileName) : m_fileName(fileName) {}
+
+TCustomIniFile::~TCustomIniFile() = default;
+
+bool TCustomIniFile::Load(QString *error)
+{
+    m_sections.clear();
+    if (!QFileInfo::exists(m_fileName))
+        return true;
+    QByteArray bytes;
+    if (!FileUtils::readWholeFile(m_fileName, bytes, error))
+        return false;
+    const QString text = CodePage::decodeTextFile(bytes);
+
+    Section *current = nullptr;
+    const auto lines = QStringView(text).split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QStringView line = lines[n];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        // A final line end does not start another line.
+        if (n == lines.size() - 1 && line.isEmpty())
+            break;
+        const QStringView t = line.trimmed();
+        if (t.startsWith(u'[') && t.contains(u']')) {
+            // Up to the last ']', so that names holding ']' come back whole.
+            Section s;
+            s.name = t.mid(1, t.lastIndexOf(u']') - 1).trimmed().toString();
+            m_sections.append(s);
+            current = &m_sections.last();
+            continue;
+        }
+        if (!current) {
+            Section pre;
+            pre.hasHeader = false;
+            m_sections.append(pre);
+            current = &m_sections.last();
+        }
+        Line l;
+        const qsizetype eq = line.indexOf(u'=');
+        if (!t.startsWith(u';') && eq > 0 && !line.left(eq).trimmed().isEmpty()) {
+            l.key = line.left(eq).trimmed().toString();
+            l.value = line.mid(eq + 1).toString();
+        } else {
+            l.raw = line.toString();
+        }
+        current->lines.append(l);
+    }
+    return true;
+}
+
+QByteArray TCustomIniFile::Serialize() const
+{
+    QString text;
+    for (const Section &s : m_sections) {
+        if (s.hasHeader)
+            text += QLatin1Char('[') + oneLine(s.name) + QLatin1String("]\r\n");
+        for (const Line &l : s.lines) {
+            if (l.key.isEmpty())
+                text += oneLine(l.raw);
+            else
+                text += oneLine(l.key) + QLatin1Char('=') + oneLine(l.value);
+            text += QLatin1String("\r\n");
+        }
+    }
+    return CodePage::encodeTextFile(text);
+}
+
+void TCustomIniFile::Save()
+{
+    if (!FileUtils::writeFileAtomic(m_fileName, Serialize()))
+        throw EFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+}
+
+const TCustomIniFile::Section *TCustomIniFile::findSection(const QString &name) const
+{
+    for (const Section &s : m_sections) {
+        if (s.hasHeader && sameName(s.name, name))
+            return &s;
+    }
+    return nullptr;
+}
+
+TCustomIniFile::Section *TCustomIniFile::findSection(const QString &name)
+{
+    return const_cast<Section *>(std::as_const(*this).findSection(name));
+}
+
+const TCustomIniFile::Line *TCustomIniFile::findLine(const QString &section, const QString &key) const
+{
+    const Section *s = findSection(section);
+    if (!s)
+        return nullptr;
+    for (const Line &l : s->lines) {
+        if (!l.key.isEmpty() && sameName(l.key, key.trimmed()))
+            return &l;
+    }
+    return nullptr;
+}
+
+QString TCustomIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
+{
+    BeforeRead();
+    const Line *l = findLine(section, key);
+    return l ? Decoded(l->value) : def;
+}
+
+int TCustomIniFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    return NumberFormat::StrToIntDef(ReadString(section, key, QString()), def);
+}
+
+bool TCustomIniFile::ReadBool(const QString &section, const QString &key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double TCustomIniFile::ReadFloat(const QString &section, const QString &key, double def) const
+{
+    return NumberFormat::StrToFloatDef(ReadString(section, key, QString()), def);
+}
+
+void TCustomIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    BeforeRead();
+    const QString k = key.trimmed();
+    Section *s = findSection(section);
+    if (!s) {
+        // A blank line between sections, as people lay ini files out.
+        if (!m_sections.isEmpty()) {
+            Section &last = m_sections.last();
+            if (!last.lines.isEmpty() && !last.lines.last().blank())
+                last.lines.append(Line());
+        }
+        Section fresh;
+        fresh.name = section;
+        m_sections.append(fresh);
+        s = &m_sections.last();
+    }
+    for (Line &l : s->lines) {
+        if (!l.key.isEmpty() && sameName(l.key, k)) {
+            l.key = k;
+            l.value = value;
+            Changed();
+            return;
+        }
+    }
+    // Before the blank lines that end the section, so that they keep it apart
+    // from the next one.
+    qsizetype at = s->lines.size();
+    while (at > 0 && s->lines[at - 1].blank())
+        --at;
+    Line l;
+    l.key = k;
+    l.value = value;
+    s->lines.insert(at, l);
+    Changed();
+}
+
+void TCustomIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void TCustomIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TCustomIniFile::WriteFloat(const QString &section, const QString &key, double value)
+{
+    WriteString(section, key, NumberFormat::FloatToStr(value));
+}
+
+QStringList TCustomIniFile::ReadSection(const QString &section) const
+{
+    BeforeRead();
+    QStringList keys;
+    if (const Section *s = findSection(section)) {
+        for (const Line &l : s->lines) {
+            if (!l.key.isEmpty())
+                keys.append(l.key);
+        }
+    }
+    return keys;
+}
+
+QStringList TCustomIniFile::ReadSections() const
+{
+    BeforeRead();
+    QStringList names;
+    for (const Section &s : m_sections) {
+        if (s.hasHeader && !names.contains(s.name, Qt::CaseInsensitive))
+            names.append(s.name);
+    }
+    return names;
+}
+
+QStringList TCustomIniFile::ReadSectionValues(const QString &section) const
+{
+    BeforeRead();
+    QStringList lines;
+    if (const Section *s = findSection(section)) {
+        for (const Line &l : s->lines) {
+            if (!l.key.isEmpty())
+                lines.append(l.key + QLatin1Char('=') + Decoded(l.value));
+        }
+    }
+    return lines;
+}
+
+bool TCustomIniFile::SectionExists(const QString &section) const
+{
+    BeforeRead();
+    return findSection(section) != nullptr;
+}
+
+bool TCustomIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    BeforeRead();
+    return findLine(section, key) != nullptr;
+}
+
+void TCustomIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    BeforeRead();
+    Section *s = findSection(section);
+    if (!s)
+        return;
+    const qsizetype removed = s->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, key.trimmed()); });
+    if (removed)
+        Changed();
+}
+
+void TCustomIniFile::EraseSection(const QString &section)
+{
+    BeforeRead();
+    const qsizetype removed = m_sections.removeIf([&](const Section &s) { return s.hasHeader && sameName(s.name, section); });
+    if (removed)
+        Changed();
+}
+
+// --- TMemIniFile ---
+
+TMemIniFile::TMemIniFile(const QString &fileName) : TCustomIniFile(fileName)
+{
+    Load(&m_loadError);
+}
+
+void TMemIniFile::UpdateFile()
+{
+    Save();
+}
+
+void TMemIniFile::Clear()
+{
+    m_sections.clear();
+}
+
+// --- TIniFile ---
+
+TIniFile::TIniFile(const QString &fileName) : TCustomIniFile(fileName)
+{
+    reload();
+}
+
+QString TIniFile::Decoded(const QString &stored) const
+{
+    QString v = stored.trimmed();
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+TIniFile::Stamp TIniFile::currentStamp() const
+{
+    Stamp st;
+    struct stat info;
+    if (::stat(QFile::encodeName(FileName()).constData(), &info) == 0) {
+        st.exists = true;
+        st.inode = qint64(info.st_ino);
+        st.size = qint64(info.st_size);
+        st.mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+    return st;
+}
+
+void TIniFile::reload()
+{
+    m_stamp = currentStamp();
+    Load();
+}
+
+void TIniFile::BeforeRead() const
+{
+    // The memory copy is only a cache of the file: a file replaced or changed
+    // since it was read is read again.
+    if (currentStamp() != m_stamp)
+        const_cast<TIniFile *>(this)->reload();
+}
+
+void TIniFile::Changed()
+{
+    try {
+        Save();
+    } catch (...) {
+        // The file did not change: the next operation reads it again, so the
+        // failed change is not kept in memory either.
+        m_stamp = Stamp();
+        m_stamp.inode = -1;
+        throw;
+    }
+    m_stamp = currentStamp();
+}

@@ -1,0 +1,338 @@
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+#include "tests/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name = QStringLiteral("test.ini")) const { return dir.filePath(name); }
+
+    void writeBytes(const QByteArray &bytes, const QString &name = QStringLiteral("test.ini")) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray readBytes(const QString &name = QStringLiteral("test.ini")) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+const QByteArray kSample = "; settings\r\n"
+                           "[Settings]\r\n"
+                           "Width=800\r\n"
+                           "loadallbooks=0\r\n"
+                           "padded=  two blanks  \r\n"
+                           "quoted=\"C:\\Bible Texts\\\"|1\r\n"
+                           "\r\n"
+                           "[OutScreen]\r\n"
+                           "monitor=1\r\n"
+                           "\r\n"
+                           "[BiblePath]\r\n"
+                           "0=a\r\n"
+                           "1=b\r\n";
+
+} // namespace
+
+TEST_F(IniFileTest, NamesMatchWithoutCaseAndOrderIsKept)
+{
+    writeBytes(kSample);
+    TMemIniFile ini(path());
+    EXPECT_EQ(ini.ReadString("SETTINGS", "WIDTH", "x"), "800");
+    EXPECT_EQ(ini.ReadInteger("outscreen", "Monitor", 0), 1);
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Settings", "OutScreen", "BiblePath"}));
+    EXPECT_EQ(ini.ReadSection("settings"), QStringList({"Width", "loadallbooks", "padded", "quoted"}));
+    EXPECT_EQ(ini.ReadSectionValues("biblepath"), QStringList({"0=a", "1=b"}));
+    EXPECT_TRUE(ini.SectionExists("OUTSCREEN"));
+    EXPECT_FALSE(ini.SectionExists("Missing"));
+    EXPECT_TRUE(ini.ValueExists("settings", "LOADALLBOOKS"));
+    EXPECT_FALSE(ini.ValueExists("OutScreen", "Width"));
+    EXPECT_EQ(ini.ReadString("Missing", "Width", "def"), "def");
+}
+
+TEST_F(IniFileTest, RewritingAKeyReplacesItsLineAndKeepsTheRestOfTheFile)
+{
+    writeBytes(kSample);
+    TMemIniFile ini(path());
+    EXPECT_FALSE(ini.ReadBool("settings", "loadallbooks", true));
+    ini.WriteBool("settings", "LoadAllBooks", false);
+    ini.WriteInteger("settings", "height", 600);
+    ini.WriteString("New", "key", "v");
+    ini.UpdateFile();
+    // Comments, blank lines, spacing and quotes stay; the key takes the spelling
+    // of the last write; a new key joins the end of its section, a new section
+    // the end of the file.
+    EXPECT_EQ(readBytes(), QByteArray("; settings\r\n"
+                                      "[Settings]\r\n"
+                                      "Width=800\r\n"
+                                      "LoadAllBooks=0\r\n"
+                                      "padded=  two blanks  \r\n"
+                                      "quoted=\"C:\\Bible Texts\\\"|1\r\n"
+                                      "height=600\r\n"
+                                      "\r\n"
+                                      "[OutScreen]\r\n"
+                                      "monitor=1\r\n"
+                                      "\r\n"
+                                      "[BiblePath]\r\n"
+                                      "0=a\r\n"
+                                      "1=b\r\n"
+                                      "\r\n"
+                                      "[New]\r\n"
+                                      "key=v\r\n"));
+}
+
+TEST_F(IniFileTest, EraseAndRewriteOfASection)
+{
+    writeBytes(kSample);
+    TMemIniFile ini(path());
+    ini.EraseSection("BIBLEPATH");
+    EXPECT_FALSE(ini.SectionExists("BiblePath"));
+    EXPECT_TRUE(ini.ReadSection("BiblePath").isEmpty());
+    ini.WriteString("BiblePath", "0", "\"/a b\"|1");
+    ini.EraseSection("Settings");
+    ini.WriteString("Settings", "Width", "1024");
+    ini.DeleteKey("outscreen", "MONITOR");
+    EXPECT_FALSE(ini.ValueExists("OutScreen", "monitor"));
+    ini.UpdateFile();
+    EXPECT_EQ(readBytes(), QByteArray("; settings\r\n"
+                                      "[OutScreen]\r\n"
+                                      "\r\n"
+                                      "[BiblePath]\r\n"
+                                      "0=\"/a b\"|1\r\n"
+                                      "\r\n"
+                                      "[Settings]\r\n"
+                                      "Width=1024\r\n"));
+    TMemIniFile again(path());
+    EXPECT_EQ(again.ReadSections(), QStringList({"OutScreen", "BiblePath", "Settings"}));
+    EXPECT_EQ(again.ReadSectionValues("BiblePath"), QStringList({"0=\"/a b\"|1"}));
+}
+
+TEST_F(IniFileTest, VerbatimAndTrimmedValues)
+{
+    const struct
+    {
+        const char *stored;
+        const char *memIni;   // TMemIniFile: as stored
+        const char *profile;  // TIniFile: trimmed, one pair of quotes off
+    } cases[] = {
+        {"plain", "plain", "plain"},
+        {"  spaced  ", "  spaced  ", "spaced"},
+        {"\"quoted\"", "\"quoted\"", "quoted"},
+        {"'single'", "'single'", "single"},
+        {" \" inner blanks \" ", " \" inner blanks \" ", " inner blanks "},
+        {"\"mixed'", "\"mixed'", "\"mixed'"},
+        {"\"\"twice\"\"", "\"\"twice\"\"", "\"twice\""},
+        {"\"", "\"", "\""},
+        {"a=b", "a=b", "a=b"},
+        {"", "", ""},
+    };
+    QByteArray file = "[s]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        file += "k" + QByteArray::number(qulonglong(i)) + "=" + cases[i].stored + "\r\n";
+    writeBytes(file);
+    TMemIniFile mem(path());
+    TIniFile profile(path());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString key = "k" + QString::number(i);
+        EXPECT_EQ(mem.ReadString("s", key, "def"), QString::fromUtf8(cases[i].memIni)) << cases[i].stored;
+        EXPECT_EQ(profile.ReadString("s", key, "def"), QString::fromUtf8(cases[i].profile)) << cases[i].stored;
+    }
+    EXPECT_EQ(profile.ReadSectionValues("s").at(1), "k1=spaced");
+}
+
+TEST_F(IniFileTest, NumbersAndBooleans)
+{
+    const struct
+    {
+        const char *stored;
+        int integer;  // default 77
+        bool boolean; // default true
+    } ints[] = {
+        {"42", 42, true},        {" -7 ", -7, true},     {"0x1F", 31, true},
+        {"$ff", 255, true},      {"0XFFFFFFFF", -1, true}, {"16777215", 16777215, true},
+        {"0", 0, false},         {"2147483647", 2147483647, true},
+        {"-2147483648", INT_MIN, true},                   {"2147483648", 77, true},
+        {"0x100000000", 77, true}, {"12abc", 77, true},   {"1.5", 77, true},
+        {"0x", 77, true},        {"", 77, true},         {"true", 77, true},
+    };
+    QByteArray file = "[n]\r\n";
+    for (size_t i = 0; i < std::size(ints); ++i)
+        file += "i" + QByteArray::number(qulonglong(i)) + "=" + ints[i].stored + "\r\n";
+    file += "[f]\r\nz=0,2\r\npoint=0.35\r\nexp=-1,5E3\r\nlow=1,5e-7\r\nhalf=,5\r\ntwo=1,2,3\r\n";
+    writeBytes(file);
+    TMemIniFile ini(path());
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        const QString key = "i" + QString::number(i);
+        EXPECT_EQ(ini.ReadInteger("n", key, 77), ints[i].integer) << ints[i].stored;
+        EXPECT_EQ(ini.ReadBool("n", key, true), ints[i].boolean) << ints[i].stored;
+    }
+    EXPECT_FALSE(ini.ReadBool("n", "missing", false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("f", "z", 9), 0.2);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("f", "point", 9), 9); // '.' is not the separator
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("f", "exp", 9), -1500);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("f", "low", 9), 1.5e-7);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("f", "half", 9), 0.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("f", "two", 9), 9);
+
+    ini.WriteBool("w", "t", true);
+    ini.WriteBool("w", "f", false);
+    ini.WriteFloat("w", "fifth", 0.2);
+    ini.WriteFloat("w", "fifth32", double(0.2f));
+    ini.WriteInteger("w", "colour", 0x00F0F0FF);
+    EXPECT_EQ(ini.ReadSectionValues("w"),
+              QStringList({"t=1", "f=0", "fifth=0,2", "fifth32=0,200000002980232", "colour=15790335"}));
+    EXPECT_FLOAT_EQ(float(ini.ReadFloat("w", "fifth32", 0)), 0.2f);
+}
+
+TEST_F(IniFileTest, MissingFileIsEmptyAndEmptyValueIsNoDefault)
+{
+    TMemIniFile ini(path("none.ini"));
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_TRUE(ini.LoadError().isEmpty());
+    EXPECT_FALSE(QFile::exists(path("none.ini")));
+    ini.WriteString("a", "empty", "");
+    EXPECT_EQ(ini.ReadString("a", "empty", "def"), "");
+    EXPECT_EQ(ini.ReadInteger("a", "empty", 5), 5);
+    ini.UpdateFile();
+    EXPECT_EQ(readBytes("none.ini"), QByteArray("[a]\r\nempty=\r\n"));
+
+    TIniFile profile(path("other.ini"));
+    EXPECT_EQ(profile.ReadString("a", "b", "def"), "def");
+    EXPECT_FALSE(QFile::exists(path("other.ini")));
+}
+
+TEST_F(IniFileTest, EncodingsRoundTrip)
+{
+    const QString cyr = QStringLiteral("Настройки «Ёлка»");
+    const QString han = QStringLiteral("中文");
+
+    // A cp1251 file reads as such and, all its text fitting, stays cp1251.
+    writeBytes("[" + CodePage::encode(QStringLiteral("Раздел")) + "]\r\nk=" + CodePage::encode(cyr) + "\r\n", "a.ini");
+    TMemIniFile a(path("a.ini"));
+    EXPECT_EQ(a.ReadString(QStringLiteral("РАЗДЕЛ"), "k", ""), cyr); // Cyrillic names match without case too
+    a.UpdateFile();
+    EXPECT_EQ(readBytes("a.ini"), "[" + CodePage::encode(QStringLiteral("Раздел")) + "]\r\nk=" + CodePage::encode(cyr) + "\r\n");
+
+    // UTF-8 without a byte-order mark is recognised; written back it becomes cp1251.
+    writeBytes("[s]\nk=" + cyr.toUtf8() + "\n", "b.ini");
+    TMemIniFile b(path("b.ini"));
+    EXPECT_EQ(b.ReadString("s", "k", ""), cyr);
+    b.UpdateFile();
+    EXPECT_EQ(readBytes("b.ini"), "[s]\r\nk=" + CodePage::encode(cyr) + "\r\n");
+
+    // A character cp1251 lacks makes the whole file UTF-8 with a byte-order mark.
+    b.WriteString("s", "h", han);
+    b.UpdateFile();
+    EXPECT_EQ(readBytes("b.ini"), "\xEF\xBB\xBF[s]\r\nk=" + cyr.toUtf8() + "\r\nh=" + han.toUtf8() + "\r\n");
+    TIniFile back(path("b.ini"));
+    EXPECT_EQ(back.ReadString("s", "h", ""), han);
+    EXPECT_EQ(back.ReadString("s", "k", ""), cyr);
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueCannotAddLines)
+{
+    TMemIniFile ini(path());
+    ini.WriteString("s", "k", "one\r\n[evil]\nx=1");
+    ini.UpdateFile();
+    TMemIniFile back(path());
+    EXPECT_EQ(back.ReadSections(), QStringList({"s"}));
+    EXPECT_EQ(back.ReadString("s", "k", ""), "one  [evil] x=1");
+}
+
+TEST_F(IniFileTest, LfAndCrLineEndsAreRead)
+{
+    writeBytes("[a]\nx=1\r\ny=2\n[b]\r\nz=3");
+    TMemIniFile ini(path());
+    EXPECT_EQ(ini.ReadSectionValues("a"), QStringList({"x=1", "y=2"}));
+    EXPECT_EQ(ini.ReadString("b", "z", ""), "3");
+}
+
+TEST_F(IniFileTest, ProfileWritesGoToTheFileAtOnceAndSeeOtherWriters)
+{
+    TIniFile profile(path());
+    profile.WriteString("_info_", "lang", "English");
+    EXPECT_EQ(TMemIniFile(path()).ReadString("_info_", "lang", ""), "English");
+
+    TMemIniFile other(path());
+    other.WriteString("_info_", "lang", "Deutsch");
+    other.UpdateFile();
+    EXPECT_EQ(profile.ReadString("_info_", "LANG", ""), "Deutsch");
+
+    profile.DeleteKey("_info_", "lang");
+    EXPECT_FALSE(TMemIniFile(path()).ValueExists("_info_", "lang"));
+}
+
+TEST_F(IniFileTest, FailedWritesRaiseAndLoseNothing)
+{
+    // A missing folder: the write fails, the memory copy keeps the change.
+    const QString lost = path("no/such/folder/x.ini");
+    TMemIniFile ini(lost);
+    ini.WriteString("s", "k", "v");
+    try {
+        ini.UpdateFile();
+        FAIL() << "no error raised";
+    } catch (const EFileError &e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + lost);
+    }
+    EXPECT_EQ(ini.ReadString("s", "k", ""), "v");
+    ASSERT_TRUE(QDir().mkpath(path("no/such/folder")));
+    ini.UpdateFile();
+    EXPECT_EQ(TMemIniFile(lost).ReadString("s", "k", ""), "v");
+
+    // The target is a folder: it stays one.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    TMemIniFile onFolder(path("folder.ini"));
+    onFolder.WriteString("s", "k", "v");
+    EXPECT_THROW(onFolder.UpdateFile(), EFileError);
+    EXPECT_TRUE(QFileInfo(path("folder.ini")).isDir());
+}
+
+TEST_F(IniFileTest, AWriteFailingHalfWayKeepsTheOldFile)
+{
+    // A file-size limit makes the write fail part-way, also for root.
+    writeBytes("[s]\r\nk=old\r\n");
+    const QByteArray before = readBytes();
+    TMemIniFile ini(path());
+    TIniFile profile(path());
+    ini.WriteString("s", "k", QString(4096, QLatin1Char('x')));
+
+    bool memFailed = false, profileFailed = false;
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        try {
+            ini.UpdateFile();
+        } catch (const EFileError &) {
+            memFailed = true;
+        }
+        try {
+            profile.WriteString("s", "k", QString(4096, QLatin1Char('y')));
+        } catch (const EFileError &) {
+            profileFailed = true;
+        }
+    }
+    EXPECT_TRUE(memFailed);
+    EXPECT_TRUE(profileFailed);
+    EXPECT_EQ(readBytes(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"test.ini"})); // no temporary file left
+    // The failed change of the file-backed ini is not kept either.
+    EXPECT_EQ(profile.ReadString("s", "k", ""), "old");
+    ini.UpdateFile();
+    EXPECT_EQ(profile.ReadString("s", "k", "").size(), 4096);
+}
