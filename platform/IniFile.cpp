@@ -104,8 +104,9 @@ void TCustomIniFile::Save()
 
 const TCustomIniFile::Section *TCustomIniFile::findSection(const QString &name) const
 {
+    const QString wanted = name.trimmed();
     for (const Section &s : m_sections) {
-        if (s.hasHeader && sameName(s.name, name))
+        if (s.hasHeader && sameName(s.name, wanted))
             return &s;
     }
     return nullptr;
@@ -163,7 +164,7 @@ void TCustomIniFile::WriteString(const QString &section, const QString &key, con
                 last.lines.append(Line());
         }
         Section fresh;
-        fresh.name = section;
+        fresh.name = section.trimmed();
         m_sections.append(fresh);
         s = &m_sections.last();
     }
@@ -265,7 +266,7 @@ void TCustomIniFile::DeleteKey(const QString &section, const QString &key)
 void TCustomIniFile::EraseSection(const QString &section)
 {
     BeforeRead();
-    const qsizetype removed = m_sections.removeIf([&](const Section &s) { return s.hasHeader && sameName(s.name, section); });
+    const qsizetype removed = m_sections.removeIf([&](const Section &s) { return s.hasHeader && sameName(s.name, section.trimmed()); });
     if (removed)
         Changed();
 }
