@@ -1,5 +1,7 @@
 #include "platform/MessageBoxUnit.h"
 
+#include "platform/ThreadUnit.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMutex>
@@ -60,12 +62,13 @@ int ShowMessageBox(const MessageBoxRequest &request)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
         return showOnThisThread(request);
-    // A worker hands the box to the GUI thread and waits for the answer. The
-    // parent window belongs to the GUI thread, so it is dropped here.
+    // A worker hands the box to the GUI thread and waits for the answer; as a
+    // synchronised call it is also served while the GUI thread waits for this
+    // worker. The parent window belongs to the GUI thread, so it is dropped here.
     MessageBoxRequest copy = request;
     copy.parent = nullptr;
     int result = mrNone;
-    QMetaObject::invokeMethod(app, [&] { result = showOnThisThread(copy); }, Qt::BlockingQueuedConnection);
+    TThread::Synchronize([&] { result = showOnThisThread(copy); });
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/MessageBoxUnit.h"
+#include "platform/ThreadUnit.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -26,4 +27,19 @@ TEST(MessageBox, RecorderAnswersAndWorkersGoThroughTheGuiThread)
     EXPECT_EQ(shownOn, QThread::currentThreadId());
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Сохранить?"));
+}
+
+TEST(MessageBox, WorkerBoxIsShownWhileTheGuiThreadWaitsForTheWorker)
+{
+    struct Worker : TThread
+    {
+        int answer = mrNone;
+        void Execute() override { answer = ShowMessageBox("Ошибка", "Error", MsgIcon::Error, MsgButtons::OKCancel); }
+    } worker;
+    ScopedMessageBoxRecorder boxes(mrCancel);
+    worker.Start();
+    EXPECT_TRUE(worker.WaitFor(10000));
+    EXPECT_EQ(worker.answer, mrCancel);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Ошибка"));
 }
