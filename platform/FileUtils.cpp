@@ -74,7 +74,10 @@ bool existsCaseInsensitive(const QString &folder, const QString &name)
     return fi.exists();
 }
 
-bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error)
+namespace {
+
+bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice::Permissions *permissions,
+                 QString *error)
 {
     QSaveFile file(path);
     // No direct-write fallback: a folder where no temporary file can be made fails.
@@ -85,6 +88,13 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
+        return false;
+    }
+    // Applies to the temporary file, which the rename then puts in place.
+    if (permissions && !file.setPermissions(*permissions)) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
         return false;
     }
     if (file.write(data) != data.size()) {
@@ -99,6 +109,18 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error)
+{
+    return writeAtomic(path, data, nullptr, error);
+}
+
+bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions, QString *error)
+{
+    return writeAtomic(path, data, &permissions, error);
 }
 
 bool readWholeFile(const QString &path, QByteArray &data, QString *error)

@@ -4,6 +4,7 @@
 // every file the program writes is replaced atomically, folder walks never
 // follow symbolic links.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ bool existsCaseInsensitive(const QString &folder, const QString &name);
 // written, flushed and renamed over the target. On failure the old file stays,
 // false is returned and *error (when given) holds a readable reason.
 bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
+// The same, the new file getting `permissions` before any data goes into it
+// (a file holding a secret is never readable by others, not even for a moment).
+bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
+                     QString *error = nullptr);
 
 // Reads a whole file; false (with *error) when it cannot be opened or read.
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);

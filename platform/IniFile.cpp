@@ -98,7 +98,10 @@ QByteArray TCustomIniFile::Serialize() const
 
 void TCustomIniFile::Save()
 {
-    if (!FileUtils::writeFileAtomic(m_fileName, Serialize()))
+    const bool written = m_ownerOnly
+                             ? FileUtils::writeFileAtomic(m_fileName, Serialize(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                             : FileUtils::writeFileAtomic(m_fileName, Serialize());
+    if (!written)
         throw EFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 
@@ -280,6 +283,9 @@ TMemIniFile::TMemIniFile(const QString &fileName) : TCustomIniFile(fileName)
 
 void TMemIniFile::UpdateFile()
 {
+    if (!m_loadError.isEmpty())
+        throw EFileError(QStringLiteral("Unable to write to %1: the file could not be read (%2) and is left as it is")
+                             .arg(FileName(), m_loadError));
     Save();
 }
 

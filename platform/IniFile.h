@@ -32,6 +32,11 @@ public:
 
     const QString &FileName() const { return m_fileName; }
 
+    // The file is written readable and writable by its owner only, whatever
+    // mode it had before (for files that hold a secret).
+    void SetOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
+    bool OwnerOnly() const { return m_ownerOnly; }
+
     // A key present with an empty value reads as "", not as the default.
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     int ReadInteger(const QString &section, const QString &key, int def) const;
@@ -99,6 +104,7 @@ private:
     const Line *findLine(const QString &section, const QString &key) const;
 
     QString m_fileName;
+    bool m_ownerOnly = false;
 };
 
 // The whole file in memory: read once at construction, written in full by UpdateFile.
@@ -110,6 +116,8 @@ public:
 
     // Writes the memory copy to the file atomically. Raises EFileError on
     // failure; the memory copy keeps every change, so a later call can retry.
+    // A file that existed but could not be read is never replaced (it would
+    // lose everything in it): UpdateFile then raises EFileError as well.
     void UpdateFile();
     // Forgets every section (the file changes only at the next UpdateFile).
     void Clear();

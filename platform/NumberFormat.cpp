@@ -149,4 +149,15 @@ QString FloatToStr(double value)
     return QString::fromLatin1(out.c_str());
 }
 
+int TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(INT32_MIN))
+        return INT32_MIN;
+    if (value >= double(INT32_MAX))
+        return INT32_MAX;
+    return int(std::trunc(value));
+}
+
 } // namespace NumberFormat

@@ -23,4 +23,9 @@ double StrToFloatDef(const QString &text, double def);
 // through TryStrToFloat. NaN and infinities give "NAN", "INF" and "-INF".
 QString FloatToStr(double value);
 
+// Truncation toward zero, as float-to-integer conversions of the program do;
+// values beyond the int range give its nearest end, NaN gives 0 (a hand-edited
+// file cannot make the conversion undefined).
+int TruncToInt(double value);
+
 } // namespace NumberFormat

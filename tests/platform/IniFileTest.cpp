@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -335,4 +341,59 @@ TEST_F(IniFileTest, AWriteFailingHalfWayKeepsTheOldFile)
     EXPECT_EQ(profile.ReadString("s", "k", ""), "old");
     ini.UpdateFile();
     EXPECT_EQ(profile.ReadString("s", "k", "").size(), 4096);
+}
+
+TEST_F(IniFileTest, OwnerOnlyFilesAreNeverReadableByOthers)
+{
+    // An existing file readable by everyone is tightened by the next write;
+    // a new file is made private from the start.
+    writeBytes("[s]\r\nkey=old\r\n");
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ReadOther);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+    for (const char *name : {"test.ini", "new.ini"}) {
+        TMemIniFile ini(path(name));
+        ini.SetOwnerOnly(true);
+        ini.WriteString("s", "key", "secret");
+        ini.UpdateFile();
+        EXPECT_EQ(QFile::permissions(path(name)) & (ownerOnly | others), ownerOnly) << name;
+        EXPECT_EQ(TMemIniFile(path(name)).ReadString("s", "key", ""), "secret");
+    }
+
+    // Without the switch an existing file keeps its mode.
+    writeBytes("[s]\r\n", "plain.ini");
+    QFile::setPermissions(path("plain.ini"), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    TMemIniFile plain(path("plain.ini"));
+    plain.WriteString("s", "k", "v");
+    plain.UpdateFile();
+    EXPECT_EQ(QFile::permissions(path("plain.ini")) & (ownerOnly | others),
+              ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNotReplaced)
+{
+    // A socket exists but cannot be opened for reading (for root too), and a
+    // rename could replace it: the stand-in for a settings file that exists
+    // but cannot be read.
+    const QByteArray socketPath = QFile::encodeName(path("settings.ini"));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(socketPath.size()), sizeof(addr.sun_path));
+    std::memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+    ::close(fd);
+
+    TMemIniFile ini(path("settings.ini"));
+    EXPECT_FALSE(ini.LoadError().isEmpty());
+    ini.WriteString("settings", "width", "800");
+    EXPECT_THROW(ini.UpdateFile(), EFileError);
+    EXPECT_EQ(QFileInfo(path("settings.ini")).size(), 0);
+    struct stat info;
+    ASSERT_EQ(::stat(socketPath.constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
 }

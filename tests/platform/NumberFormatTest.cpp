@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -68,4 +69,16 @@ TEST(NumberFormat, FloatReadingAcceptsOnlyTheCommaForm)
         else
             EXPECT_EQ(v, -99) << c.text;
     }
+}
+
+TEST(NumberFormat, TruncationGoesTowardZeroAndStaysInRange)
+{
+    const struct
+    {
+        double value;
+        int result;
+    } cases[] = {{37.9, 37}, {-37.9, -37}, {0.999, 0}, {-0.5, 0}, {3e9, INT_MAX}, {-3e9, INT_MIN},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), INT_MAX}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberFormat::TruncToInt(c.value), c.result) << c.value;
 }
