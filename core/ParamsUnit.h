@@ -1,0 +1,235 @@
+#pragma once
+// The settings store: the one TParams object `Params`, bound to "Lumiscript.ini"
+// in the data folder. It reads every key of its sections once, when built, into
+// plain fields that the rest of the program reads and changes directly, and
+// writes them back on Save, at a few immediate points and when it is destroyed.
+// It also owns the display style of each kind of text (TPluginParams) and the
+// mirror-output targets (TDoubleMonitor).
+#include "core/ClassesListUnit.h"
+#include "core/SlideParamsUnit.h"
+#include "platform/IniFile.h"
+#include "platform/SyncObjs.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A loaded slide template; declared with the slide surfaces, which sit above
+// this library, so a style only holds it.
+class TAnimScheme;
+
+// Paths stored in the settings file, each with one flag: a module's "enabled",
+// a picture folder's "search subfolders" mark.
+class TPathList
+{
+public:
+    qsizetype Count() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const QString &Strings(qsizetype index) const;
+    void SetString(qsizetype index, const QString &path);
+    bool Flag(qsizetype index) const;
+    void SetFlag(qsizetype index, bool flag);
+    // Appends and returns the new index.
+    qsizetype Add(const QString &path, bool flag = false);
+    void Insert(qsizetype index, const QString &path, bool flag = false);
+    void Delete(qsizetype index);
+    void Exchange(qsizetype a, qsizetype b);
+    void Clear() { m_entries.clear(); }
+    // First entry equal to the path without regard to letter case, or -1.
+    qsizetype IndexOf(const QString &path) const;
+
+private:
+    struct Entry
+    {
+        QString path;
+        bool flag = false;
+    };
+    void check(qsizetype index) const;
+    QList<Entry> m_entries;
+};
+
+// The display style of one kind of text, one section of the settings file:
+// "Bible", "Text", or the name of a plug-in page.
+class TPluginParams
+{
+public:
+    TPluginParams() = default;
+    // Writes the section (see the writers below) when bound to a file.
+    ~TPluginParams();
+    TPluginParams(const TPluginParams &) = delete;
+    TPluginParams &operator=(const TPluginParams &) = delete;
+
+    // Reads every key of the section with its default; nothing without a file or section.
+    void Load();
+    // The style values the operator changes in the main window, the font
+    // pop-up or a plug-in page.
+    void SaveStyle();
+    // Font names, font switches, line interval and the tenth-verse separator;
+    // written only when the settings dialog is confirmed.
+    void SaveFonts();
+    void SaveBackground();
+    // None of the writers flushes the file.
+
+    TMemIniFile *Ini = nullptr; // the settings file, not owned
+    QString Section;
+    // Run-time only: the background picture last copied to the output for
+    // this kind and the aspect switch it was copied with.
+    int BackgrPictureIndex = 0;
+    bool BackgrPictureAspect = false;
+    // The kind's loaded slide template, owned; empty (null) until the
+    // template library has made it (see CreateScheme).
+    std::shared_ptr<TAnimScheme> Scheme;
+    TSlideParams SlideParams;
+    int defmoduletabindex = 0;
+    int defmoduletabindexsecond = 0;
+    QString DefaultScheme;
+    QString BackgrFileName;
+    int TranslNameLen = 0;
+    bool PageSubDivide = false;
+    bool VersSubDivide = false;
+    bool LinkPreviewAndSlide = false;
+    bool WordWrap = false;
+    int LinesStyle = 0;
+    int List1Height = 0, List1Width = 0, List2Width = 0, List3Width = 0;
+    bool SlideBackGroundAspectRatio = false;
+    bool SeparatorTenLine = false;
+    bool WhiteGrayGrid = false;
+
+    // Makes the empty template holder of every new style. Set by the library
+    // that declares TAnimScheme before the styles are created; while it is
+    // unset, Scheme stays null.
+    static std::shared_ptr<TAnimScheme> (*CreateScheme)();
+};
+
+// One mirror-output target: a monitor, or (Monitor 256) a rectangle of its own.
+class TDoubleMonitor
+{
+public:
+    static constexpr int CustomRect = 256;
+
+    // Copies the target and raises the size to at least 320 x 240.
+    void Assign(const TDoubleMonitor &source);
+
+    int Monitor = -1; // index in the screen's monitor list; -1 none chosen
+    bool Enabled = false;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool TestScreenVisible = false; // run-time only
+};
+
+class TParams
+{
+public:
+    // "Lumiscript.ini" of DataFolder, the first monitor as the screen reports it.
+    TParams();
+    // The given file and first-monitor size (tests, other folders).
+    TParams(const QString &iniFileName, const QSize &firstMonitor);
+    // Writes the window keys and every style's section, then the file; a
+    // failed write shows the save-error box.
+    ~TParams();
+    TParams(const TParams &) = delete;
+    TParams &operator=(const TParams &) = delete;
+
+    // Writes the settings dialog's keys, the mirror list, the current style's
+    // fonts, the picture and module lists, the hotkeys, then the file.
+    void Save();
+    // Erases [BiblePath] and writes BiblePaths; does not flush.
+    void SaveBiblePaths();
+    // Writes CommonBackgrFileName; does not flush.
+    void SaveCommonBackground();
+    // Writes the file; a failure shows the save-error box and goes no further.
+    void UpdateIniFile();
+
+    // A new style bound to the section, read from the file and appended to
+    // PluginParamsList (an existing style of that section is not looked for).
+    TPluginParams *AddPluginParams(const QString &section);
+    // The first style whose section is the name exactly (letter case counts), or null.
+    TPluginParams *FindPluginParams(const QString &section) const;
+
+    // Size of the first monitor the store was built with.
+    QSize FirstMonitor() const { return m_firstMonitor; }
+
+    // Guards the hand-over between the thumbnail generators.
+    TCriticalSection Lock;
+    std::unique_ptr<TMemIniFile> Ini;
+
+    bool shownotfoundwin = false;
+    bool OldStyleRender = false;
+    int width = 800;
+    int height = 600;
+    bool winmax = false;
+    int left = 0;
+    int top = 0;
+    int searchpanelwidth = 274;
+    float PlanWidth = 0.2f;
+    QString pathbible;
+    TPathList BiblePaths; // flag: the module is enabled
+    bool loadallbooks = true;
+    bool SetMainformForeground = true;
+    int OutScreenWidth = 800;
+    int OutScreenHeight = 600;
+    int monitor = 0;
+    int CustomLeft = 0, CustomTop = 0, CustomWidth = 800, CustomHeight = 600;
+    float percentfillingpage = 30;
+    bool showversbypressdown = false;
+    int AnimTimerFreq = 30;
+    int PreviewLatency = 500;
+    int CrossfadeTime = 100;
+    int HideSlideTime = 1000;
+    bool ShowVersNum = true;
+    bool ShowExtraQuoteVersNum = true;
+    TPathList PicturePaths; // flag: the folder carries the subfolder mark
+    QStringList PictureSubfolders; // found by the picture scan, never stored
+    bool showbgrimgmedium = true;
+    const QString ListFontName = QStringLiteral("Arial");
+    bool ShowCommonBackGr = true;
+    QString screenshotfolder = QStringLiteral("ScreenShots");
+    bool ShowFPS = false;
+    int SelectViewPortMode = 0;
+    int RealViewportPos = 0;
+    TColor ActiveInputFieldColor = 0xF0F0FF;
+    int GUI_FontSize = 0;
+    QString CommonBackgrFileName;
+    QString SongsEndChunkPostText = QStringLiteral("***");
+    bool DebugInterval = false;
+    int FISlideBGWidth = 0, FISlideBGHeight = 0;
+    int FICommonBGWidth = 0, FICommonBGHeight = 0;
+    bool CommonBackGroundAspectRatio = false;
+    int ThumbsMode = 0;
+    TClassesList<TPluginParams> PluginParamsList;
+    QStringList HotKeys; // "name=value" lines of [HotKeys]
+    TClassesList<TDoubleMonitor> DoubleMonitors;
+
+    // Text (entry 0) and caption (entry 1) of the box shown when the file
+    // cannot be written; empty until SetParamsErrorTexts.
+    QStringList ErrorTexts;
+
+private:
+    void readAll();
+    void readPathList(const QString &section, TPathList &list, bool skipEmpty);
+    void writePathList(const QString &section, const TPathList &list);
+    void readDoubleMonitors();
+    void writeDoubleMonitors();
+
+    QSize m_firstMonitor;
+};
+
+// The settings store of the running program (null before the start-up builds
+// it and after it is gone).
+extern TParams *Params;
+
+// The style of the kind on the main window's active page; null until the main
+// window sets it. Save writes its fonts.
+extern TPluginParams *CurrentPluginParams;
+
+// The main window's localised text and caption for a failed settings save.
+void SetParamsErrorTexts(const QString &text, const QString &caption);
+
+// The settings file's name inside the data folder.
+inline constexpr const char *SettingsFileName = "Lumiscript.ini";
+
+// Size of the first monitor (index 0) that the screen reports; 800 x 600 when
+// there is none.
+QSize FirstMonitorSize();
