@@ -2,6 +2,7 @@
 // shows the splash and the windows, and runs the event loop.
 #include "core/FirstNullUnit.h"
 #include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
 #include "platform/Exceptions.h"
 
 #include <QApplication>
@@ -15,14 +16,33 @@ namespace {
 // The shared objects that live for the whole run, built in this order and freed
 // in the reverse order: the language engine, the settings store, the plug-in
 // registration, the crash-report hook.
+//
+// The run's own scope holds them, so that an exception leaving the run still
+// destroys the settings store and with it writes the settings file.
 struct SharedObjects
 {
     SharedObjects()
     {
         ResolveFolders();
-        // Language engine, settings store, plug-in registration and crash-report
-        // hook join here, in this order.
+        // The language engine comes first, here.
+        // The settings store reads its file now, before any window exists.
+        params = std::make_unique<TParams>();
+        Params = params.get();
+        // Plug-in registration and the crash-report hook join here, in this order.
     }
+
+    // The settings store goes first (it writes the file), whatever the order
+    // of the members; the language engine outlives it.
+    ~SharedObjects()
+    {
+        params.reset();
+        Params = nullptr;
+    }
+
+    SharedObjects(const SharedObjects &) = delete;
+    SharedObjects &operator=(const SharedObjects &) = delete;
+
+    std::unique_ptr<TParams> params;
 };
 
 int run()
