@@ -1,8 +1,7 @@
 #pragma once
-// Lists kept in one text value, the way the old string lists read and wrote
-// them: items separated by a delimiter, an item that holds a blank, the
-// delimiter or the quote character written between quotes (a quote inside
-// doubled).
+// Lists kept in one text value (settings values, caption lists): items
+// separated by a delimiter, an item that holds a blank, the delimiter or the
+// quote character written between quotes (a quote inside doubled).
 #include <QChar>
 #include <QString>
 #include <QStringList>

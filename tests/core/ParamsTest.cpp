@@ -298,14 +298,26 @@ TEST_F(ParamsTest, MirrorTargetsReadAndWrittenInOneValue)
     one->Monitor = 1;
     one->Enabled = true;
     TDoubleMonitor *rect = p->DoubleMonitors.AddNew();
-    rect->Assign(TDoubleMonitor{TDoubleMonitor::CustomRect, false, 100, 50, 800, 600});
+    rect->Monitor = TDoubleMonitor::CustomRect;
+    rect->Left = 100;
+    rect->Top = 50;
+    rect->Width = 800;
+    rect->Height = 600;
     p->Save();
     const QString stored = TMemIniFile(path()).ReadString("OutScreen", "DoubleMonitors", "");
     EXPECT_EQ(stored, "\"1 1\",\"256 0 100 50 800 600 \"");
     EXPECT_EQ(stored.size(), 29);
 
+    // A copy is at least 320 x 240.
+    TDoubleMonitor tiny;
+    tiny.Monitor = TDoubleMonitor::CustomRect;
+    tiny.Enabled = true;
+    tiny.Left = 5;
+    tiny.Top = 6;
+    tiny.Width = tiny.Height = 100;
+    tiny.TestScreenVisible = true;
     TDoubleMonitor small;
-    small.Assign(TDoubleMonitor{TDoubleMonitor::CustomRect, true, 5, 6, 100, 100, true});
+    small.Assign(tiny);
     EXPECT_EQ(QList<int>({small.Monitor, small.Enabled, small.Left, small.Top, small.Width, small.Height, small.TestScreenVisible}),
               QList<int>({256, 1, 5, 6, 320, 240, 1}));
 }
