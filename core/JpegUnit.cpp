@@ -1,0 +1,137 @@
+#include "core/JpegUnit.h"
+#include "platform/Exceptions.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <jpeglib.h>
+// jerror.h needs jpeglib.h first.
+#include <jerror.h>
+
+namespace {
+
+// libjpeg's own error handler ends the process; ours jumps back to the
+// decoder's frame with the message, which becomes an exception there.
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    cinfo->err->format_message(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings are not printed. A file that ends early would be filled up with
+// grey, so that one counts as an error; the others (extra bytes between
+// markers and the like) leave a picture worth showing.
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    cinfo->err->num_warnings++;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+        onError(cinfo);
+}
+
+// CMYK rows (Adobe files store the inks inverted) into BGRA.
+void cmykToBgra(const JSAMPLE *cmyk, uchar *bgra, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
+        int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgra[0] = uchar(y * k / 255);
+        bgra[1] = uchar(m * k / 255);
+        bgra[2] = uchar(c * k / 255);
+        bgra[3] = 255;
+    }
+}
+
+// Runs libjpeg on the bytes. An error jumps back into this frame, so no
+// object with a destructor lives here; the caller destroys the decoder.
+bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView data, TImage32 &image)
+{
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (qint64(cinfo.output_width) * cinfo.output_height * 4 > MaxDecodedPictureBytes ||
+        cinfo.output_width > JDIMENSION(TImage32::MaxSide) || cinfo.output_height > JDIMENSION(TImage32::MaxSide)) {
+        std::snprintf(err.message, sizeof err.message, "Picture too large (%u x %u)", cinfo.output_width,
+                      cinfo.output_height);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+    image.SetSize(int(cinfo.output_width), int(cinfo.output_height));
+
+    // Rows are stored bottom-up, so row n of the file goes to ScanLine(n).
+    if (!cmyk) {
+        JSAMPROW rows[16];
+        while (cinfo.output_scanline < cinfo.output_height) {
+            const JDIMENSION want = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
+            for (JDIMENSION i = 0; i < want; ++i)
+                rows[i] = reinterpret_cast<JSAMPROW>(image.ScanLine(int(cinfo.output_scanline + i)));
+            jpeg_read_scanlines(&cinfo, rows, want);
+        }
+    } else {
+        JSAMPARRAY buffer =
+            cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            const int y = int(cinfo.output_scanline);
+            jpeg_read_scanlines(&cinfo, buffer, 1);
+            cmykToBgra(buffer[0], reinterpret_cast<uchar *>(image.ScanLine(y)), cinfo.output_width,
+                       cinfo.saw_Adobe_marker);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+bool IsJpegData(QByteArrayView data)
+{
+    return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
+}
+
+TImage32 DecodeJpeg(QByteArrayView data)
+{
+    if (data.isEmpty())
+        throw EFormatError(QStringLiteral("Empty JPEG file"));
+    jpeg_decompress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    ErrorManager err;
+    std::memset(&err, 0, sizeof err);
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
+
+    TImage32 image;
+    bool ok = false;
+    try {
+        ok = runDecoder(cinfo, err, data, image);
+    } catch (const std::bad_alloc &) {
+        jpeg_destroy_decompress(&cinfo);
+        throw EFormatError(QStringLiteral("Not enough memory for the picture"));
+    }
+    jpeg_destroy_decompress(&cinfo);
+    if (!ok)
+        throw EFormatError(QString::fromLatin1(err.message));
+    return image;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// JPEG pictures decoded with libjpeg into the program's 32-bit pictures.
+#include "core/Image32Unit.h"
+
+#include <QByteArrayView>
+
+// The largest picture a file may decode to, in bytes of 32-bit pixels; a
+// damaged header that claims more is refused before anything is allocated.
+constexpr qint64 MaxDecodedPictureBytes = qint64(512) * 1024 * 1024;
+
+// Whether the bytes begin as a JPEG file does (the start-of-image marker).
+bool IsJpegData(QByteArrayView data);
+
+// Decodes a JPEG (grey, colour or CMYK) into an opaque picture. A damaged,
+// cut-short or unsupported file raises EFormatError with the decoder's message.
+TImage32 DecodeJpeg(QByteArrayView data);

@@ -1,0 +1,395 @@
+#include "core/JpegUnit.h"
+#include "core/PictureUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+// --- small PNG files written chunk by chunk, so that every colour type and
+// every kind of damage can be made exactly -----------------------------------
+
+void appendBE32(QByteArray &out, quint32 v)
+{
+    out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+}
+
+void appendChunk(QByteArray &png, const char *type, const QByteArray &body)
+{
+    appendBE32(png, quint32(body.size()));
+    const QByteArray typed = QByteArray(type, 4) + body;
+    png += typed;
+    appendBE32(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+}
+
+// rows: the raw bytes of each row without the filter byte.
+QByteArray makePng(int width, int colorType, int bitDepth, const QList<QByteArray> &rows,
+                   const QList<QPair<const char *, QByteArray>> &extra = {})
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr;
+    appendBE32(ihdr, quint32(width));
+    appendBE32(ihdr, quint32(rows.size()));
+    ihdr.append(char(bitDepth)).append(char(colorType)).append('\0').append('\0').append('\0');
+    appendChunk(png, "IHDR", ihdr);
+    for (const auto &[type, body] : extra)
+        appendChunk(png, type, body);
+    QByteArray raw;
+    for (const QByteArray &row : rows)
+        raw += '\0' + row;
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray packed(int(size), '\0');
+    compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(raw.constData()),
+             uLong(raw.size()));
+    packed.resize(int(size));
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+QByteArray jpegOf(const QImage &image, int quality = 95)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", quality);
+    return data;
+}
+
+// A 64 x 32 picture: red on the left half, blue on the right, with a green
+// top row, so that orientation shows.
+QImage sampleImage()
+{
+    QImage image(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, y < 8 ? qRgb(0, 255, 0) : x < 32 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    return image;
+}
+
+// CMYK JPEG as print programs write it (Adobe marker, inks stored inverted).
+QByteArray cmykJpeg(int width, int height, const uchar inverted[4])
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray row;
+    for (int x = 0; x < width; ++x)
+        row.append(reinterpret_cast<const char *>(inverted), 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray data(reinterpret_cast<const char *>(out), qsizetype(size));
+    free(out);
+    return data;
+}
+
+void expectNear(quint32 pixel, quint32 expected, int tolerance, const char *where)
+{
+    EXPECT_EQ(Argb::alpha(pixel), Argb::alpha(expected)) << where;
+    EXPECT_NEAR(int(Argb::red(pixel)), int(Argb::red(expected)), tolerance) << where;
+    EXPECT_NEAR(int(Argb::green(pixel)), int(Argb::green(expected)), tolerance) << where;
+    EXPECT_NEAR(int(Argb::blue(pixel)), int(Argb::blue(expected)), tolerance) << where;
+}
+
+class PictureFiles : public ::testing::Test
+{
+protected:
+    QString write(const QString &name, const QByteArray &data)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    ScopedMessageBoxRecorder boxes;
+};
+
+} // namespace
+
+TEST(AspectFit, FitsAndCentres)
+{
+    const struct
+    {
+        int sw, sh, tw, th;
+        int x, y, w, h;
+    } cases[] = {
+        {400, 300, 800, 300, 200, 0, 400, 300},
+        {400, 300, 400, 600, 0, 150, 400, 299},  // 400 / 1.3333334f is just under 300
+        {400, 300, 800, 600, 0, 0, 800, 600},
+        {0, 300, 800, 300, 250, 0, 300, 300},    // a side of 0 gives the ratio 1
+        {400, 300, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        int x = -1, y = -1, w = -1, h = -1;
+        CalcAspectFit(c.sw, c.sh, c.tw, c.th, x, y, w, h);
+        EXPECT_EQ(QRect(x, y, w, h), QRect(c.x, c.y, c.w, c.h)) << c.sw << "x" << c.sh << " in " << c.tw << "x" << c.th;
+    }
+}
+
+TEST(Pictures, PngColourTypesAndAlpha)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray png;
+        quint32 pixel;
+    } cases[] = {
+        {"grey with alpha", makePng(1, 4, 8, {bytes({0x40, 0x80})}), 0x80404040},
+        {"RGB with alpha", makePng(1, 6, 8, {bytes({0x10, 0x20, 0x30, 0x40})}), 0x40102030},
+        {"RGB with alpha, 16 bits", makePng(1, 6, 16, {bytes({0xFF, 0xFF, 0, 0, 0x80, 0x80, 0x80, 0x80})}),
+         0x80FF0080},
+        {"palette with transparency", makePng(1, 3, 8, {bytes({0})}, {{"PLTE", bytes({1, 2, 3})}, {"tRNS", bytes({0})}}),
+         0xFF010203},
+        {"RGB with a transparent colour",
+         makePng(1, 2, 8, {bytes({1, 2, 3})}, {{"tRNS", bytes({0, 1, 0, 2, 0, 3})}}), 0xFF010203},
+        {"grey", makePng(1, 0, 8, {bytes({0x80})}), 0xFF808080},
+    };
+    for (const auto &c : cases) {
+        ASSERT_GE(PngColorType(c.png), 0) << c.what;
+        const TImage32 picture = DecodePng(c.png);
+        ASSERT_EQ(picture.Width(), 1) << c.what;
+        EXPECT_EQ(picture.Pixel(0, 0), c.pixel) << c.what << ": " << std::hex << picture.Pixel(0, 0);
+    }
+}
+
+TEST(Pictures, RowsAreStoredBottomUp)
+{
+    const TImage32 picture = DecodePng(makePng(2, 6, 8, {bytes({255, 0, 0, 255, 0, 255, 0, 255}),
+                                                         bytes({0, 0, 255, 255, 0, 0, 0, 0})}));
+    ASSERT_EQ(picture.Height(), 2);
+    EXPECT_EQ(picture.Bits()[0], 0xFF0000FFu) << "the first stored row is the bottom line";
+    EXPECT_EQ(picture.Bits()[1], 0x00000000u);
+    EXPECT_EQ(picture.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(picture.Pixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(picture.ToQImage().pixel(1, 0), 0xFF00FF00u);
+}
+
+TEST(Pictures, JpegDecodesOpaqueAndUpright)
+{
+    const TImage32 picture = DecodeJpeg(jpegOf(sampleImage()));
+    ASSERT_EQ(picture.Width(), 64);
+    ASSERT_EQ(picture.Height(), 32);
+    expectNear(picture.Pixel(20, 2), 0xFF00FF00, 24, "top row green");
+    expectNear(picture.Pixel(8, 24), 0xFFFF0000, 24, "left red");
+    expectNear(picture.Pixel(56, 24), 0xFF0000FF, 24, "right blue");
+
+    QImage grey(16, 16, QImage::Format_Grayscale8);
+    grey.fill(0x60);
+    expectNear(DecodeJpeg(jpegOf(grey)).Pixel(5, 5), 0xFF606060, 2, "grey JPEG");
+
+    const uchar red[4] = {255, 0, 0, 255};  // C 0, M 255, Y 255, K 0, inverted
+    expectNear(DecodeJpeg(cmykJpeg(16, 16, red)).Pixel(5, 5), 0xFFFF0000, 4, "CMYK JPEG");
+}
+
+TEST(Pictures, DamagedJpegIsAnError)
+{
+    const QByteArray good = jpegOf(sampleImage());
+    QByteArray huge = good;
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    huge[sof + 5] = char(0xFD);  // height 65000
+    huge[sof + 6] = char(0xE8);
+    huge[sof + 7] = char(0xFD);  // width 65000
+    huge[sof + 8] = char(0xE8);
+    QByteArray garbled = good.left(2) + QByteArray(200, '\x55');
+
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        const char *message;
+    } cases[] = {
+        {"cut short", good.left(good.size() / 2), "Premature end of JPEG file"},
+        {"garbage after the start", garbled, ""},
+        {"header claims a giant picture", huge, "Picture too large"},
+        {"empty", QByteArray(), "Empty JPEG file"},
+    };
+    for (const auto &c : cases) {
+        try {
+            DecodeJpeg(c.data);
+            ADD_FAILURE() << c.what << " decoded";
+        } catch (const EFormatError &e) {
+            EXPECT_FALSE(e.message().isEmpty()) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message))) << c.what << ": " << e.what();
+        }
+    }
+}
+
+TEST_F(PictureFiles, MissingAndEmptyNames)
+{
+    TImage32 dib(5, 5);
+    EXPECT_FALSE(LoadImageToDIB(QString(), &dib));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "an empty name is quiet";
+    EXPECT_EQ(dib.Width(), 1);
+    EXPECT_EQ(dib.Pixel(0, 0), AsPixel32(0xFF000000));
+
+    const QString missing = dir.filePath("нет.jpg");
+    dib.SetSize(5, 5);
+    EXPECT_FALSE(LoadImageToDIB(missing, &dib));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Не найдено изображение:\n") + missing);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(dib.Width(), 1);
+    EXPECT_EQ(dib.Pixel(0, 0), 0u);
+
+    // The texts are read from the message table, which follows the language.
+    ASSERT_EQ(HelpersMessages.last(), QStringLiteral("ENDOFMESSAGES"));
+    const QString saved = HelpersMessages[hmImageNotFound];
+    HelpersMessages[hmImageNotFound] = "Image not found:";
+    LoadImageToDIB(missing, &dib);
+    HelpersMessages[hmImageNotFound] = saved;
+    EXPECT_TRUE(boxes.shown.last().text.startsWith("Image not found:\n"));
+}
+
+TEST_F(PictureFiles, DamagedFilesAreReportedAndLeaveThePicture)
+{
+    const QByteArray png = makePng(2, 6, 8, {bytes({1, 2, 3, 4, 5, 6, 7, 8})});
+    QByteArray badCrc = png;
+    badCrc[badCrc.indexOf("IDAT") + 5] ^= 0x01;
+    const QByteArray jpeg = jpegOf(sampleImage());
+
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"cut.png", png.left(png.size() - 20)},
+        {"crc.png", badCrc},
+        {"text.png", "not a picture at all"},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2)},
+        {"text.jpg", "not a picture at all"},
+        {"empty.jpg", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        const QString path = write(c.name, c.data);
+        TImage32 dib(3, 4);
+        dib.Fill(0x12345678);
+        boxes.shown.clear();
+        EXPECT_FALSE(LoadImageToDIB(path, &dib)) << c.name;
+        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
+        const QStringList lines = boxes.shown[0].text.split('\n');
+        ASSERT_EQ(lines.size(), 3) << c.name;
+        EXPECT_EQ(lines[0], QStringLiteral("Не удается открыть изображение:"));
+        EXPECT_EQ(lines[1], path);
+        EXPECT_FALSE(lines[2].isEmpty()) << c.name << " gives the reason";
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
+        EXPECT_EQ(dib.Width(), 3) << c.name;
+        EXPECT_EQ(dib.Pixel(1, 1), 0x12345678u) << c.name;
+    }
+
+    // Called on its own, the PNG loader raises the error for its caller.
+    TImage32 other;
+    EXPECT_THROW(LoadPngToDIB(dir.filePath("crc.png"), &other), EFormatError);
+}
+
+TEST_F(PictureFiles, LoadsByExtensionAndFindsTheNameInAnyCase)
+{
+    write("Back.PNG", makePng(1, 4, 8, {bytes({0x40, 0x80})}));
+    write("Photo.JPG", jpegOf(sampleImage()));
+    TImage32 dib;
+    EXPECT_TRUE(LoadImageToDIB(dir.filePath("back.png"), &dib));
+    EXPECT_EQ(dib.Pixel(0, 0), 0x80404040u) << "PNG alpha kept";
+    EXPECT_TRUE(LoadImageToDIB(dir.filePath("photo.jpg"), &dib));
+    EXPECT_EQ(dib.Width(), 64);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // A PNG behind a ".jpg" name still loads, opaque or not as the PNG says.
+    write("mislabelled.jpg", makePng(1, 0, 8, {bytes({0x80})}));
+    EXPECT_TRUE(LoadImageToDIB(dir.filePath("mislabelled.jpg"), &dib));
+    EXPECT_EQ(dib.Pixel(0, 0), 0xFF808080u);
+
+    // The PNG loader leaves the picture alone when there is no file.
+    dib.Fill(7);
+    LoadPngToDIB(dir.filePath("none.png"), &dib);
+    EXPECT_EQ(dib.Pixel(0, 0), 7u);
+    LoadPngToDIB(dir.filePath("back.png"), nullptr);
+}
+
+TEST_F(PictureFiles, LoadImageScaledKeepsAspectOnBlack)
+{
+    // 4 x 2 of opaque red into 8 x 8: a band of 8 x 4 at y = 2.
+    QByteArray row;
+    for (int i = 0; i < 4; ++i)
+        row += bytes({255, 0, 0, 255});
+    const QString path = write("red.png", makePng(4, 6, 8, {row, row}));
+
+    TImage32 dib;
+    ASSERT_TRUE(LoadImageScaled(path, &dib, 8, 8, true));
+    ASSERT_EQ(dib.Width(), 8);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(dib.Pixel(3, y), (y >= 2 && y < 6) ? 0xFFFF0000u : 0xFF000000u) << y;
+
+    ASSERT_TRUE(LoadImageScaled(path, &dib, 6, 9, false));
+    EXPECT_EQ(dib.Height(), 9);
+    EXPECT_EQ(dib.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(dib.Pixel(5, 8), 0xFFFF0000u);
+
+    EXPECT_FALSE(LoadImageScaled(dir.filePath("none.png"), &dib, 20, 20, true));
+    EXPECT_EQ(dib.Width(), 6) << "a failed load leaves the picture";
+
+    // A box reaching out of the picture is cut off.
+    TImage32 small(4, 4);
+    small.Fill(0);
+    TImage32 red(2, 2);
+    red.Fill(0xFFFF0000);
+    StretchDraw(small, QRect(-2, 3, 4, 4), red);
+    EXPECT_EQ(small.Pixel(0, 3), 0xFFFF0000u);
+    EXPECT_EQ(small.Pixel(2, 3), 0u);
+    EXPECT_EQ(small.Pixel(0, 2), 0u);
+}
+
+TEST(Pictures, AssignDIBToPngButton)
+{
+    QToolButton button;
+    button.resize(40, 30);
+    AssignDIBToPngButton(nullptr, &button);
+    EXPECT_TRUE(button.icon().isNull());
+
+    TImage32 picture(2, 2);
+    picture.Fill(0x00FFFFFF);  // transparent white comes out black
+    picture.SetPixel(0, 0, 0xFF00FF00);
+    AssignDIBToPngButton(&picture, &button);
+    EXPECT_EQ(button.iconSize(), QSize(34, 24));
+    const QImage face = button.icon().pixmap(button.iconSize()).toImage();
+    EXPECT_EQ(face.pixelColor(2, 2), QColor(0, 255, 0));
+    EXPECT_EQ(face.pixelColor(31, 21), QColor(0, 0, 0));
+}
