@@ -1,0 +1,62 @@
+#pragma once
+// Walkers over a window's controls (borders, enabling, double buffering),
+// copies of menu items with their sub-menus, and small list, memo and key
+// helpers of the dialogs.
+#include <QChar>
+
+class QAction;
+class QListWidget;
+class QPlainTextEdit;
+class QTreeWidget;
+class QWidget;
+class QLineEdit;
+
+// The hint that marks a panel whose border is taken away when themed borders
+// are fixed. A panel carries it in its dynamic property "hint" (not as a
+// tooltip, which would show); the localisation leaves such a panel's own texts alone.
+inline constexpr char Ctl3DHint[] = "Ctl3D";
+bool HasCtl3DHint(const QWidget *widget);
+
+// True unless the application runs the plain classic style, the one look
+// without a visual theme.
+bool VisualThemeActive();
+
+// With a visual theme active: lists and memos get the sunken frame, edit
+// boxes their frame, and a panel marked with Ctl3DHint loses its border. The
+// walk goes into panels, group boxes and the pages of tab and stacked widgets.
+void FixThemedBorders(QWidget *window);
+
+// Enables or disables every control inside `control`, through panels, group
+// boxes and pages; the control itself is left as it is.
+void EnableChildControls(QWidget *control);
+void DisableChildControls(QWidget *control);
+
+// Qt paints every widget through its window's back buffer, so there is
+// nothing to switch on; kept so that callers read as they always have.
+inline void SetDoubleBufferedTree(QWidget *) {}
+
+// Makes `destination` a copy of `source`: text, icon, checkable and checked,
+// enabled, visible, separator, tooltip and status tip, shortcut, object name,
+// data, exclusive group membership (within the copy) and menu role; choosing
+// the copy triggers the source, so its handlers run. A sub-menu is copied
+// item by item into a new menu that `destination` owns.
+void CopyMenuItem(QAction *destination, QAction *source);
+
+// Exchanges two top-level rows of a list view; the selection marks and the
+// current row stay at their places. Rows out of range: nothing.
+void ExchangeListViewItems(QTreeWidget *view, int i, int j);
+
+// Deselects every row and leaves no current row, keeping the scroll position.
+void ClearListBoxSelection(QListWidget *list);
+
+// Lines of the memo's font that fit into its viewport.
+int CountMemoVisibleLines(const QPlainTextEdit *memo);
+
+// Both scroll bars when the text has more lines than fit, else the
+// horizontal one only.
+void UpdateMemoScrollBars(QPlainTextEdit *memo);
+
+// Key filter of number fields, for a typed character: Backspace and Enter
+// pass; a digit passes unless the field already holds `maxLength` characters
+// and nothing is selected; anything else is swallowed (key becomes 0).
+void FilterDigitKey(const QLineEdit *edit, QChar &key, int maxLength);
