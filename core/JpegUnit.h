@@ -1,6 +1,6 @@
 #pragma once
 // JPEG pictures decoded with libjpeg into the program's 32-bit pictures.
-#include "core/Image32Unit.h"
+#include "platform/Image32.h"
 
 #include <QByteArrayView>
 

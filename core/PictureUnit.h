@@ -4,7 +4,7 @@
 // into a box with its aspect kept; stretched copies; a picture as the face of
 // a picture button; and the warning the user sees for a missing or unreadable
 // picture.
-#include "core/Image32Unit.h"
+#include "platform/Image32.h"
 
 #include <QByteArrayView>
 #include <QRect>

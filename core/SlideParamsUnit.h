@@ -2,11 +2,10 @@
 // The text style of one kind of slide (Bible, free text, a plug-in's texts):
 // font size range, colours, outline and shadow, fonts and their styles, and
 // the rules that turn its percentages into pixel sizes on a surface.
+#include "core/ColorUnit.h"
+
 #include <QString>
 #include <QtGlobal>
-
-// 0x00BBGGRR; a value with the top bit set names a system colour.
-using TColor = quint32;
 
 struct TFontParam
 {

@@ -5,7 +5,7 @@
 // colour, shifted), and a text colour that fades back from a highlight colour
 // to the font colour after the pointer leaves the control.
 #include "core/ColorUnit.h"
-#include "core/Image32Unit.h"
+#include "platform/Image32.h"
 #include "output/TextAlignment.h"
 
 #include <QList>

@@ -3,6 +3,7 @@
 // points (at 96 dpi) or height in pixels, style, colour and character set, with
 // a change notification. Colours (TColor) are 0x00BBGGRR; a system colour has
 // the top bit set and its index in the low byte.
+#include "core/ColorUnit.h"
 #include "core/SlideParamsUnit.h"
 
 #include <QString>
@@ -13,9 +14,6 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 using TFontStyles = unsigned;
 
 enum : int { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, RUSSIAN_CHARSET = 204 };
-
-// A colour with a system colour index resolved to its RGB value.
-TColor ColorToRGB(TColor color);
 
 class TFont
 {

@@ -11,6 +11,7 @@
 // alpha blurred, and face over shadow (over the picture) gives the output.
 #include "output/AggFontEngineUnit.h"
 #include "output/FontUnit.h"
+#include "output/TextAlignment.h"
 #include "output/SAggStrokeUnit.h"
 #include "output/SRegionsUnit.h"
 #include "output/AggLayersUnit.h"
@@ -90,8 +91,6 @@ private:
     float m_height = 0;
 };
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 // A rectangle given by its edges, where right and bottom are often sizes.
 struct TRectLTRB
