@@ -1,0 +1,418 @@
+#include "modules/BibleQtUnit.h"
+
+#include "core/FileUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/TextUnit.h"
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString DescriptionFileName = QStringLiteral("bibleqt.ini");
+
+// Chapter and book numbers are 16-bit in references, and a damaged count must
+// not make the reader build millions of empty records.
+constexpr int MaxChapters = 32767;
+constexpr int MaxBooks = 32767;
+
+bool firstIsYes(const QByteArray &value)
+{
+    return !value.isEmpty() && (value[0] == 'Y' || value[0] == 'y');
+}
+
+bool firstIsUpperYes(const QByteArray &value)
+{
+    return value.startsWith('Y');
+}
+
+bool isFolderPath(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/'));
+}
+
+int codePageOfCharset(int charset)
+{
+    const int codePage = CharsetToCodePage(charset);
+    return codePage == 0 ? CodePage::Program : codePage;
+}
+
+// "bibleqt.ini" of a folder, in whatever letter case it is spelled.
+QString descriptionOf(const QString &folder)
+{
+    return FileUtils::resolveCaseInsensitive(folder, DescriptionFileName);
+}
+
+bool openDescription(QFile &file, const QString &path)
+{
+    file.setFileName(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+}
+
+struct BookKeys
+{
+    QString PathName;
+    QString FullName;
+    QStringList ShortNames;
+    qint32 ChapterQty = 0;
+};
+
+// The next book entry of "bibleqt.ini"; false once the entries have run out.
+bool readBookKeys(QIODevice &ini, const TModuleEncoding &encoding, BookKeys &book)
+{
+    const QByteArray path = ReadNextKeyValue("PathName", ini);
+    if (path.isEmpty() && ini.atEnd())
+        return false;
+    book.PathName = FileUtils::toSlashes(encoding.Decode(path));
+    book.FullName = encoding.Decode(ReadNextKeyValue("FullName", ini));
+    book.ShortNames = encoding.Decode(ReadNextKeyValue("ShortName", ini)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    book.ChapterQty = qBound(0, StrToIntDef(ReadNextKeyValue("ChapterQty", ini), 0), MaxChapters);
+    return true;
+}
+
+TBook *newBook(const BookKeys &keys, qint32 group)
+{
+    auto *book = new TBook;
+    book->Group = group;
+    book->PathName = keys.PathName;
+    book->FullName = keys.FullName;
+    book->ShortNames = keys.ShortNames;
+    book->ChapterQty = keys.ChapterQty;
+    return book;
+}
+
+} // namespace
+
+qint32 BookGroupKind(int index, int bookQty, bool oldTestament, bool newTestament, bool apocrypha)
+{
+    const int oldEnd = oldTestament ? qMin(39, bookQty) : 0;
+    const int newEnd = newTestament ? qMin(oldEnd + 27, bookQty) : oldEnd;
+    const int apocryphaEnd = apocrypha ? bookQty : newEnd;
+    if (index < oldEnd)
+        return 1;
+    if (index < newEnd)
+        return 2;
+    if (index < apocryphaEnd)
+        return 3;
+    return 4;
+}
+
+bool ReadModuleNames(const QString &path, QString &name, QString &shortName, qint32 &kind, TCacheModule *cache)
+{
+    const QString p = FileUtils::toSlashes(ExpandDataPath(path));
+    const QFileInfo info(p);
+    QString iniPath;
+    if (info.fileName().compare(DescriptionFileName, Qt::CaseInsensitive) == 0)
+        iniPath = FileUtils::resolveCaseInsensitive(info.path(), info.fileName());
+    else if (info.isDir())
+        iniPath = descriptionOf(p);
+    QFile ini;
+    if (!iniPath.isEmpty() && openDescription(ini, iniPath)) {
+        const TModuleEncoding encoding = ReadModuleEncoding(ini);
+        name = encoding.Decode(ReadKeyValue("BibleName", ini));
+        shortName = encoding.Decode(ReadKeyValue("BibleShortName", ini));
+        const int books = StrToIntDef(ReadKeyValue("BookQty", ini), 0);
+        kind = mkBibleText;
+        return books != 0 && (!name.isEmpty() || !shortName.isEmpty());
+    }
+    if (!cache)
+        return false;
+    const bool current = cache->CheckCache(p, name, shortName);
+    if (cache->Header.HasMagic && (cache->Header.Kind == mkBibleText || cache->Header.Kind == mkSongbook))
+        kind = cache->Header.Kind;
+    return current;
+}
+
+bool ReadBibleQtNames(const QString &path, TModuleItem *item, QString &shortName)
+{
+    qint32 kind = 0;
+    return ReadModuleNames(path, item->Name, shortName, kind, nullptr);
+}
+
+TBibleQtReader::TBibleQtReader() : CacheModule(std::make_unique<TCacheModule>())
+{
+    CacheModule->Progress = &m_progress;
+}
+
+TBibleQtReader::~TBibleQtReader() = default;
+
+QString TBibleQtReader::ModuleFolderOf(const QString &path)
+{
+    QString p = FileUtils::toSlashes(ExpandDataPath(path));
+    if (!p.isEmpty() && !isFolderPath(p) && QFileInfo(p).isDir())
+        p += QLatin1Char('/');
+    return p;
+}
+
+TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bool emptySignThrows)
+{
+    ClassKeys keys;
+    keys.OldTestament = firstIsUpperYes(ReadKeyValue("OldTestament", ini));
+    keys.NewTestament = firstIsUpperYes(ReadKeyValue("NewTestament", ini));
+    keys.Apocrypha = firstIsUpperYes(ReadKeyValue("Apocrypha", ini));
+    StrongNumbers = firstIsYes(ReadKeyValue("StrongNumbers", ini));
+    ChapterZero = firstIsYes(ReadKeyValue("ChapterZero", ini));
+
+    ChapterSign = ReadKeyValue("ChapterSign", ini);
+    if (!ChapterSign.isEmpty() && !ChapterSign.startsWith('<'))
+        ChapterSign.prepend('<');
+    VerseSign = ReadKeyValue("VerseSign", ini).toUpper();
+    if (!VerseSign.isEmpty()) {
+        if (!VerseSign.startsWith('<'))
+            VerseSign.prepend('<');
+        if (!VerseSign.endsWith('>'))
+            VerseSign.append('>');
+    }
+    if (emptySignThrows && (ChapterSign.isEmpty() || VerseSign.isEmpty()))
+        throw EFormatError(QStringLiteral("\"%1\" is empty in %2")
+                               .arg(ChapterSign.isEmpty() ? QStringLiteral("ChapterSign") : QStringLiteral("VerseSign"),
+                                    CurrentModuleFolder + DescriptionFileName));
+    return keys;
+}
+
+bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
+{
+    module->Branches->Clear();
+    const QString folder = ModuleFolderOf(module->Path);
+    const QString iniPath = descriptionOf(folder);
+    QFile ini;
+    if (!openDescription(ini, iniPath)) {
+        ReportIniOpenFailed(iniPath);
+        return false;
+    }
+
+    ModuleEncoding = ReadModuleEncoding(ini);
+    DefaultEncodingUtf8 = ReadKeyValue("DefaultEncoding", ini).compare("utf-8", Qt::CaseInsensitive) == 0;
+    ModuleIsUtf8 = ModuleEncoding.Utf8;
+    module->Bible = firstIsYes(ReadKeyValue("Bible", ini));
+    module->Name = ModuleEncoding.Decode(ReadKeyValue("BibleName", ini));
+    module->ShortName = ModuleEncoding.Decode(ReadKeyValue("BibleShortName", ini));
+    if (TrimBlanks(module->ShortName).isEmpty())
+        module->ShortName = module->Name.left(3);
+    ShowLoadingCaption(module->Name);
+
+    const ClassKeys classes = readSignsAndClasses(ini, false);
+    module->StrongNumbers = StrongNumbers;
+    module->ChapterZero = ChapterZero;
+    module->Greek = firstIsYes(ReadKeyValue("Greek", ini));
+    if (module->Greek)
+        module->FontName = ModuleEncoding.Decode(ReadKeyValue("DesiredFontName", ini));
+    module->Charset = ModuleEncoding.Charset;
+    CodePage = codePageOfCharset(module->Charset);
+    if (ChapterSign.isEmpty() || VerseSign.isEmpty())
+        return false;
+
+    // Read last among the module keys: the book entries follow it in file order.
+    BookQty = StrToIntDef(ReadKeyValue("BookQty", ini), 66);
+    if (BookQty == -1)
+        return false;
+
+    int total = 0;
+    TBranch *branch = nullptr;
+    BookKeys keys;
+    for (int i = 0; i < qMin(BookQty, MaxBooks) && readBookKeys(ini, ModuleEncoding, keys); ++i) {
+        const qint32 kind = BookGroupKind(i, BookQty, classes.OldTestament, classes.NewTestament, classes.Apocrypha);
+        if (!branch || branch->GroupKind != kind) {
+            branch = module->Branches->AddNew();
+            branch->GroupKind = kind;
+            branch->Name = BranchGroupName(kind);
+        }
+        TBook *book = newBook(keys, kind);
+        branch->Books.AddObject(book->FullName, book);
+        ++total;
+    }
+    ini.close();
+
+    ProgressStart(total);
+    for (TBranch *b : *module->Branches) {
+        for (qsizetype k = 0; k < b->Books.Count(); ++k) {
+            TBook *book = b->Books.GetObject(k);
+            book->ChapterLabels.clear();
+            for (int c = 1; c <= book->ChapterQty; ++c)
+                book->ChapterLabels.append({QString::number(c), TChapterLabel::NotFound});
+
+            const QString bookPath = FileUtils::resolveCaseInsensitive(folder, book->PathName);
+            const QByteArray data = book->PathName.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath);
+            if (data.isNull()) {
+                ReportMissingBookFile(module->Name, bookPath);
+                // No chapters, as the cache will give the book at the next start.
+                book->ChapterQty = 0;
+                continue;
+            }
+            ModuleIsUtf8 = IsUtf8Text(data) || DefaultEncodingUtf8;
+            const QByteArrayView text = BookText(data);
+            FindChapterOffsets(text, ChapterSign, book->ChapterLabels);
+            for (int c = 0; c < book->ChapterQty; ++c)
+                ReadChapterFromBuffer(*this, text, true, book->Chapters.AddNew()->Verses, c, book->ChapterLabels);
+
+            if (ChapterZero) {
+                // The introduction before chapter 1 is not a chapter; the
+                // labels keep the offsets of the chapters that stay.
+                if (book->Chapters.Count() > 0)
+                    book->Chapters.Delete(0);
+                if (!book->ChapterLabels.isEmpty())
+                    book->ChapterLabels.removeFirst();
+                for (qsizetype c = 0; c < book->ChapterLabels.size(); ++c)
+                    book->ChapterLabels[c].Label = QString::number(c + 1);
+                if (book->ChapterQty > 0)
+                    --book->ChapterQty;
+            }
+            ProgressStep();
+        }
+    }
+
+    // A cache that cannot be written (a read-only folder) only costs the
+    // next start a new reading; the reason stays in CacheModule->LastError().
+    CacheModule->SaveModule(module);
+    return true;
+}
+
+bool TBibleQtReader::LoadModule(TModuleItem *module)
+{
+    CurrentModuleFolder = ModuleFolderOf(module->Path);
+    ShowLoadingCaption(module->Name);
+    if (module->Loaded)
+        return true;
+    bool loaded;
+    if (module->Cached) {
+        loaded = CacheModule->LoadModule(module);
+        // A folder's cache that cannot be used is made again from the folder.
+        if (!loaded && isFolderPath(CurrentModuleFolder))
+            loaded = ParseModuleFolder(module);
+    } else {
+        loaded = ParseModuleFolder(module);
+    }
+    module->Loaded = loaded;
+    return loaded;
+}
+
+void TBibleQtReader::LoadAllModules(TClassesList<TModuleItem> &modules)
+{
+    if (!LoadAllBooks || modules.isEmpty())
+        return;
+    const QString keep = CurrentModuleFolder;
+    LoadingStarted();
+    for (qsizetype i = 0; i < modules.Count();) {
+        if (LoadModule(modules[i])) {
+            ++i;
+            continue;
+        }
+        ModuleDropped(i);
+        modules.Delete(i);
+    }
+    CurrentModuleFolder = keep;
+    LoadingFinished();
+}
+
+void TBibleQtReader::clearClassList()
+{
+    for (TClassesStringList<TBook> &list : OnDemandBookLists)
+        list.Clear();
+    ClassBookLists.fill(nullptr);
+    ClassEntries.clear();
+    WholeEntry = weWholeBible;
+}
+
+bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &modules)
+{
+    clearClassList();
+    try {
+        if (!LoadAllBooks) {
+            QFile ini;
+            if (!openDescription(ini, descriptionOf(CurrentModuleFolder)))
+                return false;
+            ModuleEncoding = ReadModuleEncoding(ini);
+            DefaultEncodingUtf8 = ReadKeyValue("DefaultEncoding", ini).compare("utf-8", Qt::CaseInsensitive) == 0;
+            ModuleIsUtf8 = ModuleEncoding.Utf8;
+            CodePage = codePageOfCharset(ModuleEncoding.Charset);
+            const QByteArray bible = ReadKeyValue("Bible", ini);
+            if (bible.startsWith('N') || bible.startsWith('n'))
+                WholeEntry = weAll;
+            const ClassKeys classes = readSignsAndClasses(ini, true);
+            BookQty = StrToIntDef(ReadKeyValue("BookQty", ini), 66);
+
+            BookKeys keys;
+            for (int i = 0; i < qMin(BookQty, MaxBooks) && readBookKeys(ini, ModuleEncoding, keys); ++i) {
+                const qint32 kind =
+                    BookGroupKind(i, BookQty, classes.OldTestament, classes.NewTestament, classes.Apocrypha);
+                if (ClassEntries.isEmpty() || ClassEntries.back().GroupKind != kind) {
+                    ClassBookLists[ClassEntries.size()] = &OnDemandBookLists[kind - 1];
+                    ClassEntries.append({BranchGroupName(kind), kind});
+                }
+                if (ChapterZero && keys.ChapterQty > 0)
+                    --keys.ChapterQty;
+                TBook *book = newBook(keys, kind);
+                OnDemandBookLists[kind - 1].AddObject(book->FullName, book);
+            }
+            return true;
+        }
+
+        if (index < 0 || index >= modules.Count())
+            return true;
+        const TModuleItem *module = modules[index];
+        if (module->Kind == mkBibleText && !module->Bible)
+            WholeEntry = module->Branches->Count() < 2 ? weNone : weAll;
+        for (TBranch *branch : *module->Branches) {
+            if (ClassEntries.size() == qsizetype(ClassBookLists.size()))
+                break;
+            ClassBookLists[ClassEntries.size()] = &branch->Books;
+            ClassEntries.append({branch->Name, branch->GroupKind});
+        }
+        ApplyModuleFont(index);
+        return true;
+    } catch (const Exception &e) {
+        ReportLoadBibleIndexError(e.message());
+        return false;
+    }
+}
+
+bool TBibleQtReader::openBook(BookFileReader &reader, const QString &bookFile)
+{
+    const QString path = FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile);
+    if (bookFile.isEmpty() || !reader.Open(path))
+        return false;
+    ModuleIsUtf8 = IsUtf8Text(reader.Head()) || DefaultEncodingUtf8;
+    return true;
+}
+
+bool TBibleQtReader::IndexBookChapters(const QString &bookFile, QList<TChapterLabel> &labels)
+{
+    BookFileReader reader;
+    if (!openBook(reader, bookFile)) {
+        ReportBookOpenFailed(FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile), true);
+        return false;
+    }
+    FindChapterOffsets(reader, ChapterSign, labels, ChapterZero ? 1 : 0);
+    return true;
+}
+
+bool TBibleQtReader::ReadChapterVerses(const QString &bookFile, const QList<TChapterLabel> &labels, int chapter,
+                                       QStringList &verses)
+{
+    BookFileReader reader;
+    if (!openBook(reader, bookFile)) {
+        ReportBookOpenFailed(FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile), false);
+        return false;
+    }
+    ReadChapterFromFile(*this, reader, labels, true, verses, chapter);
+    return true;
+}
+
+void TBibleQtReader::ShowLoadingCaption(const QString &) {}
+void TBibleQtReader::ApplyModuleFont(int) {}
+void TBibleQtReader::LoadingStarted() {}
+void TBibleQtReader::LoadingFinished() {}
+void TBibleQtReader::ProgressStart(int) {}
+void TBibleQtReader::ProgressStep() {}
+void TBibleQtReader::ModuleDropped(qsizetype) {}
+void TBibleQtReader::ReportIniOpenFailed(const QString &) {}
+void TBibleQtReader::ReportBookOpenFailed(const QString &, bool) {}
+void TBibleQtReader::ReportLoadBibleIndexError(const QString &) {}
+
+void TBibleQtReader::ReportMissingBookFile(const QString &moduleName, const QString &file)
+{
+    MissingBookFiles.append({moduleName, file});
+}
