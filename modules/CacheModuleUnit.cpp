@@ -480,11 +480,14 @@ bool TCacheModule::SaveModule(TModuleItem *module)
         module->SaveToStream(body);
         const QByteArray &plain = body.data();
 
+        // A folder's cache is made again whenever the folder changes, while
+        // the user waits for the module: it is written for speed. A module
+        // file is the user's document and is written for size.
+        const int level = folderModule ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
         QByteArray compressed(qsizetype(compressBound(uLong(plain.size()))), Qt::Uninitialized);
         uLongf compressedLength = uLongf(compressed.size());
         if (compress2(reinterpret_cast<Bytef *>(compressed.data()), &compressedLength,
-                      reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()),
-                      Z_DEFAULT_COMPRESSION) != Z_OK)
+                      reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()), level) != Z_OK)
             throw EFormatError(QStringLiteral("The module body could not be compressed"));
         compressed.truncate(qsizetype(compressedLength));
 
