@@ -1,0 +1,143 @@
+// The main window's side of module reading: the class list, the module fonts
+// of its lists, the chapters read on demand, and what the reading reports.
+#include "mainwindow/Main.h"
+
+#include "platform/MessageBoxUnit.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+void TMainForm::LoadAllModules()
+{
+    TBibleQtReader::LoadAllModules(BibleModules);
+}
+
+bool TMainForm::LoadBibleIndex(int index)
+{
+    LBClass->setUpdatesEnabled(false);
+    const bool loaded = TBibleQtReader::LoadBibleIndex(index, BibleModules);
+    {
+        const QSignalBlocker block(LBClass);
+        LBClass->clear();
+        if (WholeEntry != weNone) {
+            auto *item = new QListWidgetItem(MainTextMessages.value(WholeEntry == weAll ? 14 : 0), LBClass);
+            item->setData(GroupKindRole, 0);
+        }
+        for (const TClassEntry &entry : ClassEntries) {
+            auto *item = new QListWidgetItem(entry.Name, LBClass);
+            item->setData(GroupKindRole, entry.GroupKind);
+        }
+    }
+    LBClass->setUpdatesEnabled(true);
+    return loaded;
+}
+
+QString TMainForm::ModuleFontName(int index) const
+{
+    if (index < 0 || index >= BibleModules.Count())
+        return QString();
+    const TModuleItem *module = BibleModules[index];
+    return module->Greek && !module->FontName.isEmpty() ? module->FontName : ListFontName;
+}
+
+void TMainForm::ApplyModuleFont(int index)
+{
+    if (index < 0 || index >= BibleModules.Count())
+        return;
+    const QString family = ModuleFontName(index);
+    for (QWidget *w : std::initializer_list<QWidget *>{LBVerse, LBSearchRes, EVersFastInput, ESearch, LBBook,
+                                                        EBookFastInput}) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
+}
+
+QList<TChapterLabel> TMainForm::chapterLabels() const
+{
+    QList<TChapterLabel> labels;
+    for (int row = 0; row < LBChapter->count(); ++row) {
+        const QListWidgetItem *item = LBChapter->item(row);
+        const QVariant offset = item->data(ChapterOffsetRole);
+        labels.append({item->text(), offset.isValid() ? offset.toInt() : TChapterLabel::NotFound});
+    }
+    return labels;
+}
+
+bool TMainForm::IndexBookChapters(const QString &bookFile)
+{
+    QList<TChapterLabel> labels = chapterLabels();
+    if (!TBibleQtReader::IndexBookChapters(bookFile, labels))
+        return false;
+    for (int row = 0; row < LBChapter->count(); ++row)
+        LBChapter->item(row)->setData(ChapterOffsetRole, labels[row].Offset);
+    return true;
+}
+
+void TMainForm::ReadChapterVerses(const QString &bookFile, QListWidget *list)
+{
+    QStringList verses;
+    if (TBibleQtReader::ReadChapterVerses(bookFile, chapterLabels(), LBChapter->currentRow(), verses))
+        list->addItems(verses);
+}
+
+void TMainForm::ShowLoadingCaption(const QString &moduleName)
+{
+    emit loadingCaptionChanged(MainTextMessages.value(5) + QLatin1Char(' ') + moduleName);
+}
+
+void TMainForm::LoadingStarted()
+{
+    emit loadingStarted();
+}
+
+void TMainForm::LoadingFinished()
+{
+    emit loadingFinished();
+}
+
+void TMainForm::ProgressStart(int total)
+{
+    emit loadingProgressStarted(total);
+}
+
+void TMainForm::ProgressStep()
+{
+    emit loadingProgressStepped();
+}
+
+void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &file)
+{
+    TBibleQtReader::ReportMissingBookFile(moduleName, file);
+    emit bookFileMissing(moduleName, file);
+}
+
+void TMainForm::ModuleDropped(qsizetype index)
+{
+    if (index < CTSBooks->count())
+        CTSBooks->removeTab(int(index));
+}
+
+void TMainForm::ReportIniOpenFailed(const QString &iniPath)
+{
+    ShowMessageBox(MainErrorMessages.value(2) + iniPath, MainErrorMessages.value(3), MsgIcon::Error,
+                   MsgButtons::OK, this);
+}
+
+void TMainForm::ReportBookOpenFailed(const QString &bookFile, bool indexing)
+{
+    const QString text = MainErrorMessages.value(4) + QLatin1Char(' ') + bookFile;
+    if (indexing)
+        ShowMessageBox(text + MainErrorMessages.value(8) + CurrentModuleFolder, MainErrorMessages.value(7),
+                       MsgIcon::Warning, MsgButtons::OK, this);
+    else
+        ShowMessageBox(text, MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
+}
+
+void TMainForm::ReportLoadBibleIndexError(const QString &message)
+{
+    ShowMessageBox(QStringLiteral("LoadBibleIndex - ") + message, QStringLiteral("Error"), MsgIcon::Error,
+                   MsgButtons::OK, this);
+}

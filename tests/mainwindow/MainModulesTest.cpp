@@ -1,0 +1,136 @@
+// The main window over the module folder reader: the class list it shows,
+// the boxes it raises, the tab that leaves with a module, the fonts of its
+// lists and what it signals to the loading displays.
+#include "mainwindow/Main.h"
+#include "platform/MessageBoxUnit.h"
+
+#include "tests/modules/BibleQtSamples.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+QString writeModule(const QTemporaryDir &dir, const QString &name, const QStringList &extraKeys,
+                    const QStringList &books)
+{
+    const QString folder = dir.filePath(name) + QLatin1Char('/');
+    QStringList ini = {QStringLiteral("BibleName = ") + name, "ChapterSign = <h4>", "VerseSign = <p>"};
+    ini += extraKeys;
+    ini += QStringLiteral("BookQty = %1").arg(books.size());
+    for (const QString &book : books) {
+        ini += bookLines(book + ".htm", book, book.left(2), 2);
+        writeBytes(folder + book + ".htm", textBytes({"<h4>1", "<p>1 first of " + book, "<h4>2", "<p>1 second"}));
+    }
+    writeBytes(folder + "bibleqt.ini", textBytes(ini));
+    return folder;
+}
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
+{
+    QTemporaryDir dir;
+    TMainForm form;
+    EXPECT_EQ(MainForm, &form);
+    const QString bible = writeModule(dir, "Bible", {"Bible = Y", "OldTestament = Y"}, {"Gen", "Exo"});
+    const QString broken = dir.filePath("Broken") + "/";
+    QDir().mkpath(broken);
+    const QString texts = writeModule(dir, "Texts", {"Greek = Y", "DesiredFontName = Liberation Serif"}, {"One"});
+    QFile::remove(texts + "One.htm");
+    for (const QString &path : {bible, broken, texts}) {
+        form.BibleModules.AddNew()->Path = path;
+        form.CTSBooks->addTab(QDir(path).dirName());
+    }
+
+    QStringList captions, missing;
+    int started = 0, finished = 0;
+    QObject::connect(&form, &TMainForm::loadingCaptionChanged, [&](const QString &t) { captions.append(t); });
+    QObject::connect(&form, &TMainForm::loadingStarted, [&] { ++started; });
+    QObject::connect(&form, &TMainForm::loadingFinished, [&] { ++finished; });
+    QObject::connect(&form, &TMainForm::bookFileMissing,
+                     [&](const QString &module, const QString &file) { missing += {module, file}; });
+    ScopedMessageBoxRecorder boxes;
+    form.LoadAllModules();
+
+    ASSERT_EQ(form.BibleModules.Count(), 2);
+    EXPECT_EQ(form.CTSBooks->count(), 2);
+    EXPECT_EQ(form.CTSBooks->tabText(1), QStringLiteral("Texts"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("Не удалось открыть файл Библейских Текстов.\nПроверьте путь:\n") + broken + "bibleqt.ini");
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(finished, 1);
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.back(), QStringLiteral("Загрузка: Texts"));
+    EXPECT_EQ(missing, (QStringList{"Texts", texts + "One.htm"}));
+
+    // The class list of a Bible, and of a module without the Bible mark and of one group.
+    ASSERT_TRUE(form.LoadBibleIndex(0));
+    EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Вся Библия", "Ветх.Завет"}));
+    EXPECT_EQ(form.LBClass->item(1)->data(TMainForm::GroupKindRole).toInt(), 1);
+    EXPECT_EQ(form.ClassBookLists[0]->Count(), 2);
+    EXPECT_EQ(form.LBVerse->font().family(), QStringLiteral("Arial"));
+    ASSERT_TRUE(form.LoadBibleIndex(1));
+    EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Другое"});
+    EXPECT_EQ(form.LBBook->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(form.ESearch->font().family(), QStringLiteral("Liberation Serif"));
+}
+
+TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
+{
+    QTemporaryDir dir;
+    TMainForm form;
+    form.LoadAllBooks = false;
+    form.CurrentModuleFolder = writeModule(dir, "Songs", {"Bible = N", "NewTestament = Y"}, {"Mat", "Mar"});
+
+    ASSERT_TRUE(form.LoadBibleIndex(0));
+    EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Всё", "Нов.Завет"}));
+
+    form.LBChapter->addItems({"1", "2"});
+    ASSERT_TRUE(form.IndexBookChapters("Mar.htm"));
+    EXPECT_EQ(form.LBChapter->item(1)->data(TMainForm::ChapterOffsetRole).toInt(),
+              QByteArray("<h4>1\r\n<p>1 first of Mar\r\n").size());
+    form.LBChapter->setCurrentRow(0);
+    form.ReadChapterVerses("Mar.htm", form.LBVerse);
+    EXPECT_EQ(itemTexts(form.LBVerse), QStringList{"1. first of Mar"});
+
+    ScopedMessageBoxRecorder boxes;
+    EXPECT_FALSE(form.IndexBookChapters("gone.htm"));
+    form.ReadChapterVerses("gone.htm", form.LBVerse);
+    const QString path = form.CurrentModuleFolder + "gone.htm";
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть содержимое Книги.\nФайл: " + path +
+                                       "\n\nРекомендации:\nПроверьте настройки файла bibleqt.ini в папке:\n" +
+                                       form.CurrentModuleFolder);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.shown[1].text, "Не удалось открыть содержимое Книги.\nФайл: " + path);
+    EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(itemTexts(form.LBVerse), QStringList{"1. first of Mar"});
+
+    // An unusable description is an error of the class-list loading; the
+    // entries made so far stay.
+    writeBytes(form.CurrentModuleFolder + "bibleqt.ini", textBytes({"ChapterSign = <h4>", "BookQty = 1"}));
+    EXPECT_FALSE(form.LoadBibleIndex(0));
+    ASSERT_EQ(boxes.shown.size(), 3);
+    EXPECT_TRUE(boxes.shown[2].text.startsWith("LoadBibleIndex - ")) << boxes.shown[2].text.toStdString();
+    EXPECT_EQ(boxes.shown[2].caption, QStringLiteral("Error"));
+    EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Вся Библия"});
+}
+
+} // namespace
