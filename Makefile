@@ -10,7 +10,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run sample-modules bench clean
 
 all: build
 
@@ -31,11 +31,19 @@ test: build
 # The sample data folder is copied next to a copy of the program, which then
 # runs in portable mode (its settings file lies beside it); the checked-in
 # sample stays untouched by the run.
-run: build
+run: build sample-modules
 	@mkdir -p $(RUN_DIR)
 	@cp -rn sample/. $(RUN_DIR)/
 	@cp -f $(BUILD_DIR)/lumiscript $(RUN_DIR)/lumiscript
 	cd $(RUN_DIR) && ./lumiscript
+
+# The Bible modules of the sample data folder are made from Debian's
+# public-domain texts, once; without them the program starts with the small
+# Russian module of sample/ alone.
+sample-modules:
+	@mkdir -p $(RUN_DIR)/Modules
+	@{ scripts/install-deps.sh --sample && scripts/make-sample-modules.sh $(RUN_DIR)/Modules; } || \
+		echo "warning: the sample Bible modules could not be made"
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need.
 # Quick when everything is present: apt is only touched for what is missing.
+# With --sample it installs, instead, what scripts/make-sample-modules.sh reads the
+# sample Bibles from (only `make run` needs them).
 set -euo pipefail
 
 PACKAGES=(
@@ -8,6 +10,9 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libgtest-dev libbenchmark-dev
   cmake g++ ccache make pkg-config fonts-liberation2 xvfb xauth
 )
+if [ "${1:-}" = "--sample" ]; then
+  PACKAGES=(diatheke sword-text-kjv sword-text-sparv)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
