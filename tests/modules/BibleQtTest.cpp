@@ -396,6 +396,28 @@ TEST(BibleQt, WholeBibleIsCachedUntilABookChanges)
     EXPECT_TRUE(third.CacheModule->CheckCache(folder, name, shortName));
 }
 
+// A cache that cannot be written (here a folder stands where it would go)
+// costs only the next start a new reading: the module is loaded all the same.
+TEST(BibleQt, ModuleLoadsWhenItsCacheCannotBeWritten)
+{
+    QTemporaryDir dir;
+    const QString folder = folderOf(dir, "module");
+    QStringList ini = {"BibleName = M", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1"};
+    ini += bookLines("a.htm", "A", "A", 1);
+    writeBytes(folder + "bibleqt.ini", textBytes(ini));
+    writeBytes(folder + "a.htm", "<h4>1\r\n<p>1 text\r\n");
+    QDir().mkpath(cacheOf(folder) + "/inside");
+
+    RecordingReader reader;
+    TModuleItem module;
+    module.Path = folder;
+    ASSERT_TRUE(reader.LoadModule(&module));
+    EXPECT_TRUE(module.Loaded);
+    EXPECT_FALSE(module.Cached);
+    EXPECT_EQ(reader.CacheModule->LastResult(), TCacheModule::crSaveFailed);
+    EXPECT_EQ(versesOf(*module.Branches->Get(0)->Books.GetObject(0), 0), QStringList{"1. text"});
+}
+
 TEST(BibleQt, LoadingTheCatalogueDropsModulesThatFail)
 {
     QTemporaryDir dir;
