@@ -147,6 +147,14 @@ QString TBibleQtReader::ModuleFolderOf(const QString &path)
     return p;
 }
 
+void TBibleQtReader::readEncoding(QIODevice &ini)
+{
+    ModuleEncoding = ReadModuleEncoding(ini);
+    DefaultEncodingUtf8 = ReadKeyValue("DefaultEncoding", ini).compare("utf-8", Qt::CaseInsensitive) == 0;
+    ModuleIsUtf8 = ModuleEncoding.Utf8;
+    CodePage = codePageOfCharset(ModuleEncoding.Charset);
+}
+
 TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bool emptySignThrows)
 {
     ClassKeys keys;
@@ -184,9 +192,7 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
         return false;
     }
 
-    ModuleEncoding = ReadModuleEncoding(ini);
-    DefaultEncodingUtf8 = ReadKeyValue("DefaultEncoding", ini).compare("utf-8", Qt::CaseInsensitive) == 0;
-    ModuleIsUtf8 = ModuleEncoding.Utf8;
+    readEncoding(ini);
     module->Bible = firstIsYes(ReadKeyValue("Bible", ini));
     module->Name = ModuleEncoding.Decode(ReadKeyValue("BibleName", ini));
     module->ShortName = ModuleEncoding.Decode(ReadKeyValue("BibleShortName", ini));
@@ -201,7 +207,6 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
     if (module->Greek)
         module->FontName = ModuleEncoding.Decode(ReadKeyValue("DesiredFontName", ini));
     module->Charset = ModuleEncoding.Charset;
-    CodePage = codePageOfCharset(module->Charset);
     if (ChapterSign.isEmpty() || VerseSign.isEmpty())
         return false;
 
@@ -324,10 +329,7 @@ bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &module
             QFile ini;
             if (!openDescription(ini, descriptionOf(CurrentModuleFolder)))
                 return false;
-            ModuleEncoding = ReadModuleEncoding(ini);
-            DefaultEncodingUtf8 = ReadKeyValue("DefaultEncoding", ini).compare("utf-8", Qt::CaseInsensitive) == 0;
-            ModuleIsUtf8 = ModuleEncoding.Utf8;
-            CodePage = codePageOfCharset(ModuleEncoding.Charset);
+            readEncoding(ini);
             const QByteArray bible = ReadKeyValue("Bible", ini);
             if (bible.startsWith('N') || bible.startsWith('n'))
                 WholeEntry = weAll;

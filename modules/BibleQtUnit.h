@@ -133,6 +133,8 @@ private:
     {
         bool OldTestament = false, NewTestament = false, Apocrypha = false;
     };
+    // How the description and the books are decoded.
+    void readEncoding(QIODevice &ini);
     ClassKeys readSignsAndClasses(QIODevice &ini, bool emptySignThrows);
     bool openBook(BookFileReader &reader, const QString &bookFile);
     void clearClassList();

@@ -60,6 +60,15 @@ QString cacheOf(const QString &folder)
     return folder + QStringLiteral("lumiscript.cache");
 }
 
+// A module of one book with one verse.
+void writeSmallModule(const QString &folder, const QString &name)
+{
+    QStringList ini = {"BibleName = " + name, "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1"};
+    ini += bookLines("a.htm", "A", "A", 1);
+    writeBytes(folder + "bibleqt.ini", textBytes(ini));
+    writeBytes(folder + "a.htm", "<h4>1\r\n<p>1 text\r\n");
+}
+
 // Group kinds and book counts of a module's branches.
 QList<std::pair<int, qsizetype>> branchShape(const TModuleItem &module)
 {
@@ -402,10 +411,7 @@ TEST(BibleQt, ModuleLoadsWhenItsCacheCannotBeWritten)
 {
     QTemporaryDir dir;
     const QString folder = folderOf(dir, "module");
-    QStringList ini = {"BibleName = M", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1"};
-    ini += bookLines("a.htm", "A", "A", 1);
-    writeBytes(folder + "bibleqt.ini", textBytes(ini));
-    writeBytes(folder + "a.htm", "<h4>1\r\n<p>1 text\r\n");
+    writeSmallModule(folder, "M");
     QDir().mkpath(cacheOf(folder) + "/inside");
 
     RecordingReader reader;
@@ -425,13 +431,8 @@ TEST(BibleQt, LoadingTheCatalogueDropsModulesThatFail)
     QStringList names;
     for (const char *n : {"first", "broken", "third"}) {
         const QString folder = folderOf(dir, n);
-        if (QByteArray(n) != "broken") {
-            QStringList ini = {QStringLiteral("BibleName = %1").arg(n), "ChapterSign = <h4>", "VerseSign = <p>",
-                               "BookQty = 1"};
-            ini += bookLines("a.htm", "A", "A", 1);
-            writeBytes(folder + "bibleqt.ini", textBytes(ini));
-            writeBytes(folder + "a.htm", "<h4>1\r\n<p>1 text\r\n");
-        }
+        if (QByteArray(n) != "broken")
+            writeSmallModule(folder, n);
         TModuleItem *m = modules.AddNew();
         m->Path = folder;
         m->Name = n;
