@@ -303,6 +303,18 @@ TIniFile::TIniFile(const QString &fileName) : TCustomIniFile(fileName)
 
 QString TIniFile::Decoded(const QString &stored) const
 {
+    return DecodeValue(stored);
+}
+
+QString TIniFile::EncodeValue(const QString &value)
+{
+    if (DecodeValue(value) == value)
+        return value;
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+QString TIniFile::DecodeValue(const QString &stored)
+{
     QString v = stored.trimmed();
     if (v.size() >= 2 && v.front() == v.back() && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')))
         v = v.mid(1, v.size() - 2);

@@ -143,6 +143,12 @@ class TIniFile : public TCustomIniFile
 public:
     explicit TIniFile(const QString &fileName);
 
+    // How a stored value reads here: trimmed, one pair of enclosing quotes off.
+    static QString DecodeValue(const QString &stored);
+    // The stored form that reads back as `value`: the value itself, or the value
+    // in double quotes when reading would otherwise trim or unquote it.
+    static QString EncodeValue(const QString &value);
+
 protected:
     QString Decoded(const QString &stored) const override;
     void BeforeRead() const override;

@@ -162,6 +162,34 @@ TEST_F(IniFileTest, VerbatimAndTrimmedValues)
     EXPECT_EQ(profile.ReadSectionValues("s").at(1), "k1=spaced");
 }
 
+TEST_F(IniFileTest, EncodedValuesReadBackUnchangedThroughTheTrimmingReader)
+{
+    const struct
+    {
+        const char *value;
+        const char *stored;
+    } cases[] = {
+        {"plain", "plain"},
+        {"end blank ", "\"end blank \""},
+        {" start blank", "\" start blank\""},
+        {"\"quoted\"", "\"\"quoted\"\""},
+        {"'single'", "\"'single'\""},
+        {"\"mixed'", "\"mixed'"},
+        {"\"", "\""},
+        {"", ""},
+    };
+    TMemIniFile mem(path());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString value = QString::fromUtf8(cases[i].value);
+        EXPECT_EQ(TIniFile::EncodeValue(value), QString::fromUtf8(cases[i].stored)) << cases[i].value;
+        mem.WriteString("s", "k" + QString::number(i), TIniFile::EncodeValue(value));
+    }
+    mem.UpdateFile();
+    TIniFile profile(path());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(profile.ReadString("s", "k" + QString::number(i), "def"), QString::fromUtf8(cases[i].value)) << cases[i].value;
+}
+
 TEST_F(IniFileTest, NumbersAndBooleans)
 {
     const struct
