@@ -2,6 +2,7 @@
 // shows the splash and the windows, and runs the event loop.
 #include "core/FirstNullUnit.h"
 #include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "platform/Exceptions.h"
 
@@ -23,8 +24,9 @@ struct SharedObjects
 {
     SharedObjects()
     {
-        ResolveFolders();
-        // The language engine comes first, here.
+        // The language engine resolves the folders and lists the language files.
+        localize = std::make_unique<TLocalize>();
+        Localize = localize.get();
         // The settings store reads its file now, before any window exists.
         params = std::make_unique<TParams>();
         Params = params.get();
@@ -37,11 +39,14 @@ struct SharedObjects
     {
         params.reset();
         Params = nullptr;
+        Localize = nullptr;
+        localize.reset();
     }
 
     SharedObjects(const SharedObjects &) = delete;
     SharedObjects &operator=(const SharedObjects &) = delete;
 
+    std::unique_ptr<TLocalize> localize;
     std::unique_ptr<TParams> params;
 };
 
@@ -53,8 +58,9 @@ int run()
     QApplication::setQuitOnLastWindowClosed(false);
     ResolveFolders();
     DeleteStartupLog();
-    // The language chosen in the settings file is loaded here, before the
-    // first window, and the splash comes up.
+    // The language chosen in the settings file, before the first window.
+    LoadStartupLanguage();
+    // The splash comes up here.
     QApplication::setApplicationDisplayName(ApplicationTitle());
 
     // The four application forms, in this order: the invisible first form (its

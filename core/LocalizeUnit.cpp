@@ -1,0 +1,314 @@
+#include "core/LocalizeUnit.h"
+
+#include "core/FoldersUnit.h"
+#include "platform/DelimitedText.h"
+#include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+
+#include <algorithm>
+
+TLocalize *Localize = nullptr;
+
+namespace {
+
+const QString InfoSection = QStringLiteral("_info_");
+const QString LangKey = QStringLiteral("lang");
+
+// A language file read as the old program's profile reader saw it: values
+// trimmed and one pair of enclosing quotes removed, so that files it wrote read
+// as they always did and the quoting added on saving comes off again.
+class TLanguageFile
+{
+public:
+    explicit TLanguageFile(const QString &path) : m_ini(path) {}
+    const QString &LoadError() const { return m_ini.LoadError(); }
+    QString Read(const QString &section, const QString &key) const
+    {
+        return TIniFile::DecodeValue(m_ini.ReadString(section, key, QString()));
+    }
+    QStringList SectionNames() const { return m_ini.ReadSections(); }
+    // The section's lines in file order, with their values read as above.
+    void ReadLines(const QString &section, TValueList &lines) const
+    {
+        for (const QString &line : m_ini.ReadSectionValues(section)) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            lines.Add(line.left(eq), TIniFile::DecodeValue(line.mid(eq + 1)));
+        }
+    }
+
+private:
+    TMemIniFile m_ini;
+};
+
+// Writes a whole language file at once; values are quoted where the reader
+// would otherwise change them.
+void writeLanguageFile(const QString &path, const QString &displayName, const TClassesStringList<TValueList> *sections)
+{
+    TMemIniFile ini(path);
+    ini.Clear();
+    ini.WriteString(InfoSection, LangKey, TIniFile::EncodeValue(displayName));
+    if (sections) {
+        for (qsizetype s = 0; s < sections->Count(); ++s) {
+            const TValueList *lines = sections->GetObject(s);
+            for (qsizetype i = 0; lines && i < lines->Count(); ++i) {
+                const QString key = lines->Name(i);
+                if (!key.trimmed().isEmpty())
+                    ini.WriteString(sections->Strings(s), key, TIniFile::EncodeValue(lines->ValueFromIndex(i)));
+            }
+        }
+    }
+    ini.UpdateFile();
+}
+
+} // namespace
+
+// --- TValueList ---
+
+QString TValueList::Name(qsizetype i) const
+{
+    const QString &line = Lines.at(i);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.left(eq);
+}
+
+QString TValueList::ValueFromIndex(qsizetype i) const
+{
+    const QString &line = Lines.at(i);
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+qsizetype TValueList::IndexOfName(const QString &key) const
+{
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        const QString &line = Lines[i];
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TValueList::Value(const QString &key) const
+{
+    const qsizetype i = IndexOfName(key);
+    return i < 0 ? QString() : ValueFromIndex(i);
+}
+
+void TValueList::SetValue(const QString &key, const QString &value)
+{
+    const qsizetype i = IndexOfName(key);
+    if (value.isEmpty()) {
+        if (i >= 0)
+            Lines.removeAt(i);
+    } else if (i >= 0) {
+        Lines[i] = key + QLatin1Char('=') + value;
+    } else {
+        Add(key, value);
+    }
+}
+
+void TValueList::Add(const QString &key, const QString &value)
+{
+    Lines.append(key + QLatin1Char('=') + value);
+}
+
+// --- TDelimitedText ---
+
+QStringList TDelimitedText::Split(const QString &value) const
+{
+    return SplitDelimitedText(value, Delimiter, QuoteChar);
+}
+
+QString TDelimitedText::Join(const QStringList &texts) const
+{
+    return JoinDelimitedText(texts, Delimiter, QuoteChar);
+}
+
+// --- TLocalize ---
+
+TLocalize::TLocalize()
+{
+    if (DataFolder.isEmpty())
+        ResolveFolders();
+    ScanLanguages(FLanguages);
+}
+
+TLocalize::~TLocalize() = default;
+
+QString TLocalize::LanguageFolderPath()
+{
+    // A data folder brought over from another system may spell it otherwise.
+    QString folder = FileUtils::resolveCaseInsensitive(DataFolder, LanguageFolder.chopped(1));
+    return folder + QLatin1Char('/');
+}
+
+QString TLocalize::LanguageFilePath(const QString &stem)
+{
+    return FileUtils::resolveCaseInsensitive(LanguageFolderPath(), stem + LanguageFileExt);
+}
+
+QString TLocalize::EncodeLineBreaks(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return out;
+}
+
+QString TLocalize::DecodeLineBreaks(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    return out;
+}
+
+void TLocalize::LocalizeMessages(const QObject *form, const QString &section, QStringList *table)
+{
+    LocalizeMessages(form ? form->objectName() : QString(), section, table);
+}
+
+void TLocalize::LocalizeMessages(const QString &formName, const QString &section, QStringList *table)
+{
+    if (!table)
+        return;
+    TMessageSectionList *registered = FindList(FMessageSections, formName, true);
+    const bool known = std::any_of(registered->begin(), registered->end(), [&](const TMessageSection &m) {
+        return m.Section.compare(section, Qt::CaseInsensitive) == 0;
+    });
+    if (!known)
+        registered->append(TMessageSection{section, table});
+
+    TValueList *originals = FindList(FOriginals, formName, true);
+    const bool record = originals->Value(section + QLatin1Char('0')).isEmpty();
+    applyMessages(formName, section, table, record);
+}
+
+void TLocalize::LocalizeAllMessages()
+{
+    for (qsizetype f = 0; f < FMessageSections.Count(); ++f) {
+        const TMessageSectionList *registered = FMessageSections.GetObject(f);
+        for (const TMessageSection &m : *registered)
+            applyMessages(FMessageSections.Strings(f), m.Section, m.Table, false);
+    }
+}
+
+void TLocalize::applyMessages(const QString &formName, const QString &section, QStringList *table, bool record)
+{
+    TValueList *originals = record ? FindList(FOriginals, formName, true) : nullptr;
+    const TValueList *loaded = FindList(FSections, formName, false);
+    for (qsizetype n = 0; n < table->size(); ++n) {
+        QString &entry = (*table)[n];
+        if (entry == EndOfMessages)
+            break;
+        const QString key = section + QString::number(n);
+        if (originals)
+            originals->Add(key, EncodeLineBreaks(entry));
+        if (loaded) {
+            const QString value = loaded->Value(key);
+            if (!value.isEmpty())
+                entry = DecodeLineBreaks(value);
+        }
+    }
+}
+
+void TLocalize::LoadLanguage(const QString &stem)
+{
+    FLanguageName.clear();
+    FLanguageStem.clear();
+    if (stem.isEmpty())
+        return;
+    const QString path = LanguageFilePath(stem);
+    const auto warn = [](const QString &text) {
+        ShowMessageBox(text, QStringLiteral("Warning"), MsgIcon::Warning, MsgButtons::OK);
+    };
+    if (!QFileInfo(path).isFile()) {
+        warn(QStringLiteral("Language set \"%1\" not found").arg(stem));
+        return;
+    }
+    const TLanguageFile file(path);
+    if (!file.LoadError().isEmpty()) {
+        warn(QStringLiteral("Language set \"%1\" cannot be read: %2").arg(stem, file.LoadError()));
+        return;
+    }
+
+    FLanguageStem = stem;
+    FSections.Clear();
+    FLanguageName = file.Read(InfoSection, LangKey);
+    for (const QString &name : file.SectionNames()) {
+        if (name == InfoSection)
+            continue;
+        file.ReadLines(name, *FSections.GetObject(FSections.AddNew(name)));
+    }
+    LocalizeAllMessages();
+}
+
+bool TLocalize::SaveLanguage()
+{
+    if (FLanguageStem.isEmpty())
+        return false;
+    writeLanguageFile(LanguageFilePath(FLanguageStem), FLanguageName, &FSections);
+    return true;
+}
+
+bool TLocalize::CreateLanguage(const QString &displayName, const QString &stem)
+{
+    bool written = false;
+    if (FileUtils::isSafeFileName(stem)) {
+        const QString folder = LanguageFolderPath();
+        if (!QFileInfo(folder).isDir())
+            QDir().mkdir(folder);
+        try {
+            writeLanguageFile(LanguageFilePath(stem), displayName, nullptr);
+            written = true;
+        } catch (const Exception &) {
+            // Reported through the result; the list is read again all the same.
+        }
+    }
+    RescanLanguages();
+    return written;
+}
+
+bool TLocalize::DeleteLanguage()
+{
+    if (FLanguageStem.isEmpty())
+        return false;
+    const QString path = LanguageFilePath(FLanguageStem);
+    if (!QFileInfo::exists(path))
+        return true;
+    if (!QFile::remove(path))
+        return false;
+    RescanLanguages();
+    return true;
+}
+
+void TLocalize::ScanLanguages(TClassesList<TSetItem> &list)
+{
+    list.Clear();
+    const QString folder = LanguageFolderPath();
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString &name : names) {
+        // The old file system matched "*.lng" without regard to letter case;
+        // the stem is cut at ".lng" in exactly that spelling.
+        if (!name.endsWith(LanguageFileExt, Qt::CaseInsensitive))
+            continue;
+        TSetItem *item = list.AddNew();
+        item->DisplayName = TLanguageFile(folder + name).Read(InfoSection, LangKey);
+        const qsizetype ext = name.indexOf(LanguageFileExt);
+        item->Stem = ext < 0 ? QString() : name.left(ext);
+    }
+}
+
+void LoadStartupLanguage()
+{
+    const TIniFile settings(DataFolder + QStringLiteral("Lumiscript.ini"));
+    const QString stem = settings.ReadString(QStringLiteral("settings"), QStringLiteral("localize"), QString());
+    if (Localize)
+        Localize->LoadLanguage(stem);
+}

@@ -1,0 +1,198 @@
+#pragma once
+// The localisation engine: language files of the data folder's "language"
+// folder, the built-in (Russian) texts of every window and message table it has
+// seen, and the message tables it rewrites in place when a language is loaded.
+//
+// A message table is a unit's QStringList of texts whose last entry is
+// "ENDOFMESSAGES"; the unit keeps it for the whole run and reads it by index.
+// LocalizeMessages registers it for a window (by the window's name) under a
+// section name such as "TextMessages"; in a language file its texts are the
+// keys section + N (N from 0, decimal) of the window's section.
+//
+// Look-ups of window names, section names and keys ignore letter case, and the
+// first match wins. Used on the GUI thread only.
+#include "core/ClassesListUnit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// The file name parts of language files: DataFolder + LanguageFolder + stem + LanguageFileExt.
+inline const QString LanguageFolder = QStringLiteral("language/");
+inline const QString LanguageFileExt = QStringLiteral(".lng");
+// The entry that ends every message table and every list of names to skip.
+inline const QString EndOfMessages = QStringLiteral("ENDOFMESSAGES");
+
+// Lines "key=value" in order, as a language file section holds them.
+class TValueList
+{
+public:
+    QStringList Lines;
+
+    qsizetype Count() const { return Lines.size(); }
+    // Index of the first line whose key matches, or -1.
+    qsizetype IndexOfName(const QString &key) const;
+    // The key and value of line i (a line without '=' has an empty key).
+    QString Name(qsizetype i) const;
+    QString ValueFromIndex(qsizetype i) const;
+    // The value of the first line of the key; "" when there is none.
+    QString Value(const QString &key) const;
+    // Replaces the value of the key's first line or appends a line; an empty
+    // value removes that line.
+    void SetValue(const QString &key, const QString &value);
+    // Appends a line, whatever lines the key already has.
+    void Add(const QString &key, const QString &value);
+};
+
+// Splits and joins lists of texts kept in one value, by the rules of
+// SplitDelimitedText and JoinDelimitedText: captions with their hints (',' and
+// '~') and the item lists of combo boxes (',' and '"'). An unquoted text ends
+// at a blank, so "a b" reads as two texts.
+class TDelimitedText
+{
+public:
+    explicit TDelimitedText(QChar delimiter = QLatin1Char(','), QChar quoteChar = QLatin1Char('"'))
+        : Delimiter(delimiter), QuoteChar(quoteChar)
+    {
+    }
+
+    QStringList Split(const QString &value) const;
+    QString Join(const QStringList &texts) const;
+
+    QChar Delimiter;
+    QChar QuoteChar;
+};
+
+// One language file of the language folder.
+struct TSetItem
+{
+    QString DisplayName; // "lang" of section "_info_", "" when absent
+    QString Stem;        // the file name without ".lng"
+};
+
+// A message table registered for a window: the section it is read from and the
+// table itself (not owned).
+struct TMessageSection
+{
+    QString Section;
+    QStringList *Table = nullptr;
+};
+using TMessageSectionList = QList<TMessageSection>;
+
+class TLocalize
+{
+public:
+    // Resolves the program's folders when that has not happened yet and lists
+    // the language files.
+    TLocalize();
+    ~TLocalize();
+    TLocalize(const TLocalize &) = delete;
+    TLocalize &operator=(const TLocalize &) = delete;
+
+    // Registers the table for the window once under the section (a second
+    // registration of the same section keeps the first table), records its
+    // built-in texts the first time, and overwrites each entry for which the
+    // loaded language has a non-empty text (line breaks restored from "\n").
+    // A table without "ENDOFMESSAGES" is handled up to its end.
+    void LocalizeMessages(const QObject *form, const QString &section, QStringList *table);
+    void LocalizeMessages(const QString &formName, const QString &section, QStringList *table);
+    // Applies the loaded language to every registered table (the same rule:
+    // entries the language lacks keep what they show). LoadLanguage calls it
+    // after loading a file.
+    void LocalizeAllMessages();
+
+    // Loads language folder + stem + ".lng". An empty stem only clears the
+    // name and stem, keeping the texts loaded before; a missing or unreadable
+    // file shows a warning and keeps them too.
+    void LoadLanguage(const QString &stem);
+    // Writes the loaded texts to the file of the current stem, replacing it
+    // atomically: a failed write raises EFileError("Unable to write to <file>")
+    // and leaves the old file as it was. False, writing nothing, without a stem.
+    bool SaveLanguage();
+    // Creates (or replaces) the file of the stem holding only the display name,
+    // creating the language folder when needed, then rescans the language list;
+    // the loaded language does not change. False when the stem cannot be a file
+    // name or the file could not be written (the list is rescanned anyway).
+    bool CreateLanguage(const QString &displayName, const QString &stem);
+    // Deletes the file of the current stem when it exists and rescans the list.
+    // False without a stem or when the file exists but cannot be deleted. The
+    // stem and the loaded texts stay.
+    bool DeleteLanguage();
+
+    // Refills the list with the language files of the language folder, in the
+    // order the folder lists them.
+    static void ScanLanguages(TClassesList<TSetItem> &list);
+    void RescanLanguages() { ScanLanguages(FLanguages); }
+
+    // A line feed becomes the two characters '\' 'n' and back; every other
+    // character stays. A '\' followed by anything but 'n' stays.
+    static QString EncodeLineBreaks(const QString &text);
+    static QString DecodeLineBreaks(const QString &text);
+
+    // The folder of the language files (inside DataFolder) and a language's file.
+    static QString LanguageFolderPath();
+    static QString LanguageFilePath(const QString &stem);
+
+    const QString &LanguageName() const { return FLanguageName; }
+    const QString &LanguageStem() const { return FLanguageStem; }
+    const TClassesList<TSetItem> &Languages() const { return FLanguages; }
+
+    // The engine's lists, for the window walkers and the translation editor.
+    // Built-in texts per window name: the window's own entry, its controls and
+    // its message tables (section + N = text with "\n" for line breaks).
+    TClassesStringList<TValueList> &Originals() { return FOriginals; }
+    // The loaded language: one list per section of the file ("_info_" excluded).
+    TClassesStringList<TValueList> &Sections() { return FSections; }
+    // Registered message tables per window name, in registration order.
+    TClassesStringList<TMessageSectionList> &MessageSections() { return FMessageSections; }
+    // Splits and joins caption values (',' and '~').
+    const TDelimitedText &Parser() const { return FParser; }
+
+    // The window whose texts are being applied (not owned), for reports.
+    QObject *CurrentForm() const { return FCurrentForm; }
+    void SetCurrentForm(QObject *form) { FCurrentForm = form; }
+    // Whether untranslated texts are listed for the user; off at construction.
+    bool ReportUntranslated() const { return FReportUntranslated; }
+    void SetReportUntranslated(bool value) { FReportUntranslated = value; }
+
+    // The list of a name in one of the engine's lists; null, or created when asked.
+    template <class T>
+    static T *FindList(TClassesStringList<T> &lists, const QString &name, bool create);
+
+private:
+    void applyMessages(const QString &formName, const QString &section, QStringList *table, bool record);
+
+    TDelimitedText FParser{QLatin1Char(','), QLatin1Char('~')};
+    QObject *FCurrentForm = nullptr;
+    TClassesStringList<TValueList> FOriginals;
+    TClassesStringList<TValueList> FSections;
+    TClassesList<TSetItem> FLanguages;
+    TClassesStringList<TMessageSectionList> FMessageSections;
+    QString FLanguageName;
+    QString FLanguageStem;
+    bool FReportUntranslated = false;
+};
+
+template <class T>
+T *TLocalize::FindList(TClassesStringList<T> &lists, const QString &name, bool create)
+{
+    qsizetype i = lists.IndexOf(name);
+    if (i < 0) {
+        if (!create)
+            return nullptr;
+        i = lists.AddNew(name);
+    }
+    return lists.GetObject(i);
+}
+
+// The program's engine: built first among the shared objects at start-up and
+// living for the whole run; null before that (code running without the
+// program's start-up, such as tests, builds one and sets it).
+extern TLocalize *Localize;
+
+// The start-up step that loads the language named by key "localize" of section
+// "settings" of the settings file (DataFolder + "Lumiscript.ini"), read with a
+// plain ini reader; an empty or missing value keeps the built-in texts.
+void LoadStartupLanguage();

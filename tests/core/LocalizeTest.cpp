@@ -1,0 +1,366 @@
+#include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBoxUnit.h"
+#include "tests/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A portable data folder in a temporary directory, with the program's folder
+// globals restored afterwards.
+class LocalizeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedProgram = ProgramFolder;
+        m_savedData = DataFolder;
+        FolderEnvironment env;
+        env.executablePath = dir.filePath("Lumiscript");
+        writeFile("Lumiscript.ini", QByteArray());
+        ResolveFolders(env);
+        ASSERT_EQ(DataFolder, dir.path() + "/");
+    }
+    void TearDown() override
+    {
+        ProgramFolder = m_savedProgram;
+        DataFolder = m_savedData;
+    }
+
+    void writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString &name) const
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray fixture(const QString &name) const
+    {
+        QFile f(testData(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QStringList stems(const TLocalize &engine)
+    {
+        QStringList out;
+        for (const TSetItem *item : engine.Languages())
+            out << item->Stem;
+        out.sort();
+        return out;
+    }
+
+    QTemporaryDir dir;
+
+private:
+    QString m_savedProgram, m_savedData;
+};
+
+} // namespace
+
+TEST_F(LocalizeTest, CaptionAndHintJoinWithTildes)
+{
+    TLocalize engine;
+    const struct
+    {
+        QStringList texts;
+        const char *joined;
+    } cases[] = {
+        {{"Показать слайд"}, "~Показать слайд~"},         // a blank needs quoting
+        {{"Показать", "Подсказка"}, "Показать,Подсказка"}, // caption and hint
+        {{"", "Подсказка"}, ",Подсказка"},                 // hint only
+        {{""}, "~~"},                                      // nothing at all
+        {{"a~b", "c,d"}, "~a~~b~,~c,d~"},                  // quote and delimiter inside
+    };
+    for (const auto &c : cases) {
+        const QString joined = QString::fromUtf8(c.joined);
+        EXPECT_EQ(engine.Parser().Join(c.texts), joined) << c.joined;
+        EXPECT_EQ(engine.Parser().Split(joined), c.texts) << c.joined;
+    }
+    EXPECT_EQ(engine.Parser().Split("Два слова"), QStringList({"Два", "слова"}));
+}
+
+TEST(LocalizeLineBreaks, OnlyLineFeedsAreCoded)
+{
+    const struct
+    {
+        const char *text;
+        const char *coded;
+    } cases[] = {
+        {"one\ntwo", "one\\ntwo"},
+        {"cr\r\nlf", "cr\r\\nlf"}, // the carriage return stays
+        {"a\\tb", "a\\tb"},        // any other backslash stays
+        {"\n\n", "\\n\\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(TLocalize::EncodeLineBreaks(QString::fromUtf8(c.text)), QString::fromUtf8(c.coded)) << c.text;
+        EXPECT_EQ(TLocalize::DecodeLineBreaks(QString::fromUtf8(c.coded)), QString::fromUtf8(c.text)) << c.text;
+    }
+    // A backslash followed by n cannot survive as such.
+    EXPECT_EQ(TLocalize::DecodeLineBreaks(TLocalize::EncodeLineBreaks("C:\\new")), "C:\new");
+}
+
+TEST_F(LocalizeTest, OldCp1251FileLoadsAsTheOldProgramReadIt)
+{
+    writeFile("language/uk.lng", fixture("uk-cp1251.lng"));
+    TLocalize engine;
+    ASSERT_EQ(stems(engine), QStringList({"uk"}));
+    EXPECT_EQ(engine.Languages()[0]->DisplayName, "Українська");
+
+    QStringList messages = {"Модуль не найден", "Строка 1\nСтрока 2", "Сохранено: ", "Без перевода", "«Цитата»",
+                            "ENDOFMESSAGES"};
+    QStringList songs = {"Песня", "ENDOFMESSAGES"};
+    engine.LoadLanguage("uk");
+    EXPECT_EQ(engine.LanguageStem(), "uk");
+    EXPECT_EQ(engine.LanguageName(), "Українська");
+
+    QStringList sections;
+    for (qsizetype i = 0; i < engine.Sections().Count(); ++i)
+        sections << engine.Sections().Strings(i);
+    EXPECT_EQ(sections, QStringList({"MainForm", "SettingsForm"}));
+
+    const TValueList *main = TLocalize::FindList(engine.Sections(), "mainform", false);
+    ASSERT_NE(main, nullptr);
+    // Values lose blanks at the ends and one pair of enclosing quotes, as they always did.
+    EXPECT_EQ(main->Value("CBAlign"), "По лівому краю\",\"По центру");
+    EXPECT_EQ(main->Value("TextMessages2"), "Збережено:");
+    const QStringList caption = engine.Parser().Split(main->Value("SBShowOutScr"));
+    ASSERT_EQ(caption.size(), 2);
+    EXPECT_EQ(caption[0], "Показати слайд");
+    EXPECT_EQ(TLocalize::DecodeLineBreaks(caption[1]), "Показати\nна екрані");
+
+    engine.LocalizeMessages("MainForm", "TextMessages", &messages);
+    engine.LocalizeMessages("MainForm", "SongsPluginFrame->TextMessages", &songs);
+    EXPECT_EQ(messages, QStringList({"Модуль не знайдено", "Перший рядок\nДругий рядок", "Збережено:",
+                                     "Без перевода", // empty value: unchanged
+                                     "Цитата",       // key found whatever its letter case
+                                     "ENDOFMESSAGES"}));
+    EXPECT_EQ(songs.first(), "Пісня");
+}
+
+TEST_F(LocalizeTest, MessageTablesAreRecordedOnceAndFollowEveryLanguage)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[MainForm]\r\nTextMessages0=Module not found\r\n"
+                                 "TextMessages2=Two\\nlines\r\nObjTypeName0=Quote 1\r\n");
+    writeFile("language/de.lng", "[_info_]\r\nlang=Deutsch\r\n[MainForm]\r\nTextMessages1=Gespeichert\r\n");
+    TLocalize engine;
+    const QStringList builtIn = {"Модуль не найден", "Сохранено", "Две\nстроки", "ENDOFMESSAGES"};
+    QStringList texts = builtIn;
+    QStringList other = {"Другая", "ENDOFMESSAGES"};
+    QStringList objTypes = {"Цитата 1", "ENDOFMESSAGES"};
+    QStringList unterminated = {"Без конца"};
+
+    engine.LocalizeMessages("MainForm", "TextMessages", &texts);
+    engine.LocalizeMessages("MainForm", "textmessages", &other); // same section: first table kept
+    engine.LocalizeMessages("MainForm", "ObjTypeName", &objTypes);
+    engine.LocalizeMessages("MainForm", "Loose", &unterminated);
+    EXPECT_EQ(texts, builtIn); // no language yet
+
+    const TValueList *originals = TLocalize::FindList(engine.Originals(), "MainForm", false);
+    ASSERT_NE(originals, nullptr);
+    EXPECT_EQ(originals->Lines, QStringList({"TextMessages0=Модуль не найден", "TextMessages1=Сохранено",
+                                             "TextMessages2=Две\\nстроки", "ObjTypeName0=Цитата 1",
+                                             "Loose0=Без конца"}));
+    const TMessageSectionList *registered = TLocalize::FindList(engine.MessageSections(), "MAINFORM", false);
+    ASSERT_NE(registered, nullptr);
+    ASSERT_EQ(registered->size(), 3);
+    EXPECT_EQ((*registered)[0].Table, &texts);
+
+    // Loading a language rewrites every registered table at once.
+    engine.LoadLanguage("en");
+    EXPECT_EQ(texts, QStringList({"Module not found", "Сохранено", "Two\nlines", "ENDOFMESSAGES"}));
+    EXPECT_EQ(objTypes.first(), "Quote 1");
+    EXPECT_EQ(other.first(), "Другая");
+
+    // A second language overwrites only what it has; the built-in texts are not restored.
+    engine.LoadLanguage("de");
+    EXPECT_EQ(texts, QStringList({"Module not found", "Gespeichert", "Two\nlines", "ENDOFMESSAGES"}));
+
+    // Registering again records nothing new.
+    engine.LocalizeMessages("MainForm", "TextMessages", &texts);
+    EXPECT_EQ(originals->Count(), 5);
+
+    // An empty stem keeps the loaded texts for windows localised later.
+    engine.LoadLanguage(QString());
+    EXPECT_TRUE(engine.LanguageStem().isEmpty());
+    EXPECT_TRUE(engine.LanguageName().isEmpty());
+    QStringList later = {"Модуль не найден", "Сохранено", "ENDOFMESSAGES"};
+    engine.LocalizeMessages("MainForm", "TextMessages", &later);
+    EXPECT_EQ(later, QStringList({"Модуль не найден", "Gespeichert", "ENDOFMESSAGES"}));
+}
+
+TEST_F(LocalizeTest, MissingLanguageWarnsAndKeepsTheTexts)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[Form]\r\nTextMessages0=Hello\r\n");
+    TLocalize engine;
+    QStringList texts = {"Привет", "ENDOFMESSAGES"};
+    engine.LocalizeMessages("Form", "TextMessages", &texts);
+
+    ScopedMessageBoxRecorder boxes;
+    engine.LoadLanguage("fr");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Language set \"fr\" not found");
+    EXPECT_EQ(boxes.shown[0].caption, "Warning");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(texts.first(), "Привет");
+
+    engine.LoadLanguage("en");
+    engine.LoadLanguage("fr"); // the texts loaded before stay
+    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(engine.LanguageStem().isEmpty());
+    EXPECT_EQ(TLocalize::FindList(engine.Sections(), "Form", false)->Value("TextMessages0"), "Hello");
+    EXPECT_EQ(texts.first(), "Hello");
+}
+
+TEST_F(LocalizeTest, EveryTextRoundTripsThroughAFileTheProgramWrote)
+{
+    const QStringList tricky = {
+        "Сохранено: ",              // blank at the end
+        "  отступ",                 // blanks at the start
+        "\"в кавычках\"",           // enclosing double quotes
+        "'апострофы'",              // enclosing single quotes
+        "\" несимметрично'",
+        "запятая, тильда ~ и \"кавычки\" внутри",
+        "Первая строка\nВторая строка\n",
+        "C:\\Bible\\modules",
+        "Ελληνικά και 中文",        // outside the program code page
+        "=",
+    };
+    writeFile("language/xx.lng", "[_info_]\r\nlang= Мой язык \r\n");
+    TLocalize writer;
+    writer.LoadLanguage("xx");
+    ASSERT_EQ(writer.LanguageName(), "Мой язык");
+    TValueList *form = writer.Sections().GetObject(writer.Sections().AddNew("TestForm"));
+    for (qsizetype i = 0; i < tricky.size(); ++i)
+        form->SetValue("TextMessages" + QString::number(i), TLocalize::EncodeLineBreaks(tricky[i]));
+    // Caption and item-list values whose outer texts are quoted.
+    const QStringList captionTexts = {"Показать слайд", "Подсказка, с запятой"};
+    const QStringList itemTexts = {"По левому краю", "По центру"};
+    form->SetValue("SBShow", writer.Parser().Join(captionTexts));
+    form->SetValue("CBAlign", TDelimitedText().Join(itemTexts));
+    writer.Sections().AddNew("EmptyForm");
+    ASSERT_TRUE(writer.SaveLanguage());
+
+    const QByteArray bytes = readFile("language/xx.lng");
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[_info_]\r\n")) << bytes.left(40).toHex().constData();
+    EXPECT_FALSE(bytes.contains("EmptyForm"));
+
+    TLocalize reader;
+    reader.LoadLanguage("xx");
+    QStringList table = QStringList(tricky.size(), "встроенный") << "ENDOFMESSAGES";
+    reader.LocalizeMessages("TestForm", "TextMessages", &table);
+    EXPECT_EQ(table.mid(0, tricky.size()), tricky);
+    const TValueList *read = TLocalize::FindList(reader.Sections(), "TestForm", false);
+    EXPECT_EQ(reader.Parser().Split(read->Value("SBShow")), captionTexts);
+    EXPECT_EQ(TDelimitedText().Split(read->Value("CBAlign")), itemTexts);
+    EXPECT_EQ(read->Lines, form->Lines);
+
+    // Texts the program code page holds are written in it.
+    writer.Sections().Clear();
+    writer.Sections().GetObject(writer.Sections().AddNew("Form"))->SetValue("k", " Привет ");
+    ASSERT_TRUE(writer.SaveLanguage());
+    EXPECT_EQ(readFile("language/xx.lng"), QByteArray("[_info_]\r\nlang=\xCC\xEE\xE9 \xFF\xE7\xFB\xEA\r\n"
+                                                      "\r\n[Form]\r\nk=\" \xCF\xF0\xE8\xE2\xE5\xF2 \"\r\n"));
+}
+
+TEST_F(LocalizeTest, AFailedSaveKeepsTheOldFileAndSaysSo)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[Form]\r\nk=old\r\n");
+    TLocalize engine;
+    EXPECT_FALSE(engine.SaveLanguage()); // no language loaded: nothing written
+    engine.LoadLanguage("en");
+    const QByteArray before = readFile("language/en.lng");
+
+    TLocalize::FindList(engine.Sections(), "Form", false)->SetValue("k", QString(8192, QLatin1Char('x')));
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        try {
+            engine.SaveLanguage();
+            FAIL() << "no error raised";
+        } catch (const EFileError &e) {
+            EXPECT_TRUE(e.message().startsWith("Unable to write to ")) << e.what();
+            EXPECT_TRUE(e.message().endsWith("en.lng")) << e.what();
+        }
+    }
+    EXPECT_EQ(readFile("language/en.lng"), before);
+    EXPECT_EQ(QDir(dir.filePath("language")).entryList(QDir::Files), QStringList({"en.lng"}));
+}
+
+TEST_F(LocalizeTest, CreatingListingAndDeletingLanguageFiles)
+{
+    TLocalize engine; // no language folder yet: an empty list
+    EXPECT_EQ(engine.Languages().Count(), 0);
+
+    EXPECT_TRUE(engine.CreateLanguage("English", "en"));
+    EXPECT_EQ(readFile("language/en.lng"), QByteArray("[_info_]\r\nlang=English\r\n"));
+    ASSERT_EQ(stems(engine), QStringList({"en"}));
+    EXPECT_TRUE(engine.LanguageStem().isEmpty()); // created, not loaded
+
+    // A typed stem that is no file name is refused.
+    for (const char *bad : {"", "..", "a/b", "../en"})
+        EXPECT_FALSE(engine.CreateLanguage("Bad", bad)) << bad;
+    EXPECT_EQ(stems(engine), QStringList({"en"}));
+
+    // Capitals in the extension: listed, with an empty stem; other files are not.
+    writeFile("language/RU.LNG", "[_info_]\r\nlang=Русский\r\n");
+    writeFile("language/de.lng.bak", "");
+    writeFile("language/uk.png", "");
+    writeFile("language/noinfo.lng", "[Form]\r\nk=v\r\n");
+    engine.RescanLanguages();
+    EXPECT_EQ(stems(engine), QStringList({"", "en", "noinfo"}));
+    for (const TSetItem *item : engine.Languages()) {
+        if (item->Stem.isEmpty()) {
+            EXPECT_EQ(item->DisplayName, "Русский");
+        } else if (item->Stem == "noinfo") {
+            EXPECT_TRUE(item->DisplayName.isEmpty());
+        }
+    }
+
+    // Creating again replaces the file, translations and all.
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[Form]\r\nk=v\r\n");
+    EXPECT_TRUE(engine.CreateLanguage("English (new)", "en"));
+    EXPECT_EQ(readFile("language/en.lng"), QByteArray("[_info_]\r\nlang=English (new)\r\n"));
+
+    EXPECT_FALSE(engine.DeleteLanguage()); // no stem
+    engine.LoadLanguage("en");
+    EXPECT_TRUE(engine.DeleteLanguage());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("language/en.lng")));
+    EXPECT_EQ(stems(engine), QStringList({"", "noinfo"}));
+    EXPECT_EQ(engine.LanguageStem(), "en"); // stem and texts stay
+    EXPECT_EQ(engine.LanguageName(), "English (new)");
+    EXPECT_TRUE(engine.DeleteLanguage()); // no file: no error
+}
+
+TEST_F(LocalizeTest, StartUpLoadsTheLanguageOfTheSettingsFile)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n");
+    TLocalize engine;
+    TLocalize *const saved = Localize;
+    Localize = &engine;
+    ScopedMessageBoxRecorder boxes;
+
+    LoadStartupLanguage(); // empty settings file: built-in texts, no box
+    EXPECT_TRUE(engine.LanguageStem().isEmpty());
+
+    writeFile("Lumiscript.ini", "[Settings]\r\nLocalize= en \r\n");
+    LoadStartupLanguage();
+    EXPECT_EQ(engine.LanguageStem(), "en");
+    EXPECT_EQ(engine.LanguageName(), "English");
+
+    writeFile("Lumiscript.ini", "[settings]\r\nlocalize=gone\r\n");
+    LoadStartupLanguage();
+    EXPECT_EQ(boxes.shown.size(), 1);
+    Localize = saved;
+}
