@@ -1,0 +1,286 @@
+// Word index: query logic, sorted reference lists, text normalisation, the
+// book-name pattern match, and the dictionary order shared with the file.
+#include "modules/CharIndexUnit.h"
+
+#include "platform/CodePage.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/ThreadUnit.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+QString &IndexOpenFailedText()
+{
+    static QString text = QStringLiteral("Не удалось открыть файл индекса.\n");
+    return text;
+}
+
+QString &IndexErrorCaption()
+{
+    static QString text = QStringLiteral("Ошибка");
+    return text;
+}
+
+void ReportIndexFileError(const QString &reason)
+{
+    TThread::Synchronize(
+        [&] { ShowMessageBox(IndexOpenFailedText() + reason, IndexErrorCaption(), MsgIcon::Error); });
+}
+
+namespace {
+
+// Grave accent, tilde, ! @ # $ % ^ & * ( ) - _ = + [ ] { } ; : " ' \ | / ? . , < >
+// and the cp1251 quotation marks 0x84, 0x93, 0x94.
+constexpr char16_t Separators[] = {u'`', u'~', u'!', u'@', u'#', u'$', u'%', u'^', u'&', u'*', u'(', u')',
+                                   u'-', u'_', u'=', u'+', u'[', u']', u'{', u'}', u';', u':', u'"', u'\'',
+                                   u'\\', u'|', u'/', u'?', u'.', u',', u'<', u'>', u'\u201E', u'\u201C', u'\u201D'};
+static_assert(std::size(Separators) == 35);
+
+struct SeparatorTable
+{
+    bool ascii[128] = {};
+    SeparatorTable()
+    {
+        for (char16_t c : Separators)
+            if (c < 128)
+                ascii[c] = true;
+    }
+};
+
+const SeparatorTable &separatorTable()
+{
+    static const SeparatorTable table;
+    return table;
+}
+
+} // namespace
+
+bool IsIndexSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return separatorTable().ascii[u];
+    return u == u'\u201E' || u == u'\u201C' || u == u'\u201D';
+}
+
+const quint32 *CharIndexOrder::Ranks()
+{
+    static const std::vector<quint32> table = [] {
+        std::vector<quint32> t(0x10000);
+        for (quint32 u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) {
+                // Surrogates carry code points above every other character.
+                t[u] = 0x10100 + (u - 0xD800);
+                continue;
+            }
+            const int b = CodePage::cp1251Byte(QChar(char16_t(u)));
+            t[u] = b >= 0 ? quint32(b) : 0x100 + u;
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+QList<QStringView> SplitIndexWords(QStringView text)
+{
+    QList<QStringView> words;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && text[i].unicode() <= 0x20)
+            ++i;
+        const qsizetype start = i;
+        while (i < n && text[i].unicode() > 0x20)
+            ++i;
+        if (i > start)
+            words.append(text.mid(start, i - start));
+    }
+    return words;
+}
+
+int WildcardCompare(QStringView pattern, QStringView text, bool *wildcardUsed, bool allowPrefix, bool *prefixMatched)
+{
+    auto at = [](QStringView s, qsizetype i) -> char16_t { return i < s.size() ? s[i].unicode() : 0; };
+    qsizetype i = 0;
+    char16_t p = at(pattern, 0), t = at(text, 0);
+    while ((p != 0 && t != 0 && p == t) || (p == 1 && t != 0)) {
+        if (p == 1 && wildcardUsed)
+            *wildcardUsed = true;
+        ++i;
+        p = at(pattern, i);
+        t = at(text, i);
+    }
+    if (allowPrefix && (p == 2 || t == 2)) {
+        if (prefixMatched)
+            *prefixMatched = true;
+        return 0;
+    }
+    if (p == t)
+        return 0;
+    const quint32 *ranks = CharIndexOrder::Ranks();
+    // cp1251 bytes compare as signed: 0x80 and up before ASCII.
+    auto signedRank = [ranks](char16_t u) -> qint32 {
+        const quint32 r = ranks[u];
+        return r < 0x100 ? qint32(qint8(quint8(r))) : qint32(r);
+    };
+    return signedRank(t) > signedRank(p) ? -1 : 1;
+}
+
+TCharIndex::TCharIndex(const QString &fileName) : m_fileName(fileName)
+{
+    if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).fileName().contains(QLatin1Char('.')))
+        m_fileName += QStringLiteral(".idx");
+}
+
+TCharIndex::~TCharIndex() = default;
+
+bool TCharIndex::InsertReference(const TReference &ref, TReferenceList &list, qsizetype high, qsizetype low)
+{
+    if (list.isEmpty() || Aborted()) {
+        list.append(ref);
+        return true;
+    }
+    qsizetype lo = std::max<qsizetype>(low, 0), hi = std::min(high, list.size() - 1);
+    while (lo <= hi) {
+        const qsizetype mid = lo + (hi - lo + 1) / 2;
+        const int c = TReference::Compare(list[mid], ref);
+        if (c == 0)
+            return false;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    list.insert(lo, ref);
+    return true;
+}
+
+bool TCharIndex::FindReferenceMove(const TReference &ref, const TReferenceList &list, qsizetype high, qsizetype low,
+                                   TReferenceList &out)
+{
+    qsizetype lo = std::max<qsizetype>(low, 0), hi = std::min(high, list.size() - 1);
+    while (lo <= hi) {
+        const qsizetype mid = lo + (hi - lo + 1) / 2;
+        const int c = TReference::Compare(list[mid], ref);
+        if (c == 0) {
+            out.append(ref);
+            return true;
+        }
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return false;
+}
+
+TReferenceList &TCharIndex::IntersectMove(TReferenceList &out, const TReferenceList &a, bool clearOut,
+                                          const TReferenceList &b)
+{
+    if (clearOut)
+        ClearList(out);
+    const qsizetype high = a.size() - 1;
+    for (const TReference &ref : b) {
+        if (Aborted())
+            break;
+        FindReferenceMove(ref, a, high, 0, out);
+    }
+    return out;
+}
+
+bool TCharIndex::Search(const QString &phrase)
+{
+    if (!IsOpen() || Aborted())
+        return false;
+    QString text = phrase;
+    StripPunctuation(text);
+    text = text.toLower();
+
+    ClearList(m_listA);
+    ClearList(m_listB);
+    ClearList(m_listC);
+    m_words.clear();
+    for (QStringView word : SplitIndexWords(text))
+        m_words.append(word.toString());
+    // One-letter words are not indexed; they only count alone, as a prefix.
+    for (qsizetype i = 0; i < m_words.size() && m_words.size() > 1;) {
+        if (m_words[i].size() <= 1)
+            m_words.removeAt(i);
+        else
+            ++i;
+    }
+    m_words.removeDuplicates();
+
+    if (m_words.size() == m_lastWords.size() &&
+        std::all_of(m_words.cbegin(), m_words.cend(), [this](const QString &w) { return m_lastWords.contains(w); }))
+        return false;
+
+    ClearList(m_results);
+    bool found = false;
+    if (!m_words.isEmpty()) {
+        FindWord(m_words[0], m_listA);
+        for (qsizetype i = 1; i < m_words.size() && !Aborted(); ++i) {
+            FindWord(m_words[i], m_listC);
+            IntersectMove(m_listB, m_listA, true, m_listC);
+            ClearList(m_listA);
+            ClearList(m_listC);
+            std::swap(m_listA, m_listB);
+        }
+        if (!Aborted())
+            m_results = std::move(m_listA);
+        ClearList(m_listA);
+        found = !m_results.isEmpty();
+    }
+    m_lastWords.clear();
+    if (!Aborted())
+        m_lastWords = m_words;
+    return found;
+}
+
+void TCharIndex::ClearList(TReferenceList &list)
+{
+    list.clear();
+}
+
+void TCharIndex::ForgetLastQuery()
+{
+    m_lastWords.clear();
+}
+
+void TCharIndex::StripPunctuation(QString &text) const
+{
+    for (QChar &c : text)
+        if (IsIndexSeparator(c))
+            c = QLatin1Char(' ');
+}
+
+void TCharIndex::NormalizeText(const QString &text, QString &out) const
+{
+    out = text;
+    out.reserve(text.size() + 1);
+    out += QLatin1Char(' ');
+    for (QChar &c : out) {
+        if (c == u'Ё')
+            c = u'Е';
+        else if (c == u'ё')
+            c = u'е';
+        else if (IsIndexSeparator(c))
+            c = QLatin1Char(' ');
+    }
+}
+
+int TCharIndex::AddText(const QString &text, const TReference &ref, const std::function<bool()> &stop)
+{
+    QString normalized;
+    NormalizeText(text, normalized);
+    int added = 0;
+    for (QStringView piece : SplitIndexWords(normalized)) {
+        if (stop && stop())
+            break;
+        if (piece.size() > 1)
+            added += AddWord(piece.toString(), ref.Class, ref.Verse, ref.Chapter, ref.Book);
+    }
+    return added;
+}

@@ -1,0 +1,454 @@
+// The word index file: header check, bounded reading of the body, writing
+// through an atomic replace, the dictionary while it is built and once loaded.
+#include "modules/CharIndexUnitV21.h"
+
+#include "core/TextUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+const QByteArray TCharIndexV21::Magic = QByteArrayLiteral("LumiscriptIdx");
+
+namespace {
+
+struct HeaderFields
+{
+    quint32 flags = 0;
+    quint32 compressedSize = 0;
+    quint32 plainSize = 0;
+};
+
+quint16 u16At(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+
+quint32 u32At(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+void appendU16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void appendU32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+// Whether the header is one this program can read, for a file of fileSize
+// bytes: magic, version, known flags, and sizes that fit the file.
+bool readHeader(const QByteArray &header, qint64 fileSize, HeaderFields &fields)
+{
+    if (header.size() < TCharIndexV21::HeaderSize)
+        return false;
+    const char *p = header.constData();
+    if (std::memcmp(p, TCharIndexV21::Magic.constData(), 13) != 0 || p[13] != 0)
+        return false;
+    if (u16At(p + 14) != TCharIndexV21::FileVersion)
+        return false;
+    fields.flags = u32At(p + 16);
+    fields.compressedSize = u32At(p + 20);
+    fields.plainSize = u32At(p + 24);
+    if (fields.flags & ~(TCharIndexV21::flCompressed | TCharIndexV21::flWide))
+        return false;
+    const qint64 bodySize = fileSize - TCharIndexV21::HeaderSize;
+    if (!(fields.flags & TCharIndexV21::flCompressed))
+        return fields.compressedSize == 0 && fields.plainSize == 0 && bodySize >= 4;
+    // Deflate expands at most 1032 times.
+    return fields.compressedSize == bodySize && fields.plainSize >= 4 &&
+           fields.plainSize <= TCharIndexV21::MaxBodySize && fields.plainSize <= qint64(fields.compressedSize) * 1032;
+}
+
+// A word the file can hold: the body separates words at control characters
+// and blanks, and older readers also at double quotes.
+bool storableWord(const QString &word)
+{
+    return !word.isEmpty() &&
+           std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() <= 0x20 || c == u'"'; });
+}
+
+} // namespace
+
+TCharIndexV21::TCharIndexV21(const QString &fileName) : TCharIndex(fileName)
+{
+    m_version = FileVersion;
+}
+
+TCharIndexV21::~TCharIndexV21()
+{
+    Close();
+}
+
+QStringView TCharIndexV21::wordAt(qsizetype index) const
+{
+    const Entry &e = m_dict[index];
+    return QStringView(m_text).mid(e.start, e.length);
+}
+
+QString TCharIndexV21::Word(qsizetype index) const
+{
+    return wordAt(index).toString();
+}
+
+bool TCharIndexV21::Open()
+{
+    Close();
+    if (m_fileName.isEmpty() || !QFileInfo(m_fileName).isFile())
+        return false;
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportIndexFileError(file.errorString());
+        return false;
+    }
+    const QByteArray header = file.read(HeaderSize);
+    HeaderFields fields;
+    if (!readHeader(header, file.size(), fields))
+        return false;
+    m_header = header;
+    m_compress = fields.flags & flCompressed;
+    m_wide = fields.flags & flWide;
+    m_damaged = false;
+    m_open = true;
+    return true;
+}
+
+void TCharIndexV21::SetLoaded(bool loaded)
+{
+    if (!loaded) {
+        release();
+        return;
+    }
+    if (m_loaded || !IsOpen())
+        return;
+    load();
+}
+
+void TCharIndexV21::damaged(const QString &reason)
+{
+    release();
+    m_open = false;
+    m_damaged = true;
+    throw EFormatError(
+        QStringLiteral("The word index %1 is damaged: %2.").arg(QDir::toNativeSeparators(m_fileName), reason));
+}
+
+void TCharIndexV21::load()
+{
+    auto fail = [this](const QString &reason) { damaged(reason); };
+    QByteArray data;
+    QString error;
+    if (!FileUtils::readWholeFile(m_fileName, data, &error))
+        fail(error);
+    // The file may have been replaced since Open: everything is checked again.
+    HeaderFields fields;
+    if (!readHeader(data, data.size(), fields))
+        fail(QStringLiteral("bad header or size"));
+    m_compress = fields.flags & flCompressed;
+    m_wide = fields.flags & flWide;
+    try {
+        if (m_compress) {
+            QByteArray body(qsizetype(fields.plainSize), Qt::Uninitialized);
+            uLongf plainLength = fields.plainSize;
+            uLong compressedLength = fields.compressedSize;
+            const int rc = uncompress2(reinterpret_cast<Bytef *>(body.data()), &plainLength,
+                                       reinterpret_cast<const Bytef *>(data.constData() + HeaderSize),
+                                       &compressedLength);
+            data.clear();
+            if (rc != Z_OK || plainLength != fields.plainSize || compressedLength != fields.compressedSize)
+                fail(QStringLiteral("the compressed body does not inflate to its size"));
+            parseBody(body, 0);
+        } else {
+            parseBody(data, HeaderSize);
+        }
+    } catch (const std::bad_alloc &) {
+        fail(QStringLiteral("out of memory"));
+    }
+    m_loaded = true;
+}
+
+void TCharIndexV21::parseBody(const QByteArray &body, qsizetype offset)
+{
+    auto fail = [this](const char *reason) { damaged(QString::fromLatin1(reason)); };
+    const char *p = body.constData() + offset;
+    qint64 left = body.size() - offset;
+    auto take = [&](qint64 n) {
+        if (n > left)
+            fail("counts larger than the file");
+        const char *at = p;
+        p += n;
+        left -= n;
+        return at;
+    };
+
+    const quint32 total = u32At(take(4));
+    const char *units = take(qint64(total) * 2);
+    m_text = QString(qsizetype(total), Qt::Uninitialized);
+    char16_t *text = reinterpret_cast<char16_t *>(m_text.data());
+    for (quint32 i = 0; i < total; ++i)
+        text[i] = qFromLittleEndian<quint16>(units + 2 * qsizetype(i));
+
+    m_dict.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < qsizetype(total); ++i) {
+        if (text[i] == u'\t') {
+            if (i == start)
+                fail("an empty word");
+            m_dict.append(Entry{start, i - start, 0, 0});
+            start = i + 1;
+        } else if (text[i] <= 0x20) {
+            fail("a control character inside a word");
+        }
+    }
+    if (start != qsizetype(total))
+        fail("the word block does not end with a word");
+
+    m_refs.clear();
+    m_refs.reserve(qsizetype(std::max<qint64>(0, (left - 4 * qint64(m_dict.size())) / 8)));
+    for (qsizetype w = 0; w < m_dict.size(); ++w) {
+        const quint32 n = u32At(take(4));
+        const char *bytes = take(qint64(n) * 8);
+        Entry &e = m_dict[w];
+        e.first = m_refs.size();
+        e.count = n;
+        m_refs.resize(e.first + n);
+        TReference *refs = m_refs.data() + e.first;
+        for (quint32 i = 0; i < n; ++i) {
+            const char *r = bytes + 8 * qsizetype(i);
+            refs[i].Verse = qint16(u16At(r));
+            refs[i].Chapter = qint16(u16At(r + 2));
+            refs[i].Book = qint16(u16At(r + 4));
+            refs[i].Class = qint16(u16At(r + 6));
+            if (i > 0 && TReference::Compare(refs[i - 1], refs[i]) >= 0)
+                fail("a reference list out of order");
+        }
+    }
+    if (left != 0)
+        fail("bytes after the last reference list");
+    for (qsizetype w = 1; w < m_dict.size(); ++w)
+        if (CharIndexOrder::Compare(wordAt(w - 1), wordAt(w), m_wide) >= 0)
+            fail("words out of order");
+}
+
+void TCharIndexV21::release()
+{
+    m_text.clear();
+    m_dict.clear();
+    m_refs.clear();
+    m_loaded = false;
+    // Results are values and would outlive the dictionary; a query after a
+    // reload must not be taken for a repeat of one on the old data.
+    ClearList(m_results);
+    ClearList(m_listA);
+    ClearList(m_listB);
+    ClearList(m_listC);
+    m_lastWords.clear();
+}
+
+bool TCharIndexV21::FindWord(const QString &word, TReferenceList &out)
+{
+    SetLoaded(true);
+    if (!m_loaded)
+        return false;
+    const QString key = m_wide ? word.toUpper() : word;
+    auto firstWhere = [&](auto beyond) {
+        qsizetype lo = 0, hi = m_dict.size();
+        while (lo < hi) {
+            const qsizetype mid = lo + (hi - lo) / 2;
+            if (beyond(CharIndexOrder::ComparePrefix(wordAt(mid), key, m_wide)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const qsizetype first = firstWhere([](int c) { return c >= 0; });
+    const qsizetype last = firstWhere([](int c) { return c > 0; });
+    if (first >= last)
+        return false;
+
+    qsizetype size = 0;
+    for (qsizetype w = first; w < last; ++w)
+        size += m_dict[w].count;
+    TReferenceList found(size);
+    TReference *to = found.data();
+    for (qsizetype w = first; w < last; ++w) {
+        const Entry &e = m_dict[w];
+        to = std::copy_n(m_refs.constData() + e.first, e.count, to);
+    }
+    if (Aborted())
+        return false;
+    if (last - first > 1) {
+        // Each list is sorted; their union is sorted once.
+        std::sort(found.begin(), found.end(), [](const TReference &a, const TReference &b) { return a.Key() < b.Key(); });
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    if (out.isEmpty()) {
+        out = std::move(found);
+    } else {
+        TReferenceList merged;
+        merged.reserve(out.size() + found.size());
+        std::set_union(out.cbegin(), out.cend(), found.cbegin(), found.cend(), std::back_inserter(merged),
+                       [](const TReference &a, const TReference &b) { return a.Key() < b.Key(); });
+        out = std::move(merged);
+    }
+    return true;
+}
+
+void TCharIndexV21::ClearList(TReferenceList &list)
+{
+    list.clear();
+}
+
+bool TCharIndexV21::CreateIndex()
+{
+    return CreateIndexEx(true, false);
+}
+
+bool TCharIndexV21::CreateIndexEx(bool compress, bool wide)
+{
+    m_compress = compress;
+    m_wide = wide;
+    if (m_fileName.isEmpty())
+        return false;
+    Close();
+    const QFileInfo info(m_fileName);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(m_fileName))
+        return false;
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return false;
+    m_damaged = false;
+    m_modified = true;
+    return true;
+}
+
+int TCharIndexV21::AddWord(const QString &word, int cls, int verse, int chapter, int book)
+{
+    const TReference ref{quint8(cls), qint16(book), qint16(verse), qint16(chapter)};
+    return m_wide ? InsertWideWord(word, ref) : InsertAnsiWord(word, ref);
+}
+
+int TCharIndexV21::InsertAnsiWord(const QString &word, const TReference &ref)
+{
+    return insertWord(TrimBlanks(word.toLower()), ref);
+}
+
+int TCharIndexV21::InsertWideWord(const QString &word, const TReference &ref)
+{
+    return insertWord(TrimBlanks(word.toUpper()), ref);
+}
+
+int TCharIndexV21::insertWord(const QString &word, const TReference &ref)
+{
+    if (!m_modified || !storableWord(word))
+        return 0;
+    TReferenceList &list = m_building[word];
+    // Text is walked in reference order, so nearly every reference goes last.
+    if (list.isEmpty() || TReference::Compare(list.last(), ref) < 0)
+        list.append(ref);
+    else
+        InsertReference(ref, list, list.size() - 1, 0);
+    return 1;
+}
+
+void TCharIndexV21::Abandon()
+{
+    m_building.clear();
+    m_modified = false;
+}
+
+QByteArray TCharIndexV21::buildBody() const
+{
+    QStringList words = m_building.keys();
+    const bool wide = m_wide;
+    std::sort(words.begin(), words.end(),
+              [wide](const QString &a, const QString &b) { return CharIndexOrder::Compare(a, b, wide) < 0; });
+    qint64 total = 0, refs = 0;
+    for (const QString &w : words) {
+        total += w.size() + 1;
+        refs += m_building.value(w).size();
+    }
+    QByteArray body;
+    body.reserve(4 + 2 * total + 4 * words.size() + 8 * refs);
+    appendU32(body, quint32(total));
+    for (const QString &w : words) {
+        for (QChar c : w)
+            appendU16(body, c.unicode());
+        appendU16(body, u'\t');
+    }
+    for (const QString &w : words) {
+        const TReferenceList list = m_building.value(w);
+        appendU32(body, quint32(list.size()));
+        for (const TReference &r : list) {
+            appendU16(body, quint16(r.Verse));
+            appendU16(body, quint16(r.Chapter));
+            appendU16(body, quint16(r.Book));
+            appendU16(body, quint16(r.Class));
+        }
+    }
+    return body;
+}
+
+bool TCharIndexV21::write()
+{
+    const QByteArray body = buildBody();
+    if (body.size() > MaxBodySize) {
+        ReportIndexFileError(QStringLiteral("The index is too large."));
+        return false;
+    }
+    QByteArray file = Magic;
+    file.append('\0');
+    appendU16(file, FileVersion);
+    appendU32(file, (m_wide ? flWide : 0) | (m_compress ? flCompressed : 0));
+    if (m_compress) {
+        uLongf length = compressBound(uLong(body.size()));
+        QByteArray packed(qsizetype(length), Qt::Uninitialized);
+        if (compress(reinterpret_cast<Bytef *>(packed.data()), &length,
+                     reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size())) != Z_OK) {
+            ReportIndexFileError(QStringLiteral("The index could not be compressed."));
+            return false;
+        }
+        appendU32(file, quint32(length));
+        appendU32(file, quint32(body.size()));
+        file.append(packed.constData(), qsizetype(length));
+    } else {
+        appendU32(file, 0);
+        appendU32(file, 0);
+        file.append(body);
+    }
+    QString error;
+    if (!FileUtils::writeFileAtomic(m_fileName, file, &error)) {
+        ReportIndexFileError(error);
+        return false;
+    }
+    return true;
+}
+
+bool TCharIndexV21::Close()
+{
+    bool ok = true;
+    if (m_modified)
+        ok = write();
+    m_modified = false;
+    m_building.clear();
+    release();
+    m_header.clear();
+    m_open = false;
+    return ok;
+}

@@ -1,0 +1,425 @@
+#include "modules/CharIndexUnitV21.h"
+
+#include "IndexSamples.h"
+#include "tests/TestSupport.h"
+#include "core/TextUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace IndexSamples;
+
+namespace {
+
+const TReference A = at(0, 0, 0, 0), B = at(0, 0, 0, 1), C = at(0, 0, 1, 0), D = at(0, 0, 1, 10),
+                 G = at(0, 0, 2, 0), E = at(0, 1, 0, 0), F = at(1, 0, 0, 0);
+
+QByteArray deflate(const QByteArray &plain)
+{
+    uLongf length = compressBound(uLong(plain.size()));
+    QByteArray out(qsizetype(length), 0);
+    EXPECT_EQ(compress(reinterpret_cast<Bytef *>(out.data()), &length,
+                       reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size())),
+              Z_OK);
+    out.truncate(qsizetype(length));
+    return out;
+}
+
+// "бог" at A; "свет" at D, G and F.
+QByteArray smallBody()
+{
+    return u32(9) + utf16(QStringLiteral("бог\tсвет\t")) + u32(1) + refBytes(A) + u32(3) + refBytes(D) +
+           refBytes(G) + refBytes(F);
+}
+
+void addSmallWords(TCharIndexV21 &index)
+{
+    // Out of reference order, one repeated, mixed case: the file is sorted and unique all the same.
+    index.AddWord(QStringLiteral("Свет"), 0, 10, 1, 0);
+    index.AddWord(QStringLiteral("свет"), 1, 0, 0, 0);
+    index.AddWord(QStringLiteral("бог"), 0, 0, 0, 0);
+    index.AddWord(QStringLiteral("СВЕТ"), 0, 10, 1, 0);
+    index.AddWord(QStringLiteral("свет"), 0, 0, 2, 0);
+}
+
+class CharIndex : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name = QStringLiteral("module.lmi")) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(CharIndex, WritesTheCompressedFileByteForByte)
+{
+    {
+        TCharIndexV21 index(path());
+        ASSERT_TRUE(index.CreateIndex());
+        addSmallWords(index);
+    } // the destructor writes
+    const QByteArray file = readFile(path());
+    const QByteArray body = smallBody();
+    const QByteArray packed = deflate(body);
+    EXPECT_EQ(file.left(20), QByteArray("LumiscriptIdx\0\x02\x02\x01\0\0\0", 20));
+    EXPECT_EQ(file.mid(20, 8), u32(quint32(packed.size())) + u32(quint32(body.size())));
+    EXPECT_EQ(file.mid(28), packed);
+}
+
+TEST_F(CharIndex, WritesThePlainFormWithoutSizes)
+{
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.CreateIndexEx(false, false));
+    addSmallWords(index);
+    ASSERT_TRUE(index.Close());
+    EXPECT_EQ(readFile(path()), header(0) + smallBody());
+}
+
+TEST_F(CharIndex, EmptyDictionaryHasAFourByteBodyAndFindsNothing)
+{
+    TCharIndexV21 plain(path());
+    ASSERT_TRUE(plain.CreateIndexEx(false, false));
+    ASSERT_TRUE(plain.Close());
+    EXPECT_EQ(readFile(path()), header(0) + QByteArray(4, 0));
+
+    ASSERT_TRUE(writeIndex(path(), true, false, {}));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    EXPECT_FALSE(index.Search(QStringLiteral("бог")));
+    EXPECT_TRUE(index.Results().isEmpty());
+    EXPECT_TRUE(index.IsLoaded());
+    EXPECT_EQ(index.WordCount(), 0);
+}
+
+TEST_F(CharIndex, DictionaryFollowsCp1251ByteOrderThenCodePoints)
+{
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.CreateIndexEx(false, false));
+    // In code-point order the Cyrillic word would come before "№№" and ё after а.
+    for (const char *word : {"аз", "😀😀", "αβ", "№№", "ﬀﬀ", "ёж", "zz", "аза"})
+        index.AddWord(QString::fromUtf8(word), 0, 0, 0, 0);
+    ASSERT_TRUE(index.Close());
+    ASSERT_TRUE(index.Open());
+    index.SetLoaded(true);
+    QStringList words;
+    for (qsizetype i = 0; i < index.WordCount(); ++i)
+        words << index.Word(i);
+    const QStringList expected = {"zz", "ёж", "№№", "аз", "аза", "αβ", "ﬀﬀ", "😀😀"};
+    EXPECT_EQ(words, expected);
+    EXPECT_EQ(search(index, QStringLiteral("№")), TReferenceList{A});
+}
+
+TEST_F(CharIndex, WrittenIndexAnswersQueriesInEveryFileForm)
+{
+    struct Query
+    {
+        const char *typed;
+        TReferenceList expected;
+    };
+    const Query queries[] = {
+        {"Бог", {A, C}},                 // бог, бога, богатство
+        {"бо г", {A, C}},                // the one-letter word is dropped
+        {"свет", {D, G, F}},             // verse 10 of chapter 1 before verse 0 of chapter 2
+        {"свет тьм", {F}},               // every word must match in the verse
+        {"свет свет", {D, G, F}},        // a repeated word counts once
+        {"а б", {A, B, C, D}},           // only the last single letter stays
+        {"а", {E}},                      // alone it matches longer words
+        {"в", {C, F}},                   // the one-letter word "В" of A is not indexed
+        {"и", {F}},
+        {"Ёлка", {E}},                   // Ё is searched and indexed as Е
+        {"ЗЕЛЁН", {E}},
+        {"небо, земл", {A}},
+        {"никто не", {C}},
+        {"светильник дело", {G}},        // „ “ ” separate words
+        {"xyz", {}},
+    };
+    struct Form
+    {
+        bool compress, wide;
+    };
+    for (const Form form : {Form{true, false}, Form{false, false}, Form{true, true}}) {
+        ASSERT_TRUE(writeIndex(path(), form.compress, form.wide));
+        TCharIndexV21 index(path());
+        ASSERT_TRUE(index.Open());
+        EXPECT_EQ(index.Compressed(), form.compress);
+        EXPECT_EQ(index.Wide(), form.wide);
+        for (const Query &q : queries) {
+            index.ForgetLastQuery();
+            EXPECT_EQ(search(index, QString::fromUtf8(q.typed)), q.expected)
+                << q.typed << " compress " << form.compress << " wide " << form.wide;
+        }
+    }
+}
+
+TEST_F(CharIndex, QueryKeepsOnlyTheWordsItSearches)
+{
+    ASSERT_TRUE(writeIndex(path()));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    const struct
+    {
+        const char *phrase;
+        QStringList words;
+    } cases[] = {
+        {"бо г", {"бо"}},
+        {"а б", {"б"}},
+        {"а", {"а"}},
+        {"г свет а тьма", {"свет", "тьма"}},
+        {"свет тьма свет", {"свет", "тьма"}},
+        {"  Свет!  ", {"свет"}},
+    };
+    for (const auto &c : cases) {
+        index.ForgetLastQuery();
+        index.Search(QString::fromUtf8(c.phrase));
+        EXPECT_EQ(index.QueryWords(), c.words) << c.phrase;
+    }
+}
+
+TEST_F(CharIndex, SameWordsInAnotherOrderKeepThePreviousResult)
+{
+    ASSERT_TRUE(writeIndex(path()));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    EXPECT_TRUE(index.Search(QStringLiteral("свет тьм")));
+    EXPECT_FALSE(index.Search(QStringLiteral("тьм свет")));
+    EXPECT_EQ(index.Results(), TReferenceList{F});
+
+    EXPECT_TRUE(index.Search(QStringLiteral("бог")));
+    EXPECT_FALSE(index.Search(QStringLiteral("бог")));
+    index.ForgetLastQuery();
+    EXPECT_TRUE(index.Search(QStringLiteral("бог")));
+    EXPECT_EQ(index.Results(), (TReferenceList{A, C}));
+}
+
+TEST_F(CharIndex, AbortedQueryFindsNothingAndIsNotRemembered)
+{
+    ASSERT_TRUE(writeIndex(path()));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    index.SetAbort(true);
+    EXPECT_FALSE(index.Search(QStringLiteral("свет")));
+    EXPECT_TRUE(index.Results().isEmpty());
+    index.SetAbort(false);
+    EXPECT_TRUE(index.Search(QStringLiteral("свет")));
+    EXPECT_EQ(index.Results(), (TReferenceList{D, G, F}));
+}
+
+TEST_F(CharIndex, UnloadingForgetsTheDictionaryAndTheResult)
+{
+    ASSERT_TRUE(writeIndex(path()));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    ASSERT_TRUE(index.Search(QStringLiteral("бог")));
+    index.SetLoaded(false);
+    EXPECT_FALSE(index.IsLoaded());
+    EXPECT_TRUE(index.Results().isEmpty());
+    // Searched again from the file, not taken for a repeat of the query before.
+    EXPECT_TRUE(index.Search(QStringLiteral("бог")));
+    EXPECT_EQ(index.Results(), (TReferenceList{A, C}));
+}
+
+TEST_F(CharIndex, OpenRefusesHeadersItCannotRead)
+{
+    ASSERT_TRUE(writeIndex(path(QStringLiteral("good.lmi"))));
+    const QByteArray good = readFile(path(QStringLiteral("good.lmi")));
+    auto patched = [&](int at, const QByteArray &bytes) { return QByteArray(good).replace(at, bytes.size(), bytes); };
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"version 257", patched(14, u16(257))},
+        {"wrong magic", patched(0, "LumiscriptIdy")},
+        {"no NUL after the magic", patched(13, "x")},
+        {"header cut short", good.left(27)},
+        {"unknown flag", patched(16, u32(5))},
+        {"file cut short", good.left(good.size() - 1)},
+        {"file with bytes added", good + "x"},
+        {"plain body too large for deflate", patched(24, u32(0x7FFFFFFF))},
+        {"plain form with sizes", header(0, 4, 4) + QByteArray(4, 0)},
+        {"empty file", QByteArray()},
+    };
+    ScopedMessageBoxRecorder boxes;
+    for (const auto &c : cases) {
+        writeFile(path(), c.file);
+        TCharIndexV21 index(path());
+        EXPECT_FALSE(index.Open()) << c.what;
+        EXPECT_FALSE(index.Search(QStringLiteral("свет"))) << c.what;
+    }
+    TCharIndexV21 missing(path(QStringLiteral("missing.lmi")));
+    EXPECT_FALSE(missing.Open());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(CharIndex, DamagedBodyIsRefusedAndNeverTrustedAgain)
+{
+    const QByteArray words = utf16(QStringLiteral("бог\tсвет\t"));
+    const QByteArray lists = u32(1) + refBytes(A) + u32(2) + refBytes(D) + refBytes(F);
+    const QByteArray good = u32(9) + words + lists;
+    const QByteArray badInflate = QByteArray(40, 'x');
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+    } cases[] = {
+        {"word block beyond the file", header(0) + u32(1000) + words + lists},
+        {"last word without TAB", header(0) + u32(3) + utf16(QStringLiteral("бог")) + u32(1) + refBytes(A)},
+        {"empty word", header(0) + u32(5) + utf16(QStringLiteral("\tбог\t")) + lists},
+        {"blank inside a word", header(0) + u32(4) + utf16(QStringLiteral("б г\t")) + u32(1) + refBytes(A)},
+        {"count beyond the file", header(0) + u32(9) + words + u32(1) + refBytes(A) + u32(100) + refBytes(D)},
+        {"references out of order", header(0) + u32(9) + words + u32(1) + refBytes(A) + u32(2) + refBytes(F) + refBytes(D)},
+        {"reference twice", header(0) + u32(9) + words + u32(1) + refBytes(A) + u32(2) + refBytes(D) + refBytes(D)},
+        {"words out of order", header(0) + u32(9) + utf16(QStringLiteral("свет\tбог\t")) + lists},
+        {"bytes after the last list", header(0) + good + "x"},
+        {"lists missing", header(0) + u32(9) + words},
+        {"stream that does not inflate", header(1, quint32(badInflate.size()), 40) + badInflate},
+        {"plain size larger than the stream's", header(1, quint32(deflate(good).size()), quint32(good.size() + 1)) + deflate(good)},
+        {"plain size smaller than the stream's", header(1, quint32(deflate(good).size()), quint32(good.size() - 1)) + deflate(good)},
+    };
+    ScopedMessageBoxRecorder boxes;
+    for (const auto &c : cases) {
+        writeFile(path(), c.file);
+        TCharIndexV21 index(path());
+        ASSERT_TRUE(index.Open()) << c.what;
+        EXPECT_THROW(index.Search(QStringLiteral("свет")), EFormatError) << c.what;
+        EXPECT_TRUE(index.Damaged()) << c.what;
+        EXPECT_FALSE(index.IsOpen()) << c.what;
+        EXPECT_FALSE(index.Search(QStringLiteral("свет"))) << c.what;
+    }
+    // The same bytes with their lists in place load.
+    writeFile(path(), header(0) + good);
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    EXPECT_EQ(search(index, QStringLiteral("свет")), (TReferenceList{D, F}));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(CharIndex, AnyCutOrFlippedByteIsRefusedOrReadSafely)
+{
+    for (bool compress : {true, false}) {
+        ASSERT_TRUE(writeIndex(path(QStringLiteral("good.lmi")), compress));
+        const QByteArray good = readFile(path(QStringLiteral("good.lmi")));
+        TCharIndexV21 reference(path(QStringLiteral("good.lmi")));
+        ASSERT_TRUE(reference.Open());
+        const TReferenceList expected = search(reference, QStringLiteral("свет тьм"));
+        // Every cut, then every byte flipped.
+        for (qsizetype i = 0; i < 2 * good.size(); ++i) {
+            const bool cut = i < good.size();
+            QByteArray file = good;
+            if (cut)
+                file.truncate(i);
+            else
+                file[i - good.size()] = char(file[i - good.size()] ^ 0x5A);
+            writeFile(path(), file);
+            TCharIndexV21 index(path());
+            bool refused = !index.Open();
+            TReferenceList found;
+            try {
+                if (!refused)
+                    found = search(index, QStringLiteral("свет тьм"));
+            } catch (const EFormatError &) {
+                refused = true;
+            }
+            if (cut)
+                EXPECT_TRUE(refused) << "cut at " << i << " compress " << compress;
+            // The stream's checksum guards the compressed form: what is read is what was written.
+            else if (compress && !refused)
+                EXPECT_EQ(found, expected) << "flip at " << i - good.size();
+        }
+    }
+}
+
+TEST_F(CharIndex, FailedWriteLeavesNoFileAndIsReported)
+{
+    ASSERT_TRUE(writeIndex(path()));
+    ScopedMessageBoxRecorder boxes;
+    {
+        ScopedFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        TCharIndexV21 index(path());
+        ASSERT_TRUE(index.CreateIndex());
+        fill(index);
+        EXPECT_FALSE(index.Close());
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удалось открыть файл индекса.\n")));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    TCharIndexV21 nowhere(dir.filePath(QStringLiteral("no-folder/module.lmi")));
+    EXPECT_FALSE(nowhere.CreateIndex());
+    TCharIndexV21 unnamed{QString()};
+    EXPECT_FALSE(unnamed.CreateIndex());
+}
+
+TEST_F(CharIndex, AbandonedBuildWritesNothing)
+{
+    ASSERT_TRUE(writeIndex(path()));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.CreateIndex());
+    // A new build replaces the old index: a stale file is never left to be read.
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    fill(index);
+    index.Abandon();
+    EXPECT_TRUE(index.Close());
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST(CharIndexText, NameWithoutExtensionGetsIdx)
+{
+    EXPECT_EQ(TCharIndexV21(QStringLiteral("/m/lumiscript")).FileName(), QStringLiteral("/m/lumiscript.idx"));
+    EXPECT_EQ(TCharIndexV21(QStringLiteral("/m.d/Songs.lmi")).FileName(), QStringLiteral("/m.d/Songs.lmi"));
+    EXPECT_EQ(TCharIndexV21(QStringLiteral("/m.d/Songs")).FileName(), QStringLiteral("/m.d/Songs.idx"));
+}
+
+TEST(CharIndexText, SeparatorsBecomeBlanks)
+{
+    TCharIndexV21 index{QString()};
+    const QString all = QStringLiteral("`~!@#$%^&*()-_=+[]{};:\"'\\|/?.,<>„“”");
+    ASSERT_EQ(all.size(), 35);
+    QString text = QStringLiteral("Ёж") + all + QStringLiteral("ёлка«»—№");
+    QString normalized;
+    index.NormalizeText(text, normalized);
+    EXPECT_EQ(normalized, QStringLiteral("Еж") + QString(35, QLatin1Char(' ')) + QStringLiteral("елка«»—№ "));
+    index.StripPunctuation(text);
+    EXPECT_EQ(text, QStringLiteral("Ёж") + QString(35, QLatin1Char(' ')) + QStringLiteral("ёлка«»—№"));
+    const QList<QStringView> words = SplitIndexWords(QStringLiteral(" \t a\x01 bc \r\n"));
+    EXPECT_EQ(words, (QList<QStringView>{u"a", u"bc"}));
+}
+
+TEST(CharIndexText, WildcardCompareMatchesBookNames)
+{
+    const struct
+    {
+        const char16_t *pattern, *text;
+        bool allowPrefix;
+        int result;
+        bool wildcard, prefix;
+    } cases[] = {
+        {u"быт\x02", u"бытие", true, 0, false, true},
+        {u"бытие\x02", u"бытие", true, 0, false, true},
+        {u"\x02", u"исход", true, 0, false, true},
+        {u"б\x01т\x02", u"бытие", true, 0, true, true},
+        {u"б\x01т", u"бытие", false, 1, true, false},  // the text goes on
+        {u"быт\x02", u"бы", true, -1, false, false},   // text ended: 0 is above Cyrillic as a signed byte
+        {u"быт\x02", u"бытие", false, 1, false, false}, // without prefixes the mark is a character
+        {u"abc", u"abd", false, -1, false, false},
+        {u"abd", u"abc", false, 1, false, false},
+        {u"a", u"я", false, 1, false, false},          // Cyrillic orders before ASCII
+        {u"бог", u"бог", false, 0, false, false},
+        {u"ё", u"а", false, -1, false, false},          // cp1251: ё 0xB8 before а 0xE0
+    };
+    for (const auto &c : cases) {
+        bool wildcard = false, prefix = false;
+        EXPECT_EQ(WildcardCompare(QStringView(c.pattern), QStringView(c.text), &wildcard, c.allowPrefix, &prefix),
+                  c.result)
+            << QString::fromUtf16(c.pattern).toStdString() << " / " << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(wildcard, c.wildcard) << QString::fromUtf16(c.pattern).toStdString();
+        EXPECT_EQ(prefix, c.prefix) << QString::fromUtf16(c.pattern).toStdString();
+    }
+}
