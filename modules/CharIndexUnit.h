@@ -132,7 +132,7 @@ public:
     const QString &FileName() const { return m_fileName; }
     quint16 Version() const { return m_version; }
     bool IsOpen() const { return m_open.load(); }
-    bool IsLoaded() const { return m_loaded; }
+    bool IsLoaded() const { return m_loaded.load(); }
     bool IsModified() const { return m_modified; }
 
     // Set from another thread to stop a running query at its next step.
@@ -149,7 +149,7 @@ protected:
     quint16 m_version = 0;
     bool m_modified = false;
     std::atomic<bool> m_open{false};
-    bool m_loaded = false;
+    std::atomic<bool> m_loaded{false};
     QStringList m_words;
     QStringList m_lastWords;
     TReferenceList m_listA, m_listB, m_listC;

@@ -22,6 +22,9 @@ public:
     virtual bool IsBusy() = 0;
     // Asks the worker to unload the index data at its next idle moment.
     virtual void Reset() = 0;
+    // The next request is searched afresh, even for the text of the last one
+    // (the module has become current again). Taken up between searches.
+    virtual void ForgetLastQuery() {}
     // Asks the worker to end and wakes it when it sleeps, also when it was
     // created suspended and never started.
     virtual void Terminate() = 0;

@@ -324,11 +324,12 @@ TEST_F(CharIndex, AnyCutOrFlippedByteIsRefusedOrReadSafely)
             } catch (const EFormatError &) {
                 refused = true;
             }
-            if (cut)
+            if (cut) {
                 EXPECT_TRUE(refused) << "cut at " << i << " compress " << compress;
-            // The stream's checksum guards the compressed form: what is read is what was written.
-            else if (compress && !refused)
+            } else if (compress && !refused) {
+                // The stream's checksum guards the compressed form: what is read is what was written.
                 EXPECT_EQ(found, expected) << "flip at " << i - good.size();
+            }
         }
     }
 }

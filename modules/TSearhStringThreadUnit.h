@@ -1,0 +1,95 @@
+#pragma once
+// The search thread of one module: runs the queries of the search box on the
+// module's word index off the GUI thread. A new text cancels the query in
+// progress; only the result of the latest text reaches the GUI thread.
+#include "modules/CharIndexUnitV21.h"
+#include "modules/ModuleSearchThreadUnit.h"
+#include "platform/SyncObjs.h"
+#include "platform/ThreadUnit.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TSearchStringThread;
+
+// Runs on the GUI thread with the result of a finished query; the list is the
+// caller's to copy (it is not kept for it).
+using TSearchDoneEvent = std::function<void(TSearchStringThread *sender, const TReferenceList &results)>;
+// Runs on the GUI thread when the thread's index file turned out damaged. The
+// thread answers nothing from then on; its module needs a new index.
+using TIndexDamagedEvent = std::function<void(TSearchStringThread *sender)>;
+
+class TSearchStringThread : public TThread, public TModuleSearchThread
+{
+public:
+    // Opens the index (header only); without createSuspended the worker starts at once.
+    TSearchStringThread(bool createSuspended, const QString &indexFile);
+    // Stops the worker, then closes the index.
+    ~TSearchStringThread() override;
+
+    // Set on the GUI thread before the first request.
+    TSearchDoneEvent OnSearchDone;
+    TIndexDamagedEvent OnIndexDamaged;
+
+    // GUI thread. The text as the search box normalised it. Nothing happens
+    // while the index is not open. A text the running query already searches
+    // for is left to it; any other cancels it and is queued.
+    void Search(const QString &text) override;
+    // Drops the running query's result; nothing while idle.
+    void Cancel() override;
+    bool IsBusy() override;
+    // The worker unloads the index data at its next idle moment; the pending text is forgotten.
+    void Reset() override;
+    void Terminate() override;
+    void WaitFor() override;
+    void ForgetLastQuery() override;
+
+    // Queues the text. The text of the last request again, with no query
+    // running, is answered at once with that query's result, but only when it
+    // ran to its end; a cancelled one is searched again.
+    void QueueSearch(const QString &text);
+    // Hands the last result to OnSearchDone, on the GUI thread, unless a newer
+    // request or a cancel has made it stale meanwhile.
+    void SyncSearchDone();
+
+    // Locked accessors of the request state.
+    void SetBusy(bool busy);
+    void SetCancelled(bool cancelled);
+    bool IsCancelled();
+    void SetReset(bool reset);
+    bool IsReset();
+    QString TakeSearchText();
+
+    bool IndexOpen() const { return m_index->IsOpen(); }
+    // The index; the worker uses it while a query runs.
+    TCharIndexV21 *Index() const { return m_index.get(); }
+
+    // "Error when search is active:\n" and "Error": the box for an error during a query.
+    static const QString SearchErrorText;
+    static const QString SearchErrorCaption;
+
+protected:
+    void Execute() override;
+    void TerminatedSet() override;
+
+private:
+    enum class Outcome { Completed, Stopped, Damaged, Failed };
+    Outcome runQuery(const QString &text);
+
+    TCriticalSection m_lock;
+    bool m_busy = false;
+    bool m_cancelled = false;
+    bool m_newRequest = false;
+    bool m_reset = false;
+    bool m_forget = false;
+    QString m_pendingText;
+    // The last query that ran to its end, kept for a repeated request.
+    bool m_hasResult = false;
+    QString m_resultText;
+    TReferenceList m_lastResult;
+    // Wakes an idle worker: a request, a reset or the end.
+    TEvent m_wake;
+    std::unique_ptr<TCharIndexV21> m_index;
+};
