@@ -1,0 +1,264 @@
+// The index builder's passes over the module lists, the two walks (Bible text
+// and songbook parts), and the hand-over of each finished index to the GUI
+// thread.
+#include "modules/CreateIDXThreadUnit.h"
+
+#include "modules/CacheModuleUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+const QString DefaultIndexName = QStringLiteral("lumiscript.idx");
+
+// The file whose date the index takes: the module file, or a folder's cache.
+QString dateSourceOf(const TModuleItem *item)
+{
+    return TCacheModule().ContainerPathOf(item->Path);
+}
+
+QDateTime modifiedAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.lastModified() : QDateTime();
+}
+
+// The texts of a songbook's parts, in their songs, as they are now. Taken on
+// the GUI thread, where the songs page edits them; the strings are shared, not copied.
+std::unique_ptr<TModuleItem> copySongParts(const TModuleItem &item)
+{
+    auto copy = std::make_unique<TModuleItem>();
+    copy->Kind = mkSongbook;
+    copy->Path = item.Path;
+    for (const TSongName *song : *item.Songs) {
+        TSongName *to = copy->Songs->AddNew();
+        for (const TSongChunk *part : song->Parts)
+            to->Parts.AddNew()->Text = part->Text;
+    }
+    return copy;
+}
+
+} // namespace
+
+TCreateIDXThread::TCreateIDXThread(bool createSuspended, TIndexBuilderHost *host) : m_host(host)
+{
+    SetPriority(tpLowest);
+    if (!createSuspended)
+        Start();
+}
+
+TCreateIDXThread::~TCreateIDXThread()
+{
+    Stop();
+}
+
+void TCreateIDXThread::Stop()
+{
+    if (!Started() || Finished())
+        return;
+    Terminate();
+    Resume();
+    if (!WaitForWhileDispatching())
+        WaitFor();
+}
+
+QString TCreateIDXThread::IndexFileOf(const TModuleItem *item)
+{
+    if (item->Path.isEmpty())
+        return QString();
+    const QString folder = QFileInfo(dateSourceOf(item)).path();
+    return FileUtils::resolveCaseInsensitive(folder, item->IndexFileName.isEmpty() ? DefaultIndexName
+                                                                                   : item->IndexFileName);
+}
+
+void TCreateIDXThread::CopyIndexDate(TModuleItem *item)
+{
+    qint32 stamp = 0;
+    if (FileDosDateTime(dateSourceOf(item), stamp))
+        SetFileDosDateTime(IndexFileOf(item), stamp);
+}
+
+void TCreateIDXThread::SyncProgress()
+{
+    m_host->UpdateIndexProgress();
+}
+
+void TCreateIDXThread::syncProgress()
+{
+    Synchronize([this] { SyncProgress(); });
+}
+
+void TCreateIDXThread::Execute()
+{
+    while (!Terminated()) {
+        syncProgress();
+        QList<TClassesList<TModuleItem> *> lists;
+        Synchronize([&] { lists = m_host->IndexModuleLists(); });
+        m_passAgain = false;
+        for (const TClassesList<TModuleItem> *list : lists) {
+            for (TModuleItem *item : *list) {
+                if (Terminated())
+                    break;
+                if (item->NeedsIndex)
+                    buildModule(item);
+            }
+        }
+        if (Terminated())
+            break;
+        if (!m_passAgain)
+            Suspend();
+    }
+}
+
+void TCreateIDXThread::buildModule(TModuleItem *item)
+{
+    const QString indexFile = IndexFileOf(item);
+    auto index = std::make_unique<TCharIndexV21>(indexFile);
+    if (!index->CreateIndexEx(true, false)) {
+        giveUp(item);
+        return;
+    }
+    m_index = index.get();
+    m_item = item;
+    QDateTime sourceTime;
+    try {
+        if (item->Kind == mkSongbook) {
+            std::unique_ptr<TModuleItem> content;
+            Synchronize([&] {
+                content = copySongParts(*item);
+                sourceTime = modifiedAt(dateSourceOf(item));
+            });
+            IndexSongbook(item, content.get());
+        } else {
+            sourceTime = modifiedAt(dateSourceOf(item));
+            IndexTextModule(item);
+        }
+    } catch (const std::exception &e) {
+        m_index = nullptr;
+        m_item = nullptr;
+        index->Abandon();
+        const QString reason = QString::fromUtf8(e.what());
+        Synchronize([&] {
+            ShowMessageBox(IndexErrorText + item->Path + QLatin1Char('\n') + reason, ErrorCaption, MsgIcon::Error);
+        });
+        giveUp(item);
+        return;
+    }
+    m_index = nullptr;
+    m_item = nullptr;
+    if (Terminated()) {
+        // A half-built index is never written.
+        index->Abandon();
+        return;
+    }
+    const bool written = index->Close();
+    index.reset();
+    if (!written) {
+        // The index has told the user why.
+        giveUp(item);
+        return;
+    }
+    // A songbook saved while it was indexed keeps its mark: the index holds
+    // the content before the save and must not be dated as current.
+    const bool current = modifiedAt(dateSourceOf(item)) == sourceTime;
+    if (current)
+        CopyIndexDate(item);
+    else
+        m_passAgain = true;
+    Synchronize([&] { installSearchThread(item, indexFile, current); });
+}
+
+void TCreateIDXThread::installSearchThread(TModuleItem *item, const QString &indexFile, bool current)
+{
+    // The GUI thread may be using the module's search thread; it is replaced here, on that thread.
+    auto *thread = new TSearchStringThread(true, indexFile);
+    TIndexBuilderHost *host = m_host;
+    thread->OnSearchDone = [host](TSearchStringThread *sender, const TReferenceList &results) {
+        host->SearchDone(sender, results);
+    };
+    thread->OnIndexDamaged = [host](TSearchStringThread *sender) { host->IndexDamaged(sender); };
+    item->StopSearchThread();
+    item->SearchThread = thread;
+    item->Searchable = true;
+    item->NeedsIndex = !current;
+    SyncProgress();
+}
+
+void TCreateIDXThread::giveUp(TModuleItem *item)
+{
+    // Without a new index the module is simply not searchable (or keeps the
+    // search thread it had); its progress is not left showing.
+    item->NeedsIndex = false;
+    syncProgress();
+}
+
+void TCreateIDXThread::IndexTextModule(TModuleItem *item)
+{
+    qint32 books = 0;
+    for (const TBranch *branch : *item->Branches)
+        books += qint32(branch->Books.Count());
+    item->Progress = 0;
+    item->ProgressTotal = books;
+    qint16 cls = 0;
+    for (const TBranch *branch : *item->Branches) {
+        for (qsizetype k = 0; k < branch->Books.Count(); ++k) {
+            if (Terminated())
+                return;
+            syncProgress();
+            ++item->Progress;
+            const TBook *book = branch->Books.GetObject(k);
+            if (!book)
+                continue;
+            qint16 chapter = 0;
+            for (const TChapter *c : book->Chapters) {
+                qint16 verse = 0;
+                for (const QString &text : c->Verses) {
+                    if (Terminated())
+                        return;
+                    addText(text, TReference(quint8(cls), qint16(k), verse, chapter));
+                    ++verse;
+                }
+                ++chapter;
+            }
+        }
+        ++cls;
+    }
+}
+
+void TCreateIDXThread::IndexSongbook(TModuleItem *item, TModuleItem *content)
+{
+    item->Progress = 0;
+    item->ProgressTotal = 0;
+    m_lastProgress = -1;
+    syncProgress();
+    content->EnumerateChunks(IndexChunk, this);
+    item->ProgressTotal = content->ProgressTotal.load();
+    item->Progress = content->Progress.load();
+}
+
+void TCreateIDXThread::IndexChunk(TCreateIDXThread *thread, TModuleItem *item, const TReference &ref,
+                                  const QString &text)
+{
+    if (!thread || !thread->m_index || !thread->m_item)
+        return;
+    if (!thread->Terminated())
+        thread->addText(text, ref);
+    // The walk counts on the copy; the module's own fields are what the GUI shows.
+    TModuleItem *module = thread->m_item;
+    module->ProgressTotal = item->ProgressTotal.load();
+    module->Progress = item->Progress.load();
+    if (module->Progress != thread->m_lastProgress) {
+        thread->syncProgress();
+        thread->m_lastProgress = module->Progress;
+    }
+}
+
+void TCreateIDXThread::addText(const QString &text, const TReference &ref)
+{
+    m_index->AddText(text, ref, [this] { return Terminated(); });
+}
