@@ -83,6 +83,49 @@ bool storableWord(const QString &word)
            std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() <= 0x20 || c == u'"'; });
 }
 
+// Sorts by TReference::Compare. A one-letter query unites the lists of
+// thousands of words, so large lists go through a radix sort of the 64-bit
+// keys, one pass per byte that differs between them.
+void sortReferences(TReferenceList &list)
+{
+    const qsizetype n = list.size();
+    if (n < 512) {
+        std::sort(list.begin(), list.end(), [](const TReference &a, const TReference &b) { return a.Key() < b.Key(); });
+        return;
+    }
+    // Flipping the sign bit makes the signed order of the keys an unsigned one.
+    constexpr quint64 Sign = quint64(1) << 63;
+    std::vector<quint64> keys(static_cast<size_t>(n)), spare(static_cast<size_t>(n));
+    quint64 anyBit = 0, everyBit = ~quint64(0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint64 k = quint64(list[i].Key()) ^ Sign;
+        keys[size_t(i)] = k;
+        anyBit |= k;
+        everyBit &= k;
+    }
+    const quint64 varying = anyBit ^ everyBit;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((varying >> shift) & 0xFF) == 0)
+            continue;
+        size_t counts[257] = {};
+        for (quint64 k : keys)
+            ++counts[((k >> shift) & 0xFF) + 1];
+        for (int d = 0; d < 256; ++d)
+            counts[d + 1] += counts[d];
+        for (quint64 k : keys)
+            spare[counts[(k >> shift) & 0xFF]++] = k;
+        keys.swap(spare);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint64 k = keys[size_t(i)] ^ Sign;
+        TReference &r = list[i];
+        r.Verse = qint16(k);
+        r.Chapter = qint16(k >> 16);
+        r.Book = qint16(k >> 32);
+        r.Class = qint16(k >> 48);
+    }
+}
+
 } // namespace
 
 TCharIndexV21::TCharIndexV21(const QString &fileName) : TCharIndex(fileName)
@@ -98,7 +141,7 @@ TCharIndexV21::~TCharIndexV21()
 QStringView TCharIndexV21::wordAt(qsizetype index) const
 {
     const Entry &e = m_dict[index];
-    return QStringView(m_text).mid(e.start, e.length);
+    return QStringView(m_words + e.start, e.length);
 }
 
 QString TCharIndexV21::Word(qsizetype index) const
@@ -172,9 +215,9 @@ void TCharIndexV21::load()
             data.clear();
             if (rc != Z_OK || plainLength != fields.plainSize || compressedLength != fields.compressedSize)
                 fail(QStringLiteral("the compressed body does not inflate to its size"));
-            parseBody(body, 0);
+            parseBody(std::move(body), 0);
         } else {
-            parseBody(data, HeaderSize);
+            parseBody(std::move(data), HeaderSize);
         }
     } catch (const std::bad_alloc &) {
         fail(QStringLiteral("out of memory"));
@@ -182,60 +225,60 @@ void TCharIndexV21::load()
     m_loaded = true;
 }
 
-void TCharIndexV21::parseBody(const QByteArray &body, qsizetype offset)
+void TCharIndexV21::parseBody(QByteArray body, qsizetype offset)
 {
     auto fail = [this](const char *reason) { damaged(QString::fromLatin1(reason)); };
-    const char *p = body.constData() + offset;
-    qint64 left = body.size() - offset;
+    m_body = std::move(body);
+    char *p = m_body.data() + offset;
+    qint64 left = m_body.size() - offset;
     auto take = [&](qint64 n) {
         if (n > left)
             fail("counts larger than the file");
-        const char *at = p;
+        char *at = p;
         p += n;
         left -= n;
         return at;
     };
 
     const quint32 total = u32At(take(4));
-    const char *units = take(qint64(total) * 2);
-    m_text = QString(qsizetype(total), Qt::Uninitialized);
-    char16_t *text = reinterpret_cast<char16_t *>(m_text.data());
-    for (quint32 i = 0; i < total; ++i)
-        text[i] = qFromLittleEndian<quint16>(units + 2 * qsizetype(i));
-
+    char *units = take(qint64(total) * 2);
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+        for (quint32 i = 0; i < total; ++i)
+            qToUnaligned(qFromLittleEndian<quint16>(units + 2 * qsizetype(i)), units + 2 * qsizetype(i));
+    }
+    // The body's data is aligned and the block starts at an even offset.
+    m_words = reinterpret_cast<const QChar *>(units);
     m_dict.clear();
     qsizetype start = 0;
     for (qsizetype i = 0; i < qsizetype(total); ++i) {
-        if (text[i] == u'\t') {
+        const char16_t u = m_words[i].unicode();
+        if (u == u'\t') {
             if (i == start)
                 fail("an empty word");
-            m_dict.append(Entry{start, i - start, 0, 0});
+            m_dict.append(Entry{start, i - start, nullptr, 0});
             start = i + 1;
-        } else if (text[i] <= 0x20) {
+        } else if (u <= 0x20) {
             fail("a control character inside a word");
         }
     }
     if (start != qsizetype(total))
         fail("the word block does not end with a word");
 
-    m_refs.clear();
-    m_refs.reserve(qsizetype(std::max<qint64>(0, (left - 4 * qint64(m_dict.size())) / 8)));
-    for (qsizetype w = 0; w < m_dict.size(); ++w) {
+    for (Entry &e : m_dict) {
         const quint32 n = u32At(take(4));
-        const char *bytes = take(qint64(n) * 8);
-        Entry &e = m_dict[w];
-        e.first = m_refs.size();
+        char *refs = take(qint64(n) * 8);
+        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
+            for (qsizetype i = 0; i < 4 * qsizetype(n); ++i)
+                qToUnaligned(qFromLittleEndian<quint16>(refs + 2 * i), refs + 2 * i);
+        }
+        e.refs = refs;
         e.count = n;
-        m_refs.resize(e.first + n);
-        TReference *refs = m_refs.data() + e.first;
+        TReference previous, current;
         for (quint32 i = 0; i < n; ++i) {
-            const char *r = bytes + 8 * qsizetype(i);
-            refs[i].Verse = qint16(u16At(r));
-            refs[i].Chapter = qint16(u16At(r + 2));
-            refs[i].Book = qint16(u16At(r + 4));
-            refs[i].Class = qint16(u16At(r + 6));
-            if (i > 0 && TReference::Compare(refs[i - 1], refs[i]) >= 0)
+            std::memcpy(&current, refs + 8 * qsizetype(i), sizeof current);
+            if (i > 0 && previous.Key() >= current.Key())
                 fail("a reference list out of order");
+            previous = current;
         }
     }
     if (left != 0)
@@ -247,9 +290,9 @@ void TCharIndexV21::parseBody(const QByteArray &body, qsizetype offset)
 
 void TCharIndexV21::release()
 {
-    m_text.clear();
     m_dict.clear();
-    m_refs.clear();
+    m_words = nullptr;
+    m_body.clear();
     m_loaded = false;
     // Results are values and would outlive the dictionary; a query after a
     // reload must not be taken for a repeat of one on the old data.
@@ -289,13 +332,14 @@ bool TCharIndexV21::FindWord(const QString &word, TReferenceList &out)
     TReference *to = found.data();
     for (qsizetype w = first; w < last; ++w) {
         const Entry &e = m_dict[w];
-        to = std::copy_n(m_refs.constData() + e.first, e.count, to);
+        std::memcpy(static_cast<void *>(to), e.refs, sizeof(TReference) * size_t(e.count));
+        to += e.count;
     }
     if (Aborted())
         return false;
     if (last - first > 1) {
         // Each list is sorted; their union is sorted once.
-        std::sort(found.begin(), found.end(), [](const TReference &a, const TReference &b) { return a.Key() < b.Key(); });
+        sortReferences(found);
         found.erase(std::unique(found.begin(), found.end()), found.end());
     }
     if (out.isEmpty()) {
@@ -375,31 +419,41 @@ void TCharIndexV21::Abandon()
 
 QByteArray TCharIndexV21::buildBody() const
 {
-    QStringList words = m_building.keys();
-    const bool wide = m_wide;
-    std::sort(words.begin(), words.end(),
-              [wide](const QString &a, const QString &b) { return CharIndexOrder::Compare(a, b, wide) < 0; });
+    std::vector<std::pair<QStringView, const TReferenceList *>> words;
+    words.reserve(size_t(m_building.size()));
     qint64 total = 0, refs = 0;
-    for (const QString &w : words) {
-        total += w.size() + 1;
-        refs += m_building.value(w).size();
+    for (auto it = m_building.cbegin(); it != m_building.cend(); ++it) {
+        words.emplace_back(it.key(), &it.value());
+        total += it.key().size() + 1;
+        refs += it.value().size();
     }
-    QByteArray body;
-    body.reserve(4 + 2 * total + 4 * words.size() + 8 * refs);
-    appendU32(body, quint32(total));
-    for (const QString &w : words) {
-        for (QChar c : w)
-            appendU16(body, c.unicode());
-        appendU16(body, u'\t');
+    const bool wide = m_wide;
+    std::sort(words.begin(), words.end(), [wide](const auto &a, const auto &b) {
+        return CharIndexOrder::Compare(a.first, b.first, wide) < 0;
+    });
+    QByteArray body(qsizetype(4 + 2 * total + 4 * qint64(words.size()) + 8 * refs), Qt::Uninitialized);
+    char *p = body.data();
+    auto put16 = [&p](quint16 v) {
+        qToLittleEndian(v, p);
+        p += 2;
+    };
+    auto put32 = [&p](quint32 v) {
+        qToLittleEndian(v, p);
+        p += 4;
+    };
+    put32(quint32(total));
+    for (const auto &[word, list] : words) {
+        for (QChar c : word)
+            put16(c.unicode());
+        put16(u'\t');
     }
-    for (const QString &w : words) {
-        const TReferenceList list = m_building.value(w);
-        appendU32(body, quint32(list.size()));
-        for (const TReference &r : list) {
-            appendU16(body, quint16(r.Verse));
-            appendU16(body, quint16(r.Chapter));
-            appendU16(body, quint16(r.Book));
-            appendU16(body, quint16(r.Class));
+    for (const auto &[word, list] : words) {
+        put32(quint32(list->size()));
+        for (const TReference &r : *list) {
+            put16(quint16(r.Verse));
+            put16(quint16(r.Chapter));
+            put16(quint16(r.Book));
+            put16(quint16(r.Class));
         }
     }
     return body;

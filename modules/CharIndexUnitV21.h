@@ -65,9 +65,10 @@ public:
 private:
     struct Entry
     {
+        // The word in the word block, and its references in the body.
         qsizetype start;
         qsizetype length;
-        qsizetype first;
+        const char *refs;
         qsizetype count;
     };
 
@@ -76,7 +77,7 @@ private:
     QByteArray buildBody() const;
     bool write();
     void load();
-    void parseBody(const QByteArray &body, qsizetype offset);
+    void parseBody(QByteArray body, qsizetype offset);
     void release();
     // Closes the index for good and raises EFormatError.
     [[noreturn]] void damaged(const QString &reason);
@@ -85,11 +86,11 @@ private:
     bool m_compress = true;
     bool m_wide = false;
     bool m_damaged = false;
-    // The loaded dictionary: the word block, one entry per word, and the
-    // references of all words one after another.
-    QString m_text;
+    // The loaded dictionary: the body as it was read (words and references
+    // are used where they lie), the word block in it, one entry per word.
+    QByteArray m_body;
+    const QChar *m_words = nullptr;
     QList<Entry> m_dict;
-    QList<TReference> m_refs;
     // The dictionary being built.
     QHash<QString, TReferenceList> m_building;
 };

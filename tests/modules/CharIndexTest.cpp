@@ -7,6 +7,8 @@
 #include "platform/MessageBoxUnit.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -152,6 +154,63 @@ TEST_F(CharIndex, WrittenIndexAnswersQueriesInEveryFileForm)
             EXPECT_EQ(search(index, QString::fromUtf8(q.typed)), q.expected)
                 << q.typed << " compress " << form.compress << " wide " << form.wide;
         }
+    }
+}
+
+TEST_F(CharIndex, AnswersLikeAScanOfEveryVerse)
+{
+    // Few letters, so that short prefixes unite the lists of many words.
+    QRandomGenerator random(2122);
+    std::vector<QByteArray> texts;
+    std::vector<Verse> verses;
+    std::vector<QSet<QString>> verseWords;
+    for (int v = 0; v < 3000; ++v) {
+        QStringList words;
+        for (int k = 0, n = 3 + int(random.bounded(12)); k < n; ++k) {
+            QString w;
+            for (int c = 0, len = 1 + int(random.bounded(6)); c < len; ++c)
+                w += QChar(0x0430 + int(random.bounded(8)));
+            words << w;
+        }
+        texts.push_back(words.join(QLatin1Char(' ')).toUtf8());
+        QSet<QString> indexed;
+        for (const QString &w : words)
+            if (w.size() > 1)
+                indexed.insert(w);
+        verseWords.push_back(indexed);
+    }
+    for (int v = 0; v < 3000; ++v)
+        verses.push_back({at(v % 3, (v / 7) % 40, (v / 50) % 30, v % 300), texts[size_t(v)].constData()});
+    ASSERT_TRUE(writeIndex(path(), true, false, verses));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+
+    QStringList queries;
+    for (int c = 0; c < 8; ++c)
+        queries << QString(QChar(0x0430 + c));
+    for (int q = 0; q < 40; ++q) {
+        QString a, b;
+        for (int c = 0, len = 2 + int(random.bounded(2)); c < len; ++c)
+            a += QChar(0x0430 + int(random.bounded(8)));
+        for (int c = 0, len = 2 + int(random.bounded(2)); c < len; ++c)
+            b += QChar(0x0430 + int(random.bounded(8)));
+        queries << a + QLatin1Char(' ') + b;
+    }
+    for (const QString &query : queries) {
+        const QStringList words = query.split(QLatin1Char(' '));
+        TReferenceList expected;
+        for (size_t v = 0; v < verses.size(); ++v) {
+            auto holds = [&](const QString &prefix) {
+                return std::any_of(verseWords[v].cbegin(), verseWords[v].cend(),
+                                   [&](const QString &w) { return w.startsWith(prefix); });
+            };
+            if (std::all_of(words.cbegin(), words.cend(), holds))
+                expected.append(verses[v].ref);
+        }
+        std::sort(expected.begin(), expected.end());
+        index.ForgetLastQuery();
+        index.Search(query);
+        EXPECT_EQ(index.Results(), expected) << query.toStdString();
     }
 }
 
