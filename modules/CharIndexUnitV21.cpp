@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 const QByteArray TCharIndexV21::Magic = QByteArrayLiteral("LumiscriptIdx");
 
@@ -163,7 +164,6 @@ bool TCharIndexV21::Open()
     HeaderFields fields;
     if (!readHeader(header, file.size(), fields))
         return false;
-    m_header = header;
     m_compress = fields.flags & flCompressed;
     m_wide = fields.flags & flWide;
     m_damaged = false;
@@ -502,7 +502,6 @@ bool TCharIndexV21::Close()
     m_modified = false;
     m_building.clear();
     release();
-    m_header.clear();
     m_open = false;
     return ok;
 }

@@ -39,7 +39,9 @@ public:
     // Besides magic and version, the flags must be known and the sizes must
     // fit the file, so a file cut short is refused here already.
     bool Open() override;
-    // Only while building (after CreateIndexEx); returns 1, or 0 when not building.
+    // Only while building (after CreateIndexEx): returns 1, or 0 when not
+    // building or for a word the file cannot hold (empty, or with a blank,
+    // a control character or a double quote inside).
     int AddWord(const QString &word, int cls, int verse, int chapter, int book) override;
     bool FindWord(const QString &word, TReferenceList &out) override;
     void ClearList(TReferenceList &list) override;
@@ -82,7 +84,6 @@ private:
     // Closes the index for good and raises EFormatError.
     [[noreturn]] void damaged(const QString &reason);
 
-    QByteArray m_header;
     bool m_compress = true;
     bool m_wide = false;
     bool m_damaged = false;
