@@ -273,26 +273,30 @@ void BM_LoadIndex(benchmark::State &state)
 }
 BENCHMARK(BM_LoadIndex)->Unit(benchmark::kMillisecond);
 
-// Runs every query on the index and by the scan; reports per-query medians
-// (and the slowest) in milliseconds and how many times the index is faster.
+// Runs every query on the index and by the scan. Reports in milliseconds the
+// median query time, the slowest query (its median over the iterations, so
+// that one preemption of the process does not count), the scan's median, and
+// how many times the index is faster.
 void compare(benchmark::State &state, const std::vector<QString> &queries)
 {
     Bible &b = bible();
     TCharIndexV21 index(b.indexFile);
     index.Open();
     index.SetLoaded(true);
-    std::vector<double> indexTimes, scanTimes;
+    std::vector<std::vector<double>> indexTimes(queries.size());
+    std::vector<double> scanTimes;
+    const size_t scanStep = queries.size() > 20 ? 10 : 1;
     for (auto _ : state) {
-        for (const QString &q : queries) {
+        for (size_t i = 0; i < queries.size(); ++i) {
             index.ForgetLastQuery();
-            auto start = std::chrono::steady_clock::now();
-            index.Search(q);
-            indexTimes.push_back(seconds(start) * 1000);
+            const auto start = std::chrono::steady_clock::now();
+            index.Search(queries[i]);
+            indexTimes[i].push_back(seconds(start) * 1000);
             benchmark::DoNotOptimize(index.Results().size());
         }
         state.PauseTiming();
-        for (size_t i = 0; i < queries.size(); i += queries.size() > 20 ? 10 : 1) {
-            auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < queries.size(); i += scanStep) {
+            const auto start = std::chrono::steady_clock::now();
             const TReferenceList found = scan(b.corpus, queries[i]);
             scanTimes.push_back(seconds(start) * 1000);
             index.ForgetLastQuery();
@@ -302,9 +306,12 @@ void compare(benchmark::State &state, const std::vector<QString> &queries)
         }
         state.ResumeTiming();
     }
-    const double indexMedian = median(indexTimes), scanMedian = median(scanTimes);
+    std::vector<double> perQuery;
+    for (const std::vector<double> &times : indexTimes)
+        perQuery.push_back(median(times));
+    const double indexMedian = median(perQuery), scanMedian = median(scanTimes);
     state.counters["index_median_ms"] = indexMedian;
-    state.counters["index_max_ms"] = *std::max_element(indexTimes.begin(), indexTimes.end());
+    state.counters["index_slowest_ms"] = *std::max_element(perQuery.begin(), perQuery.end());
     state.counters["scan_median_ms"] = scanMedian;
     state.counters["index_speedup"] = indexMedian > 0 ? scanMedian / indexMedian : 0;
 }
@@ -313,13 +320,13 @@ void BM_TwoWordPrefixQuery(benchmark::State &state)
 {
     compare(state, bible().twoWordQueries);
 }
-BENCHMARK(BM_TwoWordPrefixQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TwoWordPrefixQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OneLetterQuery(benchmark::State &state)
 {
     compare(state, bible().oneLetterQueries);
 }
-BENCHMARK(BM_OneLetterQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneLetterQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
