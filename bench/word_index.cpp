@@ -1,5 +1,5 @@
 // The word index of a whole Bible (66 books, 1,189 chapters, 31,102 verses,
-// about 570,000 words of Russian-like text with Zipf-like word frequencies):
+// about 560,000 words of Russian-like text with Zipf-like word frequencies):
 // building it with the index builder thread, loading it, and answering
 // two-word prefix queries and one-letter queries, each compared with a plain
 // scan of every verse text for the same query.
@@ -28,9 +28,9 @@ const char *const CommonWords[] = {
     "и", "в", "не", "на", "что", "он", "с", "к", "его", "господь", "а", "я", "по", "от", "бог", "ты", "их", "сказал",
     "как", "они", "все", "когда", "за", "у", "из", "сын", "будет", "который", "это", "так", "же", "мне", "меня",
     "царь", "тебе", "вас", "нас", "был", "было", "израиля", "земли", "дом", "народ", "день", "сынов", "над", "при",
-    "пред", "бога", "господа", "ибо", "но", "до", "тогда", "всех", "кто", "есть", "там", "вот", "от", "рука",
+    "пред", "бога", "господа", "ибо", "но", "до", "тогда", "всех", "кто", "есть", "там", "вот", "рука",
     "руки", "отца", "сердце", "слово", "человек", "люди", "иисус", "дух", "святой", "мой", "твой", "свой", "сии",
-    "сей", "сего", "тот", "той", "всё", "ещё", "её", "твоё", "моё", "ибо", "если", "чтобы", "где", "только",
+    "сей", "сего", "тот", "той", "всё", "ещё", "её", "твоё", "моё", "если", "чтобы", "где", "только",
 };
 
 // Russian-like stems: consonant-vowel syllables weighted roughly as in Russian.
