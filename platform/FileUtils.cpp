@@ -74,6 +74,23 @@ bool existsCaseInsensitive(const QString &folder, const QString &name)
     return fi.exists();
 }
 
+bool sameEntry(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    const QString inner = QFileInfo(path).canonicalFilePath();
+    QString outer = QFileInfo(folder).canonicalFilePath();
+    if (inner.isEmpty() || outer.isEmpty())
+        return false;
+    if (!outer.endsWith(QLatin1Char('/')))
+        outer += QLatin1Char('/');
+    return inner.startsWith(outer);
+}
+
 namespace {
 
 bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice::Permissions *permissions,

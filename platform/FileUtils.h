@@ -31,6 +31,14 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
 bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
                      QString *error = nullptr);
 
+// Whether two paths name one existing entry however they are spelled (links,
+// "." and "..", doubled separators): both resolve to the same canonical path.
+// False when either does not exist.
+bool sameEntry(const QString &a, const QString &b);
+// Whether `path` lies somewhere below `folder`, both resolved through their
+// links; false when either does not exist, and for the folder itself.
+bool liesInside(const QString &path, const QString &folder);
+
 // Reads a whole file; false (with *error) when it cannot be opened or read.
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
 

@@ -31,3 +31,36 @@ TEST(FileUtils, AtomicWriteFailingPartWayKeepsTheOldFile)
     ASSERT_TRUE(FileUtils::readWholeFile(path, now));
     EXPECT_EQ(now, big);
 }
+
+TEST(FileUtils, SameEntryAndLiesInsideSeeThroughSpellingAndLinks)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir().mkpath(root + "/data/Modules/RST/inner"));
+    ASSERT_TRUE(QFile::link(root + "/data", root + "/datalink"));
+    ASSERT_TRUE(QDir().mkpath(root + "/data/Modules/rst"));
+    ASSERT_TRUE(QDir().mkpath(root + "/data/Modules/RSTX"));
+
+    struct Case
+    {
+        const char *a, *b;
+        bool same, inside;
+    } cases[] = {
+        {"/data/Modules/RST", "/data/Modules/RST", true, false},
+        {"/data/Modules/../Modules/RST/", "/data/Modules/RST", true, false},
+        {"/datalink/Modules/RST", "/data/Modules/RST", true, false},
+        {"/data//Modules/RST/.", "/data/Modules/RST", true, false},
+        // Letter case makes another folder here.
+        {"/data/Modules/rst", "/data/Modules/RST", false, false},
+        {"/data/Modules/RST/inner", "/data/Modules/RST", false, true},
+        {"/datalink/Modules/RST/inner", "/data/Modules/RST/", false, true},
+        {"/data/Modules/RST", "/data/Modules/RST/inner", false, false},
+        {"/data/Modules/RSTX", "/data/Modules/RST", false, false},
+        {"/missing", "/missing", false, false},
+    };
+    for (const Case &c : cases) {
+        const QString a = root + c.a, b = root + c.b;
+        EXPECT_EQ(FileUtils::sameEntry(a, b), c.same) << c.a << " vs " << c.b;
+        EXPECT_EQ(FileUtils::liesInside(a, b), c.inside) << c.a << " in " << c.b;
+    }
+}
