@@ -1,0 +1,72 @@
+#include "modules/ModuleCatalogueUnit.h"
+
+#include "core/FileUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/TextUnit.h"
+#include "platform/FileUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool IsModuleFolderPath(const QString &path)
+{
+    return path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir();
+}
+
+bool ReadCatalogueEntry(const QString &storedPath, TCacheModule &cache, TCatalogueEntry &entry)
+{
+    entry = TCatalogueEntry();
+    entry.Path = FileUtils::toSlashes(ExpandDataPath(storedPath));
+    if (entry.Path.isEmpty())
+        return false;
+    // One spelling per folder, so that a rebuild finds the folder's record again.
+    if (IsModuleFolderPath(entry.Path) && !entry.Path.endsWith(QLatin1Char('/')))
+        entry.Path += QLatin1Char('/');
+    if (cache.CheckCache(entry.Path, entry.Name, entry.ShortName)) {
+        entry.Kind = cache.Header.Kind;
+        entry.Cached = true;
+        return true;
+    }
+    entry.Name.clear();
+    entry.ShortName.clear();
+    if (!entry.Path.endsWith(QLatin1Char('/')))
+        return false;
+
+    QString folder = entry.Path;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    QFile ini(FileUtils::resolveCaseInsensitive(folder, QStringLiteral("bibleqt.ini")));
+    if (!QFileInfo(ini.fileName()).isFile() || !ini.open(QIODevice::ReadOnly))
+        return false;
+
+    const TModuleEncoding encoding = ReadModuleEncoding(ini);
+    entry.Utf8 = encoding.Utf8;
+    entry.Charset = encoding.Charset;
+    entry.FromDescription = true;
+    entry.Name = encoding.Decode(ReadKeyValue("BibleName", ini));
+    // Names are decoded before they are cut, so that a UTF-8 name loses whole
+    // characters, never half of one.
+    entry.ShortName = encoding.Decode(ReadKeyValue("BibleShortName", ini)) + QLatin1Char(' ');
+    if (TrimBlanks(entry.ShortName).isEmpty())
+        entry.ShortName = entry.Name.left(4);
+    if (TrimBlanks(entry.ShortName).isEmpty())
+        entry.ShortName = QFileInfo(folder).fileName();
+    if (entry.ShortName.isEmpty())
+        entry.ShortName = QStringLiteral("NoName");
+    return true;
+}
+
+int CopyModuleFiles(const QString &source, const QString &target)
+{
+    int copied = 0;
+    const QFileInfoList files = QDir(source).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &file : files) {
+        const QString to = QDir(target).filePath(file.fileName());
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+            QFile::remove(to);
+        if (QFile::copy(file.filePath(), to))
+            ++copied;
+    }
+    return copied;
+}
