@@ -1,9 +1,12 @@
 #include "mainwindow/Main.h"
 
+#include "core/ParamsUnit.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TMainForm *MainForm = nullptr;
@@ -59,6 +62,7 @@ QStringList MainTextMessages = {
     QStringLiteral("Песенник \"%s\" уже существует в папке программы.\nПерезаписать?"),
     QStringLiteral("Фон слайда:"),
     QStringLiteral("Общий Фон:"),
+    QStringLiteral("\"%s\"\n\nЭто не модуль. Перетащите папку модуля (с файлом bibleqt.ini) или файл модуля .lmm."),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -113,38 +117,63 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     CTSBooks->setObjectName(QStringLiteral("CTSBooks"));
     column->addWidget(CTSBooks);
 
-    auto *lists = new QHBoxLayout;
+    MainPageControl = new QTabWidget(central);
+    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
+    TSBible = new QWidget;
+    TSBible->setObjectName(QStringLiteral("TSBible"));
+    TSText = new QWidget;
+    TSText->setObjectName(QStringLiteral("TSText"));
+    MainPageControl->addTab(TSBible, QStringLiteral("&Библия"));
+    MainPageControl->addTab(TSText, QStringLiteral("&Текст"));
+    column->addWidget(MainPageControl, 1);
+
+    auto *lists = new QHBoxLayout(TSBible);
     auto *books = new QVBoxLayout;
-    LBClass = newList("LBClass", central);
-    EBookFastInput = newEdit("EBookFastInput", central);
-    LBBook = newList("LBBook", central);
+    LBClass = newList("LBClass", TSBible);
+    EBookFastInput = newEdit("EBookFastInput", TSBible);
+    LBBook = newList("LBBook", TSBible);
     books->addWidget(LBClass);
     books->addWidget(EBookFastInput);
     books->addWidget(LBBook);
     lists->addLayout(books);
-    LBChapter = newList("LBChapter", central);
+    LBChapter = newList("LBChapter", TSBible);
     lists->addWidget(LBChapter);
     auto *verses = new QVBoxLayout;
-    EVersFastInput = newEdit("EVersFastInput", central);
-    LBVerse = newList("LBVerse", central);
+    EVersFastInput = newEdit("EVersFastInput", TSBible);
+    LBVerse = newList("LBVerse", TSBible);
     LBVerse->setSelectionMode(QAbstractItemView::ExtendedSelection);
     verses->addWidget(EVersFastInput);
     verses->addWidget(LBVerse);
     lists->addLayout(verses, 1);
     auto *search = new QVBoxLayout;
-    ESearch = newEdit("ESearch", central);
-    LBSearchRes = newList("LBSearchRes", central);
+    ESearch = newEdit("ESearch", TSBible);
+    LBSearchRes = newList("LBSearchRes", TSBible);
     search->addWidget(ESearch);
     search->addWidget(LBSearchRes);
     lists->addLayout(search);
-    column->addLayout(lists, 1);
     setCentralWidget(central);
+
+    // Module folders and files dropped on the window are installed.
+    setAcceptDrops(true);
+    CreatePluginPages();
+    connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { MainPageControlChange(); });
 
     ApplyMessageTexts();
 }
 
 TMainForm::~TMainForm()
 {
+    // The builder reads the module lists; it goes before any of them.
+    StopIndexThread();
+    // The pages' frames go with the window, while it still stands for the
+    // search threads of their modules.
+    for (TPluginFrame *frame : std::as_const(m_pluginPages)) {
+        if (PluginFrameList)
+            PluginFrameList->Remove(frame);
+        delete frame;
+    }
+    m_pluginPages.clear();
+    CurrentPluginParams = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -156,4 +185,10 @@ void TMainForm::ApplyMessageTexts()
         groups[i] = MainTextMessages.value(i);
     CacheModule->OpenFailedText = MainErrorMessages.value(10);
     CacheModule->ErrorCaption = MainErrorMessages.value(3);
+    IndexOpenFailedText() = MainErrorMessages.value(9);
+    IndexErrorCaption() = MainErrorMessages.value(3);
+    if (m_indexThread) {
+        m_indexThread->IndexErrorText = MainErrorMessages.value(12);
+        m_indexThread->ErrorCaption = MainErrorMessages.value(3);
+    }
 }

@@ -11,7 +11,13 @@
 
 void TMainForm::LoadAllModules()
 {
+    // A module that fails leaves the list, which the index builder reads.
+    StopIndexThread();
     TBibleQtReader::LoadAllModules(BibleModules);
+    // The current module may have been the one that left.
+    if (LoadAllBooks)
+        CurrentModuleFolder = ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex]->Path
+                                                                                      : QString();
 }
 
 bool TMainForm::LoadBibleIndex(int index)
@@ -116,8 +122,19 @@ void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &
 
 void TMainForm::ModuleDropped(qsizetype index)
 {
-    if (index < CTSBooks->count())
+    if (index < CTSBooks->count()) {
+        const QSignalBlocker block(CTSBooks);
         CTSBooks->removeTab(int(index));
+    }
+    // The indices keep naming the modules they named; a dropped first module
+    // gives way to the one after it, a dropped second one to none.
+    const int left = int(BibleModules.Count()) - 1;
+    if (ModuleIndex >= 0 && (index < ModuleIndex || ModuleIndex >= left))
+        --ModuleIndex;
+    if (index == SecondModuleIndex)
+        SecondModuleIndex = -1;
+    else if (index < SecondModuleIndex)
+        --SecondModuleIndex;
 }
 
 void TMainForm::ReportIniOpenFailed(const QString &iniPath)

@@ -1,0 +1,397 @@
+// The main window's module catalogue: its module lists built from the
+// configured module paths, the search machinery of every module with the
+// index builder's lifetime, and the pages and module tabs the catalogue fills.
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "modules/ModuleCatalogueUnit.h"
+
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString BibleMode = QStringLiteral("Bible");
+const QString TextMode = QStringLiteral("Text");
+
+TPluginParams *styleOf(const QString &mode)
+{
+    return Params ? Params->FindPluginParams(mode) : nullptr;
+}
+
+qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &path)
+{
+    if (!reuse)
+        return -1;
+    for (qsizetype i = 0; i < reuse->Count(); ++i) {
+        const TModuleItem *item = reuse->Get(i);
+        if (item && item->Path == path)
+            return i;
+    }
+    return -1;
+}
+
+void clearTabs(QTabBar *tabs)
+{
+    const QSignalBlocker block(tabs);
+    while (tabs->count() > 0)
+        tabs->removeTab(tabs->count() - 1);
+}
+
+} // namespace
+
+void TMainForm::StopIndexThread()
+{
+    // The wait below serves events, and one of them may get here again: it
+    // waits for the same end and leaves the freeing to the outer call.
+    if (m_stoppingIndexThread) {
+        m_stoppingIndexThread->WaitFor();
+        return;
+    }
+    if (!m_indexThread)
+        return;
+    std::unique_ptr<TCreateIDXThread> thread = std::move(m_indexThread);
+    m_stoppingIndexThread = thread.get();
+    thread->Stop();
+    m_stoppingIndexThread = nullptr;
+}
+
+void TMainForm::WakeIndexThread()
+{
+    if (!m_indexThread) {
+        m_indexThread = std::make_unique<TCreateIDXThread>(true, this);
+        m_indexThread->IndexErrorText = MainErrorMessages.value(12);
+        m_indexThread->ErrorCaption = MainErrorMessages.value(3);
+    }
+    m_indexThread->Resume();
+}
+
+void TMainForm::TakeModuleItems(TClassesList<TModuleItem> &target)
+{
+    StopIndexThread();
+    const auto take = [&target](TClassesList<TModuleItem> &list) {
+        for (qsizetype i = 0; i < list.Count(); ++i) {
+            if (TModuleItem *item = list.Get(i)) {
+                target.Add(item);
+                list.Put(i, nullptr);
+            }
+        }
+    };
+    take(BibleModules);
+    if (PluginFrameList)
+        for (TPluginFrame *frame : *PluginFrameList)
+            take(frame->FModules);
+}
+
+TPluginFrame *TMainForm::FindPluginFrame(const QString &name) const
+{
+    if (!PluginFrameList)
+        return nullptr;
+    for (TPluginFrame *frame : *PluginFrameList)
+        if (frame && frame->FPluginName == name)
+            return frame;
+    return nullptr;
+}
+
+void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
+{
+    StopIndexThread();
+    if (Params)
+        LoadAllBooks = Params->loadallbooks;
+    clearTabs(CTSBooks);
+    BibleModules.Clear();
+    if (PluginFrameList)
+        for (TPluginFrame *frame : *PluginFrameList)
+            frame->FModules.Clear();
+
+    if (Params) {
+        const TPathList &paths = Params->BiblePaths;
+        TCatalogueEntry entry;
+        for (qsizetype i = 0; i < paths.Count(); ++i) {
+            if (!paths.Flag(i))
+                continue;
+            ModuleIsUtf8 = false;
+            if (!ReadCatalogueEntry(paths.Strings(i), *CacheModule, entry))
+                continue;
+            if (entry.FromDescription)
+                ModuleIsUtf8 = entry.Utf8;
+            const qsizetype reused = findReusable(reuse, entry.Path);
+
+            if (entry.Kind != mkBibleText) {
+                TPluginFrame *owner = nullptr;
+                if (PluginFrameList)
+                    for (TPluginFrame *frame : *PluginFrameList)
+                        if (frame->GetModuleKind() == entry.Kind) {
+                            owner = frame;
+                            break;
+                        }
+                if (!owner)
+                    continue;
+                if (reused >= 0) {
+                    TModuleItem *item = reuse->Get(reused);
+                    ShowLoadingCaption(item->Name);
+                    owner->FModules.Add(item);
+                    reuse->Put(reused, nullptr);
+                    continue;
+                }
+                TModuleItem *item = owner->FModules.AddNew();
+                item->Name = entry.Name;
+                item->ShortName = entry.ShortName;
+                item->Path = entry.Path;
+                ShowLoadingCaption(item->Name);
+                // A module that cannot be read (its box has said why) is left
+                // out: an empty record would be saved over the file later.
+                item->Loaded = CacheModule->LoadModule(item);
+                if (!item->Loaded)
+                    owner->FModules.Delete(owner->FModules.Count() - 1);
+                continue;
+            }
+
+            if (reused >= 0) {
+                BibleModules.Add(reuse->Get(reused));
+                reuse->Put(reused, nullptr);
+                continue;
+            }
+            TModuleItem *item = BibleModules.AddNew();
+            item->Name = entry.Name;
+            item->ShortName = entry.ShortName;
+            item->Path = entry.Path;
+            item->Cached = entry.Cached;
+            item->Charset = entry.Charset;
+        }
+    }
+
+    // The Bible indices always follow the rebuilt list, so that they stay
+    // valid whichever page is shown; the tabs are those of the page shown.
+    const TPluginParams *bible = styleOf(BibleMode);
+    const int storedFirst = bible ? bible->defmoduletabindex : 0;
+    const int storedSecond = bible ? bible->defmoduletabindexsecond : -1;
+    const int count = int(BibleModules.Count());
+    if (count > 0) {
+        ModuleIndex = storedFirst > 0 && storedFirst < count ? storedFirst : 0;
+        SecondModuleIndex = storedSecond >= 0 && storedSecond < count ? storedSecond : -1;
+        SecondModuleFolder = SecondModuleIndex >= 0 ? BibleModules[SecondModuleIndex]->Path : QString();
+        CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
+    } else {
+        ModuleIndex = -1;
+        SecondModuleIndex = -1;
+        SecondModuleFolder.clear();
+        CurrentModuleFolder.clear();
+    }
+
+    if (MainPageControl->currentIndex() == 0) {
+        if (count > 0)
+            FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
+    } else if (TPluginFrame *frame = ActivePluginFrame()) {
+        frame->FModuleIndex = -2;
+        const TPluginParams *style = styleOf(frame->FPluginName);
+        const int n = int(frame->FModules.Count());
+        const int first = style && style->defmoduletabindex > 0 && style->defmoduletabindex < n
+                              ? style->defmoduletabindex
+                              : 0;
+        // A second module at index 0 is not restored on plug-in pages.
+        const int second = style && style->defmoduletabindexsecond > 0 && style->defmoduletabindexsecond < n
+                               ? style->defmoduletabindexsecond
+                               : -1;
+        if (n > 0)
+            FillModuleTabs(frame->FModules, first, second);
+        // The tabs were filled without change events: the page is told here.
+        if (frame->SelectModule(first) && n > 0)
+            frame->FModuleIndex = first;
+    }
+}
+
+void TMainForm::StartSearchThreads()
+{
+    // Without all books in memory there is nothing to index or search.
+    if (!LoadAllBooks)
+        return;
+    const QList<TClassesList<TModuleItem> *> lists = IndexModuleLists();
+    for (TClassesList<TModuleItem> *list : lists)
+        for (TModuleItem *item : *list)
+            if (item)
+                StartModuleSearch(item);
+    WakeIndexThread();
+}
+
+TSearchStringThread *TMainForm::newSearchThread(const QString &indexFile)
+{
+    auto *thread = new TSearchStringThread(true, indexFile);
+    thread->OnSearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
+        SearchDone(sender, results);
+    };
+    thread->OnIndexDamaged = [this](TSearchStringThread *sender) { IndexDamaged(sender); };
+    return thread;
+}
+
+void TMainForm::StartModuleSearch(TModuleItem *item)
+{
+    QString indexName;
+    const bool current = CacheModule->CheckIndex(item->Path, indexName);
+    item->IndexFileName = indexName;
+    const QString indexFile = TCreateIDXThread::IndexFileOf(item);
+    bool opens = false;
+    if (current) {
+        // Opened only to check its header.
+        TCharIndexV21 index(indexFile);
+        opens = index.Open();
+    }
+    if (!opens) {
+        item->NeedsIndex = true;
+        return;
+    }
+    item->StopSearchThread();
+    item->SearchThread = newSearchThread(indexFile);
+    item->NeedsIndex = false;
+    item->Searchable = true;
+}
+
+QList<TClassesList<TModuleItem> *> TMainForm::IndexModuleLists()
+{
+    QList<TClassesList<TModuleItem> *> lists{&BibleModules};
+    if (PluginFrameList)
+        for (TPluginFrame *frame : *PluginFrameList)
+            lists.append(&frame->FModules);
+    return lists;
+}
+
+void TMainForm::UpdateIndexProgress()
+{
+    UpdateSearchPanel(CTSBooks->currentIndex());
+}
+
+void TMainForm::UpdateSearchPanel(int index)
+{
+    const TPluginFrame *frame = ActivePluginFrame();
+    const TClassesList<TModuleItem> &modules = frame ? frame->FModules : BibleModules;
+    if (index < 0 || index >= modules.Count())
+        return;
+    emit searchPanelUpdated(index);
+}
+
+void TMainForm::SearchDone(TSearchStringThread *sender, const TReferenceList &results)
+{
+    emit searchDone(sender, results);
+}
+
+void TMainForm::IndexDamaged(TSearchStringThread *sender)
+{
+    const QList<TClassesList<TModuleItem> *> lists = IndexModuleLists();
+    for (TClassesList<TModuleItem> *list : lists)
+        for (TModuleItem *item : *list)
+            if (item && item->SearchThread == sender)
+                item->NeedsIndex = true;
+    WakeIndexThread();
+}
+
+void TMainForm::CreatePluginPages()
+{
+    if (!PluginFrameList)
+        return;
+    for (TPluginFrame *frame : *PluginFrameList) {
+        if (!frame || m_pluginPages.contains(frame))
+            continue;
+        if (Params && !frame->FPluginName.isEmpty()) {
+            frame->FParams = Params->FindPluginParams(frame->FPluginName);
+            if (!frame->FParams)
+                frame->FParams = Params->AddPluginParams(frame->FPluginName);
+        }
+        frame->FModuleStore = CacheModule.get();
+        auto *sheet = new QWidget;
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(frame);
+        // The frame's hint is its page's caption.
+        MainPageControl->addTab(sheet, frame->toolTip());
+        frame->show();
+        m_pluginPages.append(frame);
+    }
+}
+
+TPluginFrame *TMainForm::ActivePluginFrame() const
+{
+    const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
+    if (page < 2 || !PluginFrameList || page - 2 >= PluginFrameList->Count())
+        return nullptr;
+    return PluginFrameList->Get(page - 2);
+}
+
+QString TMainForm::CurrentModeName() const
+{
+    const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
+    if (page <= 0)
+        return BibleMode;
+    if (page == 1)
+        return TextMode;
+    const TPluginFrame *frame = ActivePluginFrame();
+    return frame ? frame->FPluginName : QString();
+}
+
+void TMainForm::ShowPage(int page)
+{
+    if (page != 0 && page != 1)
+        return;
+    MainPageControlChanging();
+    {
+        const QSignalBlocker block(MainPageControl);
+        MainPageControl->setCurrentIndex(page);
+    }
+    MainPageControlChange();
+}
+
+void TMainForm::ShowPluginPage(TPluginFrame *frame)
+{
+    if (!frame || !PluginFrameList || !m_pluginPages.contains(frame))
+        return;
+    const qsizetype index = PluginFrameList->IndexOf(frame);
+    if (index < 0)
+        return;
+    MainPageControlChanging();
+    {
+        const QSignalBlocker block(MainPageControl);
+        MainPageControl->setCurrentIndex(int(index) + 2);
+    }
+    MainPageControlChange();
+}
+
+void TMainForm::MainPageControlChanging()
+{
+    // A search still running on the page being left is dropped.
+    const TPluginFrame *frame = ActivePluginFrame();
+    const TClassesList<TModuleItem> &modules = frame ? frame->FModules : BibleModules;
+    const int index = frame ? frame->FModuleIndex : ModuleIndex;
+    if (index >= 0 && index < modules.Count() && modules[index] && modules[index]->SearchThread)
+        modules[index]->SearchThread->Cancel();
+}
+
+void TMainForm::MainPageControlChange()
+{
+    if (TPluginParams *style = styleOf(CurrentModeName()))
+        CurrentPluginParams = style;
+    const int page = MainPageControl->currentIndex();
+    if (page == 0) {
+        FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
+    } else if (TPluginFrame *frame = ActivePluginFrame()) {
+        if (frame->FModules.isEmpty())
+            clearTabs(CTSBooks);
+        else
+            FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
+    }
+}
+
+void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond)
+{
+    // The strip has no second selection yet; the index is kept by the page.
+    Q_UNUSED(tabIndexSecond);
+    const TPluginParams *style = styleOf(CurrentModeName());
+    const bool longNames = style && style->TranslNameLen != 0;
+    clearTabs(CTSBooks);
+    const QSignalBlocker block(CTSBooks);
+    for (const TModuleItem *item : modules)
+        if (item)
+            CTSBooks->addTab(longNames ? item->Name : item->ShortName);
+    if (tabIndex >= 0 && tabIndex < CTSBooks->count())
+        CTSBooks->setCurrentIndex(tabIndex);
+}

@@ -1,0 +1,278 @@
+// Modules dropped on the main window: a module folder, or a ".lmm" file, is
+// copied into the data folder's "Modules" or used where it lies, as the user
+// answers; then it joins the module paths and the catalogue.
+#include "mainwindow/Main.h"
+
+#include "core/FileUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "modules/ModuleCatalogueUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace {
+
+// Entries of the main window's text table.
+enum : int {
+    msgInstallCaption = 34,
+    msgCopyModule = 35,
+    msgConnectModule = 36,
+    msgConnectCaption = 37,
+    msgModuleExists = 38,
+    msgSongbookCaption = 39,
+    msgConnectSongbookCaption = 40,
+    msgCopySongbook = 41,
+    msgConnectSongbook = 42,
+    msgSongbookExists = 43,
+    msgNotAModule = 46,
+};
+
+const QString SongsFrameName = QStringLiteral("Songs");
+
+// The text with its "%s" replaced by the argument.
+QString formatText(QString text, const QString &argument)
+{
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+QStringList localFiles(const QMimeData *mime)
+{
+    QStringList paths;
+    if (mime && mime->hasUrls())
+        for (const QUrl &url : mime->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+    return paths;
+}
+
+bool existsOrLink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (localFiles(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Installed once the drop is over: the questions must not hold the drag source.
+    QMetaObject::invokeMethod(this, [this, paths] { WMDropFiles(paths); }, Qt::QueuedConnection);
+}
+
+void TMainForm::WMDropFiles(const QStringList &paths)
+{
+    raise();
+    activateWindow();
+    QCoreApplication::processEvents();
+    StopIndexThread();
+    for (const QString &path : paths)
+        InstallDroppedPath(path);
+    StartSearchThreads();
+}
+
+void TMainForm::InstallDroppedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    bool anyModule = false;
+    if (info.isDir()) {
+        const QDir dir(path);
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &entry : entries)
+            if (InstallModule(dir.filePath(entry)) != irNotModule)
+                anyModule = true;
+    } else if (info.exists()) {
+        anyModule = InstallModule(path) != irNotModule;
+    } else {
+        return;
+    }
+    if (!anyModule)
+        ShowMessageBox(formatText(MainTextMessages.value(msgNotAModule), QDir::toNativeSeparators(path)),
+                       MainTextMessages.value(msgInstallCaption), MsgIcon::Warning, MsgButtons::OK, this);
+}
+
+int TMainForm::askInstall(int text, int caption, const QString &label, bool withCancel)
+{
+    return ShowMessageBox(formatText(MainTextMessages.value(text), label), MainTextMessages.value(caption),
+                          MsgIcon::Question, withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo);
+}
+
+TModuleItem *TMainForm::findModuleByPath(const QString &path) const
+{
+    TModuleItem *found = nullptr;
+    for (TModuleItem *item : BibleModules)
+        if (item && item->Path.compare(path, Qt::CaseInsensitive) == 0)
+            found = item;
+    return found;
+}
+
+TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
+{
+    const QFileInfo info(path);
+    const bool description = info.fileName().compare(QLatin1String("bibleqt.ini"), Qt::CaseInsensitive) == 0;
+    const bool moduleFile = info.suffix().compare(QLatin1String("lmm"), Qt::CaseInsensitive) == 0;
+    if ((!description && !moduleFile) || !info.isFile())
+        return irNotModule;
+    QString name, shortName;
+    qint32 kind = -1;
+    if (!ReadModuleNames(path, name, shortName, kind, CacheModule.get()))
+        return irNotModule;
+    if (kind != mkBibleText && kind != mkSongbook)
+        return irNotModule;
+    const QString label = name + QStringLiteral(" (") + shortName + QLatin1Char(')');
+    const QString modulesFolder = DataFolder + QStringLiteral("Modules");
+    const bool songbook = kind == mkSongbook;
+
+    // Where the module goes (as stored), and whether files there were replaced.
+    QString target;
+    bool replaced = false;
+    if (description) {
+        // A module folder is installed as a whole, under its own name.
+        const QString dir = QDir::cleanPath(info.absolutePath());
+        target = modulesFolder + QLatin1Char('/') + QFileInfo(dir).fileName();
+        if (FileUtils::sameEntry(target, dir)) {
+            if (askInstall(msgConnectModule, msgConnectCaption, label, false) != mrYes)
+                return irNotInstalled;
+        } else {
+            const int answer = askInstall(msgCopyModule, msgInstallCaption, label, true);
+            if (answer == mrNo) {
+                target = dir;
+            } else if (answer == mrYes) {
+                if (existsOrLink(target)) {
+                    if (askInstall(msgModuleExists, msgInstallCaption, label, false) != mrYes)
+                        return irNotInstalled;
+                    // Replacing a folder that holds the source would delete the source.
+                    if (FileUtils::liesInside(dir, target))
+                        return irNotInstalled;
+                    if (!DeleteDirectoryTree(target, true, true, true))
+                        return irNotInstalled;
+                }
+                if (!QDir().mkpath(target))
+                    return irNotInstalled;
+                CopyModuleFiles(dir, target);
+                replaced = true;
+            } else {
+                return irNotInstalled;
+            }
+        }
+        target = CollapseDataPath(target + QLatin1Char('/'));
+    } else {
+        // A module file: a songbook, or a text module in one file, which is
+        // installed as a file too rather than with the folder it lies in.
+        const int connectText = songbook ? msgConnectSongbook : msgConnectModule;
+        const int connectCaption = songbook ? msgConnectSongbookCaption : msgConnectCaption;
+        const int copyText = songbook ? msgCopySongbook : msgCopyModule;
+        const int existsText = songbook ? msgSongbookExists : msgModuleExists;
+        const int caption = songbook ? msgSongbookCaption : msgInstallCaption;
+        target = modulesFolder + QLatin1Char('/') + info.fileName();
+        if (FileUtils::sameEntry(target, path)) {
+            if (askInstall(connectText, connectCaption, label, false) != mrYes)
+                return irNotInstalled;
+        } else {
+            const int answer = askInstall(copyText, caption, label, true);
+            if (answer == mrYes) {
+                if (existsOrLink(target) && askInstall(existsText, caption, label, false) != mrYes)
+                    return irNotInstalled;
+                // The old file is replaced only by a complete copy.
+                QByteArray data;
+                if (!QDir().mkpath(modulesFolder) || !FileUtils::readWholeFile(path, data)
+                    || !FileUtils::writeFileAtomic(target, data))
+                    return irNotInstalled;
+                replaced = true;
+            } else if (answer == mrNo && songbook) {
+                if (TPluginFrame *frame = FindPluginFrame(SongsFrameName))
+                    frame->ImportFromFile(path);
+                return irNotInstalled;
+            } else if (answer == mrNo) {
+                target = QDir::cleanPath(info.absoluteFilePath());
+            } else {
+                return irNotInstalled;
+            }
+        }
+        target = CollapseDataPath(target);
+    }
+    if (!Params)
+        return irNotInstalled;
+    if (songbook)
+        ShowPluginPage(FindPluginFrame(SongsFrameName));
+    else
+        ShowPage(0);
+
+    TPathList &paths = Params->BiblePaths;
+    const qsizetype at = paths.IndexOf(target);
+    if (at >= 0)
+        paths.SetFlag(at, true);
+    else
+        paths.Add(target, true);
+    Params->SaveBiblePaths();
+    Params->UpdateIniFile();
+
+    const int classRow = LBClass->currentRow();
+    const QString expanded = FileUtils::toSlashes(ExpandDataPath(target));
+    TClassesList<TModuleItem> reuse;
+    TakeModuleItems(reuse);
+    // A module whose files were replaced is read anew from them: its old
+    // record would show, and later save, the old content.
+    if (replaced)
+        for (qsizetype i = reuse.Count() - 1; i >= 0; --i)
+            if (reuse[i] && FileUtils::sameEntry(reuse[i]->Path, expanded))
+                reuse.Delete(i);
+    BuildModuleList(&reuse);
+    QCoreApplication::processEvents();
+
+    emit installLoadStarted();
+    if (TModuleItem *item = findModuleByPath(expanded)) {
+        item->Loaded = false;
+        if (!LoadModule(item)) {
+            // As at start-up: a module that cannot be read leaves the catalogue.
+            const qsizetype index = BibleModules.IndexOf(item);
+            ModuleDropped(index);
+            BibleModules.Delete(index);
+        }
+    }
+    emit installLoadFinished();
+    QCoreApplication::processEvents();
+
+    if (MainPageControl->currentIndex() == 0) {
+        LoadBibleIndex(ModuleIndex);
+        StartSearchThreads();
+        UpdateSearchPanel(ModuleIndex);
+        LastClassIndex = -1;
+        if (classRow >= 0 && classRow < LBClass->count())
+            LBClass->setCurrentRow(classRow);
+        if (ModuleIndex >= 0 && ModuleIndex < BibleModules.Count())
+            CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
+    } else if (ActivePluginFrame()) {
+        StartSearchThreads();
+        UpdateSearchPanel(CTSBooks->currentIndex());
+    }
+    return irInstalled;
+}

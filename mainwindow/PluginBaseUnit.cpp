@@ -1,0 +1,34 @@
+#include "mainwindow/PluginBaseUnit.h"
+
+#include "mainwindow/Main.h"
+
+TClassesList<TPluginFrame> *PluginFrameList = nullptr;
+
+void InitPluginFrameList()
+{
+    if (!PluginFrameList)
+        PluginFrameList = new TClassesList<TPluginFrame>;
+}
+
+void ReleasePluginFrameList()
+{
+    delete PluginFrameList;
+    PluginFrameList = nullptr;
+}
+
+TPluginFrame::TPluginFrame(QWidget *parent) : QFrame(parent) {}
+
+TPluginFrame::~TPluginFrame() = default;
+
+int TPluginFrame::GetModuleKind()
+{
+    return -1;
+}
+
+void TPluginFrame::StartModuleSearch(TModuleItem *module)
+{
+    if (!MainForm)
+        return;
+    MainForm->StartModuleSearch(module);
+    MainForm->WakeIndexThread();
+}

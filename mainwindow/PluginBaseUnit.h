@@ -1,0 +1,54 @@
+#pragma once
+// The base frame of every plug-in page and the list of registered frames. The
+// main window knows a plug-in only through this class: the module catalogue
+// hands each frame the modules of the kind it claims, the page of a frame is
+// found through the list, and a frame reaches the main window back through
+// the services below.
+#include "core/ClassesListUnit.h"
+#include "modules/PluginModulesUnit.h"
+
+#include <QFrame>
+#include <QString>
+
+class TCacheModule;
+class TPluginParams;
+
+class TPluginFrame : public QFrame, public TPluginModules
+{
+    Q_OBJECT
+public:
+    explicit TPluginFrame(QWidget *parent = nullptr);
+    ~TPluginFrame() override;
+
+    // The plug-in's name: the section of its display style and the name the
+    // main window finds it by.
+    QString FPluginName;
+    // Current and second module in FModules; -1 none. The catalogue sets -2
+    // to make the page choose its module again.
+    int FModuleIndex = -1;
+    int FSecondModuleIndex = -1;
+    // Set by the main window when it gives the frame its page.
+    TCacheModule *FModuleStore = nullptr;
+    TPluginParams *FParams = nullptr;
+
+    // The container kind of the modules this frame takes (TModuleKind); -1 none.
+    virtual int GetModuleKind();
+    // Makes module `index` of FModules current; false refuses the change.
+    virtual bool SelectModule(int index) = 0;
+    // Adds the content of a module file of the frame's kind to one of its own
+    // modules (the user chooses which); false when nothing was taken.
+    virtual bool ImportFromFile(const QString &path) = 0;
+    // After the plug-in saved a module: a current word index starts the
+    // module's search thread, anything else sends it to the index builder.
+    virtual void StartModuleSearch(TModuleItem *module);
+};
+
+// The registered frames in registration order; frame i is shown on page i + 2
+// of the main window. Null until the first registration.
+extern TClassesList<TPluginFrame> *PluginFrameList;
+
+// Creates PluginFrameList when it does not exist yet.
+void InitPluginFrameList();
+// At program end: frees the list. Frames that a main window page still holds
+// are its to free (it takes them out of the list when it is destroyed).
+void ReleasePluginFrameList();

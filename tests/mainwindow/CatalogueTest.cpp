@@ -1,0 +1,752 @@
+// The main window's module catalogue: start-up from the configured module
+// paths with indexes built in the background and found current at the next
+// start, rebuilds that keep loaded records, the module tabs, a damaged index
+// rebuilt, and modules installed by dropping them on the window.
+#include "mainwindow/Main.h"
+
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "modules/CacheModuleUnit.h"
+#include "platform/MessageBoxUnit.h"
+
+#include "tests/modules/BibleQtSamples.h"
+#include "tests/modules/ModuleSamples.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+// Serves events (the builder's and the search threads' calls into this
+// thread) until done() holds; false after a generous limit.
+bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The songs page as the catalogue sees it: it claims songbooks and records
+// what the catalogue asks of it.
+class SongsFrame : public TPluginFrame
+{
+public:
+    SongsFrame() { FPluginName = QStringLiteral("Songs"); }
+    int GetModuleKind() override { return mkSongbook; }
+    bool SelectModule(int index) override
+    {
+        selected.append(index);
+        return true;
+    }
+    bool ImportFromFile(const QString &path) override
+    {
+        imported.append(path);
+        return true;
+    }
+    QList<int> selected;
+    QStringList imported;
+};
+
+// Answers the boxes in turn (Cancel once the answers run out) and records them.
+class AnsweredBoxes
+{
+public:
+    explicit AnsweredBoxes(QList<int> answers) : m_answers(std::move(answers))
+    {
+        m_previous = SetMessageBoxHandler([this](const MessageBoxRequest &request) {
+            shown.append(request);
+            return m_answers.isEmpty() ? int(mrCancel) : m_answers.takeFirst();
+        });
+    }
+    ~AnsweredBoxes() { SetMessageBoxHandler(m_previous); }
+    AnsweredBoxes(const AnsweredBoxes &) = delete;
+    AnsweredBoxes &operator=(const AnsweredBoxes &) = delete;
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const MessageBoxRequest &request : shown)
+            list.append(request.text);
+        return list;
+    }
+    QList<MessageBoxRequest> shown;
+
+private:
+    QList<int> m_answers;
+    MessageBoxHandler m_previous;
+};
+
+QStringList names(const TClassesList<TModuleItem> &modules)
+{
+    QStringList list;
+    for (const TModuleItem *item : modules)
+        list.append(item ? item->Name : QStringLiteral("<null>"));
+    return list;
+}
+
+QStringList tabTexts(const QTabBar *tabs)
+{
+    QStringList list;
+    for (int i = 0; i < tabs->count(); ++i)
+        list.append(tabs->tabText(i));
+    return list;
+}
+
+QString firstVerse(const TModuleItem *item)
+{
+    if (!item || item->Branches->isEmpty() || item->Branches->Get(0)->Books.Count() == 0)
+        return QString();
+    const TBook *book = item->Branches->Get(0)->Books.GetObject(0);
+    return book->Chapters.isEmpty() || book->Chapters.Get(0)->Verses.isEmpty() ? QString()
+                                                                               : book->Chapters.Get(0)->Verses[0];
+}
+
+class Catalogue : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        savedDataFolder = DataFolder;
+        data = dir.filePath("data") + '/';
+        outside = dir.filePath("outside") + '/';
+        QDir().mkpath(data + "Modules");
+        QDir().mkpath(outside);
+        DataFolder = data;
+        params = std::make_unique<TParams>(data + "Lumiscript.ini", QSize(800, 600));
+        Params = params.get();
+    }
+    void TearDown() override
+    {
+        Params = nullptr;
+        params.reset();
+        ReleasePluginFrameList();
+        DataFolder = savedDataFolder;
+    }
+
+    // A module folder of one book with two chapters; `word` is in both.
+    static QString writeModule(const QString &folder, const QString &name, const QString &shortName,
+                               const QString &word)
+    {
+        QStringList ini = {"BibleName = " + name, "ChapterSign = <h4>", "VerseSign = <p>", "Bible = Y",
+                           "OldTestament = Y", "BookQty = 1"};
+        if (!shortName.isEmpty())
+            ini.insert(1, "BibleShortName = " + shortName);
+        ini += bookLines("book.htm", "Книга", "Кн", 2);
+        writeBytes(folder + "bibleqt.ini", textBytes(ini));
+        writeBytes(folder + "book.htm",
+                   textBytes({"<h4>1", "<p>1 " + word + " в начале", "<h4>2", "<p>1 " + word + " потом"}));
+        return folder;
+    }
+
+    static void writeSongbook(const QString &path, const QString &firstTitle)
+    {
+        TModuleItem songbook;
+        ModuleSamples::fillSongbook(songbook);
+        songbook.Songs->Get(0)->Title = firstTitle;
+        songbook.Path = path;
+        TCacheModule cache;
+        ASSERT_TRUE(cache.SaveModule(&songbook)) << cache.LastError().toStdString();
+    }
+
+    SongsFrame *registerSongsFrame()
+    {
+        InitPluginFrameList();
+        auto *frame = new SongsFrame;
+        PluginFrameList->Add(frame);
+        return frame;
+    }
+
+    static void startUp(TMainForm &form)
+    {
+        form.BuildModuleList();
+        form.LoadAllModules();
+        form.StartSearchThreads();
+    }
+
+    static bool allSearchable(TMainForm &form)
+    {
+        for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
+            for (const TModuleItem *item : *list)
+                if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
+                    return false;
+        return true;
+    }
+
+    QByteArray settingsFile() const
+    {
+        QFile file(data + "Lumiscript.ini");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString savedDataFolder, data, outside;
+    std::unique_ptr<TParams> params;
+};
+
+TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+    writeModule(outside + "Beta/", "Бета", "Б", "бытие");
+    writeBytes(data + "Modules/Broken/bibleqt.ini", textBytes({"BibleName = Сломанный", "BookQty = 1"}));
+    writeModule(data + "Modules/Gamma/", "Гамма", "", "глагол");
+    writeModule(data + "Modules/Delta/", "Дельта", "Д", "дух");
+    writeSongbook(data + "Modules/songs.lmm", "Слава");
+    TPathList &paths = params->BiblePaths;
+    paths.Add("Modules/Alpha/", true);
+    paths.Add(outside + "Beta/", true);
+    paths.Add("Modules/Broken/", true);
+    paths.Add("Modules/Delta/", false);
+    paths.Add("Modules/Gamma", true);
+    paths.Add("Modules/songs.lmm", true);
+    paths.Add("Modules/Missing/", true);
+    SongsFrame *songs = registerSongsFrame();
+
+    QList<qint64> indexTimes;
+    {
+        TMainForm form;
+        ScopedMessageBoxRecorder boxes;
+        startUp(form);
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.value(0).text.toStdString();
+
+        // Settings order; the module that cannot be read has left with its tab.
+        EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
+        EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"А ", "Б ", "Гамм"}));
+        EXPECT_EQ(form.BibleModules[2]->Path, data + "Modules/Gamma/");
+        for (const TModuleItem *item : form.BibleModules)
+            EXPECT_TRUE(item->Loaded);
+        ASSERT_EQ(songs->FModules.Count(), 1);
+        EXPECT_EQ(songs->FModules[0]->Songs->Get(0)->Title, "Слава");
+        EXPECT_EQ(form.ModuleIndex, 0);
+        EXPECT_EQ(form.CurrentModuleFolder, data + "Modules/Alpha/");
+
+        // First start: no index yet; the builder makes them in the background.
+        for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
+            for (const TModuleItem *item : *list)
+                EXPECT_TRUE(item->NeedsIndex) << item->Name.toStdString();
+        ASSERT_NE(form.IndexThread(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+
+        QList<TReferenceList> results;
+        QObject::connect(&form, &TMainForm::searchDone,
+                         [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
+        form.BibleModules[1]->SearchThread->Search(QStringLiteral("бытие "));
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+        EXPECT_EQ(results[0].size(), 2);
+
+        for (const QString &index : {data + "Modules/Alpha/lumiscript.idx", outside + "Beta/lumiscript.idx",
+                                     data + "Modules/Gamma/lumiscript.idx", data + "Modules/songs.lmi"}) {
+            ASSERT_TRUE(QFileInfo::exists(index)) << index.toStdString();
+            indexTimes.append(QFileInfo(index).lastModified().toMSecsSinceEpoch());
+        }
+    }
+    EXPECT_EQ(PluginFrameList->Count(), 0);
+
+    // Second start: read from the caches, every index current, only search threads.
+    songs = registerSongsFrame();
+    TMainForm form;
+    startUp(form);
+    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
+    for (const TModuleItem *item : form.BibleModules)
+        EXPECT_TRUE(item->Cached) << item->Name.toStdString();
+    EXPECT_TRUE(allSearchable(form));
+    form.StopIndexThread();
+    QList<qint64> after;
+    for (const QString &index : {data + "Modules/Alpha/lumiscript.idx", outside + "Beta/lumiscript.idx",
+                                 data + "Modules/Gamma/lumiscript.idx", data + "Modules/songs.lmi"})
+        after.append(QFileInfo(index).lastModified().toMSecsSinceEpoch());
+    EXPECT_EQ(after, indexTimes);
+}
+
+TEST_F(Catalogue, ADamagedIndexIsBuiltAgainAndItsModuleSearchableOnceMore)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+    params->BiblePaths.Add("Modules/Alpha/", true);
+    {
+        TMainForm form;
+        startUp(form);
+        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    }
+    // A flipped byte in the middle of the compressed body: the header still
+    // passes, loading it for the first search does not.
+    const QString indexFile = data + "Modules/Alpha/lumiscript.idx";
+    const QDateTime dated = QFileInfo(indexFile).lastModified();
+    QFile file(indexFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes[bytes.size() / 2 + 14] = char(bytes[bytes.size() / 2 + 14] ^ 0x5A);
+    file.seek(0);
+    file.write(bytes);
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
+    file.close();
+
+    TMainForm form;
+    startUp(form);
+    TModuleItem *alpha = form.BibleModules[0];
+    TModuleSearchThread *damaged = alpha->SearchThread;
+    ASSERT_NE(damaged, nullptr);
+    QList<TReferenceList> results;
+    QObject::connect(&form, &TMainForm::searchDone,
+                     [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
+    damaged->Search(QStringLiteral("агнец "));
+    ASSERT_TRUE(waitUntil([&] { return alpha->SearchThread != damaged && allSearchable(form); }));
+    alpha->SearchThread->Search(QStringLiteral("агнец "));
+    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_EQ(results.back().size(), 2);
+}
+
+TEST_F(Catalogue, RebuildTakesOverLoadedRecordsAndSkipsDisabledPaths)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+    writeModule(data + "Modules/Beta/", "Бета", "Б", "бытие");
+    writeSongbook(data + "Modules/songs.lmm", "Слава");
+    params->BiblePaths.Add("Modules/Alpha/", true);
+    params->BiblePaths.Add("Modules/Beta/", false);
+    // No page claims songbooks: the songbook is listed nowhere.
+    params->BiblePaths.Add("Modules/songs.lmm", true);
+    TMainForm form;
+    startUp(form);
+    ASSERT_EQ(names(form.BibleModules), QStringList{"Альфа"});
+    TModuleItem *alpha = form.BibleModules[0];
+
+    params->BiblePaths.SetFlag(1, true);
+    TClassesList<TModuleItem> reuse;
+    form.TakeModuleItems(reuse);
+    EXPECT_EQ(form.IndexThread(), nullptr);
+    EXPECT_EQ(reuse.Count(), 1);
+    form.BuildModuleList(&reuse);
+    form.LoadAllModules();
+    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета"}));
+    EXPECT_EQ(form.BibleModules[0], alpha);
+    EXPECT_TRUE(alpha->Loaded);
+    EXPECT_EQ(reuse[0], nullptr);
+    // The loaded record has the names it was read with.
+    EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"А", "Б "}));
+
+    // A module no longer configured stays with the caller, who frees it.
+    params->BiblePaths.Delete(0);
+    TClassesList<TModuleItem> again;
+    form.TakeModuleItems(again);
+    form.BuildModuleList(&again);
+    EXPECT_EQ(names(form.BibleModules), QStringList{"Бета"});
+    EXPECT_EQ(again.Get(0), alpha);
+}
+
+TEST_F(Catalogue, TheBuilderIsStoppedBeforeTheListsItReadsAreTaken)
+{
+    // A module big enough that the builder is still at it when the lists go.
+    writeWholeBible(data + "Modules/Big/", 600 * 1024);
+    writeModule(data + "Modules/Small/", "Малый", "М", "мир");
+    params->BiblePaths.Add("Modules/Big/", true);
+    params->BiblePaths.Add("Modules/Small/", true);
+    TMainForm form;
+    startUp(form);
+    ASSERT_NE(form.IndexThread(), nullptr);
+    TClassesList<TModuleItem> reuse;
+    form.TakeModuleItems(reuse);
+    // Events are served before the rebuild (a dialog closing, a box): the
+    // builder must not walk on into the emptied slots meanwhile.
+    waitUntil([] { return false; }, 1000);
+    for (const TModuleItem *item : reuse)
+        EXPECT_EQ(item->SearchThread, nullptr);
+    form.BuildModuleList(&reuse);
+    form.StartSearchThreads();
+    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+}
+
+TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
+{
+    for (const char *name : {"Alpha", "Beta", "Gamma"}) {
+        writeModule(data + "Modules/" + name + "/", name, name, "слово");
+        params->BiblePaths.Add(QStringLiteral("Modules/%1/").arg(QLatin1String(name)), true);
+    }
+    TPluginParams *bible = params->AddPluginParams("Bible");
+    struct Case
+    {
+        int first, second, module, secondModule;
+    } cases[] = {{0, -1, 0, -1}, {2, 1, 2, 1}, {3, 3, 0, -1}, {-4, 0, 0, 0}, {1, 2, 1, 2}};
+    TMainForm form;
+    for (const Case &c : cases) {
+        bible->defmoduletabindex = c.first;
+        bible->defmoduletabindexsecond = c.second;
+        form.BuildModuleList();
+        EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
+        EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
+        EXPECT_EQ(form.CTSBooks->currentIndex(), c.module);
+        EXPECT_EQ(form.CurrentModuleFolder, form.BibleModules[c.module]->Path);
+        EXPECT_EQ(form.SecondModuleFolder,
+                  c.secondModule < 0 ? QString() : form.BibleModules[c.secondModule]->Path);
+    }
+    bible->TranslNameLen = 1;
+    form.BuildModuleList();
+    EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"Alpha", "Beta", "Gamma"}));
+}
+
+TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+    writeBytes(data + "Modules/Broken/bibleqt.ini", textBytes({"BibleName = Сломанный", "BookQty = 1"}));
+    writeModule(data + "Modules/Gamma/", "Гамма", "Г", "глагол");
+    for (const char *path : {"Modules/Alpha/", "Modules/Broken/", "Modules/Gamma/"})
+        params->BiblePaths.Add(QString::fromLatin1(path), true);
+    TPluginParams *bible = params->AddPluginParams("Bible");
+    struct Case
+    {
+        int first, second, module, secondModule;
+    } cases[] = {{1, 2, 1, 1}, {2, 1, 1, -1}, {0, 2, 0, 1}};
+    TMainForm form;
+    for (const Case &c : cases) {
+        bible->defmoduletabindex = c.first;
+        bible->defmoduletabindexsecond = c.second;
+        form.BuildModuleList();
+        form.LoadAllModules();
+        ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Гамма"}));
+        EXPECT_EQ(form.CTSBooks->count(), 2);
+        EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
+        EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
+        EXPECT_EQ(form.CurrentModuleFolder, form.BibleModules[c.module]->Path);
+    }
+
+    params->BiblePaths.Delete(2);
+    params->BiblePaths.Delete(0);
+    form.BuildModuleList();
+    form.LoadAllModules();
+    EXPECT_EQ(form.BibleModules.Count(), 0);
+    EXPECT_EQ(form.ModuleIndex, -1);
+    EXPECT_EQ(form.CurrentModuleFolder, QString());
+}
+
+TEST_F(Catalogue, ASongbookThatCannotBeReadIsLeftOut)
+{
+    writeSongbook(data + "Modules/good.lmm", "Слава");
+    writeSongbook(data + "Modules/bad.lmm", "Осанна");
+    // The header and names still read; the body does not.
+    QFile bad(data + "Modules/bad.lmm");
+    ASSERT_TRUE(bad.open(QIODevice::ReadWrite));
+    const qint64 size = bad.size();
+    bad.resize(size - 40);
+    bad.close();
+    params->BiblePaths.Add("Modules/bad.lmm", true);
+    params->BiblePaths.Add("Modules/good.lmm", true);
+    SongsFrame *songs = registerSongsFrame();
+    TMainForm form;
+    ScopedMessageBoxRecorder boxes;
+    form.BuildModuleList();
+    ASSERT_EQ(songs->FModules.Count(), 1);
+    EXPECT_EQ(songs->FModules[0]->Path, data + "Modules/good.lmm");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Не удалось открыть текстовый модуль.\n"));
+    EXPECT_TRUE(params->BiblePaths.Flag(0));
+}
+
+TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+    writeSongbook(data + "Modules/one.lmm", "Один");
+    writeSongbook(data + "Modules/two.lmm", "Два");
+    params->BiblePaths.Add("Modules/Alpha/", true);
+    params->BiblePaths.Add("Modules/one.lmm", true);
+    params->BiblePaths.Add("Modules/two.lmm", true);
+    SongsFrame *songs = registerSongsFrame();
+    TMainForm form;
+    ASSERT_EQ(form.MainPageControl->count(), 3);
+    form.ShowPluginPage(songs);
+    EXPECT_EQ(form.MainPageControl->currentIndex(), 2);
+    EXPECT_EQ(form.CurrentModeName(), "Songs");
+    TPluginParams *style = songs->FParams;
+    ASSERT_NE(style, nullptr);
+
+    // A stored second module 0 is not restored on a plug-in page.
+    style->defmoduletabindex = 1;
+    style->defmoduletabindexsecond = 0;
+    form.BuildModuleList();
+    EXPECT_EQ(songs->selected, QList<int>{1});
+    EXPECT_EQ(songs->FModuleIndex, 1);
+    EXPECT_EQ(tabTexts(form.CTSBooks).size(), 2);
+    EXPECT_EQ(form.CTSBooks->currentIndex(), 1);
+    // The Bible modules are rebuilt all the same.
+    EXPECT_EQ(names(form.BibleModules), QStringList{"Альфа"});
+
+    // Without modules the frame is asked directly, with the tabs empty.
+    songs->selected.clear();
+    params->BiblePaths.Delete(2);
+    params->BiblePaths.Delete(1);
+    style->defmoduletabindex = 5;
+    form.BuildModuleList();
+    EXPECT_EQ(songs->selected, QList<int>{0});
+    EXPECT_EQ(form.CTSBooks->count(), 0);
+
+    form.ShowPage(0);
+    EXPECT_EQ(form.CurrentModeName(), "Bible");
+    EXPECT_EQ(tabTexts(form.CTSBooks), QStringList{"А "});
+}
+
+class Installation : public Catalogue
+{
+protected:
+    void SetUp() override
+    {
+        Catalogue::SetUp();
+        writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+        params->BiblePaths.Add("Modules/Alpha/", true);
+    }
+};
+
+TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
+{
+    const QString source = writeModule(outside + "NewMod/", "Новый модуль", "НМ", "новый");
+    TMainForm form;
+    startUp(form);
+    {
+        AnsweredBoxes boxes({mrYes});
+        form.WMDropFiles({outside + "NewMod"});
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "\"Новый модуль (НМ)\"\n\nДа - скопировать модуль в папку программы.\n"
+                                       "Нет - подключить из исходной папки.\nОтмена - не устанавливать.");
+        EXPECT_EQ(boxes.shown[0].caption, "Установка модуля");
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
+    }
+    // Under the folder's own name, letter case kept.
+    const QString target = data + "Modules/NewMod/";
+    EXPECT_TRUE(QFileInfo::exists(target + "book.htm"));
+    EXPECT_EQ(params->BiblePaths.Strings(1), "Modules/NewMod/");
+    EXPECT_TRUE(params->BiblePaths.Flag(1));
+    EXPECT_TRUE(settingsFile().contains("Modules/NewMod/"));
+    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль"}));
+    EXPECT_EQ(form.BibleModules[1]->Path, target);
+    EXPECT_TRUE(form.BibleModules[1]->Loaded);
+    EXPECT_EQ(form.CTSBooks->count(), 2);
+    EXPECT_EQ(form.MainPageControl->currentIndex(), 0);
+    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+
+    // The same folder again, changed meanwhile: copy, overwrite, and the
+    // catalogue shows the new files, not the record it had.
+    writeModule(source, "Новый модуль 2", "НМ", "обновлённый");
+    {
+        AnsweredBoxes boxes({mrYes, mrYes});
+        form.WMDropFiles({outside + "NewMod"});
+        ASSERT_EQ(boxes.shown.size(), 2);
+        EXPECT_EQ(boxes.shown[1].text, "Модуль \"Новый модуль 2 (НМ)\" уже существует в папке программы.\nПерезаписать?");
+        EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::YesNo);
+    }
+    EXPECT_EQ(params->BiblePaths.Count(), 2);
+    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
+    EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. обновлённый в начале");
+    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+
+    // Refusing to overwrite leaves everything as it was.
+    writeModule(source, "Новый модуль 3", "НМ", "третий");
+    {
+        AnsweredBoxes boxes({mrYes, mrNo});
+        form.WMDropFiles({outside + "NewMod"});
+        EXPECT_EQ(boxes.shown.size(), 2);
+    }
+    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
+    EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. обновлённый в начале");
+}
+
+TEST_F(Installation, UsedInPlaceOrCancelled)
+{
+    writeModule(outside + "InPlace/", "На месте", "НМ", "место");
+    TMainForm form;
+    startUp(form);
+    const QByteArray before = settingsFile();
+    {
+        AnsweredBoxes boxes({mrCancel});
+        form.WMDropFiles({outside + "InPlace"});
+        EXPECT_EQ(boxes.shown.size(), 1);
+    }
+    EXPECT_EQ(params->BiblePaths.Count(), 1);
+    EXPECT_EQ(settingsFile(), before);
+    EXPECT_EQ(form.BibleModules.Count(), 1);
+
+    {
+        AnsweredBoxes boxes({mrNo});
+        form.WMDropFiles({outside + "InPlace"});
+    }
+    ASSERT_EQ(params->BiblePaths.Count(), 2);
+    EXPECT_EQ(params->BiblePaths.Strings(1), outside + "InPlace/");
+    EXPECT_FALSE(QFileInfo::exists(data + "Modules/InPlace"));
+    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "На месте"}));
+    EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. место в начале");
+}
+
+TEST_F(Installation, AModuleAlreadyInTheDataFolderIsOnlyConnected)
+{
+    writeModule(data + "Modules/Beta/", "Бета", "Б", "бытие");
+    ASSERT_TRUE(QFile::link(data, dir.filePath("datalink")));
+    TMainForm form;
+    startUp(form);
+    // However it is spelled, the source is the target: nothing is copied
+    // over it, so nothing of it can be deleted.
+    for (const QString &spelling :
+         {data + "Modules/Beta", data + "Modules/../Modules/Beta/", dir.filePath("datalink") + "/Modules/Beta"}) {
+        AnsweredBoxes boxes({mrYes, mrYes});
+        form.WMDropFiles({spelling});
+        ASSERT_EQ(boxes.shown.size(), 1) << spelling.toStdString();
+        EXPECT_EQ(boxes.shown[0].text, "Подключить модуль: \"Бета (Б)\"?");
+        EXPECT_EQ(boxes.shown[0].caption, "Подключение модуля");
+        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(QFileInfo::exists(data + "Modules/Beta/book.htm"));
+    }
+    EXPECT_EQ(params->BiblePaths.Count(), 2);
+    EXPECT_EQ(params->BiblePaths.Strings(1), "Modules/Beta/");
+    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета"}));
+}
+
+TEST_F(Installation, OverwritingNeverDeletesTheSourceInsideTheTarget)
+{
+    // A module folder named like the installed module, lying inside it.
+    const QString source = writeModule(data + "Modules/Alpha/Alpha/", "Внутренний", "В", "внутри");
+    TMainForm form;
+    startUp(form);
+    AnsweredBoxes boxes({mrYes, mrYes});
+    form.WMDropFiles({source});
+    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(source + "bibleqt.ini"));
+    EXPECT_TRUE(QFileInfo::exists(data + "Modules/Alpha/book.htm"));
+    EXPECT_EQ(params->BiblePaths.Count(), 1);
+}
+
+TEST_F(Installation, WhatIsNotAModuleIsSaidSo)
+{
+    writeBytes(outside + "notes.txt", "notes");
+    writeBytes(outside + "fake.lmm", "not a container");
+    writeModule(outside + "Library/Inner/", "Внутренний", "В", "внутри");
+    TMainForm form;
+    startUp(form);
+    AnsweredBoxes boxes({});
+    form.WMDropFiles({outside + "notes.txt", outside + "fake.lmm", outside + "Library"});
+    ASSERT_EQ(boxes.shown.size(), 3);
+    EXPECT_EQ(boxes.shown[0].text, "\"" + QDir::toNativeSeparators(outside + "notes.txt") +
+                                       "\"\n\nЭто не модуль. Перетащите папку модуля (с файлом bibleqt.ini) или "
+                                       "файл модуля .lmm.");
+    EXPECT_EQ(boxes.shown[0].caption, "Установка модуля");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(boxes.shown[2].text.contains("Library"));
+    EXPECT_EQ(params->BiblePaths.Count(), 1);
+    EXPECT_EQ(form.BibleModules.Count(), 1);
+}
+
+TEST_F(Installation, AModuleThatCannotBeReadLeavesTheCatalogue)
+{
+    writeBytes(outside + "Broken/bibleqt.ini", textBytes({"BibleName = Сломанный", "BookQty = 1"}));
+    TMainForm form;
+    startUp(form);
+    AnsweredBoxes boxes({mrNo});
+    form.WMDropFiles({outside + "Broken"});
+    EXPECT_EQ(params->BiblePaths.Count(), 2);
+    EXPECT_EQ(names(form.BibleModules), QStringList{"Альфа"});
+    EXPECT_EQ(form.CTSBooks->count(), 1);
+    EXPECT_EQ(form.ModuleIndex, 0);
+}
+
+TEST_F(Installation, ASongbookFileIsCopiedOrItsSongsImported)
+{
+    writeSongbook(outside + "Hymns.lmm", "Слава");
+    SongsFrame *songs = registerSongsFrame();
+    TMainForm form;
+    startUp(form);
+    {
+        AnsweredBoxes boxes({mrYes});
+        form.WMDropFiles({outside + "Hymns.lmm"});
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].caption, "Установка песенника");
+        EXPECT_TRUE(boxes.shown[0].text.startsWith("\"Песни хвалы (ПХ)\"\n\nДа - скопировать песенник"));
+    }
+    EXPECT_EQ(params->BiblePaths.Strings(1), "Modules/Hymns.lmm");
+    ASSERT_EQ(songs->FModules.Count(), 1);
+    EXPECT_EQ(songs->FModules[0]->Path, data + "Modules/Hymns.lmm");
+    EXPECT_EQ(form.ActivePluginFrame(), songs);
+    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+
+    // A new edition over the installed one: the page shows the new songs.
+    writeSongbook(outside + "Hymns.lmm", "Осанна");
+    {
+        AnsweredBoxes boxes({mrYes, mrYes});
+        form.WMDropFiles({outside + "Hymns.lmm"});
+        ASSERT_EQ(boxes.shown.size(), 2);
+        EXPECT_EQ(boxes.shown[1].text, "Песенник \"Песни хвалы (ПХ)\" уже существует в папке программы.\nПерезаписать?");
+    }
+    ASSERT_EQ(songs->FModules.Count(), 1);
+    EXPECT_EQ(songs->FModules[0]->Songs->Get(0)->Title, "Осанна");
+
+    // No: the songs go into a songbook the page already has.
+    {
+        AnsweredBoxes boxes({mrNo});
+        form.WMDropFiles({outside + "Hymns.lmm"});
+    }
+    EXPECT_EQ(songs->imported, QStringList{outside + "Hymns.lmm"});
+    EXPECT_EQ(params->BiblePaths.Count(), 2);
+
+    // The installed file itself is only connected.
+    {
+        AnsweredBoxes boxes({mrYes});
+        form.WMDropFiles({data + "Modules/Hymns.lmm"});
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "Подключить песенник: \"Песни хвалы (ПХ)\"?");
+        EXPECT_EQ(boxes.shown[0].caption, "Подключение песенника");
+    }
+    EXPECT_EQ(params->BiblePaths.Count(), 2);
+
+    // A songbook the page saved goes to the builder again.
+    TModuleItem *hymns = songs->FModules[0];
+    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    hymns->Songs->Get(0)->Parts.Get(0)->Text = QStringLiteral("Новые слова");
+    TCacheModule cache;
+    ASSERT_TRUE(cache.SaveModule(hymns));
+    // File dates count in steps of two seconds.
+    QFile saved(hymns->Path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    saved.close();
+    TModuleSearchThread *before = hymns->SearchThread;
+    songs->StartModuleSearch(hymns);
+    EXPECT_TRUE(hymns->NeedsIndex);
+    ASSERT_TRUE(waitUntil([&] { return hymns->SearchThread != before && allSearchable(form); }));
+}
+
+TEST_F(Installation, DroppingOnTheWindowInstallsOnceTheDropIsOver)
+{
+    writeModule(outside + "Dropped/", "Брошенный", "Бр", "брошен");
+    TMainForm form;
+    startUp(form);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(outside + "Dropped"), QUrl(QStringLiteral("https://example.org/x"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    AnsweredBoxes boxes({mrNo});
+    QCoreApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return form.BibleModules.Count() == 2; }));
+    EXPECT_EQ(form.BibleModules[1]->Name, "Брошенный");
+}
+
+} // namespace
