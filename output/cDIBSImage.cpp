@@ -124,7 +124,7 @@ void TAggFont::SetShadowBlur(int value)
 
 void TAggFont::SetHeight(float value)
 {
-    if (value == m_height)
+    if (value == m_height && int(value) == TFont::Height())
         return;
     m_height = value;
     // The base notifies when its integer height changes; a change of the

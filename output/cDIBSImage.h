@@ -68,8 +68,10 @@ public:
     void SetShadowBlur(int value);
 
     // Height in pixels as a float (negative: character height); the base
-    // font's integer height becomes trunc(value).
-    float Height() const { return m_height; }
+    // font's integer height becomes trunc(value). The fraction holds only
+    // while the base height agrees: a size or height given to the base font
+    // (or copied into it by Assign) is the height from then on.
+    float Height() const { return int(m_height) == TFont::Height() ? m_height : float(TFont::Height()); }
     void SetHeight(float value);
 
     // Copies the base font and, from another TAggFont, its outline colour; the

@@ -120,6 +120,32 @@ TEST_F(TextElement, AssignCopiesTheBaseFontAndOnlyTheOutlineColour)
     EXPECT_EQ(target.OutlineColor(), 0x00FF00u);
 }
 
+// A measuring font that takes another font's height and then its own float
+// height again must measure at the float height, not keep the copied one.
+TEST_F(TextElement, FloatHeightFollowsTheBaseHeight)
+{
+    TAggFont font;
+    font.SetHeight(-50.5f);
+    EXPECT_EQ(font.Height(), -50.5f);
+    TFont other;
+    other.SetHeight(-11);
+    font.Assign(other);
+    EXPECT_EQ(font.Height(), -11.0f);
+    font.SetHeight(-50.5f);
+    EXPECT_EQ(font.Height(), -50.5f);
+    EXPECT_EQ(font.TFont::Height(), -50);
+    font.SetSize(8);
+    EXPECT_EQ(font.Height(), -11.0f);
+
+    TDIBImagesText element;
+    element.AggFont().SetName(Family);
+    element.AggFont().SetHeight(-70);
+    const float pitch = element.TextHeight1();
+    element.AggFont().Assign(other);
+    element.AggFont().SetHeight(-70);
+    EXPECT_EQ(element.TextHeight1(), pitch);
+}
+
 TEST_F(TextElement, SurplusOfOutlineAndShadow)
 {
     TDIBImagesText text;
