@@ -10,9 +10,9 @@
 namespace {
 
 // trunc(0.5 + pixels * percent / 100).
-int roundedShare(int fontHeight, float percent)
+int roundedShare(double fontHeight, float percent)
 {
-    return NumberFormat::TruncToInt(0.5 + std::abs(double(fontHeight)) * double(percent) / 100.0);
+    return NumberFormat::TruncToInt(0.5 + std::abs(fontHeight) * double(percent) / 100.0);
 }
 
 int percentOf(int outputHeight, qint32 percent)
@@ -23,19 +23,19 @@ int percentOf(int outputHeight, qint32 percent)
 
 } // namespace
 
-float TSlideParams::OutlineWidth(int fontHeight) const
+float TSlideParams::OutlineWidth(double fontHeight) const
 {
     if (!outlineenable)
         return 0;
-    return float(std::abs(double(fontHeight)) * double(FontParam.QuoteOutLineWidth) / 100.0);
+    return float(std::abs(fontHeight) * double(FontParam.QuoteOutLineWidth) / 100.0);
 }
 
-int TSlideParams::ShadowOffsetPixels(int fontHeight) const
+int TSlideParams::ShadowOffsetPixels(double fontHeight) const
 {
     return shadowenable ? roundedShare(fontHeight, FontParam.ShadowOffset) : 0;
 }
 
-int TSlideParams::ShadowBlurPixels(int fontHeight) const
+int TSlideParams::ShadowBlurPixels(double fontHeight) const
 {
     return shadowenable ? roundedShare(fontHeight, FontParam.ShadowBlur) : 0;
 }

@@ -41,11 +41,12 @@ struct TSlideParams
     TFontParam FontParam;
 
     // Sizes for a text object whose font height is `fontHeight` pixels (the
-    // sign of a character height does not matter). All zero when the outline,
-    // respectively the shadow, is switched off.
-    float OutlineWidth(int fontHeight) const;
-    int ShadowOffsetPixels(int fontHeight) const;
-    int ShadowBlurPixels(int fontHeight) const;
+    // sign of a character height does not matter; the page arrows follow the
+    // quotation's fractional height). All zero when the outline, respectively
+    // the shadow, is switched off.
+    float OutlineWidth(double fontHeight) const;
+    int ShadowOffsetPixels(double fontHeight) const;
+    int ShadowBlurPixels(double fontHeight) const;
     int ShadowOpacityValue() const;
 
     // Alignment of the first quotation (0 left, 1 right, 2 centre): the

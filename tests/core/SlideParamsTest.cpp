@@ -26,12 +26,13 @@ TEST(SlideParams, OutlineAndShadowScaleWithTheFontHeight)
     {
         const char *what;
         TSlideParams sp;
-        int fontHeight;
+        double fontHeight;
         float outline;
         int offset, blur, opacity;
     } cases[] = {
         {"character height -50", styled(1, 5, 0, 0), -50, 0.5f, 3, 0, 0}, // trunc(0.5 + 2.5)
         {"cell height 50", styled(1, 5, 0, 0), 50, 0.5f, 3, 0, 0},
+        {"fractional height of the page arrows", styled(1, 10, 1, 0), -54.9, 0.549f, 5, 1, 0}, // trunc(0.5 + 5.49)
         {"half a pixel rounds up, less rounds down", styled(2, 2, 1, 200.9f), -30, 0.6f, 1, 0, 200},
         {"default style draws no shadow", styled(1, 0, 0, 0), -100, 1, 0, 0, 0},
         {"outline off", styled(7, 5, 5, 255, false, true), -100, 0, 5, 5, 255},
