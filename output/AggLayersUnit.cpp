@@ -458,6 +458,9 @@ void MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TS
     QRect area;
     for (const QRect *rect : regions)
         area |= rect->translated(offset, offset);
+    // Nothing drawn casts no shadow: the layer stays clear.
+    if (area.isNull())
+        return;
     const QRect work = blurWork(shadow, area, r);
     if (work.isEmpty())
         return;
