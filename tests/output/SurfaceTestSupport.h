@@ -1,0 +1,106 @@
+#pragma once
+// Slide surfaces for the tests: the style every kind starts with, objects
+// placed by percent, and reading the composed frame.
+#include "output/OutScreenSurfaceUnit.h"
+#include "output/cDIBSImage.h"
+#include "tests/output/TestFonts.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+inline const QString SurfaceTestFamily = QStringLiteral("Liberation Sans");
+
+// The style a display kind starts with, in the test face.
+inline TSlideParams defaultSlideStyle()
+{
+    TSlideParams s;
+    s.fontminsize = 10;
+    s.fontmaxsize = 15;
+    s.textcolor = 0xFFFFFF;
+    s.refercolor = 0xAFFFCF;
+    s.outlinecolor = 0xFF0000;
+    s.shadowcolor = 0x000000;
+    s.outlineenable = true;
+    s.shadowenable = true;
+    s.FontParam.QuoteFontName = SurfaceTestFamily;
+    s.FontParam.ReferFontName = SurfaceTestFamily;
+    s.FontParam.QuoteLineInterval = 1.0f;
+    s.FontParam.QuoteBold = true;
+    s.FontParam.ReferUnderline = true;
+    s.FontParam.QuoteOutLineWidth = 1.0f;
+    return s;
+}
+
+struct ObjectPlace
+{
+    int type = sotQuote1;
+    float x = 0, y = 0, width = 100, height = 100;
+    int align = 0;
+    bool enabled = true;
+};
+
+// Appends an object in both parameter sets and builds its controls.
+inline TOutScrObjCoord *addObject(TOutScreenSurface &surface, const ObjectPlace &place,
+                                  TDIBImageList *pictures = nullptr)
+{
+    TOutScrObjCoord *obj = surface.Objects().Add();
+    TSpriteParam &p = obj->Params1();
+    p.Type = place.type;
+    p.IndentionX = place.x;
+    p.IndentionY = place.y;
+    p.Width = place.width;
+    p.Height = place.height;
+    p.Align = place.align;
+    p.Enabled = place.enabled;
+    p.Opacity = 255;
+    p.Alignment = 2;
+    p.Layout = 1;
+    obj->Params2() = p;
+    int index = 0;
+    surface.BuildObjectControls(obj, pictures, false, index, QString());
+    return obj;
+}
+
+// The test style and faces on a headless surface; objects come next.
+inline void setUpStyle(TOutScreenSurface &surface)
+{
+    surface.Style = defaultSlideStyle();
+    surface.SetQuoteFontName(SurfaceTestFamily);
+    surface.SetReferFontName(SurfaceTestFamily);
+    surface.SetSecondFontName(SurfaceTestFamily);
+}
+
+// The surface at its own size, standing for an output of the target size
+// (the same by default), with its objects laid out.
+inline void layOut(TOutScreenSurface &surface, int width, int height, int targetWidth = 0, int targetHeight = 0)
+{
+    surface.Embedded = true;
+    surface.SetSurfaceSize(width, height);
+    surface.SetOutputSize(targetWidth > 0 ? targetWidth : width, targetHeight > 0 ? targetHeight : height);
+}
+
+// Whether the pixel differs from the black the frame starts with.
+inline bool isInk(const QImage &frame, int x, int y)
+{
+    return (frame.pixel(x, y) & 0xFFFFFF) != 0;
+}
+
+// The smallest rectangle holding every pixel that is not black; empty when none.
+inline QRect inkBounds(const QImage &frame)
+{
+    QRect r;
+    for (int y = 0; y < frame.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < frame.width(); ++x)
+            if (row[x] & 0xFFFFFF) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first >= 0)
+            r |= QRect(first, y, last - first + 1, 1);
+    }
+    return r;
+}
