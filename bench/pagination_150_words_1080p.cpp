@@ -1,0 +1,114 @@
+// Pages a 150-word quotation for a 1920x1080 output at the largest font that
+// fits (halving search over whole pixel heights, words measured with the
+// slide's face), with the default style: 10 to 15 % of the height, outline,
+// bold. The goal is under 10 ms for the pagination.
+#include "output/OutScreenSurfaceUnit.h"
+#include "output/AggFontEngineUnit.h"
+#include "tests/output/QuoteTexts.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const char *const FontFiles[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+};
+const QString Family = QStringLiteral("Liberation Sans");
+
+// A surface of the output's size with one quotation object over 94 % x 80 %.
+void setUp(TOutScreenSurface &s, bool pageSplit)
+{
+    for (const char *file : FontFiles)
+        TAggFontEngine::AddFontFile(QString::fromLatin1(file));
+    TSlideParams &st = s.Style;
+    st.fontminsize = 10;
+    st.fontmaxsize = 15;
+    st.textcolor = 0xFFFFFF;
+    st.outlinecolor = 0xFF0000;
+    st.outlineenable = true;
+    st.shadowenable = true;
+    st.FontParam.QuoteFontName = Family;
+    st.FontParam.QuoteLineInterval = 1.0f;
+    st.FontParam.QuoteBold = true;
+    st.FontParam.QuoteOutLineWidth = 1.0f;
+    st.FontParam.ShadowOffset = 3;
+    st.FontParam.ShadowBlur = 2;
+    st.FontParam.ShadowOpacity = 160;
+    s.SetQuoteFontName(Family);
+    s.FPageSubDivide = pageSplit;
+    TOutScrObjCoord *obj = s.Objects().Add();
+    TSpriteParam &p = obj->Params1();
+    p.Type = sotQuote1;
+    p.IndentionX = 3;
+    p.IndentionY = 3;
+    p.Width = 94;
+    p.Height = 80;
+    p.Align = 0;
+    p.Enabled = true;
+    p.Opacity = 255;
+    p.Alignment = 2;
+    p.Layout = 1;
+    int index = 0;
+    s.BuildObjectControls(obj, nullptr, false, index, QString());
+    s.SetOutputSize(1920, 1080);
+}
+
+// Pagination alone, with the page split on (the 150 words need more than one
+// page at the largest size) and off (one page, found by the search alone).
+void BM_Paginate150Words1080p(benchmark::State &state)
+{
+    TOutScreenSurface s;
+    setUp(s, state.range(0) != 0);
+    s.FQuote = makeQuotation(150);
+    int pages = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pages = s.PaginateQuote());
+    state.counters["pages"] = pages;
+    state.counters["px"] = -s.QuotePages().MeasureHeight[0];
+}
+BENCHMARK(BM_Paginate150Words1080p)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A new surface each time: the glyphs of every trial size are made afresh.
+void BM_Paginate150WordsFirstTime1080p(benchmark::State &state)
+{
+    const QString text = makeQuotation(150);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<TOutScreenSurface>();
+        setUp(*s, true);
+        s->FQuote = text;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(s->PaginateQuote());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Paginate150WordsFirstTime1080p)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What the operator waits for: pagination and the first page drawn.
+void BM_ShowQuote150Words1080p(benchmark::State &state)
+{
+    TOutScreenSurface s;
+    setUp(s, true);
+    const QString text = makeQuotation(150);
+    for (auto _ : state)
+        s.ShowQuote(text, 0);
+}
+BENCHMARK(BM_ShowQuote150Words1080p)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
