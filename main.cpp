@@ -4,6 +4,7 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "output/SlideObjectsUnit.h"
 #include "platform/Exceptions.h"
 
 #include <QApplication>
@@ -27,7 +28,9 @@ struct SharedObjects
         // The language engine resolves the folders and lists the language files.
         localize = std::make_unique<TLocalize>();
         Localize = localize.get();
-        // The settings store reads its file now, before any window exists.
+        // The settings store reads its file now, before any window exists;
+        // every display style it makes later holds a slide template.
+        InstallAnimSchemeFactory();
         params = std::make_unique<TParams>();
         Params = params.get();
         // Plug-in registration and the crash-report hook join here, in this order.

@@ -248,6 +248,13 @@ TEST_F(Pagination, ShowPageAndItsArrows)
         {7, true, joinBars({c, c, c}), false, false, 2},
         {-1, false, joinBars({c, c, c}), false, false, 2},
     };
+    // While a change is still running a page only waits to be shown.
+    f.surface.FTextPending = true;
+    EXPECT_FALSE(f.surface.ShowPage(2));
+    EXPECT_EQ(f.surface.FPendingPage, 2);
+    EXPECT_EQ(f.surface.CurrentPage(), 1);
+    f.surface.FTextPending = false;
+
     for (const Case &k : cases) {
         EXPECT_EQ(f.surface.ShowPage(k.page), k.shown) << k.page;
         EXPECT_EQ(quote->Caption(), ModuleText::JoinLinesCrLf(k.caption.split(QStringLiteral(" | ")))) << k.page;
