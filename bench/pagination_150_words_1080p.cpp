@@ -3,8 +3,8 @@
 // slide's face), with the default style: 10 to 15 % of the height, outline,
 // bold. The goal is under 10 ms for the pagination.
 #include "output/OutScreenSurfaceUnit.h"
-#include "output/AggFontEngineUnit.h"
 #include "tests/output/QuoteTexts.h"
+#include "tests/output/SurfaceTestSupport.h"
 
 #include <QGuiApplication>
 
@@ -12,48 +12,18 @@
 
 namespace {
 
-const char *const FontFiles[] = {
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-};
-const QString Family = QStringLiteral("Liberation Sans");
-
-// A surface of the output's size with one quotation object over 94 % x 80 %.
+// A surface of the output's size with one quotation object over 94 % x 80 %
+// in the style a display kind starts with, with a soft shadow.
 void setUp(TOutScreenSurface &s, bool pageSplit)
 {
-    for (const char *file : FontFiles)
-        TAggFontEngine::AddFontFile(QString::fromLatin1(file));
-    TSlideParams &st = s.Style;
-    st.fontminsize = 10;
-    st.fontmaxsize = 15;
-    st.textcolor = 0xFFFFFF;
-    st.outlinecolor = 0xFF0000;
-    st.outlineenable = true;
-    st.shadowenable = true;
-    st.FontParam.QuoteFontName = Family;
-    st.FontParam.QuoteLineInterval = 1.0f;
-    st.FontParam.QuoteBold = true;
-    st.FontParam.QuoteOutLineWidth = 1.0f;
-    st.FontParam.ShadowOffset = 3;
-    st.FontParam.ShadowBlur = 2;
-    st.FontParam.ShadowOpacity = 160;
-    s.SetQuoteFontName(Family);
+    loadTestFonts();
+    setUpStyle(s);
+    s.Style.FontParam.ShadowOffset = 3;
+    s.Style.FontParam.ShadowBlur = 2;
+    s.Style.FontParam.ShadowOpacity = 160;
     s.FPageSubDivide = pageSplit;
-    TOutScrObjCoord *obj = s.Objects().Add();
-    TSpriteParam &p = obj->Params1();
-    p.Type = sotQuote1;
-    p.IndentionX = 3;
-    p.IndentionY = 3;
-    p.Width = 94;
-    p.Height = 80;
-    p.Align = 0;
-    p.Enabled = true;
-    p.Opacity = 255;
-    p.Alignment = 2;
-    p.Layout = 1;
-    int index = 0;
-    s.BuildObjectControls(obj, nullptr, false, index, QString());
-    s.SetOutputSize(1920, 1080);
+    addObject(s, {sotQuote1, 3, 3, 94, 80});
+    layOut(s, 1920, 1080);
 }
 
 // Pagination alone, with the page split on (the 150 words need more than one

@@ -34,14 +34,16 @@ bool isArrow(int type)
     return type == sotPrevPage || type == sotNextPage;
 }
 
-TFontStyles withStyles(TFontStyles style, bool bold, bool italic, bool underline)
+// The style with the quotation's (or the references') bold, italic and
+// underline switches in place of its own; other styles stay.
+TFontStyles textStyles(TFontStyles style, const TFontParam &fp, bool quote)
 {
     style &= ~TFontStyles(fsBold | fsItalic | fsUnderline);
-    if (bold)
+    if (quote ? fp.QuoteBold : fp.ReferBold)
         style |= fsBold;
-    if (italic)
+    if (quote ? fp.QuoteItalic : fp.ReferItalic)
         style |= fsItalic;
-    if (underline)
+    if (quote ? fp.QuoteUnderline : fp.ReferUnderline)
         style |= fsUnderline;
     return style;
 }
@@ -238,22 +240,15 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
             label->SetShadow(true);
             label->SetShadowShift(3);
             label->SetShadowColor(LabelShadowColor);
-            if (isQuote(type)) {
-                label->SetCaption(FQuote);
-                label->SetAlignment(taCenter);
+            if (!isArrow(type)) {
+                const bool quote = isQuote(type);
+                label->SetCaption(quote ? FQuote : FReferCommon);
+                label->SetAlignment(quote ? taCenter : taRightJustify);
                 label->SetLayout(tlCenter);
                 label->SetFontHeight(-PointsToPixels(8));
-                label->SetFontColor(Style.textcolor);
-                label->SetFontName(fp.QuoteFontName);
-                label->SetFontStyle(withStyles(0, fp.QuoteBold, fp.QuoteItalic, fp.QuoteUnderline));
-            } else if (isRefer(type)) {
-                label->SetCaption(FReferCommon);
-                label->SetAlignment(taRightJustify);
-                label->SetLayout(tlCenter);
-                label->SetFontHeight(-PointsToPixels(8));
-                label->SetFontColor(Style.refercolor);
-                label->SetFontName(fp.ReferFontName);
-                label->SetFontStyle(withStyles(0, fp.ReferBold, fp.ReferItalic, fp.ReferUnderline));
+                label->SetFontColor(quote ? Style.textcolor : Style.refercolor);
+                label->SetFontName(quote ? fp.QuoteFontName : fp.ReferFontName);
+                label->SetFontStyle(textStyles(0, fp, quote));
             } else {
                 label->SetCaption(type == sotPrevPage ? PrevPageArrow : NextPageArrow);
                 label->SetAlignment(taCenter);
@@ -300,8 +295,7 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
             const QString &family = quote ? fp.QuoteFontName : fp.ReferFontName;
             if (!family.isEmpty())
                 font.SetName(family);
-            font.SetStyle(quote ? withStyles(font.Style(), fp.QuoteBold, fp.QuoteItalic, fp.QuoteUnderline)
-                                : withStyles(font.Style(), fp.ReferBold, fp.ReferItalic, fp.ReferUnderline));
+            font.SetStyle(textStyles(font.Style(), fp, quote));
             e->SetCaption(QString());
             font.SetOutlineWidth(quote ? 0.0f : 0.3f);
             font.SetShadowOffset(4);
@@ -446,12 +440,9 @@ void TOutScreenSurface::ApplyObjectStyle(TOutScrObjCoord *obj, TSlideControl *co
 
     const TUpdateParametersScope bracket(e);
     if (isQuote(p.Type) || isRefer(p.Type)) {
-        if (isQuote(p.Type)) {
-            font.SetStyle(withStyles(font.Style(), f.QuoteBold, f.QuoteItalic, f.QuoteUnderline));
+        font.SetStyle(textStyles(font.Style(), f, isQuote(p.Type)));
+        if (isQuote(p.Type))
             e->SetLineInterval(f.QuoteLineInterval);
-        } else {
-            font.SetStyle(withStyles(font.Style(), f.ReferBold, f.ReferItalic, f.ReferUnderline));
-        }
         outlineAndShadow(h);
         e->SetAlignment(toAlignment(p.Type == sotQuote1 ? style.QuoteAlignment(p.Alignment) : p.Alignment));
         e->SetLayout(toLayout(p.Layout));
