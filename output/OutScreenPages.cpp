@@ -17,8 +17,6 @@
 namespace {
 
 const QString LineBreakWord = QStringLiteral("|");
-// The width a line-break word measures: wider than any line.
-constexpr int BreakWidth = 0xFFFFF;
 
 int charactersOn(const QStringList &lines)
 {
@@ -265,12 +263,19 @@ void TOutScreenSurface::FitPage(Fit &fit, QStringList &lines, int lo, int hi)
             fit.H = NumberFormat::TruncToInt((fit.objectHeight - s) * fit.sy + 0.5);
         }
         canvasFont.SetHeight(float(-cur));
-        fit.widths.resize(n - first);
-        for (int i = first; i < n; ++i)
-            fit.widths[i - first] = tokens[i] == LineBreakWord ? BreakWidth : m_canvas->TextWidth(tokens[i]);
+        // Words are measured when the fit reaches them: a trial that
+        // overflows early leaves the rest of a long text unmeasured.
+        fit.widths.fill(-1, n - first);
         fit.space = m_canvas->TextWidth(QStringLiteral(" "));
         // A word's height is the cell height plus the internal leading.
         fit.lineHeight = int(m_canvas->TextHeight1()) + canvasFont.TextMetric.tmInternalLeading;
+    };
+
+    const auto widthOf = [&](int i) {
+        int &w = fit.widths[i - first];
+        if (w < 0)
+            w = m_canvas->TextWidth(tokens[i]);
+        return w;
     };
 
     // Whether every word fits; with word wrap off a line that needs a break
@@ -291,7 +296,7 @@ void TOutScreenSurface::FitPage(Fit &fit, QStringList &lines, int lo, int hi)
                 lineWidth = -1;
                 continue;
             }
-            const int w = fit.widths[i - first];
+            const int w = widthOf(i);
             if (w > fit.W)
                 return false;
             if (lineWidth < 0) {
@@ -363,7 +368,7 @@ void TOutScreenSurface::FitPage(Fit &fit, QStringList &lines, int lo, int hi)
             ++i;
             continue;
         }
-        const int w = fit.widths[i - first];
+        const int w = widthOf(i);
         if (lineWidth < 0) {
             line = word;
             lineWidth = w;
