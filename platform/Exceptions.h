@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <typeinfo>
 
 class Exception : public std::exception
 {
@@ -41,3 +42,17 @@ class EFileError : public Exception
 public:
     using Exception::Exception;
 };
+
+// The readable name of a type ("std::runtime_error", "EFileError", "int").
+QString DemangledTypeName(const std::type_info &type);
+
+// The type of the thrown object, demangled; "" for a null pointer.
+QString ExceptionClassName(std::exception_ptr error);
+
+// The message of an exception derived from std::exception (for ours, its text
+// as it is); false for any other thrown object.
+bool ExceptionMessage(std::exception_ptr error, QString &message);
+
+// What a box shows for an error: the message, or the class name of an object
+// that carries none.
+QString ExceptionText(std::exception_ptr error);

@@ -1,11 +1,16 @@
 #include "platform/ThreadUnit.h"
 
+#include "platform/Exceptions.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
 #include <deque>
+#include <typeinfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +29,7 @@ struct SyncState
     std::condition_variable guiWake;  // a call arrived or a worker ended
     std::condition_variable callDone; // a call has run
     std::deque<SyncCall *> queue;
-    TThreadExceptionHandler handler;
+    TThreadExceptionInfoHandler handler;
 };
 
 SyncState &state()
@@ -36,10 +41,10 @@ SyncState &state()
 thread_local TThread *t_current = nullptr;
 int g_dispatchDepth = 0; // GUI thread only
 
-void defaultExceptionHandler(std::exception_ptr error)
+void defaultExceptionHandler(const TThreadExceptionInfo &info)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(info.error);
     } catch (const std::exception &e) {
         qWarning("Unhandled exception in a worker thread: %s", e.what());
     } catch (...) {
@@ -47,15 +52,15 @@ void defaultExceptionHandler(std::exception_ptr error)
     }
 }
 
-void reportToGui(std::exception_ptr error)
+void reportToGui(const TThreadExceptionInfo &info)
 {
-    auto deliver = [error] {
-        TThreadExceptionHandler handler;
+    auto deliver = [info] {
+        TThreadExceptionInfoHandler handler;
         {
             std::lock_guard lock(state().mutex);
             handler = state().handler;
         }
-        (handler ? handler : defaultExceptionHandler)(error);
+        (handler ? handler : defaultExceptionHandler)(info);
     };
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, deliver, Qt::QueuedConnection);
@@ -129,6 +134,8 @@ void TThread::Resume()
             return;
         }
         m_started = true;
+        // Fully built by now, unlike while the thread might be ending with it.
+        m_className = DemangledTypeName(typeid(*this));
     }
     m_runner->start(toQt(m_priority));
 }
@@ -206,6 +213,7 @@ TThread *TThread::CurrentThread()
 void TThread::run()
 {
     t_current = this;
+    m_threadId = CurrentThreadID();
     try {
         if (!Terminated())
             Execute();
@@ -214,7 +222,7 @@ void TThread::run()
             std::lock_guard lock(m_stateMutex);
             m_fatal = std::current_exception();
         }
-        reportToGui(FatalException());
+        reportToGui(TThreadExceptionInfo{FatalException(), m_threadId.load(), m_className});
     }
     t_current = nullptr;
     {
@@ -361,8 +369,23 @@ bool IsInDispatchingWait()
     return g_dispatchDepth > 0;
 }
 
+qint64 CurrentThreadID()
+{
+    return qint64(gettid());
+}
+
 void SetThreadExceptionHandler(TThreadExceptionHandler handler)
 {
+    TThreadExceptionInfoHandler wrapped;
+    if (handler)
+        wrapped = [handler = std::move(handler)](const TThreadExceptionInfo &info) { handler(info.error); };
+    SetThreadExceptionInfoHandler(std::move(wrapped));
+}
+
+TThreadExceptionInfoHandler SetThreadExceptionInfoHandler(TThreadExceptionInfoHandler handler)
+{
     std::lock_guard lock(state().mutex);
+    TThreadExceptionInfoHandler previous = std::move(state().handler);
     state().handler = std::move(handler);
+    return previous;
 }

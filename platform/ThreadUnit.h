@@ -4,6 +4,7 @@
 // for it. The GUI thread, whenever it waits for a worker, keeps running those
 // calls (and, in the dispatching waits, every other event), since the worker
 // may be blocked in one of them.
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
@@ -30,7 +31,8 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 // event of its own can be woken there.
 //
 // An exception that escapes Execute ends the thread; it is kept
-// (FatalException) and handed to the GUI thread's thread-exception handler.
+// (FatalException) and handed, with the thread's identity, to the GUI
+// thread's thread-exception handler.
 //
 // Destroying a running thread terminates it and waits for it, but by then the
 // derived part is gone: a class whose Execute uses its own members stops the
@@ -82,6 +84,9 @@ public:
     // What escaped Execute, or null.
     std::exception_ptr FatalException() const;
 
+    // The kernel's ID of the thread; 0 until it has begun to run.
+    qint64 ThreadID() const { return m_threadId.load(); }
+
     // Runs fn on the GUI thread and returns when it has run; an exception fn
     // raises is raised again here. On the GUI thread itself fn runs directly.
     // Without a QCoreApplication there is no GUI thread and fn runs directly.
@@ -112,6 +117,8 @@ private:
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_freeOnTerminate{false};
+    std::atomic<qint64> m_threadId{0};
+    QString m_className; // the derived class, taken when the thread starts
     TThreadPriority m_priority = tpNormal;
     std::exception_ptr m_fatal;
 };
@@ -157,8 +164,22 @@ private:
     bool m_entered;
 };
 
+// Kernel thread ID of the calling thread.
+qint64 CurrentThreadID();
+
+// An exception that ended a worker, as the GUI thread receives it.
+struct TThreadExceptionInfo
+{
+    std::exception_ptr error;
+    qint64 threadId = 0;  // the worker's kernel thread ID
+    QString threadClass;  // the TThread class that ran, demangled
+};
+
 // Receives, on the GUI thread, every exception that escaped a worker's
 // Execute. The default handler logs what() with qWarning. An empty function
-// restores the default.
+// restores the default. The two setters fill one slot.
 using TThreadExceptionHandler = std::function<void(std::exception_ptr)>;
 void SetThreadExceptionHandler(TThreadExceptionHandler handler);
+using TThreadExceptionInfoHandler = std::function<void(const TThreadExceptionInfo &)>;
+// Returns the previous handler.
+TThreadExceptionInfoHandler SetThreadExceptionInfoHandler(TThreadExceptionInfoHandler handler);

@@ -222,6 +222,26 @@ TEST(ThreadUnit, ExceptionEscapingExecuteReachesTheHandlerOnTheGuiThread)
     }
 }
 
+TEST(ThreadUnit, ExceptionHandlerLearnsWhichThreadEnded)
+{
+    TThreadExceptionInfo got;
+    const TThreadExceptionInfoHandler previous = SetThreadExceptionInfoHandler([&](const TThreadExceptionInfo &info) { got = info; });
+    std::atomic<qint64> inside{0};
+    FnThread t([&](FnThread &) {
+        inside = CurrentThreadID();
+        throw std::runtime_error("lost");
+    });
+    EXPECT_EQ(t.ThreadID(), 0);
+    t.Start();
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return bool(got.error); }, kLong));
+    SetThreadExceptionInfoHandler(previous);
+    EXPECT_NE(inside.load(), CurrentThreadID());
+    EXPECT_EQ(got.threadId, inside.load());
+    EXPECT_EQ(t.ThreadID(), inside.load());
+    EXPECT_TRUE(got.threadClass.endsWith("FnThread")) << got.threadClass.toStdString();
+    EXPECT_EQ(got.error, t.FatalException());
+}
+
 TEST(ThreadUnit, FreeOnTerminateDeletesTheThreadOnTheGuiThread)
 {
     struct SelfFreeing : TThread

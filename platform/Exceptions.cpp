@@ -1,0 +1,50 @@
+#include "platform/Exceptions.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+QString DemangledTypeName(const std::type_info &type)
+{
+    int status = 0;
+    char *readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : type.name());
+    std::free(readable);
+    return name;
+}
+
+QString ExceptionClassName(std::exception_ptr error)
+{
+    if (!error)
+        return QString();
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        // Also names thrown objects that are not classes at all.
+        const std::type_info *type = abi::__cxa_current_exception_type();
+        return type ? DemangledTypeName(*type) : QString();
+    }
+}
+
+bool ExceptionMessage(std::exception_ptr error, QString &message)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception &e) {
+        message = e.message();
+        return true;
+    } catch (const std::exception &e) {
+        message = QString::fromUtf8(e.what());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString ExceptionText(std::exception_ptr error)
+{
+    QString message;
+    return ExceptionMessage(error, message) ? message : ExceptionClassName(error);
+}
