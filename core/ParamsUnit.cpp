@@ -329,6 +329,7 @@ void TParams::readAll()
     SongsEndChunkPostText = ini.ReadString(kSettings, "SongsEndChunkPostText", SongsEndChunkPostText);
     CommonBackGroundAspectRatio = ini.ReadBool(kOutScreen, "CommonBackGroundAspectRatio", CommonBackGroundAspectRatio);
     ThumbsMode = ini.ReadInteger(kSettings, "ThumbsMode", ThumbsMode);
+    SupportAddress = ini.ReadString(kSettings, "SupportAddress", SupportAddress);
 }
 
 // Values are a quoted path, "|" and the flag: "\"path\"|1". An unquoted path
@@ -496,6 +497,7 @@ TParams::~TParams()
     ini.WriteInteger(kSettings, "FISlideBGHeight", FISlideBGHeight);
     ini.WriteInteger(kSettings, "FICommonBGWidth", FICommonBGWidth);
     ini.WriteInteger(kSettings, "FICommonBGHeight", FICommonBGHeight);
+    ini.WriteString(kSettings, "SupportAddress", SupportAddress);
     ini.WriteBool(kOutScreen, "CommonBackGroundAspectRatio", CommonBackGroundAspectRatio);
 
     DoubleMonitors.Clear();

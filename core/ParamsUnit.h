@@ -198,6 +198,9 @@ public:
     int FICommonBGWidth = 0, FICommonBGHeight = 0;
     bool CommonBackGroundAspectRatio = false;
     int ThumbsMode = 0;
+    // Recipient of crash reports sent from the crash-report dialog; empty
+    // leaves the recipient to the user.
+    QString SupportAddress;
     TClassesList<TPluginParams> PluginParamsList;
     QStringList HotKeys; // "name=value" lines of [HotKeys]
     TClassesList<TDoubleMonitor> DoubleMonitors;

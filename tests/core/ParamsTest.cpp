@@ -210,6 +210,16 @@ TEST_F(ParamsTest, ValuesWrittenByTheOldProgramReadAsBefore)
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
 }
 
+TEST_F(ParamsTest, SupportAddressIsReadAndKept)
+{
+    writeFile("[settings]\r\nSupportAddress=help@example.org\r\n");
+    {
+        auto p = open();
+        EXPECT_EQ(p->SupportAddress, "help@example.org");
+    }
+    EXPECT_EQ(TMemIniFile(path()).ReadString("settings", "SupportAddress", "<missing>"), "help@example.org");
+}
+
 TEST_F(ParamsTest, WindowGeometryIsFittedToTheFirstMonitor)
 {
     const struct
