@@ -1,13 +1,14 @@
 // Lumiscript entry point: brings the shared objects up in their fixed order,
 // shows the splash and the windows, and runs the event loop.
+#include "core/ExceptDlgMail.h"
 #include "core/FirstNullUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "output/SlideObjectsUnit.h"
+#include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -33,13 +34,17 @@ struct SharedObjects
         InstallAnimSchemeFactory();
         params = std::make_unique<TParams>();
         Params = params.get();
-        // Plug-in registration and the crash-report hook join here, in this order.
+        // Plug-in registration joins here.
+        // From here on an exception escaping an event handler or a worker is
+        // reported in the crash-report dialog.
+        crashReport = std::make_unique<TExceptionDialogHooks>();
     }
 
-    // The settings store goes first (it writes the file), whatever the order
-    // of the members; the language engine outlives it.
+    // The crash-report hook goes first, then the settings store (it writes the
+    // file), whatever the order of the members; the language engine outlives it.
     ~SharedObjects()
     {
+        crashReport.reset();
         params.reset();
         Params = nullptr;
         Localize = nullptr;
@@ -51,6 +56,7 @@ struct SharedObjects
 
     std::unique_ptr<TLocalize> localize;
     std::unique_ptr<TParams> params;
+    std::unique_ptr<TExceptionDialogHooks> crashReport;
 };
 
 int run()
@@ -89,7 +95,7 @@ int run()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     try {
         return run();
     } catch (const std::exception &e) {
