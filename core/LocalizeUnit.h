@@ -17,7 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QObject;
+class QWidget;
 
 // The file name parts of language files: DataFolder + LanguageFolder + stem + LanguageFileExt.
 inline const QString LanguageFolder = QStringLiteral("language/");
@@ -131,6 +133,39 @@ public:
     static QString EncodeLineBreaks(const QString &text);
     static QString DecodeLineBreaks(const QString &text);
 
+    // --- windows ---
+    //
+    // A window's texts are kept under its name (objectName): the first time a
+    // name is met its built-in texts are recorded in Originals(); then the
+    // loaded language's section of that name is applied to the window's
+    // caption, its controls, its menus and its file dialogs. Controls are
+    // found by name and handled by their class (ControlClassesUnit.h): keys
+    // are the control's name, inside a frame "Frame->Control", radio items
+    // "Group->Item<k>", list columns "List->Column<k>". Texts the language
+    // lacks stay as they are; with ReportUntranslated on they are listed in
+    // the report window.
+    //
+    // `skip`, when given, lists keys (prefix + name, exact, up to
+    // "ENDOFMESSAGES") of controls left alone with everything inside them.
+    void LocalizeForm(QWidget *form, const QStringList *skip = nullptr);
+    // The two walkers: record the controls of a container into `target`, or
+    // apply `section` to them. A form or frame's menus and file dialogs follow
+    // its controls.
+    void CaptureControls(QWidget *container, TValueList &target, const QStringList *skip, const QString &prefix);
+    void ApplyToControls(QWidget *container, const TValueList &section, const QStringList *skip,
+                         const QString &prefix);
+    // The menu walkers for one item and its sub-items; separators are skipped
+    // with whatever hangs below them. `parentName` names the item's parent
+    // item in reports ("" at the top).
+    void CaptureMenuItem(QAction *item, TValueList &target, const QString &prefix);
+    void ApplyToMenuItem(QAction *item, const TValueList &section, const QString &prefix,
+                         const QString &parentName = QString());
+    // Whether the key is among the names (up to "ENDOFMESSAGES"); false without names.
+    static bool IsExcludedName(const QString &key, const QStringList *names);
+    // Lists one untranslated text in the report window TransNotFoundForm
+    // (created hidden when it does not exist) while ReportUntranslated is on.
+    void ReportUntranslated(const QString &formName, const QString &ownerName, const QString &controlName);
+
     // The folder of the language files (inside DataFolder) and a language's file.
     static QString LanguageFolderPath();
     static QString LanguageFilePath(const QString &stem);
@@ -162,6 +197,14 @@ public:
     static T *FindList(TClassesStringList<T> &lists, const QString &name, bool create);
 
 private:
+    void captureControls(QWidget *container, TValueList &target, const QStringList *skip, const QString &prefix,
+                         bool ownsComponents);
+    void applyToControls(QWidget *container, const TValueList &section, const QStringList *skip,
+                         const QString &prefix, bool ownsComponents);
+    // Sets a control's caption (and hint) from its key; false when the
+    // language has no text for it.
+    bool applyCaption(QWidget *control, const TValueList &section, const QString &key);
+    void report(const QWidget *owner, const QString &control);
     void applyMessages(const QString &formName, const QString &section, QStringList *table, bool record);
 
     TDelimitedText FParser{QLatin1Char(','), QLatin1Char('~')};
@@ -173,6 +216,9 @@ private:
     QString FLanguageName;
     QString FLanguageStem;
     bool FReportUntranslated = false;
+    // Reports made while the report window is being built (it localises itself).
+    QList<QStringList> m_pendingReports;
+    bool m_creatingReport = false;
 };
 
 template <class T>

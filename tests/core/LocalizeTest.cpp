@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/core/DataFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,39 +13,9 @@
 
 namespace {
 
-// A portable data folder in a temporary directory, with the program's folder
-// globals restored afterwards.
-class LocalizeTest : public ::testing::Test
+class LocalizeTest : public DataFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        m_savedProgram = ProgramFolder;
-        m_savedData = DataFolder;
-        FolderEnvironment env;
-        env.executablePath = dir.filePath("Lumiscript");
-        writeFile("Lumiscript.ini", QByteArray());
-        ResolveFolders(env);
-        ASSERT_EQ(DataFolder, dir.path() + "/");
-    }
-    void TearDown() override
-    {
-        ProgramFolder = m_savedProgram;
-        DataFolder = m_savedData;
-    }
-
-    void writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const QString &name) const
-    {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QByteArray fixture(const QString &name) const
     {
         QFile f(testData(name));
@@ -59,11 +30,6 @@ protected:
         out.sort();
         return out;
     }
-
-    QTemporaryDir dir;
-
-private:
-    QString m_savedProgram, m_savedData;
 };
 
 } // namespace

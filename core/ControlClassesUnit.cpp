@@ -1,0 +1,383 @@
+#include "core/ControlClassesUnit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+// --- the small control classes ---
+
+TFrame::TFrame(QWidget *parent) : QFrame(parent) {}
+
+TPanel::TPanel(QWidget *parent) : QFrame(parent)
+{
+    connect(this, &QWidget::windowTitleChanged, this, qOverload<>(&QWidget::update));
+}
+
+void TPanel::SetGradient(const QColor &top, const QColor &bottom)
+{
+    m_top = top;
+    m_bottom = bottom;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent *event)
+{
+    if (m_top.isValid() && m_bottom.isValid()) {
+        QPainter p(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, m_top);
+        gradient.setColorAt(1, m_bottom);
+        p.fillRect(rect(), gradient);
+    }
+    QFrame::paintEvent(event);
+    if (!windowTitle().isEmpty()) {
+        QPainter p(this);
+        p.drawText(contentsRect(), Qt::AlignCenter, windowTitle());
+    }
+}
+
+TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
+{
+    new QVBoxLayout(this);
+}
+
+QStringList TRadioGroup::Items() const
+{
+    QStringList items;
+    for (const QRadioButton *button : m_buttons)
+        items << button->text();
+    return items;
+}
+
+void TRadioGroup::SetItems(const QStringList &items)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    for (const QString &text : items) {
+        auto *button = new QRadioButton(text, this);
+        const int index = int(m_buttons.size());
+        connect(button, &QAbstractButton::clicked, this, [this, index] { emit itemClicked(index); });
+        layout()->addWidget(button);
+        m_buttons.append(button);
+    }
+}
+
+QString TRadioGroup::ItemText(int index) const
+{
+    return index >= 0 && index < m_buttons.size() ? m_buttons[index]->text() : QString();
+}
+
+void TRadioGroup::SetItemText(int index, const QString &text)
+{
+    if (index >= 0 && index < m_buttons.size())
+        m_buttons[index]->setText(text);
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    for (int i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        // Exclusivity would keep one button checked; -1 clears them all.
+        m_buttons[i]->setAutoExclusive(false);
+        m_buttons[i]->setChecked(i == index);
+        m_buttons[i]->setAutoExclusive(true);
+    }
+}
+
+void TLabel3D::SetAngle(double degrees)
+{
+    m_angle = degrees;
+    update();
+}
+
+void TLabel3D::paintEvent(QPaintEvent *event)
+{
+    if (m_angle == 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(palette().color(foregroundRole()));
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(-m_angle); // Qt turns clockwise for positive degrees
+    const QSize text = fontMetrics().size(0, this->text());
+    p.drawText(QRectF(-text.width() / 2.0, -text.height() / 2.0, text.width(), text.height()), Qt::AlignCenter,
+               this->text());
+}
+
+void TDIBImage::SetPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void TDIBImage::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), m_picture);
+}
+
+void TDIBContainer::SetTile(const QImage &tile)
+{
+    m_tile = tile;
+    update();
+}
+
+void TDIBContainer::paintEvent(QPaintEvent *)
+{
+    if (m_tile.isNull())
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), QBrush(m_tile));
+}
+
+// --- the table ---
+
+namespace {
+
+template <class T>
+bool is(const QWidget *w)
+{
+    return qobject_cast<const T *>(w) != nullptr;
+}
+
+bool isControlBar(const QWidget *w)
+{
+    return is<TControlBar>(w) || is<QSplitter>(w);
+}
+
+// A plain container: a QWidget or QFrame as such (a subclass that brings no
+// meta-object of its own counts as one), or a panel of ours.
+bool isPanel(const QWidget *w)
+{
+    const QMetaObject *meta = w->metaObject();
+    return is<TPanel>(w) || meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject;
+}
+
+bool isGroupBox(const QWidget *w)
+{
+    return is<QGroupBox>(w) && !is<TRadioGroup>(w);
+}
+
+bool isListView(const QWidget *w)
+{
+    const auto *tree = qobject_cast<const QTreeWidget *>(w);
+    return tree && !tree->isHeaderHidden();
+}
+
+bool isComboBox(const QWidget *w)
+{
+    return is<QComboBox>(w) && !is<QFontComboBox>(w);
+}
+
+bool never(const QWidget *)
+{
+    return false;
+}
+
+} // namespace
+
+const QList<TControlClassInfo> &ControlClassTable()
+{
+    // The order matters: a widget is handled as the first class it fits
+    // (a radio group is also a group box, a 3D label also a label).
+    static const QList<TControlClassInfo> table = {
+        {TControlClass::Frame, "TFrame", is<TFrame>},
+        {TControlClass::ControlBar, "TControlBar", isControlBar},
+        {TControlClass::Panel, "TPanel", isPanel},
+        {TControlClass::GroupBox, "TGroupBox", isGroupBox},
+        {TControlClass::ScrollBox, "TScrollBox", is<QScrollArea>},
+        {TControlClass::DIBContainer, "TDIBContainer", is<TDIBContainer>},
+        {TControlClass::RadioGroup, "TRadioGroup", is<TRadioGroup>},
+        {TControlClass::Button, "TButton", is<QPushButton>},
+        {TControlClass::SpeedButton, "TSpeedButton", is<QToolButton>},
+        {TControlClass::ToolButton, "TToolButton", never},
+        {TControlClass::CheckBox, "TCheckBox", is<QCheckBox>},
+        {TControlClass::Label3D, "TLabel3D", is<TLabel3D>},
+        {TControlClass::Label, "TLabel", is<QLabel>},
+        {TControlClass::PageControl, "TPageControl", is<QTabWidget>},
+        {TControlClass::Notebook, "TNotebook", is<QStackedWidget>},
+        {TControlClass::ListView, "TListView", isListView},
+        {TControlClass::ToolBar, "TToolBar", is<QToolBar>},
+        {TControlClass::JvComboBox, "TJvComboBox", is<TJvComboBox>},
+        {TControlClass::ComboBox, "TComboBox", isComboBox},
+        {TControlClass::Edit, "TEdit", is<QLineEdit>},
+        {TControlClass::AdvTrackBar, "TAdvTrackBar", is<TAdvTrackBar>},
+    };
+    return table;
+}
+
+TControlClass ControlClassOf(const QWidget *widget)
+{
+    if (!widget)
+        return TControlClass::None;
+    for (const TControlClassInfo &info : ControlClassTable())
+        if (info.Matches(widget))
+            return info.Class;
+    return TControlClass::None;
+}
+
+QString ControlClassName(TControlClass cls)
+{
+    for (const TControlClassInfo &info : ControlClassTable())
+        if (info.Class == cls)
+            return QString::fromLatin1(info.OldName);
+    return QString();
+}
+
+TComponentClass ComponentClassOf(const QObject *object)
+{
+    if (qobject_cast<const QMenuBar *>(object))
+        return TComponentClass::MainMenu;
+    if (const auto *menu = qobject_cast<const QMenu *>(object)) {
+        // A sub-menu is reached through the item it hangs on.
+        if (menu->menuAction()->associatedObjects().isEmpty())
+            return TComponentClass::PopupMenu;
+        return TComponentClass::None;
+    }
+    if (qobject_cast<const QFileDialog *>(object))
+        return TComponentClass::OpenDialog;
+    return TComponentClass::None;
+}
+
+QList<QWidget *> ChildControls(QWidget *container)
+{
+    QList<QWidget *> out;
+    if (!container)
+        return out;
+    if (auto *area = qobject_cast<QScrollArea *>(container)) {
+        container = area->widget();
+        if (!container)
+            return out;
+    }
+    for (QWidget *w : container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow())
+            out.append(w);
+    return out;
+}
+
+bool IsForm(const QWidget *widget)
+{
+    return widget && (widget->isWindow() || widget->inherits("QDialog") || widget->inherits("QMainWindow"));
+}
+
+namespace {
+
+void collectComponents(QObject *node, QList<QObject *> &out)
+{
+    for (QObject *child : node->children()) {
+        if (ComponentClassOf(child) != TComponentClass::None) {
+            out.append(child);
+            continue;
+        }
+        // What lies in a frame or another window belongs to that one.
+        if (auto *w = qobject_cast<QWidget *>(child); w && (w->isWindow() || qobject_cast<TFrame *>(w)))
+            continue;
+        collectComponents(child, out);
+    }
+}
+
+} // namespace
+
+QList<QObject *> OwnedComponents(QWidget *owner)
+{
+    QList<QObject *> out;
+    if (owner)
+        collectComponents(owner, out);
+    return out;
+}
+
+QString ControlCaption(const QWidget *widget)
+{
+    if (!widget)
+        return QString();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *box = qobject_cast<const QGroupBox *>(widget))
+        return box->title();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return widget->windowTitle();
+}
+
+void SetControlCaption(QWidget *widget, const QString &text)
+{
+    if (!widget)
+        return;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        button->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->setText(text);
+    } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+        box->setTitle(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentText(text);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(text);
+    } else {
+        widget->setWindowTitle(text);
+    }
+}
+
+QString ControlHint(const QWidget *widget)
+{
+    return widget ? widget->toolTip() : QString();
+}
+
+void SetControlHint(QWidget *widget, const QString &text)
+{
+    if (widget)
+        widget->setToolTip(text);
+}
+
+QString ActionHint(const QAction *action)
+{
+    if (!action)
+        return QString();
+    // Without a tooltip of its own an action answers with its text, less
+    // "...", '&' and outer blanks; such an answer is no hint.
+    QString derived = action->text().isEmpty() ? action->iconText() : action->text();
+    derived.remove(QStringLiteral("..."));
+    for (qsizetype i = 0; i < derived.size(); ++i) // "&&" leaves one '&'
+        if (derived.at(i) == QLatin1Char('&'))
+            derived.remove(i, 1);
+    derived = derived.trimmed();
+    const QString tip = action->toolTip();
+    return tip == derived ? QString() : tip;
+}

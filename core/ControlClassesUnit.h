@@ -1,0 +1,227 @@
+#pragma once
+// The control classes of the program's windows and the one table that says
+// which Qt widget stands for which of them. The language walkers (recording
+// and applying a window's texts) and the translation editor's lists go by this
+// table: a widget of a class outside it is not translated, and neither are the
+// controls inside it.
+//
+// A few controls have no Qt widget of their own: they are the small classes
+// below (a frame, a panel that shows its caption, a radio group, a label that
+// can be tilted, a picture control and a tiling picture container, and marker
+// subclasses for the special combo box and track bar). Later windows build on
+// the same classes, so that their texts follow the same rules.
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QSlider>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QRadioButton;
+
+// A reusable group of controls inside a window (a plug-in page is one). Inside
+// it, language keys carry its name and "->".
+class TFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TFrame(QWidget *parent = nullptr);
+};
+
+// A container for controls. Its caption (the widget's window title, which Qt
+// keeps for every widget) is drawn centred when it is not empty; with two
+// gradient colours set the panel is filled with a vertical gradient.
+class TPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget *parent = nullptr);
+
+    void SetGradient(const QColor &top, const QColor &bottom);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_top, m_bottom;
+};
+
+// A band of tool bars: it holds controls but has no text of its own.
+class TControlBar : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+// A group box of radio buttons, one per item; the buttons belong to the group
+// and are reached through the items only.
+class TRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit TRadioGroup(QWidget *parent = nullptr);
+
+    QStringList Items() const;
+    void SetItems(const QStringList &items);
+    int ItemCount() const { return int(m_buttons.size()); }
+    QString ItemText(int index) const;
+    void SetItemText(int index, const QString &text);
+    // The checked item, -1 for none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+signals:
+    void itemClicked(int index);
+
+private:
+    QList<QRadioButton *> m_buttons;
+};
+
+// A label; with an angle (degrees, counter-clockwise) its text is drawn tilted
+// about its centre.
+class TLabel3D : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+    double Angle() const { return m_angle; }
+    void SetAngle(double degrees);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_angle = 0;
+};
+
+// A picture control: the picture stretched over the control (smoothly), with
+// its transparency; no text.
+class TDIBImage : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    const QImage &Picture() const { return m_picture; }
+    void SetPicture(const QImage &picture);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_picture;
+};
+
+// A container that tiles a picture over its background and holds controls.
+class TDIBContainer : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    const QImage &Tile() const { return m_tile; }
+    void SetTile(const QImage &tile);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_tile;
+};
+
+// A combo box whose whole item list is translated (rather than its text).
+class TJvComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+};
+
+// A track bar whose hint is translated.
+class TAdvTrackBar : public QSlider
+{
+    Q_OBJECT
+public:
+    using QSlider::QSlider;
+};
+
+// The translatable control classes, in the order in which a widget is matched
+// against them: the first that fits decides.
+enum class TControlClass {
+    None,         // anything else: not translated, the controls inside it neither
+    Frame,        // TFrame
+    ControlBar,   // TControlBar, QSplitter: holds controls, no text
+    Panel,        // TPanel, a plain QWidget or QFrame
+    GroupBox,     // QGroupBox (not a radio group)
+    ScrollBox,    // QScrollArea: the controls of its content widget
+    DIBContainer, // TDIBContainer
+    RadioGroup,   // TRadioGroup
+    Button,       // QPushButton (with or without a picture)
+    SpeedButton,  // QToolButton
+    ToolButton,   // an action of a QToolBar (never a widget of its own)
+    CheckBox,     // QCheckBox
+    Label3D,      // TLabel3D
+    Label,        // QLabel
+    PageControl,  // QTabWidget: its pages are the sheets
+    Notebook,     // QStackedWidget: its pages
+    ListView,     // QTreeWidget with its header shown: the column captions
+    ToolBar,      // QToolBar: its actions are the buttons
+    JvComboBox,   // TJvComboBox: the item list
+    ComboBox,     // QComboBox (not a font combo box)
+    Edit,         // QLineEdit
+    AdvTrackBar,  // TAdvTrackBar: the hint only
+};
+
+// The components a window or frame owns besides its controls.
+enum class TComponentClass { None, MainMenu, PopupMenu, OpenDialog };
+
+struct TControlClassInfo
+{
+    TControlClass Class;
+    const char *OldName;                  // the class name the editor shows ("TButton")
+    bool (*Matches)(const QWidget *widget); // whether a widget is of this class
+};
+
+// The table itself, in matching order (None excluded).
+const QList<TControlClassInfo> &ControlClassTable();
+
+// The class a widget is handled as.
+TControlClass ControlClassOf(const QWidget *widget);
+// The old class name ("TButton"); "" for None.
+QString ControlClassName(TControlClass cls);
+
+// What a window or frame owns: menu bars, pop-up menus (menus not attached
+// to another menu or bar) and file dialogs.
+TComponentClass ComponentClassOf(const QObject *object);
+
+// The controls directly inside a container, in child order: child widgets that
+// are not windows; for a scroll area, those of its content widget. Pages of
+// tab and stacked widgets are not included (the walkers take them page by page).
+QList<QWidget *> ChildControls(QWidget *container);
+
+// True for a top-level window or a dialog or main window class: a form owns
+// components, as a frame does.
+bool IsForm(const QWidget *widget);
+
+// The components the form or frame owns, in creation order: those among its
+// descendants that belong to no frame or window inside it.
+QList<QObject *> OwnedComponents(QWidget *owner);
+
+// The caption and hint of a control as the language files know them: the text
+// of a button, label or edit, the title of a group box, the current text of a
+// combo box, the window title of a window, panel or notebook page; the hint
+// is the tooltip. Setting an edit's or combo box's text does not fire its
+// change handlers.
+QString ControlCaption(const QWidget *widget);
+void SetControlCaption(QWidget *widget, const QString &text);
+QString ControlHint(const QWidget *widget);
+void SetControlHint(QWidget *widget, const QString &text);
+
+// An action's own tooltip: "" when none was set (Qt then derives one from the text).
+QString ActionHint(const QAction *action);
