@@ -15,6 +15,8 @@ class QRect;
 using TColor = quint32;
 
 constexpr TColor clSystemColor = 0xFF000000;
+constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clActiveBorder = clSystemColor | 10;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clHotLight = clSystemColor | 26;

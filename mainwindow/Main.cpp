@@ -1,5 +1,6 @@
 #include "mainwindow/Main.h"
 
+#include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
 
 #include <QHBoxLayout>
@@ -110,6 +111,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
+    // The input dialog's buttons read their captions from this table.
+    InputQueryCaptionTable = &MainTextMessages;
 
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);

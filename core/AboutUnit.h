@@ -1,0 +1,50 @@
+#pragma once
+// The About box: the title picture with the program's description and
+// version, the libraries it is built with, and its change history read from
+// "history.txt" in the program folder.
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QLabel;
+class TDIBImage;
+class TLabel3D;
+
+// Localisable texts ("TextMessages" of the About box), ended by "ENDOFMESSAGES".
+extern QStringList AboutTextMessages;
+enum TAboutMessage { amHistoryNotFound = 0, amDescription = 1 };
+
+class TAboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    // Builds and localises the box (its texts recorded and translated, its
+    // message table registered); it is not shown.
+    explicit TAboutBox(QWidget *parent = nullptr);
+    ~TAboutBox() override;
+
+    QTabWidget *PCAbout = nullptr;
+    TDIBImage *DIBImageCommon = nullptr;
+    TLabel3D *Label3D3 = nullptr;  // the program's description
+    TLabel3D *L3DCredit = nullptr; // the credit line
+    QLabel *DIBFLVers = nullptr;   // "Build: <version> "
+    TLabel3D *L3DBeta = nullptr;
+    QPlainTextEdit *MDetailed = nullptr;
+    QPlainTextEdit *MHistory = nullptr;
+    TLabel3D *L3DWeb1 = nullptr;
+    TLabel3D *L3DWeb2 = nullptr;
+    QPushButton *OKButton = nullptr;
+
+public slots:
+    void FormCreate();
+    void OKButtonClick();
+    void reject() override;
+};
+
+// The About box while it is open, else null.
+extern TAboutBox *AboutBox;
+
+// Opens the About box modally into AboutBox and frees it afterwards.
+void ShowAboutBox(QWidget *parent = nullptr);

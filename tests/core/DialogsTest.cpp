@@ -1,0 +1,386 @@
+#include "core/AboutUnit.h"
+#include "core/ControlClassesUnit.h"
+#include "core/InputQueryComboUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/ProgressUnit.h"
+#include "core/RealTimerUnit.h"
+#include "core/TestScreenUnit.h"
+#include "core/TextNotFoundUnit.h"
+#include "core/TitleUnit.h"
+#include "platform/CodePage.h"
+#include "tests/core/DataFolderFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `act` on the modal dialog of type T as soon as it is open.
+template <class T>
+void whenModal(std::function<void(T *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+void deletePending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// --- splash ---
+
+TEST(Splash, FadesInBy15PerTickAndStopsItsTimerAtFullOpacity)
+{
+    TFormTitle splash;
+    EXPECT_EQ(splash.AlphaBlendValue(), 0);
+    splash.RealTimer1->SetEnabled(true);
+    for (int tick = 1; tick <= 16; ++tick)
+        splash.RealTimer1Timer();
+    EXPECT_EQ(splash.AlphaBlendValue(), 240);
+    EXPECT_TRUE(splash.RealTimer1->Enabled());
+    splash.RealTimer1Timer(); // the 17th
+    EXPECT_EQ(splash.AlphaBlendValue(), 255);
+    EXPECT_FALSE(splash.RealTimer1->Enabled());
+    EXPECT_EQ(splash.RealTimer1->Interval(), 10);
+}
+
+TEST(Splash, StartupSplashFadesInCountsSixPointsAndGoes)
+{
+    ShowStartupSplash();
+    ASSERT_NE(FormTitle, nullptr);
+    EXPECT_TRUE(FormTitle->isVisible());
+    EXPECT_EQ(FormTitle->AlphaBlendValue(), 255); // the wait ends with the fade-in
+    EXPECT_FALSE(FormTitle->RealTimer1->Enabled());
+    EXPECT_EQ(FormTitle->size(), QSize(453, 303));
+    EXPECT_EQ(FormTitle->DIBFLVers->text(), "Build: 2.3.0.1195");
+    EXPECT_FALSE(FormTitle->PBSubTitle->isVisibleTo(FormTitle));
+    EXPECT_EQ(FormTitle->PBTitle->maximum(), 6);
+    EXPECT_EQ(FormTitle->PBTitle->value(), 0);
+    for (int point = 0; point < 7; ++point)
+        StepStartupProgress();
+    EXPECT_EQ(FormTitle->PBTitle->value(), 6); // a seventh point has nowhere to go
+
+    FreeSplash();
+    EXPECT_EQ(FormTitle, nullptr);
+    StepStartupProgress(); // without a splash: nothing
+}
+
+TEST(Splash, LoaderSplashShowsItsSecondBarAndReplacesAnOpenOne)
+{
+    ShowLoadSplash();
+    QPointer<TFormTitle> first = FormTitle;
+    ShowLoadSplash();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(FormTitle, nullptr);
+    TFormTitle &splash = *FormTitle;
+    EXPECT_TRUE(splash.PBSubTitle->isVisibleTo(&splash));
+
+    splash.SetLoadingText("Загрузка: Синодальный");
+    EXPECT_EQ(splash.DIBFLLoad->text(), "Загрузка: Синодальный");
+    EXPECT_GT(splash.DIBFLLoad->width(), 0);
+    splash.StartSubProgress(3);
+    splash.StepSubProgress();
+    splash.StepSubProgress();
+    EXPECT_EQ(splash.PBSubTitle->value(), 2);
+    EXPECT_EQ(splash.PBSubTitle->maximum(), 3);
+    splash.EndLoading();
+    EXPECT_FALSE(splash.PBSubTitle->isVisibleTo(&splash));
+    EXPECT_EQ(splash.DIBFLLoad->text(), "");
+    EXPECT_EQ(splash.PBTitle->value(), 1);
+    FreeSplash();
+}
+
+TEST(Splash, TitlePictureShowsSomethingOnItsGradient)
+{
+    const QImage picture = TitlePicture();
+    ASSERT_EQ(picture.size(), QSize(453, 303));
+    // Lighter at the top than at the bottom, and the white name in the middle.
+    EXPECT_GT(qGray(picture.pixel(5, 5)), qGray(picture.pixel(5, 297)));
+    int white = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        white += qGray(picture.pixel(x, 130)) > 240;
+    EXPECT_GT(white, 20);
+}
+
+// --- About box ---
+
+namespace {
+
+class AboutBoxTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_savedTexts = AboutTextMessages;
+        m_savedEngine = Localize;
+        engine = std::make_unique<TLocalize>();
+        Localize = engine.get();
+    }
+    void TearDown() override
+    {
+        FreeTextNotFoundForms();
+        Localize = m_savedEngine;
+        engine.reset();
+        AboutTextMessages = m_savedTexts;
+        DataFolderTest::TearDown();
+    }
+
+    std::unique_ptr<TLocalize> engine;
+
+private:
+    QStringList m_savedTexts;
+    TLocalize *m_savedEngine = nullptr;
+};
+
+} // namespace
+
+TEST_F(AboutBoxTest, MissingHistoryIsSaidInTheHistoryPage)
+{
+    TAboutBox box;
+    EXPECT_EQ(box.objectName(), "AboutBoxForm");
+    EXPECT_EQ(box.windowTitle(), "О программе...");
+    EXPECT_EQ(box.PCAbout->currentIndex(), 0);
+    EXPECT_EQ(box.MHistory->toPlainText(), "Файл с историей не найден");
+    EXPECT_EQ(box.Label3D3->text(), AboutTextMessages[amDescription]);
+    EXPECT_EQ(box.DIBFLVers->text(), "Build: 2.3.0.1195 ");
+    EXPECT_FALSE(box.DIBImageCommon->Picture().isNull());
+
+    // Recorded for the translator: the pages, the labels, the message table.
+    const TValueList *originals = TLocalize::FindList(engine->Originals(), "AboutBoxForm", false);
+    ASSERT_NE(originals, nullptr);
+    EXPECT_EQ(originals->Value("AboutBoxForm"), "~О программе...~");
+    EXPECT_EQ(originals->Value("TSHistory"), "&История");
+    EXPECT_EQ(originals->Value("L3DBeta"), "Beta");
+    EXPECT_EQ(originals->Value("TextMessages0"), "Файл с историей не найден");
+}
+
+TEST_F(AboutBoxTest, HistoryFileOfTheProgramFolderIsShown)
+{
+    writeFile("History.TXT", CodePage::encode("Версия 2.3\r\n- первая запись\r\n"));
+    TAboutBox box;
+    EXPECT_EQ(box.MHistory->toPlainText(), "Версия 2.3\n- первая запись\n");
+}
+
+TEST_F(AboutBoxTest, FollowsTheLoadedLanguage)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[AboutBoxForm]\r\nAboutBoxForm=About\r\n"
+                                 "TSHistory=&History\r\nTextMessages0=No history file here\r\n"
+                                 "TextMessages1=Shows Bible text\\nand songs\r\n");
+    engine->LoadLanguage("en");
+    TAboutBox box;
+    EXPECT_EQ(box.windowTitle(), "About");
+    EXPECT_EQ(box.PCAbout->tabText(2), "&History");
+    EXPECT_EQ(box.MHistory->toPlainText(), "No history file here");
+    EXPECT_EQ(box.Label3D3->text(), "Shows Bible text\nand songs");
+}
+
+TEST_F(AboutBoxTest, OpensModallyAndIsGoneAfterOk)
+{
+    bool wasOpen = false;
+    whenModal<TAboutBox>([&](TAboutBox *box) {
+        wasOpen = AboutBox == box && box->isVisible();
+        box->OKButton->click();
+    });
+    ShowAboutBox();
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(AboutBox, nullptr);
+}
+
+// --- progress window ---
+
+TEST(ProgressWindow, CancelFlagIsClearedByEveryShowingAndSetByTheButton)
+{
+    ProgressForm = new TProgressForm;
+    TProgressForm &form = *ProgressForm;
+    form.PBIndex->setRange(0, 3);
+    form.PBIndex->setValue(0);
+    form.show();
+    EXPECT_FALSE(form.Cancelled);
+    EXPECT_TRUE(form.Step());
+    EXPECT_EQ(form.PBIndex->value(), 1);
+    form.BBreak->click();
+    EXPECT_TRUE(form.Cancelled);
+    EXPECT_FALSE(form.Step());
+    form.reject(); // Escape leaves it open
+    EXPECT_TRUE(form.isVisible());
+    form.hide();
+    form.show();
+    EXPECT_FALSE(form.Cancelled);
+    delete ProgressForm;
+    EXPECT_EQ(ProgressForm, nullptr);
+}
+
+TEST(ProgressWindow, WithoutCancellingItEndsWhereTheButtonBegan)
+{
+    TProgressForm form;
+    EXPECT_EQ(form.size(), QSize(306, 104));
+    const int buttonTop = form.BBreak->y();
+    form.HideBreakButton();
+    form.show();
+    EXPECT_FALSE(form.BBreak->isVisible());
+    EXPECT_EQ(form.height(), buttonTop);
+    form.PBIndex->setRange(0, 1);
+    form.PBIndex->setValue(1);
+    EXPECT_TRUE(form.Step()); // at its end the bar stays there
+    EXPECT_EQ(form.PBIndex->value(), 1);
+}
+
+// --- missing-files window ---
+
+TEST(MissingFilesWindow, CollectsRowsUntilClosedThenStartsAnew)
+{
+    ReportMissingFile("Синодальный", "/bibles/rst/01_genesis.htm");
+    ReportMissingFile("Синодальный", "/bibles/rst/02_exodus.htm");
+    ASSERT_NE(TextNotFoundForm, nullptr);
+    QPointer<TTextNotFoundForm> first = TextNotFoundForm;
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->Page(), TTextNotFoundForm::TextNotFound);
+    ASSERT_EQ(first->LVModules->topLevelItemCount(), 2);
+    EXPECT_EQ(first->LVModules->topLevelItem(1)->text(0), "Синодальный");
+    EXPECT_EQ(first->LVModules->topLevelItem(1)->text(1), "/bibles/rst/02_exodus.htm");
+    EXPECT_EQ(first->LVModules->headerItem()->text(0), "Модуль");
+
+    first->close();
+    EXPECT_EQ(TextNotFoundForm, nullptr);
+    deletePending();
+    EXPECT_TRUE(first.isNull());
+
+    ReportMissingFile("KJV", "/bibles/kjv/03.htm");
+    ASSERT_NE(TextNotFoundForm, nullptr);
+    ASSERT_EQ(TextNotFoundForm->LVModules->topLevelItemCount(), 1);
+    EXPECT_EQ(TextNotFoundForm->LVModules->topLevelItem(0)->text(0), "KJV");
+    FreeTextNotFoundForms();
+    EXPECT_EQ(TextNotFoundForm, nullptr);
+}
+
+// --- input query ---
+
+TEST(InputQuery, AnswersAndTheValueTheyLeave)
+{
+    QStringList captions(19, "x");
+    captions[InputQueryOkCaption] = "Ок";
+    captions[InputQueryCancelCaption] = "Отменить";
+    InputQueryCaptionTable = &captions;
+    const QStringList names = {"Вечер", "Утро"};
+    const struct
+    {
+        const char *what;
+        const char *start;
+        const QStringList *items;
+        const char *typed; // null: nothing typed
+        int button;        // 1 OK, 2 Cancel, 0 Escape
+        bool result;
+        const char *value;
+    } cases[] = {
+        {"typed text on OK", "Утро", &names, "Вечер 2", 1, true, "Вечер 2"},
+        {"cancel keeps the value", "Утро", &names, "Другое", 2, false, "Утро"},
+        {"escape keeps the value", "Утро", nullptr, "Другое", 0, false, "Утро"},
+        {"empty combo on OK", "", nullptr, nullptr, 1, true, ""},
+    };
+    for (const auto &c : cases) {
+        QString value = QString::fromUtf8(c.start);
+        QString caption, prompt, okText;
+        int count = -1;
+        whenModal<TInputQueryComboForm>([&](TInputQueryComboForm *form) {
+            caption = form->windowTitle();
+            prompt = form->LText->text();
+            count = form->CBInput->count();
+            okText = form->BBOk->text();
+            if (c.typed)
+                form->CBInput->setEditText(QString::fromUtf8(c.typed));
+            if (c.button == 1)
+                form->BBOk->click();
+            else if (c.button == 2)
+                form->BBCancel->click();
+            else
+                form->reject();
+        });
+        EXPECT_EQ(InputQueryCombo("Сохранение", "Имя плана:", value, c.items), c.result) << c.what;
+        EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.what;
+        EXPECT_EQ(caption, "Сохранение") << c.what;
+        EXPECT_EQ(prompt, "Имя плана:") << c.what;
+        EXPECT_EQ(count, c.items ? 2 : 0) << c.what;
+        EXPECT_EQ(okText, "Ок") << c.what; // the caption from the main window's table
+    }
+    InputQueryCaptionTable = nullptr;
+    TInputQueryComboForm plain;
+    EXPECT_EQ(plain.BBOk->text(), "&Ок");
+    EXPECT_EQ(plain.BBCancel->text(), "&Отменить");
+}
+
+TEST(InputQuery, WindowGrowsWithItsPrompt)
+{
+    const struct
+    {
+        const char *prompt;
+    } cases[] = {
+        {"Имя:"},
+        {"Введите название шаблона слайда, под которым он будет сохранён в папке шаблонов"},
+        {"Первая строка\nвторая строка\nтретья строка"},
+    };
+    for (const auto &c : cases) {
+        TInputQueryComboForm form;
+        form.LText->setText(QString::fromUtf8(c.prompt));
+        form.show();
+        const QSize prompt = form.LText->size();
+        const int wider = prompt.width() >= 210 ? prompt.width() - 209 : 0;
+        const int taller = prompt.height() > 13 ? prompt.height() - 13 : 0;
+        EXPECT_EQ(form.size(), QSize(225 + wider, 94 + taller)) << c.prompt;
+        EXPECT_EQ(form.CBInput->width(), wider ? prompt.width() : 209) << c.prompt;
+        // The combo box stays below the prompt, the buttons share the strip evenly.
+        EXPECT_GE(form.CBInput->y(), form.LText->geometry().bottom()) << c.prompt;
+        const int gap = (form.width() - form.BBOk->width() - form.BBCancel->width()) / 3;
+        EXPECT_EQ(form.BBOk->x(), gap) << c.prompt;
+        EXPECT_EQ(form.BBCancel->x(), form.BBOk->x() + form.BBOk->width() + gap) << c.prompt;
+        EXPECT_EQ(form.Panel1->geometry().bottom(), form.height() - 1) << c.prompt;
+    }
+}
+
+// --- test screen ---
+
+TEST(TestScreen, MarkIsACentredSquareHalfTheWindowWide)
+{
+    const struct
+    {
+        QSize window;
+        QRect mark;
+    } cases[] = {
+        {{413, 297}, {103, 45, 206, 206}},
+        {{800, 600}, {200, 100, 400, 400}},
+        {{1920, 400}, {480, -280, 960, 960}}, // wider than tall: the square overflows
+    };
+    for (const auto &c : cases) {
+        TTestScreenForm screen;
+        screen.resize(c.window);
+        screen.show();
+        EXPECT_EQ(screen.DIBContainer1->geometry(), QRect(QPoint(1, 1), c.window - QSize(2, 2)));
+        EXPECT_EQ(screen.DIBImageBlackScreen->geometry(), c.mark) << c.window.width();
+    }
+    EXPECT_EQ(TTestScreenForm::GridTile().size(), QSize(50, 50));
+    const QImage mark = TTestScreenForm::MarkPicture();
+    EXPECT_EQ(mark.size(), QSize(451, 451));
+    EXPECT_EQ(qAlpha(mark.pixel(0, 0)), 0); // transparent around the mark
+}
