@@ -5,6 +5,8 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/TextNotFoundUnit.h"
+#include "core/TitleUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
@@ -69,7 +71,13 @@ int run()
     DeleteStartupLog();
     // The language chosen in the settings file, before the first window.
     LoadStartupLanguage();
-    // The splash comes up here.
+    // The splash, faded in before anything else happens; the main window
+    // advances its start-up bar (StepStartupProgress) at its six points.
+    struct SplashGuard
+    {
+        ~SplashGuard() { FreeSplash(); }
+    } splashGuard;
+    ShowStartupSplash();
     QApplication::setApplicationDisplayName(ApplicationTitle());
 
     // The four application forms, in this order: the invisible first form (its
@@ -77,6 +85,9 @@ int run()
     // window and the main window.
     auto firstNull = std::make_unique<TFirstNullForm>();
     FirstNullForm = firstNull.get();
+
+    // Start-up has ended.
+    FreeSplash();
 
     // Without a main window there is nothing to show: the run ends at once.
     if (!TFirstNullForm::showMainForm)
@@ -87,6 +98,7 @@ int run()
     const int rc = QApplication::exec();
     (void)rc;
     // Forms go in the reverse order of their creation.
+    FreeTextNotFoundForms();
     firstNull.reset();
     return 0;
 }
