@@ -381,3 +381,57 @@ QString ActionHint(const QAction *action)
     const QString tip = action->toolTip();
     return tip == derived ? QString() : tip;
 }
+
+// --- the walk ---
+
+void TControlWalker::Walk(QWidget *container, const QString &prefix)
+{
+    Walk(container, prefix, IsForm(container) || qobject_cast<TFrame *>(container));
+}
+
+void TControlWalker::Walk(QWidget *container, const QString &prefix, bool ownsComponents)
+{
+    if (!container)
+        return;
+    for (QWidget *control : ChildControls(container)) {
+        const QString key = prefix + control->objectName();
+        if (Skip(key))
+            continue;
+        const TControlClass cls = ControlClassOf(control);
+        switch (cls) {
+        case TControlClass::PageControl:
+        case TControlClass::Notebook: {
+            auto *tabs = qobject_cast<QTabWidget *>(control);
+            auto *stack = qobject_cast<QStackedWidget *>(control);
+            const int count = tabs ? tabs->count() : stack->count();
+            for (int i = 0; i < count; ++i) {
+                QWidget *page = tabs ? tabs->widget(i) : stack->widget(i);
+                Page(cls, control, i, prefix + page->objectName(), container);
+                Walk(page, prefix, false);
+            }
+            break;
+        }
+        case TControlClass::Frame:
+            Control(cls, control, prefix, container);
+            Walk(control, key + QStringLiteral("->"), true);
+            break;
+        case TControlClass::ControlBar:
+        case TControlClass::Panel:
+        case TControlClass::GroupBox:
+        case TControlClass::ScrollBox:
+        case TControlClass::DIBContainer:
+            Control(cls, control, prefix, container);
+            Walk(control, prefix, false);
+            break;
+        case TControlClass::None:
+            break;
+        default:
+            Control(cls, control, prefix, container);
+            break;
+        }
+    }
+    if (!ownsComponents)
+        return;
+    for (QObject *component : OwnedComponents(container))
+        Component(ComponentClassOf(component), component, prefix, container);
+}

@@ -225,3 +225,34 @@ void SetControlHint(QWidget *widget, const QString &text);
 
 // An action's own tooltip: "" when none was set (Qt then derives one from the text).
 QString ActionHint(const QAction *action);
+
+// The walk over a window's controls that every list of its texts follows, so
+// that recording, applying and the translation editor meet the same controls
+// in the same order under the same keys. For each child control of a
+// container, in child order, the key is the prefix and its name; a skipped key
+// hides the control with everything inside it. Sheets of page controls and
+// pages of notebooks are visited one by one, each followed by its controls.
+// A frame's controls get the prefix of the frame's key and "->"; the other
+// containers of the table pass their prefix on; any other control is not
+// entered. After the controls, a form or frame's components are visited
+// (menus and file dialogs) with the container's prefix.
+class TControlWalker
+{
+public:
+    virtual ~TControlWalker() = default;
+
+    // Walks the container; it owns components when it is a form or a frame.
+    void Walk(QWidget *container, const QString &prefix);
+    void Walk(QWidget *container, const QString &prefix, bool ownsComponents);
+
+protected:
+    // Whether the control under this key is left out with its contents.
+    virtual bool Skip(const QString &key) { return false; }
+    // A control of the table (sheets and pages come through Page), with the
+    // prefix its key is made with and the container being walked as its owner.
+    virtual void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *owner) = 0;
+    // Sheet or page `index` of a page control or notebook, before its controls.
+    virtual void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *owner) = 0;
+    // A menu bar, pop-up menu or file dialog of the form or frame `owner`.
+    virtual void Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *owner) = 0;
+};

@@ -20,7 +20,6 @@ namespace {
 
 const QString ItemSuffix = QStringLiteral("->Item");
 const QString ColumnSuffix = QStringLiteral("->Column");
-const QString FrameSeparator = QStringLiteral("->");
 
 // Item lists of the special combo box: ',' between items, '"' around them.
 const TDelimitedText &ItemListParser()
@@ -109,105 +108,56 @@ QString captionValue(const TDelimitedText &parser, const QString &caption, const
     return parser.Join({caption, TLocalize::EncodeLineBreaks(hint)});
 }
 
-// The usual rule: recorded when the caption says something other than the
-// name, or there is a hint.
-void recordCaption(const TDelimitedText &parser, TValueList &target, const QString &key, const QString &name,
-                   const QString &caption, const QString &hint)
+class TCaptureWalker : public TControlWalker
 {
-    if ((!caption.isEmpty() && caption != name) || !hint.isEmpty())
-        target.Add(key, captionValue(parser, caption, hint));
-}
+public:
+    TCaptureWalker(TLocalize &engine, TValueList &target, const QStringList *skip)
+        : m_engine(engine), m_parser(engine.Parser()), m_target(target), m_skip(skip)
+    {
+    }
 
-void recordControl(const TDelimitedText &parser, TValueList &target, const QString &key, const QWidget *control)
-{
-    recordCaption(parser, target, key, control->objectName(), ControlCaption(control), ControlHint(control));
-}
+protected:
+    bool Skip(const QString &key) override { return TLocalize::IsExcludedName(key, m_skip); }
 
-} // namespace
-
-void TLocalize::CaptureControls(QWidget *container, TValueList &target, const QStringList *skip,
-                                const QString &prefix)
-{
-    captureControls(container, target, skip, prefix, IsForm(container) || qobject_cast<TFrame *>(container));
-}
-
-void TLocalize::captureControls(QWidget *container, TValueList &target, const QStringList *skip,
-                                const QString &prefix, bool ownsComponents)
-{
-    if (!container)
-        return;
-    for (QWidget *control : ChildControls(container)) {
-        const QString name = control->objectName();
-        const QString key = prefix + name;
-        if (IsExcludedName(key, skip))
-            continue;
-        switch (ControlClassOf(control)) {
-        case TControlClass::Frame: {
-            const QString hint = ControlHint(control);
-            if (!hint.isEmpty())
-                target.Add(key, captionValue(FParser, QString(), hint));
-            captureControls(control, target, skip, key + FrameSeparator, true);
-            break;
-        }
-        case TControlClass::ControlBar:
-        case TControlClass::ScrollBox:
-        case TControlClass::DIBContainer:
-            captureControls(control, target, skip, prefix, false);
+    void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *) override
+    {
+        const QString key = prefix + control->objectName();
+        switch (cls) {
+        case TControlClass::Frame:
+        case TControlClass::AdvTrackBar:
+            if (!ControlHint(control).isEmpty())
+                m_target.Add(key, captionValue(m_parser, QString(), ControlHint(control)));
             break;
         case TControlClass::Panel:
             if (!HasCtl3DHint(control))
-                recordControl(FParser, target, key, control);
-            captureControls(control, target, skip, prefix, false);
-            break;
-        case TControlClass::GroupBox:
-            recordControl(FParser, target, key, control);
-            captureControls(control, target, skip, prefix, false);
+                record(key, control);
             break;
         case TControlClass::RadioGroup: {
-            recordControl(FParser, target, key, control);
+            record(key, control);
             const auto *group = static_cast<TRadioGroup *>(control);
             for (int k = 0; k < group->ItemCount(); ++k)
                 if (!group->ItemText(k).isEmpty())
-                    target.Add(key + ItemSuffix + QString::number(k), FParser.Join({group->ItemText(k)}));
+                    m_target.Add(key + ItemSuffix + QString::number(k), m_parser.Join({group->ItemText(k)}));
             break;
         }
+        case TControlClass::GroupBox:
         case TControlClass::Button:
         case TControlClass::SpeedButton:
-        case TControlClass::ToolButton:
         case TControlClass::CheckBox:
         case TControlClass::Label3D:
         case TControlClass::Label:
-            recordControl(FParser, target, key, control);
+            record(key, control);
             break;
-        case TControlClass::PageControl: {
-            auto *pages = static_cast<QTabWidget *>(control);
-            for (int i = 0; i < pages->count(); ++i) {
-                QWidget *sheet = pages->widget(i);
-                recordCaption(FParser, target, prefix + sheet->objectName(), sheet->objectName(), pages->tabText(i),
-                              pages->tabToolTip(i));
-                captureControls(sheet, target, skip, prefix, false);
-            }
-            break;
-        }
-        case TControlClass::Notebook: {
-            auto *pages = static_cast<QStackedWidget *>(control);
-            for (int i = 0; i < pages->count(); ++i) {
-                QWidget *page = pages->widget(i);
-                recordControl(FParser, target, prefix + page->objectName(), page);
-                captureControls(page, target, skip, prefix, false);
-            }
-            break;
-        }
         case TControlClass::ListView: {
             const QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
             for (int k = 0; k < header->columnCount(); ++k)
                 if (!header->text(k).isEmpty())
-                    target.Add(key + ColumnSuffix + QString::number(k), FParser.Join({header->text(k)}));
+                    m_target.Add(key + ColumnSuffix + QString::number(k), m_parser.Join({header->text(k)}));
             break;
         }
         case TControlClass::ToolBar:
             for (QAction *button : toolButtons(static_cast<QToolBar *>(control)))
-                recordCaption(FParser, target, prefix + button->objectName(), button->objectName(), button->text(),
+                recordCaption(prefix + button->objectName(), button->objectName(), button->text(),
                               ActionHint(button));
             break;
         case TControlClass::JvComboBox: {
@@ -215,36 +165,65 @@ void TLocalize::captureControls(QWidget *container, TValueList &target, const QS
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            target.Add(key, ItemListParser().Join(items));
+            m_target.Add(key, ItemListParser().Join(items));
             break;
         }
         case TControlClass::ComboBox:
         case TControlClass::Edit:
-            target.Add(key,
-                       FParser.Join({ControlCaption(control), EncodeLineBreaks(ControlHint(control))}));
+            // Always, and always as two texts.
+            m_target.Add(key, m_parser.Join({ControlCaption(control), TLocalize::EncodeLineBreaks(ControlHint(control))}));
             break;
-        case TControlClass::AdvTrackBar: {
-            const QString hint = ControlHint(control);
-            if (!hint.isEmpty())
-                target.Add(key, captionValue(FParser, QString(), hint));
-            break;
-        }
-        case TControlClass::None:
+        default:
             break;
         }
     }
 
-    if (!ownsComponents)
-        return;
-    for (QObject *component : OwnedComponents(container)) {
-        if (ComponentClassOf(component) == TComponentClass::OpenDialog) {
-            const QString key = prefix + component->objectName();
-            target.Add(key, FParser.Join({static_cast<QFileDialog *>(component)->windowTitle()}));
+    void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *) override
+    {
+        if (cls == TControlClass::PageControl) {
+            auto *tabs = static_cast<QTabWidget *>(pages);
+            recordCaption(key, tabs->widget(index)->objectName(), tabs->tabText(index), tabs->tabToolTip(index));
         } else {
-            for (QAction *item : menuItems(component))
-                CaptureMenuItem(item, target, prefix);
+            record(key, static_cast<QStackedWidget *>(pages)->widget(index));
         }
     }
+
+    void Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *) override
+    {
+        if (cls == TComponentClass::OpenDialog) {
+            m_target.Add(prefix + component->objectName(),
+                         m_parser.Join({static_cast<QFileDialog *>(component)->windowTitle()}));
+            return;
+        }
+        for (QAction *item : menuItems(component))
+            m_engine.CaptureMenuItem(item, m_target, prefix);
+    }
+
+private:
+    // The usual rule: recorded when the caption says something other than
+    // the name, or there is a hint.
+    void recordCaption(const QString &key, const QString &name, const QString &caption, const QString &hint)
+    {
+        if ((!caption.isEmpty() && caption != name) || !hint.isEmpty())
+            m_target.Add(key, captionValue(m_parser, caption, hint));
+    }
+    void record(const QString &key, const QWidget *control)
+    {
+        recordCaption(key, control->objectName(), ControlCaption(control), ControlHint(control));
+    }
+
+    TLocalize &m_engine;
+    const TDelimitedText &m_parser;
+    TValueList &m_target;
+    const QStringList *m_skip;
+};
+
+} // namespace
+
+void TLocalize::CaptureControls(QWidget *container, TValueList &target, const QStringList *skip,
+                                const QString &prefix)
+{
+    TCaptureWalker(*this, target, skip).Walk(container, prefix);
 }
 
 void TLocalize::CaptureMenuItem(QAction *item, TValueList &target, const QString &prefix)
@@ -259,133 +238,71 @@ void TLocalize::CaptureMenuItem(QAction *item, TValueList &target, const QString
 
 // --- applying ---
 
-void TLocalize::report(const QWidget *owner, const QString &control)
-{
-    ReportUntranslated(FCurrentForm ? FCurrentForm->objectName() : QString(), owner ? owner->objectName() : QString(),
-                       control);
-}
+namespace {
 
-bool TLocalize::applyCaption(QWidget *control, const TValueList &section, const QString &key)
+class TApplyWalker : public TControlWalker
 {
-    const QStringList texts = FParser.Split(section.Value(key));
-    if (texts.isEmpty())
-        return false;
-    SetControlCaption(control, texts[0]);
-    if (texts.size() > 1)
-        SetControlHint(control, DecodeLineBreaks(texts[1]));
-    return true;
-}
+public:
+    TApplyWalker(TLocalize &engine, const TValueList &section, const QStringList *skip)
+        : m_engine(engine), m_parser(engine.Parser()), m_section(section), m_skip(skip)
+    {
+    }
 
-void TLocalize::ApplyToControls(QWidget *container, const TValueList &section, const QStringList *skip,
-                                const QString &prefix)
-{
-    applyToControls(container, section, skip, prefix, IsForm(container) || qobject_cast<TFrame *>(container));
-}
+protected:
+    bool Skip(const QString &key) override { return TLocalize::IsExcludedName(key, m_skip); }
 
-void TLocalize::applyToControls(QWidget *container, const TValueList &section, const QStringList *skip,
-                                const QString &prefix, bool ownsComponents)
-{
-    if (!container)
-        return;
-    for (QWidget *control : ChildControls(container)) {
+    void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *owner) override
+    {
         const QString name = control->objectName();
         const QString key = prefix + name;
-        if (IsExcludedName(key, skip))
-            continue;
-        // The usual handling: caption value, reported when the language
-        // lacks it and there is a caption to translate.
-        const auto applyOrReport = [&] {
-            if (!applyCaption(control, section, key) && !ControlCaption(control).isEmpty())
-                report(container, name);
-        };
-        // Controls whose hint alone is translated.
-        const auto applyHintOnly = [&] {
-            const QStringList texts = FParser.Split(section.Value(key));
-            if (texts.size() > 1)
-                SetControlHint(control, DecodeLineBreaks(texts[1]));
-            else if (texts.isEmpty() && !ControlHint(control).isEmpty())
-                report(container, name);
-        };
-        switch (ControlClassOf(control)) {
+        switch (cls) {
         case TControlClass::Frame:
-            applyHintOnly();
-            applyToControls(control, section, skip, key + FrameSeparator, true);
+        case TControlClass::AdvTrackBar: {
+            // The hint alone is translated.
+            const QStringList texts = textsOf(key);
+            if (texts.size() > 1)
+                SetControlHint(control, TLocalize::DecodeLineBreaks(texts[1]));
+            else if (texts.isEmpty() && !ControlHint(control).isEmpty())
+                report(owner, name);
             break;
-        case TControlClass::ControlBar:
-        case TControlClass::ScrollBox:
-        case TControlClass::DIBContainer:
-            applyToControls(control, section, skip, prefix, false);
-            break;
+        }
         case TControlClass::Panel:
             // A panel with the border marker keeps its texts, but counts as
             // untranslated when the language has nothing for it.
-            if (HasCtl3DHint(control)) {
-                if (FParser.Split(section.Value(key)).isEmpty() && !ControlCaption(control).isEmpty())
-                    report(container, name);
-            } else {
-                applyOrReport();
-            }
-            applyToControls(control, section, skip, prefix, false);
-            break;
-        case TControlClass::GroupBox:
-            applyOrReport();
-            applyToControls(control, section, skip, prefix, false);
+            if (!HasCtl3DHint(control))
+                applyOrReport(control, key, owner, name);
+            else if (textsOf(key).isEmpty() && !ControlCaption(control).isEmpty())
+                report(owner, name);
             break;
         case TControlClass::RadioGroup: {
-            applyOrReport();
+            applyOrReport(control, key, owner, name);
             auto *group = static_cast<TRadioGroup *>(control);
             for (int k = 0; k < group->ItemCount(); ++k) {
                 const QString item = ItemSuffix + QString::number(k);
-                const QStringList texts = FParser.Split(section.Value(key + item));
+                const QStringList texts = textsOf(key + item);
                 if (!texts.isEmpty())
                     group->SetItemText(k, texts[0]);
                 else
-                    report(container, name + item);
+                    report(owner, name + item);
             }
             break;
         }
+        case TControlClass::GroupBox:
         case TControlClass::Button:
         case TControlClass::SpeedButton:
-        case TControlClass::ToolButton:
         case TControlClass::CheckBox:
         case TControlClass::Label3D:
         case TControlClass::Label:
         case TControlClass::ComboBox:
         case TControlClass::Edit:
-            applyOrReport();
+            applyOrReport(control, key, owner, name);
             break;
-        case TControlClass::PageControl: {
-            auto *pages = static_cast<QTabWidget *>(control);
-            for (int i = 0; i < pages->count(); ++i) {
-                QWidget *sheet = pages->widget(i);
-                const QStringList texts = FParser.Split(section.Value(prefix + sheet->objectName()));
-                if (!texts.isEmpty()) {
-                    pages->setTabText(i, texts[0]);
-                    if (texts.size() > 1)
-                        pages->setTabToolTip(i, DecodeLineBreaks(texts[1]));
-                } else if (!pages->tabText(i).isEmpty()) {
-                    report(container, sheet->objectName());
-                }
-                applyToControls(sheet, section, skip, prefix, false);
-            }
-            break;
-        }
-        case TControlClass::Notebook: {
-            auto *pages = static_cast<QStackedWidget *>(control);
-            for (int i = 0; i < pages->count(); ++i) {
-                QWidget *page = pages->widget(i);
-                if (!applyCaption(page, section, prefix + page->objectName()) && !ControlCaption(page).isEmpty())
-                    report(container, page->objectName());
-                applyToControls(page, section, skip, prefix, false);
-            }
-            break;
-        }
         case TControlClass::ListView: {
             QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
             for (int k = 0; k < header->columnCount(); ++k) {
                 if (header->text(k).isEmpty())
                     continue;
-                const QStringList texts = FParser.Split(section.Value(key + ColumnSuffix + QString::number(k)));
+                const QStringList texts = textsOf(key + ColumnSuffix + QString::number(k));
                 if (!texts.isEmpty())
                     header->setText(k, texts[0]);
             }
@@ -393,20 +310,20 @@ void TLocalize::applyToControls(QWidget *container, const TValueList &section, c
         }
         case TControlClass::ToolBar:
             for (QAction *button : toolButtons(static_cast<QToolBar *>(control))) {
-                const QStringList texts = FParser.Split(section.Value(prefix + button->objectName()));
+                const QStringList texts = textsOf(prefix + button->objectName());
                 if (!texts.isEmpty()) {
                     button->setText(texts[0]);
                     if (texts.size() > 1)
-                        button->setToolTip(DecodeLineBreaks(texts[1]));
+                        button->setToolTip(TLocalize::DecodeLineBreaks(texts[1]));
                 } else if (!button->text().isEmpty()) {
-                    report(container, button->objectName());
+                    report(owner, button->objectName());
                 }
             }
             break;
         case TControlClass::JvComboBox: {
-            const QString value = section.Value(key);
+            const QString value = m_section.Value(key);
             if (value.isEmpty()) {
-                report(container, name);
+                report(owner, name);
                 break;
             }
             auto *combo = static_cast<QComboBox *>(control);
@@ -418,29 +335,81 @@ void TLocalize::applyToControls(QWidget *container, const TValueList &section, c
             combo->setCurrentIndex(current < combo->count() ? current : -1);
             break;
         }
-        case TControlClass::AdvTrackBar:
-            applyHintOnly();
-            break;
-        case TControlClass::None:
+        default:
             break;
         }
     }
 
-    if (!ownsComponents)
-        return;
-    for (QObject *component : OwnedComponents(container)) {
-        if (ComponentClassOf(component) == TComponentClass::OpenDialog) {
+    void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *owner) override
+    {
+        if (cls == TControlClass::PageControl) {
+            auto *tabs = static_cast<QTabWidget *>(pages);
+            const QStringList texts = textsOf(key);
+            if (!texts.isEmpty()) {
+                tabs->setTabText(index, texts[0]);
+                if (texts.size() > 1)
+                    tabs->setTabToolTip(index, TLocalize::DecodeLineBreaks(texts[1]));
+            } else if (!tabs->tabText(index).isEmpty()) {
+                report(owner, tabs->widget(index)->objectName());
+            }
+        } else {
+            QWidget *page = static_cast<QStackedWidget *>(pages)->widget(index);
+            applyOrReport(page, key, owner, page->objectName());
+        }
+    }
+
+    void Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *owner) override
+    {
+        if (cls == TComponentClass::OpenDialog) {
             auto *dialog = static_cast<QFileDialog *>(component);
-            const QStringList texts = FParser.Split(section.Value(prefix + dialog->objectName()));
+            const QStringList texts = textsOf(prefix + dialog->objectName());
             if (!texts.isEmpty())
                 dialog->setWindowTitle(texts[0]);
             else if (!dialog->windowTitle().isEmpty())
-                report(container, dialog->objectName());
-        } else {
-            for (QAction *item : menuItems(component))
-                ApplyToMenuItem(item, section, prefix);
+                report(owner, dialog->objectName());
+            return;
         }
+        for (QAction *item : menuItems(component))
+            m_engine.ApplyToMenuItem(item, m_section, prefix);
     }
+
+private:
+    QStringList textsOf(const QString &key) const { return m_parser.Split(m_section.Value(key)); }
+
+    // The caption value: caption and hint; reported when the language lacks
+    // it and there is a caption to translate.
+    void applyOrReport(QWidget *control, const QString &key, const QWidget *owner, const QString &name)
+    {
+        const QStringList texts = textsOf(key);
+        if (texts.isEmpty()) {
+            if (!ControlCaption(control).isEmpty())
+                report(owner, name);
+            return;
+        }
+        SetControlCaption(control, texts[0]);
+        if (texts.size() > 1)
+            SetControlHint(control, TLocalize::DecodeLineBreaks(texts[1]));
+    }
+
+    void report(const QWidget *owner, const QString &control)
+    {
+        const QObject *form = m_engine.CurrentForm();
+        m_engine.ReportUntranslated(form ? form->objectName() : QString(), owner ? owner->objectName() : QString(),
+                                    control);
+    }
+
+    TLocalize &m_engine;
+    const TDelimitedText &m_parser;
+    const TValueList &m_section;
+    const QStringList *m_skip;
+};
+
+} // namespace
+
+void TLocalize::ApplyToControls(QWidget *container, const TValueList &section, const QStringList *skip,
+                                const QString &prefix)
+{
+    TApplyWalker(*this, section, skip).Walk(container, prefix);
 }
 
 void TLocalize::ApplyToMenuItem(QAction *item, const TValueList &section, const QString &prefix,

@@ -197,14 +197,6 @@ public:
     static T *FindList(TClassesStringList<T> &lists, const QString &name, bool create);
 
 private:
-    void captureControls(QWidget *container, TValueList &target, const QStringList *skip, const QString &prefix,
-                         bool ownsComponents);
-    void applyToControls(QWidget *container, const TValueList &section, const QStringList *skip,
-                         const QString &prefix, bool ownsComponents);
-    // Sets a control's caption (and hint) from its key; false when the
-    // language has no text for it.
-    bool applyCaption(QWidget *control, const TValueList &section, const QString &key);
-    void report(const QWidget *owner, const QString &control);
     void applyMessages(const QString &formName, const QString &section, QStringList *table, bool record);
 
     TDelimitedText FParser{QLatin1Char(','), QLatin1Char('~')};

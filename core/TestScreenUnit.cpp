@@ -1,6 +1,7 @@
 #include "core/TestScreenUnit.h"
 
 #include "core/ControlClassesUnit.h"
+#include "core/TitleUnit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -69,10 +70,7 @@ QImage TTestScreenForm::MarkPicture()
     p.drawLine(QPointF(centre.x(), 20), QPointF(centre.x(), Side - 20));
     p.drawLine(QPointF(20, centre.y()), QPointF(Side - 20, centre.y()));
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(46);
-    font.setBold(true);
+    const QFont font = TitleFont(46, true);
     p.setFont(font);
     const QString name = QStringLiteral("Lumiscript");
     const QRectF box(0, centre.y() - 36, Side, 72);

@@ -57,6 +57,15 @@ QString VersionText()
     return QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
 }
 
+QFont TitleFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 QImage TitlePicture()
 {
     QImage image(TitleWidth, TitleHeight, QImage::Format_ARGB32_Premultiplied);
@@ -73,11 +82,7 @@ QImage TitlePicture()
     light.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(image.rect(), light);
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(64);
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(TitleFont(64, true));
     const QString name = QStringLiteral("Lumiscript");
     const QRect nameBox(0, 84, TitleWidth, 90);
     p.setPen(QColor(0x10, 0x2A, 0x4A, 150));
@@ -88,9 +93,7 @@ QImage TitlePicture()
     p.setPen(QPen(QColor(255, 255, 255, 170), 1));
     p.drawLine(QPointF(TitleWidth * 0.25, 178.5), QPointF(TitleWidth * 0.75, 178.5));
 
-    font.setPixelSize(24);
-    font.setBold(false);
-    p.setFont(font);
+    p.setFont(TitleFont(24, false));
     p.setPen(Qt::white);
     // "V2.3" of "Lumiscript V2.3"
     p.drawText(QRect(0, 184, TitleWidth, 36), Qt::AlignCenter, ApplicationTitle().section(QLatin1Char(' '), 1));

@@ -4,6 +4,7 @@
 // a caption and a second bar for the work inside one step.
 //
 // FormTitle is null whenever no splash exists; every user tests it first.
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -77,5 +78,7 @@ void StepStartupProgress();
 // The program's title picture (splash and About box): its name and version on
 // a plain gradient, 453 x 303.
 QImage TitlePicture();
+// The sans-serif face the program's pictures are lettered in.
+QFont TitleFont(int pixelSize, bool bold);
 // The program's four version numbers joined by "." ("2.3.0.1195").
 QString VersionText();

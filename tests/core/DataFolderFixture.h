@@ -1,13 +1,18 @@
 #pragma once
 // A portable program and data folder in a temporary directory for one test,
-// with the program's folder globals put back afterwards.
+// with the program's folder globals put back afterwards; and the same with a
+// language engine of the test's own as the program's engine.
 #include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/TextNotFoundUnit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class DataFolderTest : public ::testing::Test
 {
@@ -45,4 +50,30 @@ protected:
 
 private:
     QString m_savedProgram, m_savedData;
+};
+
+// The report window (which localises itself) reaches the test's engine; it is
+// freed with the test.
+class LocalizeEngineTest : public DataFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        m_savedEngine = Localize;
+        engine = std::make_unique<TLocalize>();
+        Localize = engine.get();
+    }
+    void TearDown() override
+    {
+        FreeTextNotFoundForms();
+        Localize = m_savedEngine;
+        engine.reset();
+        DataFolderTest::TearDown();
+    }
+
+    std::unique_ptr<TLocalize> engine;
+
+private:
+    TLocalize *m_savedEngine = nullptr;
 };

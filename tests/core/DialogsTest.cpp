@@ -22,7 +22,6 @@
 #include <QTreeWidget>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -128,31 +127,18 @@ TEST(Splash, TitlePictureShowsSomethingOnItsGradient)
 
 namespace {
 
-class AboutBoxTest : public DataFolderTest
+// The About box's message table is rewritten in place by a language: put back.
+class AboutBoxTest : public LocalizeEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        m_savedTexts = AboutTextMessages;
-        m_savedEngine = Localize;
-        engine = std::make_unique<TLocalize>();
-        Localize = engine.get();
-    }
     void TearDown() override
     {
-        FreeTextNotFoundForms();
-        Localize = m_savedEngine;
-        engine.reset();
         AboutTextMessages = m_savedTexts;
-        DataFolderTest::TearDown();
+        LocalizeEngineTest::TearDown();
     }
 
-    std::unique_ptr<TLocalize> engine;
-
 private:
-    QStringList m_savedTexts;
-    TLocalize *m_savedEngine = nullptr;
+    const QStringList m_savedTexts = AboutTextMessages;
 };
 
 } // namespace

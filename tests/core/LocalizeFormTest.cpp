@@ -27,7 +27,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 
@@ -61,26 +60,9 @@ QMenu *addSubMenu(QWidget *menu, const char *name, const QString &caption)
     return sub;
 }
 
-// The engine under test is the program's engine for the test's life, so that
-// the report window (which localises itself) reaches it.
-class LocalizeFormTest : public DataFolderTest
+class LocalizeFormTest : public LocalizeEngineTest
 {
 protected:
-    void SetUp() override
-    {
-        DataFolderTest::SetUp();
-        m_savedEngine = Localize;
-        engine = std::make_unique<TLocalize>();
-        Localize = engine.get();
-    }
-    void TearDown() override
-    {
-        FreeTextNotFoundForms();
-        Localize = m_savedEngine;
-        engine.reset();
-        DataFolderTest::TearDown();
-    }
-
     void writeLanguage(const QString &stem, const QString &text) const
     {
         writeFile("language/" + stem + ".lng", CodePage::encodeTextFile(text));
@@ -98,11 +80,6 @@ protected:
         }
         return rows;
     }
-
-    std::unique_ptr<TLocalize> engine;
-
-private:
-    TLocalize *m_savedEngine = nullptr;
 };
 
 // A window of every kind of control the walkers know, and some they do not.
