@@ -16,7 +16,7 @@ void ReleasePluginFrameList()
     PluginFrameList = nullptr;
 }
 
-TPluginFrame::TPluginFrame(QWidget *parent) : QFrame(parent) {}
+TPluginFrame::TPluginFrame(QWidget *parent) : TFrame(parent) {}
 
 TPluginFrame::~TPluginFrame() = default;
 

@@ -5,15 +5,16 @@
 // found through the list, and a frame reaches the main window back through
 // the services below.
 #include "core/ClassesListUnit.h"
+#include "core/ControlClassesUnit.h"
 #include "modules/PluginModulesUnit.h"
 
-#include <QFrame>
 #include <QString>
 
 class TCacheModule;
 class TPluginParams;
 
-class TPluginFrame : public QFrame, public TPluginModules
+// A frame, so that the language files key its controls "<frame>-><control>".
+class TPluginFrame : public TFrame, public TPluginModules
 {
     Q_OBJECT
 public:
