@@ -1,8 +1,8 @@
 #include "core/ProgressUnit.h"
 
 #include "core/ControlClassesUnit.h"
+#include "platform/ThreadUnit.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -72,6 +72,6 @@ bool TProgressForm::Step()
     // Only a window that offers cancelling lets events through: a click on
     // its button can come only that way.
     if (!BBreak->isHidden())
-        QCoreApplication::processEvents();
+        ProcessMessages();
     return !Cancelled;
 }
