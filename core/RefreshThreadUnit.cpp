@@ -1,0 +1,192 @@
+// stack_blur_rgba32 trips a false use-after-free warning of GCC 12 in the library header.
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#include "core/RefreshThreadUnit.h"
+
+#include "core/JpegUnit.h"
+#include "core/PictureUnit.h"
+#include "core/Thumbs.h"
+#include "platform/FileUtils.h"
+
+// agg_blur.h uses renderer_base without including it.
+#include <agg_renderer_base.h>
+#include <agg_blur.h>
+#include <agg_pixfmt_rgba.h>
+#include <agg_rendering_buffer.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <mutex>
+
+namespace {
+
+QString lowerExtension(const QString &lowerName)
+{
+    const qsizetype dot = lowerName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : lowerName.mid(dot);
+}
+
+} // namespace
+
+TRefreshTumbsThread::TRefreshTumbsThread(TThumbnail *owner)
+    : m_owner(owner), m_folder(owner->m_path), m_realFolder(owner->m_realFolder), m_exts(owner->m_exts),
+      m_width(owner->m_width), m_height(owner->m_height)
+{
+    SetPriority(tpIdle);
+    SetFreeOnTerminate(true);
+}
+
+void TRefreshTumbsThread::Execute()
+{
+    {
+        std::lock_guard lock(m_owner->CacheLock);
+        m_owner->m_thumbs.Clear();
+    }
+    if (!Terminated() && m_owner->OnNotifyStartRefresh)
+        m_owner->OnNotifyStartRefresh(this, m_folder);
+
+    bool done = false;
+    while (!Terminated() && !done) {
+        try {
+            done = RefreshFromFiles();
+        } catch (const std::exception &) {
+            // Start over; what is cached already is found and not made again.
+        }
+    }
+
+    if (m_owner->OnNotifyEndingRefresh)
+        m_owner->OnNotifyEndingRefresh(this, m_folder);
+
+    std::lock_guard cache(m_owner->CacheLock);
+    std::lock_guard thread(m_owner->m_threadLock);
+    if (FreeOnTerminate() && m_owner->m_generator == this)
+        m_owner->m_generator = nullptr;
+}
+
+bool TRefreshTumbsThread::RefreshFromFiles()
+{
+    const QDir dir(m_realFolder);
+    if (!dir.exists())
+        return true;
+    const QStringList files =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    qsizetype next = 0;
+    for (;;) {
+        while (m_owner->m_paused && !Terminated())
+            QThread::msleep(1);
+        if (Terminated())
+            return false;
+
+        QString request;
+        bool suspended;
+        {
+            std::lock_guard lock(m_owner->CacheLock);
+            if (!m_owner->m_requestQueue.isEmpty()) {
+                request = m_owner->m_requestQueue.takeFirst();
+                m_owner->m_requestQueue.removeAll(request);
+                m_owner->m_pendingSet.remove(request);
+            }
+            suspended = m_owner->m_suspended;
+        }
+
+        if (!request.isEmpty()) {
+            // Requests are keys in lower case; the file is opened as it is spelt.
+            if (request.contains(QLatin1Char('/')) || request.contains(QLatin1Char('\\')))
+                continue;
+            const QString real = QFileInfo(FileUtils::resolveCaseInsensitive(m_realFolder, request)).fileName();
+            notifyImgLoad(AddFileItem(real));
+            continue;
+        }
+        if (suspended) {
+            // Not this folder's turn: wait for it, or for a request.
+            Suspend();
+            continue;
+        }
+        if (next >= files.size())
+            return true;
+        AddFileItem(files[next++]);
+    }
+}
+
+int TRefreshTumbsThread::AddFileItem(const QString &fileName)
+{
+    const QString key = fileName.toLower();
+    if (key.isEmpty() || key == QLatin1String(".") || key == QLatin1String(".."))
+        return -1;
+    const QString ext = lowerExtension(key);
+    if (!m_exts.isEmpty() && !m_exts.contains(ext))
+        return -1;
+    {
+        std::lock_guard lock(m_owner->CacheLock);
+        const qsizetype index = m_owner->m_thumbs.IndexOf(key);
+        if (index >= 0)
+            return int(index);
+    }
+    // A file that cannot be read is cached without a picture all the same, so
+    // that neither the pass nor a request tries it again.
+    auto item = std::make_unique<TThumbItem>();
+    try {
+        item->Dib = DecodeAndFit(m_realFolder + fileName, ext, m_width, m_height);
+    } catch (const std::exception &) {
+        // Out of memory for a huge picture, say: it stays without a picture.
+    }
+    std::lock_guard lock(m_owner->CacheLock);
+    return int(m_owner->m_thumbs.AddThumb(key, std::move(item)));
+}
+
+void TRefreshTumbsThread::notifyImgLoad(int index)
+{
+    const TImgLoadEvent handler = m_owner->OnImgLoad();
+    if (!handler || index < 0)
+        return;
+    m_notifyIndex = index;
+    try {
+        // A cache that is being destroyed announces nothing more.
+        Synchronize([&] {
+            if (!Terminated())
+                handler(m_owner, index);
+        });
+    } catch (...) {
+        m_notifyIndex = -1;
+        throw;
+    }
+    m_notifyIndex = -1;
+}
+
+std::unique_ptr<TImage32> TRefreshTumbsThread::DecodeAndFit(const QString &fileName, const QString &ext,
+                                                            int boxWidth, int boxHeight)
+{
+    TImage32 scratch;
+    try {
+        QByteArray data;
+        if (!FileUtils::readWholeFile(fileName, data) || data.isEmpty())
+            return nullptr;
+        if (ext == QLatin1String(".png"))
+            scratch = DecodePng(data);
+        else if (ext == QLatin1String(".jpg"))
+            scratch = DecodeJpeg(data);
+        else
+            return nullptr;
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+
+    const TThumbFit fit = FitThumbnail(scratch.Width(), scratch.Height(), boxWidth, boxHeight);
+    quint32 *pixel = scratch.Bits();
+    for (qsizetype i = 0, n = qsizetype(scratch.Width()) * scratch.Height(); i < n; ++i)
+        pixel[i] |= 0xFF000000u;
+
+    // The blur is the reduction's anti-aliasing filter; the stretch itself
+    // does no filtering.
+    if (fit.blurX > 0 || fit.blurY > 0) {
+        agg::rendering_buffer buffer(reinterpret_cast<agg::int8u *>(scratch.Bits()), unsigned(scratch.Width()),
+                                     unsigned(scratch.Height()), scratch.Stride());
+        agg::pixfmt_bgra32 pixels(buffer);
+        agg::stack_blur_rgba32(pixels, unsigned(fit.blurX), unsigned(fit.blurY));
+    }
+
+    auto target = std::make_unique<TImage32>(fit.width, fit.height);
+    StretchThumbnail(scratch, *target);
+    return target;
+}

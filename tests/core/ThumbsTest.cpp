@@ -1,0 +1,463 @@
+// Thumbnail caches and their background passes. Timing is checked by order and
+// counts with wide bounds: the machine that runs the tests may be loaded, and
+// the passes run at idle priority.
+#include "core/RefreshThreadUnit.h"
+#include "core/Thumbs.h"
+#include "platform/ThreadUnit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int kLong = 30000;
+
+// Waits on the GUI thread (running the passes' calls into it) for a while
+// that is long enough for nothing to happen only when nothing may.
+void idleFor(int ms)
+{
+    ProcessMessagesUntil([] { return false; }, ms);
+}
+
+qsizetype cachedCount(const TThumbnail &thumb)
+{
+    std::lock_guard lock(thumb.CacheLock);
+    return thumb.Thumbs().Count();
+}
+
+bool waitForCount(const TThumbnail &thumb, qsizetype count)
+{
+    return ProcessMessagesUntil([&] { return cachedCount(thumb) >= count; }, kLong);
+}
+
+QImage colourPicture(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((seed * 37) % 360, 200, 220));
+    return image;
+}
+
+void savePicture(const QImage &image, const QString &path)
+{
+    const char *format = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? "PNG" : "JPG";
+    ASSERT_TRUE(image.save(path, format)) << qPrintable(path);
+}
+
+void writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// `count` pictures, JPEG and PNG by turns, named with capitals as cameras and
+// other programs write them: "Pic00.JPG", "Pic01.png", ...
+QStringList makePictures(const QString &folder, int count, QSize size = QSize(40, 30))
+{
+    QDir().mkpath(folder);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("Pic%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(i % 2 ? "png" : "JPG");
+        savePicture(colourPicture(size.width(), size.height(), i), folder + '/' + name);
+        names.append(name);
+    }
+    return names;
+}
+
+// Records OnImgLoad calls with the name at the index and the cache's size at
+// that moment (the pass waits for the handler, so both are exact).
+struct LoadLog
+{
+    struct Call
+    {
+        TThumbnail *sender;
+        QString name;
+        qsizetype cached;
+    };
+    std::vector<Call> calls;
+
+    TImgLoadEvent handler()
+    {
+        return [this](TThumbnail *sender, int index) {
+            EXPECT_TRUE(IsGuiThread());
+            std::lock_guard lock(sender->CacheLock);
+            calls.push_back({sender, sender->Thumbs().Strings(index), sender->Thumbs().Count()});
+        };
+    }
+};
+
+std::unique_ptr<TThumbnail> storeLikeCache(const QString &folder, bool suspended, LoadLog *log = nullptr)
+{
+    auto thumb = std::make_unique<TThumbnail>();
+    if (log)
+        thumb->SetOnImgLoad(log->handler());
+    thumb->SetSuspended(suspended);
+    thumb->SetWidth(192);
+    thumb->SetHeight(192);
+    thumb->SetExts({QStringLiteral(".png"), QStringLiteral(".jpg")});
+    thumb->SetPath(folder + '/');
+    return thumb;
+}
+
+} // namespace
+
+// --- sizes ---
+
+TEST(FitThumbnail, BoxSizesAndBlurRadii)
+{
+    struct Case
+    {
+        int w, h, box;
+        int tw, th, rx, ry;
+    };
+    const Case cases[] = {
+        {4000, 1000, 192, 192, 48, 10, 10}, // wide: the width takes the box
+        {1000, 4000, 192, 48, 192, 10, 10}, // tall
+        {100, 50, 192, 192, 96, 0, 0},      // enlarged: radius trunc(0.26 + 0.5)
+        {500, 500, 192, 192, 192, 1, 1},    // square: the height takes the box
+        {1000, 4, 192, 192, 1, 3, 2},       // a sliver keeps one row
+        {4, 1000, 192, 1, 192, 2, 3},       // and one column
+        {65535, 2, 192, 192, 1, 171, 1},
+        {65535, 600, 96, 96, 1, 254, 254}, // radii capped
+    };
+    for (const Case &c : cases) {
+        const TThumbFit fit = FitThumbnail(c.w, c.h, c.box, c.box);
+        EXPECT_EQ(fit.width, c.tw) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.height, c.th) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.blurX, c.rx) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.blurY, c.ry) << c.w << "x" << c.h;
+    }
+}
+
+// --- one picture ---
+
+class ThumbnailFiles : public ::testing::Test
+{
+protected:
+    QString file(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ThumbnailFiles, ReductionIsBlurredNotAliased)
+{
+    // A one-pixel checkerboard shrunk five times: sampled without the blur it
+    // would come out black and white.
+    QImage board(960, 240, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    savePicture(board, file("board.png"));
+
+    const auto thumb = TRefreshTumbsThread::DecodeAndFit(file("board.png"), ".png", 192, 192);
+    ASSERT_TRUE(thumb);
+    ASSERT_EQ(thumb->Width(), 192);
+    ASSERT_EQ(thumb->Height(), 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 192; ++x)
+            ASSERT_NEAR(int(Argb::green(thumb->Pixel(x, y))), 128, 24) << x << "," << y;
+}
+
+TEST_F(ThumbnailFiles, PicturesComeOutOpaqueAndUpright)
+{
+    // Red top half, blue bottom half; every kind of PNG, and a JPEG.
+    QImage rgba(200, 100, QImage::Format_ARGB32);
+    rgba.fill(Qt::transparent);
+    {
+        QPainter p(&rgba);
+        p.fillRect(0, 0, 200, 50, QColor(255, 0, 0, 40));
+        p.fillRect(0, 50, 200, 50, QColor(0, 0, 255, 255));
+    }
+    savePicture(rgba, file("rgba.png"));
+    savePicture(rgba.convertToFormat(QImage::Format_RGB32), file("rgb.jpg"));
+    savePicture(rgba.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8), file("palette.png"));
+    QImage grey(200, 100, QImage::Format_Grayscale8);
+    grey.fill(90);
+    savePicture(grey, file("grey.png"));
+
+    for (const char *name : {"rgba.png", "rgb.jpg", "palette.png", "grey.png"}) {
+        const QString ext = QString(name).mid(QString(name).lastIndexOf('.'));
+        const auto thumb = TRefreshTumbsThread::DecodeAndFit(file(name), ext, 192, 192);
+        ASSERT_TRUE(thumb) << name;
+        EXPECT_EQ(thumb->Width(), 192) << name;
+        EXPECT_EQ(thumb->Height(), 96) << name;
+        for (int y = 0; y < thumb->Height(); ++y)
+            for (int x = 0; x < thumb->Width(); ++x)
+                ASSERT_EQ(Argb::alpha(thumb->Pixel(x, y)), 255u) << name << " " << x << "," << y;
+        if (QString(name) != "grey.png") {
+            EXPECT_GT(Argb::red(thumb->Pixel(96, 5)), 200u) << name;
+            EXPECT_GT(Argb::blue(thumb->Pixel(96, 90)), 200u) << name;
+            EXPECT_LT(Argb::red(thumb->Pixel(96, 90)), 40u) << name;
+        }
+    }
+}
+
+TEST_F(ThumbnailFiles, UnreadableFilesGiveNoPicture)
+{
+    savePicture(colourPicture(20, 20, 1), file("real.png"));
+    writeBytes(file("damaged.jpg"), QByteArray::fromHex("FFD8FFE0") + "not really a JPEG");
+    writeBytes(file("empty.png"), QByteArray());
+    struct Case
+    {
+        const char *name;
+        const char *ext;
+    };
+    for (const Case &c : {Case{"damaged.jpg", ".jpg"}, Case{"empty.png", ".png"}, Case{"missing.jpg", ".jpg"},
+                          Case{"real.png", ".jpg"}, Case{"real.png", ".gif"}})
+        EXPECT_FALSE(TRefreshTumbsThread::DecodeAndFit(file(c.name), c.ext, 192, 192)) << c.name << " as " << c.ext;
+}
+
+TEST_F(ThumbnailFiles, JpegSizeFromItsFrameHeader)
+{
+    savePicture(colourPicture(321, 123, 3), file("photo.jpg"));
+    savePicture(colourPicture(10, 10, 3), file("picture.png"));
+    quint16 w = 0, h = 0;
+    EXPECT_TRUE(Imgsize::GetJPGSize(file("photo.jpg"), w, h));
+    EXPECT_EQ(w, 321);
+    EXPECT_EQ(h, 123);
+    EXPECT_FALSE(Imgsize::GetJPGSize(file("picture.png"), w, h));
+    EXPECT_FALSE(Imgsize::GetJPGSize(file("missing.jpg"), w, h));
+
+    // Fill bytes and markers without a length before the frame; a progressive
+    // frame; streams that end early.
+    struct Case
+    {
+        QByteArray data;
+        bool ok;
+    };
+    const QByteArray frame = QByteArray::fromHex("0011080020004003");
+    const Case cases[] = {
+        {QByteArray::fromHex("FFD8FFFFC0") + frame, true},
+        {QByteArray::fromHex("FFD8FFD0FF01FFC2") + frame, true},
+        {QByteArray::fromHex("FFD8FFE00004AAAAFFC1") + frame, true},
+        {QByteArray::fromHex("FFD8FFE00010AAAA"), false},
+        {QByteArray::fromHex("FFD8FFC00011"), false},
+        {QByteArray::fromHex("FFD9FFC0") + frame, false},
+    };
+    for (const Case &c : cases) {
+        QByteArray data = c.data;
+        QBuffer stream(&data);
+        stream.open(QIODevice::ReadOnly);
+        stream.seek(3); // read from the start whatever the position
+        w = h = 0;
+        EXPECT_EQ(Imgsize::GetJPGSizeFromStream(stream, w, h), c.ok) << c.data.toHex().constData();
+        if (c.ok) {
+            EXPECT_EQ(w, 64);
+            EXPECT_EQ(h, 32);
+        }
+    }
+}
+
+TEST_F(ThumbnailFiles, BoxedJpegThumbnailIsCroppedToThePicture)
+{
+    // Thumbnails that arrive as JPEG data show the picture fitted into the
+    // whole box with a fill around it; the cache cuts the fill away.
+    savePicture(colourPicture(400, 100, 0), file("wide.jpg"));
+    QImage boxed(192, 192, QImage::Format_RGB32);
+    boxed.fill(Qt::black);
+    {
+        QPainter p(&boxed);
+        p.fillRect(0, 72, 192, 48, Qt::red);
+    }
+    TThumbItem item;
+    QBuffer buffer(&item.Jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(boxed.save(&buffer, "JPG", 95));
+
+    TThumbnail cache;
+    cache.SetWidth(192);
+    cache.SetHeight(192);
+    const TImage32 *dib = cache.GetDIBImgAsync(&item, file("wide.jpg"));
+    ASSERT_TRUE(dib);
+    ASSERT_EQ(dib->Width(), 192);
+    ASSERT_EQ(dib->Height(), 48);
+    for (int y : {0, 24, 47})
+        for (int x : {0, 96, 191}) {
+            EXPECT_GT(Argb::red(dib->Pixel(x, y)), 200u) << x << "," << y;
+            EXPECT_LT(Argb::green(dib->Pixel(x, y)), 60u) << x << "," << y;
+        }
+    // Made once, then kept.
+    EXPECT_EQ(cache.GetDIBImgAsync(&item, file("wide.jpg")), dib);
+
+    // Without the picture file's size the data is taken as it is.
+    TThumbItem unknown;
+    unknown.Jpeg = item.Jpeg;
+    dib = cache.GetDIBImgAsync(&unknown, file("missing.jpg"));
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->Width(), 192);
+    EXPECT_EQ(dib->Height(), 192);
+}
+
+// --- one cache ---
+
+class ThumbnailCache : public ::testing::Test
+{
+protected:
+    QString folder(const QString &name = "pictures") const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ThumbnailCache, RequestedPicturesComeFirstThenTheWholeFolder)
+{
+    const QStringList names = makePictures(folder(), 50);
+    // Files the cache does not take.
+    savePicture(colourPicture(10, 10, 0), folder() + "/Other.jpeg");
+    writeBytes(folder() + "/notes.txt", "text");
+    LoadLog log;
+    std::atomic<int> starts{0}, ends{0};
+    auto cache = std::make_unique<TThumbnail>();
+    cache->OnNotifyStartRefresh = [&](TRefreshTumbsThread *, const QString &) { ++starts; };
+    cache->OnNotifyEndingRefresh = [&](TRefreshTumbsThread *, const QString &f) {
+        ++ends;
+        EXPECT_EQ(f, folder() + '/');
+    };
+    cache->SetOnImgLoad(log.handler());
+    cache->SetSuspended(true);
+    cache->SetWidth(192);
+    cache->SetHeight(192);
+    cache->SetExts({".png", ".jpg"});
+    cache->SetPath(folder() + '/');
+    ASSERT_TRUE(cache->PathValid());
+
+    // Not its turn: nothing is made until asked. The name is asked for as
+    // the window knows it, in any letter case, and queued once.
+    idleFor(100);
+    EXPECT_EQ(cachedCount(*cache), 0);
+    EXPECT_EQ(cache->GetDIBImg("PIC41.png"), nullptr);
+    EXPECT_EQ(cache->GetDIBImg("pic41.PNG"), nullptr);
+    EXPECT_EQ(cache->GetImg("Pic08.jpg"), nullptr);
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return log.calls.size() >= 2; }, kLong));
+    idleFor(100);
+    ASSERT_EQ(log.calls.size(), 2u);
+    EXPECT_EQ(log.calls[0].sender, cache.get());
+    EXPECT_EQ(log.calls[0].name, "pic41.png");
+    EXPECT_EQ(log.calls[0].cached, 1);
+    EXPECT_EQ(log.calls[1].name, "pic08.jpg");
+    EXPECT_EQ(log.calls[1].cached, 2);
+    // Served, and the pass waits again.
+    EXPECT_EQ(cachedCount(*cache), 2);
+
+    const TImage32 *dib = cache->GetDIBImg("Pic41.png");
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->Width(), 192);
+    EXPECT_EQ(dib->Height(), 144);
+    // No JPEG data in thumbnails the program decodes itself.
+    EXPECT_EQ(cache->GetImg("pic41.png"), nullptr);
+
+    // Its turn: the rest of the folder, without a second announcement.
+    cache->SetSuspended(false);
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return ends == 1; }, kLong));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(log.calls.size(), 2u);
+    std::lock_guard lock(cache->CacheLock);
+    ASSERT_EQ(cache->Thumbs().Count(), 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(cache->Thumbs().Strings(i), names[i].toLower());
+        EXPECT_TRUE(cache->Thumbs().Item(i)->Dib) << qPrintable(names[i]);
+    }
+}
+
+TEST_F(ThumbnailCache, PausedCacheDoesNothingUntilResumed)
+{
+    makePictures(folder(), 50);
+    LoadLog log;
+    auto cache = storeLikeCache(folder(), true, &log);
+    cache->PauseRefresh();
+    cache->SetSuspended(false);
+    EXPECT_EQ(cache->GetDIBImg("pic30.png"), nullptr);
+    idleFor(300);
+    EXPECT_EQ(cachedCount(*cache), 0);
+    EXPECT_TRUE(log.calls.empty());
+
+    cache->ResumeRefresh();
+    ASSERT_TRUE(waitForCount(*cache, 50));
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].name, "pic30.png");
+    EXPECT_EQ(log.calls[0].cached, 1);
+}
+
+TEST_F(ThumbnailCache, UnreadablePicturesAreSkippedAndThePassEnds)
+{
+    makePictures(folder(), 4);
+    writeBytes(folder() + "/Broken.jpg", QByteArray::fromHex("FFD8FFE0") + "cut short");
+    writeBytes(folder() + "/empty.png", QByteArray());
+    savePicture(colourPicture(1000, 4, 9), folder() + "/Thin.png");
+    LoadLog log;
+    std::atomic<int> ends{0};
+    auto cache = std::make_unique<TThumbnail>();
+    cache->OnNotifyEndingRefresh = [&](TRefreshTumbsThread *, const QString &) { ++ends; };
+    cache->SetOnImgLoad(log.handler());
+    cache->SetSuspended(true);
+    cache->SetWidth(192);
+    cache->SetHeight(192);
+    cache->SetExts({".png", ".jpg"});
+    cache->SetPath(folder());
+
+    // A request for a broken picture is answered once, with nothing to show.
+    EXPECT_EQ(cache->GetDIBImg("broken.jpg"), nullptr);
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return log.calls.size() == 1; }, kLong));
+    EXPECT_EQ(cache->GetDIBImg("broken.jpg"), nullptr);
+
+    cache->SetSuspended(false);
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return ends == 1; }, kLong));
+    idleFor(100);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(cachedCount(*cache), 7);
+    EXPECT_EQ(cache->GetDIBImg("empty.png"), nullptr);
+    const TImage32 *thin = cache->GetDIBImg("thin.png");
+    ASSERT_TRUE(thin);
+    EXPECT_EQ(thin->Width(), 192);
+    EXPECT_EQ(thin->Height(), 1);
+    EXPECT_TRUE(cache->GetDIBImg("pic03.png"));
+}
+
+TEST_F(ThumbnailCache, NewBoxMakesTheFolderAgainAtThatSize)
+{
+    makePictures(folder(), 20);
+    auto cache = storeLikeCache(folder(), false);
+    // Asked to start over in the middle of the pass.
+    ASSERT_TRUE(waitForCount(*cache, 3));
+    cache->SetWidth(48);
+    cache->SetHeight(48);
+    ASSERT_TRUE(waitForCount(*cache, 20));
+    idleFor(50);
+    std::lock_guard lock(cache->CacheLock);
+    ASSERT_EQ(cache->Thumbs().Count(), 20);
+    for (qsizetype i = 0; i < 20; ++i) {
+        const TImage32 *dib = cache->Thumbs().Item(i)->Dib.get();
+        ASSERT_TRUE(dib);
+        EXPECT_EQ(dib->Width(), 48);
+        EXPECT_EQ(dib->Height(), 36);
+    }
+}
+
+TEST_F(ThumbnailCache, DestroyedWhileItsPassRuns)
+{
+    makePictures(folder(), 30, QSize(400, 300));
+    for (int waitFor : {0, 1, 5}) {
+        LoadLog log;
+        auto cache = storeLikeCache(folder(), false, &log);
+        cache->GetDIBImg("pic29.png");
+        if (waitFor) {
+            ASSERT_TRUE(waitForCount(*cache, waitFor));
+        }
+        cache.reset();
+    }
+    // A folder that is not there makes no pass at all.
+    auto missing = storeLikeCache(folder("missing"), false);
+    EXPECT_FALSE(missing->PathValid());
+    EXPECT_EQ(missing->GetDIBImg("pic00.jpg"), nullptr);
+    idleFor(50);
+    EXPECT_EQ(cachedCount(*missing), 0);
+}
