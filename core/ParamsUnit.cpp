@@ -7,8 +7,11 @@
 #include "platform/MessageBoxUnit.h"
 #include "platform/NumberFormat.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <mutex>
 
 TParams *Params = nullptr;
 TPluginParams *CurrentPluginParams = nullptr;
@@ -506,11 +509,148 @@ TParams::~TParams()
         CurrentPluginParams = nullptr;
     // Each style writes its section as it goes, in list order.
     PluginParamsList.Clear();
-    // The thumbnail generators stop here, before the file is written.
+    // The thumbnail passes stop here, before the file is written.
+    clearThumbnails();
     BiblePaths.Clear();
     PicturePaths.Clear();
     PictureSubfolders.clear();
     UpdateIniFile();
+}
+
+// --- thumbnail caches ---
+
+void TParams::clearThumbnails()
+{
+    // Out of the list under the lock first, so that a pass ending meanwhile
+    // hands over to none of them; then each waits for its own pass.
+    QList<TThumbnail *> old;
+    {
+        std::lock_guard lock(Lock);
+        for (TThumbnail *thumb : m_thumbnails)
+            old.append(thumb);
+        for (TThumbnail *thumb : old)
+            m_thumbnails.Remove(thumb);
+        ActiveThumbnail = -1;
+    }
+    qDeleteAll(old);
+}
+
+void TParams::AddThumbnail(const QString &folder)
+{
+    auto thumb = std::make_unique<TThumbnail>();
+    thumb->SetOnImgLoad(ImgLoadHandler);
+    thumb->SetSuspended(true);
+    thumb->SetWidth(192);
+    thumb->SetHeight(192);
+    // Everything the pass takes with it is set before the folder, which makes it.
+    thumb->SetExts({QStringLiteral(".png"), QStringLiteral(".jpg")});
+    thumb->OnNotifyEndingRefresh = [this](TRefreshTumbsThread *, const QString &) { ThumbnailFinished(); };
+    thumb->LoadThumbsMode = ThumbsMode;
+    // A cache made while the output animates waits for it like the others.
+    if (ThumbsPaused)
+        thumb->PauseRefresh();
+    thumb->SetPath(folder);
+    std::lock_guard lock(Lock);
+    m_thumbnails.Add(thumb.release());
+}
+
+void TParams::RebuildThumbnails()
+{
+    clearThumbnails();
+    for (qsizetype i = 0; i < PicturePaths.Count(); ++i)
+        AddThumbnail(ExpandDataPath(PicturePaths.Strings(i)));
+    for (const QString &folder : std::as_const(PictureSubfolders))
+        AddThumbnail(ExpandDataPath(folder));
+
+    // Each template "<name>.sch" keeps its pictures in the folder "<name>".
+    if (!DataFolder.isEmpty()) {
+        QString templates = FileUtils::resolveCaseInsensitive(DataFolder, QStringLiteral("Templates"));
+        if (!templates.endsWith(QLatin1Char('/')))
+            templates += QLatin1Char('/');
+        const QString ext = QStringLiteral(".sch");
+        const QStringList files = QDir(templates).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QString &file : files) {
+            if (!file.endsWith(ext, Qt::CaseInsensitive))
+                continue;
+            AddThumbnail(templates + file.left(file.indexOf(ext, 0, Qt::CaseInsensitive)) + QLatin1Char('/'));
+        }
+    }
+
+    std::lock_guard lock(Lock);
+    for (qsizetype i = 0; i < m_thumbnails.Count(); ++i) {
+        if (m_thumbnails[i]->PathValid()) {
+            ActiveThumbnail = int(i);
+            m_thumbnails[i]->SetSuspended(false);
+            break;
+        }
+    }
+}
+
+void TParams::ThumbnailFinished()
+{
+    std::lock_guard lock(Lock);
+    try {
+        while (++ActiveThumbnail < m_thumbnails.Count()) {
+            TThumbnail *next = m_thumbnails[ActiveThumbnail];
+            if (next && next->PathValid()) {
+                next->SetSuspended(false);
+                break;
+            }
+        }
+    } catch (const std::exception &) {
+        // The walk ends here; the passes after it wait for a request.
+    }
+}
+
+void TParams::SetOnImgLoad(TImgLoadEvent handler)
+{
+    ImgLoadHandler = std::move(handler);
+    for (TThumbnail *thumb : m_thumbnails)
+        thumb->SetOnImgLoad(ImgLoadHandler);
+}
+
+void TParams::PauseThumbnails()
+{
+    if (ThumbsPaused)
+        return;
+    ThumbsPaused = true;
+    for (TThumbnail *thumb : m_thumbnails)
+        thumb->PauseRefresh();
+}
+
+void TParams::ResumeThumbnails()
+{
+    if (!ThumbsPaused)
+        return;
+    ThumbsPaused = false;
+    for (TThumbnail *thumb : m_thumbnails)
+        thumb->ResumeRefresh();
+}
+
+TThumbnail *TParams::FindFolderThumbnail(const QString &fileName) const
+{
+    const auto asFolder = [](const QString &path) {
+        QString folder = FileUtils::toSlashes(path).toLower();
+        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        return folder;
+    };
+    const QString file = FileUtils::toSlashes(fileName).toLower();
+    const QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
+    if (folder.isEmpty())
+        return nullptr;
+    std::lock_guard lock(Lock);
+    for (qsizetype i = m_thumbnails.Count() - 1; i >= 0; --i) {
+        TThumbnail *thumb = m_thumbnails[i];
+        if (asFolder(thumb->Path()) == folder)
+            return thumb;
+    }
+    return nullptr;
+}
+
+TThumbnail *FindFolderThumbnail(const QString &fileName)
+{
+    return Params ? Params->FindFolderThumbnail(fileName) : nullptr;
 }
 
 void SetParamsErrorTexts(const QString &text, const QString &caption)

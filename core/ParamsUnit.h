@@ -3,10 +3,12 @@
 // in the data folder. It reads every key of its sections once, when built, into
 // plain fields that the rest of the program reads and changes directly, and
 // writes them back on Save, at a few immediate points and when it is destroyed.
-// It also owns the display style of each kind of text (TPluginParams) and the
-// mirror-output targets (TDoubleMonitor).
+// It also owns the display style of each kind of text (TPluginParams), the
+// mirror-output targets (TDoubleMonitor) and the thumbnail caches of the picture
+// and template folders, whose background passes it runs one after another.
 #include "core/ClassesListUnit.h"
 #include "core/SlideParamsUnit.h"
+#include "core/Thumbs.h"
 #include "platform/IniFile.h"
 #include "platform/SyncObjs.h"
 
@@ -151,8 +153,37 @@ public:
     // Size of the first monitor the store was built with.
     QSize FirstMonitor() const { return m_firstMonitor; }
 
-    // Guards the hand-over between the thumbnail generators.
-    TCriticalSection Lock;
+    // Thumbnail caches, GUI thread. Drops every cache (stopping its pass) and
+    // makes one for each picture folder, each found picture subfolder and each
+    // template's picture folder, in that order; then starts the first one whose
+    // folder exists. The end of each pass starts the next such one.
+    void RebuildThumbnails();
+    // Appends a cache of 192 x 192 thumbnails of ".png" and ".jpg" files for the
+    // folder, its pass waiting for its turn.
+    void AddThumbnail(const QString &folder);
+    // The handler of finished requests, for every cache now and later.
+    void SetOnImgLoad(TImgLoadEvent handler);
+    // Hold and release every cache while the output animates; repeated calls
+    // do nothing more.
+    void PauseThumbnails();
+    void ResumeThumbnails();
+    // The last cache whose folder is the file's folder (letter case ignored,
+    // '\' read as '/', with or without a trailing separator); null for none and
+    // for an empty name. A thread other than the GUI thread holds Lock from the
+    // look-up until it is done with the cache and its picture: a rebuild
+    // frees the caches only after it has had Lock.
+    TThumbnail *FindFolderThumbnail(const QString &fileName) const;
+    // The caches in order. Changed only by the operations above (the passes
+    // read the list under Lock).
+    const TClassesList<TThumbnail> &Thumbnails() const { return m_thumbnails; }
+
+    // The handler given to every cache; empty until the main window sets it.
+    TImgLoadEvent ImgLoadHandler;
+    // Index of the cache started last; guarded by Lock.
+    int ActiveThumbnail = -1;
+    // Guards the hand-over between the thumbnail generators and the list of
+    // caches while it changes.
+    mutable TCriticalSection Lock;
     std::unique_ptr<TMemIniFile> Ini;
 
     bool shownotfoundwin = false;
@@ -204,12 +235,19 @@ public:
     TClassesList<TPluginParams> PluginParamsList;
     QStringList HotKeys; // "name=value" lines of [HotKeys]
     TClassesList<TDoubleMonitor> DoubleMonitors;
+    // Set by PauseThumbnails until ResumeThumbnails.
+    bool ThumbsPaused = false;
 
     // Text (entry 0) and caption (entry 1) of the box shown when the file
     // cannot be written; empty until SetParamsErrorTexts.
     QStringList ErrorTexts;
 
 private:
+    // Runs on the thread of the pass that ended: starts the next cache in
+    // order whose folder exists.
+    void ThumbnailFinished();
+    void clearThumbnails();
+
     void readAll();
     void readPathList(const QString &section, TPathList &list, bool skipEmpty);
     void writePathList(const QString &section, const TPathList &list);
@@ -217,6 +255,7 @@ private:
     void writeDoubleMonitors();
 
     QSize m_firstMonitor;
+    TClassesList<TThumbnail> m_thumbnails;
 };
 
 // The settings store of the running program (null before the start-up builds
@@ -226,6 +265,9 @@ extern TParams *Params;
 // The style of the kind on the main window's active page; null until the main
 // window sets it. Save writes its fonts.
 extern TPluginParams *CurrentPluginParams;
+
+// Params->FindFolderThumbnail; null without a settings store.
+TThumbnail *FindFolderThumbnail(const QString &fileName);
 
 // The main window's localised text and caption for a failed settings save.
 void SetParamsErrorTexts(const QString &text, const QString &caption);

@@ -1,6 +1,8 @@
 // Thumbnail caches and their background passes. Timing is checked by order and
 // counts with wide bounds: the machine that runs the tests may be loaded, and
 // the passes run at idle priority.
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
 #include "core/RefreshThreadUnit.h"
 #include "core/Thumbs.h"
 #include "platform/ThreadUnit.h"
@@ -460,4 +462,203 @@ TEST_F(ThumbnailCache, DestroyedWhileItsPassRuns)
     EXPECT_EQ(missing->GetDIBImg("pic00.jpg"), nullptr);
     idleFor(50);
     EXPECT_EQ(cachedCount(*missing), 0);
+}
+
+// --- the store's caches ---
+
+class StoreThumbnails : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedDataFolder = DataFolder;
+        DataFolder = dir.filePath("data") + '/';
+        QDir().mkpath(DataFolder);
+        params = std::make_unique<TParams>(dir.filePath("data/Lumiscript.ini"), QSize(1280, 1024));
+    }
+    void TearDown() override
+    {
+        params.reset();
+        DataFolder = savedDataFolder;
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QString savedDataFolder;
+    std::unique_ptr<TParams> params;
+};
+
+TEST_F(StoreThumbnails, FoldersGetTheirCachesOneAfterAnother)
+{
+    makePictures(path("a"), 12, QSize(300, 200));
+    makePictures(path("B"), 12, QSize(300, 200));
+    makePictures(path("Sub/Deep"), 12, QSize(300, 200));
+    makePictures(DataFolder + "Templates/Easter", 12, QSize(300, 200));
+    writeBytes(DataFolder + "Templates/Easter.sch.sch", "<LumiscriptScheme/>");
+    writeBytes(DataFolder + "Templates/Plain.SCH", "<LumiscriptScheme/>");
+    writeBytes(DataFolder + "Templates/notes.txt", "");
+
+    params->PicturePaths.Add(path("a"));
+    params->PicturePaths.Add(path("missing"));
+    params->PicturePaths.Add("../B/"); // stored relative to the data folder
+    // The picture scan keeps its subfolders in lower case.
+    params->PictureSubfolders.append(path("sub/deep").toLower());
+    params->RebuildThumbnails();
+
+    const TClassesList<TThumbnail> &caches = params->Thumbnails();
+    ASSERT_EQ(caches.Count(), 6);
+    EXPECT_EQ(caches[0]->Path(), path("a"));
+    EXPECT_EQ(caches[2]->Path(), DataFolder + "../B/");
+    EXPECT_EQ(caches[4]->Path(), DataFolder + "Templates/Easter/");
+    EXPECT_EQ(caches[5]->Path(), DataFolder + "Templates/Plain/");
+    EXPECT_FALSE(caches[1]->PathValid());
+    EXPECT_FALSE(caches[5]->PathValid());
+    for (int i : {0, 2, 3, 4})
+        EXPECT_TRUE(caches[i]->PathValid()) << i;
+
+    // Watch the caches fill: never two folders under way at once, and each
+    // one started in list order.
+    const std::vector<int> valid = {0, 2, 3, 4};
+    std::vector<int> startOrder;
+    bool overlap = false;
+    ASSERT_TRUE(ProcessMessagesUntil(
+        [&] {
+            int underWay = 0, complete = 0;
+            for (int i : valid) {
+                const qsizetype n = cachedCount(*caches[i]);
+                if (n > 0 && std::find(startOrder.begin(), startOrder.end(), i) == startOrder.end())
+                    startOrder.push_back(i);
+                underWay += n > 0 && n < 12;
+                complete += n == 12;
+            }
+            overlap = overlap || underWay > 1;
+            return complete == 4;
+        },
+        kLong));
+    EXPECT_FALSE(overlap);
+    EXPECT_EQ(startOrder, valid);
+    EXPECT_TRUE(ProcessMessagesUntil(
+        [&] {
+            std::lock_guard lock(params->Lock);
+            return params->ActiveThumbnail == 6;
+        },
+        kLong));
+
+    // A rebuild starts over with the folders as they are now.
+    params->PicturePaths.Clear();
+    params->PictureSubfolders.clear();
+    params->RebuildThumbnails();
+    ASSERT_EQ(params->Thumbnails().Count(), 2);
+    EXPECT_TRUE(waitForCount(*params->Thumbnails()[0], 12));
+}
+
+TEST_F(StoreThumbnails, PausedCachesDoNothingUntilResumed)
+{
+    makePictures(path("one"), 30, QSize(800, 600));
+    makePictures(path("two"), 30, QSize(800, 600));
+    params->PicturePaths.Add(path("one"));
+    params->PicturePaths.Add(path("two"));
+    const auto total = [&] {
+        qsizetype n = 0;
+        for (TThumbnail *cache : params->Thumbnails())
+            n += cachedCount(*cache);
+        return n;
+    };
+
+    // Paused before they exist, as while the output animates.
+    params->PauseThumbnails();
+    params->RebuildThumbnails();
+    EXPECT_EQ(params->Thumbnails()[1]->GetDIBImg("pic05.png"), nullptr);
+    idleFor(300);
+    EXPECT_EQ(total(), 0);
+
+    // Each tick of an animation asks again; only the first call counts.
+    params->PauseThumbnails();
+    params->ResumeThumbnails();
+    params->ResumeThumbnails();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return total() >= 5; }, kLong));
+
+    // Paused in the middle: at most the pictures under way are finished.
+    params->PauseThumbnails();
+    idleFor(100);
+    const qsizetype held = total();
+    idleFor(300);
+    EXPECT_EQ(total(), held);
+    EXPECT_LT(held, 60);
+
+    params->ResumeThumbnails();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return total() == 60; }, kLong));
+}
+
+TEST_F(StoreThumbnails, HandlerReachesEveryCache)
+{
+    makePictures(path("one"), 3);
+    makePictures(path("two"), 3);
+    params->PicturePaths.Add(path("one"));
+    params->PicturePaths.Add(path("two"));
+    LoadLog early, late;
+    params->SetOnImgLoad(early.handler());
+    params->RebuildThumbnails();
+    params->SetOnImgLoad(late.handler());
+
+    TThumbnail *two = params->Thumbnails()[1];
+    two->GetDIBImg("pic02.JPG");
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !late.calls.empty(); }, kLong));
+    EXPECT_TRUE(early.calls.empty());
+    EXPECT_EQ(late.calls[0].sender, two);
+    EXPECT_EQ(late.calls[0].name, "pic02.jpg");
+}
+
+TEST_F(StoreThumbnails, FolderOfAFile)
+{
+    QDir().mkpath(path("Pics/Summer"));
+    QDir().mkpath(path("other"));
+    params->PicturePaths.Add(path("Pics/Summer"));
+    params->PicturePaths.Add(path("Pics") + '/');
+    params->PicturePaths.Add(path("other"));
+    params->PicturePaths.Add(path("pics/summer/")); // the same folder again: the later one answers
+    params->RebuildThumbnails();
+    const TClassesList<TThumbnail> &caches = params->Thumbnails();
+
+    struct Case
+    {
+        QString file;
+        int cache; // -1: none
+    };
+    const Case cases[] = {
+        {path("Pics/Summer/Beach.jpg"), 3},
+        {path("PICS/SUMMER/beach.jpg"), 3},
+        {QString(path("Pics/Summer/Beach.jpg")).replace('/', '\\'), 3},
+        {path("Pics/Beach.jpg"), 1},
+        {path("Pics/Summer/Deeper/Beach.jpg"), -1},
+        {path("other"), -1}, // a folder's own name is no file inside it
+        {"Beach.jpg", -1},
+        {"", -1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(params->FindFolderThumbnail(c.file), c.cache < 0 ? nullptr : caches[c.cache]) << qPrintable(c.file);
+    }
+
+    TParams *saved = Params;
+    Params = params.get();
+    EXPECT_EQ(FindFolderThumbnail(path("other/x.png")), caches[2]);
+    Params = nullptr;
+    EXPECT_EQ(FindFolderThumbnail(path("other/x.png")), nullptr);
+    Params = saved;
+}
+
+TEST_F(StoreThumbnails, DestroyedStoreStopsRunningPasses)
+{
+    makePictures(path("one"), 30, QSize(400, 300));
+    makePictures(path("two"), 30, QSize(400, 300));
+    params->PicturePaths.Add(path("one"));
+    params->PicturePaths.Add(path("two"));
+    LoadLog log;
+    params->SetOnImgLoad(log.handler());
+    params->RebuildThumbnails();
+    params->Thumbnails()[1]->GetDIBImg("pic10.png");
+    ASSERT_TRUE(waitForCount(*params->Thumbnails()[0], 2));
+    params.reset();
+    // The settings file is written after the passes have stopped.
+    EXPECT_TRUE(QFile::exists(DataFolder + "Lumiscript.ini"));
 }
