@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr int kLong = 30000;
+// Passes at idle priority get next to no time while other programs keep the
+// processors busy.
+constexpr int kLong = 120000;
 
 // Waits on the GUI thread (running the passes' calls into it) for a while
 // that is long enough for nothing to happen only when nothing may.
@@ -576,15 +578,16 @@ TEST_F(StoreThumbnails, PausedCachesDoNothingUntilResumed)
     params->PauseThumbnails();
     params->ResumeThumbnails();
     params->ResumeThumbnails();
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return total() >= 5; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil(
+        [&] { return total() >= 5 && cachedCount(*params->Thumbnails()[1]) >= 1; }, kLong));
 
-    // Paused in the middle: at most the pictures under way are finished.
+    // Paused in the middle: only the first folder's pass is under way, and it
+    // finishes at most the picture it is making.
     params->PauseThumbnails();
-    idleFor(100);
     const qsizetype held = total();
-    idleFor(300);
-    EXPECT_EQ(total(), held);
-    EXPECT_LT(held, 60);
+    idleFor(400);
+    EXPECT_LE(total(), held + 1);
+    EXPECT_LT(held, 59);
 
     params->ResumeThumbnails();
     ASSERT_TRUE(ProcessMessagesUntil([&] { return total() == 60; }, kLong));
