@@ -31,6 +31,10 @@ int TDIBImageList::Add(std::shared_ptr<TImage32> picture)
 void DrawImage32(QPainter &painter, const QRectF &box, const TImage32 &picture)
 {
     painter.save();
+    // At its own size on whole pixels the picture needs no resampling, which
+    // would triple the cost of a full-screen picture.
+    if (box.size() == QSizeF(picture.Width(), picture.Height()) && box.topLeft() == box.topLeft().toPoint())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The wrapped rows run bottom-up: draw them into the box mirrored.
     painter.translate(box.left(), box.bottom());
     painter.scale(1, -1);
@@ -88,6 +92,11 @@ int TAggTextControl::Height() const { return m_element->Height(); }
 void TAggTextControl::SetBounds(int left, int top, int width, int height)
 {
     m_element->SetBounds(left, top, width, height);
+}
+
+void TAggTextControl::SetPosition(int left, int top)
+{
+    m_element->SetPosition(left, top);
 }
 
 bool TAggTextControl::Visible() const { return m_element->Visible(); }
@@ -250,6 +259,19 @@ QImage TDIBImageContainer::ComposeFrame() const
     Paint(painter);
     painter.end();
     return frame;
+}
+
+void TDIBImageContainer::ComposeInto(TImage32 &picture) const
+{
+    picture.SetSize(m_width, m_height);
+    // Opaque pixels read the same premultiplied or not; the stored rows run
+    // bottom-up, so the painter draws flipped.
+    QImage target(reinterpret_cast<uchar *>(picture.Bits()), picture.Width(), picture.Height(), picture.Stride(),
+                  QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    painter.translate(0, picture.Height());
+    painter.scale(1, -1);
+    Paint(painter);
 }
 
 void TDIBImageContainer::Invalidate()

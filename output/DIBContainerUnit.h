@@ -52,7 +52,8 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual void SetBounds(int left, int top, int width, int height) = 0;
-    void SetPosition(int left, int top) { SetBounds(left, top, Width(), Height()); }
+    // A move that keeps the size (animations move controls every tick).
+    virtual void SetPosition(int left, int top) { SetBounds(left, top, Width(), Height()); }
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool value) = 0;
     // 0..255.
@@ -93,6 +94,7 @@ public:
     int Width() const override;
     int Height() const override;
     void SetBounds(int left, int top, int width, int height) override;
+    void SetPosition(int left, int top) override;
     bool Visible() const override;
     void SetVisible(bool value) override;
     int Opacity() const override;
@@ -197,6 +199,8 @@ public:
     void Paint(QPainter &painter) const;
     // The same into a new picture of the container's size (opaque).
     QImage ComposeFrame() const;
+    // The same into a picture of the rendering code, sized to the container.
+    void ComposeInto(TImage32 &picture) const;
 
     // Something on the container changed and wants to be shown.
     void Invalidate();

@@ -188,6 +188,15 @@ void TCustomDIBImagesText::SetBounds(int left, int top, int width, int height)
     invalidate();
 }
 
+void TCustomDIBImagesText::SetPosition(int left, int top)
+{
+    if (left == m_left && top == m_top)
+        return;
+    m_left = left;
+    m_top = top;
+    invalidate();
+}
+
 void TCustomDIBImagesText::setControlSize(int w, int h)
 {
     if (w == m_width && h == m_height)

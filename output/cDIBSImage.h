@@ -129,6 +129,8 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     void SetBounds(int left, int top, int width, int height);
+    // A move: the size, and so the rendering, stays.
+    void SetPosition(int left, int top);
     bool Visible() const { return m_visible; }
     void SetVisible(bool value);
     // Degrees, counter-clockwise.

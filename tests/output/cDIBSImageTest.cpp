@@ -283,6 +283,25 @@ TEST_F(TextElement, RendersOnlyWhenSomethingChanged)
     EXPECT_EQ(text.RenderCount(), renders + 5);
 }
 
+// Animations move, fade and scale elements on every tick: the picture stays.
+TEST_F(TextElement, MovingFadingAndScalingRenderNothing)
+{
+    TDIBImagesText text;
+    setUp(text, 300, 100, [](TCustomDIBImagesText &t) {
+        t.SetAutoSize(true);
+        t.SetCaption(QStringLiteral("Text"));
+    });
+    const int renders = text.RenderCount();
+    const QSize size(text.Width(), text.Height());
+    text.SetPosition(40, -20);
+    text.SetOpacity(100);
+    text.SetScale(60);
+    EXPECT_EQ(text.Left(), 40);
+    EXPECT_EQ(text.Top(), -20);
+    EXPECT_EQ(QSize(text.Width(), text.Height()), size);
+    EXPECT_EQ(text.RenderCount(), renders);
+}
+
 TEST_F(TextElement, AutoSizeWithoutTextOrPictureKeepsTheSize)
 {
     TDIBImagesText text;
