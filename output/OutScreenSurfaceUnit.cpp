@@ -73,6 +73,19 @@ int pixelsToPoints(int pixels)
     return font.Size();
 }
 
+// A surface's own animation timer: every step stands for the set interval
+// (the preview's and the designer's surfaces, until a window gives its own).
+class TFixedAnimationTimer : public TAnimationTimer
+{
+public:
+    float GetRealInterval() const override { return float(m_interval); }
+    void ResetRealInterval() override {}
+    void SetInterval(int ms) override { m_interval = ms; }
+
+private:
+    int m_interval = 30;
+};
+
 } // namespace
 
 // ===========================================================================
@@ -88,6 +101,31 @@ TOutScreenSurface::TOutScreenSurface()
         percentfillingpage = Params->percentfillingpage;
     if (OutScreenHost)
         m_container.SetBackground(OutScreenHost->MainImageList(), 0);
+
+    m_ownTimer = std::make_unique<TFixedAnimationTimer>();
+    m_timer = m_ownTimer.get();
+    m_timer->SetInterval(m_timerInterval);
+
+    // The frozen picture, the incoming common background and the black
+    // screen; the common background itself is one of the main window's.
+    for (int i = 0; i < 3; ++i)
+        m_workPictures.Add();
+    ResizeWorkPictures();
+    const auto makeImage = [this](std::shared_ptr<const TImage32> picture) {
+        auto control = std::make_unique<TDIBImageControl>();
+        control->SetPicture(std::move(picture));
+        control->SetOpacity(0);
+        control->SetVisible(false);
+        control->SetBounds(0, 0, Width(), Height());
+        m_container.Insert(control.get());
+        return control;
+    };
+    m_commonBackGr = makeImage(OutScreenHost && OutScreenHost->MainImageList()
+                                   ? OutScreenHost->MainImageList()->Item(2)
+                                   : nullptr);
+    m_commonBackGrTwin = makeImage(m_workPictures.Item(1));
+    m_snapShot = makeImage(m_workPictures.Item(0));
+    m_blackScreen = makeImage(m_workPictures.Item(2));
 }
 
 TOutScreenSurface::~TOutScreenSurface()
@@ -96,11 +134,20 @@ TOutScreenSurface::~TOutScreenSurface()
     m_objects.Clear();
 }
 
+void TOutScreenSurface::SetAnimationTimer(TAnimationTimer *timer)
+{
+    m_timer = timer ? timer : m_ownTimer.get();
+    m_timer->SetInterval(m_timerInterval);
+}
+
 void TOutScreenSurface::SetSurfaceSize(int width, int height)
 {
     if (width == Width() && height == Height())
         return;
     m_container.SetSize(width, height);
+    ResizeWorkPictures();
+    for (TDIBImageControl *c : {m_snapShot.get(), m_commonBackGr.get(), m_commonBackGrTwin.get(), m_blackScreen.get()})
+        c->SetBounds(0, 0, Width(), Height());
     LayoutObjects();
     PrepareObjectsAnimation();
 }
@@ -194,17 +241,6 @@ void TOutScreenSurface::HideObjects()
         for (bool back : {false, true})
             if (TSlideControl *c = obj->Control(back))
                 c->SetVisible(false);
-}
-
-void TOutScreenSurface::PrepareObjectsAnimation()
-{
-    PlaceObjectsAtRest();
-}
-
-void TOutScreenSurface::PlaceObjectsAtRest()
-{
-    for (const auto &obj : m_objects)
-        obj->PlaceAtRest();
 }
 
 // ===========================================================================
@@ -354,15 +390,19 @@ void TOutScreenSurface::CopyObjectsTo(TOutScreenSurface *dest, TDIBImageList *im
     dest->CalcFontSizeLimits();
     dest->LayoutObjects();
     dest->PrepareObjectsAnimation();
+    // The new controls joined on top: the frozen picture and a black screen
+    // stay over them.
+    dest->RaiseOverlays();
 }
 
 void TOutScreenSurface::SyncTemplateFromPreview(bool snapshot, bool placeAtRest)
 {
-    (void)snapshot; // the frozen picture belongs to the fades
     if (!OutScreenHost || !OutScreenHost->SlideTemplatePending())
         return;
     TOutScreenSurface *preview = OutScreenHost->PreviewSurface();
     if (preview && preview != this) {
+        if (snapshot)
+            TakeSnapShot();
         m_paramsVariant = preview->m_paramsVariant;
         TAnimScheme *scheme = CurrentPluginParams ? CurrentPluginParams->Scheme.get() : nullptr;
         preview->CopyObjectsTo(this, nullptr, scheme);

@@ -2,12 +2,16 @@
 // One slide surface without its window: the template's slide objects laid
 // out on the surface, the five texts of a slide and their pages at the
 // largest font that fits, the surface's copy of the text style, templates
-// read from and written to their files, and the frame composed from all of
-// it. The preview, the live output window and the template designer's canvas
-// are surfaces; their widgets only show the composed frame.
+// read from and written to their files, the fades, black screen, common
+// background and object animations stepped by its animation timer, and the
+// frame composed from all of it. The preview, the live output window and the
+// template designer's canvas are surfaces; their widgets only show the
+// composed frame and carry out what the surface decides for their window.
+#include "core/RealTimerUnit.h"
 #include "core/SlideParamsUnit.h"
 #include "output/DIBContainerUnit.h"
 #include "output/SlideObjectsUnit.h"
+#include "platform/MonotonicClock.h"
 
 #include <QImage>
 #include <QSize>
@@ -40,6 +44,22 @@ public:
     virtual bool SelectedVerseRangesEmpty() const = 0;
     // Width and height of the live output window.
     virtual QSize LiveWindowSize() const = 0;
+
+    // The output controller shows the live window to fade the common
+    // background in (it stops the text fade, hides the objects, shows the
+    // window at the window level and starts the window fade-in).
+    virtual void ShowSlideWindow() = 0;
+    // A common background chosen while a crossfade ran: the main window loads
+    // it into the live window's incoming picture and calls ChangeCommonBackGr.
+    virtual void LoadPendingCommonBackground() = 0;
+    // A switch of the common background waiting for the output to be idle,
+    // and the state it asks for.
+    virtual bool CommonBackGrSwitchPending() const = 0;
+    virtual bool PendingCommonBackGr() const = 0;
+    virtual void SetCommonBackGrSwitchPending(bool value) = 0;
+    // The frame-rate label of the main window.
+    virtual bool FrameRateVisible() const = 0;
+    virtual void SetFrameRateText(const QString &text) = 0;
 };
 extern TOutScreenHost *OutScreenHost;
 
@@ -59,6 +79,48 @@ public:
 // Localisable texts of the template files, ended by "ENDOFMESSAGES".
 extern QStringList SchemeMessages;
 enum TSchemeMessage { smCannotRead = 0, smErrorCaption = 1, smCannotSave = 2, smBadName = 3 };
+
+// The timer that paces a surface's fades and animations, as the surface sees
+// it: the live window's measuring timer, or a fake clock in tests.
+class TAnimationTimer
+{
+public:
+    virtual ~TAnimationTimer() = default;
+    // Milliseconds the next step stands for: the measured interval.
+    virtual float GetRealInterval() const = 0;
+    // The next step uses the set interval (a fade or animation starts or stops).
+    virtual void ResetRealInterval() = 0;
+    virtual void SetInterval(int ms) = 0;
+};
+
+// The measuring timer of a window as a surface's animation timer.
+class TRealTimerAnimation : public TAnimationTimer
+{
+public:
+    explicit TRealTimerAnimation(TRealTimer &timer) : m_timer(timer) {}
+    float GetRealInterval() const override { return m_timer.GetRealInterval(); }
+    void ResetRealInterval() override { m_timer.ResetRealInterval(); }
+    void SetInterval(int ms) override { m_timer.SetInterval(ms); }
+
+private:
+    TRealTimer &m_timer;
+};
+
+// Transition bits of a surface (FPhase).
+enum TPhaseBits : int {
+    phEntry = 0x01,          // entry animation: the window was not fully shown
+    phCrossfade = 0x02,      // a change crossfades from the front to the back controls
+    phUnderSnapShot = 0x04,  // a change switches at once under the frozen picture
+    phChangeDone = 0x08,     // a change that needs no steps
+    phTextFadeOut = 0x10,    // the text fades out
+};
+
+// States of the text and window fades.
+enum TFadeState : int { fdIdle = 0, fdOut = 1, fdIn = 2 };
+// States of the black screen.
+enum TBlackState : int { bkNone = 0, bkFadingIn = 1, bkBlack = 2, bkFadingOut = 3 };
+// States of the common background's crossfade.
+enum TCrossfadeState : int { cfIdle = 0, cfIncoming = 1, cfTwinOut = 2 };
 
 // The pages of one text: a fixed store of 1024 pages.
 struct TQuotePages
@@ -105,10 +167,6 @@ public:
     void LayoutObjects();
     void LayoutObject(TOutScrObjCoord *obj);
     void HideObjects();
-    // Readies the objects for the next entry; without entry animations they
-    // go straight to rest.
-    void PrepareObjectsAnimation();
-    void PlaceObjectsAtRest();
 
     // --- objects --------------------------------------------------------------
     TListObj &Objects() { return m_objects; }
@@ -207,6 +265,122 @@ public:
     // Why the last LoadScheme failed, naming the file; empty after success.
     const QString &LastSchemeError() const { return m_lastSchemeError; }
 
+    // --- object animation ---------------------------------------------------------
+    // Every change of FPhase goes through here.
+    void SetPhase(int bits);
+    // Readies every object for its entry animation: objects without one are
+    // put at rest, the others wait at their start. The preview, whose timer
+    // never runs, keeps its objects at rest.
+    void PrepareObjectsAnimation();
+    void PrepareObject(TOutScrObjCoord *obj);
+    void PrepareObjectBuffer(TOutScrObjCoord *obj, bool back);
+    // The steps of one tick from the latest measured interval, so that an
+    // animation keeps its length when ticks come late.
+    void PrepareObjectRates(TOutScrObjCoord *obj);
+    // Every object at its target, opacity and scale; the frozen picture and a
+    // shown black screen over them, the common background under them.
+    void PlaceObjectsAtRest();
+    void StartObjectAnimation();
+    void StopObjectAnimation();
+    bool AnimationRunning() const { return m_animationRunning; }
+    // One tick of the objects' animations; true when a phase ended in it.
+    bool DoAnimationTick(TListObj &objects);
+    // One step of an object's entry (true once it is finished) and of its
+    // change of content (true once the new content is in front).
+    bool AnimateObjectEntry(TOutScrObjCoord *obj);
+    bool CrossfadeObject(TOutScrObjCoord *obj, bool instant);
+    // The easing of the crossfades: trunc(sin(v / 255 x pi / 2) x 255).
+    static int EaseSine(int v);
+    // A page that waited for a running change: shown with a new crossfade.
+    void ApplyPendingPage();
+    // DoAnimationTick over the objects, guarded against nested calls.
+    void AnimationStep();
+    // The handler of the animation timer: steps fades and animations, holds
+    // the thumbnail generators while anything moves, repaints and reports
+    // the frame rate.
+    void DIBTimerAnimation1Timer();
+    // The timer's interval for a rate in ticks per second (truncated: 33 ms
+    // at 30); a rate below 1 leaves the interval as it is.
+    void SetTimersInterval(int hz);
+    int TimerInterval() const { return m_timerInterval; }
+    // The timer the steps take their interval from; null returns to the
+    // surface's own, which gives the set interval.
+    void SetAnimationTimer(TAnimationTimer *timer);
+    TAnimationTimer &AnimationTimer() const { return *m_timer; }
+    // "FPS = …Hz; …ms" for a frame time in milliseconds.
+    static QString FrameRateText(double ms);
+
+    // --- fades, black screen, common background -------------------------------------
+    // Levels run from 0 to 1; an opacity is trunc(level x 255). Only the live
+    // window's timer steps them; elsewhere only the immediate parts of the
+    // operations below take effect.
+    void StartTextFadeOut();
+    void StartTextFadeIn();
+    void StopTextFade();
+    void StartWindowFadeIn();
+    void StartWindowFadeOut();
+    bool FadesRunning() const { return m_fadesRunning; }
+    // One step of every fade that runs, guarded against nested calls.
+    void StepFades();
+
+    // The visibility of the slide: with the common background shown (or a
+    // black screen over a text that is not fading in) only the frozen
+    // picture follows it, otherwise the whole window and its mirrors do.
+    void SetSlideAlpha(int value);
+    int SlideAlpha() const { return m_slideAlpha; }
+    void SetSlideAlphaBlend(bool value);
+    bool SlideAlphaBlend() const { return m_slideAlphaBlend; }
+    void SetMirrorsAlpha(int value);
+    void SetMirrorsAlphaBlend(bool value);
+    int MirrorsAlpha() const { return m_mirrorsAlpha; }
+    bool MirrorsAlphaBlend() const { return m_mirrorsAlphaBlend; }
+    // Opacity of the placeholder over the main window's embedded mirror.
+    int MirrorPlaceholderOpacity() const { return m_mirrorPlaceholderOpacity; }
+
+    // Freezes the composed picture over everything but a black screen.
+    void TakeSnapShot();
+    void HideSnapShot();
+
+    // The common background: item 2 of the main window's pictures, with a
+    // twin that shows an incoming picture while it crossfades.
+    void SetCommonBackGrVisible(bool value);
+    bool CommonBackGrVisible() const { return m_commonBackGrVisible; }
+    void SetCommonBackGrAlpha(int value);
+    int CommonBackGrAlpha() const { return m_commonBackGrAlpha; }
+    // The main window has put a new picture into the incoming item.
+    void ChangeCommonBackGr();
+    void FadeOutCommonBackGrTwin();
+    void UpdateCommonBackGrCrossfade();
+    void SwitchCommonBackGr(bool on, bool instant);
+    // Takes a waiting switch of the common background once no change runs.
+    void ApplyPendingCommonBackGr();
+    // The picture the common background shows; by default item 2 of the
+    // main window's pictures (the live window links it when shown).
+    void LinkCommonBackGr(TDIBImageList *list, int index);
+
+    void ShowBlackScreen();
+    // mode 1: from hiding a slide, 2: from showing one.
+    void HideBlackScreen(int mode);
+    bool IsBlackScreenOn() const { return BlackState == bkFadingIn || BlackState == bkBlack; }
+    bool IsBlackScreenActive() const { return BlackState != bkNone; }
+
+    // The working pictures: 0 the frozen picture, 1 the incoming common
+    // background, 2 the black screen; sized to the surface.
+    TDIBImageList &DIBILCF() { return m_workPictures; }
+    TDIBImageControl &DIBImageSnapShot() { return *m_snapShot; }
+    TDIBImageControl &DIBImageCommonBackGr() { return *m_commonBackGr; }
+    TDIBImageControl &DIBImageCommonBackGrDbl() { return *m_commonBackGrTwin; }
+    TDIBImageControl &DIBImageBlackScreen() { return *m_blackScreen; }
+
+    // --- the window, as the surface decides it --------------------------------------
+    bool WindowVisible() const { return m_windowVisible; }
+    void SetWindowVisible(bool value);
+    // The window's own opacity (AlphaBlendValue) and whether it is applied.
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    bool AlphaBlend() const { return m_alphaBlend; }
+    void SetAlphaBlendValue(int value);
+    void SetAlphaBlend(bool value);
+
     // --- frame ----------------------------------------------------------------
     void Paint(QPainter &painter) const { m_container.Paint(painter); }
     QImage ComposeFrame() const { return m_container.ComposeFrame(); }
@@ -232,9 +406,31 @@ public:
     int FPendingPage = 0;
     int ParamsVariant() const { return m_paramsVariant; }
 
+    // Fade levels (0..1) and states; the output controller also sets them.
+    float TextLevel = 0;
+    float WindowLevel = 0;
+    int TextFadeState = fdIdle;
+    int WindowFadeState = fdIdle;
+    int BlackState = bkNone;
+    float BlackLevel = 0;
+    int CrossfadeState = cfIdle;
+    float CrossfadeProgress = 0;
+    // The main window keeps a newer common background until the running
+    // crossfade ends.
+    bool PendingAfterCrossfade = false;
+    float SnapShotLevel = 0;
+    float CommonBackGrLevel = 1;
+
 protected:
     // Makes the surface's own size the given one (a window resizes itself).
     virtual void ResizeSurface(int width, int height);
+    // The window carries out what the surface decided: shown or hidden, its
+    // opacity, its mirrors' opacity.
+    virtual void WindowVisibilityChanged() {}
+    virtual void WindowAlphaChanged() {}
+    virtual void MirrorsAlphaChanged() {}
+    // Lets pending events through once (the end of a change does).
+    virtual void ProcessPendingMessages();
 
 private:
     struct Fit;
@@ -257,11 +453,26 @@ private:
     static void Tokenize(const QString &text, QStringList &tokens);
     int PointsToPixels(int points) const;
 
+    // Fades and animation.
+    float FadeStep(int timeMs) const;
+    float CrossfadeStepNow() const;
+    void ResetCrossfadeProgress();
+    void RunFades();
+    void SendCommonBackGrToBack();
+    void RaiseOverlays();
+    void TakeIncomingCommonBackGr();
+    void ResizeWorkPictures();
+
     void ClearSchemeObjects(TListObj &objects, TDIBImageList *images);
     std::shared_ptr<TImage32> LoadSchemeImage(TOutScrObjCoord *obj, TDIBImageList *images, const QString &name);
     void LoadSchemeBackground(const QString &name);
 
     TDIBImageContainer m_container;
+    // The frozen picture, the common background and its twin, the black
+    // screen: controls of the container beside the objects'.
+    TDIBImageList m_workPictures;
+    std::unique_ptr<TDIBImageControl> m_snapShot, m_commonBackGr, m_commonBackGrTwin, m_blackScreen;
+    TImage32 m_snapShotScratch;
     TListObj m_objects;
     // The pictures of the surface's objects when a template is read without a list.
     TDIBImageList m_pictures;
@@ -279,4 +490,23 @@ private:
     int m_paramsVariant = 1;
     QString m_renderTimeText;
     QString m_lastSchemeError;
+
+    std::unique_ptr<TAnimationTimer> m_ownTimer;
+    TAnimationTimer *m_timer = nullptr;
+    int m_timerInterval = 30;
+    TIntervalTimer m_frameClock;
+    bool m_fadesRunning = false;
+    bool m_animationRunning = false;
+    bool m_fadeStepping = false;
+    bool m_animationStepping = false;
+    int m_slideAlpha = 0;
+    bool m_slideAlphaBlend = false;
+    int m_mirrorsAlpha = 0;
+    bool m_mirrorsAlphaBlend = false;
+    int m_mirrorPlaceholderOpacity = 0;
+    bool m_commonBackGrVisible = false;
+    int m_commonBackGrAlpha = 0;
+    bool m_windowVisible = false;
+    int m_alphaBlendValue = 255;
+    bool m_alphaBlend = false;
 };

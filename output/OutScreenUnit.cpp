@@ -147,6 +147,34 @@ void TOutScreenForm::resizeEvent(QResizeEvent *event)
     SetSurfaceSize(event->size().width(), event->size().height());
 }
 
+void TOutScreenForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (isWindow())
+        SetWindowVisible(true);
+}
+
+void TOutScreenForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (isWindow())
+        SetWindowVisible(false);
+}
+
+// Only a window of its own fades and hides; an embedded surface stays as
+// its parent shows it.
+void TOutScreenForm::WindowVisibilityChanged()
+{
+    if (isWindow() && isVisible() != WindowVisible())
+        setVisible(WindowVisible());
+}
+
+void TOutScreenForm::WindowAlphaChanged()
+{
+    if (isWindow())
+        setWindowOpacity(AlphaBlend() ? AlphaBlendValue() / 255.0 : 1.0);
+}
+
 void TOutScreenForm::ResizeSurface(int width, int height)
 {
     resize(width, height);

@@ -49,16 +49,18 @@ void TOutScrObjCoord::SwapBuffers()
     TSlideControl *newFront = Back();
     if (!oldFront || !newFront)
         return;
-    const int opacity = oldFront->Opacity();
     oldFront->SetOpacity(0);
     m_front = newFront;
     oldFront->SetVisible(false);
-    newFront->SetOpacity(opacity);
+    newFront->SetOpacity(m_active->Opacity);
 }
 
 void TOutScrObjCoord::PlaceAtRest()
 {
     const int x = NumberFormat::TruncToInt(TargetX), y = NumberFormat::TruncToInt(TargetY);
+    // At rest the target opacity is the set's own, also for an object that
+    // plays no entry (its change of content crossfades to it).
+    TargetOpacity = float(m_active->Opacity);
     for (TSlideControl *control : {Front(), Back()}) {
         if (!control)
             continue;

@@ -99,6 +99,20 @@ public:
     // Where layout put the object (float pixels of the surface).
     float TargetX = 0, TargetY = 0;
 
+    // Entry animation: from the start place, opacity and scale to the
+    // target ones; progress runs from 0 to ProgressEnd (0: nothing to play)
+    // by EntryStep a tick, after the delay has counted down (ms).
+    float StartX = 0, StartY = 0;
+    float StartOpacity = 0, TargetOpacity = 0;
+    float ScaleFrom = 0, ScaleTo = 0;
+    // Target minus start on the axes a move-in uses.
+    float MoveDistanceX = 0, MoveDistanceY = 0;
+    float EntryProgress = 0, EntryStep = 0, ProgressEnd = 1;
+    int DelayCountdown = 0;
+    // Change of content from the front to the back control: 0..1 while it
+    // runs, -1 once swapped; exactly 1 means the new content is already in front.
+    float CrossfadeProgress = 0, CrossfadeStep = 0;
+
     // The controls: the front one is shown, the other is the back one.
     TSlideControl *Front() const { return m_front; }
     TSlideControl *Back() const;
@@ -106,10 +120,11 @@ public:
     // Takes both controls; the first becomes the front one.
     void SetControls(std::unique_ptr<TSlideControl> front, std::unique_ptr<TSlideControl> back);
     // The back control becomes the front one: the old front goes invisible
-    // at opacity 0 and the new front takes its opacity.
+    // at opacity 0 and the new front takes the object's opacity at rest.
     void SwapBuffers();
-    // Both controls at the target place, opacity and scale of rest; the
-    // front one visible when the active set is enabled and shown.
+    // Both controls at the target place, opacity and scale of rest (the
+    // target opacity becomes the set's); the front one visible when the
+    // active set is enabled and shown, the back one hidden.
     void PlaceAtRest();
 
 private:

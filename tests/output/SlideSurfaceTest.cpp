@@ -3,74 +3,10 @@
 #include "output/OutScreenUnit.h"
 #include "tests/output/SurfaceTestSupport.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-// A settings store of its own while it lives.
-class ScopedParams
-{
-public:
-    ScopedParams() : m_saved(Params)
-    {
-        m_params = std::make_unique<TParams>(m_dir.path() + QStringLiteral("/Lumiscript.ini"), QSize(800, 600));
-        Params = m_params.get();
-    }
-    ~ScopedParams() { Params = m_saved; }
-    TParams *operator->() { return m_params.get(); }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TParams> m_params;
-    TParams *m_saved;
-};
-
-// The main window as the surfaces see it.
-class TFakeHost : public TOutScreenHost
-{
-public:
-    TDIBImageList *MainImageList() override { return &images; }
-    TOutScreenSurface *PreviewSurface() override { return preview; }
-    bool SlideTemplatePending() const override { return pending; }
-    void SetSlideTemplatePending(bool value) override { pending = value; }
-    bool SelectedVerseRangesEmpty() const override { return rangesEmpty; }
-    QSize LiveWindowSize() const override { return QSize(320, 240); }
-
-    TDIBImageList images;
-    TOutScreenSurface *preview = nullptr;
-    bool pending = false;
-    bool rangesEmpty = true;
-};
-
-class ScopedHost
-{
-public:
-    ScopedHost() : m_saved(OutScreenHost) { OutScreenHost = &host; }
-    ~ScopedHost() { OutScreenHost = m_saved; }
-    TFakeHost host;
-
-private:
-    TOutScreenHost *m_saved;
-};
-
-std::shared_ptr<TImage32> solid(int w, int h, quint32 argb)
-{
-    auto picture = std::make_shared<TImage32>(w, h);
-    picture->Fill(argb);
-    return picture;
-}
-
-bool near(QRgb pixel, int r, int g, int b)
-{
-    return std::abs(qRed(pixel) - r) <= 2 && std::abs(qGreen(pixel) - g) <= 2 && std::abs(qBlue(pixel) - b) <= 2;
-}
-
-} // namespace
 
 class SlideSurface : public ::testing::Test
 {
@@ -134,7 +70,7 @@ TEST_F(SlideSurface, FreeTextHasNoControlAndIsNeverFound)
     s.ShowQuote(QStringLiteral("Слово"), 0);
     s.PlaceObjectsAtRest();
     s.HideObjects();
-    EXPECT_EQ(s.Container().Controls().size(), 2);
+    EXPECT_EQ(s.Container().Controls().size(), SurfaceOwnControls + 2);
 }
 
 TEST_F(SlideSurface, ColoursReachEveryArrowInBothBuffers)
@@ -368,7 +304,7 @@ TEST_F(SlideSurface, ObjectsCopiedFromATemplateHolder)
     const TOutScrObjCoord *p = live.Objects().Items(1);
     EXPECT_EQ(p->Front()->AggText()->Picture(), holder.ImageList.Item(0));
     EXPECT_EQ(p->Back()->AggText()->Picture(), holder.ImageList.Item(0));
-    EXPECT_EQ(live.Container().Controls().size(), 4);
+    EXPECT_EQ(live.Container().Controls().size(), SurfaceOwnControls + 4);
 
     // Without a holder the surface's own objects are copied.
     TOutScreenSurface third;

@@ -1,6 +1,7 @@
 #pragma once
 // Slide surfaces for the tests: the style every kind starts with, objects
 // placed by percent, and reading the composed frame.
+#include "core/ParamsUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "output/cDIBSImage.h"
 #include "tests/output/TestFonts.h"
@@ -8,8 +9,88 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+// A settings store of its own while it lives.
+class ScopedParams
+{
+public:
+    ScopedParams() : m_saved(Params)
+    {
+        m_params = std::make_unique<TParams>(m_dir.path() + QStringLiteral("/Lumiscript.ini"), QSize(800, 600));
+        Params = m_params.get();
+    }
+    ~ScopedParams() { Params = m_saved; }
+    TParams *operator->() { return m_params.get(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TParams> m_params;
+    TParams *m_saved;
+};
+
+// The main window as the surfaces see it.
+class TFakeHost : public TOutScreenHost
+{
+public:
+    TDIBImageList *MainImageList() override { return &images; }
+    TOutScreenSurface *PreviewSurface() override { return preview; }
+    bool SlideTemplatePending() const override { return pending; }
+    void SetSlideTemplatePending(bool value) override { pending = value; }
+    bool SelectedVerseRangesEmpty() const override { return rangesEmpty; }
+    QSize LiveWindowSize() const override { return QSize(320, 240); }
+    void ShowSlideWindow() override
+    {
+        ++slideWindowShows;
+        if (onShowSlideWindow)
+            onShowSlideWindow();
+    }
+    void LoadPendingCommonBackground() override
+    {
+        ++pendingBackgroundLoads;
+        if (onLoadPendingCommonBackground)
+            onLoadPendingCommonBackground();
+    }
+    bool CommonBackGrSwitchPending() const override { return switchPending; }
+    bool PendingCommonBackGr() const override { return pendingCommonBackGr; }
+    void SetCommonBackGrSwitchPending(bool value) override { switchPending = value; }
+    bool FrameRateVisible() const override { return frameRateVisible; }
+    void SetFrameRateText(const QString &text) override { frameRateText = text; }
+
+    TDIBImageList images;
+    TOutScreenSurface *preview = nullptr;
+    bool pending = false;
+    bool rangesEmpty = true;
+    int slideWindowShows = 0;
+    std::function<void()> onShowSlideWindow;
+    int pendingBackgroundLoads = 0;
+    std::function<void()> onLoadPendingCommonBackground;
+    bool switchPending = false;
+    bool pendingCommonBackGr = false;
+    bool frameRateVisible = false;
+    QString frameRateText;
+};
+
+class ScopedHost
+{
+public:
+    ScopedHost() : m_saved(OutScreenHost) { OutScreenHost = &host; }
+    ~ScopedHost() { OutScreenHost = m_saved; }
+    TFakeHost host;
+
+private:
+    TOutScreenHost *m_saved;
+};
 
 inline const QString SurfaceTestFamily = QStringLiteral("Liberation Sans");
+
+// The controls every surface has besides its objects': the frozen picture,
+// the common background and its twin, the black screen.
+constexpr int SurfaceOwnControls = 4;
 
 // The style a display kind starts with, in the test face.
 inline TSlideParams defaultSlideStyle()
@@ -79,6 +160,32 @@ inline void layOut(TOutScreenSurface &surface, int width, int height, int target
     surface.SetSurfaceSize(width, height);
     surface.SetOutputSize(targetWidth > 0 ? targetWidth : width, targetHeight > 0 ? targetHeight : height);
 }
+
+inline std::shared_ptr<TImage32> solid(int w, int h, quint32 argb)
+{
+    auto picture = std::make_shared<TImage32>(w, h);
+    picture->Fill(argb);
+    return picture;
+}
+
+// The pixel's colour within 2 per channel.
+inline bool near(QRgb pixel, int r, int g, int b)
+{
+    return std::abs(qRed(pixel) - r) <= 2 && std::abs(qGreen(pixel) - g) <= 2 && std::abs(qBlue(pixel) - b) <= 2;
+}
+
+// An animation timer whose every tick stands for the interval the test gives.
+class TFakeAnimationTimer : public TAnimationTimer
+{
+public:
+    float GetRealInterval() const override { return interval; }
+    void ResetRealInterval() override { ++resets; }
+    void SetInterval(int ms) override { setInterval = ms; }
+
+    float interval = 33;
+    int resets = 0;
+    int setInterval = -1;
+};
 
 // Whether the pixel differs from the black the frame starts with.
 inline bool isInk(const QImage &frame, int x, int y)
