@@ -120,35 +120,32 @@ struct Scene
     QImage frame;
 };
 
+// Ticks, starting the scene again (untimed) whenever its animation ended.
+void runTicks(benchmark::State &state, void (Scene::*start)(), bool paint)
+{
+    Scene scene;
+    (scene.*start)();
+    for (auto _ : state) {
+        if (!scene.surface->AnimationRunning()) {
+            state.PauseTiming();
+            (scene.*start)();
+            state.ResumeTiming();
+        }
+        scene.tick(paint);
+    }
+}
+
 // Argument 1: with the painting of the frame (what the goal is about); 0:
 // the surface's own steps alone.
 void BM_EntryTick1080p(benchmark::State &state)
 {
-    Scene scene;
-    scene.startEntry();
-    for (auto _ : state) {
-        if (!scene.surface->AnimationRunning()) {
-            state.PauseTiming();
-            scene.startEntry();
-            state.ResumeTiming();
-        }
-        scene.tick(state.range(0) != 0);
-    }
+    runTicks(state, &Scene::startEntry, state.range(0) != 0);
 }
 BENCHMARK(BM_EntryTick1080p)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_CrossfadeTick1080p(benchmark::State &state)
 {
-    Scene scene;
-    scene.startChange();
-    for (auto _ : state) {
-        if (!scene.surface->AnimationRunning()) {
-            state.PauseTiming();
-            scene.startChange();
-            state.ResumeTiming();
-        }
-        scene.tick();
-    }
+    runTicks(state, &Scene::startChange, true);
 }
 BENCHMARK(BM_CrossfadeTick1080p)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -155,21 +155,24 @@ void TOutScreenSurface::SetSlideAlphaBlend(bool value)
 // ===========================================================================
 // Starting and stopping
 
+void TOutScreenSurface::StartFade(int &state, int value)
+{
+    state = value;
+    m_fadesRunning = true;
+    m_timer->ResetRealInterval();
+}
+
 void TOutScreenSurface::StartTextFadeOut()
 {
     if (WindowFadeState != fdIdle)
         return;
     SetPhase(phTextFadeOut);
-    TextFadeState = fdOut;
-    m_fadesRunning = true;
-    m_timer->ResetRealInterval();
+    StartFade(TextFadeState, fdOut);
 }
 
 void TOutScreenSurface::StartTextFadeIn()
 {
-    TextFadeState = fdIn;
-    m_fadesRunning = true;
-    m_timer->ResetRealInterval();
+    StartFade(TextFadeState, fdIn);
 }
 
 void TOutScreenSurface::StopTextFade()
@@ -181,16 +184,12 @@ void TOutScreenSurface::StopTextFade()
 
 void TOutScreenSurface::StartWindowFadeIn()
 {
-    WindowFadeState = fdIn;
-    m_fadesRunning = true;
-    m_timer->ResetRealInterval();
+    StartFade(WindowFadeState, fdIn);
 }
 
 void TOutScreenSurface::StartWindowFadeOut()
 {
-    WindowFadeState = fdOut;
-    m_fadesRunning = true;
-    m_timer->ResetRealInterval();
+    StartFade(WindowFadeState, fdOut);
 }
 
 // ===========================================================================

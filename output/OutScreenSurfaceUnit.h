@@ -457,6 +457,8 @@ private:
     float FadeStep(int timeMs) const;
     float CrossfadeStepNow() const;
     void ResetCrossfadeProgress();
+    // Sets a fade's state and runs the fades from the set interval on.
+    void StartFade(int &state, int value);
     void RunFades();
     void SendCommonBackGrToBack();
     void RaiseOverlays();
