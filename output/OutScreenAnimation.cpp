@@ -13,8 +13,6 @@
 #include <cmath>
 #include <numbers>
 
-OutScreenSettings::TThumbnailsHold OutScreenSettings::ThumbnailsHold;
-
 namespace {
 
 bool isArrow(int type)

@@ -3,8 +3,6 @@
 // settings store does not exist (tools and tests that build a surface alone).
 #include "core/ParamsUnit.h"
 
-#include <functional>
-
 namespace OutScreenSettings {
 
 inline bool OldStyleRender() { return Params && Params->OldStyleRender; }
@@ -19,25 +17,17 @@ inline void SetShowCommonBackGr(bool value)
 inline bool ShowVersNum() { return !Params || Params->ShowVersNum; }
 inline bool ShowExtraQuoteVersNum() { return !Params || Params->ShowExtraQuoteVersNum; }
 
-// How the live window holds the background thumbnail generators while a fade
-// or an animation runs, and lets them go on when it is idle. Start-up points
-// these at the settings store's generators; unset, nothing is held.
-struct TThumbnailsHold
-{
-    std::function<void()> Pause;
-    std::function<void()> Resume;
-};
-extern TThumbnailsHold ThumbnailsHold;
-
+// The background thumbnail generators are held while a fade or an animation
+// runs on the live window, and go on when it is idle.
 inline void PauseThumbnails()
 {
-    if (ThumbnailsHold.Pause)
-        ThumbnailsHold.Pause();
+    if (Params)
+        Params->PauseThumbnails();
 }
 inline void ResumeThumbnails()
 {
-    if (ThumbnailsHold.Resume)
-        ThumbnailsHold.Resume();
+    if (Params)
+        Params->ResumeThumbnails();
 }
 
 } // namespace OutScreenSettings

@@ -1,6 +1,5 @@
 // Object animation on a surface stepped by a fake clock: entry animations,
 // changes of content, the timer's tick and its interval.
-#include "output/OutScreenSettings.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "tests/output/SurfaceTestSupport.h"
 
@@ -352,26 +351,24 @@ TEST_F(ObjectAnimation, ChangeUnderTheSnapShotEndsWhenItHasFaded)
 // go when idle, and reports the frame rate on busy ticks.
 TEST_F(ObjectAnimation, TimerTickHoldsThumbnailsWhileBusyAndReportsTheRate)
 {
-    int pauses = 0, resumes = 0;
-    OutScreenSettings::ThumbnailsHold = {[&] { ++pauses; }, [&] { ++resumes; }};
     scoped.host.frameRateVisible = true;
     addPicture({.fx = 4});
     prepare();
+    params->PauseThumbnails();
 
     surface.DIBTimerAnimation1Timer();
-    EXPECT_EQ(pauses, 0);
-    EXPECT_EQ(resumes, 1);
+    EXPECT_FALSE(params->ThumbsPaused);
     EXPECT_TRUE(scoped.host.frameRateText.isEmpty()); // idle ticks report nothing
 
     surface.SetPhase(phEntry);
     surface.StartObjectAnimation();
     surface.DIBTimerAnimation1Timer();
-    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(params->ThumbsPaused);
     EXPECT_TRUE(scoped.host.frameRateText.startsWith(QStringLiteral("FPS = ")));
     ticksUntilStill();
+    EXPECT_TRUE(params->ThumbsPaused);
     surface.DIBTimerAnimation1Timer();
-    EXPECT_EQ(resumes, 2);
-    OutScreenSettings::ThumbnailsHold = {};
+    EXPECT_FALSE(params->ThumbsPaused);
 
     const struct
     {
