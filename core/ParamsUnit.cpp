@@ -1,17 +1,19 @@
 #include "core/ParamsUnit.h"
 
 #include "core/FoldersUnit.h"
+#include "core/TestScreenUnit.h"
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
+#include "platform/MonitorsUnit.h"
 #include "platform/NumberFormat.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QWidget>
 
 #include <mutex>
+#include <utility>
 
 TParams *Params = nullptr;
 TPluginParams *CurrentPluginParams = nullptr;
@@ -224,6 +226,14 @@ void TPluginParams::SaveBackground()
 
 // --- TDoubleMonitor ---
 
+TDoubleMonitor::TDoubleMonitor(bool withTestScreen)
+{
+    if (withTestScreen)
+        m_testScreen = std::make_unique<TTestScreenForm>();
+}
+
+TDoubleMonitor::~TDoubleMonitor() = default;
+
 void TDoubleMonitor::Assign(const TDoubleMonitor &source)
 {
     Monitor = source.Monitor;
@@ -239,11 +249,13 @@ void TDoubleMonitor::Assign(const TDoubleMonitor &source)
 
 QSize FirstMonitorSize()
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
+    const QList<QRect> monitors = Monitors::Rects();
+    if (monitors.isEmpty())
         return QSize(800, 600);
-    return screens.first()->geometry().size();
+    return monitors.first().size();
 }
+
+std::function<QWidget *(int)> TParams::CreateMirrorForm;
 
 TParams::TParams()
     : TParams(FileUtils::resolveCaseInsensitive(DataFolder, QString::fromLatin1(SettingsFileName)), FirstMonitorSize())
@@ -402,6 +414,62 @@ void TParams::writeDoubleMonitors()
     Ini->WriteString(kOutScreen, "DoubleMonitors", JoinDelimitedText(entries, QLatin1Char(','), kQuote));
 }
 
+void TParams::CreateMirrorForms()
+{
+    FreeMirrorForms();
+    const QList<QRect> monitors = Monitors::Rects();
+    for (const TDoubleMonitor *m : DoubleMonitors) {
+        if (!m->Enabled)
+            continue;
+        QRect bounds;
+        if (m->Monitor >= 0 && m->Monitor < monitors.size())
+            bounds = monitors[m->Monitor];
+        else if (m->Monitor == TDoubleMonitor::CustomRect)
+            bounds = QRect(m->Left, m->Top, m->Width, m->Height);
+        else
+            continue; // none chosen, or a monitor no longer attached
+        QWidget *form = CreateMirrorForm ? CreateMirrorForm(m->Monitor) : nullptr;
+        if (!form)
+            continue;
+        form->setGeometry(bounds);
+        MirrorForms.append(form);
+    }
+}
+
+void TParams::FreeMirrorForms()
+{
+    // Taken out first: a window going may reach the list again.
+    const QList<QPointer<QWidget>> forms = std::exchange(MirrorForms, {});
+    for (const QPointer<QWidget> &form : forms)
+        delete form.data();
+}
+
+namespace {
+
+bool containsFolder(const QString &folder, const QStringList &entries)
+{
+    const QString wanted = ExpandDataPath(folder).toLower();
+    for (const QString &entry : entries)
+        if (ExpandDataPath(entry).toLower() == wanted)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TParams::IsPicturePath(const QString &folder) const
+{
+    QStringList entries;
+    for (qsizetype i = 0; i < PicturePaths.Count(); ++i)
+        entries.append(PicturePaths.Strings(i));
+    return containsFolder(folder, entries);
+}
+
+bool TParams::IsPictureSubfolder(const QString &folder) const
+{
+    return containsFolder(folder, PictureSubfolders);
+}
+
 void TParams::Save()
 {
     TMemIniFile &ini = *Ini;
@@ -503,6 +571,7 @@ TParams::~TParams()
     ini.WriteString(kSettings, "SupportAddress", SupportAddress);
     ini.WriteBool(kOutScreen, "CommonBackGroundAspectRatio", CommonBackGroundAspectRatio);
 
+    FreeMirrorForms();
     DoubleMonitors.Clear();
     HotKeys.clear();
     if (PluginParamsList.IndexOf(CurrentPluginParams) >= 0)

@@ -13,11 +13,16 @@
 #include "platform/SyncObjs.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
+class TTestScreenForm;
 
 // A loaded slide template; declared with the slide surfaces, which sit above
 // this library, so a style only holds it.
@@ -112,13 +117,26 @@ class TDoubleMonitor
 public:
     static constexpr int CustomRect = 256;
 
-    // Copies the target and raises the size to at least 320 x 240.
+    // With withTestScreen the entry owns a test screen window of its own (the
+    // settings dialog's working copies); the settings store's entries have none.
+    explicit TDoubleMonitor(bool withTestScreen = false);
+    ~TDoubleMonitor();
+    TDoubleMonitor(const TDoubleMonitor &) = delete;
+    TDoubleMonitor &operator=(const TDoubleMonitor &) = delete;
+
+    // Copies the target (not the test screen) and raises the size to at least
+    // 320 x 240.
     void Assign(const TDoubleMonitor &source);
 
     int Monitor = -1; // index in the screen's monitor list; -1 none chosen
     bool Enabled = false;
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool TestScreenVisible = false; // run-time only
+    // Null unless made with one.
+    TTestScreenForm *TestScreen() const { return m_testScreen.get(); }
+
+private:
+    std::unique_ptr<TTestScreenForm> m_testScreen;
 };
 
 class TParams
@@ -152,6 +170,27 @@ public:
 
     // Size of the first monitor the store was built with.
     QSize FirstMonitor() const { return m_firstMonitor; }
+
+    // Mirror windows. Closes the open ones and opens one per enabled entry of
+    // DoubleMonitors whose monitor is attached (its bounds) or which is a
+    // rectangle of its own, in list order. Entries of other monitors open
+    // nothing and stay stored.
+    void CreateMirrorForms();
+    // Frees every open mirror window and empties the list.
+    void FreeMirrorForms();
+    // The open mirror windows; a window freed elsewhere reads as null.
+    QList<QPointer<QWidget>> MirrorForms;
+    // Makes the mirror window of a target (its monitor index, or 256 for a
+    // rectangle) as a top-level window with its own taskbar entry, showing the
+    // live output. Installed by the output library at start-up; while it is
+    // unset no mirror window opens.
+    static std::function<QWidget *(int mirrorIndex)> CreateMirrorForm;
+
+    // Whether the folder is one of PicturePaths, respectively of
+    // PictureSubfolders: both sides expanded from the data folder and
+    // compared without regard to letter case; a trailing separator counts.
+    bool IsPicturePath(const QString &folder) const;
+    bool IsPictureSubfolder(const QString &folder) const;
 
     // Thumbnail caches, GUI thread. Drops every cache (stopping its pass) and
     // makes one for each picture folder, each found picture subfolder and each
@@ -275,6 +314,6 @@ void SetParamsErrorTexts(const QString &text, const QString &caption);
 // The settings file's name inside the data folder.
 inline constexpr const char *SettingsFileName = "Lumiscript.ini";
 
-// Size of the first monitor (index 0) that the screen reports; 800 x 600 when
-// there is none.
+// Size of the first monitor (index 0, Monitors::Rects); 800 x 600 when there
+// is none.
 QSize FirstMonitorSize();
