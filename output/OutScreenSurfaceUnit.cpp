@@ -551,20 +551,33 @@ void TOutScreenSurface::ApplyColorsTo(TSlideControl *control, TColor text, TColo
     font.SetShadowColor(shadow);
 }
 
+void TOutScreenSurface::ApplyQuoteColorsTo(bool back, const TSlideParams &params)
+{
+    int pos;
+    if (TSlideControl *c = FindObject(sotQuote1, pos, back))
+        ApplyColorsTo(c, params.textcolor, params.outlinecolor, params.shadowcolor);
+    if (TSlideControl *c = FindObject(sotQuote2, pos, back))
+        ApplyColorsTo(c, params.textcolor, params.outlinecolor, params.shadowcolor);
+    for (int type : {int(sotPrevPage), int(sotNextPage)})
+        for (TSlideControl *c = FindObject(type, pos, back); c; c = FindNextObject(type, pos, back))
+            ApplyColorsTo(c, params.textcolor, params.outlinecolor, params.shadowcolor);
+}
+
+void TOutScreenSurface::ApplyReferColorsTo(bool back, TColor text, TColor outline, TColor shadow)
+{
+    for (int type : {int(sotReferCommon), int(sotRefer1), int(sotRefer2)}) {
+        int pos;
+        if (TSlideControl *c = FindObject(type, pos, back))
+            ApplyColorsTo(c, text, outline, shadow);
+    }
+}
+
 void TOutScreenSurface::ApplyQuoteColors(const TSlideParams *params)
 {
     if (!params)
         return;
-    for (bool back : {false, true}) {
-        int pos;
-        if (TSlideControl *c = FindObject(sotQuote1, pos, back))
-            ApplyColorsTo(c, params->textcolor, params->outlinecolor, params->shadowcolor);
-        if (TSlideControl *c = FindObject(sotQuote2, pos, back))
-            ApplyColorsTo(c, params->textcolor, params->outlinecolor, params->shadowcolor);
-        for (int type : {int(sotPrevPage), int(sotNextPage)})
-            for (TSlideControl *c = FindObject(type, pos, back); c; c = FindNextObject(type, pos, back))
-                ApplyColorsTo(c, params->textcolor, params->outlinecolor, params->shadowcolor);
-    }
+    for (bool back : {false, true})
+        ApplyQuoteColorsTo(back, *params);
 }
 
 void TOutScreenSurface::ApplyReferColors(const TSlideParams *params)
@@ -575,11 +588,13 @@ void TOutScreenSurface::ApplyReferColors(const TSlideParams *params)
 
 void TOutScreenSurface::SetReferColors(TColor text, TColor outline, TColor shadow)
 {
-    for (bool back : {false, true}) {
-        for (int type : {int(sotReferCommon), int(sotRefer1), int(sotRefer2)}) {
-            int pos;
-            if (TSlideControl *c = FindObject(type, pos, back))
-                ApplyColorsTo(c, text, outline, shadow);
-        }
-    }
+    for (bool back : {false, true})
+        ApplyReferColorsTo(back, text, outline, shadow);
+}
+
+void TOutScreenSurface::ApplyColorsToWorkingBuffer(const TSlideParams &params)
+{
+    const bool back = WorkingBack();
+    ApplyQuoteColorsTo(back, params);
+    ApplyReferColorsTo(back, params.refercolor, params.outlinecolor, params.shadowcolor);
 }

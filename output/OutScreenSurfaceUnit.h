@@ -60,6 +60,18 @@ public:
     // The frame-rate label of the main window.
     virtual bool FrameRateVisible() const = 0;
     virtual void SetFrameRateText(const QString &text) = 0;
+
+    // The live window's keys: Esc hides the slide, Up and Down step the
+    // preview and the live slide a page back and forward.
+    virtual void HideSlide() = 0;
+    virtual void SlidePrevPage() = 0;
+    virtual void SlideNextPage() = 0;
+    // A second translation's book is shown: the live window fits the second
+    // reference too.
+    virtual bool SecondTextShown() const = 0;
+    // A mirror window closes: the main window docks its slide viewport back
+    // into the preview area.
+    virtual void DockSlideViewport() = 0;
 };
 extern TOutScreenHost *OutScreenHost;
 
@@ -203,6 +215,9 @@ public:
     void ApplyQuoteColors(const TSlideParams *params);
     void ApplyReferColors(const TSlideParams *params);
     void SetReferColors(TColor text, TColor outline, TColor shadow);
+    // The style's quotation and reference colours onto the buffer the text
+    // operations work in, so that a running change keeps the old colours in front.
+    void ApplyColorsToWorkingBuffer(const TSlideParams &params);
     void ApplyFontParam(const TFontParam *fp);
     // Styles a text element for font height h (percent sizes of outline and
     // shadow, font switches, alignment); fp null means the surface's own.
@@ -320,6 +335,9 @@ public:
     void StartWindowFadeIn();
     void StartWindowFadeOut();
     bool FadesRunning() const { return m_fadesRunning; }
+    // The live window keeps its fades going (or restarts the stepping) when
+    // it is asked to close and while the program waits for its fade-out.
+    void SetFadesRunning(bool value) { m_fadesRunning = value; }
     // One step of every fade that runs, guarded against nested calls.
     void StepFades();
 
@@ -440,6 +458,8 @@ private:
     bool WorkingBack() const;
     void RestyleObjectOfType(int type, bool back, const TFontParam *fp, int arrowHeightFrom);
     void ApplyColorsTo(TSlideControl *control, TColor text, TColor outline, TColor shadow);
+    void ApplyQuoteColorsTo(bool back, const TSlideParams &params);
+    void ApplyReferColorsTo(bool back, TColor text, TColor outline, TColor shadow);
 
     int PaginateText(int type);
     int PaginateInto(const QString &text, TQuotePages &pages, TOutScrObjCoord *obj, TSlideControl *control);

@@ -60,6 +60,11 @@ public:
     void SetCommonBackGrSwitchPending(bool value) override { switchPending = value; }
     bool FrameRateVisible() const override { return frameRateVisible; }
     void SetFrameRateText(const QString &text) override { frameRateText = text; }
+    void HideSlide() override { ++hideSlides; }
+    void SlidePrevPage() override { ++prevPages; }
+    void SlideNextPage() override { ++nextPages; }
+    bool SecondTextShown() const override { return secondTextShown; }
+    void DockSlideViewport() override { ++docks; }
 
     TDIBImageList images;
     TOutScreenSurface *preview = nullptr;
@@ -73,6 +78,8 @@ public:
     bool pendingCommonBackGr = false;
     bool frameRateVisible = false;
     QString frameRateText;
+    int hideSlides = 0, prevPages = 0, nextPages = 0, docks = 0;
+    bool secondTextShown = false;
 };
 
 class ScopedHost

@@ -1,0 +1,380 @@
+// The live output window driven by its controller with a fake clock: placing
+// it on its monitor, showing, paging and hiding a quotation, a hide asked for
+// while a show is under way, the mirrors following its opacity, taking the
+// preview's background, its keys and its refusal to close.
+#include "output/DoubleSlideFormUnit.h"
+#include "output/OutScrControlUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/MonitorsUnit.h"
+#include "platform/ThreadUnit.h"
+#include "tests/output/LiveTestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr quint32 Blue = 0xFF0000FF, Grey = 0xFF808080, Green = 0xFF00FF00, Red = 0xFFFF0000;
+
+class LiveWindow : public ::testing::Test
+{
+protected:
+    LiveWindow() : monitors({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(loadTestFonts());
+        // The main window's pictures: preview background, live background,
+        // common background.
+        scoped.host.images.Add(solid(4, 4, Blue));
+        scoped.host.images.Add(solid(4, 4, Grey));
+        scoped.host.images.Add(solid(4, 4, Green));
+        params->ShowCommonBackGr = false;
+        params->HideSlideTime = 1000;
+        params->CrossfadeTime = 100;
+        params->CustomWidth = 320;
+        params->CustomHeight = 180;
+
+        live = std::make_unique<TSlideForm>();
+        // Ticks come from the test, each standing for 33 ms.
+        live->DIBTimerAnimation1().SetEnabled(false);
+        live->SetAnimationTimer(&clock);
+        control = std::make_unique<TOutScrControl>(live.get());
+        control->SetMainWindow(&mainWindow);
+        control->LinkBackGrImages();
+        control->SetOutputGeometry(800, 600, 0);
+        prepareLiveScene(preview, *live, 320, 180);
+        quote = showTwoPageQuotation(preview);
+        ASSERT_FALSE(quote.isEmpty());
+    }
+
+    void TearDown() override
+    {
+        control.reset();
+        live.reset();
+    }
+
+    // Ticks until done() holds; their count, or -1 past the limit.
+    int ticksUntil(const std::function<bool()> &done, int limit = 300)
+    {
+        for (int tick = 1; tick <= limit; ++tick) {
+            live->DIBTimerAnimation1Timer();
+            if (done())
+                return tick;
+        }
+        return -1;
+    }
+
+    int ticksUntilIdle()
+    {
+        return ticksUntil([this] { return !live->FadesRunning() && !live->AnimationRunning(); });
+    }
+
+    quint32 picture(int index) const { return scoped.host.images.Item(index)->Pixel(0, 0); }
+
+    Monitors::TScopedMonitors monitors;
+    ScopedParams params;
+    ScopedHost scoped;
+    TFakeAnimationTimer clock;
+    QWidget mainWindow;
+    TOutScreenSurface preview;
+    std::unique_ptr<TSlideForm> live;
+    std::unique_ptr<TOutScrControl> control;
+    QString quote;
+};
+
+TEST_F(LiveWindow, PlacedOnItsMonitorTheCustomRectangleOrCentredOnTheFirst)
+{
+    params->CustomWidth = 800;
+    params->CustomHeight = 600;
+    struct Case
+    {
+        int monitor;
+        QRect expected;
+    } cases[] = {
+        // Monitor 3 of two: the default size in the middle of the first one.
+        {3, QRect(560, 240, 800, 600)},
+        {2, QRect(1920, 0, 1280, 1024)},
+        {1, QRect(0, 0, 1920, 1080)},
+        // 0 and below: the custom rectangle, 0, 0, 800 x 600 by default.
+        {0, QRect(0, 0, 800, 600)},
+        {-1, QRect(0, 0, 800, 600)},
+    };
+    for (const Case &c : cases) {
+        control->SetOutputGeometry(800, 600, c.monitor);
+        EXPECT_EQ(live->geometry(), c.expected) << c.monitor;
+        EXPECT_EQ(QSize(live->TargetWidth(), live->TargetHeight()), c.expected.size()) << c.monitor;
+        EXPECT_EQ(QPoint(live->RememberedLeft, live->RememberedTop), c.expected.topLeft()) << c.monitor;
+    }
+
+    // The same monitor number and count again: nothing happens.
+    params->CustomLeft = 100;
+    params->CustomTop = 50;
+    params->CustomWidth = 640;
+    params->CustomHeight = 480;
+    control->PlaceOnMonitor();
+    control->SetOutputGeometry(800, 600, -1);
+    EXPECT_EQ(live->geometry(), QRect(0, 0, 800, 600));
+
+    // A monitor more: placed anew.
+    const Monitors::TScopedMonitors three({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024), QRect(0, 1080, 1024, 768)});
+    control->PlaceOnMonitor();
+    EXPECT_EQ(live->geometry(), QRect(100, 50, 640, 480));
+}
+
+TEST_F(LiveWindow, ShowFadesInTurnsThePageAndHideFadesOut)
+{
+    control->ShowSlide(&preview);
+    EXPECT_TRUE(live->isVisible());
+    EXPECT_TRUE(live->WindowVisible());
+    EXPECT_EQ(live->TextFadeState, fdIn);
+    EXPECT_TRUE(live->AlphaBlend());
+    EXPECT_EQ(live->AlphaBlendValue(), 0);
+    // The first show takes the preview's background.
+    EXPECT_EQ(picture(1), Blue);
+    EXPECT_FALSE(live->PendingBackGr);
+
+    // 1000 ms of fade at 33 ms a tick.
+    const int ticks = ticksUntilIdle();
+    EXPECT_GE(ticks, 30);
+    EXPECT_LE(ticks, 32);
+    EXPECT_EQ(live->SlideAlpha(), 255);
+    EXPECT_FALSE(live->AlphaBlend());
+    ASSERT_EQ(live->QuotePages().Count, 2);
+    EXPECT_EQ(frontLines(*live, sotQuote1), preview.QuotePages().Lines[0]);
+    EXPECT_EQ(frontLines(*live, sotReferCommon), QStringList({LiveTestReference}));
+    EXPECT_EQ(live->ComposeFrame().pixel(1, 1), QRgb(Blue));
+
+    // The next page crossfades in over CrossfadeTime.
+    control->ShowPage(1);
+    EXPECT_NE(ticksUntilIdle(), -1);
+    EXPECT_EQ(frontLines(*live, sotQuote1), preview.QuotePages().Lines[1]);
+    EXPECT_EQ(live->FPhase, 0);
+
+    // An empty slide in its place.
+    control->ShowBlankSlide();
+    EXPECT_NE(ticksUntilIdle(), -1);
+    EXPECT_TRUE(frontLines(*live, sotQuote1).isEmpty());
+    EXPECT_TRUE(frontLines(*live, sotReferCommon).isEmpty());
+
+    control->HideSlide();
+    const int hideTicks = ticksUntil([this] { return !live->isVisible(); });
+    EXPECT_GE(hideTicks, 30);
+    EXPECT_LE(hideTicks, 32);
+    EXPECT_FALSE(live->WindowVisible());
+    EXPECT_FALSE(live->FadesRunning());
+}
+
+// A hide that arrives while a show is still under way (here from an event
+// the show dispatches) waits for the show and is carried out right after it.
+TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
+{
+    bool busyWhenAsked = false, fadingOutAtOnce = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            busyWhenAsked = control->OutputBusy();
+            control->HideSlide();
+            fadingOutAtOnce = live->TextFadeState == fdOut;
+        },
+        Qt::QueuedConnection);
+    control->ShowSlide(&preview);
+
+    EXPECT_TRUE(busyWhenAsked);
+    EXPECT_FALSE(fadingOutAtOnce);
+    EXPECT_FALSE(control->OutputBusy());
+    EXPECT_FALSE(control->HidePending());
+    EXPECT_EQ(live->TextFadeState, fdOut);
+    EXPECT_FALSE(live->AnimationRunning());
+    EXPECT_NE(ticksUntil([this] { return !live->isVisible(); }), -1);
+
+    // The next hide, with no show running, acts at once.
+    control->ShowSlide(&preview);
+    ticksUntilIdle();
+    control->HideSlide();
+    EXPECT_EQ(live->TextFadeState, fdOut);
+}
+
+TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
+{
+    TDoubleSlideForm monitorMirror;
+    monitorMirror.MirrorIndex = 0;
+    monitorMirror.SetSource(live.get());
+    QWidget previewArea;
+    TDoubleSlideForm embedded(&previewArea);
+    embedded.SetSource(live.get());
+    embedded.SetPlaceholderVisible(true);
+    ASSERT_FALSE(embedded.isWindow());
+    ASSERT_TRUE(monitorMirror.isWindow());
+
+    const auto follow = [&] {
+        // The placeholder shows exactly as much as the live window does not.
+        const int alpha = live->AlphaBlend() ? live->AlphaBlendValue() : 255;
+        EXPECT_EQ(embedded.PlaceholderOpacity(), 255 - alpha);
+        EXPECT_EQ(monitorMirror.AlphaBlend(), live->AlphaBlend());
+        if (live->AlphaBlend()) {
+            EXPECT_EQ(monitorMirror.AlphaBlendValue(), live->AlphaBlendValue());
+        }
+    };
+
+    control->ShowSlide(&preview);
+    EXPECT_TRUE(monitorMirror.isVisible());
+    EXPECT_EQ(embedded.PlaceholderOpacity(), 255);
+    int halfWay = -1;
+    ticksUntil([&] {
+        follow();
+        if (halfWay < 0 && live->AlphaBlendValue() >= 128)
+            halfWay = embedded.PlaceholderOpacity();
+        return !live->FadesRunning();
+    });
+    EXPECT_GT(halfWay, 100);
+    EXPECT_LE(halfWay, 127);
+    EXPECT_EQ(embedded.PlaceholderOpacity(), 0);
+
+    control->HideSlide();
+    ticksUntil([&] {
+        follow();
+        return !live->isVisible();
+    });
+    EXPECT_EQ(embedded.PlaceholderOpacity(), 255);
+    EXPECT_EQ(monitorMirror.AlphaBlendValue(), 0);
+    // Hiding the live window hides the monitor mirrors, not the embedded one.
+    EXPECT_FALSE(monitorMirror.isVisible());
+    EXPECT_FALSE(embedded.isHidden());
+}
+
+TEST_F(LiveWindow, BackgroundCopiedOncePerPictureAndAgainAfterAFailure)
+{
+    const auto setPreview = [&](quint32 argb) { scoped.host.images.Item(0)->Fill(argb); };
+
+    // Index 0 always copies.
+    setPreview(Red);
+    control->ShowBackGrImage(0, false);
+    EXPECT_EQ(picture(1), Red);
+    setPreview(Green);
+    control->ShowBackGrImage(0, false);
+    EXPECT_EQ(picture(1), Green);
+
+    // Another index twice with the same flag copies once.
+    setPreview(Blue);
+    control->ShowBackGrImage(5, true);
+    EXPECT_EQ(picture(1), Blue);
+    setPreview(Red);
+    control->ShowBackGrImage(5, true);
+    EXPECT_EQ(picture(1), Blue);
+    control->ShowBackGrImage(5, false);
+    EXPECT_EQ(picture(1), Red);
+
+    // A copy that fails is reported and not taken as done: the same request
+    // copies once the picture is there.
+    ScopedMessageBoxRecorder boxes;
+    scoped.host.images.Clear();
+    scoped.host.images.Add(solid(4, 4, Grey));
+    control->ShowBackGrImage(7, true);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].caption, "Error at ShowBackGrImage");
+    EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (1)");
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+    scoped.host.images.Add(solid(4, 4, Blue));
+    control->ShowBackGrImage(7, true);
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(picture(1), Grey);
+
+    // Over a shown slide the picture is frozen first.
+    control->ShowSlide(&preview);
+    ticksUntilIdle();
+    EXPECT_FALSE(live->DIBImageSnapShot().Visible());
+    control->ShowBackGrImage(8, true);
+    EXPECT_TRUE(live->DIBImageSnapShot().Visible());
+    EXPECT_EQ(live->DIBImageSnapShot().Opacity(), 255);
+}
+
+TEST_F(LiveWindow, KeysGoToTheMainWindowAndTheWindowCannotBeClosed)
+{
+    struct Case
+    {
+        Qt::Key key;
+        int TFakeHost::*counter;
+    } cases[] = {
+        {Qt::Key_Escape, &TFakeHost::hideSlides},
+        {Qt::Key_Up, &TFakeHost::prevPages},
+        {Qt::Key_Down, &TFakeHost::nextPages},
+    };
+    for (const Case &c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        press.ignore();
+        QApplication::sendEvent(live.get(), &press);
+        EXPECT_TRUE(press.isAccepted()) << c.key;
+        EXPECT_EQ(scoped.host.*c.counter, 1) << c.key;
+    }
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(live.get(), &other);
+    EXPECT_EQ(scoped.host.hideSlides + scoped.host.prevPages + scoped.host.nextPages, 3);
+
+    // Space gives the main window the focus.
+    mainWindow.show();
+    control->ShowSlide(&preview);
+    ticksUntilIdle();
+    live->ActivateSlideWindow();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return live->isActiveWindow(); }, 5000));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(live.get(), &space);
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return mainWindow.isActiveWindow(); }, 5000));
+
+    // Alt+F4 and the like leave the window open.
+    EXPECT_FALSE(live->close());
+    EXPECT_TRUE(live->isVisible());
+}
+
+// With the main window kept in front the live window lies below it; without,
+// the live window comes to the front and is the active window after a show.
+TEST_F(LiveWindow, WithoutTheMainWindowInFrontTheLiveWindowIsActiveAfterAShow)
+{
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return mainWindow.isActiveWindow(); }, 5000));
+    params->SetMainformForeground = false;
+    control->ShowSlide(&preview);
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return live->isActiveWindow(); }, 5000));
+
+    params->SetMainformForeground = true;
+    control->ShowPage(1);
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return mainWindow.isActiveWindow(); }, 5000));
+}
+
+// Closing the program: the hide runs on the window's own timer while the wait
+// keeps dispatching, and returns once the fade is over.
+TEST_F(LiveWindow, HideSlideAndWaitReturnsWhenTheFadeOutHasEnded)
+{
+    control->ShowSlide(&preview);
+    ticksUntilIdle();
+    ASSERT_TRUE(live->isVisible());
+    clock.interval = 250;
+    live->DIBTimerAnimation1().SetInterval(10);
+    live->DIBTimerAnimation1().SetEnabled(true);
+    control->HideSlideAndWait();
+    live->DIBTimerAnimation1().SetEnabled(false);
+    EXPECT_FALSE(live->FadesRunning());
+    EXPECT_FALSE(live->AnimationRunning());
+    EXPECT_FALSE(live->isVisible());
+    EXPECT_EQ(live->TextLevel, 0);
+}
+
+TEST_F(LiveWindow, TheAnimationRateIsAppliedOnlyWhenItChanges)
+{
+    control->SetAnimTimerFreq(60);
+    EXPECT_EQ(live->TimerInterval(), 16);
+    live->SetTimersInterval(30);
+    control->SetAnimTimerFreq(60);
+    EXPECT_EQ(live->TimerInterval(), 33);
+    control->SetAnimTimerFreq(25);
+    EXPECT_EQ(live->TimerInterval(), 40);
+}
+
+} // namespace
