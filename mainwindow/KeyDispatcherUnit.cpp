@@ -1,0 +1,129 @@
+#include "mainwindow/KeyDispatcherUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+namespace {
+
+// The pressed key as shortcuts name it: keypad keys are the same keys.
+QKeyCombination keyOf(const QKeyEvent &event)
+{
+    return QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
+}
+
+bool isModifierOnly(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TKeyDispatcher::TKeyDispatcher(QObject *parent) : QObject(parent)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+TKeyDispatcher::~TKeyDispatcher()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+void TKeyDispatcher::AddAction(QAction *action)
+{
+    if (action && !m_actions.contains(action))
+        m_actions.append(action);
+}
+
+void TKeyDispatcher::RemoveAction(QAction *action)
+{
+    m_actions.removeAll(action);
+}
+
+void TKeyDispatcher::ClearActions()
+{
+    m_actions.clear();
+}
+
+QList<QAction *> TKeyDispatcher::Actions() const
+{
+    QList<QAction *> list;
+    for (const QPointer<QAction> &action : m_actions)
+        if (action)
+            list.append(action.data());
+    return list;
+}
+
+QAction *TKeyDispatcher::FindAction(QKeyCombination key) const
+{
+    if (isModifierOnly(key.key()))
+        return nullptr;
+    for (const QPointer<QAction> &action : m_actions) {
+        if (!action || !action->isEnabled())
+            continue;
+        for (const QKeySequence &sequence : action->shortcuts())
+            if (sequence.count() == 1 && sequence[0] == key)
+                return action.data();
+    }
+    return nullptr;
+}
+
+bool TKeyDispatcher::Blocked()
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget();
+}
+
+bool TKeyDispatcher::Dispatch(QKeyCombination key)
+{
+    if (Blocked())
+        return false;
+    QAction *action = FindAction(key);
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
+}
+
+bool TKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only what reaches widgets counts: the same key also passes through the
+    // window that holds them.
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Claimed before Qt's shortcut map sees it: the key then arrives as
+        // a key press, which fires the action below.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!Blocked() && FindAction(keyOf(*key))) {
+            key->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (Dispatch(keyOf(*key))) {
+            key->accept();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

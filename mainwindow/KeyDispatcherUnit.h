@@ -1,0 +1,44 @@
+#pragma once
+// The program's one key dispatcher: an event filter on the application that,
+// for a key pressed in any of the program's windows (the main window, the
+// live output window, a mirror) and whatever widget has the focus, fires the
+// first of its actions, in the order they were added, whose key matches. It
+// stands aside while a modal dialog or a popup menu is open. Actions carry
+// their keys as their shortcuts; the dispatcher fires them itself, so Qt's
+// own shortcut handling never fires them a second time.
+#include <QKeyCombination>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+
+class TKeyDispatcher : public QObject
+{
+public:
+    // Watches the application's events from now on.
+    explicit TKeyDispatcher(QObject *parent = nullptr);
+    ~TKeyDispatcher() override;
+
+    // Actions in the order they are tried; an action added twice stays in
+    // its first place. Actions that are destroyed drop out.
+    void AddAction(QAction *action);
+    void RemoveAction(QAction *action);
+    void ClearActions();
+    QList<QAction *> Actions() const;
+
+    // The first enabled action with a shortcut of exactly this key; null
+    // when there is none.
+    QAction *FindAction(QKeyCombination key) const;
+    // Fires that action; false when none matched or a modal dialog or popup
+    // menu is open.
+    bool Dispatch(QKeyCombination key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static bool Blocked();
+
+    QList<QPointer<QAction>> m_actions;
+};
