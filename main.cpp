@@ -7,6 +7,8 @@
 #include "core/ParamsUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
+#include "output/DoubleSlideFormUnit.h"
+#include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
@@ -85,6 +87,12 @@ int run()
     // window and the main window.
     auto firstNull = std::make_unique<TFirstNullForm>();
     FirstNullForm = firstNull.get();
+    // The extended font settings form joins here.
+    // The live output window: its animation timer runs from now until the end.
+    auto slideForm = std::make_unique<TSlideForm>();
+    SlideForm = slideForm.get();
+    // Mirror windows the settings open show the live window.
+    InstallMirrorFormFactory();
 
     // Start-up has ended.
     FreeSplash();
@@ -97,8 +105,12 @@ int run()
 
     const int rc = QApplication::exec();
     (void)rc;
-    // Forms go in the reverse order of their creation.
+    // Forms go in the reverse order of their creation: the mirrors, then the
+    // live window (its timer stopped first).
     FreeTextNotFoundForms();
+    if (Params)
+        Params->FreeMirrorForms();
+    slideForm.reset();
     firstNull.reset();
     return 0;
 }
