@@ -11,6 +11,7 @@
 #include "platform/ThreadUnit.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <algorithm>
@@ -252,6 +253,11 @@ void TOutScrControl::HideSlideAndWait()
     TSlideForm *L = m_slide;
     if (!L)
         return;
+    // The common background counts as off meanwhile, so that the whole window
+    // fades; the setting itself stays as it was.
+    const bool showCommon = OutScreenSettings::ShowCommonBackGr();
+    OutScreenSettings::SetShowCommonBackGr(false);
+    const auto restore = qScopeGuard([showCommon] { OutScreenSettings::SetShowCommonBackGr(showCommon); });
     HideSlide();
     const bool running = L->FadesRunning();
     L->StopTextFade();

@@ -30,7 +30,7 @@ public:
     // Fades the slide out; while a show is under way the hide waits for its end.
     void HideSlide();
     // Hides and keeps dispatching events until the fade-out has ended (the
-    // main window closing).
+    // main window closing); the whole window fades, common background and all.
     void HideSlideAndWait();
 
     // Takes the preview's background (item 0 of the main window's pictures)

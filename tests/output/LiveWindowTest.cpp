@@ -364,6 +364,16 @@ TEST_F(LiveWindow, HideSlideAndWaitReturnsWhenTheFadeOutHasEnded)
     EXPECT_FALSE(live->AnimationRunning());
     EXPECT_FALSE(live->isVisible());
     EXPECT_EQ(live->TextLevel, 0);
+
+    // With the common background the whole window goes too; the setting stays.
+    params->ShowCommonBackGr = true;
+    control->ShowSlide(&preview);
+    ticksUntilIdle();
+    live->DIBTimerAnimation1().SetEnabled(true);
+    control->HideSlideAndWait();
+    live->DIBTimerAnimation1().SetEnabled(false);
+    EXPECT_FALSE(live->isVisible());
+    EXPECT_TRUE(params->ShowCommonBackGr);
 }
 
 TEST_F(LiveWindow, TheAnimationRateIsAppliedOnlyWhenItChanges)
