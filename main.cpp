@@ -9,6 +9,7 @@
 #include "core/TitleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/SlideFormUnit.h"
+#include "mainwindow/Main.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
@@ -93,20 +94,24 @@ int run()
     SlideForm = slideForm.get();
     // Mirror windows the settings open show the live window.
     InstallMirrorFormFactory();
+    // The main window builds its catalogue, pages and modules while it is made.
+    std::unique_ptr<TMainForm> mainForm(CreateMainForm());
 
-    // Start-up has ended.
-    FreeSplash();
-
-    // Without a main window there is nothing to show: the run ends at once.
+    // Showing the first form shows the main window, whose first show puts
+    // the first verse into its preview, behind the splash; then start-up
+    // has ended. Without a main window the run ends at once.
     if (!TFirstNullForm::showMainForm)
         QTimer::singleShot(0, FirstNullForm, &QWidget::close);
     else
         TFirstNullForm::showMainForm();
+    FreeSplash();
 
     const int rc = QApplication::exec();
     (void)rc;
-    // Forms go in the reverse order of their creation: the mirrors, then the
-    // live window (its timer stopped first).
+    // Forms go in the reverse order of their creation; the main window stores
+    // its geometry and state as it goes.
+    mainForm.reset();
+    // Then the mirrors and the live window (its timer stopped first).
     FreeTextNotFoundForms();
     if (Params)
         Params->FreeMirrorForms();

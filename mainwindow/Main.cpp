@@ -1,16 +1,23 @@
+// The main window's tables, its construction and its destruction.
 #include "mainwindow/Main.h"
 
+#include "core/FirstNullUnit.h"
 #include "core/InputQueryComboUnit.h"
+#include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideObjectsUnit.h"
 
-#include <QHBoxLayout>
-#include <QLineEdit>
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 TMainForm *MainForm = nullptr;
+QWidget *TopDialogForm = nullptr;
 
 QStringList MainTextMessages = {
     QStringLiteral("Вся Библия"),
@@ -86,26 +93,28 @@ QStringList MainErrorMessages = {
     QStringLiteral("Ошибка при сохранении настроек"),
     QStringLiteral("Не найдено изображение:"),
     QStringLiteral("Не удается открыть изображение:"),
+    QStringLiteral("Не удалось открыть ни один модуль Библейских текстов.\nЧтобы подключить модуль, перетащите в окно "
+                   "программы папку модуля (с файлом bibleqt.ini) или файл модуля .lmm."),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
-namespace {
-
-QListWidget *newList(const char *name, QWidget *parent)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    return list;
-}
-
-QLineEdit *newEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-} // namespace
+QList<THotKeyParam> HotKeyParams = {
+    {QStringLiteral("ShowSlide"), QStringLiteral("F5")},
+    {QStringLiteral("HideSlide"), QStringLiteral("Esc")},
+    {QStringLiteral("Search"), QStringLiteral("F3")},
+    {QStringLiteral("FastInput"), QStringLiteral("F4")},
+    {QStringLiteral("Plan"), QStringLiteral("F2")},
+    {QStringLiteral("MainWin"), QStringLiteral("F6")},
+    {QStringLiteral("ScreenShot"), QStringLiteral("F11")},
+    {QStringLiteral("FastSearchWindow"), QStringLiteral("Ctrl+F3")},
+    {QStringLiteral("ShowBackGrOnSlide"), QStringLiteral("Ctrl+F9")},
+    {QStringLiteral("FastInputBook"), QStringLiteral("F7")},
+    {QStringLiteral("FastInputChapter"), QStringLiteral("F8")},
+    {QStringLiteral("FastInputVers"), QStringLiteral("F9")},
+    {QStringLiteral("ShowBlackScreen"), QStringLiteral("F12")},
+    {QStringLiteral("ShowBlankSlide"), QStringLiteral("Ctrl+F5")},
+    {HotKeyTableEnd, QString()},
+};
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
@@ -113,59 +122,31 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MainForm"));
     // The input dialog's buttons read their captions from this table.
     InputQueryCaptionTable = &MainTextMessages;
+    // Closing it ends the program through the first form (FormClose).
+    setAttribute(Qt::WA_QuitOnClose, false);
+    for (int i = 0; i < miCount; ++i)
+        DIBImageListMain.Add();
+    // The slide surfaces made from now on read this window.
+    OutScreenHost = this;
 
-    auto *central = new QWidget(this);
-    auto *column = new QVBoxLayout(central);
-    CTSBooks = new QTabBar(central);
-    CTSBooks->setObjectName(QStringLiteral("CTSBooks"));
-    column->addWidget(CTSBooks);
-
-    MainPageControl = new QTabWidget(central);
-    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
-    TSBible = new QWidget;
-    TSBible->setObjectName(QStringLiteral("TSBible"));
-    TSText = new QWidget;
-    TSText->setObjectName(QStringLiteral("TSText"));
-    MainPageControl->addTab(TSBible, QStringLiteral("&Библия"));
-    MainPageControl->addTab(TSText, QStringLiteral("&Текст"));
-    column->addWidget(MainPageControl, 1);
-
-    auto *lists = new QHBoxLayout(TSBible);
-    auto *books = new QVBoxLayout;
-    LBClass = newList("LBClass", TSBible);
-    EBookFastInput = newEdit("EBookFastInput", TSBible);
-    LBBook = newList("LBBook", TSBible);
-    books->addWidget(LBClass);
-    books->addWidget(EBookFastInput);
-    books->addWidget(LBBook);
-    lists->addLayout(books);
-    LBChapter = newList("LBChapter", TSBible);
-    lists->addWidget(LBChapter);
-    auto *verses = new QVBoxLayout;
-    EVersFastInput = newEdit("EVersFastInput", TSBible);
-    LBVerse = newList("LBVerse", TSBible);
-    LBVerse->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    verses->addWidget(EVersFastInput);
-    verses->addWidget(LBVerse);
-    lists->addLayout(verses, 1);
-    auto *search = new QVBoxLayout;
-    ESearch = newEdit("ESearch", TSBible);
-    LBSearchRes = newList("LBSearchRes", TSBible);
-    search->addWidget(ESearch);
-    search->addWidget(LBSearchRes);
-    lists->addLayout(search);
-    setCentralWidget(central);
+    CreateControls();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);
-    CreatePluginPages();
     connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { MainPageControlChange(); });
+    // Showing the invisible first form shows this window.
+    TFirstNullForm::showMainForm = [this] { show(); };
 
-    ApplyMessageTexts();
+    if (Localize && Params)
+        Localize->SetReportUntranslated(Params->shownotfoundwin);
+    LocalizeMainTexts();
+    SetParamsErrorTexts(MainErrorMessages.value(13), MainErrorMessages.value(14));
 }
 
 TMainForm::~TMainForm()
 {
+    if (m_formCreated && !m_formDestroyed)
+        FormDestroy();
     // The builder reads the module lists; it goes before any of them.
     StopIndexThread();
     // The pages' frames go with the window, while it still stands for the
@@ -176,9 +157,22 @@ TMainForm::~TMainForm()
         delete frame;
     }
     m_pluginPages.clear();
+    // The preview reads the picture list, which goes with the window's fields.
+    delete PreviewForm;
+    PreviewForm = nullptr;
     CurrentPluginParams = nullptr;
+    if (OutScreenHost == this)
+        OutScreenHost = nullptr;
+    TFirstNullForm::showMainForm = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+TMainForm *CreateMainForm()
+{
+    auto form = std::make_unique<TMainForm>();
+    form->FormCreate();
+    return form.release();
 }
 
 void TMainForm::ApplyMessageTexts()
@@ -194,4 +188,52 @@ void TMainForm::ApplyMessageTexts()
         m_indexThread->IndexErrorText = MainErrorMessages.value(12);
         m_indexThread->ErrorCaption = MainErrorMessages.value(3);
     }
+}
+
+void TMainForm::LocalizeMainTexts()
+{
+    if (Localize) {
+        Localize->LocalizeMessages(this, QStringLiteral("TextMessages"), &MainTextMessages);
+        Localize->LocalizeMessages(this, QStringLiteral("ErrorMessages"), &MainErrorMessages);
+        Localize->LocalizeMessages(this, QStringLiteral("ObjTypeName"), &ObjTypeNames);
+        Localize->LocalizeMessages(this, QStringLiteral("SchemeMessages"), &SchemeMessages);
+    }
+    // The viewport tabs read their captions from two hidden labels.
+    if (CTSSelectViewport->count() > 0)
+        CTSSelectViewport->setTabText(0, Label3D2->text());
+    if (CTSSelectViewport->count() > 1)
+        CTSSelectViewport->setTabText(1, QLatin1Char(' ') + Label3D21->text());
+    if (CTSRealViewport->count() > 0)
+        CTSRealViewport->setTabText(0, Label3D21->text());
+    DIBFISlideBG->setWindowTitle(MainTextMessages.value(44));
+    DIBFICommonBG->setWindowTitle(MainTextMessages.value(45));
+    // The class list's fixed rows.
+    const int rows = LBClass->count();
+    if (rows > 0)
+        LBClass->item(0)->setText(MainTextMessages.value(0));
+    if (rows == 2) {
+        LBClass->item(1)->setText(MainTextMessages.value(4));
+    } else {
+        for (int row = 1; row < qMin(rows, 4); ++row)
+            LBClass->item(row)->setText(MainTextMessages.value(row));
+    }
+    ApplyMessageTexts();
+}
+
+QAction *TMainForm::FindMenuItem(const QString &name) const
+{
+    return MainMenu ? MainMenu->findChild<QAction *>(name) : nullptr;
+}
+
+QAction *TMainForm::FindAction(const QString &name) const
+{
+    for (QAction *action : ActionList)
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+TOutScreenSurface *TMainForm::PreviewSurface()
+{
+    return PreviewForm;
 }

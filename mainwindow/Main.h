@@ -1,75 +1,433 @@
 #pragma once
-// The operator's main window and the one global MainForm. The window reads
-// the text modules through the module folder reader it is built on
-// (TBibleQtReader, whose reading state and class lists are its fields) and
-// shows what the reading reports: boxes from its message tables, and signals
-// for the splash, the settings dialog and the missing-files window. It keeps
-// the module catalogue (its own Bible modules and the modules it hands to the
-// plug-in pages), owns the index builder and installs modules dropped on it.
+// The operator's main window and the one global MainForm: its areas and
+// controls (the pages with the navigation lists, the module bar with search
+// and quick input, history and plan, style, template and backgrounds, the
+// preview with the slide buttons, the menu), its static tables, and its life
+// from construction inside the start-up to the stored geometry at the end.
+//
+// The window reads the text modules through the module folder reader it is
+// built on (TBibleQtReader, whose reading state and class lists are its
+// fields) and shows what the reading reports: boxes from its message tables,
+// and signals for the splash, the settings dialog and the missing-files
+// window. It keeps the module catalogue (its own Bible modules and the
+// modules it hands to the plug-in pages), owns the index builder and
+// installs modules dropped on it. It is the host the slide surfaces read
+// (TOutScreenHost): the main picture list, the preview, the verse selection.
 #include "core/ClassesListUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/QuoteUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CreateIDXThreadUnit.h"
 #include "modules/ModuleItemUnit.h"
+#include "output/OutScreenSurfaceUnit.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QSlider;
+class QSplitter;
+class QStackedWidget;
 class QTabBar;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TOutScreenForm;
+
+// Commands the main window posts to itself (TPostedCommand numbers, the old
+// WM_USER + n): the slide buttons and hotkeys, and the end of start-up.
+enum TMainCommand : int {
+    UM_SHOWSLIDE = 100,
+    UM_HIDESLIDE = 101,
+    UM_PREVPAGEPREVIEW = 102,
+    UM_NEXTPAGEPREVIEW = 103,
+    UM_PREVPAGESLIDE = 104,
+    UM_NEXTPAGESLIDE = 105,
+    UM_SYNCCOMMONBACKGR = 106,
+    UM_STARTUPDONE = 107,
+    UM_SHOWCOMMONBACKGR = 108,
+    UM_BLACKSCREEN = 109,
+    UM_BLANKSLIDE = 110,
+};
+
+// One command whose key the operator can change: the key's name in the
+// settings, its built-in key, and the action, menu item, hint button and
+// settings-page combo box it belongs to (bound at run time).
+struct THotKeyParam
+{
+    QString KeyName;
+    QString DefaultKey;
+    QComboBox *EditCombo = nullptr;
+    QAction *KeyAction = nullptr;
+    QAction *KeyMenuItem = nullptr;
+    QWidget *HintButton = nullptr;
+};
+// The 14 commands and the closing row "---"; every walk stops at that row.
+extern QList<THotKeyParam> HotKeyParams;
+inline const QString HotKeyTableEnd = QStringLiteral("---");
+
+// The file names of the journals: the root and mode elements of history and
+// plan files, the history and the default plan in the data folder.
+inline const QString JournalRootName = QStringLiteral("LumiscriptJournal");
+inline const QString JournalElementName = QStringLiteral("Journal");
+inline const QString HistoryFileName = QStringLiteral("History.ini");
+inline const QString PlanDefFileName = QStringLiteral("PlanDef.ini");
 
 // The main window's localisable texts ("TextMessages") and error texts
 // ("ErrorMessages"), read by index; each ends with "ENDOFMESSAGES".
 extern QStringList MainTextMessages;
 extern QStringList MainErrorMessages;
 
-class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost
+// Entries of MainErrorMessages beyond those every part of the program reads.
+enum : int {
+    // Start-up found no module it could open.
+    emNoModule = 17,
+};
+
+class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost
 {
     Q_OBJECT
 public:
     // Item data of LBClass entries (group kind) and LBChapter entries (file offset).
     static constexpr int GroupKindRole = Qt::UserRole;
     static constexpr int ChapterOffsetRole = Qt::UserRole;
+    // Item data of LBBook entries: the TBook the row shows.
+    static constexpr int BookRole = Qt::UserRole;
+    // Where the current quote came from (QuoteSource).
+    enum TQuoteSource { qsVerseList = 0, qsHistory = 1, qsSearch = 2, qsPlan = 3 };
+    // Pictures of DIBImageListMain.
+    enum TMainImage { miPreviewBackground = 0, miLiveBackground = 1, miCommonBackground = 2,
+                      miBibleBackground = 3, miTextBackground = 4, miCount = 5 };
 
+    // The window with its controls and message tables; the start-up then runs
+    // FormCreate (CreateMainForm does both).
     explicit TMainForm(QWidget *parent = nullptr);
+    // FormDestroy (when FormCreate ran), then the window's records.
     ~TMainForm() override;
 
+    // --- lifecycle --------------------------------------------------------------
+    // The window's creation: styles, settings, the catalogue, the pages and
+    // the modules, the fallback when no module opens, the search threads, the
+    // first list entries, history and plan. Once.
+    void FormCreate();
+    // Applies the settings (inside FormCreate); an error of the output window's
+    // part shows a box and the rest goes on.
+    void ApplySettings();
+    // Every non-spontaneous show: the live window placed, the class list
+    // filled, and at the first show the preview, its template and the first
+    // verse; then the end of start-up is posted.
+    void FormShow();
+    // Every plug-in page may close; the first that refuses keeps the program.
+    bool FormCloseQuery();
+    // Hides the window and the live output, then ends the program.
+    void FormClose();
+    // Stores geometry, module indexes and panel sizes in the settings, writes
+    // history and plan, stops the index builder and frees what the window holds.
+    void FormDestroy();
+    // The application became active: with a dialog open that must stay on
+    // top, the window and then that dialog come to the front.
+    void OnAppActivate();
+
+    bool FormCreated() const { return m_formCreated; }
+    // Set while ApplySettings runs.
+    bool ApplyingSettings = false;
+    // The first show has ended (UM_STARTUPDONE).
+    bool StartupDone = false;
+    // FormClose has begun.
+    bool Closing = false;
+    // The preview holds content the live window does not show yet.
+    bool PreviewDirty = true;
+    // A template or layout change waits until the live window has changed its text.
+    bool SlideUpdatePending = false;
+    // Common background switch requested while the live window changes its text.
+    bool PendingCommonBackGr = false;
+    bool CommonBackGrSwitchPending = false;
+    // A page switch is running.
+    bool PageSwitching = false;
+    // The history or plan list of a plug-in shows its journal.
+    bool JournalShowing = false;
+    // Window transparency is available (the window system composites).
+    bool TransparencySupported = true;
+    // The two fonts of the program's "fonts" folder were present before start;
+    // a font added for the run is removed at its end.
+    bool CorvellaFontPresent = true;
+    bool Wingdings3Present = true;
+    // Where the current Bible quote came from (TQuoteSource).
+    int QuoteSource = qsVerseList;
+    // Hits of the last search on the Bible page.
+    int SearchResultCount = 0;
+    // The control the mouse wheel scrolls (null none) and its rows per notch.
+    QObject *WheelControl = nullptr;
+    int WheelStep = 3;
+    // Panel widths to apply at the next resize.
+    int SearchPanelWidth = 0;
+    int PlanPanelWidth = 0;
+
+    // --- catalogue and navigation ------------------------------------------------
     // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
     TClassesList<TModuleItem> BibleModules;
     // First and second translation in BibleModules; -1 for none.
     int ModuleIndex = -1;
     int SecondModuleIndex = -1;
     QString SecondModuleFolder;
-    // The LBClass entry handled last; -1 makes the next click refresh fully.
+    // What each list showed when last acted on; -1 makes the next click act.
     int LastClassIndex = -1;
+    int LastBookIndex = -1;
+    int LastChapterIndex = -1;
+    int LastVerseIndex = -1;
+    int LastVerseSelCount = 0;
+    int LastSearchResIndex = -1;
+    int LastHistoryIndex = -1;
+    int LastPlanIndex = -1;
     // Font family of the lists that show module text.
     QString ListFontName = QStringLiteral("Arial");
+    // Words the lists highlight (separated by blanks).
+    QStringList SearchWords;
+    // The quote being built from the navigation lists.
+    TQuote CurrentQuote;
+    // The verse list's selection as runs of verses; empty for one verse or none.
+    TVersRangeList VerseRanges;
+    // Book of the second translation that matches the current book; not owned.
+    TBook *SecondBook = nullptr;
 
+    // --- the live output and the preview -------------------------------------
+    // The preview surface inside PreviewPanel, created at the first show.
+    TOutScreenForm *PreviewForm = nullptr;
+    // The window's pictures (TMainImage): previews and backgrounds.
+    TDIBImageList DIBImageListMain;
+
+    // --- controls, by area --------------------------------------------------------
+    QMenuBar *MainMenu = nullptr;
+    // Page control: Bible, Text, then one page per plug-in frame.
+    QTabWidget *MainPageControl = nullptr;
+    QWidget *TSBible = nullptr;
+    QWidget *TSText = nullptr;
+    // Bible navigation: class, book and chapter columns, the verse column.
+    QWidget *Panel5 = nullptr;
+    QWidget *Panel7 = nullptr;
+    QWidget *Panel10 = nullptr;
+    QWidget *Panel6 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QSplitter *Splitter7 = nullptr;
     QListWidget *LBClass = nullptr;
     QListWidget *LBBook = nullptr;
     QListWidget *LBChapter = nullptr;
     QListWidget *LBVerse = nullptr;
-    QListWidget *LBSearchRes = nullptr;
     QLineEdit *EBookFastInput = nullptr;
+    QLineEdit *EChaptFastInput = nullptr;
     QLineEdit *EVersFastInput = nullptr;
-    QLineEdit *ESearch = nullptr;
+    // Hidden: which control Tab moves to from which ("left=right" rows).
+    QListWidget *TabMap = nullptr;
+    // Search results under the verse list (hidden at start).
+    QWidget *PanelSearchRes = nullptr;
+    QWidget *Panel45 = nullptr;
+    QLabel *LSearchResCount = nullptr;
+    QToolButton *SBHideSearchResult = nullptr;
+    QListWidget *LBSearchRes = nullptr;
+    // Module bar: translation tabs, search, quick input.
+    QWidget *Panel_MudulesSearch = nullptr;
+    QWidget *PanelModulesSel = nullptr;
     QTabBar *CTSBooks = nullptr;
-    // Page 0 the Bible page, page 1 the Text page, then one page per plug-in frame.
-    QTabWidget *MainPageControl = nullptr;
-    QWidget *TSBible = nullptr;
-    QWidget *TSText = nullptr;
+    QWidget *PanelSearch = nullptr;
+    QStackedWidget *NotebookSearch = nullptr;
+    QProgressBar *PBCreaIDX = nullptr;
+    QLineEdit *ESearch = nullptr;
+    QToolButton *SBSearchToggle = nullptr;
+    QWidget *PFastInput = nullptr;
+    QLineEdit *EFastInput = nullptr;
+    // Text page.
+    QLineEdit *ETextHeader = nullptr;
+    QPlainTextEdit *MText = nullptr;
+    QToolButton *SBAddTextToPlan = nullptr;
+    QToolButton *SBClearText = nullptr;
+    // Lower row: plan and history, style, preview, undocked slide viewport.
+    QWidget *Panel1 = nullptr;
+    QWidget *PPlanHist = nullptr;
+    QSplitter *SplitterPlanHist = nullptr;
+    QWidget *PPlan = nullptr;
+    QWidget *PHistory = nullptr;
+    QToolBar *TBPlan = nullptr;
+    QListWidget *LBPlanBible = nullptr;
+    QListWidget *LBPlanText = nullptr;
+    QListWidget *LBPlanPlug = nullptr;
+    QListWidget *LBHistoryBible = nullptr;
+    QListWidget *LBHistoryText = nullptr;
+    QListWidget *LBHistoryPlug = nullptr;
+    QWidget *Panel19 = nullptr;
+    QCheckBox *CBPageSubDiv = nullptr;
+    QCheckBox *CBVersSubDiv = nullptr;
+    QCheckBox *CBLinkSlides = nullptr;
+    QCheckBox *CBWordWrap = nullptr;
+    QToolButton *SBTextColor = nullptr;
+    QToolButton *SBReferColor = nullptr;
+    QToolButton *SBOutLineColor = nullptr;
+    QToolButton *SBShadowColor = nullptr;
+    QCheckBox *CBOutLineActive = nullptr;
+    QCheckBox *CBShadowActive = nullptr;
+    QToolButton *PngSBOpenFontExtSett = nullptr;
+    QToolButton *PngSBOpenFontSettSaveAs = nullptr;
+    QComboBox *CBAnimScheme = nullptr;
+    QGroupBox *GBBackGr = nullptr;
+    QToolButton *PngSBSelSlideBg = nullptr;
+    QToolButton *PngSBSelCommonBg = nullptr;
+    QToolButton *PngSBShowingBackGr = nullptr;
+    QToolButton *PSBCommonBgToSlideBg = nullptr;
+    QToolButton *PSBSlideBgToCommonBg = nullptr;
+    QToolButton *PSBSelSlideBgAspectRatio = nullptr;
+    QToolButton *PSBSelCommonBgAspectRatio = nullptr;
+    QListWidget *LBBackGrFiles = nullptr;
+    QAction *NShowBGrImgMedium = nullptr;
+    // The two background pickers (floating windows, shown on demand) and
+    // the bounds each had last; empty until one is known.
+    QWidget *DIBFISlideBG = nullptr;
+    QWidget *DIBFICommonBG = nullptr;
+    QRect SlideBgPickerBounds;
+    QRect CommonBgPickerBounds;
+    QSlider *ATB_GUI_FontSize = nullptr;
+    QWidget *Panel2 = nullptr;
+    QTabBar *CTSSelectViewport = nullptr;
+    QWidget *PreviewPanel = nullptr;
+    QToolButton *SBShowOutScr = nullptr;
+    QToolButton *SBHideOutScr = nullptr;
+    QToolButton *PSBPrewievPrev = nullptr;
+    QToolButton *PSBPrewievNext = nullptr;
+    QToolButton *PSBAllPrev = nullptr;
+    QToolButton *PSBAllNext = nullptr;
+    QToolButton *PSBBlackScreen = nullptr;
+    QToolButton *PSBBlankSlide = nullptr;
+    QWidget *Panel42 = nullptr;
+    QTabBar *CTSRealViewport = nullptr;
+    QWidget *PreviewRealPanel = nullptr;
+    // Hidden carriers of the viewport tab captions.
+    QLabel *Label3D2 = nullptr;
+    QLabel *Label3D21 = nullptr;
+    // The actions of the changeable keys, in the order of HotKeyParams.
+    QList<QAction *> ActionList;
 
+    // The menu item, action or control of that name (objectName), or null.
+    QAction *FindMenuItem(const QString &name) const;
+    QAction *FindAction(const QString &name) const;
+
+    // --- start-up pieces ------------------------------------------------------
     // Puts the texts of the message tables where the modules read them (the
     // class names, the container reader's box); again after a language change.
     void ApplyMessageTexts();
+    // Registers the window's message tables with the language engine (their
+    // loaded texts replace the built-in ones) and applies them to the texts
+    // derived from them: the viewport tabs, the picker titles, the class list.
+    void LocalizeMainTexts();
+    // Ties the rows of HotKeyParams to their actions, menu items and buttons.
+    void BindHotKeyParams();
+    // Gives the actions their keys from the settings.
+    void ApplyHotKeys();
+    // The settings dialog on its module paths page; its modal result.
+    int OpenPathsSettings();
+    // The first entry of every navigation list that has none selected.
+    void SelectFirstItems();
+    // Reads the history and the default plan of the data folder.
+    void LoadHistory();
+    void LoadPlan(const QString &fileName);
+    // Writes them back at the end of the run.
+    void SaveHistory();
+    void SavePlan(const QString &fileName);
+    // Builds the language menu from the language files.
+    void BuildLanguageMenu();
+    // The picture folders and their subfolders, scanned for the pickers.
+    void ScanPictureFolders();
+    // Adds a font of the program's "fonts" folder for the run when the system
+    // lacks it; true when it was present.
+    bool EnsureFont(const QString &fileName);
+    // Every style's template loaded into its holder.
+    void LoadModeTemplates();
+    // The current style's template put onto the preview (and the live window),
+    // with the style itself when asked.
+    void ApplyTemplate(bool withStyle);
+    // The preview sized to the output's aspect inside PreviewPanel.
+    void FitPreview();
+    // The style controls filled from the current style.
+    void SyncStyleControls();
+    // The colour button painted with a colour of the style.
+    void PaintColorButton(QToolButton *button, TColor color);
+    // Shows the current common-background setting on its switch.
+    void SyncCommonBackGrButton(bool show);
 
+    // --- the live output window --------------------------------------------------
+    // The places where the live output window, its controller and its mirrors
+    // join the window; each does nothing while there is no live window.
+    // The output controller bound to the live window (construction).
+    void BindOutputControl();
+    // Places the live window on its monitor, with its page filling and
+    // animation rate (settings applied).
+    void ApplyOutputSettings();
+    // The live window's background picture linked to the main picture list.
+    void LinkLiveBackgrounds();
+    // The mirror output windows of the settings.
+    void CreateMirrorForms();
+    // The current style copied into the live window, placed on its monitor
+    // (every show); the preview then takes the live window's output size.
+    void PrepareLiveWindow();
+    // The template's objects put onto the live window too.
+    void ApplyTemplateToLiveWindow();
+    // The mirror of the live picture inside PreviewPanel (first show).
+    void CreateSlideViewport();
+    // The mirror windows pointed at the live picture.
+    void UpdateMirrorSources();
+    // Closing: the live window hides with its fade, and is waited for.
+    void HideLiveWindowAndWait();
+    // End of the run: the controller and the embedded mirror go.
+    void ReleaseOutputControl();
+    // Thumbnails: the finished-picture handler and the generators.
+    void BindThumbnails();
+    void RebuildThumbnails();
+
+    // --- quotes -----------------------------------------------------------------
+    // The current rows of the four lists into the quote (class row 0 resolved
+    // to its branch when the book can be found).
+    void CaptureQuotePosition(TQuote &quote);
+    // Against the current first translation; see ResolveFlatBook / FlattenQuoteBook.
+    TBook *ResolveFlatBook(TQuote &quote);
+    TBook *FlattenQuoteBook(TQuote &quote);
+    // The verse list's selection as runs (see RowsToRanges).
+    void SelectionToRanges(std::unique_ptr<TVersRangeList> &ranges);
+    void SelectionToRanges(TVersRangeList &ranges);
+    // Selects the runs in the verse list, the caret on the first run's first
+    // verse; nothing for no runs or more runs than verses.
+    void RangesToSelection(const TVersRangeList *ranges);
+    // The verse numbers of the selection ("2-4,7", with "(4)" for the caret's
+    // verse when several are shown one by one).
+    QString SelectionRangesText() const;
+    // A reference line of the selection: 0 common, 1 first, 2 second translation.
+    QString SelectionReference(int kind);
+    void UpdateReferenceLines();
+    void FitReferenceLines();
+    // The selected verses joined by " | ".
+    QString JoinSelectedVerses() const;
+
+    // --- list handlers -------------------------------------------------------------
+    void LBClassClick();
+    void LBBookClick();
+    void LBChapterClick();
+    void LBVerseClick();
+    void CBPageSubDivClick();
+
+    // --- the module reading -------------------------------------------------------
     // Loads every module of BibleModules (all-books mode); a module that
     // fails leaves the catalogue together with its tab.
     void LoadAllModules();
@@ -151,6 +509,14 @@ public:
     void SearchDone(TSearchStringThread *sender, const TReferenceList &results) override;
     void IndexDamaged(TSearchStringThread *sender) override;
 
+    // What the slide surfaces read of the window.
+    TDIBImageList *MainImageList() override { return &DIBImageListMain; }
+    TOutScreenSurface *PreviewSurface() override;
+    bool SlideTemplatePending() const override { return SlideUpdatePending; }
+    void SetSlideTemplatePending(bool value) override { SlideUpdatePending = value; }
+    bool SelectedVerseRangesEmpty() const override { return VerseRanges.isEmpty(); }
+    QSize LiveWindowSize() const override;
+
 signals:
     // "Загрузка: <module>" while a module is being read.
     void loadingCaptionChanged(const QString &text);
@@ -184,10 +550,37 @@ protected:
     void ReportBookOpenFailed(const QString &bookFile, bool indexing) override;
     void ReportLoadBibleIndexError(const QString &message) override;
 
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The controls of the window, by area (the designed form).
+    void CreateControls();
+    QWidget *createBiblePage();
+    QWidget *createTextPage();
+    QWidget *createModuleBar();
+    QWidget *createPlanHistory();
+    QWidget *createStylePanel();
+    QWidget *createPreviewPanel();
+    void createMenu();
+    void createBackgroundPickers();
+
+    // The four colour buttons and the outline and shadow switches of a style.
+    void showColorsAndSwitches(const TSlideParams &style);
+    // A column of a list with its quick-input edit under it.
+    QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
+                        QLineEdit *&edit);
+    // One of the six points of the start-up: the splash advances.
+    void stepStartup();
+    // The plan panel's share of the plan/history panel (before start-up ends).
+    void applyPlanWidth();
+    // The verse list's selected rows, ascending.
+    QList<int> selectedVerseRows() const;
+
     QList<TChapterLabel> chapterLabels() const;
     TSearchStringThread *newSearchThread(const QString &indexFile);
     // The record of that module path, found without regard to letter case, or null.
@@ -196,6 +589,10 @@ private:
     // entry `caption` as caption; the answer.
     int askInstall(int text, int caption, const QString &label, bool withCancel);
 
+    bool m_formCreated = false;
+    // LoadAllModules: the reader reported the end of a loading.
+    bool m_loadingReported = false;
+    bool m_formDestroyed = false;
     std::unique_ptr<TCreateIDXThread> m_indexThread;
     // The builder StopIndexThread is waiting for, while it waits.
     TCreateIDXThread *m_stoppingIndexThread = nullptr;
@@ -205,3 +602,19 @@ private:
 
 // The main window while it exists, else null.
 extern TMainForm *MainForm;
+
+// The settings dialog, template designer or song editor while one is open
+// (they set and clear it): it comes to the front with the main window.
+extern QWidget *TopDialogForm;
+
+// The start-up's way to make the main window: constructed, then created
+// (FormCreate).
+TMainForm *CreateMainForm();
+
+// Where the preview lies inside its panel: the output's aspect kept, three
+// pixels of frame, centred across the spare room.
+QRect FitPreviewRect(int panelWidth, int panelHeight, int outputWidth, int outputHeight);
+
+// The share of the plan panel in the plan/history panel as stored: 0 without
+// a width, 1 when the plan panel takes all but 30 pixels or more.
+float PlanWidthShare(int planWidth, int planHistWidth);

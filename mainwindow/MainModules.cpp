@@ -2,6 +2,10 @@
 // of its lists, the chapters read on demand, and what the reading reports.
 #include "mainwindow/Main.h"
 
+#include "core/ParamsUnit.h"
+#include "core/TextNotFoundUnit.h"
+#include "core/TitleUnit.h"
+#include "output/OutScreenUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QLineEdit>
@@ -13,11 +17,16 @@ void TMainForm::LoadAllModules()
 {
     // A module that fails leaves the list, which the index builder reads.
     StopIndexThread();
+    m_loadingReported = false;
     TBibleQtReader::LoadAllModules(BibleModules);
     // The current module may have been the one that left.
     if (LoadAllBooks)
         CurrentModuleFolder = ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex]->Path
                                                                                       : QString();
+    // The modules are in memory: a point of the start-up, also when there
+    // was nothing to load.
+    if (!m_loadingReported)
+        stepStartup();
 }
 
 bool TMainForm::LoadBibleIndex(int index)
@@ -59,6 +68,15 @@ void TMainForm::ApplyModuleFont(int index)
         font.setFamily(family);
         w->setFont(font);
     }
+    // The preview's quotation: the module's own font, else the mode's.
+    if (PreviewForm) {
+        const TModuleItem *module = BibleModules[index];
+        if (module->Greek && !module->FontName.isEmpty())
+            PreviewForm->SetQuoteFontName(module->FontName);
+        else if (CurrentPluginParams)
+            PreviewForm->SetQuoteFontName(CurrentPluginParams->SlideParams.FontParam.QuoteFontName);
+        PreviewForm->SetQuoteCharset(module->Charset);
+    }
 }
 
 QList<TChapterLabel> TMainForm::chapterLabels() const
@@ -89,9 +107,13 @@ void TMainForm::ReadChapterVerses(const QString &bookFile, QListWidget *list)
         list->addItems(verses);
 }
 
+// The splash, while there is one, shows the loading as it goes.
 void TMainForm::ShowLoadingCaption(const QString &moduleName)
 {
-    emit loadingCaptionChanged(MainTextMessages.value(5) + QLatin1Char(' ') + moduleName);
+    const QString caption = MainTextMessages.value(5) + QLatin1Char(' ') + moduleName;
+    if (FormTitle)
+        FormTitle->SetLoadingText(caption);
+    emit loadingCaptionChanged(caption);
 }
 
 void TMainForm::LoadingStarted()
@@ -101,22 +123,31 @@ void TMainForm::LoadingStarted()
 
 void TMainForm::LoadingFinished()
 {
+    // The end of the loading is a point of the start-up.
+    m_loadingReported = true;
+    if (FormTitle)
+        FormTitle->EndLoading();
     emit loadingFinished();
 }
 
 void TMainForm::ProgressStart(int total)
 {
+    if (FormTitle)
+        FormTitle->StartSubProgress(total);
     emit loadingProgressStarted(total);
 }
 
 void TMainForm::ProgressStep()
 {
+    if (FormTitle)
+        FormTitle->StepSubProgress();
     emit loadingProgressStepped();
 }
 
 void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &file)
 {
     TBibleQtReader::ReportMissingBookFile(moduleName, file);
+    ReportMissingFile(moduleName, file);
     emit bookFileMissing(moduleName, file);
 }
 

@@ -25,6 +25,11 @@ int TPluginFrame::GetModuleKind()
     return -1;
 }
 
+bool TPluginFrame::CanClose()
+{
+    return true;
+}
+
 void TPluginFrame::StartModuleSearch(TModuleItem *module)
 {
     if (!MainForm)

@@ -39,6 +39,9 @@ public:
     // Adds the content of a module file of the frame's kind to one of its own
     // modules (the user chooses which); false when nothing was taken.
     virtual bool ImportFromFile(const QString &path) = 0;
+    // The main window is closing: false keeps the program running (unsaved
+    // work the user wants to keep).
+    virtual bool CanClose();
     // After the plug-in saved a module: a current word index starts the
     // module's search thread, anything else sends it to the index builder.
     virtual void StartModuleSearch(TModuleItem *module);

@@ -179,9 +179,11 @@ protected:
         return frame;
     }
 
+    // The catalogue's part of the window's creation.
     static void startUp(TMainForm &form)
     {
         form.BuildModuleList();
+        form.CreatePluginPages();
         form.LoadAllModules();
         form.StartSearchThreads();
     }
@@ -472,6 +474,8 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     params->BiblePaths.Add("Modules/two.lmm", true);
     SongsFrame *songs = registerSongsFrame();
     TMainForm form;
+    // The pages are made while the window is created.
+    form.CreatePluginPages();
     ASSERT_EQ(form.MainPageControl->count(), 3);
     form.ShowPluginPage(songs);
     EXPECT_EQ(form.MainPageControl->currentIndex(), 2);

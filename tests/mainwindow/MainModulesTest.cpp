@@ -1,6 +1,7 @@
 // The main window over the module folder reader: the class list it shows,
 // the boxes it raises, the tab that leaves with a module, the fonts of its
 // lists and what it signals to the loading displays.
+#include "core/TextNotFoundUnit.h"
 #include "mainwindow/Main.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace BibleQtSamples;
@@ -78,6 +80,10 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     ASSERT_FALSE(captions.isEmpty());
     EXPECT_EQ(captions.back(), QStringLiteral("Загрузка: Texts"));
     EXPECT_EQ(missing, (QStringList{"Texts", texts + "One.htm"}));
+    // The missing-files window lists it.
+    ASSERT_NE(TextNotFoundForm, nullptr);
+    EXPECT_EQ(TextNotFoundForm->LVModules->topLevelItemCount(), 1);
+    FreeTextNotFoundForms();
 
     // The class list of a Bible, and of a module without the Bible mark and of one group.
     ASSERT_TRUE(form.LoadBibleIndex(0));

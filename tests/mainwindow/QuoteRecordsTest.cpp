@@ -1,8 +1,10 @@
 // Quote records: copies of quotes and journal entries, search hits as quotes,
 // verse runs from a selection and back, and a book's place inside its group
 // against its place among all books.
+#include "mainwindow/Main.h"
 #include "mainwindow/QuoteUnit.h"
 
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -204,6 +206,39 @@ TEST(QuoteRecords, VerseRunsSelectRowsUpToTheListEnd)
     setRuns(ranges, {{1, 1}, {3, 3}, {5, 5}});
     EXPECT_TRUE(RangesToRows(ranges.get(), 2).isEmpty());
     EXPECT_TRUE(RangesToRows(nullptr, 5).isEmpty());
+}
+
+TEST(QuoteRecords, TheVerseListSelectionToRunsAndBack)
+{
+    TMainForm form;
+    for (int i = 1; i <= 10; ++i)
+        form.LBVerse->addItem(QStringLiteral("%1. стих").arg(i));
+    for (int row : {1, 2, 3, 6})
+        form.LBVerse->item(row)->setSelected(true);
+    form.LBVerse->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    form.SelectionToRanges(form.VerseRanges);
+    EXPECT_EQ(runsOf(&form.VerseRanges), (Runs{{2, 4}, {7, 7}}));
+    EXPECT_EQ(form.SelectionRangesText(), QStringLiteral("2-4,7"));
+
+    // Back: the same rows, the caret on the first run's first verse.
+    form.LBVerse->clearSelection();
+    form.RangesToSelection(&form.VerseRanges);
+    QList<int> selected;
+    for (int row = 0; row < form.LBVerse->count(); ++row)
+        if (form.LBVerse->item(row)->isSelected())
+            selected.append(row);
+    EXPECT_EQ(selected, (QList<int>{1, 2, 3, 6}));
+    EXPECT_EQ(form.LBVerse->currentRow(), 1);
+
+    // The whole chapter selects every verse; a single verse makes no runs.
+    std::unique_ptr<TVersRangeList> whole;
+    setRuns(whole, {{1, TVersRange::WholeChapterEnd}});
+    form.RangesToSelection(whole.get());
+    EXPECT_EQ(form.LBVerse->selectedItems().size(), 10);
+    form.LBVerse->clearSelection();
+    form.LBVerse->item(5)->setSelected(true);
+    form.SelectionToRanges(form.VerseRanges);
+    EXPECT_TRUE(form.VerseRanges.isEmpty());
 }
 
 class FlatBooks : public ::testing::Test

@@ -1,0 +1,618 @@
+// The designed form of the main window: every control by area, with the
+// names, captions and hints the language files address them by. The pages
+// fill the upper part; below them lie the module bar, then the plan and
+// history columns, the style column and the preview with the slide buttons.
+#include "mainwindow/Main.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QWidget *panel(const char *name, QWidget *parent = nullptr)
+{
+    return named(new QWidget(parent), name);
+}
+
+QListWidget *newList(const char *name, QWidget *parent = nullptr)
+{
+    return named(new QListWidget(parent), name);
+}
+
+QLineEdit *newEdit(const char *name, QWidget *parent = nullptr)
+{
+    return named(new QLineEdit(parent), name);
+}
+
+QToolButton *newButton(const char *name, const QString &text, const QString &hint, QWidget *parent = nullptr)
+{
+    auto *button = named(new QToolButton(parent), name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QCheckBox *newCheck(const char *name, const QString &text, const QString &hint, QWidget *parent = nullptr)
+{
+    auto *box = named(new QCheckBox(text, parent), name);
+    box->setToolTip(hint);
+    return box;
+}
+
+QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QVBoxLayout *column(QWidget *widget, int margin = 0, int spacing = 2)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QHBoxLayout *row(QWidget *widget, int margin = 0, int spacing = 2)
+{
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// History and plan lists: their background colour, a small teal font.
+void styleJournalList(QListWidget *list, TColor background)
+{
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, TColorToQColor(background));
+    palette.setColor(QPalette::Text, QColor(0, 128, 128));
+    list->setPalette(palette);
+    QFont font = list->font();
+    font.setPointSize(8);
+    list->setFont(font);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+} // namespace
+
+void TMainForm::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Lumiscript"));
+    createMenu();
+
+    auto *central = panel("Panel_Main", this);
+    auto *layout = column(central, 2, 2);
+
+    MainPageControl = named(new QTabWidget(central), "MainPageControl");
+    TSBible = createBiblePage();
+    TSText = createTextPage();
+    MainPageControl->addTab(TSBible, QStringLiteral("&Библия"));
+    MainPageControl->addTab(TSText, QStringLiteral("&Текст"));
+    layout->addWidget(MainPageControl, 1);
+    layout->addWidget(createModuleBar());
+
+    Panel1 = panel("Panel1", central);
+    auto *lower = row(Panel1, 0, 4);
+    lower->addWidget(createPlanHistory(), 1);
+    lower->addWidget(createStylePanel());
+    lower->addWidget(createPreviewPanel());
+    Panel1->setFixedHeight(280);
+    layout->addWidget(Panel1);
+    setCentralWidget(central);
+
+    createBackgroundPickers();
+}
+
+QWidget *TMainForm::createBiblePage()
+{
+    auto *page = panel("TSBible");
+    auto *layout = row(page, 2);
+    Splitter2 = named(new QSplitter(Qt::Horizontal, page), "Splitter2");
+    Splitter2->setChildrenCollapsible(false);
+    layout->addWidget(Splitter2);
+
+    // The class column: the class list at the top, its height remembered.
+    Panel5 = panel("Panel5");
+    auto *classes = column(Panel5);
+    Splitter1 = named(new QSplitter(Qt::Vertical, Panel5), "Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    Panel7 = panel("Panel7");
+    LBClass = newList("LBClass", Panel7);
+    column(Panel7)->addWidget(LBClass);
+    Splitter1->addWidget(Panel7);
+    Splitter1->addWidget(panel("Panel8"));
+    Splitter1->setSizes({110, 300});
+    classes->addWidget(Splitter1);
+
+    Panel10 = listColumn("Panel10", "LBBook", "EBookFastInput", LBBook, EBookFastInput);
+    Panel6 = listColumn("Panel6", "LBChapter", "EChaptFastInput", LBChapter, EChaptFastInput);
+
+    // The verse column, with the search results docked at its bottom.
+    auto *verseColumn = panel("Panel9");
+    auto *verseLayout = column(verseColumn);
+    Splitter7 = named(new QSplitter(Qt::Vertical, verseColumn), "Splitter7");
+    Splitter7->setChildrenCollapsible(false);
+    Splitter7->addWidget(listColumn("Panel11", "LBVerse", "EVersFastInput", LBVerse, EVersFastInput));
+    LBVerse->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LBVerse->setWordWrap(true);
+
+    PanelSearchRes = panel("PanelSearchRes");
+    auto *results = column(PanelSearchRes);
+    Panel45 = panel("Panel45", PanelSearchRes);
+    auto *caption = row(Panel45);
+    LSearchResCount = named(new QLabel(Panel45), "LSearchResCount");
+    SBHideSearchResult = newButton("SBHideSearchResult", QStringLiteral("X"), QString(), Panel45);
+    LBSearchRes = newList("LBSearchRes", PanelSearchRes);
+    caption->addWidget(buddyLabel(QStringLiteral("&Найдено:"), LBSearchRes, Panel45));
+    caption->addWidget(LSearchResCount, 1);
+    caption->addWidget(SBHideSearchResult);
+    results->addWidget(Panel45);
+    results->addWidget(LBSearchRes, 1);
+    Splitter7->addWidget(PanelSearchRes);
+    PanelSearchRes->hide();
+    verseLayout->addWidget(Splitter7);
+
+    Panel5->setMinimumWidth(90);
+    Panel10->setMinimumWidth(130);
+    Panel6->setMinimumWidth(44);
+    for (QWidget *w : {Panel5, Panel10, Panel6, verseColumn}) {
+        Splitter2->addWidget(w);
+        Splitter2->setStretchFactor(Splitter2->indexOf(w), w == verseColumn ? 1 : 0);
+    }
+
+    // Where Tab goes from each quick-input edit and list.
+    TabMap = newList("TabMap", page);
+    TabMap->addItems({QStringLiteral("EBookFastInput=EChaptFastInput"), QStringLiteral("EChaptFastInput=EVersFastInput"),
+                      QStringLiteral("LBBook=LBChapter"), QStringLiteral("LBChapter=LBVerse")});
+    TabMap->hide();
+    return page;
+}
+
+QWidget *TMainForm::listColumn(const char *panelName, const char *listName, const char *editName,
+                              QListWidget *&list, QLineEdit *&edit)
+{
+    QWidget *owner = panel(panelName);
+    auto *layout = column(owner);
+    list = newList(listName, owner);
+    edit = newEdit(editName, owner);
+    layout->addWidget(list, 1);
+    layout->addWidget(edit);
+    return owner;
+}
+
+QWidget *TMainForm::createTextPage()
+{
+    auto *page = panel("TSText");
+    auto *layout = column(page, 4, 4);
+    ETextHeader = newEdit("ETextHeader", page);
+    auto *header = buddyLabel(QStringLiteral("&Заголовок:"), ETextHeader, page);
+    QPalette maroon = header->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    header->setPalette(maroon);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->addWidget(header);
+    headerRow->addWidget(ETextHeader, 1);
+    SBAddTextToPlan = newButton("SBAddTextToPlan", QStringLiteral("+"), QStringLiteral("Добавить в план"), page);
+    SBAddTextToPlan->setEnabled(false);
+    SBClearText = newButton("SBClearText", QStringLiteral("✕"), QStringLiteral("Очистить текст"), page);
+    headerRow->addWidget(SBAddTextToPlan);
+    headerRow->addWidget(SBClearText);
+    layout->addLayout(headerRow);
+    MText = named(new QPlainTextEdit(page), "MText");
+    layout->addWidget(MText, 1);
+    return page;
+}
+
+QWidget *TMainForm::createModuleBar()
+{
+    Panel_MudulesSearch = panel("Panel_MudulesSearch");
+    auto *layout = row(Panel_MudulesSearch, 0, 4);
+
+    PanelModulesSel = panel("PanelModulesSel", Panel_MudulesSearch);
+    CTSBooks = named(new QTabBar(PanelModulesSel), "CTSBooks");
+    CTSBooks->setExpanding(false);
+    CTSBooks->setUsesScrollButtons(true);
+    CTSBooks->setDrawBase(false);
+    row(PanelModulesSel)->addWidget(CTSBooks);
+    layout->addWidget(PanelModulesSel, 1);
+
+    // Search: the index progress while the module waits for its index, the
+    // search box once it can be searched.
+    PanelSearch = panel("PanelSearch", Panel_MudulesSearch);
+    auto *search = row(PanelSearch);
+    NotebookSearch = named(new QStackedWidget(PanelSearch), "NotebookSearch");
+    auto *create = panel("Create");
+    auto *createRow = row(create);
+    PBCreaIDX = named(new QProgressBar(create), "PBCreaIDX");
+    PBCreaIDX->setTextVisible(false);
+    PBCreaIDX->setMaximumHeight(14);
+    createRow->addWidget(new QLabel(QStringLiteral("Индекс:"), create));
+    createRow->addWidget(PBCreaIDX, 1);
+    auto *edit = panel("Edit");
+    auto *editRow = row(edit);
+    ESearch = newEdit("ESearch", edit);
+    SBSearchToggle = newButton("SBSearchToggle", QStringLiteral("▼"), QString(), edit);
+    editRow->addWidget(ESearch, 1);
+    editRow->addWidget(SBSearchToggle);
+    NotebookSearch->addWidget(create);
+    NotebookSearch->addWidget(edit);
+    NotebookSearch->setCurrentIndex(1);
+    search->addWidget(NotebookSearch);
+    layout->addWidget(PanelSearch);
+
+    PFastInput = panel("PFastInput", Panel_MudulesSearch);
+    EFastInput = newEdit("EFastInput", PFastInput);
+    EFastInput->setToolTip(QStringLiteral("Формат: [номер] Книга глава стих [стих_по] (Книгу можно сокращать) "
+                                          "(активация - F4)"));
+    EFastInput->setFixedWidth(220);
+    row(PFastInput)->addWidget(EFastInput);
+    layout->addWidget(PFastInput);
+    return Panel_MudulesSearch;
+}
+
+QWidget *TMainForm::createPlanHistory()
+{
+    PPlanHist = panel("PPlanHist");
+    auto *layout = row(PPlanHist);
+    SplitterPlanHist = named(new QSplitter(Qt::Horizontal, PPlanHist), "SplitterPlanHist");
+    SplitterPlanHist->setChildrenCollapsible(false);
+    layout->addWidget(SplitterPlanHist);
+
+    PPlan = panel("PPlan");
+    auto *plan = column(PPlan);
+    auto *planHeader = new QHBoxLayout;
+    TBPlan = named(new QToolBar(PPlan), "TBPlan");
+    TBPlan->setIconSize(QSize(16, 16));
+    const struct
+    {
+        const char *name;
+        QStyle::StandardPixmap icon;
+        const char *hint;
+        bool enabled;
+    } planButtons[] = {
+        {"TBPlanNew", QStyle::SP_FileIcon, "Очистить план", true},
+        {"TBPlanOpen", QStyle::SP_DialogOpenButton, "Загрузить план", true},
+        {"TBPlanSave", QStyle::SP_DialogSaveButton, "Сохранить план", true},
+        {"TBPlanDel", QStyle::SP_TrashIcon, "Удалить строку", false},
+        {"TBPlanUp", QStyle::SP_ArrowUp, "Переместить выше", false},
+        {"TBPlanDown", QStyle::SP_ArrowDown, "Переместить ниже", false},
+    };
+    for (const auto &b : planButtons) {
+        QAction *action = TBPlan->addAction(style()->standardIcon(b.icon), QString());
+        action->setObjectName(QString::fromLatin1(b.name));
+        action->setToolTip(QString::fromUtf8(b.hint));
+        action->setEnabled(b.enabled);
+    }
+    LBPlanBible = newList("LBPlanBible", PPlan);
+    LBPlanText = newList("LBPlanText", PPlan);
+    LBPlanPlug = newList("LBPlanPlug", PPlan);
+    planHeader->addWidget(buddyLabel(QStringLiteral("&План:"), LBPlanBible, PPlan));
+    planHeader->addStretch(1);
+    plan->addLayout(planHeader);
+    plan->addWidget(TBPlan);
+    for (QListWidget *list : {LBPlanBible, LBPlanText, LBPlanPlug}) {
+        styleJournalList(list, 15661294);
+        plan->addWidget(list, 1);
+    }
+
+    PHistory = panel("PHistory");
+    auto *history = column(PHistory);
+    LBHistoryBible = newList("LBHistoryBible", PHistory);
+    LBHistoryText = newList("LBHistoryText", PHistory);
+    LBHistoryPlug = newList("LBHistoryPlug", PHistory);
+    auto *historyHeader = new QHBoxLayout;
+    historyHeader->addWidget(buddyLabel(QStringLiteral("&История:"), LBHistoryBible, PHistory));
+    historyHeader->addStretch(1);
+    history->addLayout(historyHeader);
+    // Level with the plan's toolbar.
+    history->addSpacing(TBPlan->sizeHint().height() + history->spacing());
+    for (QListWidget *list : {LBHistoryBible, LBHistoryText, LBHistoryPlug}) {
+        styleJournalList(list, 15658750);
+        history->addWidget(list, 1);
+    }
+    // The Bible page's lists show first.
+    for (QListWidget *list : {LBPlanText, LBPlanPlug, LBHistoryText, LBHistoryPlug})
+        list->hide();
+
+    SplitterPlanHist->addWidget(PPlan);
+    SplitterPlanHist->addWidget(PHistory);
+    // The plan panel's share is re-applied as the panel changes size while
+    // the window starts.
+    PPlanHist->installEventFilter(this);
+    return PPlanHist;
+}
+
+QWidget *TMainForm::createStylePanel()
+{
+    Panel19 = panel("Panel19");
+    Panel19->setFixedWidth(210);
+    auto *layout = column(Panel19, 0, 4);
+
+    auto *options = new QGridLayout;
+    options->setSpacing(2);
+    CBPageSubDiv = newCheck("CBPageSubDiv", QStringLiteral("&Страницы"), QStringLiteral("Разбивать на страницы"), Panel19);
+    CBVersSubDiv = newCheck("CBVersSubDiv", QStringLiteral("&Стихи"), QStringLiteral("Разбивать на стихи"), Panel19);
+    CBLinkSlides = newCheck("CBLinkSlides", QStringLiteral("&Связать"),
+                            QStringLiteral("Связать навигацию предпросмотра\nи слайда"), Panel19);
+    CBWordWrap = newCheck("CBWordWrap", QStringLiteral("&Перенос"), QStringLiteral("Автоперенос слов"), Panel19);
+    options->addWidget(CBPageSubDiv, 0, 0);
+    options->addWidget(CBVersSubDiv, 0, 1);
+    options->addWidget(CBLinkSlides, 1, 0);
+    options->addWidget(CBWordWrap, 1, 1);
+    layout->addLayout(options);
+
+    // Colours with the outline and shadow switches, and the font buttons.
+    auto *colours = new QHBoxLayout;
+    colours->setSpacing(1);
+    SBTextColor = newButton("SBTextColor", QString(), QStringLiteral("Цвет шрифта Стиха"), Panel19);
+    SBReferColor = newButton("SBReferColor", QString(), QStringLiteral("Цвет шрифта Ссылки"), Panel19);
+    SBOutLineColor = newButton("SBOutLineColor", QString(), QStringLiteral("Цвет Контура текста"), Panel19);
+    CBOutLineActive = newCheck("CBOutLineActive", QString(), QStringLiteral("Контур Вкл./Выкл."), Panel19);
+    SBShadowColor = newButton("SBShadowColor", QString(), QStringLiteral("Цвет Тени"), Panel19);
+    CBShadowActive = newCheck("CBShadowActive", QString(), QStringLiteral("Тень Вкл./Выкл."), Panel19);
+    for (QToolButton *button : {SBTextColor, SBReferColor, SBOutLineColor, SBShadowColor}) {
+        button->setIconSize(QSize(20, 20));
+        button->setFixedSize(26, 26);
+    }
+    PngSBOpenFontExtSett = newButton("PngSBOpenFontExtSett", QStringLiteral("…"), QStringLiteral("Больше настроек..."),
+                                     Panel19);
+    PngSBOpenFontExtSett->setCheckable(true);
+    PngSBOpenFontSettSaveAs = newButton("PngSBOpenFontSettSaveAs", QString(),
+                                        QStringLiteral("Сохранить текущие настройки\nв новый шаблон слайда"), Panel19);
+    PngSBOpenFontSettSaveAs->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    for (QWidget *w : std::initializer_list<QWidget *>{SBTextColor, SBReferColor, SBOutLineColor, CBOutLineActive,
+                                                       SBShadowColor, CBShadowActive})
+        colours->addWidget(w);
+    colours->addStretch(1);
+    colours->addWidget(PngSBOpenFontExtSett);
+    colours->addWidget(PngSBOpenFontSettSaveAs);
+    layout->addLayout(colours);
+
+    CBAnimScheme = named(new QComboBox(Panel19), "CBAnimScheme");
+    CBAnimScheme->setToolTip(QStringLiteral("Шаблон слайда"));
+    layout->addWidget(buddyLabel(QStringLiteral("&Шаблон слайда:"), CBAnimScheme, Panel19));
+    layout->addWidget(CBAnimScheme);
+
+    // Backgrounds: the slide and the common background as pictures that open
+    // their pickers, the common background's switch and the small buttons.
+    GBBackGr = named(new QGroupBox(Panel19), "GBBackGr");
+    auto *backgrounds = new QGridLayout(GBBackGr);
+    backgrounds->setContentsMargins(4, 4, 4, 4);
+    backgrounds->setSpacing(2);
+    PngSBSelSlideBg = newButton("PngSBSelSlideBg", QString(), QStringLiteral("Фон Слайда"), GBBackGr);
+    PngSBSelCommonBg = newButton("PngSBSelCommonBg", QString(), QStringLiteral("Общий фон"), GBBackGr);
+    for (QToolButton *button : {PngSBSelSlideBg, PngSBSelCommonBg}) {
+        button->setFixedSize(64, 48);
+        button->setIconSize(QSize(58, 42));
+        button->setAutoRaise(false);
+    }
+    PSBSelSlideBgAspectRatio = newButton("PSBSelSlideBgAspectRatio", QStringLiteral("⊡"),
+                                         QStringLiteral("Зафиксировать пропорции\nФона Слайда"), GBBackGr);
+    PSBSelCommonBgAspectRatio = newButton("PSBSelCommonBgAspectRatio", QStringLiteral("⊡"),
+                                          QStringLiteral("Зафиксировать пропорции\nОбщего Фона"), GBBackGr);
+    PSBSlideBgToCommonBg = newButton("PSBSlideBgToCommonBg", QStringLiteral("→"),
+                                     QStringLiteral("Скопировать Фон слайда\nв Общий фон"), GBBackGr);
+    PSBCommonBgToSlideBg = newButton("PSBCommonBgToSlideBg", QStringLiteral("←"),
+                                     QStringLiteral("Скопировать Общий фон\nв Фон слайда"), GBBackGr);
+    for (QToolButton *button :
+         {PSBSelSlideBgAspectRatio, PSBSelCommonBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg})
+        button->setFixedSize(18, 19);
+    PngSBShowingBackGr = newButton("PngSBShowingBackGr", QStringLiteral("◐"),
+                                   QStringLiteral("Отображение общего фона"), GBBackGr);
+    PngSBShowingBackGr->setCheckable(true);
+    PngSBShowingBackGr->setFixedSize(26, 48);
+    PngSBShowingBackGr->setProperty("Tag", 6);
+    auto *smallButtons = new QVBoxLayout;
+    smallButtons->setSpacing(1);
+    for (QToolButton *button :
+         {PSBSelSlideBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg, PSBSelCommonBgAspectRatio})
+        smallButtons->addWidget(button);
+    LBBackGrFiles = newList("LBBackGrFiles", GBBackGr);
+    LBBackGrFiles->hide();
+    NShowBGrImgMedium = new QAction(QStringLiteral("Средний размер миниатюр"), LBBackGrFiles);
+    NShowBGrImgMedium->setObjectName(QStringLiteral("NShowBGrImgMedium"));
+    NShowBGrImgMedium->setCheckable(true);
+    LBBackGrFiles->addAction(NShowBGrImgMedium);
+    LBBackGrFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    backgrounds->addWidget(buddyLabel(QStringLiteral("&Фон:"), PngSBSelSlideBg, GBBackGr), 0, 0, 1, 4);
+    backgrounds->addWidget(PngSBSelSlideBg, 1, 0);
+    backgrounds->addLayout(smallButtons, 1, 1);
+    backgrounds->addWidget(PngSBSelCommonBg, 1, 2);
+    backgrounds->addWidget(PngSBShowingBackGr, 1, 3);
+    layout->addWidget(GBBackGr);
+    layout->addStretch(1);
+
+    ATB_GUI_FontSize = named(new QSlider(Qt::Horizontal, Panel19), "ATB_GUI_FontSize");
+    ATB_GUI_FontSize->setRange(0, 10);
+    ATB_GUI_FontSize->setPageStep(1);
+    ATB_GUI_FontSize->setToolTip(QStringLiteral("Размер шрифта списков"));
+    layout->addWidget(ATB_GUI_FontSize);
+    return Panel19;
+}
+
+QWidget *TMainForm::createPreviewPanel()
+{
+    auto *area = panel("Panel_Preview");
+    auto *areaLayout = row(area, 0, 4);
+
+    Panel2 = panel("Panel2", area);
+    Panel2->setFixedWidth(380);
+    auto *layout = column(Panel2, 0, 2);
+    Label3D2 = named(new QLabel(QStringLiteral("Предварительный просмотр"), Panel2), "Label3D2");
+    Label3D21 = named(new QLabel(QStringLiteral("Окно Слайда"), Panel2), "Label3D21");
+    Label3D2->hide();
+    Label3D21->hide();
+    CTSSelectViewport = named(new QTabBar(Panel2), "CTSSelectViewport");
+    CTSSelectViewport->setShape(QTabBar::RoundedSouth);
+    CTSSelectViewport->setExpanding(false);
+    CTSSelectViewport->addTab(QString());
+    CTSSelectViewport->addTab(QString());
+
+    // The preview (and the docked slide viewport) lie on a dark panel that
+    // frames them.
+    PreviewPanel = panel("PreviewPanel", Panel2);
+    PreviewPanel->setAutoFillBackground(true);
+    QPalette dark = PreviewPanel->palette();
+    dark.setColor(QPalette::Window, QColor(64, 64, 64));
+    PreviewPanel->setPalette(dark);
+    PreviewPanel->installEventFilter(this);
+    layout->addWidget(PreviewPanel, 1);
+    layout->addWidget(CTSSelectViewport);
+
+    // The slide buttons; their Tag picks the command they post.
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    const struct
+    {
+        QToolButton **button;
+        const char *name;
+        const char *text;
+        const char *hint;
+        int tag;
+    } slideButtons[] = {
+        {&PSBPrewievPrev, "PSBPrewievPrev", "◀", "Предыдущая страница предпросмотра", 2},
+        {&PSBPrewievNext, "PSBPrewievNext", "▶", "Следующая страница предпросмотра", 3},
+        {&SBShowOutScr, "SBShowOutScr", "Показать", "Показать слайд", 0},
+        {&SBHideOutScr, "SBHideOutScr", "Скрыть", "Скрыть слайд", 1},
+        {&PSBAllPrev, "PSBAllPrev", "◀◀", "Предыдущая страница предпросмотра и слайда", 4},
+        {&PSBAllNext, "PSBAllNext", "▶▶", "Следующая страница предпросмотра и слайда", 5},
+        {&PSBBlankSlide, "PSBBlankSlide", "□", "Показать пустой слайд", 8},
+        {&PSBBlackScreen, "PSBBlackScreen", "■", "Затемнение экрана", 7},
+    };
+    for (const auto &b : slideButtons) {
+        *b.button = newButton(b.name, QString::fromUtf8(b.text), QString::fromUtf8(b.hint), Panel2);
+        (*b.button)->setAutoRaise(false);
+        (*b.button)->setProperty("Tag", b.tag);
+        (*b.button)->setMinimumHeight(28);
+        buttons->addWidget(*b.button, b.tag <= 1 ? 2 : 1);
+    }
+    for (QToolButton *button : {SBShowOutScr, SBHideOutScr}) {
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+    }
+    layout->addLayout(buttons);
+    areaLayout->addWidget(Panel2);
+
+    // The slide viewport's own panel beside the preview, while it is undocked.
+    Panel42 = panel("Panel42", area);
+    Panel42->setFixedWidth(328);
+    auto *real = column(Panel42, 0, 2);
+    PreviewRealPanel = panel("PreviewRealPanel", Panel42);
+    CTSRealViewport = named(new QTabBar(Panel42), "CTSRealViewport");
+    CTSRealViewport->setShape(QTabBar::RoundedSouth);
+    CTSRealViewport->addTab(QString());
+    real->addWidget(PreviewRealPanel, 1);
+    real->addWidget(CTSRealViewport);
+    Panel42->hide();
+    areaLayout->addWidget(Panel42);
+    return area;
+}
+
+void TMainForm::createMenu()
+{
+    MainMenu = named(new QMenuBar(this), "MainMenu");
+    setMenuBar(MainMenu);
+
+    const auto menu = [this](const char *name, const QString &caption) {
+        QMenu *m = MainMenu->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto item = [](QMenu *m, const char *name, const QString &caption) {
+        QAction *a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+
+    QMenu *file = menu("N1", QStringLiteral("&Файл"));
+    connect(item(file, "N2", QStringLiteral("&Выход")), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *actions = menu("N18", QStringLiteral("&Действия"));
+    item(actions, "N24", QStringLiteral("&Показать слайд"));
+    item(actions, "N25", QStringLiteral("&Скрыть слайд"));
+    actions->addSeparator();
+    item(actions, "N35", QStringLiteral("&Показать пустой слайд"));
+    item(actions, "N34", QStringLiteral("&Показать/скрыть затемнение экрана"));
+    item(actions, "N30", QStringLiteral("Отображение общего фона "));
+    actions->addSeparator();
+    item(actions, "N19", QStringLiteral("&План"));
+    item(actions, "N20", QStringLiteral("&Поиск"));
+    item(actions, "N29", QStringLiteral("&Результаты Поиска"));
+    item(actions, "N21", QStringLiteral("&Быстрый Набор"));
+    item(actions, "N22", QStringLiteral("&Стихи"));
+    actions->addSeparator();
+    item(actions, "N31", QStringLiteral("Быстрый Набор Книги"));
+    item(actions, "N32", QStringLiteral("Быстрый Набор Главы"));
+    item(actions, "N33", QStringLiteral("Быстрый Набор Стиха"));
+    actions->addSeparator();
+    item(actions, "N28", QStringLiteral("Создать скриншот"));
+
+    QMenu *setup = menu("N13", QStringLiteral("&Настройка"));
+    item(setup, "NSettings", QStringLiteral("&Установки"));
+    setup->addSeparator()->setObjectName(QStringLiteral("N7"));
+    item(setup, "NSlideConstr", QStringLiteral("&Конструктор Слайда"));
+    // The memory manager's window of the old program has no counterpart.
+    item(setup, "N17", QStringLiteral("Память"))->setVisible(false);
+
+    QMenu *language = menu("N14", QStringLiteral("&Язык"));
+    item(language, "NTranslate", QStringLiteral("&Перевод интерфейса"));
+    language->addSeparator()->setObjectName(QStringLiteral("N26"));
+
+    QMenu *help = menu("N4", QStringLiteral("&Справка"));
+    item(help, "N6", QStringLiteral("&Помощь"));
+    item(help, "N5", QStringLiteral("&О программе..."));
+
+    // The actions of the changeable keys; their menu items run them.
+    for (const char *name :
+         {"ReactionOnF5", "ReactionOnEsc", "ReactionOnF3", "ReactionOnF4", "ReactionOnF2", "ReactionOnF6",
+          "ReactionOnF11", "ReactionOnCtrlF3", "ReactionOnF9", "ReactionOnFastInputBook", "ReactionOnFastInputChapter",
+          "ReactionOnFastInputVers", "ReactionOnBlackScreen", "ReactionOnShowBlankSlide"}) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        ActionList.append(action);
+    }
+}
+
+void TMainForm::createBackgroundPickers()
+{
+    // Floating windows of their own, shown on demand beside Panel2.
+    DIBFISlideBG = panel("DIBFISlideBG", this);
+    DIBFICommonBG = panel("DIBFICommonBG", this);
+    for (QWidget *picker : {DIBFISlideBG, DIBFICommonBG}) {
+        picker->setWindowFlags(Qt::Tool);
+        picker->hide();
+    }
+}

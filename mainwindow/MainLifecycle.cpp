@@ -1,0 +1,608 @@
+// The main window's life: its creation inside the start-up (styles,
+// settings, catalogue, pages, modules, the fallback without a module), the
+// first show (preview, template, first verse), the commands that end the
+// start-up, and closing and destruction with the stored geometry.
+#include "mainwindow/Main.h"
+
+#include "core/ColorUnit.h"
+#include "core/ControlsUnit.h"
+#include "core/FirstNullUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
+#include "core/TitleUnit.h"
+#include "output/OutScreenUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/PostedCommand.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+const QString BibleStyle = QStringLiteral("Bible");
+const QString TextStyle = QStringLiteral("Text");
+
+// The action, menu item and button of each changeable key, in table order.
+struct THotKeyBinding
+{
+    const char *action;
+    const char *menuItem;
+    QToolButton *TMainForm::*button;
+};
+const THotKeyBinding HotKeyBindings[] = {
+    {"ReactionOnF5", "N24", &TMainForm::SBShowOutScr},
+    {"ReactionOnEsc", "N25", &TMainForm::SBHideOutScr},
+    {"ReactionOnF3", "N20", nullptr},
+    {"ReactionOnF4", "N21", nullptr},
+    {"ReactionOnF2", "N19", nullptr},
+    {"ReactionOnF6", "N22", nullptr},
+    {"ReactionOnF11", "N28", nullptr},
+    {"ReactionOnCtrlF3", "N29", nullptr},
+    {"ReactionOnF9", "N30", &TMainForm::PngSBShowingBackGr},
+    {"ReactionOnFastInputBook", "N31", nullptr},
+    {"ReactionOnFastInputChapter", "N32", nullptr},
+    {"ReactionOnFastInputVers", "N33", nullptr},
+    {"ReactionOnBlackScreen", "N34", &TMainForm::PSBBlackScreen},
+    {"ReactionOnShowBlankSlide", "N35", &TMainForm::PSBBlankSlide},
+};
+
+void checkSilently(QCheckBox *box, bool checked)
+{
+    const QSignalBlocker block(box);
+    box->setChecked(checked);
+}
+
+} // namespace
+
+float PlanWidthShare(int planWidth, int planHistWidth)
+{
+    if (planHistWidth <= 0)
+        return 0;
+    if (planWidth >= planHistWidth - 30)
+        return 1.0f;
+    return float(planWidth) / float(planHistWidth);
+}
+
+void TMainForm::stepStartup()
+{
+    StepStartupProgress();
+}
+
+// ===========================================================================
+// Creation
+
+void TMainForm::FormCreate()
+{
+    if (m_formCreated)
+        return;
+    m_formCreated = true;
+
+    // The application's activation: the hook of OnAppActivate.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            OnAppActivate();
+    });
+    setAcceptDrops(true);
+    FixThemedBorders(this);
+
+    SearchResultCount = 0;
+    ModuleIndex = -1;
+    SecondModuleIndex = -1;
+    stepStartup();
+
+    WheelControl = nullptr;
+    WheelStep = 3;
+    LSearchResCount->clear();
+    const QString listFont = Params ? Params->ListFontName : ListFontName;
+    for (QListWidget *list : {LBClass, LBChapter, LBPlanText, LBHistoryText}) {
+        QFont font = list->font();
+        font.setFamily(listFont);
+        list->setFont(font);
+    }
+
+    VerseRanges.Clear();
+    SearchWords.clear();
+    BindOutputControl();
+    BindHotKeyParams();
+
+    ApplySettings();
+    ApplyHotKeys();
+
+    // Without a module that opens, the operator is sent to the module paths.
+    if (CurrentModuleFolder.isEmpty() || !LoadBibleIndex(ModuleIndex)) {
+        if (OpenPathsSettings() == mrOK)
+            LoadBibleIndex(0);
+    }
+
+    StartSearchThreads();
+    SelectFirstItems();
+    LoadHistory();
+    LoadPlan(DataFolder + PlanDefFileName);
+    setWindowTitle(ApplicationTitle());
+}
+
+void TMainForm::ApplySettings()
+{
+    ApplyingSettings = true;
+    try {
+        CorvellaFontPresent = EnsureFont(QStringLiteral("corvella_lm.ttf"));
+        Wingdings3Present = EnsureFont(QStringLiteral("Wingdings 3.ttf"));
+
+        {
+            const QSignalBlocker block(MainPageControl);
+            MainPageControl->setCurrentIndex(0);
+        }
+        PreviewDirty = true;
+        JournalShowing = false;
+        LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
+        LastSearchResIndex = LastHistoryIndex = LastPlanIndex = -1;
+        LastVerseSelCount = 0;
+
+        if (Params) {
+            TPluginParams *bible = Params->AddPluginParams(BibleStyle);
+            TPluginParams *text = Params->AddPluginParams(TextStyle);
+            text->defmoduletabindex = -1;
+            CurrentPluginParams = bible;
+            bible->WordWrap = true;
+        }
+
+        HtmlEntityList = BuildHtmlEntityList();
+
+        if (Params) {
+            move(Params->left, Params->top);
+            resize(Params->width, Params->height);
+            if (Params->winmax)
+                setWindowState(windowState() | Qt::WindowMaximized);
+            SearchPanelWidth = Params->searchpanelwidth;
+            PanelSearch->setFixedWidth(qMax(SearchPanelWidth, 150));
+            if (Params->FISlideBGWidth != 0 && Params->FISlideBGHeight != 0)
+                SlideBgPickerBounds = QRect(0, 0, Params->FISlideBGWidth, Params->FISlideBGHeight);
+            if (Params->FICommonBGWidth != 0 && Params->FICommonBGHeight != 0)
+                CommonBgPickerBounds = QRect(0, 0, Params->FICommonBGWidth, Params->FICommonBGHeight);
+        }
+
+        BuildModuleList();
+        ApplyOutputSettings();
+        stepStartup();
+    } catch (const std::exception &) {
+        ShowMessageBox(MainErrorMessages.value(5), MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
+    }
+
+    for (QListWidget *list :
+         {LBHistoryBible, LBHistoryText, LBHistoryPlug, LBPlanBible, LBPlanText, LBPlanPlug})
+        list->clear();
+
+    if (const TPluginParams *bible = CurrentPluginParams)
+        showColorsAndSwitches(bible->SlideParams);
+    if (Params)
+        NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
+
+    CreatePluginPages();
+    BuildLanguageMenu();
+
+    if (Localize)
+        Localize->LocalizeForm(this);
+    LocalizeMainTexts();
+
+    ScanPictureFolders();
+    LinkLiveBackgrounds();
+
+    LoadAllModules();
+
+    CreateMirrorForms();
+    if (Params) {
+        PendingCommonBackGr = Params->ShowCommonBackGr;
+        const QSignalBlocker block(ATB_GUI_FontSize);
+        ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
+    }
+
+    // The remembered sizes of the Bible page's columns and of the class list.
+    if (const TPluginParams *bible = Params ? Params->FindPluginParams(BibleStyle) : nullptr) {
+        if (bible->List1Height != 0) {
+            QList<int> sizes = Splitter1->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            Splitter1->setSizes({bible->List1Height, qMax(total - bible->List1Height, 1)});
+        }
+        QList<int> columns = Splitter2->sizes();
+        const int widths[] = {bible->List1Width, bible->List2Width, bible->List3Width};
+        for (int i = 0; i < 3 && i < columns.size(); ++i)
+            if (widths[i] != 0)
+                columns[i] = widths[i];
+        Splitter2->setSizes(columns);
+    }
+    ApplyingSettings = false;
+}
+
+void TMainForm::BindHotKeyParams()
+{
+    for (qsizetype row = 0; row < HotKeyParams.size() && HotKeyParams[row].KeyName != HotKeyTableEnd; ++row) {
+        if (row >= qsizetype(std::size(HotKeyBindings)))
+            break;
+        const THotKeyBinding &binding = HotKeyBindings[row];
+        THotKeyParam &param = HotKeyParams[row];
+        param.KeyAction = FindAction(QString::fromLatin1(binding.action));
+        param.KeyMenuItem = FindMenuItem(QString::fromLatin1(binding.menuItem));
+        param.HintButton = binding.button ? this->*binding.button : nullptr;
+        if (param.KeyAction && param.KeyMenuItem)
+            connect(param.KeyMenuItem, &QAction::triggered, param.KeyAction, &QAction::trigger,
+                    Qt::UniqueConnection);
+    }
+}
+
+void TMainForm::PaintColorButton(QToolButton *button, TColor color)
+{
+    PaintColorGlyph(button, color);
+}
+
+void TMainForm::showColorsAndSwitches(const TSlideParams &style)
+{
+    PaintColorButton(SBTextColor, style.textcolor);
+    PaintColorButton(SBReferColor, style.refercolor);
+    PaintColorButton(SBOutLineColor, style.outlinecolor);
+    PaintColorButton(SBShadowColor, style.shadowcolor);
+    checkSilently(CBOutLineActive, style.outlineenable);
+    checkSilently(CBShadowActive, style.shadowenable);
+}
+
+// ===========================================================================
+// First show
+
+void TMainForm::FormShow()
+{
+    BindThumbnails();
+    PrepareLiveWindow();
+    if (PreviewForm) {
+        const QSize live = LiveWindowSize();
+        PreviewForm->SetOutputSize(live.width(), live.height());
+    }
+
+    LBClassClick();
+    stepStartup();
+
+    if (!PreviewForm) {
+        PreviewForm = new TOutScreenForm(PreviewPanel);
+        PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
+        PreviewForm->FPreviewMode = true;
+        const QSize live = LiveWindowSize();
+        PreviewForm->SetOutputSize(live.width(), live.height());
+        PreviewForm->show();
+        if (CurrentPluginParams)
+            PreviewForm->Style = CurrentPluginParams->SlideParams;
+        FitPreview();
+        QStringList schemes;
+        TOutScreenSurface::ListSchemes(schemes);
+        {
+            const QSignalBlocker block(CBAnimScheme);
+            CBAnimScheme->clear();
+            CBAnimScheme->addItems(schemes);
+            if (CurrentPluginParams)
+                CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(CurrentPluginParams->DefaultScheme));
+        }
+        LoadModeTemplates();
+        ApplyTemplate(true);
+        PreviewForm->show();
+        CreateSlideViewport();
+    }
+
+    UpdateMirrorSources();
+    SyncStyleControls();
+
+    if (Params) {
+        const QSignalBlocker block(CTSSelectViewport);
+        if (Params->SelectViewPortMode >= 0 && Params->SelectViewPortMode < CTSSelectViewport->count())
+            CTSSelectViewport->setCurrentIndex(Params->SelectViewPortMode);
+    }
+
+    if (LBVerse->count() > 0 && LBVerse->currentRow() < 0)
+        LBVerse->setCurrentRow(0);
+    ApplyModuleFont(ModuleIndex);
+    LBVerseClick();
+    LBVerse->setFocus();
+    CBPageSubDivClick();
+    LBVerse->setFocus();
+
+    RebuildThumbnails();
+    stepStartup();
+
+    GBBackGr->setTitle(QStringLiteral(" "));
+    PostCommand(this, UM_SYNCCOMMONBACKGR);
+    PostCommand(this, UM_STARTUPDONE);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Restoring a minimised window is no new show.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::LoadModeTemplates()
+{
+    if (!PreviewForm || !Params)
+        return;
+    for (TPluginParams *style : Params->PluginParamsList)
+        if (style && style->Scheme)
+            PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get());
+}
+
+void TMainForm::ApplyTemplate(bool withStyle)
+{
+    if (!PreviewForm || !CurrentPluginParams)
+        return;
+    const int variant = SecondModuleIndex < 0 ? 1 : 2;
+    if (PreviewForm->ParamsVariant() != variant)
+        PreviewForm->SetParamsVariant(variant);
+    if (CurrentPluginParams->Scheme)
+        PreviewForm->CopyObjectsTo(PreviewForm, nullptr, CurrentPluginParams->Scheme.get());
+    if (withStyle)
+        PreviewForm->Style = CurrentPluginParams->SlideParams;
+    PreviewForm->PlaceObjectsAtRest();
+    ApplyTemplateToLiveWindow();
+
+    ApplyModuleFont(ModuleIndex);
+    const TSlideParams &style = CurrentPluginParams->SlideParams;
+    PreviewForm->ApplyQuoteColors(&PreviewForm->Style);
+    PreviewForm->SetReferColors(style.refercolor, style.outlinecolor, style.shadowcolor);
+    PreviewForm->ShowQuote(PreviewForm->FQuote, 0);
+    FitReferenceLines();
+}
+
+QRect FitPreviewRect(int pw, int ph, int ow, int oh)
+{
+    if (pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0)
+        return QRect(3, 3, qMax(pw - 6, 1), qMax(ph - 6, 1));
+    const float rw = float(ow) / float(pw);
+    const float rh = float(oh) / float(ph);
+    const float panelRatio = float(pw) / float(ph);
+    if (rw == rh)
+        return QRect(3, 3, pw - 6, ph - 6);
+    if (rw > rh) {
+        const int h = int(std::trunc(float(ph) / (float(int(std::trunc(float(ow) / panelRatio))) / float(oh))));
+        return QRect(3, (ph - h) / 2 + 3, pw - 6, h - 6);
+    }
+    const int w = int(std::trunc(float(pw) / (float(int(std::trunc(float(oh) * panelRatio))) / float(ow))));
+    return QRect((pw - w) / 2 + 3, 3, w - 6, ph - 6);
+}
+
+void TMainForm::FitPreview()
+{
+    if (!PreviewForm)
+        return;
+    const QRect bounds = FitPreviewRect(PreviewPanel->width(), PreviewPanel->height(), PreviewForm->TargetWidth(),
+                                        PreviewForm->TargetHeight());
+    PreviewForm->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
+}
+
+void TMainForm::SyncStyleControls()
+{
+    if (!CurrentPluginParams)
+        return;
+    const TPluginParams &params = *CurrentPluginParams;
+    showColorsAndSwitches(params.SlideParams);
+    checkSilently(CBPageSubDiv, params.PageSubDivide);
+    checkSilently(CBVersSubDiv, params.VersSubDivide);
+    checkSilently(CBLinkSlides, params.LinkPreviewAndSlide);
+    checkSilently(CBWordWrap, params.WordWrap);
+    if (PreviewForm)
+        PreviewForm->FWordWrap = params.WordWrap;
+}
+
+void TMainForm::CBPageSubDivClick()
+{
+    if (!PreviewForm || PreviewForm->FPageSubDivide == CBPageSubDiv->isChecked())
+        return;
+    PreviewForm->FPageSubDivide = CBPageSubDiv->isChecked();
+    LastVerseIndex = -1;
+    if (CurrentPluginParams && CurrentPluginParams->PageSubDivide != CBPageSubDiv->isChecked()) {
+        CurrentPluginParams->PageSubDivide = CBPageSubDiv->isChecked();
+        CurrentPluginParams->SaveStyle();
+    }
+    if (MainPageControl->currentIndex() == 0)
+        LBVerseClick();
+}
+
+// ===========================================================================
+// Posted commands, activation, resizing
+
+bool TMainForm::event(QEvent *event)
+{
+    if (const TPostedCommand *command = AsPostedCommand(event)) {
+        switch (command->Command()) {
+        case UM_SYNCCOMMONBACKGR:
+            SyncCommonBackGrButton(Params && Params->ShowCommonBackGr);
+            raise();
+            activateWindow();
+            return true;
+        case UM_STARTUPDONE:
+            StartupDone = true;
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::OnAppActivate()
+{
+    if (Closing)
+        return;
+    if (TopDialogForm) {
+        raise();
+        TopDialogForm->raise();
+        TopDialogForm->activateWindow();
+    }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == PPlanHist && !StartupDone)
+            applyPlanWidth();
+        else if (watched == PreviewPanel)
+            FitPreview();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::applyPlanWidth()
+{
+    if (!Params)
+        return;
+    const int total = PPlanHist->width();
+    const int handle = SplitterPlanHist->handleWidth();
+    const int plan = qMin(int(std::trunc(float(total) * Params->PlanWidth)), total - handle);
+    if (plan <= 0 || total - handle - plan < 0)
+        return;
+    PlanPanelWidth = plan;
+    SplitterPlanHist->setSizes({plan, total - handle - plan});
+}
+
+// ===========================================================================
+// Closing and destruction
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!PluginFrameList)
+        return true;
+    for (TPluginFrame *frame : *PluginFrameList)
+        if (frame && !frame->CanClose())
+            return false;
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (Closing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+void TMainForm::FormClose()
+{
+    Closing = true;
+    hide();
+    QCoreApplication::processEvents();
+
+    // The whole live window fades out, its common background too; the
+    // setting itself stays as it was.
+    const bool showCommon = Params && Params->ShowCommonBackGr;
+    if (Params)
+        Params->ShowCommonBackGr = false;
+    HideLiveWindowAndWait();
+    if (Params)
+        Params->ShowCommonBackGr = showCommon;
+
+    if (FirstNullForm)
+        FirstNullForm->close();
+}
+
+void TMainForm::FormDestroy()
+{
+    if (m_formDestroyed)
+        return;
+    m_formDestroyed = true;
+    if (Params) {
+        Params->left = x();
+        Params->top = y();
+        if (isMaximized()) {
+            Params->winmax = true;
+        } else {
+            Params->width = width();
+            Params->height = height();
+            Params->winmax = false;
+        }
+        if (TPluginParams *bible = Params->FindPluginParams(BibleStyle)) {
+            bible->defmoduletabindex = ModuleIndex;
+            bible->defmoduletabindexsecond = SecondModuleIndex;
+        }
+        Params->searchpanelwidth = PanelSearch->width();
+        Params->PlanWidth = PlanWidthShare(PPlan->width(), PPlanHist->width());
+        Params->FISlideBGWidth = SlideBgPickerBounds.width();
+        Params->FISlideBGHeight = SlideBgPickerBounds.height();
+        Params->FICommonBGWidth = CommonBgPickerBounds.width();
+        Params->FICommonBGHeight = CommonBgPickerBounds.height();
+    }
+
+    SaveHistory();
+    SavePlan(DataFolder + PlanDefFileName);
+    StopIndexThread();
+
+    delete PreviewForm;
+    PreviewForm = nullptr;
+    ReleaseOutputControl();
+    for (QListWidget *list : {LBBackGrFiles, LBHistoryBible, LBHistoryText})
+        list->clear();
+    SearchWords.clear();
+    VerseRanges.Clear();
+
+    setAcceptDrops(false);
+}
+
+// ===========================================================================
+// Pieces of the start-up that other parts of the window fill in: until they
+// exist these have nothing to read, build or apply.
+
+void TMainForm::ApplyHotKeys() {}
+
+int TMainForm::OpenPathsSettings()
+{
+    // No settings dialog to choose module paths in: the operator is told how
+    // to add a module, and start-up goes on as after a cancelled dialog.
+    // During start-up the box belongs to the splash, so that the splash,
+    // which stays on top, does not hide it.
+    ShowMessageBox(MainErrorMessages.value(emNoModule), MainErrorMessages.value(7), MsgIcon::Warning, MsgButtons::OK,
+                   FormTitle ? static_cast<QWidget *>(FormTitle) : this);
+    return mrCancel;
+}
+
+void TMainForm::LoadHistory() {}
+
+void TMainForm::LoadPlan(const QString &) {}
+
+void TMainForm::SaveHistory() {}
+
+void TMainForm::SavePlan(const QString &) {}
+
+void TMainForm::BuildLanguageMenu() {}
+
+void TMainForm::ScanPictureFolders()
+{
+    stepStartup();
+}
+
+bool TMainForm::EnsureFont(const QString &)
+{
+    return true;
+}
+
+void TMainForm::SyncCommonBackGrButton(bool show)
+{
+    const QSignalBlocker block(PngSBShowingBackGr);
+    PngSBShowingBackGr->setChecked(show);
+}
