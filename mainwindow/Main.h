@@ -49,6 +49,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TOutScreenForm;
+class TThumbnail;
 
 // Commands the main window posts to itself (TPostedCommand numbers, the old
 // WM_USER + n): the slide buttons and hotkeys, and the end of start-up.
@@ -155,9 +156,6 @@ public:
     bool PreviewDirty = true;
     // A template or layout change waits until the live window has changed its text.
     bool SlideUpdatePending = false;
-    // Common background switch requested while the live window changes its text.
-    bool PendingCommonBackGr = false;
-    bool CommonBackGrSwitchPending = false;
     // A page switch is running.
     bool PageSwitching = false;
     // The history or plan list of a plug-in shows its journal.
@@ -318,6 +316,8 @@ public:
     // Hidden carriers of the viewport tab captions.
     QLabel *Label3D2 = nullptr;
     QLabel *Label3D21 = nullptr;
+    // The live window's frame rate, shown with the setting "ShowFPS".
+    QLabel *Label3D13 = nullptr;
     // The actions of the changeable keys, in the order of HotKeyParams.
     QList<QAction *> ActionList;
 
@@ -393,9 +393,12 @@ public:
     void HideLiveWindowAndWait();
     // End of the run: the controller and the embedded mirror go.
     void ReleaseOutputControl();
-    // Thumbnails: the finished-picture handler and the generators.
+    // Thumbnails: the finished-picture handler and the generators of the
+    // picture and template folders.
     void BindThumbnails();
     void RebuildThumbnails();
+    // A thumbnail of a cache has been made (GUI thread).
+    void ThumbnailImgLoad(TThumbnail *sender, int index);
 
     // --- quotes -----------------------------------------------------------------
     // The current rows of the four lists into the quote (class row 0 resolved
@@ -516,6 +519,17 @@ public:
     void SetSlideTemplatePending(bool value) override { SlideUpdatePending = value; }
     bool SelectedVerseRangesEmpty() const override { return VerseRanges.isEmpty(); }
     QSize LiveWindowSize() const override;
+    void ShowSlideWindow() override;
+    void LoadPendingCommonBackground() override;
+    // A common-background switch requested while the live window changes
+    // its text, and the state it asks for.
+    bool CommonBackGrSwitchPending() const override { return m_commonBackGrSwitchPending; }
+    void SetCommonBackGrSwitchPending(bool value) override { m_commonBackGrSwitchPending = value; }
+    bool PendingCommonBackGr() const override { return m_pendingCommonBackGr; }
+    void SetPendingCommonBackGr(bool value) { m_pendingCommonBackGr = value; }
+    // The frame-rate label Label3D13 ("ShowFPS").
+    bool FrameRateVisible() const override;
+    void SetFrameRateText(const QString &text) override;
 
 signals:
     // "Загрузка: <module>" while a module is being read.
@@ -589,6 +603,8 @@ private:
     // entry `caption` as caption; the answer.
     int askInstall(int text, int caption, const QString &label, bool withCancel);
 
+    bool m_pendingCommonBackGr = false;
+    bool m_commonBackGrSwitchPending = false;
     bool m_formCreated = false;
     // LoadAllModules: the reader reported the end of a loading.
     bool m_loadingReported = false;

@@ -488,7 +488,13 @@ QWidget *TMainForm::createPreviewPanel()
     PreviewPanel->setPalette(dark);
     PreviewPanel->installEventFilter(this);
     layout->addWidget(PreviewPanel, 1);
-    layout->addWidget(CTSSelectViewport);
+    auto *tabs = new QHBoxLayout;
+    tabs->addWidget(CTSSelectViewport);
+    tabs->addStretch(1);
+    Label3D13 = named(new QLabel(Panel2), "Label3D13");
+    Label3D13->hide();
+    tabs->addWidget(Label3D13);
+    layout->addLayout(tabs);
 
     // The slide buttons; their Tag picks the command they post.
     auto *buttons = new QHBoxLayout;

@@ -145,6 +145,7 @@ void TMainForm::ApplySettings()
         CorvellaFontPresent = EnsureFont(QStringLiteral("corvella_lm.ttf"));
         Wingdings3Present = EnsureFont(QStringLiteral("Wingdings 3.ttf"));
 
+        Label3D13->setVisible(Params && Params->ShowFPS);
         {
             const QSignalBlocker block(MainPageControl);
             MainPageControl->setCurrentIndex(0);
@@ -208,7 +209,7 @@ void TMainForm::ApplySettings()
 
     CreateMirrorForms();
     if (Params) {
-        PendingCommonBackGr = Params->ShowCommonBackGr;
+        SetPendingCommonBackGr(Params->ShowCommonBackGr);
         const QSignalBlocker block(ATB_GUI_FontSize);
         ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
     }
@@ -283,6 +284,7 @@ void TMainForm::FormShow()
         const QSize live = LiveWindowSize();
         PreviewForm->SetOutputSize(live.width(), live.height());
         PreviewForm->show();
+        PreviewForm->SetSlideAlpha(255);
         if (CurrentPluginParams)
             PreviewForm->Style = CurrentPluginParams->SlideParams;
         FitPreview();

@@ -1,12 +1,13 @@
 // Where the live output window, its controller, the mirror windows and the
 // thumbnail generators join the main window. The program has no live output
-// window yet: each of these places does nothing until it has, and the preview
+// window yet: each of its places does nothing until it has, and the preview
 // stands for an output of the size the settings give it.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 QSize TMainForm::LiveWindowSize() const
@@ -58,8 +59,35 @@ void TMainForm::HideLiveWindowAndWait() {}
 // End of the run: the embedded mirror and the controller are freed.
 void TMainForm::ReleaseOutputControl() {}
 
-// First show: the finished-thumbnail handler of the picture pickers.
-void TMainForm::BindThumbnails() {}
+// The output controller shows the live window for the common background's fade.
+void TMainForm::ShowSlideWindow() {}
 
-// First show: the thumbnail generators of the picture and template folders.
-void TMainForm::RebuildThumbnails() {}
+// A common background chosen during a crossfade goes into the live window's
+// incoming picture when the crossfade ends.
+void TMainForm::LoadPendingCommonBackground() {}
+
+bool TMainForm::FrameRateVisible() const
+{
+    return Label3D13->isVisible();
+}
+
+void TMainForm::SetFrameRateText(const QString &text)
+{
+    Label3D13->setText(text);
+}
+
+void TMainForm::BindThumbnails()
+{
+    if (Params)
+        Params->SetOnImgLoad([this](TThumbnail *sender, int index) { ThumbnailImgLoad(sender, index); });
+}
+
+void TMainForm::RebuildThumbnails()
+{
+    if (Params)
+        Params->RebuildThumbnails();
+}
+
+// The pickers and their buttons show a finished thumbnail; until they exist
+// there is nothing to refresh.
+void TMainForm::ThumbnailImgLoad(TThumbnail *, int) {}
