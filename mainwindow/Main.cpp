@@ -5,6 +5,9 @@
 #include "core/InputQueryComboUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
+#include "output/DoubleSlideFormUnit.h"
+#include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideObjectsUnit.h"
 

@@ -48,6 +48,9 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class TDoubleSlideForm;
+class TKeyDispatcher;
+class TOutScrControl;
 class TOutScreenForm;
 class TThumbnail;
 
@@ -207,6 +210,12 @@ public:
     // --- the live output and the preview -------------------------------------
     // The preview surface inside PreviewPanel, created at the first show.
     TOutScreenForm *PreviewForm = nullptr;
+    // The controller of the live output window (construction to destruction).
+    std::unique_ptr<TOutScrControl> OutScrControl;
+    // The mirror of the live picture shown in the preview area (first show).
+    TDoubleSlideForm *SlideViewport = nullptr;
+    // Fires the window's actions by their keys, whatever window has the focus.
+    std::unique_ptr<TKeyDispatcher> KeyDispatcher;
     // The window's pictures (TMainImage): previews and backgrounds.
     TDIBImageList DIBImageListMain;
 
@@ -530,6 +539,12 @@ public:
     // The frame-rate label Label3D13 ("ShowFPS").
     bool FrameRateVisible() const override;
     void SetFrameRateText(const QString &text) override;
+    // The live window's keys and its mirrors.
+    void HideSlide() override;
+    void SlidePrevPage() override;
+    void SlideNextPage() override;
+    bool SecondTextShown() const override { return SecondBook != nullptr; }
+    void DockSlideViewport() override;
 
 signals:
     // "Загрузка: <module>" while a module is being read.

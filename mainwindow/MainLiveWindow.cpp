@@ -1,20 +1,25 @@
 // Where the live output window, its controller, the mirror windows and the
-// thumbnail generators join the main window. The program has no live output
-// window yet: each of its places does nothing until it has, and the preview
-// stands for an output of the size the settings give it.
+// thumbnail generators join the main window.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
+#include "output/DoubleSlideFormUnit.h"
+#include "output/OutScrControlUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/PostedCommand.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
 QSize TMainForm::LiveWindowSize() const
 {
-    // The size the live window takes on its monitor: the custom rectangle
-    // for monitor 0, the n-th monitor's size, or the default output size for
-    // a monitor that is not connected.
+    if (SlideForm)
+        return QSize(SlideForm->TargetWidth(), SlideForm->TargetHeight());
+    // Without a live window (tests): the size it would take on its monitor.
     if (!Params)
         return QSize(800, 600);
     if (Params->monitor == 0)
@@ -26,45 +31,148 @@ QSize TMainForm::LiveWindowSize() const
 }
 
 // Construction: the controller of the live window, told whether window
-// transparency is available and which window it stays below.
-void TMainForm::BindOutputControl() {}
+// transparency is available and which window it stays below; the key
+// dispatcher for the window's actions.
+void TMainForm::BindOutputControl()
+{
+    OutputCaptionTable = &MainTextMessages;
+    if (SlideForm) {
+        OutScrControl = std::make_unique<TOutScrControl>(SlideForm);
+        OutScrControl->SetTransparencySupported(true);
+        OutScrControl->SetMainWindow(this);
+    }
+    KeyDispatcher = std::make_unique<TKeyDispatcher>(this);
+    for (QAction *action : ActionList)
+        KeyDispatcher->AddAction(action);
+}
 
 // Settings applied: output geometry and monitor, page filling, animation rate.
-void TMainForm::ApplyOutputSettings() {}
+void TMainForm::ApplyOutputSettings()
+{
+    if (!OutScrControl || !Params)
+        return;
+    OutScrControl->SetOutputGeometry(Params->OutScreenWidth, Params->OutScreenHeight, Params->monitor);
+    OutScrControl->SetPercentFillingPage(Params->percentfillingpage);
+    OutScrControl->SetAnimTimerFreq(Params->AnimTimerFreq);
+}
 
-// The live window's background is picture miLiveBackground of DIBImageListMain.
-void TMainForm::LinkLiveBackgrounds() {}
+// The live window's background is picture 1 of the main picture list.
+void TMainForm::LinkLiveBackgrounds()
+{
+    if (OutScrControl)
+        OutScrControl->LinkBackGrImages();
+}
 
 // The mirror output windows of the settings, pointed at the live window.
-void TMainForm::CreateMirrorForms() {}
+void TMainForm::CreateMirrorForms()
+{
+    if (Params)
+        Params->CreateMirrorForms();
+}
 
 // Every show: the current style copied into the live window, which is placed
 // on its monitor again.
-void TMainForm::PrepareLiveWindow() {}
+void TMainForm::PrepareLiveWindow()
+{
+    if (!SlideForm || !OutScrControl)
+        return;
+    if (CurrentPluginParams)
+        SlideForm->Style = CurrentPluginParams->SlideParams;
+    OutScrControl->PlaceOnMonitor();
+}
 
 // The preview's variant and template objects copied onto the live window, or
-// SlideUpdatePending while it changes its text.
-void TMainForm::ApplyTemplateToLiveWindow() {}
+// waiting in SlideUpdatePending while the live window changes its text.
+void TMainForm::ApplyTemplateToLiveWindow()
+{
+    if (!SlideForm || !PreviewForm)
+        return;
+    if (SlideForm->FPhase != 0) {
+        SlideUpdatePending = true;
+        return;
+    }
+    if (SlideForm->ParamsVariant() != PreviewForm->ParamsVariant())
+        SlideForm->SetParamsVariant(PreviewForm->ParamsVariant());
+    if (CurrentPluginParams && CurrentPluginParams->Scheme)
+        PreviewForm->CopyObjectsTo(SlideForm, nullptr, CurrentPluginParams->Scheme.get());
+    if (SlideForm->TextLevel > 0)
+        SlideForm->PlaceObjectsAtRest();
+    SlideUpdatePending = false;
+}
 
 // First show: the mirror of the live picture inside PreviewPanel, with the
-// placeholder text MainTextMessages[26].
-void TMainForm::CreateSlideViewport() {}
+// placeholder text of the window's text table.
+void TMainForm::CreateSlideViewport()
+{
+    if (!SlideForm || SlideViewport)
+        return;
+    TDoubleSlideForm::NextOwnTaskbar = false;
+    SlideViewport = new TDoubleSlideForm(PreviewPanel);
+    SlideViewport->setObjectName(QStringLiteral("SlideViewport"));
+    SlideViewport->SetSource(SlideForm);
+    SlideViewport->SetPlaceholderText(MainTextMessages.value(26));
+    SlideViewport->SetPlaceholderVisible(true);
+    SlideViewport->hide();
+}
 
 // The mirror windows of the settings pointed at the live picture.
-void TMainForm::UpdateMirrorSources() {}
+void TMainForm::UpdateMirrorSources()
+{
+    if (!SlideForm || !Params)
+        return;
+    for (const QPointer<QWidget> &w : Params->MirrorForms)
+        if (auto *mirror = qobject_cast<TDoubleSlideForm *>(w.data()))
+            mirror->SetSource(SlideForm);
+}
 
 // Closing: the live window fades out and is waited for.
-void TMainForm::HideLiveWindowAndWait() {}
+void TMainForm::HideLiveWindowAndWait()
+{
+    if (OutScrControl)
+        OutScrControl->HideSlideAndWait();
+}
 
 // End of the run: the embedded mirror and the controller are freed.
-void TMainForm::ReleaseOutputControl() {}
+void TMainForm::ReleaseOutputControl()
+{
+    delete SlideViewport;
+    SlideViewport = nullptr;
+    OutScrControl.reset();
+    KeyDispatcher.reset();
+}
 
 // The output controller shows the live window for the common background's fade.
-void TMainForm::ShowSlideWindow() {}
+void TMainForm::ShowSlideWindow()
+{
+    if (OutScrControl)
+        OutScrControl->ShowSlideWindow();
+}
 
 // A common background chosen during a crossfade goes into the live window's
-// incoming picture when the crossfade ends.
+// incoming picture when the crossfade ends; the background pickers that choose
+// one are not part of the window yet, so nothing can be waiting.
 void TMainForm::LoadPendingCommonBackground() {}
+
+// Esc in the live window.
+void TMainForm::HideSlide()
+{
+    if (OutScrControl)
+        OutScrControl->HideSlide();
+}
+
+// Up and Down in the live window page the preview and the live window.
+void TMainForm::SlidePrevPage()
+{
+    PostCommand(this, UM_PREVPAGESLIDE);
+}
+
+void TMainForm::SlideNextPage()
+{
+    PostCommand(this, UM_NEXTPAGESLIDE);
+}
+
+// The slide viewport lives inside the preview area; a closing mirror leaves it there.
+void TMainForm::DockSlideViewport() {}
 
 bool TMainForm::FrameRateVisible() const
 {

@@ -7,6 +7,7 @@
 // shows through while the live window is transparent. Keys pressed in a mirror
 // go to the main window.
 #include "output/DIBContainerUnit.h"
+#include "output/SlideFormUnit.h"
 #include "output/cDIBSImage.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@
 #include <QWidget>
 
 class QLabel;
-class TSlideForm;
+
 
 class TDoubleSlideForm : public QWidget
 {
