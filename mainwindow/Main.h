@@ -409,6 +409,110 @@ public:
     // A thumbnail of a cache has been made (GUI thread).
     void ThumbnailImgLoad(TThumbnail *sender, int index);
 
+    // --- quote texts ---------------------------------------------------------------
+    // Item data of history and plan rows: the TQuote the row holds.
+    static constexpr int QuoteRole = Qt::UserRole;
+    // The quote of that row of a history or plan list, or null.
+    static TQuote *RowQuote(const QListWidget *list, int row);
+    // The module of the first translation, or null.
+    const TModuleItem *CurrentModule() const;
+    // The selected rows' verses taken from another translation's chapter
+    // (rows past its end left out); empty for a null chapter.
+    QString JoinSelectedVersesOf(const TChapter *chapter) const;
+    // The second translation's text for the verse list's selection in its
+    // book: the verses of the selected chapter joined (shown together), or the
+    // caret's verse; empty when the book lacks the chapter or verse.
+    QString SecondVerseText(const TBook *book) const;
+    // Reference lines (kind 0 common, 1 first, 2 second translation) of a
+    // search hit and of a stored quote. secondIndex: a module of BibleModules,
+    // -2 the second translation selected now, -1 none.
+    QString HitReference(int secondIndex, int kind, const TReference &hit);
+    QString QuoteReference(const TQuote *quote, int secondIndex, int kind);
+    // The second translation's book for the quote (without one, for the
+    // list the quote came from): its full name, or its first abbreviation in
+    // parentheses; empty when there is none.
+    QString SecondBookName(int secondIndex, const TQuote *quote, bool full);
+    // The book of module moduleIndex that matches the quote's book (without
+    // a quote: the book of the list the current quote came from); null when
+    // there is no such module, book or match.
+    TBook *FindSecondBook(int moduleIndex, const TQuote *quote);
+    // The preview's quotation and reference fonts: the module's own when it
+    // asks for it, else the style's; the module's charset. Nothing without a
+    // preview or module.
+    void ApplyPreviewQuoteFonts(const TPluginParams *style);
+    // "<label><chapter>:<verses>" of the selection, the verses (each trimmed)
+    // on lines of their own; empty without a selected book.
+    QString SelectedVersesClipboardText() const;
+    void CopyVersesToClipboard();
+    QAction *MICopyToClipboard = nullptr;
+
+    // --- slide commands ------------------------------------------------------------
+    // The command each slide button posts, by the button's Tag.
+    static const int SlideCtrlMessages[9];
+    // Runs a posted slide command (UM_SHOWSLIDE … UM_BLANKSLIDE); false for
+    // other commands. Show, hide and page commands first let pending events
+    // through, so that a list click posted before them has reached the preview.
+    bool DispatchSlideCommand(int command);
+    // The slide buttons: a click posts the button's command unless
+    // "showversbypressdown" is set; a press of any mouse button posts it
+    // only when it is set.
+    void SBSlideCtrlClick(QToolButton *button);
+    void SBSlideCtrlMouseDown(QToolButton *button);
+    // The preview (refreshed from where its quote came from) onto the live
+    // window; the focus stays with the main window or goes to the live one
+    // as "SetMainformForeground" says; a changed preview is recorded.
+    void ShowSlide();
+    // The live window shows the slide with every text empty.
+    void ShowBlankSlide();
+    // The black screen of the live window on, or back from black.
+    void SwitchBlackScreen();
+    // A page back (direction 0) or forward (1): target 0 the preview only,
+    // 1 the preview and the live window, 2 the live window too only while it
+    // shows a slide. Past the preview's first or last page the quote itself
+    // moves (the previous or next verse, the plug-in's item), except on the
+    // Text page.
+    void StepPage(int direction, int target);
+    void PreviewPrevPage();
+    void PreviewNextPage();
+    // Before every show and live page turn: the live window on its monitor
+    // with the current style, the preview measuring at its size, the slide
+    // background, and the preview's fonts and charsets.
+    void PushStyleToSlide();
+    // The Bible quote taken again from the list it came from (QuoteSource,
+    // back to the verse list afterwards), with the module's or the Bible
+    // style's fonts.
+    void RefreshFromQuoteSource(bool commit);
+    void TakeSearchResult(bool commit);
+    void TakeHistoryItem(bool commit);
+    void TakePlanItem(bool commit);
+    // The slide background last handed to the live window: the picker's
+    // index and the style's aspect switch.
+    int SlideBgAppliedIndex = -1;
+    bool SlideBgAppliedAspect = false;
+    // Hits of the last search on the Bible page, by row of LBSearchRes.
+    QList<TReferenceEx> SearchHits;
+    // A search result was opened in the navigation lists; the next click on
+    // the results keeps the verse selection.
+    bool SearchResultOpened = false;
+    // The next row click of a Bible history or plan list leaves the verse
+    // selection alone once.
+    bool SkipVerseReset = false;
+
+    // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
+    // The verse list steps to the next (previous) verse, across chapters and
+    // books; text becomes the quote's new text. PreviewDirty is set when the
+    // selection moved.
+    void NextVerseText(QString &text);
+    void PrevVerseText(QString &text);
+    // The navigation lists go to the quote's place; true when all of it was found.
+    bool GoToQuote(TQuote *quote, bool keepClass, bool strict);
+    // VerseRanges applied to the verse list again, caret and top row kept.
+    void RestoreVerseSelection();
+    // What the live window has just shown goes into the history.
+    void AddShownToHistory();
+    // The index of the slide background chosen in its picker.
+    int SlideBgPickerIndex() const;
+
     // --- quotes -----------------------------------------------------------------
     // The current rows of the four lists into the quote (class row 0 resolved
     // to its branch when the book can be found).
@@ -597,6 +701,21 @@ private:
     QWidget *createPreviewPanel();
     void createMenu();
     void createBackgroundPickers();
+    // The slide buttons' click and mouse-down handlers.
+    void BindSlideButtons();
+    // MICopyToClipboard, for the verse list's context menu.
+    void CreateVerseCopyAction();
+    void PostSlideCommand(const QToolButton *button);
+    // After a show: the main window keeps the focus, or the live window takes it.
+    void FocusAfterShow();
+    // The verse list takes the focus unless it or the live window has it.
+    void FocusVerseList();
+    // The preview's page count for stepping: the second text's when a second
+    // translation is shown and it needs at least as many pages, else the first's.
+    int PreviewPageCount() const;
+    // A new quotation in the preview, shown from its first page (direction 1)
+    // or its last (direction 0).
+    void ShowPreviewText(const QString &text, int direction);
 
     // The four colour buttons and the outline and shadow switches of a style.
     void showColorsAndSwitches(const TSlideParams &style);

@@ -1,0 +1,243 @@
+// The texts of a Bible quote on the preview: the quotation joined from the
+// selected verses (of the first or of another translation), the verse numbers
+// of the selection, the three reference lines (common, first and second
+// translation) for a selection in the verse list, a search hit and a stored
+// quote, the book of the second translation that goes with them, the fonts
+// the quotation is shown in, and the selection as text on the clipboard.
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
+#include "output/OutScreenUnit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace {
+
+TBook *bookOfRow(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TBook *>(item->data(TMainForm::BookRole).value<quintptr>()) : nullptr;
+}
+
+} // namespace
+
+TQuote *TMainForm::RowQuote(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = list && row >= 0 ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TQuote *>(item->data(QuoteRole).value<quintptr>()) : nullptr;
+}
+
+const TModuleItem *TMainForm::CurrentModule() const
+{
+    return ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex] : nullptr;
+}
+
+// ===========================================================================
+// The quotation
+
+QString TMainForm::JoinSelectedVerses() const
+{
+    QStringList verses;
+    for (int row : selectedVerseRows())
+        verses.append(LBVerse->item(row)->text());
+    return JoinVerseTexts(verses);
+}
+
+QString TMainForm::JoinSelectedVersesOf(const TChapter *chapter) const
+{
+    return JoinChapterVerses(chapter, selectedVerseRows());
+}
+
+QString TMainForm::SecondVerseText(const TBook *book) const
+{
+    const int c = LBChapter->currentRow();
+    if (!book || c < 0 || c >= book->ChapterQty || c >= book->Chapters.Count())
+        return QString();
+    const TChapter *chapter = book->Chapters[c];
+    if (!CBVersSubDiv->isChecked() && selectedVerseRows().size() > 1)
+        return JoinSelectedVersesOf(chapter);
+    const int caret = LBVerse->currentRow();
+    return caret >= 0 && caret < chapter->Verses.size() ? chapter->Verses[caret] : QString();
+}
+
+void TMainForm::ApplyPreviewQuoteFonts(const TPluginParams *style)
+{
+    const TModuleItem *module = CurrentModule();
+    if (!PreviewForm || !module)
+        return;
+    if (module->Greek && !module->FontName.isEmpty()) {
+        PreviewForm->SetQuoteFontName(module->FontName);
+        PreviewForm->SetReferFontName(module->FontName);
+    } else if (style) {
+        PreviewForm->SetQuoteFontName(style->SlideParams.FontParam.QuoteFontName);
+        PreviewForm->SetReferFontName(style->SlideParams.FontParam.ReferFontName);
+    }
+    PreviewForm->SetQuoteCharset(module->Charset);
+}
+
+// ===========================================================================
+// Verse numbers and reference lines
+
+QString TMainForm::SelectionRangesText() const
+{
+    const QList<int> rows = selectedVerseRows();
+    QString text = RowsText(rows);
+    // Shown verse by verse, the verse now on the slide is named too.
+    if (rows.size() > 1 && CurrentPluginParams && CurrentPluginParams->VersSubDivide)
+        text += QLatin1Char('(') + QString::number(LBVerse->currentRow() + 1) + QLatin1Char(')');
+    return text;
+}
+
+QString TMainForm::SelectionReference(int kind)
+{
+    for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse})
+        if (list->count() > 0 && list->currentRow() < 0) {
+            const QSignalBlocker block(list);
+            list->setCurrentRow(0);
+        }
+    const QString verses = LBVerse->count() > 0 ? SelectionRangesText() : QString();
+    QString middle;
+    if (SecondBook && !SecondBook->ShortNames.isEmpty()) {
+        if (kind == 0)
+            middle = QLatin1Char('(') + SecondBook->ShortNames.first() + QLatin1Char(')');
+        else if (kind == 2)
+            middle = SecondBook->FullName;
+    }
+    if (LBBook->count() == 0 || LBChapter->count() == 0)
+        return QString();
+    QString line = kind == 2 ? QString() : LBBook->currentItem()->text();
+    line += middle + QLatin1Char(' ') + LBChapter->currentItem()->text();
+    if (!verses.isEmpty())
+        line += QLatin1Char(':') + verses + QLatin1Char(' ');
+    return line;
+}
+
+QString TMainForm::HitReference(int secondIndex, int kind, const TReference &hit)
+{
+    THitPosition position;
+    if (!FindHitPosition(CurrentModule(), hit, position))
+        return QString();
+    QString line = kind == 2 ? QString() : position.BookName;
+    TQuote quote;
+    quote.SetFromReference(hit);
+    if (kind == 0)
+        line += SecondBookName(secondIndex, &quote, false);
+    else if (kind == 2)
+        line = SecondBookName(secondIndex, &quote, true);
+    line += QLatin1Char(' ') + QString::number(qMax<int>(hit.Chapter, 0) + 1);
+    // The module's own numbering of the verse.
+    const QString number = LeadingNumber(position.VerseText);
+    if (!number.isEmpty())
+        line += QLatin1Char(':') + number + QLatin1Char(' ');
+    return line;
+}
+
+QString TMainForm::QuoteReference(const TQuote *quote, int secondIndex, int kind)
+{
+    if (!quote)
+        return QString();
+    QString line;
+    if (kind == 0 || kind == 1) {
+        const TBook &book = *quote->BookRecord;
+        line = !book.FullName.isEmpty()   ? book.FullName
+               : !quote->Reference.isEmpty() ? quote->Reference
+                                             : book.ShortNames.value(0);
+    }
+    if (kind == 0)
+        line += SecondBookName(secondIndex, quote, false);
+    else if (kind == 2)
+        line = SecondBookName(secondIndex, quote, true);
+    const bool runs = quote->Ranges && !quote->Ranges->isEmpty();
+    line += QLatin1Char(' ') + QString::number(quote->Chapter + 1) + QLatin1Char(':') +
+            (runs ? RangesText(quote->Ranges.get()) : QString::number(quote->Verse + 1)) + QLatin1Char(' ');
+    return line;
+}
+
+QString TMainForm::SecondBookName(int secondIndex, const TQuote *quote, bool full)
+{
+    const TBook *book = FindSecondBook(secondIndex == -2 ? SecondModuleIndex : secondIndex, quote);
+    if (!book)
+        return QString();
+    if (full)
+        return book->FullName;
+    return book->ShortNames.isEmpty() ? QString() : QLatin1Char('(') + book->ShortNames.first() + QLatin1Char(')');
+}
+
+TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
+{
+    if (moduleIndex < 0 || moduleIndex >= BibleModules.Count() || LBBook->currentRow() < 0)
+        return nullptr;
+    if (!quote) {
+        if (QuoteSource == qsVerseList)
+            return FindMatchingBook(BibleModules[moduleIndex], bookOfRow(LBBook, LBBook->currentRow()));
+        if (QuoteSource == qsHistory)
+            quote = RowQuote(LBHistoryBible, LBHistoryBible->currentRow());
+        else if (QuoteSource == qsPlan)
+            quote = RowQuote(LBPlanBible, LBPlanBible->currentRow());
+        if (!quote)
+            return nullptr;
+    }
+    // The quote's book in the first translation, found on a copy of its
+    // position so that the quote keeps its own.
+    TQuote position(quote->Class, quote->Book, quote->Chapter, quote->Verse);
+    position.ClassIndex = quote->ClassIndex;
+    return FindMatchingBook(BibleModules[moduleIndex], ::ResolveFlatBook(CurrentModule(), position));
+}
+
+void TMainForm::UpdateReferenceLines()
+{
+    if (!PreviewForm)
+        return;
+    PreviewForm->FReferCommon = SelectionReference(0);
+    PreviewForm->FRefer1 = SelectionReference(1);
+    if (SecondBook)
+        PreviewForm->FRefer2 = SelectionReference(2);
+}
+
+void TMainForm::FitReferenceLines()
+{
+    if (!PreviewForm)
+        return;
+    PreviewForm->SetReferText(PreviewForm->FReferCommon);
+    PreviewForm->SetRefer1Text(PreviewForm->FRefer1);
+    PreviewForm->SetRefer2Text(PreviewForm->FRefer2);
+}
+
+// ===========================================================================
+// Clipboard
+
+QString TMainForm::SelectedVersesClipboardText() const
+{
+    const int bookRow = LBBook->currentRow();
+    if (bookRow < 0)
+        return QString();
+    const TBook *book = bookOfRow(LBBook, bookRow);
+    const QString label =
+        book && !book->ShortNames.isEmpty() ? book->ShortNames.first() : LBBook->item(bookRow)->text();
+    QStringList verses;
+    for (int row : selectedVerseRows())
+        verses.append(TrimBlanks(LBVerse->item(row)->text()));
+    return label + QString::number(LBChapter->currentRow() + 1) + QLatin1Char(':') +
+           verses.join(QStringLiteral("\r\n"));
+}
+
+void TMainForm::CopyVersesToClipboard()
+{
+    const QString text = SelectedVersesClipboardText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TMainForm::CreateVerseCopyAction()
+{
+    MICopyToClipboard = new QAction(QStringLiteral("Скопировать в буфер обмена (Ctrl + C)"), this);
+    MICopyToClipboard->setObjectName(QStringLiteral("MICopyToClipboard"));
+    connect(MICopyToClipboard, &QAction::triggered, this, &TMainForm::CopyVersesToClipboard);
+}

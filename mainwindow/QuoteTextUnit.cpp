@@ -1,0 +1,134 @@
+#include "mainwindow/QuoteTextUnit.h"
+
+#include "core/TextUnit.h"
+
+namespace {
+
+QString runText(int from, int to)
+{
+    return from == to ? QString::number(from) : QString::number(from) + QLatin1Char('-') + QString::number(to);
+}
+
+} // namespace
+
+QString RangesText(const TVersRangeList *ranges)
+{
+    if (!ranges)
+        return QString();
+    QStringList runs;
+    for (const TVersRange *range : *ranges)
+        runs.append(runText(range->From, range->To));
+    return runs.join(QLatin1Char(','));
+}
+
+QString RowsText(const QList<int> &rows)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        runs.append(runText(rows[i] + 1, rows[j] + 1));
+        i = j + 1;
+    }
+    return runs.join(QLatin1Char(','));
+}
+
+QString LeadingNumber(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const QChar c = text[end];
+        if (c == QChar(0) || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char(' ') ||
+            c == QLatin1Char('.'))
+            break;
+        ++end;
+    }
+    const QString head = text.left(end);
+    bool ok = false;
+    const int number = head.toInt(&ok, 10);
+    return ok && number != -1 ? head : QString();
+}
+
+QString JoinVerseTexts(const QStringList &verses)
+{
+    QStringList trimmed;
+    trimmed.reserve(verses.size());
+    for (const QString &verse : verses)
+        trimmed.append(TrimBlanks(verse));
+    return TrimBlanks(trimmed.join(VerseSeparator));
+}
+
+QString JoinChapterVerses(const TChapter *chapter, const QList<int> &rows)
+{
+    if (!chapter)
+        return QString();
+    QStringList verses;
+    for (int row : rows)
+        if (row >= 0 && row < chapter->Verses.size())
+            verses.append(chapter->Verses[row]);
+    return JoinVerseTexts(verses);
+}
+
+QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote)
+{
+    if (!chapter || !quote || !quote->Ranges)
+        return QString();
+    QStringList verses;
+    for (const TVersRange *range : *quote->Ranges)
+        for (int n = qMax(range->From, 1); n <= range->To && n <= chapter->Verses.size(); ++n)
+            verses.append(chapter->Verses[n - 1]);
+    return JoinVerseTexts(verses);
+}
+
+bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosition &position)
+{
+    position = THitPosition();
+    if (!module || !module->Branches)
+        return false;
+    const int group = qMax<int>(hit.Class, 0), book = qMax<int>(hit.Book, 0);
+    const int chapter = qMax<int>(hit.Chapter, 0), verse = qMax<int>(hit.Verse, 0);
+    if (group >= module->Branches->Count())
+        return false;
+    const TBranch *branch = module->Branches->Get(group);
+    if (book >= branch->Books.Count())
+        return false;
+    const TBook *record = branch->Books.GetObject(book);
+    if (!record || chapter >= record->Chapters.Count())
+        return false;
+    const TChapter *verses = record->Chapters[chapter];
+    if (verse >= verses->Verses.size())
+        return false;
+    position.Branch = branch;
+    position.BookName = branch->Books.Strings(book);
+    position.Book = record;
+    position.Chapter = verses;
+    position.VerseText = verses->Verses[verse];
+    return true;
+}
+
+TBook *FindMatchingBook(const TModuleItem *module, const TBook *book)
+{
+    if (!module || !module->Branches || !book || book->ShortNames.isEmpty())
+        return nullptr;
+    for (const TBranch *branch : *module->Branches) {
+        if (branch->GroupKind != book->Group)
+            continue;
+        const TClassesStringList<TBook> &books = branch->Books;
+        for (qsizetype i = 0; i < books.Count(); ++i) {
+            TBook *candidate = books.GetObject(i);
+            if (candidate && !candidate->ShortNames.isEmpty() &&
+                candidate->ShortNames.last() == book->ShortNames.last())
+                return candidate;
+        }
+        for (qsizetype i = 0; i < books.Count(); ++i) {
+            TBook *candidate = books.GetObject(i);
+            if (!candidate)
+                continue;
+            for (const QString &name : book->ShortNames)
+                if (candidate->ShortNames.contains(name, Qt::CaseInsensitive))
+                    return candidate;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The texts a Bible quote is shown with, built without a window: verse
+// numbers written as runs ("2-4,7"), verses joined into one quotation with
+// " | ", the verse number a module writes in front of a verse, the place of
+// a search hit in a module, and the book of another translation that matches
+// a book.
+#include "mainwindow/QuoteUnit.h"
+#include "modules/ModuleItemUnit.h"
+#include "modules/ReferenceUnit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What separates the verses of one quotation; the slide breaks its line there.
+inline const QString VerseSeparator = QStringLiteral(" | ");
+
+// Runs of verses as "a" (one verse) or "a-b", joined by ","; empty for null
+// or no runs.
+QString RangesText(const TVersRangeList *ranges);
+// The same for selected rows (0-based, ascending): maximal runs of
+// consecutive rows, numbered from 1.
+QString RowsText(const QList<int> &rows);
+
+// The characters before the first NUL, tab, CR, blank or "." when they read
+// as a decimal integer other than -1 ("16. Ибо" gives "16"); else empty.
+QString LeadingNumber(const QString &text);
+
+// Every text trimmed, joined by " | ", the whole trimmed.
+QString JoinVerseTexts(const QStringList &verses);
+// The chapter's verses at the given rows (0-based), trimmed and joined by
+// " | "; rows past the chapter's end are left out. Empty for a null chapter.
+QString JoinChapterVerses(const TChapter *chapter, const QList<int> &rows);
+// The chapter's verses of every run of the quote, in order (verse n is entry
+// n-1), trimmed and joined by " | "; verses past the chapter's end are left
+// out. Empty for a null chapter or quote.
+QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote);
+
+// Where a search hit lies in a module: its branch, the book as the branch
+// lists it, the chapter and the verse's text.
+struct THitPosition
+{
+    const TBranch *Branch = nullptr;
+    QString BookName;
+    const TBook *Book = nullptr;
+    const TChapter *Chapter = nullptr;
+    QString VerseText;
+};
+// False when the module lacks the hit's group, the book in the group, the
+// chapter in the book or the verse in the chapter (negative words count as 0).
+bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosition &position);
+
+// The book of a module's branches of the book's group kind that matches it,
+// branch by branch in order: first a book whose last abbreviation equals the
+// book's last one exactly, then a book whose abbreviations hold one of the
+// book's own, letter case ignored. Null when none does, for a book without
+// abbreviations, or for a null module or book.
+TBook *FindMatchingBook(const TModuleItem *module, const TBook *book);

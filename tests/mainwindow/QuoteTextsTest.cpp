@@ -1,0 +1,340 @@
+// The texts a Bible quote is shown with: verse numbers of a selection and of
+// stored verse runs, verses joined into one quotation, the three reference
+// lines for a selection, a search hit and a stored quote (with and without a
+// second translation), the verse number a module writes, the book of another
+// translation that matches, and the clipboard text of a selection.
+#include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/QuoteTextUnit.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Runs = QList<std::pair<int, int>>;
+
+std::unique_ptr<TVersRangeList> rangesOf(const Runs &runs)
+{
+    auto ranges = std::make_unique<TVersRangeList>();
+    for (const auto &[from, to] : runs)
+        ranges->Add(new TVersRange(from, to));
+    return ranges;
+}
+
+TBook *addBook(TBranch *branch, const QString &name, const QStringList &shortNames, int verses = 0)
+{
+    auto *book = new TBook;
+    book->FullName = name;
+    book->ShortNames = shortNames;
+    book->Group = branch->GroupKind;
+    // Three chapters; the third holds the verses "1. Стих 1" …
+    book->ChapterQty = 3;
+    for (int c = 0; c < 3; ++c) {
+        TChapter *chapter = book->Chapters.AddNew();
+        for (int v = 1; c == 2 && v <= verses; ++v)
+            chapter->Verses.append(QStringLiteral("%1. Стих %1 ").arg(v));
+    }
+    branch->Books.AddObject(name, book);
+    return book;
+}
+
+TBranch *addBranch(TModuleItem &module, int groupKind)
+{
+    if (!module.Branches)
+        module.Branches = std::make_unique<TClassesList<TBranch>>();
+    TBranch *branch = module.Branches->AddNew();
+    branch->GroupKind = groupKind;
+    return branch;
+}
+
+TEST(QuoteTexts, VerseNumbersAsRuns)
+{
+    const struct
+    {
+        QList<int> rows;
+        const char *text;
+    } rows[] = {
+        {{1, 2, 3, 6}, "2-4,7"}, {{0}, "1"}, {{0, 2}, "1,3"}, {{4, 5}, "5-6"}, {{}, ""},
+    };
+    for (const auto &c : rows)
+        EXPECT_EQ(RowsText(c.rows), QString::fromUtf8(c.text)) << c.text;
+
+    EXPECT_EQ(RangesText(rangesOf({{3, 5}, {8, 8}}).get()), "3-5,8");
+    EXPECT_EQ(RangesText(rangesOf({}).get()), "");
+    EXPECT_EQ(RangesText(nullptr), "");
+}
+
+TEST(QuoteTexts, LeadingNumberOnlyWhenTheHeadIsAnInteger)
+{
+    const struct
+    {
+        const char *text;
+        const char *number;
+    } cases[] = {
+        {"16. Ибо так возлюбил", "16"},
+        {"12.Слово", "12"},
+        {"3 В начале", "3"},
+        {"7\tтекст", "7"},
+        {"007 текст", "007"},
+        {"-1 текст", ""},
+        {"12a текст", ""},
+        {"Слово без номера", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LeadingNumber(QString::fromUtf8(c.text)), QString::fromUtf8(c.number)) << c.text;
+}
+
+TEST(QuoteTexts, VersesJoinedWithBarsAndNothingPastTheChapter)
+{
+    EXPECT_EQ(JoinVerseTexts({QStringLiteral("  a "), QStringLiteral("b\t"), QStringLiteral(" c  ")}), "a | b | c");
+
+    TChapter chapter;
+    chapter.Verses = {QStringLiteral("1. Первый "), QStringLiteral(" 2. Второй")};
+    TQuote quote;
+    quote.Ranges = rangesOf({{2, 3}});
+    EXPECT_EQ(JoinRangeVerses(&chapter, &quote), "2. Второй");
+    quote.Ranges = rangesOf({{1, 1}, {2, 2}});
+    EXPECT_EQ(JoinRangeVerses(&chapter, &quote), "1. Первый | 2. Второй");
+    EXPECT_EQ(JoinRangeVerses(nullptr, &quote), "");
+
+    // Three rows selected, the other translation's chapter has two verses:
+    // no separator dangles after the last verse taken.
+    EXPECT_EQ(JoinChapterVerses(&chapter, {0, 1, 2}), "1. Первый | 2. Второй");
+    EXPECT_EQ(JoinChapterVerses(&chapter, {1}), "2. Второй");
+    EXPECT_EQ(JoinChapterVerses(nullptr, {0}), "");
+}
+
+TEST(QuoteTexts, TheMatchingBookOfAnotherTranslation)
+{
+    TModuleItem first, second;
+    TBranch *newTestament = addBranch(first, 2);
+    const TBook *john = addBook(newTestament, QStringLiteral("От Иоанна"), {"Ин", "Иоан", "Jn"});
+    const TBook *mark = addBook(newTestament, QStringLiteral("От Марка"), {"Мк", "Марк"});
+    const TBook *bare = addBook(newTestament, QStringLiteral("Без сокращений"), {});
+
+    addBook(addBranch(second, 1), QStringLiteral("Jonah"), {"Jn"});
+    TBranch *nt = addBranch(second, 2);
+    TBook *mark2 = addBook(nt, QStringLiteral("Mark"), {"МАРК"});
+    TBook *john2 = addBook(nt, QStringLiteral("John"), {"Joh", "Jn"});
+
+    // The last abbreviations agree: first pass, although the others differ;
+    // the book of another group with the same abbreviation is not taken.
+    EXPECT_EQ(FindMatchingBook(&second, john), john2);
+    // Only the letter case differs: second pass.
+    EXPECT_EQ(FindMatchingBook(&second, mark), mark2);
+    EXPECT_EQ(FindMatchingBook(&second, bare), nullptr);
+    EXPECT_EQ(FindMatchingBook(nullptr, john), nullptr);
+    EXPECT_EQ(FindMatchingBook(&second, nullptr), nullptr);
+}
+
+TEST(QuoteTexts, AHitIsFoundOnlyWhereTheModuleHasIt)
+{
+    TModuleItem module;
+    addBranch(module, 1);
+    addBook(addBranch(module, 2), QStringLiteral("От Иоанна"), {"Ин"}, 16);
+    THitPosition position;
+    ASSERT_TRUE(FindHitPosition(&module, TReference(1, 0, 15, 2), position));
+    EXPECT_EQ(position.BookName, "От Иоанна");
+    EXPECT_EQ(position.VerseText, "16. Стих 16 ");
+    EXPECT_EQ(position.Branch->GroupKind, 2);
+    for (const TReference &missing : {TReference(2, 0, 0, 0), TReference(1, 1, 0, 0), TReference(1, 0, 0, 3),
+                                      TReference(1, 0, 16, 2), TReference(0, 0, 0, 0)})
+        EXPECT_FALSE(FindHitPosition(&module, missing, position));
+    EXPECT_FALSE(FindHitPosition(nullptr, TReference(1, 0, 0, 0), position));
+}
+
+// A main window without start-up whose lists show John 3 of a module, and a
+// second module with the book under another name.
+class QuoteTextsWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedStyle = CurrentPluginParams;
+        CurrentPluginParams = &style;
+        TBranch *nt = addBranch(*first, 2);
+        john = addBook(nt, QStringLiteral("От Иоанна"), {"Ин", "Jn"}, 20);
+        second->ShortName = QStringLiteral("KJV");
+        secondJohn = addBook(addBranch(*second, 2), QStringLiteral("John"), {"Jn"}, 20);
+        form.BibleModules.Add(first.release());
+        form.BibleModules.Add(second.release());
+        form.ModuleIndex = 0;
+
+        auto *book = new QListWidgetItem(QStringLiteral("От Иоанна"), form.LBBook);
+        book->setData(TMainForm::BookRole, quintptr(john));
+        form.LBBook->setCurrentRow(0);
+        form.LBChapter->addItems({"1", "2", "3"});
+        form.LBChapter->setCurrentRow(2);
+        form.LBVerse->addItems(john->Chapters[2]->Verses);
+    }
+    void TearDown() override { CurrentPluginParams = savedStyle; }
+
+    void select(const QList<int> &rows, int caret)
+    {
+        form.LBVerse->clearSelection();
+        form.LBVerse->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
+        for (int row : rows)
+            form.LBVerse->item(row)->setSelected(true);
+    }
+
+    TPluginParams style;
+    TPluginParams *savedStyle = nullptr;
+    std::unique_ptr<TModuleItem> first = std::make_unique<TModuleItem>();
+    std::unique_ptr<TModuleItem> second = std::make_unique<TModuleItem>();
+    TBook *john = nullptr;
+    TBook *secondJohn = nullptr;
+    TMainForm form;
+};
+
+TEST_F(QuoteTextsWindow, TheSelectionsVerseNumbersNameTheShownVerseWhenShownOneByOne)
+{
+    const struct
+    {
+        QList<int> rows;
+        int caret;
+        bool verseByVerse;
+        const char *text;
+    } cases[] = {
+        {{1, 2, 3, 6}, 3, false, "2-4,7"},
+        {{1, 2, 3, 6}, 3, true, "2-4,7(4)"},
+        {{15}, 15, true, "16"},
+        {{15}, 15, false, "16"},
+    };
+    for (const auto &c : cases) {
+        style.VersSubDivide = c.verseByVerse;
+        select(c.rows, c.caret);
+        EXPECT_EQ(form.SelectionRangesText(), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
+TEST_F(QuoteTextsWindow, ReferenceLinesOfTheSelection)
+{
+    select({15}, 15);
+    EXPECT_EQ(form.SelectionReference(1), "От Иоанна 3:16 ");
+    EXPECT_EQ(form.SelectionReference(0), "От Иоанна 3:16 ");
+
+    form.SecondBook = secondJohn;
+    const struct
+    {
+        int kind;
+        const char *line;
+    } withSecond[] = {{0, "От Иоанна(Jn) 3:16 "}, {1, "От Иоанна 3:16 "}, {2, "John 3:16 "}};
+    for (const auto &c : withSecond)
+        EXPECT_EQ(form.SelectionReference(c.kind), QString::fromUtf8(c.line)) << c.kind;
+
+    // A second book without abbreviations adds nothing.
+    const QStringList names = secondJohn->ShortNames;
+    secondJohn->ShortNames.clear();
+    EXPECT_EQ(form.SelectionReference(0), "От Иоанна 3:16 ");
+    EXPECT_EQ(form.SelectionReference(2), " 3:16 ");
+    secondJohn->ShortNames = names;
+
+    // No verse list rows: no verse part; no chapters: no line at all.
+    form.LBVerse->clear();
+    EXPECT_EQ(form.SelectionReference(1), "От Иоанна 3");
+    form.LBChapter->clear();
+    EXPECT_EQ(form.SelectionReference(1), "");
+}
+
+TEST_F(QuoteTextsWindow, ReferenceLinesOfAStoredQuote)
+{
+    TQuote quote(1, 0, 2, 15);
+    quote.ClassIndex = 1;
+    quote.BookRecord->FullName = QStringLiteral("От Иоанна");
+    quote.BookRecord->ShortNames = {QStringLiteral("Ин")};
+    const struct
+    {
+        Runs runs;
+        int secondIndex;
+        int kind;
+        const char *line;
+    } cases[] = {
+        {{{3, 5}, {8, 8}}, -1, 1, "От Иоанна 3:3-5,8 "},
+        {{}, -1, 1, "От Иоанна 3:16 "},
+        {{}, -1, 0, "От Иоанна 3:16 "},
+        {{}, 1, 0, "От Иоанна(Jn) 3:16 "},
+        {{}, 1, 2, "John 3:16 "},
+        {{{16, 18}}, 1, 2, "John 3:16-18 "},
+    };
+    for (const auto &c : cases) {
+        quote.Ranges = rangesOf(c.runs);
+        EXPECT_EQ(form.QuoteReference(&quote, c.secondIndex, c.kind), QString::fromUtf8(c.line)) << c.line;
+    }
+
+    // -2 is the second translation selected now.
+    quote.Ranges.reset();
+    form.SecondModuleIndex = 1;
+    EXPECT_EQ(form.QuoteReference(&quote, -2, 0), "От Иоанна(Jn) 3:16 ");
+
+    // Without a full name the recorded reference starts the line, then the abbreviation.
+    quote.BookRecord->FullName.clear();
+    quote.Reference = QStringLiteral("Ин 3");
+    EXPECT_EQ(form.QuoteReference(&quote, -1, 1), "Ин 3 3:16 ");
+    quote.Reference.clear();
+    EXPECT_EQ(form.QuoteReference(&quote, -1, 1), "Ин 3:16 ");
+    EXPECT_EQ(form.QuoteReference(nullptr, -1, 1), "");
+}
+
+TEST_F(QuoteTextsWindow, ReferenceLinesOfASearchHitUseTheModulesVerseNumber)
+{
+    const TReference hit(0, 0, 11, 2);
+    const char *numbered = "12. Если Я сказал вам о земном";
+    const struct
+    {
+        const char *verse;
+        TReference hit;
+        int secondIndex;
+        int kind;
+        const char *line;
+    } cases[] = {
+        {numbered, hit, -1, 1, "От Иоанна 3:12 "},
+        {numbered, hit, 1, 0, "От Иоанна(Jn) 3:12 "},
+        {numbered, hit, 1, 2, "John 3:12 "},
+        // No number in front of the verse: no verse part.
+        {"Стих без номера", hit, -1, 1, "От Иоанна 3"},
+        // A chapter the module lacks.
+        {numbered, TReference(0, 0, 11, 5), -1, 1, ""},
+    };
+    for (const auto &c : cases) {
+        john->Chapters[2]->Verses[11] = QString::fromUtf8(c.verse);
+        EXPECT_EQ(form.HitReference(c.secondIndex, c.kind, c.hit), QString::fromUtf8(c.line)) << c.line;
+    }
+}
+
+TEST_F(QuoteTextsWindow, TheSecondTranslationsTextFollowsTheSelection)
+{
+    style.VersSubDivide = true;
+    form.CBVersSubDiv->setChecked(false);
+    select({1, 2}, 1);
+    EXPECT_EQ(form.SecondVerseText(secondJohn), "2. Стих 2 | 3. Стих 3");
+    form.CBVersSubDiv->setChecked(true);
+    // One by one: the caret's verse, untrimmed.
+    EXPECT_EQ(form.SecondVerseText(secondJohn), "2. Стих 2 ");
+    EXPECT_EQ(form.SecondVerseText(nullptr), "");
+    EXPECT_EQ(form.FindSecondBook(1, nullptr), secondJohn);
+    EXPECT_EQ(form.FindSecondBook(2, nullptr), nullptr);
+}
+
+TEST_F(QuoteTextsWindow, TheClipboardGetsTheAbbreviationChapterAndVerses)
+{
+    select({15, 16}, 15);
+    form.CopyVersesToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Ин3:16. Стих 16\r\n17. Стих 17");
+
+    // A book without abbreviations is named by its row.
+    john->ShortNames.clear();
+    select({15}, 15);
+    EXPECT_EQ(form.SelectedVersesClipboardText(), "От Иоанна3:16. Стих 16");
+
+    form.LBBook->setCurrentRow(-1);
+    EXPECT_EQ(form.SelectedVersesClipboardText(), "");
+}
+
+} // namespace
