@@ -427,6 +427,8 @@ void TMainForm::CBPageSubDivClick()
 bool TMainForm::event(QEvent *event)
 {
     if (const TPostedCommand *command = AsPostedCommand(event)) {
+        if (DispatchSlideCommand(command->Command()))
+            return true;
         switch (command->Command()) {
         case UM_SYNCCOMMONBACKGR:
             SyncCommonBackGrButton(Params && Params->ShowCommonBackGr);

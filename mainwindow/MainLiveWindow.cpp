@@ -8,7 +8,6 @@
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
-#include "platform/PostedCommand.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -152,24 +151,6 @@ void TMainForm::ShowSlideWindow()
 // incoming picture when the crossfade ends; the background pickers that choose
 // one are not part of the window yet, so nothing can be waiting.
 void TMainForm::LoadPendingCommonBackground() {}
-
-// Esc in the live window.
-void TMainForm::HideSlide()
-{
-    if (OutScrControl)
-        OutScrControl->HideSlide();
-}
-
-// Up and Down in the live window page the preview and the live window.
-void TMainForm::SlidePrevPage()
-{
-    PostCommand(this, UM_PREVPAGESLIDE);
-}
-
-void TMainForm::SlideNextPage()
-{
-    PostCommand(this, UM_NEXTPAGESLIDE);
-}
 
 // The slide viewport lives inside the preview area; a closing mirror leaves it there.
 void TMainForm::DockSlideViewport() {}

@@ -37,3 +37,20 @@ void TPluginFrame::StartModuleSearch(TModuleItem *module)
     MainForm->StartModuleSearch(module);
     MainForm->WakeIndexThread();
 }
+
+void TPluginFrame::CommitSelection(bool) {}
+
+QString &TPluginFrame::PrevItemText(QString &text)
+{
+    return text;
+}
+
+QString &TPluginFrame::NextItemText(QString &text)
+{
+    return text;
+}
+
+QString &TPluginFrame::GetCurrentCaption(QString &caption)
+{
+    return caption;
+}

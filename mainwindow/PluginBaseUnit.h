@@ -45,6 +45,19 @@ public:
     // After the plug-in saved a module: a current word index starts the
     // module's search thread, anything else sends it to the index builder.
     virtual void StartModuleSearch(TModuleItem *module);
+
+    // Before every show and page step: the frame puts its current selection
+    // into the preview. Nothing in the base.
+    virtual void CommitSelection(bool commit);
+    // A page step went before the preview's first page (past its last): the
+    // item before (after) the current one becomes current and its text is
+    // returned in text; at either end the same item's text. The base leaves
+    // text as the caller gave it.
+    virtual QString &PrevItemText(QString &text);
+    virtual QString &NextItemText(QString &text);
+    // The current item's caption, for the preview's reference line after a
+    // page step. The base leaves it as given.
+    virtual QString &GetCurrentCaption(QString &caption);
 };
 
 // The registered frames in registration order; frame i is shown on page i + 2

@@ -231,6 +231,8 @@ public:
     const QString &QuoteFontName() const { return m_quoteFontName; }
     const QString &ReferFontName() const { return m_referFontName; }
     int QuoteCharset() const { return m_quoteCharset; }
+    const QString &SecondFontName() const { return m_secondFontName; }
+    int SecondCharset() const { return m_secondCharset; }
 
     // --- texts and pages ------------------------------------------------------
     void ShowQuote(const QString &text, int page);

@@ -1,0 +1,414 @@
+// The commands that drive the live output window: the slide buttons and the
+// commands they post, showing the preview (taken again from the list its quote
+// came from), an empty slide, the black screen, hiding, and turning pages in
+// the preview alone or in both, with the move to the previous or next quote
+// past the preview's first or last page.
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "output/OutScrControlUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/PostedCommand.h"
+#include "platform/ThreadUnit.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+const int TMainForm::SlideCtrlMessages[9] = {
+    UM_SHOWSLIDE,     UM_HIDESLIDE,        UM_PREVPAGEPREVIEW, UM_NEXTPAGEPREVIEW, UM_PREVPAGESLIDE,
+    UM_NEXTPAGESLIDE, UM_SHOWCOMMONBACKGR, UM_BLACKSCREEN,     UM_BLANKSLIDE,
+};
+
+namespace {
+
+bool actOnPress()
+{
+    return Params && Params->showversbypressdown;
+}
+
+// Any mouse button pressed on a slide button (a quick second press arrives
+// as a double click).
+class TSlideButtonPress : public QObject
+{
+public:
+    explicit TSlideButtonPress(TMainForm *form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            if (auto *button = qobject_cast<QToolButton *>(watched))
+                m_form->SBSlideCtrlMouseDown(button);
+        return false;
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+enum TPage { pgBible = 0, pgText = 1 };
+enum TDirection { drPrevious = 0, drNext = 1 };
+enum TTarget { tgPreview = 0, tgBoth = 1, tgShownSlide = 2 };
+
+} // namespace
+
+// ===========================================================================
+// Buttons and posted commands
+
+void TMainForm::BindSlideButtons()
+{
+    auto *press = new TSlideButtonPress(this);
+    for (QToolButton *button : {SBShowOutScr, SBHideOutScr, PSBPrewievPrev, PSBPrewievNext, PSBAllPrev, PSBAllNext,
+                                PSBBlackScreen, PSBBlankSlide}) {
+        connect(button, &QToolButton::clicked, this, [this, button] { SBSlideCtrlClick(button); });
+        button->installEventFilter(press);
+    }
+}
+
+void TMainForm::PostSlideCommand(const QToolButton *button)
+{
+    const int tag = button->property("Tag").toInt();
+    if (tag >= 0 && tag < int(std::size(SlideCtrlMessages)))
+        PostCommand(this, SlideCtrlMessages[tag]);
+}
+
+void TMainForm::SBSlideCtrlClick(QToolButton *button)
+{
+    if (button && !actOnPress())
+        PostSlideCommand(button);
+}
+
+void TMainForm::SBSlideCtrlMouseDown(QToolButton *button)
+{
+    if (button && actOnPress())
+        PostSlideCommand(button);
+}
+
+bool TMainForm::DispatchSlideCommand(int command)
+{
+    switch (command) {
+    case UM_SHOWSLIDE:
+        ProcessMessages();
+        ShowSlide();
+        return true;
+    case UM_HIDESLIDE:
+        ProcessMessages();
+        HideSlide();
+        return true;
+    case UM_PREVPAGEPREVIEW:
+        ProcessMessages();
+        PreviewPrevPage();
+        return true;
+    case UM_NEXTPAGEPREVIEW:
+        ProcessMessages();
+        PreviewNextPage();
+        return true;
+    case UM_PREVPAGESLIDE:
+        ProcessMessages();
+        SlidePrevPage();
+        return true;
+    case UM_NEXTPAGESLIDE:
+        ProcessMessages();
+        SlideNextPage();
+        return true;
+    case UM_BLACKSCREEN:
+        SwitchBlackScreen();
+        return true;
+    case UM_BLANKSLIDE:
+        ShowBlankSlide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ===========================================================================
+// Show, blank, black screen, hide
+
+void TMainForm::ShowSlide()
+{
+    if (Closing)
+        return;
+    const int page = MainPageControl->currentIndex();
+    if (page == pgBible)
+        RefreshFromQuoteSource(true);
+    else if (TPluginFrame *frame = ActivePluginFrame())
+        frame->CommitSelection(true);
+    PushStyleToSlide();
+    if (OutScrControl && PreviewForm)
+        OutScrControl->ShowSlide(PreviewForm);
+    FocusAfterShow();
+    // The Text page records every show; elsewhere only a changed preview.
+    if (PreviewDirty || page == pgText)
+        AddShownToHistory();
+    PreviewDirty = false;
+}
+
+void TMainForm::ShowBlankSlide()
+{
+    if (Closing)
+        return;
+    PushStyleToSlide();
+    if (OutScrControl)
+        OutScrControl->ShowBlankSlide();
+    FocusAfterShow();
+}
+
+void TMainForm::FocusAfterShow()
+{
+    if (!Params || Params->SetMainformForeground) {
+        // The controller has put the live window directly below this one.
+        if (isVisible())
+            activateWindow();
+    } else if (SlideForm && SlideForm->isVisible()) {
+        SlideForm->ActivateSlideWindow();
+    }
+}
+
+void TMainForm::SwitchBlackScreen()
+{
+    if (!SlideForm)
+        return;
+    if (SlideForm->IsBlackScreenOn())
+        SlideForm->HideBlackScreen(0);
+    else
+        SlideForm->ShowBlackScreen();
+}
+
+// Also Esc in the live window.
+void TMainForm::HideSlide()
+{
+    if (OutScrControl)
+        OutScrControl->HideSlide();
+}
+
+void TMainForm::PushStyleToSlide()
+{
+    PrepareLiveWindow();
+    if (PreviewForm) {
+        const QSize live = LiveWindowSize();
+        if (live.width() != PreviewForm->TargetWidth() || live.height() != PreviewForm->TargetHeight()) {
+            // The output changed its size: the preview measures its pages anew.
+            PreviewForm->SetOutputSize(live.width(), live.height());
+            FitPreview();
+            PreviewForm->ShowQuote(PreviewForm->FQuote, PreviewForm->CurrentPage());
+            FitReferenceLines();
+        }
+    }
+    SlideBgAppliedIndex = SlideBgPickerIndex();
+    SlideBgAppliedAspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    if (OutScrControl)
+        OutScrControl->ShowBackGrImage(SlideBgAppliedIndex, SlideBgAppliedAspect);
+    if (SlideForm && PreviewForm) {
+        SlideForm->SetQuoteFontName(PreviewForm->QuoteFontName());
+        SlideForm->SetReferFontName(PreviewForm->ReferFontName());
+        SlideForm->SetQuoteCharset(PreviewForm->QuoteCharset());
+        SlideForm->SetSecondFontName(PreviewForm->SecondFontName());
+        SlideForm->SetSecondCharset(PreviewForm->SecondCharset());
+    }
+}
+
+// ===========================================================================
+// Where the quote came from
+
+void TMainForm::FocusVerseList()
+{
+    if (LBVerse->hasFocus() || (SlideForm && SlideForm->isActiveWindow()))
+        return;
+    LBVerse->setFocus();
+}
+
+void TMainForm::RefreshFromQuoteSource(bool commit)
+{
+    switch (QuoteSource) {
+    case qsVerseList:
+        // The preview keeps the text the verse click built; only the
+        // selection is put back as it was.
+        FocusVerseList();
+        RestoreVerseSelection();
+        break;
+    case qsHistory:
+        TakeHistoryItem(commit);
+        break;
+    case qsSearch:
+        TakeSearchResult(commit);
+        break;
+    case qsPlan:
+        TakePlanItem(commit);
+        break;
+    default:
+        break;
+    }
+    QuoteSource = qsVerseList;
+    ApplyPreviewQuoteFonts(Params ? Params->FindPluginParams(QStringLiteral("Bible")) : CurrentPluginParams);
+}
+
+void TMainForm::TakeSearchResult(bool commit)
+{
+    const int row = LBSearchRes->currentRow();
+    LastSearchResIndex = row;
+    if (row >= 0 && row < SearchHits.size()) {
+        TQuote quote;
+        quote.SetFromReference(SearchHits[row]);
+        // The class list shows another class than the hit's: go there through
+        // the list of all books.
+        if (LBClass->currentRow() != quote.ClassIndex && FlattenQuoteBook(quote))
+            quote.ClassIndex = quote.Class;
+        GoToQuote(&quote, false, false);
+    }
+    if (commit) {
+        SearchResultOpened = true;
+        FocusVerseList();
+    } else {
+        LBSearchRes->setFocus();
+    }
+}
+
+void TMainForm::TakeHistoryItem(bool commit)
+{
+    const int row = LBHistoryBible->currentRow();
+    LastHistoryIndex = row;
+    if (const TQuote *stored = RowQuote(LBHistoryBible, row)) {
+        TQuote quote;
+        quote.Assign(*stored);
+        GoToQuote(&quote, false, false);
+    }
+    if (commit) {
+        SkipVerseReset = true;
+        FocusVerseList();
+        const QSignalBlocker block(LBHistoryBible);
+        LBHistoryBible->clearSelection();
+        LBHistoryBible->setCurrentRow(-1);
+    } else {
+        LBHistoryBible->setFocus();
+    }
+}
+
+void TMainForm::TakePlanItem(bool commit)
+{
+    if (const TQuote *stored = RowQuote(LBPlanBible, LBPlanBible->currentRow())) {
+        TQuote quote;
+        quote.Assign(*stored);
+        GoToQuote(&quote, false, false);
+    }
+    if (commit) {
+        SkipVerseReset = true;
+        FocusVerseList();
+    } else {
+        LBPlanBible->setFocus();
+    }
+}
+
+// ===========================================================================
+// Pages
+
+void TMainForm::PreviewPrevPage()
+{
+    StepPage(drPrevious, tgPreview);
+}
+
+void TMainForm::PreviewNextPage()
+{
+    StepPage(drNext, tgPreview);
+}
+
+// Also Up and Down in the live window.
+void TMainForm::SlidePrevPage()
+{
+    StepPage(drPrevious, tgBoth);
+}
+
+void TMainForm::SlideNextPage()
+{
+    StepPage(drNext, tgBoth);
+}
+
+int TMainForm::PreviewPageCount() const
+{
+    const int first = PreviewForm->QuotePages().Count;
+    const int second = PreviewForm->SecondPages().Count;
+    return PreviewForm->ParamsVariant() == 2 && second >= first ? second : first;
+}
+
+void TMainForm::ShowPreviewText(const QString &text, int direction)
+{
+    PreviewForm->ShowQuote(text, 0);
+    if (direction == drPrevious) {
+        int last = PreviewForm->QuotePages().Count;
+        if (PreviewForm->ParamsVariant() == 2)
+            last = qMax(last, PreviewForm->SecondPages().Count);
+        if (last > 1)
+            PreviewForm->ShowPage(last - 1);
+    }
+}
+
+void TMainForm::StepPage(int direction, int target)
+{
+    if (!PreviewForm)
+        return;
+    const int page = MainPageControl->currentIndex();
+    TPluginFrame *frame = ActivePluginFrame();
+    if (frame)
+        frame->CommitSelection(true);
+    else if (page == pgBible)
+        RefreshFromQuoteSource(true);
+
+    const int next = PreviewForm->CurrentPage() + (direction == drPrevious ? -1 : 1);
+    if (next >= 0 && next < PreviewPageCount()) {
+        PreviewForm->ShowPage(next);
+    } else if (page == pgBible) {
+        // The steps mark the preview changed when the selection moved. Nothing
+        // moves at the first verse of the first book or the last of the last,
+        // and the preview then stays as it is, even when it was changed before.
+        const bool changedBefore = PreviewDirty;
+        PreviewDirty = false;
+        QString text;
+        if (direction == drPrevious)
+            PrevVerseText(text);
+        else
+            NextVerseText(text);
+        const bool moved = PreviewDirty;
+        PreviewDirty = moved || changedBefore;
+        if (moved) {
+            PreviewForm->FQuote2 = SecondVerseText(SecondBook);
+            ShowPreviewText(text, direction);
+        }
+    } else if (frame) {
+        QString text = PreviewForm->FQuote;
+        ShowPreviewText(direction == drPrevious ? frame->PrevItemText(text) : frame->NextItemText(text), direction);
+    } else {
+        // The Text page never leaves its text.
+        PreviewForm->ShowPage(PreviewForm->CurrentPage());
+    }
+
+    if (page == pgBible) {
+        LastVerseIndex = LBVerse->currentRow();
+        LastVerseSelCount = int(selectedVerseRows().size());
+        UpdateReferenceLines();
+    } else {
+        PreviewDirty = true;
+    }
+    if (frame) {
+        QString caption = PreviewForm->FReferCommon;
+        PreviewForm->FReferCommon = frame->GetCurrentCaption(caption);
+    }
+    FitReferenceLines();
+
+    if (target == tgPreview)
+        return;
+    if (target == tgShownSlide && !(SlideForm && SlideForm->WindowVisible() && SlideForm->SlideAlpha() == 255))
+        return;
+    PushStyleToSlide();
+    if (!OutScrControl)
+        return;
+    if (PreviewDirty) {
+        OutScrControl->ShowSlide(PreviewForm);
+        PreviewDirty = false;
+    } else {
+        OutScrControl->ShowPage(PreviewForm->CurrentPage());
+    }
+}

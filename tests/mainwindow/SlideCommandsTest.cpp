@@ -1,0 +1,471 @@
+// The slide commands of the main window driving a live output window whose
+// fades a fake clock steps: the buttons posting their commands on click or on
+// press, showing the preview with its fade, paging the preview alone or both
+// and moving to the next or previous verse past the pages, an empty slide,
+// the black screen, hiding, and taking the quote again from the list it came
+// from.
+#include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
+#include "output/OutScrControlUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/MonitorsUnit.h"
+#include "platform/PostedCommand.h"
+
+#include "tests/core/DataFolderFixture.h"
+#include "tests/modules/BibleQtSamples.h"
+#include "tests/output/SurfaceTestSupport.h"
+#include "tests/output/TestFonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+// Words enough for several pages of the 640 x 360 output.
+QString longVerse(int number, int words)
+{
+    QStringList text = {QStringLiteral("%1.").arg(number)};
+    for (int i = 0; i < words; ++i)
+        text.append(i % 7 == 0 ? QStringLiteral("Благодать") : QStringLiteral("слово%1").arg(i));
+    return text.join(QLatin1Char(' '));
+}
+
+// Catches the commands posted to the window instead of running them.
+class PostedCommands : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (const TPostedCommand *command = AsPostedCommand(event)) {
+            commands.append(command->Command());
+            return true;
+        }
+        return false;
+    }
+    QList<int> commands;
+};
+
+// A plug-in page whose items are parts of a song.
+class PartsFrame : public TPluginFrame
+{
+public:
+    PartsFrame() { FPluginName = QStringLiteral("Songs"); }
+    bool SelectModule(int) override { return true; }
+    bool ImportFromFile(const QString &) override { return false; }
+    void CommitSelection(bool) override { ++commits; }
+    QString &NextItemText(QString &text) override
+    {
+        ++part;
+        return text = QStringLiteral("Часть %1").arg(part);
+    }
+    QString &PrevItemText(QString &text) override
+    {
+        --part;
+        return text = longVerse(part, 160);
+    }
+    QString &GetCurrentCaption(QString &caption) override { return caption = QStringLiteral("Куплет %1").arg(part); }
+    int part = 1;
+    int commits = 0;
+};
+
+class SlideCommands : public LocalizeEngineTest
+{
+protected:
+    SlideCommands() : monitors({QRect(0, 0, 1920, 1080)}) {}
+
+    void SetUp() override
+    {
+        LocalizeEngineTest::SetUp();
+        ASSERT_TRUE(loadTestFonts());
+        InstallAnimSchemeFactory();
+        ASSERT_TRUE(QDir().mkpath(DataFolder + "Templates"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
+                                DataFolder + "Templates/Default.sch"));
+        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1920, 1080));
+        Params = params.get();
+        params->monitor = 0;
+        params->CustomWidth = 640;
+        params->CustomHeight = 360;
+        params->HideSlideTime = 1000;
+        params->ShowCommonBackGr = false;
+        writeBible();
+
+        live = std::make_unique<TSlideForm>();
+        SlideForm = live.get();
+        // Ticks come from the test, each standing for 33 ms.
+        live->DIBTimerAnimation1().SetEnabled(false);
+        live->SetAnimationTimer(&clock);
+        form.reset(CreateMainForm());
+        form->show();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        live.reset();
+        SlideForm = nullptr;
+        Params = nullptr;
+        params.reset();
+        ReleasePluginFrameList();
+        LocalizeEngineTest::TearDown();
+    }
+
+    // Genesis 1 with a verse of several pages, a short one and another long
+    // one; Genesis 2 with one verse.
+    void writeBible()
+    {
+        const QString folder = DataFolder + "Modules/RST/";
+        QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
+                           "Bible = Y", "OldTestament = Y", "BookQty = 1"};
+        ini += bookLines("gen.htm", "Бытие", "Быт", 2);
+        ASSERT_TRUE(writeBytes(folder + "bibleqt.ini", textBytes(ini)));
+        ASSERT_TRUE(writeBytes(folder + "gen.htm",
+                               textBytes({"<h4>1", "<p>" + longVerse(1, 160), "<p>2 Земля же была безвидна и пуста",
+                                          "<p>" + longVerse(3, 160), "<h4>2", "<p>1 Так совершены небо и земля"})));
+        params->BiblePaths.Add("Modules/RST/", true);
+    }
+
+    // Ticks until done() holds; their count, or -1 past the limit.
+    int ticksUntil(const std::function<bool()> &done, int limit = 300)
+    {
+        for (int tick = 1; tick <= limit; ++tick) {
+            live->DIBTimerAnimation1Timer();
+            if (done())
+                return tick;
+        }
+        return -1;
+    }
+    int ticksUntilIdle()
+    {
+        return ticksUntil([this] { return !live->FadesRunning() && !live->AnimationRunning(); });
+    }
+
+    void press(QToolButton *button, Qt::MouseButton which = Qt::LeftButton)
+    {
+        const QPointF at(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), which, which, Qt::NoModifier);
+        QApplication::sendEvent(button, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), which, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(button, &up);
+    }
+
+    // Presses the button and lets the command it posted run.
+    void click(QToolButton *button)
+    {
+        press(button);
+        QCoreApplication::processEvents();
+    }
+
+    // The live window shows the slide at full opacity.
+    bool liveShown() const { return live->WindowVisible() && live->SlideAlpha() == 255 && live->TextLevel == 1; }
+
+    void selectVerse(int row)
+    {
+        form->LBVerse->clearSelection();
+        form->LBVerse->setCurrentRow(row);
+        form->LBVerseClick();
+    }
+
+    Monitors::TScopedMonitors monitors;
+    std::unique_ptr<TParams> params;
+    TFakeAnimationTimer clock;
+    std::unique_ptr<TSlideForm> live;
+    std::unique_ptr<TMainForm> form;
+    ScopedMessageBoxRecorder unexpectedBoxes;
+};
+
+TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
+{
+    PostedCommands posted;
+    form->installEventFilter(&posted);
+    const struct
+    {
+        QToolButton *button;
+        int command;
+    } buttons[] = {
+        {form->SBShowOutScr, UM_SHOWSLIDE},         {form->SBHideOutScr, UM_HIDESLIDE},
+        {form->PSBPrewievPrev, UM_PREVPAGEPREVIEW}, {form->PSBPrewievNext, UM_NEXTPAGEPREVIEW},
+        {form->PSBAllPrev, UM_PREVPAGESLIDE},       {form->PSBAllNext, UM_NEXTPAGESLIDE},
+        {form->PSBBlackScreen, UM_BLACKSCREEN},     {form->PSBBlankSlide, UM_BLANKSLIDE},
+    };
+    for (bool onPress : {false, true}) {
+        params->showversbypressdown = onPress;
+        for (const auto &b : buttons) {
+            const QPointF at(b.button->width() / 2.0, b.button->height() / 2.0);
+            posted.commands.clear();
+            QMouseEvent down(QEvent::MouseButtonPress, at, b.button->mapToGlobal(at), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(b.button, &down);
+            QCoreApplication::processEvents();
+            // On press: the command is there before the button is released.
+            EXPECT_EQ(posted.commands, onPress ? QList<int>{b.command} : QList<int>{})
+                << b.button->objectName().toStdString() << " pressed, on press " << onPress;
+            QMouseEvent up(QEvent::MouseButtonRelease, at, b.button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(b.button, &up);
+            QCoreApplication::processEvents();
+            // Exactly one of press and click acts.
+            EXPECT_EQ(posted.commands, QList<int>{b.command})
+                << b.button->objectName().toStdString() << " clicked, on press " << onPress;
+        }
+    }
+    // On press, any mouse button; on click only the left one clicks.
+    posted.commands.clear();
+    press(form->SBShowOutScr, Qt::RightButton);
+    params->showversbypressdown = false;
+    press(form->SBShowOutScr, Qt::RightButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted.commands, QList<int>{UM_SHOWSLIDE});
+    form->removeEventFilter(&posted);
+}
+
+// Which window has the focus is checked on a real display (the Xvfb test):
+// the offscreen platform activates every window it shows.
+TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
+{
+    const QString verse = form->PreviewForm->FQuote;
+    ASSERT_TRUE(verse.startsWith("1. Благодать"));
+    ASSERT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:1 ");
+    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_FALSE(live->WindowVisible());
+
+    click(form->SBShowOutScr);
+    EXPECT_TRUE(live->isVisible());
+    EXPECT_EQ(live->FQuote, verse);
+    EXPECT_EQ(live->FReferCommon, "Бытие 1:1 ");
+    EXPECT_EQ(live->QuotePages().Count, form->PreviewForm->QuotePages().Count);
+    EXPECT_FALSE(form->PreviewDirty);
+    // The fade: HideSlideTime 1000 ms at 33 ms a tick.
+    EXPECT_LT(live->TextLevel, 0.1f);
+    const int ticks = ticksUntil([this] { return liveShown(); });
+    EXPECT_GE(ticks, 25);
+    EXPECT_LE(ticks, 35);
+
+    // The same quote again: the preview had not changed; a verse click changes it.
+    click(form->SBShowOutScr);
+    EXPECT_FALSE(form->PreviewDirty);
+    selectVerse(1);
+    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_EQ(live->FQuote, verse);
+    click(form->SBShowOutScr);
+    EXPECT_TRUE(live->FQuote.contains("Земля же была"));
+}
+
+TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
+{
+    const int pages = form->PreviewForm->QuotePages().Count;
+    ASSERT_GE(pages, 3);
+    click(form->SBShowOutScr);
+    ticksUntilIdle();
+    ASSERT_EQ(live->CurrentPage(), 0);
+
+    // The preview alone.
+    click(form->PSBPrewievNext);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    EXPECT_EQ(live->CurrentPage(), 0);
+    // Both: the live window turns to the preview's page.
+    click(form->PSBAllNext);
+    ticksUntilIdle();
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
+    EXPECT_EQ(live->CurrentPage(), 2);
+    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    click(form->PSBAllPrev);
+    ticksUntilIdle();
+    EXPECT_EQ(live->CurrentPage(), 1);
+    EXPECT_FALSE(form->PreviewDirty);
+
+    // Past the last page: the next verse from its first page, and the live
+    // window takes the whole preview.
+    for (int page = 1; page < pages - 1; ++page)
+        click(form->PSBAllNext);
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
+    click(form->PSBAllNext);
+    EXPECT_EQ(form->LBVerse->currentRow(), 1);
+    EXPECT_TRUE(form->PreviewForm->FQuote.contains("Земля же была"));
+    EXPECT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:2 ");
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    EXPECT_EQ(live->FReferCommon, "Бытие 1:2 ");
+    EXPECT_FALSE(form->PreviewDirty);
+
+    // Back before the first page: the previous verse from its last page,
+    // in the preview alone.
+    click(form->PSBPrewievPrev);
+    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
+    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_TRUE(live->FQuote.contains("Земля же была"));
+
+    // At the first verse nothing moves any more.
+    for (int page = 0; page < pages - 1; ++page)
+        click(form->PSBPrewievPrev);
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), 0);
+    click(form->PSBPrewievPrev);
+    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+}
+
+TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne)
+{
+    ASSERT_GE(form->PreviewForm->QuotePages().Count, 2);
+    form->StepPage(1, 2);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    EXPECT_FALSE(live->WindowVisible());
+    EXPECT_TRUE(live->FQuote.isEmpty());
+
+    form->ShowSlide();
+    ticksUntilIdle();
+    ASSERT_EQ(live->CurrentPage(), 1);
+    form->StepPage(0, 2);
+    ticksUntilIdle();
+    EXPECT_EQ(live->CurrentPage(), 0);
+    // The live window's Up and Down step both.
+    form->SlideNextPage();
+    ticksUntilIdle();
+    EXPECT_EQ(live->CurrentPage(), 1);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+}
+
+TEST_F(SlideCommands, BlankBlackScreenAndHide)
+{
+    click(form->SBShowOutScr);
+    ticksUntilIdle();
+    ASSERT_TRUE(liveShown());
+
+    // An empty slide: every text gone, the preview and its state untouched.
+    const QString preview = form->PreviewForm->FQuote;
+    click(form->PSBBlankSlide);
+    ticksUntilIdle();
+    EXPECT_TRUE(live->WindowVisible());
+    EXPECT_TRUE(live->FQuote.isEmpty());
+    EXPECT_TRUE(live->FReferCommon.isEmpty());
+    EXPECT_EQ(form->PreviewForm->FQuote, preview);
+    EXPECT_FALSE(form->PreviewDirty);
+
+    // The black screen fades in, and the second press fades back from it.
+    click(form->PSBBlackScreen);
+    EXPECT_TRUE(live->IsBlackScreenOn());
+    ticksUntilIdle();
+    EXPECT_EQ(live->BlackState, bkBlack);
+    click(form->PSBBlackScreen);
+    EXPECT_EQ(live->BlackState, bkFadingOut);
+    ticksUntilIdle();
+    EXPECT_EQ(live->BlackState, bkNone);
+
+    // Hide: the slide fades out and the window goes.
+    click(form->SBShowOutScr);
+    ticksUntilIdle();
+    click(form->SBHideOutScr);
+    EXPECT_TRUE(live->WindowVisible());
+    ticksUntilIdle();
+    EXPECT_FALSE(live->WindowVisible());
+}
+
+TEST_F(SlideCommands, OnAPlugInPageTheFrameGivesTheNextPartAndEveryStepTakesTheWholePreview)
+{
+    form.reset();
+    InitPluginFrameList();
+    auto *frame = new PartsFrame;
+    PluginFrameList->Add(frame);
+    form.reset(CreateMainForm());
+    form->show();
+    QCoreApplication::processEvents();
+    form->ShowPluginPage(frame);
+    ASSERT_EQ(form->ActivePluginFrame(), frame);
+    form->PreviewForm->ShowQuote(longVerse(1, 160), 0);
+    const int pages = form->PreviewForm->QuotePages().Count;
+    ASSERT_GE(pages, 2);
+    form->ShowSlide();
+    EXPECT_EQ(frame->commits, 1);
+    ticksUntilIdle();
+
+    // Within the part's pages the live window still takes the whole preview.
+    form->SlideNextPage();
+    EXPECT_EQ(frame->commits, 2);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    EXPECT_EQ(live->CurrentPage(), 1);
+    EXPECT_EQ(live->FReferCommon, "Куплет 1");
+    EXPECT_FALSE(form->PreviewDirty);
+    ticksUntilIdle();
+
+    // Past the last page the frame gives the next part, from its first page.
+    for (int page = 1; page < pages; ++page)
+        form->PreviewNextPage();
+    EXPECT_EQ(frame->part, 2);
+    EXPECT_EQ(form->PreviewForm->FQuote, "Часть 2");
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+    EXPECT_EQ(form->PreviewForm->FReferCommon, "Куплет 2");
+    EXPECT_TRUE(form->PreviewDirty);
+    // Back before it: the previous part from its last page.
+    form->PreviewPrevPage();
+    EXPECT_EQ(frame->part, 1);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
+}
+
+TEST_F(SlideCommands, NothingIsShownWhileTheWindowCloses)
+{
+    form->Closing = true;
+    form->ShowSlide();
+    form->ShowBlankSlide();
+    EXPECT_FALSE(live->WindowVisible());
+    EXPECT_TRUE(form->PreviewDirty);
+    form->Closing = false;
+}
+
+TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
+{
+    // A history row and a plan row holding 2:1, and a search hit of 1:3.
+    TQuote history(1, 0, 1, 0);
+    history.ClassIndex = 1;
+    auto *row = new QListWidgetItem(QStringLiteral("Бытие 2:1"), form->LBHistoryBible);
+    row->setData(TMainForm::QuoteRole, quintptr(&history));
+    auto *planRow = new QListWidgetItem(QStringLiteral("Бытие 2:1"), form->LBPlanBible);
+    planRow->setData(TMainForm::QuoteRole, quintptr(&history));
+    form->SearchHits = {TReferenceEx(0, 0, 2, 0)};
+    form->LBSearchRes->addItem(QStringLiteral("Быт 1:3"));
+
+    const struct
+    {
+        int source;
+        QListWidget *list;
+        int chapter, verse;
+        const char *text;
+    } cases[] = {
+        {TMainForm::qsHistory, form->LBHistoryBible, 1, 0, "Так совершены"},
+        {TMainForm::qsSearch, form->LBSearchRes, 0, 2, "3. Благодать"},
+        {TMainForm::qsPlan, form->LBPlanBible, 1, 0, "Так совершены"},
+    };
+    for (const auto &c : cases) {
+        form->GoToQuote(std::make_unique<TQuote>(1, 0, 0, 1).get(), false, false);
+        c.list->setCurrentRow(0);
+        form->QuoteSource = c.source;
+        form->ShowSlide();
+        EXPECT_EQ(form->LBChapter->currentRow(), c.chapter) << c.source;
+        EXPECT_EQ(form->LBVerse->currentRow(), c.verse) << c.source;
+        EXPECT_TRUE(live->FQuote.contains(QString::fromUtf8(c.text))) << c.source;
+        EXPECT_EQ(form->QuoteSource, TMainForm::qsVerseList) << c.source;
+        ticksUntilIdle();
+    }
+    // A history row that was shown loses its selection; the plan keeps its row.
+    EXPECT_EQ(form->LBHistoryBible->currentRow(), -1);
+    EXPECT_EQ(form->LBPlanBible->currentRow(), 0);
+    EXPECT_TRUE(form->SkipVerseReset);
+    EXPECT_TRUE(form->SearchResultOpened);
+    form->LBHistoryBible->clear();
+    form->LBPlanBible->clear();
+}
+
+} // namespace
