@@ -1,0 +1,270 @@
+// The main window's slide buttons driving the live output window on a real
+// display (run it under xvfb-run): showing the previewed verse with its fade,
+// paging the preview alone and both, the empty slide, the black screen and
+// hiding, with the main window keeping the focus throughout; the buttons
+// acting on press with "showversbypressdown" set; and, with
+// "SetMainformForeground" off, the live window taking the focus after a show.
+// Screenshots of the desktop after each step go into the folder given.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" slide_commands_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+#include "output/SlideObjectsUnit.h"
+#include "platform/ApplicationUnit.h"
+#include "platform/PostedCommand.h"
+#include "platform/ThreadUnit.h"
+#include "tests/modules/BibleQtSamples.h"
+#include "tests/output/TestFonts.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
+
+#include <cstdio>
+#include <memory>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+const QRect LiveRect(960, 600, 640, 360);
+
+int failures = 0;
+
+void check(bool ok, const char *what)
+{
+    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok)
+        ++failures;
+}
+
+// Counts the commands posted to the main window, letting them run.
+class CommandCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (const TPostedCommand *command = AsPostedCommand(event))
+            if (command->Command() == UM_SHOWSLIDE)
+                ++shows;
+        return false;
+    }
+    int shows = 0;
+};
+
+QString longVerse(int number, int words)
+{
+    QStringList text = {QStringLiteral("%1.").arg(number)};
+    for (int i = 0; i < words; ++i)
+        text.append(i % 5 == 0 ? QStringLiteral("Благодать") : QStringLiteral("и мир вам"));
+    return text.join(QLatin1Char(' '));
+}
+
+bool writeScene(const QString &data)
+{
+    const QString modules = data + QStringLiteral("Modules/RST/");
+    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
+    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
+    const QStringList book = {"<h4>1", "<p>" + longVerse(1, 120), "<p>2 Оно было в начале у Бога.",
+                              "<p>3 Все чрез Него начало быть"};
+    const QStringList settings = {"[settings]", "left=0", "top=0", "width=940", "height=720",
+                                  "ShowCommonBackGr=0", "[OutScreen]", "monitor=0",
+                                  QStringLiteral("CustomLeft=%1").arg(LiveRect.left()),
+                                  QStringLiteral("CustomTop=%1").arg(LiveRect.top()),
+                                  QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
+                                  QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=400",
+                                  "[BiblePath]", "0=\"Modules/RST/\"|1"};
+    return QDir().mkpath(data + QStringLiteral("Templates")) &&
+           QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
+                       data + QStringLiteral("Templates/Default.sch")) &&
+           writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+           writeBytes(data + QStringLiteral("Lumiscript.ini"), textBytes(settings));
+}
+
+void press(QToolButton *button, bool release = true)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &down);
+    if (release) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &up);
+    }
+}
+
+bool waitUntilIdle(TSlideForm &live)
+{
+    ProcessMessagesUntil([] { return false; }, 100);
+    const bool idle = ProcessMessagesUntil([&] { return !live.FadesRunning() && !live.AnimationRunning(); }, 10000);
+    // Let the last frames reach the screen.
+    ProcessMessagesUntil([] { return false; }, 300);
+    return idle;
+}
+
+// The live window's part of the desktop, saved; its bright (text) pixels
+// and its dark ones, as shares of the area.
+struct Shot
+{
+    double ink = 0;
+    double dark = 0;
+};
+
+Shot shoot(const QString &folder, const QString &name)
+{
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    desktop.save(folder + QStringLiteral("/slide-") + name + QStringLiteral(".png"));
+    const QImage live = desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
+    Shot shot;
+    qint64 ink = 0, dark = 0;
+    for (int y = 0; y < live.height(); ++y)
+        for (int x = 0; x < live.width(); ++x) {
+            const int gray = qGray(live.pixel(x, y));
+            ink += gray > 220;
+            dark += gray < 16;
+        }
+    const double area = double(live.width()) * live.height();
+    shot.ink = double(ink) / area;
+    shot.dark = double(dark) / area;
+    std::printf("      %s: text %.2f%%, black %.2f%%\n", qPrintable(name), 100 * shot.ink, 100 * shot.dark);
+    return shot;
+}
+
+int run(const QString &folder)
+{
+    if (!loadTestFonts()) {
+        std::printf("the Liberation fonts are missing\n");
+        return 2;
+    }
+    QDir().mkpath(folder);
+    // A portable data folder: a settings file beside the program.
+    QTemporaryDir dir;
+    FolderEnvironment env;
+    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
+    if (!writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
+        return 2;
+    ResolveFolders(env);
+    if (!writeScene(DataFolder)) {
+        std::printf("the data folder could not be written\n");
+        return 2;
+    }
+    InstallAnimSchemeFactory();
+    auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
+    Params = params.get();
+    auto live = std::make_unique<TSlideForm>();
+    SlideForm = live.get();
+    std::unique_ptr<TMainForm> form(CreateMainForm());
+    form->show();
+    form->activateWindow();
+    if (!ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000) || !form->PreviewForm) {
+        std::printf("the main window did not come up\n");
+        return 2;
+    }
+    ProcessMessagesUntil([] { return false; }, 300);
+
+    bool liveTookFocus = false;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form.get(), [&](QWindow *window) {
+        if (window && window == live->windowHandle())
+            liveTookFocus = true;
+    });
+    CommandCounter counter;
+    form->installEventFilter(&counter);
+    TOutScreenForm &preview = *form->PreviewForm;
+    const int pages = preview.QuotePages().Count;
+    check(pages >= 3, "the first verse takes three pages or more in the preview");
+
+    // Show: the previewed verse fades in on the live window.
+    press(form->SBShowOutScr);
+    ProcessMessagesUntil([&] { return live->isVisible(); }, 2000);
+    ProcessMessagesUntil([] { return false; }, 100);
+    const float early = live->TextLevel;
+    check(live->isVisible() && early < 0.9f, "the live window appears and fades the verse in");
+    check(waitUntilIdle(*live) && live->TextLevel == 1 && live->SlideAlpha() == 255, "the fade ends fully shown");
+    check(live->FQuote == preview.FQuote && live->FReferCommon == QStringLiteral("От Иоанна 1:1 "),
+          "the live window holds the previewed verse and its reference");
+    check(live->geometry() == LiveRect, "the live window lies on its rectangle");
+    check(shoot(folder, QStringLiteral("shown")).ink > 0.02, "its text is on the screen");
+
+    // Pages: the preview alone, then both.
+    press(form->PSBPrewievNext);
+    waitUntilIdle(*live);
+    check(preview.CurrentPage() == 1 && live->CurrentPage() == 0, "the preview's own page button leaves the slide");
+    press(form->PSBAllNext);
+    waitUntilIdle(*live);
+    check(preview.CurrentPage() == 2 && live->CurrentPage() == 2, "the slide's page button turns both");
+    shoot(folder, QStringLiteral("page3"));
+    press(form->PSBAllPrev);
+    waitUntilIdle(*live);
+    check(preview.CurrentPage() == 1 && live->CurrentPage() == 1, "and back");
+
+    // The empty slide, the black screen, hiding.
+    press(form->PSBBlankSlide);
+    waitUntilIdle(*live);
+    check(live->isVisible() && live->FQuote.isEmpty() && shoot(folder, QStringLiteral("blank")).ink < 0.002,
+          "the empty slide shows no text");
+    press(form->SBShowOutScr);
+    waitUntilIdle(*live);
+    press(form->PSBBlackScreen);
+    waitUntilIdle(*live);
+    const Shot black = shoot(folder, QStringLiteral("black"));
+    check(live->BlackState == bkBlack && black.ink < 0.002 && black.dark > 0.99, "the black screen covers the slide");
+    press(form->PSBBlackScreen);
+    waitUntilIdle(*live);
+    check(live->BlackState == bkNone && shoot(folder, QStringLiteral("unblack")).ink > 0.02,
+          "the second press brings the slide back");
+    press(form->SBHideOutScr);
+    waitUntilIdle(*live);
+    check(!live->isVisible(), "hide takes the live window away");
+    check(form->isActiveWindow() && !liveTookFocus, "the main window kept the focus all along");
+
+    // On press: the command goes with the press, the release adds none.
+    Params->showversbypressdown = true;
+    counter.shows = 0;
+    press(form->SBShowOutScr, false);
+    waitUntilIdle(*live);
+    check(counter.shows == 1 && live->isVisible(), "with \"showversbypressdown\" the press shows the slide");
+    press(form->SBShowOutScr);
+    waitUntilIdle(*live);
+    check(counter.shows == 2, "a whole click acts once");
+    Params->showversbypressdown = false;
+    check(form->isActiveWindow() && !liveTookFocus, "the main window still has the focus");
+
+    // Without "SetMainformForeground" the live window takes the focus.
+    Params->SetMainformForeground = false;
+    form->HideSlide();
+    waitUntilIdle(*live);
+    press(form->SBShowOutScr);
+    waitUntilIdle(*live);
+    ProcessMessagesUntil([&] { return live->isActiveWindow(); }, 2000);
+    check(live->isActiveWindow() && liveTookFocus,
+          "without \"SetMainformForeground\" the live window is active after a show");
+
+    form.reset();
+    live.reset();
+    SlideForm = nullptr;
+    Params = nullptr;
+    std::printf("%d check(s) failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    return run(folder);
+}
