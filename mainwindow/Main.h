@@ -710,6 +710,9 @@ private:
     void FocusAfterShow();
     // The verse list takes the focus unless it or the live window has it.
     void FocusVerseList();
+    // The quote of the list's current row, copied, to the navigation lists;
+    // with commit the verse list takes the focus, else the list keeps it.
+    void TakeStoredQuote(QListWidget *list, bool commit);
     // The preview's page count for stepping: the second text's when a second
     // translation is shown and it needs at least as many pages, else the first's.
     int PreviewPageCount() const;

@@ -268,11 +268,9 @@ void TMainForm::TakeSearchResult(bool commit)
     }
 }
 
-void TMainForm::TakeHistoryItem(bool commit)
+void TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 {
-    const int row = LBHistoryBible->currentRow();
-    LastHistoryIndex = row;
-    if (const TQuote *stored = RowQuote(LBHistoryBible, row)) {
+    if (const TQuote *stored = RowQuote(list, list->currentRow())) {
         TQuote quote;
         quote.Assign(*stored);
         GoToQuote(&quote, false, false);
@@ -280,27 +278,26 @@ void TMainForm::TakeHistoryItem(bool commit)
     if (commit) {
         SkipVerseReset = true;
         FocusVerseList();
-        const QSignalBlocker block(LBHistoryBible);
-        LBHistoryBible->clearSelection();
-        LBHistoryBible->setCurrentRow(-1);
     } else {
-        LBHistoryBible->setFocus();
+        list->setFocus();
     }
 }
 
+void TMainForm::TakeHistoryItem(bool commit)
+{
+    LastHistoryIndex = LBHistoryBible->currentRow();
+    TakeStoredQuote(LBHistoryBible, commit);
+    if (commit) {
+        const QSignalBlocker block(LBHistoryBible);
+        LBHistoryBible->clearSelection();
+        LBHistoryBible->setCurrentRow(-1);
+    }
+}
+
+// The plan keeps its row.
 void TMainForm::TakePlanItem(bool commit)
 {
-    if (const TQuote *stored = RowQuote(LBPlanBible, LBPlanBible->currentRow())) {
-        TQuote quote;
-        quote.Assign(*stored);
-        GoToQuote(&quote, false, false);
-    }
-    if (commit) {
-        SkipVerseReset = true;
-        FocusVerseList();
-    } else {
-        LBPlanBible->setFocus();
-    }
+    TakeStoredQuote(LBPlanBible, commit);
 }
 
 // ===========================================================================

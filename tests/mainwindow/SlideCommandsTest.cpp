@@ -14,7 +14,7 @@
 
 #include "tests/core/DataFolderFixture.h"
 #include "tests/modules/BibleQtSamples.h"
-#include "tests/output/SurfaceTestSupport.h"
+#include "tests/output/LiveTestSupport.h"
 #include "tests/output/TestFonts.h"
 
 #include <QApplication>
@@ -137,20 +137,8 @@ protected:
         params->BiblePaths.Add("Modules/RST/", true);
     }
 
-    // Ticks until done() holds; their count, or -1 past the limit.
-    int ticksUntil(const std::function<bool()> &done, int limit = 300)
-    {
-        for (int tick = 1; tick <= limit; ++tick) {
-            live->DIBTimerAnimation1Timer();
-            if (done())
-                return tick;
-        }
-        return -1;
-    }
-    int ticksUntilIdle()
-    {
-        return ticksUntil([this] { return !live->FadesRunning() && !live->AnimationRunning(); });
-    }
+    int ticksUntil(const std::function<bool()> &done) { return ::ticksUntil(*live, done); }
+    int ticksUntilIdle() { return ::ticksUntilIdle(*live); }
 
     void press(QToolButton *button, Qt::MouseButton which = Qt::LeftButton)
     {
@@ -337,6 +325,30 @@ TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne
     ticksUntilIdle();
     EXPECT_EQ(live->CurrentPage(), 1);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+}
+
+TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
+{
+    // The parallel layout with a second text of several pages beside a
+    // first text of one.
+    form->SecondModuleIndex = 0;
+    form->ApplyTemplate(false);
+    ASSERT_EQ(form->PreviewForm->ParamsVariant(), 2);
+    selectVerse(1);
+    form->PreviewForm->FQuote2 = longVerse(2, 160);
+    form->PreviewForm->ShowQuote(form->PreviewForm->FQuote, 0);
+    ASSERT_EQ(form->PreviewForm->QuotePages().Count, 1);
+    const int pages = form->PreviewForm->SecondPages().Count;
+    ASSERT_GE(pages, 2);
+
+    for (int page = 1; page < pages; ++page) {
+        form->PreviewNextPage();
+        EXPECT_EQ(form->PreviewForm->CurrentPage(), page);
+        EXPECT_EQ(form->LBVerse->currentRow(), 1);
+    }
+    form->PreviewNextPage();
+    EXPECT_EQ(form->LBVerse->currentRow(), 2);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
 }
 
 TEST_F(SlideCommands, BlankBlackScreenAndHide)

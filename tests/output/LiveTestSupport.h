@@ -2,11 +2,14 @@
 // The preview and the live output window as the main window prepares them
 // before a show: one template (a quotation, the common reference and both
 // page arrows) in the test style, the preview measuring pages at the live
-// window's size, and a quotation of exactly two pages. Shared by the live
-// window tests and the screenshot harness.
+// window's size, and a quotation of exactly two pages; the live window's
+// timer stepped by the test. Shared by the live window tests, the main
+// window's slide command tests and the screenshot harness.
 #include "output/SlideFormUnit.h"
 #include "tests/output/QuoteTexts.h"
 #include "tests/output/SurfaceTestSupport.h"
+
+#include <functional>
 
 inline const QString LiveTestReference = QStringLiteral("От Иоанна 3:16");
 
@@ -56,4 +59,22 @@ inline QStringList frontLines(TOutScreenSurface &surface, int type)
     int pos;
     TSlideControl *c = surface.FindObject(type, pos, false);
     return c && c->AggText() ? c->AggText()->Lines() : QStringList();
+}
+
+// Ticks of the live window's animation timer until done() holds; their
+// count, or -1 past the limit.
+inline int ticksUntil(TSlideForm &live, const std::function<bool()> &done, int limit = 300)
+{
+    for (int tick = 1; tick <= limit; ++tick) {
+        live.DIBTimerAnimation1Timer();
+        if (done())
+            return tick;
+    }
+    return -1;
+}
+
+// Ticks until no fade and no animation runs.
+inline int ticksUntilIdle(TSlideForm &live)
+{
+    return ticksUntil(live, [&live] { return !live.FadesRunning() && !live.AnimationRunning(); });
 }

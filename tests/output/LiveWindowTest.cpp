@@ -60,21 +60,8 @@ protected:
         live.reset();
     }
 
-    // Ticks until done() holds; their count, or -1 past the limit.
-    int ticksUntil(const std::function<bool()> &done, int limit = 300)
-    {
-        for (int tick = 1; tick <= limit; ++tick) {
-            live->DIBTimerAnimation1Timer();
-            if (done())
-                return tick;
-        }
-        return -1;
-    }
-
-    int ticksUntilIdle()
-    {
-        return ticksUntil([this] { return !live->FadesRunning() && !live->AnimationRunning(); });
-    }
+    int ticksUntil(const std::function<bool()> &done, int limit = 300) { return ::ticksUntil(*live, done, limit); }
+    int ticksUntilIdle() { return ::ticksUntilIdle(*live); }
 
     quint32 picture(int index) const { return scoped.host.images.Item(index)->Pixel(0, 0); }
 
