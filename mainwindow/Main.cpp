@@ -133,12 +133,13 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     OutScreenHost = this;
 
     CreateControls();
-    BindSlideButtons();
-    CreateVerseCopyAction();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);
     connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { MainPageControlChange(); });
+    // The slide buttons post their commands; the verse list's copy command.
+    BindSlideButtons();
+    CreateVerseCopyAction();
     // Showing the invisible first form shows this window.
     TFirstNullForm::showMainForm = [this] { show(); };
 

@@ -1,9 +1,9 @@
-// The texts of a Bible quote on the preview: the quotation joined from the
-// selected verses (of the first or of another translation), the verse numbers
-// of the selection, the three reference lines (common, first and second
-// translation) for a selection in the verse list, a search hit and a stored
-// quote, the book of the second translation that goes with them, the fonts
-// the quotation is shown in, and the selection as text on the clipboard.
+// The texts of a Bible quote on the preview beside those of the verse list's
+// selection: the quotation joined from another translation's chapter, the
+// reference lines (common, first and second translation) of a search hit and
+// of a stored quote, the book of the second translation that goes with them,
+// the fonts the quotation is shown in, and the selection as text on the
+// clipboard.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
@@ -42,14 +42,6 @@ const TModuleItem *TMainForm::CurrentModule() const
 // ===========================================================================
 // The quotation
 
-QString TMainForm::JoinSelectedVerses() const
-{
-    QStringList verses;
-    for (int row : selectedVerseRows())
-        verses.append(LBVerse->item(row)->text());
-    return JoinVerseTexts(verses);
-}
-
 QString TMainForm::JoinSelectedVersesOf(const TChapter *chapter) const
 {
     return JoinChapterVerses(chapter, selectedVerseRows());
@@ -84,40 +76,6 @@ void TMainForm::ApplyPreviewQuoteFonts(const TPluginParams *style)
 
 // ===========================================================================
 // Verse numbers and reference lines
-
-QString TMainForm::SelectionRangesText() const
-{
-    const QList<int> rows = selectedVerseRows();
-    QString text = RowsText(rows);
-    // Shown verse by verse, the verse now on the slide is named too.
-    if (rows.size() > 1 && CurrentPluginParams && CurrentPluginParams->VersSubDivide)
-        text += QLatin1Char('(') + QString::number(LBVerse->currentRow() + 1) + QLatin1Char(')');
-    return text;
-}
-
-QString TMainForm::SelectionReference(int kind)
-{
-    for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse})
-        if (list->count() > 0 && list->currentRow() < 0) {
-            const QSignalBlocker block(list);
-            list->setCurrentRow(0);
-        }
-    const QString verses = LBVerse->count() > 0 ? SelectionRangesText() : QString();
-    QString middle;
-    if (SecondBook && !SecondBook->ShortNames.isEmpty()) {
-        if (kind == 0)
-            middle = QLatin1Char('(') + SecondBook->ShortNames.first() + QLatin1Char(')');
-        else if (kind == 2)
-            middle = SecondBook->FullName;
-    }
-    if (LBBook->count() == 0 || LBChapter->count() == 0)
-        return QString();
-    QString line = kind == 2 ? QString() : LBBook->currentItem()->text();
-    line += middle + QLatin1Char(' ') + LBChapter->currentItem()->text();
-    if (!verses.isEmpty())
-        line += QLatin1Char(':') + verses + QLatin1Char(' ');
-    return line;
-}
 
 QString TMainForm::HitReference(int secondIndex, int kind, const TReference &hit)
 {
@@ -189,25 +147,6 @@ TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
     TQuote position(quote->Class, quote->Book, quote->Chapter, quote->Verse);
     position.ClassIndex = quote->ClassIndex;
     return FindMatchingBook(BibleModules[moduleIndex], ::ResolveFlatBook(CurrentModule(), position));
-}
-
-void TMainForm::UpdateReferenceLines()
-{
-    if (!PreviewForm)
-        return;
-    PreviewForm->FReferCommon = SelectionReference(0);
-    PreviewForm->FRefer1 = SelectionReference(1);
-    if (SecondBook)
-        PreviewForm->FRefer2 = SelectionReference(2);
-}
-
-void TMainForm::FitReferenceLines()
-{
-    if (!PreviewForm)
-        return;
-    PreviewForm->SetReferText(PreviewForm->FReferCommon);
-    PreviewForm->SetRefer1Text(PreviewForm->FRefer1);
-    PreviewForm->SetRefer2Text(PreviewForm->FRefer2);
 }
 
 // ===========================================================================

@@ -1,7 +1,8 @@
 // The current quote and the navigation lists it is taken from: the quote's
 // position from the lists, its book found again in the current translation,
-// the verse selection as verse runs and back, and the list handlers that put
-// the selected verse into the preview.
+// the verse selection as verse runs and back, the quote text and reference
+// lines of the preview, and the list handlers that put the selected verse
+// into the preview.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
@@ -87,6 +88,76 @@ void TMainForm::RangesToSelection(const TVersRangeList *ranges)
     const int caret = ranges->Get(0)->From - 1;
     if (caret >= 0 && caret < LBVerse->count())
         LBVerse->selectionModel()->setCurrentIndex(LBVerse->model()->index(caret, 0), QItemSelectionModel::NoUpdate);
+}
+
+// ===========================================================================
+// Quote text and reference lines
+
+QString TMainForm::JoinSelectedVerses() const
+{
+    QStringList verses;
+    for (int row : selectedVerseRows())
+        verses.append(LBVerse->item(row)->text().trimmed());
+    return verses.join(QStringLiteral(" | ")).trimmed();
+}
+
+QString TMainForm::SelectionRangesText() const
+{
+    const QList<int> rows = selectedVerseRows();
+    QStringList runs;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        runs.append(i == j ? QString::number(rows[i] + 1)
+                           : QString::number(rows[i] + 1) + QLatin1Char('-') + QString::number(rows[j] + 1));
+        i = j + 1;
+    }
+    QString text = runs.join(QLatin1Char(','));
+    if (rows.size() > 1 && CurrentPluginParams && CurrentPluginParams->VersSubDivide)
+        text += QLatin1Char('(') + QString::number(LBVerse->currentRow() + 1) + QLatin1Char(')');
+    return text;
+}
+
+QString TMainForm::SelectionReference(int kind)
+{
+    for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse})
+        if (list->count() > 0 && list->currentRow() < 0)
+            selectRowSilently(list, 0);
+    const QString verses = LBVerse->count() > 0 ? SelectionRangesText() : QString();
+    QString middle;
+    if (SecondBook && !SecondBook->ShortNames.isEmpty()) {
+        if (kind == 0)
+            middle = QLatin1Char('(') + SecondBook->ShortNames.first() + QLatin1Char(')');
+        else if (kind == 2)
+            middle = SecondBook->FullName;
+    }
+    if (LBBook->count() == 0 || LBChapter->count() == 0)
+        return QString();
+    QString line = kind == 2 ? QString() : LBBook->currentItem()->text();
+    line += middle + QLatin1Char(' ') + LBChapter->currentItem()->text();
+    if (!verses.isEmpty())
+        line += QLatin1Char(':') + verses + QLatin1Char(' ');
+    return line;
+}
+
+void TMainForm::UpdateReferenceLines()
+{
+    if (!PreviewForm)
+        return;
+    PreviewForm->FReferCommon = SelectionReference(0);
+    PreviewForm->FRefer1 = SelectionReference(1);
+    if (SecondBook)
+        PreviewForm->FRefer2 = SelectionReference(2);
+}
+
+void TMainForm::FitReferenceLines()
+{
+    if (!PreviewForm)
+        return;
+    PreviewForm->SetReferText(PreviewForm->FReferCommon);
+    PreviewForm->SetRefer1Text(PreviewForm->FRefer1);
+    PreviewForm->SetRefer2Text(PreviewForm->FRefer2);
 }
 
 // ===========================================================================
@@ -215,7 +286,17 @@ void TMainForm::LBVerseClick()
                                  ? JoinSelectedVerses()
                                  : (focus >= 0 ? LBVerse->item(focus)->text() : QString());
         if (PreviewForm) {
-            ApplyPreviewQuoteFonts(CurrentPluginParams);
+            const TModuleItem *module =
+                ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex] : nullptr;
+            if (module && module->Greek && !module->FontName.isEmpty()) {
+                PreviewForm->SetQuoteFontName(module->FontName);
+                PreviewForm->SetReferFontName(module->FontName);
+            } else if (CurrentPluginParams) {
+                PreviewForm->SetQuoteFontName(CurrentPluginParams->SlideParams.FontParam.QuoteFontName);
+                PreviewForm->SetReferFontName(CurrentPluginParams->SlideParams.FontParam.ReferFontName);
+            }
+            if (module)
+                PreviewForm->SetQuoteCharset(module->Charset);
             PreviewForm->ShowQuote(text, 0);
             UpdateReferenceLines();
             FitReferenceLines();

@@ -30,14 +30,6 @@ bool TPluginFrame::CanClose()
     return true;
 }
 
-void TPluginFrame::StartModuleSearch(TModuleItem *module)
-{
-    if (!MainForm)
-        return;
-    MainForm->StartModuleSearch(module);
-    MainForm->WakeIndexThread();
-}
-
 void TPluginFrame::CommitSelection(bool) {}
 
 QString &TPluginFrame::PrevItemText(QString &text)
@@ -53,4 +45,12 @@ QString &TPluginFrame::NextItemText(QString &text)
 QString &TPluginFrame::GetCurrentCaption(QString &caption)
 {
     return caption;
+}
+
+void TPluginFrame::StartModuleSearch(TModuleItem *module)
+{
+    if (!MainForm)
+        return;
+    MainForm->StartModuleSearch(module);
+    MainForm->WakeIndexThread();
 }

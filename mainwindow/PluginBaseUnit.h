@@ -42,10 +42,6 @@ public:
     // The main window is closing: false keeps the program running (unsaved
     // work the user wants to keep).
     virtual bool CanClose();
-    // After the plug-in saved a module: a current word index starts the
-    // module's search thread, anything else sends it to the index builder.
-    virtual void StartModuleSearch(TModuleItem *module);
-
     // Before every show and page step: the frame puts its current selection
     // into the preview. Nothing in the base.
     virtual void CommitSelection(bool commit);
@@ -58,6 +54,9 @@ public:
     // The current item's caption, for the preview's reference line after a
     // page step. The base leaves it as given.
     virtual QString &GetCurrentCaption(QString &caption);
+    // After the plug-in saved a module: a current word index starts the
+    // module's search thread, anything else sends it to the index builder.
+    virtual void StartModuleSearch(TModuleItem *module);
 };
 
 // The registered frames in registration order; frame i is shown on page i + 2

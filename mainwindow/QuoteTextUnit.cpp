@@ -21,19 +21,6 @@ QString RangesText(const TVersRangeList *ranges)
     return runs.join(QLatin1Char(','));
 }
 
-QString RowsText(const QList<int> &rows)
-{
-    QStringList runs;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        runs.append(runText(rows[i] + 1, rows[j] + 1));
-        i = j + 1;
-    }
-    return runs.join(QLatin1Char(','));
-}
-
 QString LeadingNumber(const QString &text)
 {
     qsizetype end = 0;

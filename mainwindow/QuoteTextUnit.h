@@ -1,6 +1,6 @@
 #pragma once
 // The texts a Bible quote is shown with, built without a window: verse
-// numbers written as runs ("2-4,7"), verses joined into one quotation with
+// numbers written as runs ("3-5,8"), verses joined into one quotation with
 // " | ", the verse number a module writes in front of a verse, the place of
 // a search hit in a module, and the book of another translation that matches
 // a book.
@@ -18,9 +18,6 @@ inline const QString VerseSeparator = QStringLiteral(" | ");
 // Runs of verses as "a" (one verse) or "a-b", joined by ","; empty for null
 // or no runs.
 QString RangesText(const TVersRangeList *ranges);
-// The same for selected rows (0-based, ascending): maximal runs of
-// consecutive rows, numbered from 1.
-QString RowsText(const QList<int> &rows);
 
 // The characters before the first NUL, tab, CR, blank or "." when they read
 // as a decimal integer other than -1 ("16. Ибо" gives "16"); else empty.

@@ -53,19 +53,10 @@ TBranch *addBranch(TModuleItem &module, int groupKind)
     return branch;
 }
 
-TEST(QuoteTexts, VerseNumbersAsRuns)
+TEST(QuoteTexts, VerseRunsAsNumbers)
 {
-    const struct
-    {
-        QList<int> rows;
-        const char *text;
-    } rows[] = {
-        {{1, 2, 3, 6}, "2-4,7"}, {{0}, "1"}, {{0, 2}, "1,3"}, {{4, 5}, "5-6"}, {{}, ""},
-    };
-    for (const auto &c : rows)
-        EXPECT_EQ(RowsText(c.rows), QString::fromUtf8(c.text)) << c.text;
-
     EXPECT_EQ(RangesText(rangesOf({{3, 5}, {8, 8}}).get()), "3-5,8");
+    EXPECT_EQ(RangesText(rangesOf({{1, 1}}).get()), "1");
     EXPECT_EQ(RangesText(rangesOf({}).get()), "");
     EXPECT_EQ(RangesText(nullptr), "");
 }
