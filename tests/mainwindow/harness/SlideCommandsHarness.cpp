@@ -188,10 +188,10 @@ int run(const QString &folder)
 
     // Show: the previewed verse fades in on the live window.
     press(form->SBShowOutScr);
+    // The level as soon as the window is there: the fade has only begun.
     ProcessMessagesUntil([&] { return live->isVisible(); }, 2000);
-    ProcessMessagesUntil([] { return false; }, 100);
     const float early = live->TextLevel;
-    check(live->isVisible() && early < 0.9f, "the live window appears and fades the verse in");
+    check(live->isVisible() && early < 0.5f, "the live window appears and fades the verse in");
     check(waitUntilIdle(*live) && live->TextLevel == 1 && live->SlideAlpha() == 255, "the fade ends fully shown");
     check(live->FQuote == preview.FQuote && live->FReferCommon == QStringLiteral("От Иоанна 1:1 "),
           "the live window holds the previewed verse and its reference");
