@@ -133,6 +133,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     OutScreenHost = this;
 
     CreateControls();
+    BindNavigationLists();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);

@@ -39,17 +39,20 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
 class QSlider;
 class QSplitter;
 class QStackedWidget;
+class QStyleOptionViewItem;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TDoubleSlideForm;
 class TKeyDispatcher;
+class TNavListBox;
 class TOutScrControl;
 class TOutScreenForm;
 class TThumbnail;
@@ -504,10 +507,6 @@ public:
     // selection moved.
     void NextVerseText(QString &text);
     void PrevVerseText(QString &text);
-    // The navigation lists go to the quote's place; true when all of it was found.
-    bool GoToQuote(TQuote *quote, bool keepClass, bool strict);
-    // VerseRanges applied to the verse list again, caret and top row kept.
-    void RestoreVerseSelection();
     // What the live window has just shown goes into the history.
     void AddShownToHistory();
     // The index of the slide background chosen in its picker.
@@ -542,6 +541,80 @@ public:
     void LBChapterClick();
     void LBVerseClick();
     void CBPageSubDivClick();
+    // The verse selection into the preview (the verse click's last step):
+    // the focused verse, or the selected verses joined when they are not
+    // shown one by one, with the module's or the style's fonts; the
+    // reference lines too unless the click has just rebuilt them.
+    void ShowVerseSelection(int focus, int count, bool referencesDone);
+
+    // --- navigation lists and the verse list display ---------------------------------
+    // Guards of the list handlers while a position is being applied.
+    bool GoToBusy = false;
+    bool SuppressBookClick = false;
+    bool SuppressChapterClick = false;
+    bool KeepQuotePosition = false;
+    bool ModuleSwitching = false;
+    // One row height per verse of LBVerse; 0 in many-lines mode until measured.
+    QList<int> VerseHeights;
+    // Above the verse list: one line per verse, many lines, the grey grid.
+    QToolButton *PngSBOneLine = nullptr;
+    QToolButton *PngSBmanyLines = nullptr;
+    QToolButton *PSBWGGrid = nullptr;
+
+    // The keys the verse list, the quick-input edits, the search box and the
+    // plug-in pages share: the arrows page the preview (and the live window)
+    // as "LinkPreviewAndSlide" says, Shift+Up and Shift+Down shrink and
+    // extend the verse selection (or the frame's). An arrow key becomes 0;
+    // every other key passes unchanged.
+    void NavigationKeyDown(int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame);
+    // VerseHeights for `count` verses of the current display mode.
+    void PrepareVerseHeights(int count);
+    // Verse selection helpers: rows count from 0, VerseRanges from 1.
+    bool RangesContain(int index) const;
+    void RestoreVerseSelection();
+    void CollapseVerseSelection();
+    void ClearVerseSelection();
+    void FocusFirstSelectedVerse();
+    int FirstRangeStart() const;
+    int LastRangeEnd() const;
+    int NextSelectedVerse(int index) const;
+    int PrevSelectedVerse(int index) const;
+    // Puts a stored position into the four lists and the preview; true when
+    // everything was found. A nested call does nothing and answers true.
+    bool GoToQuote(TQuote *quote, bool keepClass, bool strict);
+    // Selects the first book sharing an abbreviation with the quote's book
+    // copy; none: book 0, the quote's chapter and verse 0, false.
+    bool FindBookByNames(TQuote *quote);
+
+    void LBClassMouseDown();
+    void LBClassMouseUp();
+    void LBVerseDblClick();
+    void LBVerseMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void LBVerseKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void LBVerseKeyPress(QChar &key);
+    // The verse and search-result lists' context menu at `pos` (viewport).
+    void LBVerseContextPopup(QListWidget *list, const QPoint &pos);
+    void LBMouseMove(QListWidget *list);
+    void LBVerseMouseLeave();
+
+    // Drawing and measuring of the rows.
+    void LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
+    int LBVerseMeasureItem(int index);
+    void LBBookDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
+    void LBClassDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
+    void PngSBOneLineClick();
+    void PngSBmanyLinesClick();
+    void PSBWGGridClick();
+    // The verse column changed its width.
+    void Panel15Resize();
+    void UpdateGridButton();
+    // List font sizes: "GUI_FontSize" + 8 points on every list of the window.
+    void ATB_GUI_FontSizeChange();
+    void SetListFontSizes();
+    void SetListFontSize(QListWidget *list, int step);
+    // Settings applied: the verse list's display mode, the grid button and
+    // the list font sizes from the settings.
+    void ApplyVerseListSettings();
 
     // --- the module reading -------------------------------------------------------
     // Loads every module of BibleModules (all-books mode); a module that
@@ -731,6 +804,18 @@ private:
     void applyPlanWidth();
     // The verse list's selected rows, ascending.
     QList<int> selectedVerseRows() const;
+    // The navigation lists as the list boxes they are made as.
+    TNavListBox *navList(QListWidget *list) const;
+    // The handlers and drawing of the navigation lists bound (construction).
+    void BindNavigationLists();
+    // The three display buttons above the verse list (construction).
+    QWidget *createVerseListBar();
+    // The "Bible" display style, null without settings.
+    TPluginParams *bibleStyle() const;
+    // A verse row's height, measured when it is not known yet.
+    int verseRowHeight(int row);
+    // The verse list laid out again for new row heights.
+    void relayoutVerseList();
 
     QList<TChapterLabel> chapterLabels() const;
     TSearchStringThread *newSearchThread(const QString &indexFile);
@@ -755,6 +840,19 @@ private:
 
 // The main window while it exists, else null.
 extern TMainForm *MainForm;
+
+// Shift, Ctrl and Alt as the last mouse-down on the verse list or the last
+// navigation key found them.
+extern Qt::KeyboardModifiers LastShiftState;
+// The mouse button is down on the class list.
+extern bool ClassListMouseDown;
+
+// The page step of an arrow key (Left and Right, Up and Down) with Ctrl held
+// or not: direction 0 back, 1 on; target 0 the preview alone, 2 the live
+// window too while it shows a slide. Left and Right reach the live window
+// when Ctrl matches the link setting, Up and Down when it does not. False
+// for any other key.
+bool ArrowKeyPageStep(int key, bool ctrl, bool linked, int &direction, int &target);
 
 // The settings dialog, template designer or song editor while one is open
 // (they set and clear it): it comes to the front with the main window.

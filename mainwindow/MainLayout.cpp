@@ -4,6 +4,8 @@
 // history columns, the style column and the preview with the slide buttons.
 #include "mainwindow/Main.h"
 
+#include "mainwindow/VerseListUnit.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,7 +150,7 @@ QWidget *TMainForm::createBiblePage()
     Splitter1 = named(new QSplitter(Qt::Vertical, Panel5), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
     Panel7 = panel("Panel7");
-    LBClass = newList("LBClass", Panel7);
+    LBClass = named(new TNavListBox(Panel7), "LBClass");
     column(Panel7)->addWidget(LBClass);
     Splitter1->addWidget(Panel7);
     Splitter1->addWidget(panel("Panel8"));
@@ -163,9 +165,9 @@ QWidget *TMainForm::createBiblePage()
     auto *verseLayout = column(verseColumn);
     Splitter7 = named(new QSplitter(Qt::Vertical, verseColumn), "Splitter7");
     Splitter7->setChildrenCollapsible(false);
-    Splitter7->addWidget(listColumn("Panel11", "LBVerse", "EVersFastInput", LBVerse, EVersFastInput));
-    LBVerse->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LBVerse->setWordWrap(true);
+    QWidget *verses = listColumn("Panel11", "LBVerse", "EVersFastInput", LBVerse, EVersFastInput);
+    static_cast<QBoxLayout *>(verses->layout())->insertWidget(0, createVerseListBar());
+    Splitter7->addWidget(verses);
 
     PanelSearchRes = panel("PanelSearchRes");
     auto *results = column(PanelSearchRes);
@@ -204,7 +206,7 @@ QWidget *TMainForm::listColumn(const char *panelName, const char *listName, cons
 {
     QWidget *owner = panel(panelName);
     auto *layout = column(owner);
-    list = newList(listName, owner);
+    list = named(new TNavListBox(owner), listName);
     edit = newEdit(editName, owner);
     layout->addWidget(list, 1);
     layout->addWidget(edit);

@@ -213,6 +213,7 @@ void TMainForm::ApplySettings()
         const QSignalBlocker block(ATB_GUI_FontSize);
         ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
     }
+    ApplyVerseListSettings();
 
     // The remembered sizes of the Bible page's columns and of the class list.
     if (const TPluginParams *bible = Params ? Params->FindPluginParams(BibleStyle) : nullptr) {

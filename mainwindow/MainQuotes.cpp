@@ -1,8 +1,7 @@
 // The current quote and the navigation lists it is taken from: the quote's
 // position from the lists, its book found again in the current translation,
-// the verse selection as verse runs and back, the quote text and reference
-// lines of the preview, and the list handlers that put the selected verse
-// into the preview.
+// the verse selection as verse runs and back, and the quote text and
+// reference lines the selected verses give the preview.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
@@ -19,12 +18,6 @@ void selectRowSilently(QListWidget *list, int row)
 {
     const QSignalBlocker block(list);
     list->setCurrentRow(row);
-}
-
-TBook *bookOfRow(const QListWidget *list, int row)
-{
-    const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
-    return item ? reinterpret_cast<TBook *>(item->data(TMainForm::BookRole).value<quintptr>()) : nullptr;
 }
 
 } // namespace
@@ -161,152 +154,22 @@ void TMainForm::FitReferenceLines()
 }
 
 // ===========================================================================
-// The navigation lists
+// The verse selection in the preview
 
-void TMainForm::SelectFirstItems()
+void TMainForm::ShowVerseSelection(int focus, int count, bool referencesDone)
 {
-    for (QListWidget *list : {LBClass, LBBook, LBChapter})
-        if (list->count() > 0 && list->currentRow() < 0)
-            selectRowSilently(list, 0);
-    if (LBVerse->count() > 0 && LBVerse->currentRow() < 0)
-        selectRowSilently(LBVerse, 0);
-}
-
-void TMainForm::LBClassClick()
-{
-    const int index = LBClass->currentRow();
-    if (index == LastClassIndex) {
-        if (index == -1)
-            LBBook->clear();
+    const QString text = !CBVersSubDiv->isChecked() && count > 1
+                             ? JoinSelectedVerses()
+                             : (focus >= 0 && focus < LBVerse->count() ? LBVerse->item(focus)->text() : QString());
+    if (!PreviewForm)
         return;
+    // While a module change puts the lists back, the fonts are the new module's already.
+    if (!ModuleSwitching)
+        ApplyPreviewQuoteFonts(CurrentPluginParams);
+    PreviewForm->FQuote2 = SecondVerseText(SecondBook);
+    PreviewForm->ShowQuote(text, 0);
+    if (!referencesDone) {
+        UpdateReferenceLines();
+        FitReferenceLines();
     }
-    SelectionToRanges(CurrentQuote.Ranges);
-    CurrentQuote.Verse = qint16(LBVerse->currentRow());
-
-    {
-        const QSignalBlocker block(LBBook);
-        LBBook->clear();
-        const auto addBooks = [this](const TClassesStringList<TBook> *books) {
-            if (!books)
-                return;
-            for (qsizetype i = 0; i < books->Count(); ++i) {
-                auto *item = new QListWidgetItem(books->Strings(i), LBBook);
-                item->setData(BookRole, quintptr(books->GetObject(i)));
-            }
-        };
-        if (index == 0)
-            for (int list = 0; list < 3; ++list)
-                addBooks(ClassBookLists[list]);
-        else if (index > 0 && index - 1 < int(ClassBookLists.size()))
-            addBooks(ClassBookLists[index - 1]);
-    }
-
-    selectRowSilently(LBBook, LBBook->count() > 0 ? 0 : -1);
-    LastBookIndex = -1;
-    LBBookClick();
-    LastVerseIndex = -1;
-    LastVerseSelCount = 0;
-    LastClassIndex = index;
-}
-
-void TMainForm::LBBookClick()
-{
-    int index = LBBook->currentRow();
-    if (index == LastBookIndex) {
-        if (index == -1)
-            LBChapter->clear();
-        return;
-    }
-    CaptureQuotePosition(CurrentQuote);
-
-    // A row without a book stands for nothing: the next row's book is taken.
-    TBook *book = bookOfRow(LBBook, index);
-    while (!book && index >= 0 && index + 1 < LBBook->count()) {
-        ++index;
-        selectRowSilently(LBBook, index);
-        book = bookOfRow(LBBook, index);
-    }
-    {
-        const QSignalBlocker block(LBChapter);
-        LBChapter->clear();
-        for (int chapter = 1; book && chapter <= book->ChapterQty; ++chapter)
-            LBChapter->addItem(QString::number(chapter));
-    }
-    const bool loaded = book && (LoadAllBooks || IndexBookChapters(book->PathName));
-    LastBookIndex = loaded ? index : -1;
-
-    selectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
-    LastChapterIndex = -1;
-    LastVerseIndex = -1;
-    LastVerseSelCount = 0;
-    if (!loaded) {
-        LBChapter->clear();
-        LBVerse->clear();
-    } else {
-        LBChapterClick();
-    }
-    selectRowSilently(LBVerse, -1);
-}
-
-void TMainForm::LBChapterClick()
-{
-    const int index = LBChapter->currentRow();
-    if (index == LastChapterIndex || LBBook->count() == 0)
-        return;
-    CaptureQuotePosition(CurrentQuote);
-    {
-        const QSignalBlocker block(LBVerse);
-        LBVerse->clear();
-        const TBook *book = bookOfRow(LBBook, LBBook->currentRow());
-        if (book && index >= 0) {
-            if (LoadAllBooks) {
-                if (index < book->Chapters.Count())
-                    LBVerse->addItems(book->Chapters[index]->Verses);
-            } else {
-                ReadChapterVerses(book->PathName, LBVerse);
-            }
-        }
-        VerseRanges.Clear();
-        LBVerse->setCurrentRow(-1);
-    }
-    LastChapterIndex = index;
-    LastVerseIndex = -1;
-    LastVerseSelCount = 0;
-}
-
-void TMainForm::LBVerseClick()
-{
-    SelectionToRanges(VerseRanges);
-    QuoteSource = qsVerseList;
-    const int focus = LBVerse->currentRow();
-    const int count = int(selectedVerseRows().size());
-    if (focus != LastVerseIndex || count != LastVerseSelCount) {
-        CaptureQuotePosition(CurrentQuote);
-        const QString text = !CBVersSubDiv->isChecked() && count > 1
-                                 ? JoinSelectedVerses()
-                                 : (focus >= 0 ? LBVerse->item(focus)->text() : QString());
-        if (PreviewForm) {
-            const TModuleItem *module =
-                ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex] : nullptr;
-            if (module && module->Greek && !module->FontName.isEmpty()) {
-                PreviewForm->SetQuoteFontName(module->FontName);
-                PreviewForm->SetReferFontName(module->FontName);
-            } else if (CurrentPluginParams) {
-                PreviewForm->SetQuoteFontName(CurrentPluginParams->SlideParams.FontParam.QuoteFontName);
-                PreviewForm->SetReferFontName(CurrentPluginParams->SlideParams.FontParam.ReferFontName);
-            }
-            if (module)
-                PreviewForm->SetQuoteCharset(module->Charset);
-            PreviewForm->ShowQuote(text, 0);
-            UpdateReferenceLines();
-            FitReferenceLines();
-            LastVerseIndex = focus;
-        }
-        PreviewDirty = true;
-    }
-    LastVerseSelCount = count;
-    LBSearchRes->clearSelection();
-    LBHistoryBible->clearSelection();
-    LastSearchResIndex = -1;
-    LastHistoryIndex = -1;
 }

@@ -54,3 +54,7 @@ void TPluginFrame::StartModuleSearch(TModuleItem *module)
     MainForm->StartModuleSearch(module);
     MainForm->WakeIndexThread();
 }
+
+void TPluginFrame::ExtendSelection() {}
+
+void TPluginFrame::ApplyListFontSize(int) {}

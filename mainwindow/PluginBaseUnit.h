@@ -57,6 +57,11 @@ public:
     // After the plug-in saved a module: a current word index starts the
     // module's search thread, anything else sends it to the index builder.
     virtual void StartModuleSearch(TModuleItem *module);
+    // Shift+Up or Shift+Down on the page: the frame's selection grows or
+    // shrinks as the frame chooses.
+    virtual void ExtendSelection();
+    // The main window's list font size changed (points above 8).
+    virtual void ApplyListFontSize(int step);
 };
 
 // The registered frames in registration order; frame i is shown on page i + 2

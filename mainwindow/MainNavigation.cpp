@@ -1,0 +1,675 @@
+// The four navigation lists of the Bible page (class, book, chapter, verse):
+// their handlers for the mouse and the keys, the verse selection kept as
+// verse runs, the keys the verse list shares with the quick-input edits, the
+// search box and the plug-in pages, and going to a stored position through
+// the lists' own handlers.
+//
+// The lists act on the operator's input only: a selection made here by code
+// runs no handler (a handler that must run is called), while a click or a
+// key that moves a list runs its click handler (TNavListBox).
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "mainwindow/VerseListUnit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSlider>
+
+Qt::KeyboardModifiers LastShiftState;
+bool ClassListMouseDown = false;
+
+namespace {
+
+constexpr Qt::KeyboardModifiers ShiftOrCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+
+// A single-selection list's row, set without its click handler.
+void selectRowSilently(QListWidget *list, int row)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row);
+}
+
+TBook *bookOfRow(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = row >= 0 && row < list->count() ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TBook *>(item->data(TMainForm::BookRole).value<quintptr>()) : nullptr;
+}
+
+// Sets a flag of the window for the time of one call, also when it throws.
+class TFlagScope
+{
+public:
+    explicit TFlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~TFlagScope() { m_flag = m_old; }
+    TFlagScope(const TFlagScope &) = delete;
+    TFlagScope &operator=(const TFlagScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+bool ArrowKeyPageStep(int key, bool ctrl, bool linked, int &direction, int &target)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        direction = key == Qt::Key_Right ? 1 : 0;
+        target = ctrl == linked ? 2 : 0;
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        direction = key == Qt::Key_Down ? 1 : 0;
+        target = ctrl == linked ? 0 : 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
+TNavListBox *TMainForm::navList(QListWidget *list) const
+{
+    return static_cast<TNavListBox *>(list);
+}
+
+TPluginParams *TMainForm::bibleStyle() const
+{
+    return Params ? Params->FindPluginParams(QStringLiteral("Bible")) : nullptr;
+}
+
+// ===========================================================================
+// Binding
+
+void TMainForm::BindNavigationLists()
+{
+    TNavListBox *classes = navList(LBClass);
+    classes->OnClick = [this] { LBClassClick(); };
+    classes->OnMouseDown = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBClassMouseDown(); };
+    classes->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBClassMouseUp(); };
+    classes->Delegate()->DrawItem = [this](QPainter &p, const QStyleOptionViewItem &o, int row) {
+        LBClassDrawItem(p, o, row);
+    };
+
+    TNavListBox *books = navList(LBBook);
+    books->OnClick = [this] { LBBookClick(); };
+    books->Delegate()->DrawItem = [this](QPainter &p, const QStyleOptionViewItem &o, int row) {
+        LBBookDrawItem(p, o, row);
+    };
+
+    navList(LBChapter)->OnClick = [this] { LBChapterClick(); };
+
+    TNavListBox *verses = navList(LBVerse);
+    verses->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    verses->setUniformItemSizes(true);
+    verses->OnClick = [this] { LBVerseClick(); };
+    verses->OnDblClick = [this] { LBVerseDblClick(); };
+    verses->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos) {
+        LBVerseMouseDown(button, shift, pos);
+    };
+    verses->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { LBVerseKeyDown(key, shift); };
+    verses->OnKeyPress = [this](QChar &key) { LBVerseKeyPress(key); };
+    verses->OnContextPopup = [this](const QPoint &pos) { LBVerseContextPopup(LBVerse, pos); };
+    verses->OnWidthChange = [this] { Panel15Resize(); };
+    verses->Delegate()->DrawItem = [this](QPainter &p, const QStyleOptionViewItem &o, int row) {
+        LBVerseDrawItem(p, o, row);
+    };
+    verses->Delegate()->MeasureItem = [this](int row) { return verseRowHeight(row); };
+
+    for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse}) {
+        navList(list)->OnMouseMove = [this, list](const QPoint &) { LBMouseMove(list); };
+        navList(list)->OnMouseLeave = [this] { LBVerseMouseLeave(); };
+    }
+
+    connect(ATB_GUI_FontSize, &QSlider::valueChanged, this, [this] { ATB_GUI_FontSizeChange(); });
+}
+
+// ===========================================================================
+// Selection helpers
+
+bool TMainForm::RangesContain(int index) const
+{
+    const int verse = index + 1;
+    for (const TVersRange *range : VerseRanges)
+        if (verse >= range->From && verse <= range->To)
+            return true;
+    return false;
+}
+
+void TMainForm::RestoreVerseSelection()
+{
+    TNavListBox *verses = navList(LBVerse);
+    const TListUpdate update(verses);
+    const int focus = verses->ItemIndex();
+    const int top = verses->TopIndex();
+    RangesToSelection(&VerseRanges);
+    if (focus >= 0) {
+        verses->SetItemIndex(focus);
+        verses->SetSelected(focus, true);
+    }
+    verses->SetTopIndex(top);
+}
+
+void TMainForm::ClearVerseSelection()
+{
+    TNavListBox *verses = navList(LBVerse);
+    const TListUpdate update(verses);
+    const int top = verses->TopIndex();
+    VerseRanges.Clear();
+    verses->clearSelection();
+    verses->SetItemIndex(-1);
+    verses->SetTopIndex(top);
+}
+
+void TMainForm::CollapseVerseSelection()
+{
+    TNavListBox *verses = navList(LBVerse);
+    const int focus = verses->ItemIndex();
+    ClearVerseSelection();
+    verses->SetItemIndex(focus);
+    verses->SetSelected(focus, true);
+}
+
+void TMainForm::FocusFirstSelectedVerse()
+{
+    TNavListBox *verses = navList(LBVerse);
+    const int top = verses->TopIndex();
+    const QList<int> rows = selectedVerseRows();
+    if (!rows.isEmpty()) {
+        SelectionToRanges(VerseRanges);
+        verses->SetItemIndex(rows.first());
+    }
+    verses->SetTopIndex(top);
+}
+
+int TMainForm::FirstRangeStart() const
+{
+    return VerseRanges.isEmpty() ? -1 : VerseRanges[0]->From;
+}
+
+int TMainForm::LastRangeEnd() const
+{
+    return VerseRanges.isEmpty() ? -1 : VerseRanges[VerseRanges.Count() - 1]->To;
+}
+
+int TMainForm::NextSelectedVerse(int index) const
+{
+    const int verse = index + 1;
+    bool atRunEnd = false;
+    for (const TVersRange *range : VerseRanges) {
+        if (atRunEnd)
+            return range->From - 1;
+        if (verse >= range->From && verse <= range->To) {
+            if (verse + 1 <= range->To)
+                return verse;
+            atRunEnd = true;
+        }
+    }
+    return -1;
+}
+
+int TMainForm::PrevSelectedVerse(int index) const
+{
+    const int verse = index + 1;
+    bool atRunStart = false;
+    for (qsizetype i = VerseRanges.Count() - 1; i >= 0; --i) {
+        const TVersRange *range = VerseRanges[i];
+        if (atRunStart)
+            return range->To - 1;
+        if (verse >= range->From && verse <= range->To) {
+            if (verse - 1 >= range->From)
+                return verse - 2;
+            atRunStart = true;
+        }
+    }
+    return -1;
+}
+
+// ===========================================================================
+// The lists
+
+void TMainForm::SelectFirstItems()
+{
+    for (QListWidget *list : {LBClass, LBBook, LBChapter})
+        if (list->count() > 0 && list->currentRow() < 0)
+            selectRowSilently(list, 0);
+    TNavListBox *verses = navList(LBVerse);
+    if (verses->count() > 0 && verses->ItemIndex() < 0) {
+        verses->SetItemIndex(0);
+        verses->SetSelected(0, true);
+    }
+}
+
+void TMainForm::LBClassMouseDown()
+{
+    ClassListMouseDown = true;
+}
+
+void TMainForm::LBClassMouseUp()
+{
+    ClassListMouseDown = false;
+}
+
+void TMainForm::LBClassClick()
+{
+    const int index = LBClass->currentRow();
+    if (index == LastClassIndex) {
+        if (index == -1)
+            LBBook->clear();
+        return;
+    }
+    SelectionToRanges(CurrentQuote.Ranges);
+    CurrentQuote.Verse = qint16(LBVerse->currentRow());
+    const bool withMouse = ClassListMouseDown;
+
+    {
+        const TListUpdate update(LBBook);
+        const QSignalBlocker block(LBBook);
+        LBBook->clear();
+        const auto addBooks = [this](const TClassesStringList<TBook> *books) {
+            if (!books)
+                return;
+            for (qsizetype i = 0; i < books->Count(); ++i) {
+                auto *item = new QListWidgetItem(books->Strings(i), LBBook);
+                item->setData(BookRole, quintptr(books->GetObject(i)));
+            }
+        };
+        // The whole-module row lists the first three groups; "other" books
+        // are only found under their own row.
+        if (index == 0)
+            for (int list = 0; list < 3; ++list)
+                addBooks(ClassBookLists[list]);
+        else if (index > 0 && index - 1 < int(ClassBookLists.size()))
+            addBooks(ClassBookLists[index - 1]);
+        // The book is looked for among all books of the whole-module row.
+        if (index == 0 && withMouse) {
+            FlattenQuoteBook(CurrentQuote);
+            CurrentQuote.ClassIndex = CurrentQuote.Class;
+        }
+    }
+
+    // With the mouse, book, chapter and verses stay where the new row still has them.
+    if (!withMouse || !GoToQuote(&CurrentQuote, true, true)) {
+        selectRowSilently(LBBook, LBBook->count() > 0 ? 0 : -1);
+        LastBookIndex = -1;
+        if (!SuppressBookClick)
+            LBBookClick();
+        LastVerseIndex = -1;
+        LastVerseSelCount = 0;
+        TNavListBox *verses = navList(LBVerse);
+        if (withMouse && verses->count() > 0) {
+            verses->clearSelection();
+            verses->SetItemIndex(0);
+            verses->SetSelected(0, true);
+            LBVerseClick();
+        } else {
+            verses->SetItemIndex(-1);
+        }
+    }
+    LastClassIndex = index;
+}
+
+void TMainForm::LBBookClick()
+{
+    int index = LBBook->currentRow();
+    if (index == LastBookIndex) {
+        if (index == -1)
+            LBChapter->clear();
+        return;
+    }
+    if (!KeepQuotePosition)
+        CaptureQuotePosition(CurrentQuote);
+
+    // A row without a book stands for nothing: the next row's book is taken.
+    TBook *book = bookOfRow(LBBook, index);
+    while (!book && index >= 0 && index + 1 < LBBook->count()) {
+        ++index;
+        selectRowSilently(LBBook, index);
+        book = bookOfRow(LBBook, index);
+    }
+    {
+        const TListUpdate update(LBChapter);
+        const QSignalBlocker block(LBChapter);
+        LBChapter->clear();
+        for (int chapter = 1; book && chapter <= book->ChapterQty; ++chapter)
+            LBChapter->addItem(QString::number(chapter));
+    }
+    const bool loaded = book && (LoadAllBooks || IndexBookChapters(book->PathName));
+    LastBookIndex = loaded ? index : -1;
+
+    selectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
+    LastChapterIndex = -1;
+    LastVerseIndex = -1;
+    LastVerseSelCount = 0;
+    if (!loaded) {
+        LBChapter->clear();
+        LBVerse->clear();
+        VerseRanges.Clear();
+        PrepareVerseHeights(0);
+    } else if (!SuppressChapterClick) {
+        LBChapterClick();
+    }
+    navList(LBVerse)->SetItemIndex(-1);
+    SecondBook = FindSecondBook(SecondModuleIndex, nullptr);
+}
+
+void TMainForm::LBChapterClick()
+{
+    const int index = LBChapter->currentRow();
+    if (index == LastChapterIndex || LBBook->count() == 0)
+        return;
+    if (!KeepQuotePosition)
+        CaptureQuotePosition(CurrentQuote);
+    {
+        const TListUpdate update(LBVerse);
+        const QSignalBlocker block(LBVerse);
+        LBVerse->clear();
+        const TBook *book = bookOfRow(LBBook, LBBook->currentRow());
+        if (book && index >= 0) {
+            if (LoadAllBooks) {
+                if (index < book->Chapters.Count()) {
+                    const QStringList &verses = book->Chapters[index]->Verses;
+                    PrepareVerseHeights(int(verses.size()));
+                    LBVerse->addItems(verses);
+                }
+            } else {
+                ReadChapterVerses(book->PathName, LBVerse);
+            }
+        }
+        // The heights follow the rows whichever way they came.
+        if (VerseHeights.size() != LBVerse->count())
+            PrepareVerseHeights(LBVerse->count());
+        VerseRanges.Clear();
+        navList(LBVerse)->SetItemIndex(-1);
+    }
+    LastChapterIndex = index;
+    LastVerseIndex = -1;
+    LastVerseSelCount = 0;
+}
+
+void TMainForm::LBVerseClick()
+{
+    // After Shift or Ctrl the caret goes to the first verse of the selection,
+    // and the preview is built again whatever it showed.
+    const bool extended = LastShiftState & ShiftOrCtrl;
+    if (extended) {
+        FocusFirstSelectedVerse();
+        SelectionToRanges(VerseRanges);
+        UpdateReferenceLines();
+        FitReferenceLines();
+        LastVerseIndex = -1;
+        LastVerseSelCount = 0;
+    } else if (RangesContain(LBVerse->currentRow())) {
+        // A plain click inside a multi-selection keeps it.
+        RestoreVerseSelection();
+    } else {
+        FocusFirstSelectedVerse();
+        SelectionToRanges(VerseRanges);
+    }
+    QuoteSource = qsVerseList;
+
+    const int focus = LBVerse->currentRow();
+    const int count = navList(LBVerse)->SelCount();
+    if (focus != LastVerseIndex || count != LastVerseSelCount) {
+        CaptureQuotePosition(CurrentQuote);
+        ShowVerseSelection(focus, count, extended);
+        if (PreviewForm)
+            LastVerseIndex = focus;
+        PreviewDirty = true;
+    }
+    LastVerseSelCount = count;
+    LBSearchRes->clearSelection();
+    LBHistoryBible->clearSelection();
+    LastSearchResIndex = -1;
+    LastHistoryIndex = -1;
+}
+
+void TMainForm::LBVerseDblClick()
+{
+    ShowSlide();
+}
+
+void TMainForm::LBVerseMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos)
+{
+    LastShiftState = shift & (ShiftOrCtrl | Qt::AltModifier);
+    TNavListBox *verses = navList(LBVerse);
+    const int row = verses->ItemAtPos(pos);
+    const bool plain = !(shift & ShiftOrCtrl);
+    if (button == Qt::RightButton) {
+        if (row >= 0 && !RangesContain(row)) {
+            CollapseVerseSelection();
+            ClearVerseSelection();
+            verses->SetItemIndex(row);
+            verses->SetSelected(row, true);
+        } else if (row >= 0) {
+            verses->SetItemIndex(row);
+        }
+    } else if (button == Qt::LeftButton && plain && row >= 0 && !RangesContain(row)) {
+        const TListUpdate update(verses);
+        for (int other = 0; other < verses->count(); ++other)
+            if (other != row)
+                verses->SetSelected(other, false);
+    }
+    if (plain && RangesContain(verses->ItemIndex())) {
+        RestoreVerseSelection();
+        verses->viewport()->update();
+    }
+}
+
+void TMainForm::LBVerseKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    NavigationKeyDown(key, shift, nullptr);
+}
+
+void TMainForm::LBVerseKeyPress(QChar &key)
+{
+    // Ctrl+C: the selected verses as text; Ctrl+A: every verse.
+    if (key.unicode() == 3) {
+        CopyVersesToClipboard();
+        key = QChar();
+        return;
+    }
+    if (key.unicode() != 1)
+        return;
+    TNavListBox *verses = navList(LBVerse);
+    {
+        const TListUpdate update(verses);
+        verses->selectAll();
+        verses->SetItemIndex(verses->count() > 0 ? 0 : -1);
+    }
+    LBVerseClick();
+    key = QChar();
+}
+
+void TMainForm::LBVerseContextPopup(QListWidget *list, const QPoint &pos)
+{
+    if (list->focusPolicy() != Qt::NoFocus && list->isEnabled() && list->isVisible())
+        list->setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = list->indexAt(pos);
+    if (index.isValid())
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    auto *box = qobject_cast<TNavListBox *>(list);
+    if (box && box->PopupMenu) {
+        const QList<QAction *> items = box->PopupMenu->actions();
+        if (!items.isEmpty())
+            items[0]->setEnabled(index.isValid());
+        if (items.size() > 2)
+            items[2]->setEnabled(index.isValid());
+    }
+    if (index.isValid() && box && box->OnClick)
+        box->OnClick();
+}
+
+void TMainForm::LBMouseMove(QListWidget *list)
+{
+    WheelControl = list;
+    WheelStep = 3;
+}
+
+void TMainForm::LBVerseMouseLeave()
+{
+    WheelControl = nullptr;
+}
+
+// ===========================================================================
+// Keys shared by the lists, the edits and the plug-in pages
+
+void TMainForm::NavigationKeyDown(int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame)
+{
+    LastShiftState = shift & (ShiftOrCtrl | Qt::AltModifier);
+    const int pressed = key;
+    const TPluginParams *bible = bibleStyle();
+    int direction = 0, target = 0;
+    if (!ArrowKeyPageStep(pressed, shift & Qt::ControlModifier, bible && bible->LinkPreviewAndSlide, direction,
+                          target))
+        return;
+    key = 0;
+
+    if ((pressed == Qt::Key_Up || pressed == Qt::Key_Down) && (shift & Qt::ShiftModifier)) {
+        if (frame) {
+            frame->ExtendSelection();
+            return;
+        }
+        TNavListBox *verses = navList(LBVerse);
+        const int focus = verses->ItemIndex();
+        if (focus >= 0) {
+            const TListUpdate update(verses);
+            if (pressed == Qt::Key_Up) {
+                // The selection shrinks at its far end.
+                for (int row = verses->count() - 1; row > focus; --row)
+                    if (verses->Selected(row)) {
+                        verses->SetSelected(row, false);
+                        break;
+                    }
+            } else {
+                // It grows by the first verse after the run the caret starts.
+                verses->SetSelected(focus, true);
+                int row = focus + 1;
+                while (row < verses->count() && verses->Selected(row))
+                    ++row;
+                if (row < verses->count())
+                    verses->SetSelected(row, true);
+            }
+        }
+        LBVerseClick();
+        return;
+    }
+    StepPage(direction, target);
+}
+
+// ===========================================================================
+// Going to a stored position
+
+bool TMainForm::FindBookByNames(TQuote *quote)
+{
+    const QSignalBlocker block(LBBook);
+    LBBook->clearSelection();
+    for (int row = 0; row < LBBook->count(); ++row) {
+        if (BooksShareAbbreviation(bookOfRow(LBBook, row), quote->BookRecord.get())) {
+            LBBook->setCurrentRow(row);
+            return true;
+        }
+    }
+    LBBook->setCurrentRow(LBBook->count() > 0 ? 0 : -1);
+    quote->Chapter = 0;
+    quote->Verse = 0;
+    return false;
+}
+
+bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
+{
+    if (GoToBusy)
+        return true;
+    const TFlagScope busy(GoToBusy);
+    if (strict && (quote->ClassIndex < 0 || quote->Book < 0))
+        return false;
+
+    TNavListBox *verses = navList(LBVerse);
+    const TListUpdate update(verses);
+    try {
+        LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
+        LastVerseSelCount = 0;
+        // The handlers below may take their position into the current quote,
+        // which can be this one: what to go to is read first.
+        TVersRangeList ranges;
+        if (quote->Ranges)
+            for (const TVersRange *range : *quote->Ranges)
+                ranges.Add(new TVersRange(range->From, range->To));
+        int chapter = quote->Chapter;
+        int verse = quote->Verse;
+        bool found = true;
+
+        if (keepClass) {
+            if (LBClass->currentRow() != quote->ClassIndex)
+                return false;
+        } else {
+            const auto kindOf = [this](int row) { return LBClass->item(row)->data(GroupKindRole).toInt(); };
+            int row = -1;
+            if (quote->Class >= 0 && quote->Class < LBClass->count() && kindOf(quote->Class) == quote->ClassIndex)
+                row = quote->Class;
+            for (int r = 0; row < 0 && r < LBClass->count(); ++r)
+                if (kindOf(r) == quote->ClassIndex)
+                    row = r;
+            if (row < 0) {
+                row = 0;
+                found = false;
+            }
+            selectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
+            const TFlagScope suppress(SuppressBookClick);
+            LBClassClick();
+        }
+
+        const int book = quote->Book;
+        bool bookFound = true;
+        if (book >= 0 && book < LBBook->count() &&
+            (quote->BookRecord->ShortNames.isEmpty() ||
+             BooksShareAbbreviation(bookOfRow(LBBook, book), quote->BookRecord.get())))
+            selectRowSilently(LBBook, book);
+        else
+            bookFound = FindBookByNames(quote);
+        if (!bookFound) {
+            found = false;
+            chapter = 0;
+            verse = 0;
+        }
+        {
+            const TFlagScope suppress(SuppressChapterClick);
+            LBBookClick();
+        }
+
+        if (chapter < 0 || chapter >= LBChapter->count()) {
+            chapter = 0;
+            found = false;
+        }
+        selectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
+        {
+            const TFlagScope keep(KeepQuotePosition);
+            LBChapterClick();
+        }
+
+        if (verse < 0 || verse >= verses->count()) {
+            verse = 0;
+            found = false;
+        }
+        if (verses->count() > 0) {
+            verses->clearSelection();
+            verses->SetItemIndex(verse);
+            verses->SetSelected(verse, true);
+            QList<int> heights;
+            for (int row = 0; row <= verse; ++row)
+                heights.append(verseRowHeight(row));
+            verses->SetTopIndex(CenteredTopRow(heights, verse, verses->viewport()->height()));
+        }
+
+        if (found && !ranges.isEmpty())
+            RangesToSelection(&ranges);
+        SelectionToRanges(VerseRanges);
+        LBVerseClick();
+        return found;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

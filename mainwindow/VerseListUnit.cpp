@@ -1,0 +1,373 @@
+#include "mainwindow/VerseListUnit.h"
+
+#include "core/HighlightUnit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+
+void horizontalLine(QPainter &painter, const QRect &rect, int y)
+{
+    painter.drawLine(rect.left(), y, rect.right(), y);
+}
+
+QColor complement(const QColor &c)
+{
+    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+}
+
+// The colours the platform prepares for a row: highlight for a selected
+// row, the list's own otherwise.
+void fillRow(QPainter &painter, const QRect &rect, bool selected, const QPalette &palette)
+{
+    painter.fillRect(rect, palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+}
+
+void drawRowText(QPainter &painter, const QRect &rect, const QString &text, const QColor &color)
+{
+    painter.setPen(color);
+    painter.drawText(QRect(rect.left() + 2, rect.top(), qMax(rect.width() - 2, 0), rect.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+int ListItemHeight(const QFont &font, qreal dpi)
+{
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * dpi / 72.0));
+    return pixels + 2;
+}
+
+int VerseRowHeight(const QString &text, int listWidth, const QFontMetrics &metrics)
+{
+    return qMin(CalcTextHeight(text, qMax(listWidth - VerseMeasureMargin, 1), metrics), MaxVerseRowHeight);
+}
+
+int CenteredTopRow(const QList<int> &rowHeights, int row, int clientHeight)
+{
+    if (row <= 0 || row >= rowHeights.size())
+        return 0;
+    const int half = (clientHeight - rowHeights[row]) / 2;
+    int sum = 0;
+    for (int r = row - 1; r >= 0; --r) {
+        sum += rowHeights[r];
+        if (sum >= half)
+            return sum > half ? r + 1 : r;
+    }
+    return 0;
+}
+
+void DrawVerseRow(QPainter &painter, const QRect &rect, const QString &text, const TVerseRowState &state,
+                  const QPalette &palette)
+{
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const bool inverted = state.Caret && state.Selected && state.SelCount > 1 && state.VersSubDivide;
+    QColor brush;
+    QColor ink;
+    if (inverted) {
+        brush = complement(highlight);
+        ink = complement(brush);
+    } else if (state.Selected) {
+        brush = highlight;
+        ink = palette.color(QPalette::Active, QPalette::HighlightedText);
+    } else {
+        brush = state.Grid && state.Index % 2 == 1 ? TColorToQColor(GridGrayColor)
+                                                   : palette.color(QPalette::Active, QPalette::Base);
+        ink = palette.color(QPalette::Active, QPalette::Text);
+    }
+    painter.fillRect(rect, brush);
+
+    if (state.TenLines) {
+        painter.setPen(Red);
+        if ((state.Index + 1) % 10 == 0)
+            horizontalLine(painter, rect, rect.bottom());
+        if (state.Index > 0 && state.Index % 10 == 0)
+            horizontalLine(painter, rect, rect.top());
+    }
+
+    painter.setPen(ink);
+    QRect textRect(rect.left() + 2, rect.top(), qMax(rect.width() - 2, 0), rect.height());
+    DrawHighlightedText(painter, textRect, text, state.Words, state.Selected, state.LineHeight);
+}
+
+void DrawClassRow(QPainter &painter, const QRect &rect, const QString &text, int index, int count, bool selected,
+                  const QPalette &palette)
+{
+    fillRow(painter, rect, selected, palette);
+    drawRowText(painter, rect, text,
+                palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.setPen(Red);
+    if (index == 0 && count > 1) {
+        horizontalLine(painter, rect, rect.bottom());
+        horizontalLine(painter, rect, rect.bottom() + 1);
+    }
+    if (index == 1) {
+        horizontalLine(painter, rect, rect.top() - 1);
+        horizontalLine(painter, rect, rect.top());
+    }
+}
+
+void DrawBookRow(QPainter &painter, const QRect &rect, const QString &text, bool hasBook, bool selected,
+                 bool firstOfGroup, bool lastOfGroup, const QPalette &palette)
+{
+    fillRow(painter, rect, selected, palette);
+    const QColor ink = !hasBook  ? Red
+                       : selected ? palette.color(QPalette::Active, QPalette::HighlightedText)
+                                  : palette.color(QPalette::Active, QPalette::Text);
+    painter.setPen(Red);
+    if (firstOfGroup)
+        horizontalLine(painter, rect, rect.top());
+    if (lastOfGroup) {
+        horizontalLine(painter, rect, rect.bottom());
+        horizontalLine(painter, rect, rect.bottom() + 1);
+    }
+    drawRowText(painter, rect, text, ink);
+}
+
+// ===========================================================================
+// TOwnerDrawDelegate
+
+void TOwnerDrawDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!DrawItem) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    painter->save();
+    painter->setFont(option.font);
+    DrawItem(*painter, option, index.row());
+    painter->restore();
+    // The focus frame over the caret row of the focused list.
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(option);
+        frame.rect = option.rect;
+        frame.backgroundColor =
+            option.palette.color(option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Base);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+    }
+}
+
+QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int height = MeasureItem ? MeasureItem(index.row())
+                                   : ListItemHeight(option.font, option.widget ? option.widget->logicalDpiY() : 96);
+    // The rows take the list's width; there is no horizontal scrolling.
+    return QSize(1, height);
+}
+
+// ===========================================================================
+// TNavListBox
+
+TNavListBox::TNavListBox(QWidget *parent) : QListWidget(parent), m_delegate(new TOwnerDrawDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+}
+
+int TNavListBox::TopIndex() const
+{
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    return top.isValid() ? top.row() : 0;
+}
+
+void TNavListBox::SetTopIndex(int row)
+{
+    if (row >= 0 && row < count())
+        scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+int TNavListBox::ItemIndex() const
+{
+    return currentRow();
+}
+
+void TNavListBox::SetItemIndex(int row)
+{
+    const QModelIndex index = row >= 0 && row < count() ? model()->index(row, 0) : QModelIndex();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+int TNavListBox::ItemAtPos(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? index.row() : -1;
+}
+
+bool TNavListBox::Selected(int row) const
+{
+    return row >= 0 && row < count() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void TNavListBox::SetSelected(int row, bool selected)
+{
+    if (row >= 0 && row < count())
+        selectionModel()->select(model()->index(row, 0),
+                                 selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+int TNavListBox::SelCount() const
+{
+    return int(selectionModel()->selectedRows().size());
+}
+
+QItemSelectionModel::SelectionFlags TNavListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    if (selectionMode() != ExtendedSelection || !event)
+        return QListWidget::selectionCommand(index, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        const Qt::KeyboardModifiers shift = mouse->modifiers();
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        if (shift & Qt::ControlModifier)
+            return QListWidget::selectionCommand(index, event);
+        // Shift: from the anchor to this row, nothing else.
+        if (shift & Qt::ShiftModifier)
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows;
+        // The right button keeps a selection it lands in.
+        if (mouse->button() == Qt::RightButton && selectionModel()->isSelected(index))
+            return QItemSelectionModel::NoUpdate;
+        // A plain press selects the row alone, also inside a selection.
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    case QEvent::MouseButtonRelease:
+        return QItemSelectionModel::NoUpdate;
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (!(mouse->modifiers() & Qt::ControlModifier) && (mouse->buttons() & Qt::LeftButton))
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows;
+        return QListWidget::selectionCommand(index, event);
+    }
+    default:
+        return QListWidget::selectionCommand(index, event);
+    }
+}
+
+void TNavListBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    QListWidget::mousePressEvent(event);
+    m_leftPressed = event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0;
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->modifiers(), pos);
+}
+
+void TNavListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && m_leftPressed) {
+        m_leftPressed = false;
+        if (OnClick)
+            OnClick();
+    }
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->modifiers(), pos);
+}
+
+void TNavListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    QListWidget::mouseDoubleClickEvent(event);
+    // The second press of a double click counts as a press of its own.
+    m_leftPressed = event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0;
+    if (event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0 && OnDblClick)
+        OnDblClick();
+}
+
+void TNavListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QListWidget::mouseMoveEvent(event);
+    if (OnMouseMove)
+        OnMouseMove(event->position().toPoint());
+}
+
+void TNavListBox::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
+    int key = event->key();
+    if (OnKeyDown)
+        OnKeyDown(key, shift);
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+
+    // The characters of the key: Ctrl with a letter gives its control code.
+    QChar typed;
+    if ((shift & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        typed = QChar(event->key() - Qt::Key_A + 1);
+    else if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        typed = event->text().at(0);
+    if (!typed.isNull() && OnKeyPress) {
+        OnKeyPress(typed);
+        if (typed.isNull()) {
+            event->accept();
+            return;
+        }
+    }
+
+    const int caret = currentRow();
+    const QModelIndexList before = selectionModel()->selectedRows();
+    QListWidget::keyPressEvent(event);
+    if ((currentRow() != caret || selectionModel()->selectedRows() != before) && OnClick)
+        OnClick();
+}
+
+void TNavListBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu of a click comes through the viewport, in its coordinates.
+    const QPoint pos = event->pos();
+    if (OnContextPopup)
+        OnContextPopup(pos);
+    if (PopupMenu)
+        PopupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void TNavListBox::leaveEvent(QEvent *event)
+{
+    QListWidget::leaveEvent(event);
+    if (OnMouseLeave)
+        OnMouseLeave();
+}
+
+void TNavListBox::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    // The viewport's resizes come here too (a scroll bar coming or going);
+    // only the list's own width counts.
+    if (width() != m_width) {
+        m_width = width();
+        if (OnWidthChange)
+            OnWidthChange();
+    }
+}
+
+// ===========================================================================
+// TListUpdate
+
+TListUpdate::TListUpdate(QAbstractItemView *list) : m_list(list), m_wasEnabled(list->updatesEnabled())
+{
+    m_list->setUpdatesEnabled(false);
+}
+
+TListUpdate::~TListUpdate()
+{
+    if (m_wasEnabled)
+        m_list->setUpdatesEnabled(true);
+}

@@ -1,0 +1,173 @@
+#pragma once
+// A started main window on a small Bible of 41 books (39 of the Old and two
+// of the New Testament) for the tests of the navigation lists, with the
+// operator's clicks and keys sent to its lists.
+#include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/VerseListUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideObjectsUnit.h"
+#include "platform/MessageBoxUnit.h"
+
+#include "tests/core/DataFolderFixture.h"
+#include "tests/modules/BibleQtSamples.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using Runs = std::vector<std::pair<int, int>>;
+
+// The verse runs of a list as (From, To) pairs.
+inline Runs runsOf(const TVersRangeList &ranges)
+{
+    Runs runs;
+    for (const TVersRange *range : ranges)
+        runs.emplace_back(range->From, range->To);
+    return runs;
+}
+
+inline QList<int> selectedRows(const QListWidget *list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            rows.append(row);
+    return rows;
+}
+
+// A press and release of a mouse button on a row, as the operator makes them.
+inline void clickRow(QListWidget *list, int row, Qt::KeyboardModifiers shift = Qt::NoModifier,
+                     Qt::MouseButton button = Qt::LeftButton)
+{
+    list->scrollToItem(list->item(row));
+    const QPoint pos = list->visualItemRect(list->item(row)).center();
+    const QPoint global = list->viewport()->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, button, button, shift);
+    QApplication::sendEvent(list->viewport(), &press);
+    if (button == Qt::RightButton) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, global, shift);
+        QApplication::sendEvent(list->viewport(), &menu);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, button, Qt::NoButton, shift);
+    QApplication::sendEvent(list->viewport(), &release);
+}
+
+inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers shift = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, shift);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, shift);
+    QApplication::sendEvent(widget, &release);
+}
+
+class NavigationWindow : public LocalizeEngineTest
+{
+protected:
+    static constexpr int Books = 41;
+    // Rows of the class list.
+    static constexpr int WholeBible = 0, OldTestament = 1, NewTestament = 2;
+
+    void SetUp() override
+    {
+        LocalizeEngineTest::SetUp();
+        InstallAnimSchemeFactory();
+        ASSERT_TRUE(QDir().mkpath(DataFolder + "Templates"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
+                                DataFolder + "Templates/Default.sch"));
+        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+        Params = params.get();
+        params->width = 1200;
+        params->height = 800;
+        writeBible();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Params = nullptr;
+        params.reset();
+        ReleasePluginFrameList();
+        LastShiftState = Qt::NoModifier;
+        LocalizeEngineTest::TearDown();
+    }
+
+    // Book 0 "Бытие" has 12 and 3 verses in its two chapters, book 39 "От
+    // Матфея" 3 and 2; every other book one chapter of two verses. A verse
+    // reads "<verse> Стих <verse> главы <chapter> книги <book>" in its file
+    // and "<verse>. Стих ..." in the verse list.
+    static int versesOf(int book, int chapter)
+    {
+        if (book == 0)
+            return chapter == 1 ? 12 : 3;
+        if (book == 39)
+            return chapter == 1 ? 3 : 2;
+        return 2;
+    }
+    static int chaptersOf(int book) { return book == 0 || book == 39 ? 2 : 1; }
+    static QString fileVerse(int book, int chapter, int verse)
+    {
+        return QStringLiteral("%1 Стих %1 главы %2 книги %3").arg(verse).arg(chapter).arg(book + 1);
+    }
+    static QString verseText(int book, int chapter, int verse)
+    {
+        return QStringLiteral("%1. Стих %1 главы %2 книги %3").arg(verse).arg(chapter).arg(book + 1);
+    }
+
+    void writeBible()
+    {
+        using namespace BibleQtSamples;
+        const QString folder = DataFolder + "Modules/RST/";
+        QStringList ini = {"BibleName = Тестовая Библия", "BibleShortName = RST", "ChapterSign = <h4>",
+                           "VerseSign = <p>", "Bible = Y", "OldTestament = Y", "NewTestament = Y",
+                           QStringLiteral("BookQty = %1").arg(Books)};
+        for (int b = 0; b < Books; ++b) {
+            const QString file = QStringLiteral("book%1.htm").arg(b + 1);
+            QString name = QStringLiteral("Книга %1").arg(b + 1), abbr = QStringLiteral("Кн%1").arg(b + 1);
+            if (b == 0)
+                name = "Бытие", abbr = "Быт";
+            else if (b == 39)
+                name = "От Матфея", abbr = "Мф";
+            ini += bookLines(file, name, abbr, chaptersOf(b));
+            QStringList lines;
+            for (int c = 1; c <= chaptersOf(b); ++c) {
+                lines.append(QStringLiteral("<h4>%1").arg(c));
+                for (int v = 1; v <= versesOf(b, c); ++v)
+                    lines.append("<p>" + fileVerse(b, c, v));
+            }
+            ASSERT_TRUE(writeBytes(folder + file, textBytes(lines)));
+        }
+        ASSERT_TRUE(writeBytes(folder + "bibleqt.ini", textBytes(ini)));
+        params->BiblePaths.Add("Modules/RST/", true);
+    }
+
+    void startWindow()
+    {
+        form.reset(CreateMainForm());
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(form->PreviewForm, nullptr);
+    }
+
+    TNavListBox *verses() const { return static_cast<TNavListBox *>(form->LBVerse); }
+    Runs ranges() const { return runsOf(form->VerseRanges); }
+    QString preview() const { return form->PreviewForm->FQuote; }
+
+    // Puts the lists on a book and chapter as the operator would: a click in
+    // each list.
+    void openChapter(int classRow, int bookRow, int chapterRow)
+    {
+        clickRow(form->LBClass, classRow);
+        clickRow(form->LBBook, bookRow);
+        clickRow(form->LBChapter, chapterRow);
+    }
+
+    std::unique_ptr<TParams> params;
+    std::unique_ptr<TMainForm> form;
+    ScopedMessageBoxRecorder unexpectedBoxes;
+};
