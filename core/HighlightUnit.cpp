@@ -4,6 +4,7 @@
 #include "core/TextUnit.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QRect>
 
@@ -138,20 +139,36 @@ void DrawHighlightedText(QPainter &painter, QRect &rect, const QString &text, co
 {
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect clip = rect;
-    const QList<THighlightRun> runs = LayoutHighlightedText(
-        rect, text, words, lineHeight, [&metrics](const QString &s) { return metrics.horizontalAdvance(s); });
+    // A wrapped row measures every word twice and the blank between words
+    // over and over: each is measured once.
+    QHash<QString, int> widths;
+    const QList<THighlightRun> runs =
+        LayoutHighlightedText(rect, text, words, lineHeight, [&metrics, &widths](const QString &s) {
+            auto known = widths.constFind(s);
+            if (known == widths.constEnd())
+                known = widths.insert(s, metrics.horizontalAdvance(s));
+            return known.value();
+        });
 
     const QColor highlight = selected ? TColorToQColor(clHotLight) : QColor(255, 0, 0);
     const QPen normal = painter.pen();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setClipRect(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    for (const THighlightRun &run : runs) {
+    // The pieces of one line in one colour follow each other without a gap:
+    // they are drawn as one text.
+    for (qsizetype i = 0; i < runs.size();) {
+        const THighlightRun &run = runs[i];
+        QString piece = run.Text;
+        qsizetype next = i + 1;
+        while (next < runs.size() && runs[next].Pos.y() == run.Pos.y() && runs[next].Highlighted == run.Highlighted)
+            piece += runs[next++].Text;
         QPen pen = normal;
         if (run.Highlighted)
             pen.setColor(highlight);
         painter.setPen(pen);
-        painter.drawText(QPoint(run.Pos.x(), run.Pos.y() + metrics.ascent()), run.Text);
+        painter.drawText(QPoint(run.Pos.x(), run.Pos.y() + metrics.ascent()), piece);
+        i = next;
     }
     painter.restore();
 }
