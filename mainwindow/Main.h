@@ -816,6 +816,8 @@ private:
     int verseRowHeight(int row);
     // The verse list laid out again for new row heights.
     void relayoutVerseList();
+    // One line per verse (0) or word-wrapped rows (1), the selection kept.
+    void setLinesStyle(int style);
 
     QList<TChapterLabel> chapterLabels() const;
     TSearchStringThread *newSearchThread(const QString &indexFile);

@@ -168,36 +168,25 @@ void TMainForm::relayoutVerseList()
 
 void TMainForm::PngSBOneLineClick()
 {
-    if (TPluginParams *bible = bibleStyle())
-        bible->LinesStyle = 0;
-    PngSBOneLine->setIcon(verseBarGlyph(1));
-    PngSBmanyLines->setIcon(verseBarGlyph(2));
-    TNavListBox *verses = navList(LBVerse);
-    {
-        const TListUpdate update(verses);
-        verses->setUniformItemSizes(true);
-        relayoutVerseList();
-        const int focus = verses->ItemIndex();
-        RangesToSelection(&VerseRanges);
-        if (focus >= 0) {
-            verses->SetItemIndex(focus);
-            verses->SetSelected(focus, true);
-        }
-    }
-    if (!ApplyingSettings && CurrentPluginParams)
-        CurrentPluginParams->SaveStyle();
+    setLinesStyle(0);
 }
 
 void TMainForm::PngSBmanyLinesClick()
 {
+    setLinesStyle(1);
+}
+
+void TMainForm::setLinesStyle(int style)
+{
     if (TPluginParams *bible = bibleStyle())
-        bible->LinesStyle = 1;
-    PngSBOneLine->setIcon(verseBarGlyph(0));
-    PngSBmanyLines->setIcon(verseBarGlyph(3));
+        bible->LinesStyle = style;
+    PngSBOneLine->setIcon(verseBarGlyph(style == 0 ? 1 : 0));
+    PngSBmanyLines->setIcon(verseBarGlyph(style == 1 ? 3 : 2));
     TNavListBox *verses = navList(LBVerse);
     {
+        // The rows get their new heights; the selection stays as it was.
         const TListUpdate update(verses);
-        verses->setUniformItemSizes(false);
+        verses->setUniformItemSizes(style == 0);
         relayoutVerseList();
         const int focus = verses->ItemIndex();
         RangesToSelection(&VerseRanges);
