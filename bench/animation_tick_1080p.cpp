@@ -4,6 +4,7 @@
 // runs; and a change of page that crossfades under the fading frozen picture
 // of the last slide. The goal is under 8 ms per tick.
 #include "output/OutScreenSurfaceUnit.h"
+#include "bench/BenchMain.h"
 #include "tests/output/QuoteTexts.h"
 #include "tests/output/SurfaceTestSupport.h"
 
@@ -153,13 +154,5 @@ BENCHMARK(BM_CrossfadeTick1080p)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Decoding a full-HD JPEG background into a 32-bit picture, as every change of
 // slide background does. Goal: under 20 ms.
 #include "core/JpegUnit.h"
+#include "bench/BenchMain.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -55,9 +56,5 @@ BENCHMARK(BM_DecodeJpeg1920x1080)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // slide's face), with the default style: 10 to 15 % of the height, outline,
 // bold. The goal is under 10 ms for the pagination.
 #include "output/OutScreenSurfaceUnit.h"
+#include "bench/BenchMain.h"
 #include "tests/output/QuoteTexts.h"
 #include "tests/output/SurfaceTestSupport.h"
 
@@ -74,11 +75,5 @@ BENCHMARK(BM_ShowQuote150Words1080p)->Unit(benchmark::kMillisecond)->MinTime(2.0
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // outline, drop shadow and blur through the text element, and reports the time
 // of each pass besides the whole rendering.
 #include "output/cDIBSImage.h"
+#include "bench/BenchMain.h"
 
 #include <QGuiApplication>
 
@@ -96,11 +97,5 @@ BENCHMARK(BM_FirstRenderTenLines1080p)->Unit(benchmark::kMillisecond)->MinTime(2
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // into verse runs and the list drawn again), with one line per verse and
 // with word-wrapped rows that are all measured. The goal is under 16 ms each.
 #include "core/ParamsUnit.h"
+#include "bench/BenchMain.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/VerseListUnit.h"
 
@@ -145,13 +146,5 @@ BENCHMARK(BM_SelectVersesOfPsalm119)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks<QApplication>(argc, argv);
 }
