@@ -5,6 +5,7 @@
 #include "core/InputQueryComboUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/PictureUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -205,6 +206,11 @@ void TMainForm::LocalizeMainTexts()
         Localize->LocalizeMessages(this, QStringLiteral("ObjTypeName"), &ObjTypeNames);
         Localize->LocalizeMessages(this, QStringLiteral("SchemeMessages"), &SchemeMessages);
     }
+    // The picture loaders below the window say their warnings in the window's
+    // words, which follow the language.
+    HelpersMessages[hmImageNotFound] = MainErrorMessages.value(15);
+    HelpersMessages[hmImageCannotOpen] = MainErrorMessages.value(16);
+    HelpersMessages[hmWarningCaption] = MainErrorMessages.value(7);
     // The viewport tabs read their captions from two hidden labels.
     if (CTSSelectViewport->count() > 0)
         CTSSelectViewport->setTabText(0, Label3D2->text());

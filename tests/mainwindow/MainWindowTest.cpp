@@ -6,6 +6,7 @@
 
 #include "core/FirstNullUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/PictureUnit.h"
 #include "core/TitleUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideObjectsUnit.h"
@@ -298,11 +299,12 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
 {
     writeFile("language/en.lng", textBytes({"[_info_]", "lang=English", "[MainForm]",
                                             "CBPageSubDiv=~&Pages~,~Split into pages~", "TextMessages44=Slide background:",
-                                            "ObjTypeName1=Common reference"}));
+                                            "ObjTypeName1=Common reference",
+                                            "ErrorMessages15=Picture not found:", "ErrorMessages7=Warning"}));
     engine->RescanLanguages();
     engine->LoadLanguage("en");
     writeBible("RST");
-    const QStringList savedTypes = ObjTypeNames;
+    const QStringList savedTypes = ObjTypeNames, savedPictureTexts = HelpersMessages;
     {
         std::unique_ptr<TMainForm> form(CreateMainForm());
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
@@ -313,8 +315,13 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
         // The settings store says its save errors in the window's words.
         ASSERT_EQ(params->ErrorTexts.size(), 2);
         EXPECT_EQ(params->ErrorTexts[1], MainErrorMessages.value(14));
+        // So do the picture loaders' warnings.
+        EXPECT_EQ(HelpersMessages.value(hmImageNotFound), "Picture not found:");
+        EXPECT_EQ(HelpersMessages.value(hmImageCannotOpen), "Не удается открыть изображение:");
+        EXPECT_EQ(HelpersMessages.value(hmWarningCaption), "Warning");
     }
     ObjTypeNames = savedTypes;
+    HelpersMessages = savedPictureTexts;
 }
 
 TEST_F(MainWindow, TheChangeableKeysAreTiedToTheirActionsMenuItemsAndButtons)
