@@ -1,0 +1,188 @@
+#include "mainwindow/QuickInputUnit.h"
+
+#include "core/TextUnit.h"
+#include "modules/CharIndexUnit.h"
+
+namespace {
+
+// The prefix marker of WildcardCompare: the pattern matches any text it begins.
+constexpr QChar PrefixMarker = QChar(2);
+
+bool beginsWith(const QString &pattern, const QString &name)
+{
+    bool wildcard = false, prefix = false;
+    return WildcardCompare(pattern, name.toLower(), &wildcard, true, &prefix) == 0;
+}
+
+template <class Match>
+TBookPlace findBook(const TBookGroups &groups, Match match)
+{
+    for (int g = 0; g < groups.size(); ++g) {
+        const TClassesStringList<TBook> *books = groups[g];
+        for (qsizetype b = 0; books && b < books->Count(); ++b)
+            if (const TBook *book = books->GetObject(b); book && match(*book))
+                return {g, int(b)};
+    }
+    return {};
+}
+
+// A whole number as the old readers took it; `fallback` for anything else.
+int numberOr(const QString &token, int fallback)
+{
+    bool ok = false;
+    const int n = token.toInt(&ok, 10);
+    return ok ? n : fallback;
+}
+
+bool isNumber(const QString &token)
+{
+    bool ok = false;
+    token.toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+TBookGroups ModuleBookGroups(const TModuleItem *module)
+{
+    TBookGroups groups;
+    if (module && module->Branches)
+        for (const TBranch *branch : *module->Branches)
+            groups.append(&branch->Books);
+    return groups;
+}
+
+TBookPlace FindBookByAbbreviation(const TBookGroups &groups, const QString &token)
+{
+    const QString pattern = token + PrefixMarker;
+    return findBook(groups, [&pattern](const TBook &book) {
+        for (const QString &name : book.ShortNames)
+            if (beginsWith(pattern, name))
+                return true;
+        return false;
+    });
+}
+
+TBookPlace FindBookByPrefix(const TBookGroups &groups, const QString &text)
+{
+    const QString pattern = text.toLower() + PrefixMarker;
+    return findBook(groups, [&pattern](const TBook &book) {
+        if (beginsWith(pattern, book.FullName))
+            return true;
+        for (const QString &name : book.ShortNames)
+            if (beginsWith(pattern, name))
+                return true;
+        return false;
+    });
+}
+
+int BookListRow(const TBookGroups &groups, const TBookPlace &place, int classRow)
+{
+    if (!place.Found() || place.Group >= groups.size())
+        return -1;
+    if (classRow == place.Group + 1)
+        return place.Book;
+    // The whole-module row holds the first three groups.
+    if (classRow != 0 || place.Group >= 3)
+        return -1;
+    int row = place.Book;
+    for (int g = 0; g < place.Group; ++g)
+        row += groups[g] ? int(groups[g]->Count()) : 0;
+    return row;
+}
+
+bool ParseReference(const QString &text, const TClassesList<TModuleItem> &modules, int moduleIndex, TQuote &quote,
+                    int currentClass, int currentBook, const TBookGroups *groups)
+{
+    if (moduleIndex < 0 || moduleIndex >= modules.Count())
+        return false;
+    const TBookGroups moduleGroups = groups ? *groups : ModuleBookGroups(modules[moduleIndex]);
+
+    // Signs separate numbers like blanks; '-' stays for the whole chapter.
+    QString lowered = text.toLower();
+    for (QChar &c : lowered) {
+        const char16_t u = c.unicode();
+        if (((u >= 0x21 && u <= 0x2F) || (u >= 0x3A && u <= 0x40)) && u != '-')
+            c = QLatin1Char(' ');
+    }
+    QStringList tokens;
+    QString token;
+    for (const QChar c : lowered) {
+        if (c.unicode() <= 0x20) {
+            if (!token.isEmpty())
+                tokens.append(token);
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    if (!token.isEmpty())
+        tokens.append(token);
+
+    quote.ClassIndex = 0;
+    quote.Class = 0;
+    quote.Book = -1;
+    quote.Chapter = -1;
+    quote.Verse = -1;
+    quote.Ranges.reset();
+    if (tokens.isEmpty())
+        return false;
+    // "1 кор" names the book "1кор".
+    if (tokens.size() >= 2 && isNumber(tokens[0])) {
+        tokens[0] += tokens[1];
+        tokens.removeAt(1);
+    }
+
+    bool valid = true;
+    const TBookPlace place = FindBookByAbbreviation(moduleGroups, tokens[0]);
+    if (place.Found()) {
+        quote.ClassIndex = place.Group + 1;
+        quote.Class = qint16(place.Group + 1);
+        quote.Book = qint16(place.Book);
+    } else {
+        quote.ClassIndex = currentClass;
+        quote.Class = qint16(currentClass);
+        quote.Book = qint16(currentBook);
+        valid = false;
+    }
+
+    if (tokens.size() > 1) {
+        quote.Chapter = qint16(numberOr(tokens[1], -1) - 1);
+        if (quote.Chapter < 0)
+            valid = false;
+    }
+    if (tokens.size() > 2) {
+        if (tokens[2] == QLatin1String("-")) {
+            quote.Verse = 0;
+            quote.Ranges = std::make_unique<TVersRangeList>();
+            quote.Ranges->Add(new TVersRange(1, TVersRange::WholeChapterEnd));
+        } else {
+            quote.Verse = qint16(numberOr(tokens[2], -1) - 1);
+            if (quote.Verse < 0)
+                valid = false;
+        }
+    }
+    // The last verse; one lower than the first is not a run.
+    if (tokens.size() > 3 && !quote.Ranges) {
+        const int last = numberOr(tokens[3], -1);
+        if (isNumber(tokens[3]) && last >= quote.Verse + 1) {
+            quote.Ranges = std::make_unique<TVersRangeList>();
+            quote.Ranges->Add(new TVersRange(quote.Verse + 1, last));
+        }
+    }
+    return valid;
+}
+
+QStringList QuickInputWords(const QString &text)
+{
+    return NormalizeSearchText(text.toLower()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool RowHoldsWords(const QString &rowText, const QStringList &words)
+{
+    const QString row = NormalizeSearchText(rowText.toLower());
+    for (const QString &word : words)
+        if (!row.contains(word))
+            return false;
+    return true;
+}

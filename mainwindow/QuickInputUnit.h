@@ -1,0 +1,53 @@
+#pragma once
+// Reaching a place by typing: the reference parser of the quick-input box
+// ("1 Кор 13:4-7" style references), the book matching of the book edit and
+// the words of the verse edit, over a module's book groups and free of any
+// window.
+#include "mainwindow/QuoteUnit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A module's book groups in their order: the branches of a loaded module, or
+// the class book lists of the module read on demand.
+using TBookGroups = QList<const TClassesStringList<TBook> *>;
+TBookGroups ModuleBookGroups(const TModuleItem *module);
+
+// A book found by its name: its group's position among the groups and its
+// index inside that group; -1 both when nothing matched.
+struct TBookPlace
+{
+    int Group = -1;
+    int Book = -1;
+    bool Found() const { return Group >= 0 && Book >= 0; }
+};
+
+// The first book, groups and their books in order, one of whose
+// abbreviations, lower-cased, begins with `token` (already lower-case).
+TBookPlace FindBookByAbbreviation(const TBookGroups &groups, const QString &token);
+// The book edit's match: the first book whose full name or one of whose
+// abbreviations, lower-cased, begins with the lower-cased text.
+TBookPlace FindBookByPrefix(const TBookGroups &groups, const QString &text);
+// The row of the book list that shows the book while class row `classRow`
+// is selected: row 0 lists the first three groups one after the other, row
+// k >= 1 group k-1. -1 when that row's list does not hold the book.
+int BookListRow(const TBookGroups &groups, const TBookPlace &place, int classRow);
+
+// Parses a typed reference "[number] book chapter verse [last verse]" into
+// the quote: the class row and lookup index (the group's position + 1) and
+// the book inside its group, chapter and verse counted from 0; a verse "-"
+// stands for the whole chapter, a last verse not below the first gives the
+// run. Signs other than '-' separate like blanks. The books are those of
+// `groups`, or of module `moduleIndex`'s branches when null. An unknown book
+// leaves the quote on `currentClass` and `currentBook`. True when the book
+// was found and every number given is a valid one; false at once when
+// `moduleIndex` is not a module of the list.
+bool ParseReference(const QString &text, const TClassesList<TModuleItem> &modules, int moduleIndex, TQuote &quote,
+                    int currentClass = 0, int currentBook = 0, const TBookGroups *groups = nullptr);
+
+// The words of a typed text as the lists hold them: lower case, Ё as Е,
+// the signs of the search text as blanks; no empty word.
+QStringList QuickInputWords(const QString &text);
+// Every word lies somewhere in the row's text (lower-cased, normalised the same way).
+bool RowHoldsWords(const QString &rowText, const QStringList &words);
