@@ -50,6 +50,7 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class TBalloonHint;
 class TDoubleSlideForm;
 class TKeyDispatcher;
 class TNavListBox;
@@ -501,12 +502,54 @@ public:
     // selection alone once.
     bool SkipVerseReset = false;
 
-    // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
-    // The verse list steps to the next (previous) verse, across chapters and
-    // books; text becomes the quote's new text. PreviewDirty is set when the
-    // selection moved.
+    // --- verse stepping -------------------------------------------------------------
+    // The verse list steps to the next (previous) verse: to the next verse of
+    // the selection shown one by one, past the joined selection, across
+    // chapter and book ends, never past the ends of the class's book list.
+    // text becomes the quote's text (the same again when nothing moved);
+    // PreviewDirty is set when the selection moved.
     void NextVerseText(QString &text);
     void PrevVerseText(QString &text);
+    // The next (previous) chapter, at the book's end the first (last) chapter
+    // of the next (previous) book; the chapter click runs. True when it moved.
+    bool NextChapter();
+    bool PrevChapter();
+    // The next (previous) row of the book list with its book click; true when it moved.
+    bool NextBook();
+    bool PrevBook();
+
+    // --- quick input ------------------------------------------------------------------
+    // The reference in the quick-input box into the quote (see the free
+    // ParseReference): the current translation's books, the class and book
+    // selected now for an unknown book. True when it names a place.
+    bool ParseReference(const QString &text, TQuote *quote);
+    // The quick-input edits' handlers: the reference box, the book, chapter
+    // and verse edits; a change from the operator moves the lists.
+    void EFastInputChange();
+    void EFastInputKeyPress(QChar &key);
+    void EBookFastInputChange();
+    void EChaptFastInputChange();
+    void EChaptFastInputKeyPress(QChar &key);
+    void EVersFastInputChange();
+    // The verse and the book edit.
+    void EVersFastInputKeyPress(QLineEdit *edit, QChar &key);
+    // Verse edit, search box and reference box: Up and Down page as on the
+    // verse list, the edit keeping the focus. The key becomes 0 when handled.
+    void EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardModifiers shift);
+    void EVersFastInputExit();
+    // An edit of the quick input or the search box takes or loses the focus.
+    void ESearchEnter(QLineEdit *edit);
+    void ESearchExit(QLineEdit *edit);
+    // A Backspace in a non-empty edit: its next change does not move the lists.
+    bool BackspaceTyped = false;
+    // Set while an arrow key typed in an edit moves the lists.
+    bool VersFastInputLocked = false;
+    // The verse edit's text last handled.
+    QString LastVersFastInputText;
+    // The window's balloon hint (quick-input errors, module names, button hints).
+    TBalloonHint *BalloonHint = nullptr;
+
+    // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // What the live window has just shown goes into the history.
     void AddShownToHistory();
     // The index of the slide background chosen in its picker.
@@ -585,6 +628,9 @@ public:
     // Selects the first book sharing an abbreviation with the quote's book
     // copy; none: book 0, the quote's chapter and verse 0, false.
     bool FindBookByNames(TQuote *quote);
+    // The selected entry of the Bible history into the lists (a copy of it);
+    // false when none is selected or it could not be found whole.
+    bool GoToHistoryQuote();
 
     void LBClassMouseDown();
     void LBClassMouseUp();
@@ -808,6 +854,13 @@ private:
     TNavListBox *navList(QListWidget *list) const;
     // The handlers and drawing of the navigation lists bound (construction).
     void BindNavigationLists();
+    // The quick-input edits' handlers and the balloon hint (construction).
+    void BindQuickInput();
+    // The quote of a history or plan row, copied, into the lists; false
+    // without a row or when it was not found whole.
+    bool goToRowQuote(const QListWidget *list, int row);
+    // The quick-input box shows the error of a reference that leads nowhere.
+    void showAddressError();
     // The three display buttons above the verse list (construction).
     QWidget *createVerseListBar();
     // The "Bible" display style, null without settings.

@@ -640,9 +640,11 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
             LBBookClick();
         }
 
+        // A position without chapter or verse (a typed book alone) starts at
+        // the first; one past the list's end is not found.
         if (chapter < 0 || chapter >= LBChapter->count()) {
+            found = found && chapter < 0;
             chapter = 0;
-            found = false;
         }
         selectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
         {
@@ -651,8 +653,8 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
         }
 
         if (verse < 0 || verse >= verses->count()) {
+            found = found && verse < 0;
             verse = 0;
-            found = false;
         }
         if (verses->count() > 0) {
             verses->clearSelection();
@@ -672,4 +674,22 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
     } catch (const std::exception &) {
         return false;
     }
+}
+
+bool TMainForm::goToRowQuote(const QListWidget *list, int row)
+{
+    const TQuote *stored = RowQuote(list, row);
+    if (!stored)
+        return false;
+    TQuote quote;
+    quote.Assign(*stored);
+    return GoToQuote(&quote, false, false);
+}
+
+bool TMainForm::GoToHistoryQuote()
+{
+    const int row = LBHistoryBible->currentRow();
+    if (row < 0 || !LBHistoryBible->item(row)->isSelected())
+        return false;
+    return goToRowQuote(LBHistoryBible, row);
 }

@@ -270,11 +270,7 @@ void TMainForm::TakeSearchResult(bool commit)
 
 void TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 {
-    if (const TQuote *stored = RowQuote(list, list->currentRow())) {
-        TQuote quote;
-        quote.Assign(*stored);
-        GoToQuote(&quote, false, false);
-    }
+    goToRowQuote(list, list->currentRow());
     if (commit) {
         SkipVerseReset = true;
         FocusVerseList();

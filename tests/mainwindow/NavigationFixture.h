@@ -98,18 +98,27 @@ protected:
     }
 
     // Book 0 "Бытие" has 12 and 3 verses in its two chapters, book 39 "От
-    // Матфея" 3 and 2; every other book one chapter of two verses. A verse
-    // reads "<verse> Стих <verse> главы <chapter> книги <book>" in its file
-    // and "<verse>. Стих ..." in the verse list.
+    // Матфея" 3 and 2, the last book 40 "От Иоанна" 10, 10 and 18 in three;
+    // every other book one chapter of two verses. A verse reads "<verse> Стих
+    // <verse> главы <chapter> книги <book>" in its file and "<verse>. Стих
+    // ..." in the verse list.
+    static constexpr int John = 40;
     static int versesOf(int book, int chapter)
     {
         if (book == 0)
             return chapter == 1 ? 12 : 3;
         if (book == 39)
             return chapter == 1 ? 3 : 2;
+        if (book == John)
+            return chapter == 3 ? 18 : 10;
         return 2;
     }
-    static int chaptersOf(int book) { return book == 0 || book == 39 ? 2 : 1; }
+    static int chaptersOf(int book)
+    {
+        if (book == John)
+            return 3;
+        return book == 0 || book == 39 ? 2 : 1;
+    }
     static QString fileVerse(int book, int chapter, int verse)
     {
         return QStringLiteral("%1 Стих %1 главы %2 книги %3").arg(verse).arg(chapter).arg(book + 1);
@@ -133,6 +142,8 @@ protected:
                 name = "Бытие", abbr = "Быт";
             else if (b == 39)
                 name = "От Матфея", abbr = "Мф";
+            else if (b == John)
+                name = "От Иоанна", abbr = "Ин";
             ini += bookLines(file, name, abbr, chaptersOf(b));
             QStringList lines;
             for (int c = 1; c <= chaptersOf(b); ++c) {

@@ -1,0 +1,151 @@
+// Stepping the verse list from verse to verse when the operator pages past
+// the last or before the first page of a quote: through the verses of a
+// selection shown one by one, past a joined selection, and across chapter
+// and book ends through the lists' own click handlers. Stepping stays inside
+// the book list of the selected class: at its ends nothing moves.
+#include "mainwindow/Main.h"
+
+#include "mainwindow/VerseListUnit.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace {
+
+void selectRow(QListWidget *list, int row)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row);
+}
+
+} // namespace
+
+bool TMainForm::NextBook()
+{
+    const int row = LBBook->currentRow();
+    if (row + 1 >= LBBook->count())
+        return false;
+    selectRow(LBBook, row + 1);
+    LBBookClick();
+    PreviewDirty = true;
+    return true;
+}
+
+bool TMainForm::PrevBook()
+{
+    const int row = LBBook->currentRow();
+    if (row <= 0)
+        return false;
+    selectRow(LBBook, row - 1);
+    LBBookClick();
+    PreviewDirty = true;
+    return true;
+}
+
+bool TMainForm::NextChapter()
+{
+    const int chapter = LBChapter->currentRow();
+    bool moved = false;
+    if (chapter + 1 < LBChapter->count()) {
+        selectRow(LBChapter, chapter + 1);
+        moved = true;
+    } else if (NextBook()) {
+        selectRow(LBChapter, LBChapter->count() > 0 ? 0 : -1);
+        moved = true;
+    }
+    LBChapterClick();
+    PreviewDirty = moved;
+    return moved;
+}
+
+bool TMainForm::PrevChapter()
+{
+    const int chapter = LBChapter->currentRow();
+    bool moved = false;
+    if (chapter > 0) {
+        selectRow(LBChapter, chapter - 1);
+        moved = true;
+    } else if (PrevBook()) {
+        selectRow(LBChapter, LBChapter->count() - 1);
+        moved = true;
+    }
+    LBChapterClick();
+    PreviewDirty = moved;
+    return moved;
+}
+
+void TMainForm::NextVerseText(QString &text)
+{
+    TNavListBox *verses = navList(LBVerse);
+    const TListUpdate update(verses);
+    const int focus = verses->ItemIndex();
+    const int last = verses->count() - 1;
+    int target = -1;
+    bool moved = false;
+    if (focus < last) {
+        // Shown one by one: the next verse of the selection; joined: the
+        // verse after it.
+        target = CBVersSubDiv->isChecked() ? NextSelectedVerse(focus) : LastRangeEnd();
+        if (target <= last) {
+            if (target < 0)
+                target = focus + 1;
+            verses->SetItemIndex(target);
+            moved = true;
+        }
+    }
+    if (!moved && NextChapter() && verses->count() > 0) {
+        target = 0;
+        verses->SetItemIndex(target);
+        moved = true;
+    }
+    if (!moved) {
+        // The end of the book list: the quote stays as it is.
+        text = !CBVersSubDiv->isChecked() && verses->SelCount() > 1 ? JoinSelectedVerses()
+               : focus >= 0                                          ? verses->item(focus)->text()
+                                                                     : QString();
+        return;
+    }
+    if (!RangesContain(target))
+        CollapseVerseSelection();
+    CaptureQuotePosition(CurrentQuote);
+    text = verses->item(target)->text();
+    PreviewDirty = true;
+}
+
+void TMainForm::PrevVerseText(QString &text)
+{
+    TNavListBox *verses = navList(LBVerse);
+    const TListUpdate update(verses);
+    const int focus = verses->ItemIndex();
+    int target = -1;
+    bool moved = false;
+    if (focus > 0) {
+        if (CBVersSubDiv->isChecked())
+            target = PrevSelectedVerse(focus);
+        else
+            target = FirstRangeStart() < 0 ? focus - 1 : FirstRangeStart() - 2;
+        if (target < 0 && CBVersSubDiv->isChecked())
+            target = focus - 1;
+        if (target >= 0) {
+            verses->SetItemIndex(target);
+            moved = true;
+        }
+    }
+    if (!moved && PrevChapter() && verses->count() > 0) {
+        target = verses->count() - 1;
+        verses->SetItemIndex(target);
+        moved = true;
+    }
+    if (!moved) {
+        text = !CBVersSubDiv->isChecked() && verses->SelCount() > 1 ? JoinSelectedVerses()
+               : focus >= 0                                          ? verses->item(focus)->text()
+                                                                     : QString();
+        return;
+    }
+    if (!RangesContain(target))
+        CollapseVerseSelection();
+    CaptureQuotePosition(CurrentQuote);
+    text = verses->item(target)->text();
+    PreviewDirty = true;
+}
