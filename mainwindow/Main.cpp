@@ -135,6 +135,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     CreateControls();
     BindNavigationLists();
+    BindQuickInput();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);

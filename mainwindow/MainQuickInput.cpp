@@ -1,0 +1,328 @@
+// The quick input of the Bible page: the reference box of the module bar and
+// the book, chapter and verse edits under the lists. Every change the
+// operator makes moves the navigation lists at once, except the change a
+// Backspace makes; a reference that leads nowhere turns red and shows the
+// balloon. The verse edit also sets the words the verse list highlights.
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
+#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/QuickInputUnit.h"
+#include "mainwindow/VerseListUnit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace {
+
+// The character a key press stands for, as the edits' key handlers take it:
+// Backspace 8, Tab 9, Enter 13, else the typed character (none for a key
+// that types nothing).
+QChar typedChar(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Tab:
+        return QChar(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    default:
+        return event->text().isEmpty() ? QChar() : event->text().at(0);
+    }
+}
+
+// Routes the keys and focus changes of the quick-input edits and the search
+// box to the window's handlers before the edits act on them.
+class TQuickInputEvents : public QObject
+{
+public:
+    explicit TQuickInputEvents(TMainForm *form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPress(edit, static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn:
+            m_form->ESearchEnter(edit);
+            break;
+        case QEvent::FocusOut:
+            // The edit takes its own leave first (which drops its selection);
+            // the window's exit handler comes after it.
+            static_cast<QObject *>(edit)->event(event);
+            if (edit == m_form->EVersFastInput)
+                m_form->EVersFastInputExit();
+            else
+                m_form->ESearchExit(edit);
+            return true;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // True when the key is taken from the edit.
+    bool keyPress(QLineEdit *edit, QKeyEvent *event)
+    {
+        if (edit == m_form->EVersFastInput || edit == m_form->ESearch || edit == m_form->EFastInput) {
+            int key = event->key();
+            m_form->EVersFastInputKeyDown(edit, key, event->modifiers());
+            if (key == 0)
+                return true;
+        }
+        QChar typed = typedChar(event);
+        if (typed.isNull())
+            return false;
+        if (edit == m_form->EFastInput)
+            m_form->EFastInputKeyPress(typed);
+        else if (edit == m_form->EChaptFastInput)
+            m_form->EChaptFastInputKeyPress(typed);
+        else if (edit == m_form->EBookFastInput || edit == m_form->EVersFastInput)
+            m_form->EVersFastInputKeyPress(edit, typed);
+        return typed.isNull();
+    }
+
+    TMainForm *m_form;
+};
+
+void setEditColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(role, color);
+    edit->setPalette(palette);
+}
+
+QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
+{
+    return QApplication::palette(edit).color(role);
+}
+
+void selectRow(QListWidget *list, int row)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row);
+}
+
+bool wholeNumber(const QString &text, int &n)
+{
+    bool ok = false;
+    n = text.toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+void TMainForm::BindQuickInput()
+{
+    BalloonHint = new TBalloonHint(this);
+    auto *events = new TQuickInputEvents(this);
+    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, ESearch})
+        edit->installEventFilter(events);
+    // Only the operator's edits move the lists; a text set by code does not.
+    connect(EFastInput, &QLineEdit::textEdited, this, [this] { EFastInputChange(); });
+    connect(EBookFastInput, &QLineEdit::textEdited, this, [this] { EBookFastInputChange(); });
+    connect(EChaptFastInput, &QLineEdit::textEdited, this, [this] { EChaptFastInputChange(); });
+    connect(EVersFastInput, &QLineEdit::textEdited, this, [this] { EVersFastInputChange(); });
+}
+
+bool TMainForm::ParseReference(const QString &text, TQuote *quote)
+{
+    TBookGroups groups;
+    for (const TClassesStringList<TBook> *books : ClassBookLists)
+        if (books)
+            groups.append(books);
+    return ::ParseReference(text, BibleModules, ModuleIndex, *quote, LBClass->currentRow(), LBBook->currentRow(),
+                            &groups);
+}
+
+// ===========================================================================
+// The reference box
+
+void TMainForm::showAddressError()
+{
+    setEditColor(EFastInput, QPalette::Text, Qt::red);
+    const QPoint anchor = EFastInput->mapTo(
+        this, QPoint(EFastInput->x() - EFastInput->width(), EFastInput->y() + EFastInput->height()));
+    BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(11), QString(), 5000, TBalloonHint::biWarning,
+                                 TBalloonHint::apLeftDown);
+}
+
+void TMainForm::EFastInputChange()
+{
+    const QString text = EFastInput->text();
+    if (text.isEmpty()) {
+        BalloonHint->CancelHint();
+        return;
+    }
+    TQuote quote;
+    bool valid = ParseReference(text.toLower(), &quote);
+    if (valid) {
+        setEditColor(EFastInput, QPalette::Text, defaultColor(EFastInput, QPalette::Text));
+        BalloonHint->CancelHint();
+    }
+    // The lists follow the typing also for a reference that is not whole:
+    // the current book, the first chapter or verse stand for what is missing.
+    if (!BackspaceTyped && !GoToQuote(&quote, false, false))
+        valid = false;
+    if (!valid)
+        showAddressError();
+    BackspaceTyped = false;
+}
+
+void TMainForm::EFastInputKeyPress(QChar &key)
+{
+    if (key.unicode() == 8 && !EFastInput->text().isEmpty())
+        BackspaceTyped = true;
+}
+
+// ===========================================================================
+// The book, chapter and verse edits
+
+void TMainForm::EBookFastInputChange()
+{
+    if (BackspaceTyped) {
+        BackspaceTyped = false;
+        return;
+    }
+    TBookGroups groups;
+    for (const TClassesStringList<TBook> *books : ClassBookLists)
+        if (books)
+            groups.append(books);
+    const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
+    if (!place.Found())
+        return;
+    int row = BookListRow(groups, place, LBClass->currentRow());
+    if (row < 0) {
+        // The selected class does not list the book: its own group's row does.
+        selectRow(LBClass, place.Group + 1);
+        {
+            const bool suppress = SuppressBookClick;
+            SuppressBookClick = true;
+            LBClassClick();
+            SuppressBookClick = suppress;
+        }
+        row = place.Book;
+    }
+    if (row >= LBBook->count())
+        return;
+    selectRow(LBBook, row);
+    LBBookClick();
+}
+
+void TMainForm::EChaptFastInputChange()
+{
+    if (BackspaceTyped) {
+        BackspaceTyped = false;
+        return;
+    }
+    int chapter = 0;
+    if (!wholeNumber(EChaptFastInput->text(), chapter) || chapter < 1 || chapter > LBChapter->count())
+        return;
+    selectRow(LBChapter, chapter - 1);
+    LBChapterClick();
+}
+
+void TMainForm::EChaptFastInputKeyPress(QChar &key)
+{
+    const char16_t c = key.unicode();
+    if (c == 8) {
+        if (!EChaptFastInput->text().isEmpty())
+            BackspaceTyped = true;
+    } else if (c == 9) {
+        EChaptFastInputChange();
+    } else if (c != 13 && !(c >= '0' && c <= '9') && c >= 0x20) {
+        key = QChar();
+    }
+}
+
+void TMainForm::EVersFastInputChange()
+{
+    const QString text = EVersFastInput->text();
+    if (VersFastInputLocked || text == LastVersFastInputText)
+        return;
+    LastVersFastInputText = text;
+
+    const bool resultsShown = !PanelSearchRes->isHidden();
+    const QString normalized = NormalizeSearchText(text);
+    SearchWords = normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (normalized.trimmed().isEmpty() && resultsShown)
+        SearchWords = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    if (BackspaceTyped) {
+        BackspaceTyped = false;
+    } else if (!resultsShown) {
+        TNavListBox *verses = navList(LBVerse);
+        int verse = 0;
+        int row = -1;
+        if (wholeNumber(text.trimmed(), verse) && verse >= 1 && verse <= verses->count()) {
+            row = verse - 1;
+        } else {
+            // Words: the first verse that holds them all.
+            const QStringList words = QuickInputWords(text.trimmed());
+            for (int r = 0; !words.isEmpty() && r < verses->count() && row < 0; ++r)
+                if (RowHoldsWords(verses->item(r)->text(), words))
+                    row = r;
+        }
+        if (row >= 0) {
+            {
+                const TListUpdate update(verses);
+                ClearVerseSelection();
+                verses->SetItemIndex(row);
+                verses->SetSelected(row, true);
+            }
+            LBVerseClick();
+        }
+    }
+    // The highlighted words are drawn anew.
+    (resultsShown ? LBSearchRes : LBVerse)->viewport()->update();
+}
+
+void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
+{
+    if (key.unicode() == 8 && !edit->text().isEmpty())
+        BackspaceTyped = true;
+}
+
+void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardModifiers shift)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return;
+    // While the search results are shown the keys walk them (the search panel's part).
+    if (!PanelSearchRes->isHidden())
+        return;
+    const bool locked = VersFastInputLocked;
+    VersFastInputLocked = true;
+    NavigationKeyDown(key, shift, nullptr);
+    VersFastInputLocked = locked;
+    if (edit->isVisible())
+        edit->setFocus();
+}
+
+void TMainForm::EVersFastInputExit()
+{
+    setEditColor(EVersFastInput, QPalette::Base, defaultColor(EVersFastInput, QPalette::Base));
+    EVersFastInputChange();
+}
+
+void TMainForm::ESearchEnter(QLineEdit *edit)
+{
+    if (Params)
+        setEditColor(edit, QPalette::Base, TColorToQColor(Params->ActiveInputFieldColor));
+}
+
+void TMainForm::ESearchExit(QLineEdit *edit)
+{
+    setEditColor(edit, QPalette::Base, defaultColor(edit, QPalette::Base));
+    edit->selectAll();
+    BalloonHint->CancelHint();
+}

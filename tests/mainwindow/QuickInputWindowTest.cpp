@@ -1,0 +1,225 @@
+// The quick input of a started main window: the reference box, the book,
+// chapter and verse edits as the operator types into them, the balloon of a
+// reference that leads nowhere, and the keys and colours of the edits.
+#include "mainwindow/BalloonHintUnit.h"
+
+#include "tests/mainwindow/NavigationFixture.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Characters typed one by one, as the keyboard sends them.
+void typeText(QWidget *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+bool isRed(const QLineEdit *edit)
+{
+    return edit->palette().color(QPalette::Text) == QColor(Qt::red);
+}
+
+} // namespace
+
+class QuickInputWindow : public NavigationWindow
+{
+protected:
+    void SetUp() override
+    {
+        NavigationWindow::SetUp();
+        startWindow();
+    }
+
+    // Class, book, chapter and focused verse rows.
+    std::vector<int> place() const
+    {
+        return {form->LBClass->currentRow(), form->LBBook->currentRow(), form->LBChapter->currentRow(),
+                form->LBVerse->currentRow()};
+    }
+    bool balloonShown() const { return form->BalloonHint->Active(); }
+};
+
+TEST_F(QuickInputWindow, EveryTypedCharacterOfAReferenceMovesTheLists)
+{
+    const struct
+    {
+        const char *typed;
+        std::vector<int> place;
+    } steps[] = {
+        {"М", {NewTestament, 0, 0, 0}}, {"ф", {NewTestament, 0, 0, 0}},  {" ", {NewTestament, 0, 0, 0}},
+        {"2", {NewTestament, 0, 1, 0}}, {" ", {NewTestament, 0, 1, 0}},  {"2", {NewTestament, 0, 1, 1}},
+    };
+    for (const auto &step : steps) {
+        typeText(form->EFastInput, QString::fromUtf8(step.typed));
+        EXPECT_EQ(place(), step.place) << form->EFastInput->text().toStdString();
+        EXPECT_FALSE(balloonShown());
+    }
+    EXPECT_EQ(preview(), verseText(39, 2, 2));
+    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{1});
+
+    // A run typed with its verses, and the whole chapter.
+    form->EFastInput->clear();
+    typeText(form->EFastInput, QStringLiteral("ин 3 2 4"));
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 1}));
+    EXPECT_EQ(ranges(), (Runs{{2, 4}}));
+    form->EFastInput->clear();
+    typeText(form->EFastInput, QStringLiteral("Ин 3 -"));
+    EXPECT_EQ(selectedRows(form->LBVerse).size(), 18);
+    EXPECT_EQ(ranges(), (Runs{{1, 18}}));
+    EXPECT_FALSE(balloonShown());
+}
+
+TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
+{
+    typeText(form->EFastInput, QStringLiteral("Ин 3 16-18"));
+    EXPECT_TRUE(isRed(form->EFastInput));
+    ASSERT_TRUE(balloonShown());
+    EXPECT_EQ(form->BalloonHint->Header(), "Адрес не найден.\n");
+    EXPECT_EQ(form->BalloonHint->Text(), "");
+    EXPECT_EQ(form->BalloonHint->Icon(), TBalloonHint::biWarning);
+    EXPECT_EQ(form->BalloonHint->VisibleTime(), 5000);
+    const QLineEdit *edit = form->EFastInput;
+    EXPECT_EQ(form->BalloonHint->StemPoint(),
+              edit->mapToGlobal(QPoint(edit->x() - edit->width(), edit->y() + edit->height())));
+    // The lists still go as far as the reference leads.
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 0}));
+    EXPECT_EQ(preview(), verseText(John, 3, 1));
+
+    // A book alone is a whole reference.
+    form->EFastInput->clear();
+    typeText(form->EFastInput, QStringLiteral("Ин"));
+    EXPECT_FALSE(balloonShown());
+    EXPECT_FALSE(isRed(form->EFastInput));
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 0, 0}));
+
+    // An unknown book keeps the current one; a chapter past the book's end
+    // falls back to the first.
+    form->EFastInput->clear();
+    typeText(form->EFastInput, QStringLiteral("Ъ 2"));
+    EXPECT_TRUE(balloonShown());
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 1, 0}));
+    form->EFastInput->clear();
+    typeText(form->EFastInput, QStringLiteral("Мф 5"));
+    EXPECT_TRUE(balloonShown());
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 0, 0, 0}));
+
+    // Leaving the box hides the balloon.
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(form->EFastInput, &out);
+    EXPECT_FALSE(balloonShown());
+}
+
+TEST_F(QuickInputWindow, BackspaceDoesNotMoveTheListsTheNextCharacterDoes)
+{
+    typeText(form->EFastInput, QStringLiteral("Ин 3 16"));
+    ASSERT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 15}));
+    pressKey(form->EFastInput, Qt::Key_Backspace);
+    EXPECT_EQ(form->EFastInput->text(), "Ин 3 1");
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 15}));
+    typeText(form->EFastInput, QStringLiteral("2"));
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 11}));
+
+    // The same in the chapter edit; there only digits are typed.
+    typeText(form->EChaptFastInput, QStringLiteral("2"));
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    pressKey(form->EChaptFastInput, Qt::Key_Backspace);
+    typeText(form->EChaptFastInput, QStringLiteral("x"));
+    EXPECT_EQ(form->EChaptFastInput->text(), "");
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    typeText(form->EChaptFastInput, QStringLiteral("3"));
+    EXPECT_EQ(form->LBChapter->currentRow(), 2);
+    // A chapter the book lacks moves nothing.
+    typeText(form->EChaptFastInput, QStringLiteral("4"));
+    EXPECT_EQ(form->LBChapter->currentRow(), 2);
+}
+
+TEST_F(QuickInputWindow, TheBookEditSelectsTheTypedBook)
+{
+    openChapter(OldTestament, 0, 0);
+    // The first book whose name or abbreviation begins so: with another
+    // Testament selected, the class list goes to the book's own.
+    typeText(form->EBookFastInput, QStringLiteral("от"));
+    EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
+    EXPECT_EQ(form->LBBook->currentRow(), 0);
+    EXPECT_EQ(form->LBChapter->count(), 2);
+    typeText(form->EBookFastInput, QStringLiteral(" и"));
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    EXPECT_EQ(form->LBChapter->count(), 3);
+    pressKey(form->EBookFastInput, Qt::Key_Backspace);
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+
+    // The whole Bible lists the books one after the other.
+    clickRow(form->LBClass, WholeBible);
+    form->EBookFastInput->clear();
+    typeText(form->EBookFastInput, QStringLiteral("ин"));
+    EXPECT_EQ(form->LBClass->currentRow(), WholeBible);
+    EXPECT_EQ(form->LBBook->currentRow(), John);
+    form->EBookFastInput->clear();
+    typeText(form->EBookFastInput, QStringLiteral("кн5"));
+    EXPECT_EQ(form->LBBook->currentRow(), 4);
+}
+
+TEST_F(QuickInputWindow, TheVerseEditSelectsByNumberOrByWords)
+{
+    openChapter(NewTestament, 1, 2);
+    clickRow(form->LBVerse, 2);
+    clickRow(form->LBVerse, 4, Qt::ShiftModifier);
+    ASSERT_EQ(ranges(), (Runs{{3, 5}}));
+
+    const struct
+    {
+        const char *text;
+        int row;
+        QStringList words;
+    } cases[] = {
+        // The last verse by its number; 0 and numbers past the end as words.
+        {"18", 17, {"18"}},
+        {"0", 9, {"0"}},
+        {"41", 0, {"41"}},
+        {"Стих 12 ГЛАВЫ", 11, {"Стих", "12", "ГЛАВЫ"}},
+    };
+    for (const auto &c : cases) {
+        form->EVersFastInput->clear();
+        typeText(form->EVersFastInput, QString::fromUtf8(c.text));
+        EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{c.row}) << c.text;
+        EXPECT_EQ(form->LBVerse->currentRow(), c.row) << c.text;
+        EXPECT_TRUE(ranges().empty()) << c.text;
+        EXPECT_EQ(preview(), verseText(John, 3, c.row + 1)) << c.text;
+        EXPECT_EQ(form->SearchWords, c.words) << c.text;
+    }
+    // Words no verse holds select nothing new.
+    typeText(form->EVersFastInput, QStringLiteral(" тьма"));
+    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{11});
+
+    // Up and Down step the verses; the edit keeps its text.
+    pressKey(form->EVersFastInput, Qt::Key_Down);
+    EXPECT_EQ(form->LBVerse->currentRow(), 12);
+    EXPECT_EQ(form->EVersFastInput->text(), "Стих 12 ГЛАВЫ тьма");
+    pressKey(form->EVersFastInput, Qt::Key_Up);
+    EXPECT_EQ(form->LBVerse->currentRow(), 11);
+}
+
+TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
+{
+    ASSERT_EQ(params->ActiveInputFieldColor, TColor(15790335));
+    for (QLineEdit *edit :
+         {form->EFastInput, form->EBookFastInput, form->EChaptFastInput, form->EVersFastInput, form->ESearch}) {
+        const QColor normal = edit->palette().color(QPalette::Base);
+        edit->setText(QStringLiteral("12"));
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(edit, &in);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), TColorToQColor(15790335)) << edit->objectName().toStdString();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), normal) << edit->objectName().toStdString();
+    }
+    // Leaving the book, chapter, search or reference edit selects its text.
+    EXPECT_TRUE(form->ESearch->hasSelectedText());
+}
