@@ -854,6 +854,9 @@ private:
     TNavListBox *navList(QListWidget *list) const;
     // The handlers and drawing of the navigation lists bound (construction).
     void BindNavigationLists();
+    // The end of a verse step: the new focus `target` (-1 nothing moved)
+    // selected alone when it left the selection, and the quote's text.
+    void finishVerseStep(int target, QString &text);
     // The quick-input edits' handlers and the balloon hint (construction).
     void BindQuickInput();
     // The quote of a history or plan row, copied, into the lists; false

@@ -75,6 +75,25 @@ bool TMainForm::PrevChapter()
     return moved;
 }
 
+void TMainForm::finishVerseStep(int target, QString &text)
+{
+    TNavListBox *verses = navList(LBVerse);
+    if (target < 0) {
+        // The end of the book list: the quote stays as it is.
+        const int focus = verses->ItemIndex();
+        text = !CBVersSubDiv->isChecked() && verses->SelCount() > 1 ? JoinSelectedVerses()
+               : focus >= 0                                          ? verses->item(focus)->text()
+                                                                     : QString();
+        return;
+    }
+    // A step out of the selection leaves the new verse alone selected.
+    if (!RangesContain(target))
+        CollapseVerseSelection();
+    CaptureQuotePosition(CurrentQuote);
+    text = verses->item(target)->text();
+    PreviewDirty = true;
+}
+
 void TMainForm::NextVerseText(QString &text)
 {
     TNavListBox *verses = navList(LBVerse);
@@ -99,18 +118,7 @@ void TMainForm::NextVerseText(QString &text)
         verses->SetItemIndex(target);
         moved = true;
     }
-    if (!moved) {
-        // The end of the book list: the quote stays as it is.
-        text = !CBVersSubDiv->isChecked() && verses->SelCount() > 1 ? JoinSelectedVerses()
-               : focus >= 0                                          ? verses->item(focus)->text()
-                                                                     : QString();
-        return;
-    }
-    if (!RangesContain(target))
-        CollapseVerseSelection();
-    CaptureQuotePosition(CurrentQuote);
-    text = verses->item(target)->text();
-    PreviewDirty = true;
+    finishVerseStep(moved ? target : -1, text);
 }
 
 void TMainForm::PrevVerseText(QString &text)
@@ -137,15 +145,5 @@ void TMainForm::PrevVerseText(QString &text)
         verses->SetItemIndex(target);
         moved = true;
     }
-    if (!moved) {
-        text = !CBVersSubDiv->isChecked() && verses->SelCount() > 1 ? JoinSelectedVerses()
-               : focus >= 0                                          ? verses->item(focus)->text()
-                                                                     : QString();
-        return;
-    }
-    if (!RangesContain(target))
-        CollapseVerseSelection();
-    CaptureQuotePosition(CurrentQuote);
-    text = verses->item(target)->text();
-    PreviewDirty = true;
+    finishVerseStep(moved ? target : -1, text);
 }
