@@ -21,7 +21,7 @@ namespace {
 
 // The character a key press stands for, as the edits' key handlers take it:
 // Backspace 8, Tab 9, Enter 13, else the typed character (none for a key
-// that types nothing).
+// that types nothing, Delete included).
 QChar typedChar(const QKeyEvent *event)
 {
     switch (event->key()) {
@@ -33,8 +33,11 @@ QChar typedChar(const QKeyEvent *event)
     case Qt::Key_Enter:
         return QChar(13);
     default:
-        return event->text().isEmpty() ? QChar() : event->text().at(0);
+        break;
     }
+    // Delete types nothing, though some keyboards send it as a character.
+    const QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
+    return typed == QChar(0x7F) ? QChar() : typed;
 }
 
 // Routes the keys and focus changes of the quick-input edits and the search

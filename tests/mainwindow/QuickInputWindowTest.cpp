@@ -138,6 +138,11 @@ TEST_F(QuickInputWindow, BackspaceDoesNotMoveTheListsTheNextCharacterDoes)
     // A chapter the book lacks moves nothing.
     typeText(form->EChaptFastInput, QStringLiteral("4"));
     EXPECT_EQ(form->LBChapter->currentRow(), 2);
+    // Delete still deletes.
+    form->EChaptFastInput->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+    QApplication::sendEvent(form->EChaptFastInput, &del);
+    EXPECT_EQ(form->EChaptFastInput->text(), "4");
 }
 
 TEST_F(QuickInputWindow, TheBookEditSelectsTheTypedBook)
