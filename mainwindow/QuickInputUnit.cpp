@@ -34,6 +34,17 @@ int numberOr(const QString &token, int fallback)
     return ok ? n : fallback;
 }
 
+// The group kind the class list shows for group `group` (its row is group + 1):
+// the kind its books carry. The position + 1 stands in for a group without books,
+// which is where the kinds of a module of all four groups lie anyway.
+int groupLookupIndex(const TBookGroups &groups, int group)
+{
+    if (group >= 0 && group < groups.size() && groups[group] && groups[group]->Count() > 0)
+        if (const TBook *book = groups[group]->GetObject(0); book && book->Group > 0)
+            return book->Group;
+    return group + 1;
+}
+
 bool isNumber(const QString &token)
 {
     bool ok = false;
@@ -136,11 +147,11 @@ bool ParseReference(const QString &text, const TClassesList<TModuleItem> &module
     bool valid = true;
     const TBookPlace place = FindBookByAbbreviation(moduleGroups, tokens[0]);
     if (place.Found()) {
-        quote.ClassIndex = place.Group + 1;
+        quote.ClassIndex = groupLookupIndex(moduleGroups, place.Group);
         quote.Class = qint16(place.Group + 1);
         quote.Book = qint16(place.Book);
     } else {
-        quote.ClassIndex = currentClass;
+        quote.ClassIndex = currentClass > 0 ? groupLookupIndex(moduleGroups, currentClass - 1) : currentClass;
         quote.Class = qint16(currentClass);
         quote.Book = qint16(currentBook);
         valid = false;

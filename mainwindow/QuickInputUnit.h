@@ -35,7 +35,9 @@ TBookPlace FindBookByPrefix(const TBookGroups &groups, const QString &text);
 int BookListRow(const TBookGroups &groups, const TBookPlace &place, int classRow);
 
 // Parses a typed reference "[number] book chapter verse [last verse]" into
-// the quote: the class row and lookup index (the group's position + 1) and
+// the quote: the class row (the group's position + 1), the lookup index (the
+// group kind that row shows, so that a module without an Old Testament finds
+// its books) and
 // the book inside its group, chapter and verse counted from 0; a verse "-"
 // stands for the whole chapter, a last verse not below the first gives the
 // run. Signs other than '-' separate like blanks. The books are those of

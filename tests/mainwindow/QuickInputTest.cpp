@@ -136,6 +136,12 @@ TEST_F(SmallModule, AReferenceNeedsAModuleOfTheList)
     EXPECT_TRUE(ParseReference(QStringLiteral("1кор 2"), modules, 0, quote, 0, 0, &newOnly));
     EXPECT_EQ(quote.Class, 1);
     EXPECT_EQ(quote.Book, 1);
+    // Its class row shows the New Testament's kind, which is what the lists look the row up by,
+    // also when the typed book is unknown and the selected row is kept.
+    EXPECT_EQ(quote.ClassIndex, 2);
+    EXPECT_FALSE(ParseReference(QStringLiteral("Откр 1"), modules, 0, quote, 1, 0, &newOnly));
+    EXPECT_EQ(quote.Class, 1);
+    EXPECT_EQ(quote.ClassIndex, 2);
     EXPECT_FALSE(ParseReference(QStringLiteral("Быт 2"), modules, 0, quote, 0, 0, &newOnly));
 }
 
