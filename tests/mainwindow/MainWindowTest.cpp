@@ -13,6 +13,7 @@
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/core/DataFolderFixture.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QAction>
@@ -67,9 +68,7 @@ protected:
         LocalizeEngineTest::SetUp();
         savedTexts = MainTextMessages;
         InstallAnimSchemeFactory();
-        ASSERT_TRUE(QDir().mkpath(DataFolder + "Templates"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
-                                DataFolder + "Templates/Default.sch"));
+        ASSERT_TRUE(InstallSampleTemplate());
         params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
         Params = params.get();
     }

@@ -10,6 +10,7 @@
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/core/DataFolderFixture.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QApplication>
@@ -78,9 +79,7 @@ protected:
     {
         LocalizeEngineTest::SetUp();
         InstallAnimSchemeFactory();
-        ASSERT_TRUE(QDir().mkpath(DataFolder + "Templates"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
-                                DataFolder + "Templates/Default.sch"));
+        ASSERT_TRUE(InstallSampleTemplate());
         params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
         Params = params.get();
         params->width = 1200;

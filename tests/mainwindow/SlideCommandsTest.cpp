@@ -13,6 +13,7 @@
 #include "platform/PostedCommand.h"
 
 #include "tests/core/DataFolderFixture.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/LiveTestSupport.h"
 #include "tests/output/TestFonts.h"
@@ -89,9 +90,7 @@ protected:
         LocalizeEngineTest::SetUp();
         ASSERT_TRUE(loadTestFonts());
         InstallAnimSchemeFactory();
-        ASSERT_TRUE(QDir().mkpath(DataFolder + "Templates"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
-                                DataFolder + "Templates/Default.sch"));
+        ASSERT_TRUE(InstallSampleTemplate());
         params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1920, 1080));
         Params = params.get();
         params->monitor = 0;
