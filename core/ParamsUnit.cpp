@@ -28,13 +28,6 @@ const QString kHotKeys = QStringLiteral("HotKeys");
 
 const QChar kQuote(u'"');
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&e))
-        return own->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 // --- TPathList ---
@@ -523,9 +516,10 @@ void TParams::UpdateIniFile()
 {
     try {
         Ini->UpdateFile();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         // The memory copy keeps every change; the next flush writes them again.
-        ShowMessageBox(ErrorTexts.value(0) + errorText(e), ErrorTexts.value(1), MsgIcon::Warning);
+        ShowMessageBox(ErrorTexts.value(0) + ExceptionText(std::current_exception()), ErrorTexts.value(1),
+                       MsgIcon::Warning);
     }
 }
 
