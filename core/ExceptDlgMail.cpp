@@ -61,22 +61,24 @@ QString withFullStop(const QString &text)
     return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
-// Every line break (CR LF, CR or LF) becomes CR LF.
-QString withCrLf(QString text)
+// Every line break (CR LF, CR or LF) becomes LF.
+QString withLf(QString text)
 {
     text.replace(kCrLf, QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.replace(QLatin1Char('\n'), kCrLf);
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Every line break (CR LF, CR or LF) becomes CR LF.
+QString withCrLf(const QString &text)
+{
+    return withLf(text).replace(QLatin1Char('\n'), kCrLf);
 }
 
 // Lines of a text broken by CR LF, CR or LF; a final line break ends the last
 // line and adds no empty one.
 QStringList splitLines(const QString &text)
 {
-    QString t = text;
-    t.replace(kCrLf, QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = t.split(QLatin1Char('\n'));
+    QStringList lines = withLf(text).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
