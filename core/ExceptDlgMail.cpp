@@ -566,7 +566,9 @@ void TExceptionDialogMail::Button1Click()
 
 // --- hooks ---
 
-void ExceptionHandler(std::exception_ptr error)
+namespace {
+
+void reportException(std::exception_ptr error, const TThreadExceptionInfo *thread)
 {
     if (!error)
         return;
@@ -575,19 +577,19 @@ void ExceptionHandler(std::exception_ptr error)
         return;
     }
     TReentryGuard inUse(g_dialogInUse);
-    TExceptionDialogMail::ShowException(error);
+    TExceptionDialogMail::ShowException(error, thread);
+}
+
+} // namespace
+
+void ExceptionHandler(std::exception_ptr error)
+{
+    reportException(error, nullptr);
 }
 
 void ExceptionThreadHandler(const TThreadExceptionInfo &thread)
 {
-    if (!thread.error)
-        return;
-    if (g_dialogInUse) {
-        ShowExceptionMessage(thread.error);
-        return;
-    }
-    TReentryGuard inUse(g_dialogInUse);
-    TExceptionDialogMail::ShowException(thread.error, &thread);
+    reportException(thread.error, &thread);
 }
 
 struct TExceptionDialogHooks::Saved
