@@ -34,6 +34,12 @@ TColor mapChannels(TColor color, ChannelMap map)
     return rgb(map(red(color)), map(green(color)), map(blue(color)));
 }
 
+// Each channel c becomes 255 - (255 - c) * (1 - amount), kept within 0..255.
+TColor towardsWhite(TColor color, float amount)
+{
+    return mapChannels(color, [amount](int c) { return toChannel(255.0f - float(255 - c) * (1.0f - amount)); });
+}
+
 // The system colours the desktop palette has a counterpart for; -1 for the rest.
 int paletteRole(int index, QPalette::ColorGroup &group)
 {
@@ -106,15 +112,14 @@ TColor LightenRGB(TColor color, float amount)
 {
     if (amount <= 0.0f)
         return color;
-    return mapChannels(color, [amount](int c) { return toChannel(255.0f - float(255 - c) * (1.0f - amount)); });
+    return towardsWhite(color, amount);
 }
 
 TColor LightenColor(TColor color, float amount)
 {
     // Kept within a channel as well: an amount outside 0..1 must not spill
     // into the neighbouring channel.
-    return mapChannels(ColorToRGB(color),
-                       [amount](int c) { return toChannel(255.0f - float(255 - c) * (1.0f - amount)); });
+    return towardsWhite(ColorToRGB(color), amount);
 }
 
 void GradientFillRect(QPainter &painter, TColor start, TColor end, const QRect &rect, bool vertical)
