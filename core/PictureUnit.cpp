@@ -57,6 +57,16 @@ QImage readWithQt(QByteArrayView data, const char *format)
     return image;
 }
 
+// The bytes of a picture file of any kind: JPEG, PNG, then what Qt's readers know.
+TImage32 decodePicture(const QByteArray &data)
+{
+    if (IsJpegData(data))
+        return DecodeJpeg(data);
+    if (PngColorType(data) >= 0)
+        return DecodePng(data);
+    return TImage32::FromQImage(readWithQt(data, nullptr));
+}
+
 void showPictureWarning(const QString &text)
 {
     ShowMessageBox(text, HelpersMessages.value(hmWarningCaption), MsgIcon::Warning);
@@ -101,12 +111,7 @@ void LoadPngToDIB(const QString &fileName, TImage32 *dib)
 
 TImage32 LoadPictureFile(const QString &fileName)
 {
-    const QByteArray data = readPictureFile(resolvePicturePath(fileName));
-    if (IsJpegData(data))
-        return DecodeJpeg(data);
-    if (PngColorType(data) >= 0)
-        return DecodePng(data);
-    return TImage32::FromQImage(readWithQt(data, nullptr));
+    return decodePicture(readPictureFile(resolvePicturePath(fileName)));
 }
 
 bool LoadImageToDIB(const QString &fileName, TImage32 *dib)
@@ -126,12 +131,11 @@ bool LoadImageToDIB(const QString &fileName, TImage32 *dib)
         return false;
     }
     try {
-        if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-            LoadPngToDIB(path, dib);
-        } else {
-            TImage32 picture = LoadPictureFile(path);
-            dib->Swap(picture);
-        }
+        // The path is resolved and known to be a file: it is read once here.
+        const QByteArray data = readPictureFile(path);
+        const bool png = QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+        TImage32 picture = png ? DecodePng(data) : decodePicture(data);
+        dib->Swap(picture);
         return true;
     } catch (const Exception &e) {
         showPictureWarning(HelpersMessages.value(hmImageCannotOpen) + QLatin1Char('\n') + fileName +
