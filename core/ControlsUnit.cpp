@@ -1,5 +1,7 @@
 #include "core/ControlsUnit.h"
 
+#include "core/ControlClassesUnit.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -60,9 +62,7 @@ QList<QWidget *> childControls(QWidget *parent)
         if (area->widget())
             out.append(area->widget());
     } else {
-        for (QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!w->isWindow())
-                out.append(w);
+        out = ChildControls(parent);
     }
     return out;
 }
