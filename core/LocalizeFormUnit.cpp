@@ -38,6 +38,18 @@ QList<QAction *> toolButtons(QToolBar *bar)
     return out;
 }
 
+// A translated value given to a tool button or menu item: the text and, when
+// the value has one, the hint. False when the language has no value.
+bool applyToAction(QAction *action, const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return false;
+    action->setText(texts[0]);
+    if (texts.size() > 1)
+        action->setToolTip(TLocalize::DecodeLineBreaks(texts[1]));
+    return true;
+}
+
 // The actions that hang on a menu bar or pop-up menu.
 QList<QAction *> menuItems(QObject *component)
 {
@@ -309,16 +321,9 @@ protected:
             break;
         }
         case TControlClass::ToolBar:
-            for (QAction *button : toolButtons(static_cast<QToolBar *>(control))) {
-                const QStringList texts = textsOf(prefix + button->objectName());
-                if (!texts.isEmpty()) {
-                    button->setText(texts[0]);
-                    if (texts.size() > 1)
-                        button->setToolTip(TLocalize::DecodeLineBreaks(texts[1]));
-                } else if (!button->text().isEmpty()) {
+            for (QAction *button : toolButtons(static_cast<QToolBar *>(control)))
+                if (!applyToAction(button, textsOf(prefix + button->objectName())) && !button->text().isEmpty())
                     report(owner, button->objectName());
-                }
-            }
             break;
         case TControlClass::JvComboBox: {
             const QString value = m_section.Value(key);
@@ -417,14 +422,8 @@ void TLocalize::ApplyToMenuItem(QAction *item, const TValueList &section, const 
 {
     if (!item || item->isSeparator())
         return;
-    const QStringList texts = FParser.Split(section.Value(prefix + item->objectName()));
-    if (!texts.isEmpty()) {
-        item->setText(texts[0]);
-        if (texts.size() > 1)
-            item->setToolTip(DecodeLineBreaks(texts[1]));
-    } else if (!item->text().isEmpty()) {
+    if (!applyToAction(item, FParser.Split(section.Value(prefix + item->objectName()))) && !item->text().isEmpty())
         ReportUntranslated(FCurrentForm ? FCurrentForm->objectName() : QString(), parentName, item->objectName());
-    }
     if (QMenu *menu = item->menu())
         for (QAction *sub : menu->actions())
             ApplyToMenuItem(sub, section, prefix, item->objectName());
