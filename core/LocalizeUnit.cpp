@@ -1,6 +1,7 @@
 #include "core/LocalizeUnit.h"
 
 #include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
@@ -307,7 +308,7 @@ void TLocalize::ScanLanguages(TClassesList<TSetItem> &list)
 
 void LoadStartupLanguage()
 {
-    const TIniFile settings(DataFolder + QStringLiteral("Lumiscript.ini"));
+    const TIniFile settings(DataFolder + QLatin1String(SettingsFileName));
     const QString stem = settings.ReadString(QStringLiteral("settings"), QStringLiteral("localize"), QString());
     if (Localize)
         Localize->LoadLanguage(stem);
