@@ -177,18 +177,14 @@ void TThumbnail::RefreshThumbs()
     if (!real.endsWith(QLatin1Char('/')))
         real += QLatin1Char('/');
 
-    bool suspended;
-    {
-        std::lock_guard lock(CacheLock);
-        m_requestQueue.clear();
-        m_pendingSet.clear();
-        m_thumbs.Clear();
-        m_realFolder = real;
-        m_generator = new TRefreshTumbsThread(this);
-        suspended = m_suspended;
-        if (!suspended)
-            m_generator->Start();
-    }
+    std::lock_guard lock(CacheLock);
+    m_requestQueue.clear();
+    m_pendingSet.clear();
+    m_thumbs.Clear();
+    m_realFolder = real;
+    m_generator = new TRefreshTumbsThread(this);
+    if (!m_suspended)
+        m_generator->Start();
 }
 
 QString TThumbnail::keyFile(const QString &key) const
