@@ -308,7 +308,8 @@ void TLocalize::ScanLanguages(TClassesList<TSetItem> &list)
 
 void LoadStartupLanguage()
 {
-    const TIniFile settings(DataFolder + QLatin1String(SettingsFileName));
+    // Found as the settings store finds it, whatever the letter case of its name.
+    const TIniFile settings(FileUtils::resolveCaseInsensitive(DataFolder, QLatin1String(SettingsFileName)));
     const QString stem = settings.ReadString(QStringLiteral("settings"), QStringLiteral("localize"), QString());
     if (Localize)
         Localize->LoadLanguage(stem);

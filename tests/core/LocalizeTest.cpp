@@ -328,5 +328,14 @@ TEST_F(LocalizeTest, StartUpLoadsTheLanguageOfTheSettingsFile)
     writeFile("Lumiscript.ini", "[settings]\r\nlocalize=gone\r\n");
     LoadStartupLanguage();
     EXPECT_EQ(boxes.shown.size(), 1);
+
+    // The settings file in another letter case is the same file to the settings store.
+    QFile::remove(dir.filePath("Lumiscript.ini"));
+    writeFile("lumiscript.ini", "[Settings]\r\nLocalize=\r\n");
+    LoadStartupLanguage();
+    EXPECT_TRUE(engine.LanguageStem().isEmpty());
+    writeFile("lumiscript.ini", "[Settings]\r\nLocalize=en\r\n");
+    LoadStartupLanguage();
+    EXPECT_EQ(engine.LanguageStem(), "en");
     Localize = saved;
 }
