@@ -331,9 +331,7 @@ void TMainForm::ShowPreviewText(const QString &text, int direction)
 {
     PreviewForm->ShowQuote(text, 0);
     if (direction == drPrevious) {
-        int last = PreviewForm->QuotePages().Count;
-        if (PreviewForm->ParamsVariant() == 2)
-            last = qMax(last, PreviewForm->SecondPages().Count);
+        const int last = PreviewPageCount();
         if (last > 1)
             PreviewForm->ShowPage(last - 1);
     }
