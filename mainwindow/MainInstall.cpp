@@ -268,8 +268,8 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         LastClassIndex = -1;
         if (classRow >= 0 && classRow < LBClass->count())
             LBClass->setCurrentRow(classRow);
-        if (ModuleIndex >= 0 && ModuleIndex < BibleModules.Count())
-            CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
+        if (const TModuleItem *module = CurrentModule())
+            CurrentModuleFolder = module->Path;
     } else if (ActivePluginFrame()) {
         StartSearchThreads();
         UpdateSearchPanel(CTSBooks->currentIndex());

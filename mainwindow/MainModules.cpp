@@ -20,9 +20,10 @@ void TMainForm::LoadAllModules()
     m_loadingReported = false;
     TBibleQtReader::LoadAllModules(BibleModules);
     // The current module may have been the one that left.
-    if (LoadAllBooks)
-        CurrentModuleFolder = ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex]->Path
-                                                                                      : QString();
+    if (LoadAllBooks) {
+        const TModuleItem *module = CurrentModule();
+        CurrentModuleFolder = module ? module->Path : QString();
+    }
     // The modules are in memory: a point of the start-up, also when there
     // was nothing to load.
     if (!m_loadingReported)

@@ -38,16 +38,12 @@ void TMainForm::CaptureQuotePosition(TQuote &quote)
 
 TBook *TMainForm::ResolveFlatBook(TQuote &quote)
 {
-    const TModuleItem *module = ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex]
-                                                                                        : nullptr;
-    return ::ResolveFlatBook(module, quote);
+    return ::ResolveFlatBook(CurrentModule(), quote);
 }
 
 TBook *TMainForm::FlattenQuoteBook(TQuote &quote)
 {
-    const TModuleItem *module = ModuleIndex >= 0 && ModuleIndex < BibleModules.Count() ? BibleModules[ModuleIndex]
-                                                                                        : nullptr;
-    return ::FlattenQuoteBook(module, quote);
+    return ::FlattenQuoteBook(CurrentModule(), quote);
 }
 
 QList<int> TMainForm::selectedVerseRows() const
