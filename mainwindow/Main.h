@@ -418,6 +418,8 @@ public:
     static constexpr int QuoteRole = Qt::UserRole;
     // The quote of that row of a history or plan list, or null.
     static TQuote *RowQuote(const QListWidget *list, int row);
+    // The book of that row of the book list (BookRole), or null.
+    static TBook *RowBook(const QListWidget *list, int row);
     // The module of the first translation, or null.
     const TModuleItem *CurrentModule() const;
     // The selected rows' verses taken from another translation's chapter

@@ -24,19 +24,6 @@ namespace {
 
 constexpr Qt::KeyboardModifiers ShiftOrCtrl = Qt::ShiftModifier | Qt::ControlModifier;
 
-// A single-selection list's row, set without its click handler.
-void selectRowSilently(QListWidget *list, int row)
-{
-    const QSignalBlocker block(list);
-    list->setCurrentRow(row);
-}
-
-TBook *bookOfRow(const QListWidget *list, int row)
-{
-    const QListWidgetItem *item = row >= 0 && row < list->count() ? list->item(row) : nullptr;
-    return item ? reinterpret_cast<TBook *>(item->data(TMainForm::BookRole).value<quintptr>()) : nullptr;
-}
-
 // Sets a flag of the window for the time of one call, also when it throws.
 class TFlagScope
 {
@@ -235,7 +222,7 @@ void TMainForm::SelectFirstItems()
 {
     for (QListWidget *list : {LBClass, LBBook, LBChapter})
         if (list->count() > 0 && list->currentRow() < 0)
-            selectRowSilently(list, 0);
+            SelectRowSilently(list, 0);
     TNavListBox *verses = navList(LBVerse);
     if (verses->count() > 0 && verses->ItemIndex() < 0) {
         verses->SetItemIndex(0);
@@ -293,7 +280,7 @@ void TMainForm::LBClassClick()
 
     // With the mouse, book, chapter and verses stay where the new row still has them.
     if (!withMouse || !GoToQuote(&CurrentQuote, true, true)) {
-        selectRowSilently(LBBook, LBBook->count() > 0 ? 0 : -1);
+        SelectRowSilently(LBBook, LBBook->count() > 0 ? 0 : -1);
         LastBookIndex = -1;
         if (!SuppressBookClick)
             LBBookClick();
@@ -324,11 +311,11 @@ void TMainForm::LBBookClick()
         CaptureQuotePosition(CurrentQuote);
 
     // A row without a book stands for nothing: the next row's book is taken.
-    TBook *book = bookOfRow(LBBook, index);
+    TBook *book = RowBook(LBBook, index);
     while (!book && index >= 0 && index + 1 < LBBook->count()) {
         ++index;
-        selectRowSilently(LBBook, index);
-        book = bookOfRow(LBBook, index);
+        SelectRowSilently(LBBook, index);
+        book = RowBook(LBBook, index);
     }
     {
         const TListUpdate update(LBChapter);
@@ -340,7 +327,7 @@ void TMainForm::LBBookClick()
     const bool loaded = book && (LoadAllBooks || IndexBookChapters(book->PathName));
     LastBookIndex = loaded ? index : -1;
 
-    selectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
+    SelectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
     LastChapterIndex = -1;
     LastVerseIndex = -1;
     LastVerseSelCount = 0;
@@ -367,7 +354,7 @@ void TMainForm::LBChapterClick()
         const TListUpdate update(LBVerse);
         const QSignalBlocker block(LBVerse);
         LBVerse->clear();
-        const TBook *book = bookOfRow(LBBook, LBBook->currentRow());
+        const TBook *book = RowBook(LBBook, LBBook->currentRow());
         if (book && index >= 0) {
             if (LoadAllBooks) {
                 if (index < book->Chapters.Count()) {
@@ -568,7 +555,7 @@ bool TMainForm::FindBookByNames(TQuote *quote)
     const QSignalBlocker block(LBBook);
     LBBook->clearSelection();
     for (int row = 0; row < LBBook->count(); ++row) {
-        if (BooksShareAbbreviation(bookOfRow(LBBook, row), quote->BookRecord.get())) {
+        if (BooksShareAbbreviation(RowBook(LBBook, row), quote->BookRecord.get())) {
             LBBook->setCurrentRow(row);
             return true;
         }
@@ -617,7 +604,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
                 row = 0;
                 found = false;
             }
-            selectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
+            SelectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
             const TFlagScope suppress(SuppressBookClick);
             LBClassClick();
         }
@@ -626,8 +613,8 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
         bool bookFound = true;
         if (book >= 0 && book < LBBook->count() &&
             (quote->BookRecord->ShortNames.isEmpty() ||
-             BooksShareAbbreviation(bookOfRow(LBBook, book), quote->BookRecord.get())))
-            selectRowSilently(LBBook, book);
+             BooksShareAbbreviation(RowBook(LBBook, book), quote->BookRecord.get())))
+            SelectRowSilently(LBBook, book);
         else
             bookFound = FindBookByNames(quote);
         if (!bookFound) {
@@ -646,7 +633,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
             found = found && chapter < 0;
             chapter = 0;
         }
-        selectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
+        SelectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
         {
             const TFlagScope keep(KeepQuotePosition);
             LBChapterClick();

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -110,12 +109,6 @@ QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
     return QApplication::palette(edit).color(role);
 }
 
-void selectRow(QListWidget *list, int row)
-{
-    const QSignalBlocker block(list);
-    list->setCurrentRow(row);
-}
-
 bool wholeNumber(const QString &text, int &n)
 {
     bool ok = false;
@@ -207,7 +200,7 @@ void TMainForm::EBookFastInputChange()
     int row = BookListRow(groups, place, LBClass->currentRow());
     if (row < 0) {
         // The selected class does not list the book: its own group's row does.
-        selectRow(LBClass, place.Group + 1);
+        SelectRowSilently(LBClass, place.Group + 1);
         {
             const bool suppress = SuppressBookClick;
             SuppressBookClick = true;
@@ -218,7 +211,7 @@ void TMainForm::EBookFastInputChange()
     }
     if (row >= LBBook->count())
         return;
-    selectRow(LBBook, row);
+    SelectRowSilently(LBBook, row);
     LBBookClick();
 }
 
@@ -231,7 +224,7 @@ void TMainForm::EChaptFastInputChange()
     int chapter = 0;
     if (!wholeNumber(EChaptFastInput->text(), chapter) || chapter < 1 || chapter > LBChapter->count())
         return;
-    selectRow(LBChapter, chapter - 1);
+    SelectRowSilently(LBChapter, chapter - 1);
     LBChapterClick();
 }
 

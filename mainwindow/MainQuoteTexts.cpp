@@ -18,20 +18,16 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-namespace {
-
-TBook *bookOfRow(const QListWidget *list, int row)
-{
-    const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
-    return item ? reinterpret_cast<TBook *>(item->data(TMainForm::BookRole).value<quintptr>()) : nullptr;
-}
-
-} // namespace
-
 TQuote *TMainForm::RowQuote(const QListWidget *list, int row)
 {
     const QListWidgetItem *item = list && row >= 0 ? list->item(row) : nullptr;
     return item ? reinterpret_cast<TQuote *>(item->data(QuoteRole).value<quintptr>()) : nullptr;
+}
+
+TBook *TMainForm::RowBook(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = list && row >= 0 ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TBook *>(item->data(BookRole).value<quintptr>()) : nullptr;
 }
 
 const TModuleItem *TMainForm::CurrentModule() const
@@ -134,7 +130,7 @@ TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
         return nullptr;
     if (!quote) {
         if (QuoteSource == qsVerseList)
-            return FindMatchingBook(BibleModules[moduleIndex], bookOfRow(LBBook, LBBook->currentRow()));
+            return FindMatchingBook(BibleModules[moduleIndex], RowBook(LBBook, LBBook->currentRow()));
         if (QuoteSource == qsHistory)
             quote = RowQuote(LBHistoryBible, LBHistoryBible->currentRow());
         else if (QuoteSource == qsPlan)
@@ -157,7 +153,7 @@ QString TMainForm::SelectedVersesClipboardText() const
     const int bookRow = LBBook->currentRow();
     if (bookRow < 0)
         return QString();
-    const TBook *book = bookOfRow(LBBook, bookRow);
+    const TBook *book = RowBook(LBBook, bookRow);
     const QString label =
         book && !book->ShortNames.isEmpty() ? book->ShortNames.first() : LBBook->item(bookRow)->text();
     QStringList verses;

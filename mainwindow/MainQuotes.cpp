@@ -5,22 +5,13 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QSignalBlocker>
-
-namespace {
-
-void selectRowSilently(QListWidget *list, int row)
-{
-    const QSignalBlocker block(list);
-    list->setCurrentRow(row);
-}
-
-} // namespace
 
 // ===========================================================================
 // Quote position and verse runs
@@ -112,7 +103,7 @@ QString TMainForm::SelectionReference(int kind)
 {
     for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse})
         if (list->count() > 0 && list->currentRow() < 0)
-            selectRowSilently(list, 0);
+            SelectRowSilently(list, 0);
     const QString verses = LBVerse->count() > 0 ? SelectionRangesText() : QString();
     QString middle;
     if (SecondBook && !SecondBook->ShortNames.isEmpty()) {

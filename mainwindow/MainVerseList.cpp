@@ -138,9 +138,9 @@ void TMainForm::LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &o
 
 void TMainForm::LBBookDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index)
 {
-    const TBook *book = reinterpret_cast<TBook *>(LBBook->item(index)->data(BookRole).value<quintptr>());
+    const TBook *book = RowBook(LBBook, index);
     const auto groupOf = [this](int row) {
-        const TBook *b = reinterpret_cast<TBook *>(LBBook->item(row)->data(BookRole).value<quintptr>());
+        const TBook *b = RowBook(LBBook, row);
         return b ? b->Group : 0;
     };
     const int group = book ? book->Group : 0;

@@ -9,24 +9,13 @@
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QSignalBlocker>
-
-namespace {
-
-void selectRow(QListWidget *list, int row)
-{
-    const QSignalBlocker block(list);
-    list->setCurrentRow(row);
-}
-
-} // namespace
 
 bool TMainForm::NextBook()
 {
     const int row = LBBook->currentRow();
     if (row + 1 >= LBBook->count())
         return false;
-    selectRow(LBBook, row + 1);
+    SelectRowSilently(LBBook, row + 1);
     LBBookClick();
     PreviewDirty = true;
     return true;
@@ -37,7 +26,7 @@ bool TMainForm::PrevBook()
     const int row = LBBook->currentRow();
     if (row <= 0)
         return false;
-    selectRow(LBBook, row - 1);
+    SelectRowSilently(LBBook, row - 1);
     LBBookClick();
     PreviewDirty = true;
     return true;
@@ -48,10 +37,10 @@ bool TMainForm::NextChapter()
     const int chapter = LBChapter->currentRow();
     bool moved = false;
     if (chapter + 1 < LBChapter->count()) {
-        selectRow(LBChapter, chapter + 1);
+        SelectRowSilently(LBChapter, chapter + 1);
         moved = true;
     } else if (NextBook()) {
-        selectRow(LBChapter, LBChapter->count() > 0 ? 0 : -1);
+        SelectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
         moved = true;
     }
     LBChapterClick();
@@ -64,10 +53,10 @@ bool TMainForm::PrevChapter()
     const int chapter = LBChapter->currentRow();
     bool moved = false;
     if (chapter > 0) {
-        selectRow(LBChapter, chapter - 1);
+        SelectRowSilently(LBChapter, chapter - 1);
         moved = true;
     } else if (PrevBook()) {
-        selectRow(LBChapter, LBChapter->count() - 1);
+        SelectRowSilently(LBChapter, LBChapter->count() - 1);
         moved = true;
     }
     LBChapterClick();

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <cmath>
@@ -356,6 +357,12 @@ void TNavListBox::resizeEvent(QResizeEvent *event)
         if (OnWidthChange)
             OnWidthChange();
     }
+}
+
+void SelectRowSilently(QListWidget *list, int row)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row);
 }
 
 // ===========================================================================

@@ -153,6 +153,10 @@ private:
     int m_width = -1;
 };
 
+// The list's current row set without its signals, so that no handler runs
+// for a selection made by code.
+void SelectRowSilently(QListWidget *list, int row);
+
 // Drawing of a list held back while it changes (the old lists' BeginUpdate
 // and EndUpdate); nests.
 class TListUpdate
