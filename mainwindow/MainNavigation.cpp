@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -23,20 +24,6 @@ bool ClassListMouseDown = false;
 namespace {
 
 constexpr Qt::KeyboardModifiers ShiftOrCtrl = Qt::ShiftModifier | Qt::ControlModifier;
-
-// Sets a flag of the window for the time of one call, also when it throws.
-class TFlagScope
-{
-public:
-    explicit TFlagScope(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~TFlagScope() { m_flag = m_old; }
-    TFlagScope(const TFlagScope &) = delete;
-    TFlagScope &operator=(const TFlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -570,7 +557,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
 {
     if (GoToBusy)
         return true;
-    const TFlagScope busy(GoToBusy);
+    const QScopedValueRollback<bool> busy(GoToBusy, true);
     if (strict && (quote->ClassIndex < 0 || quote->Book < 0))
         return false;
 
@@ -605,7 +592,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
                 found = false;
             }
             SelectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
-            const TFlagScope suppress(SuppressBookClick);
+            const QScopedValueRollback<bool> suppress(SuppressBookClick, true);
             LBClassClick();
         }
 
@@ -623,7 +610,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
             verse = 0;
         }
         {
-            const TFlagScope suppress(SuppressChapterClick);
+            const QScopedValueRollback<bool> suppress(SuppressChapterClick, true);
             LBBookClick();
         }
 
@@ -635,7 +622,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
         }
         SelectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
         {
-            const TFlagScope keep(KeepQuotePosition);
+            const QScopedValueRollback<bool> keep(KeepQuotePosition, true);
             LBChapterClick();
         }
 

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -202,10 +203,8 @@ void TMainForm::EBookFastInputChange()
         // The selected class does not list the book: its own group's row does.
         SelectRowSilently(LBClass, place.Group + 1);
         {
-            const bool suppress = SuppressBookClick;
-            SuppressBookClick = true;
+            const QScopedValueRollback<bool> suppress(SuppressBookClick, true);
             LBClassClick();
-            SuppressBookClick = suppress;
         }
         row = place.Book;
     }
@@ -296,10 +295,10 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
     // While the search results are shown the keys walk them (the search panel's part).
     if (!PanelSearchRes->isHidden())
         return;
-    const bool locked = VersFastInputLocked;
-    VersFastInputLocked = true;
-    NavigationKeyDown(key, shift, nullptr);
-    VersFastInputLocked = locked;
+    {
+        const QScopedValueRollback<bool> locked(VersFastInputLocked, true);
+        NavigationKeyDown(key, shift, nullptr);
+    }
     if (edit->isVisible())
         edit->setFocus();
 }
