@@ -97,6 +97,11 @@ inline const QString JournalElementName = QStringLiteral("Journal");
 inline const QString HistoryFileName = QStringLiteral("History.ini");
 inline const QString PlanDefFileName = QStringLiteral("PlanDef.ini");
 
+// The display styles (settings sections) of the Bible and the Text page;
+// a plug-in page's style bears the plug-in's name.
+inline const QString BibleModeName = QStringLiteral("Bible");
+inline const QString TextModeName = QStringLiteral("Text");
+
 // The main window's localisable texts ("TextMessages") and error texts
 // ("ErrorMessages"), read by index; each ends with "ENDOFMESSAGES".
 extern QStringList MainTextMessages;

@@ -13,9 +13,6 @@
 
 namespace {
 
-const QString BibleMode = QStringLiteral("Bible");
-const QString TextMode = QStringLiteral("Text");
-
 TPluginParams *styleOf(const QString &mode)
 {
     return Params ? Params->FindPluginParams(mode) : nullptr;
@@ -165,7 +162,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
 
     // The Bible indices always follow the rebuilt list, so that they stay
     // valid whichever page is shown; the tabs are those of the page shown.
-    const TPluginParams *bible = styleOf(BibleMode);
+    const TPluginParams *bible = bibleStyle();
     const int storedFirst = bible ? bible->defmoduletabindex : 0;
     const int storedSecond = bible ? bible->defmoduletabindexsecond : -1;
     const int count = int(BibleModules.Count());
@@ -322,9 +319,9 @@ QString TMainForm::CurrentModeName() const
 {
     const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
     if (page <= 0)
-        return BibleMode;
+        return BibleModeName;
     if (page == 1)
-        return TextMode;
+        return TextModeName;
     const TPluginFrame *frame = ActivePluginFrame();
     return frame ? frame->FPluginName : QString();
 }

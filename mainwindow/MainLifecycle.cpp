@@ -36,9 +36,6 @@
 
 namespace {
 
-const QString BibleStyle = QStringLiteral("Bible");
-const QString TextStyle = QStringLiteral("Text");
-
 // The action, menu item and button of each changeable key, in table order.
 struct THotKeyBinding
 {
@@ -157,8 +154,8 @@ void TMainForm::ApplySettings()
         LastVerseSelCount = 0;
 
         if (Params) {
-            TPluginParams *bible = Params->AddPluginParams(BibleStyle);
-            TPluginParams *text = Params->AddPluginParams(TextStyle);
+            TPluginParams *bible = Params->AddPluginParams(BibleModeName);
+            TPluginParams *text = Params->AddPluginParams(TextModeName);
             text->defmoduletabindex = -1;
             CurrentPluginParams = bible;
             bible->WordWrap = true;
@@ -216,7 +213,7 @@ void TMainForm::ApplySettings()
     ApplyVerseListSettings();
 
     // The remembered sizes of the Bible page's columns and of the class list.
-    if (const TPluginParams *bible = Params ? Params->FindPluginParams(BibleStyle) : nullptr) {
+    if (const TPluginParams *bible = bibleStyle()) {
         if (bible->List1Height != 0) {
             QList<int> sizes = Splitter1->sizes();
             const int total = sizes.value(0) + sizes.value(1);
@@ -542,7 +539,7 @@ void TMainForm::FormDestroy()
             Params->height = height();
             Params->winmax = false;
         }
-        if (TPluginParams *bible = Params->FindPluginParams(BibleStyle)) {
+        if (TPluginParams *bible = bibleStyle()) {
             bible->defmoduletabindex = ModuleIndex;
             bible->defmoduletabindexsecond = SecondModuleIndex;
         }

@@ -52,7 +52,7 @@ TNavListBox *TMainForm::navList(QListWidget *list) const
 
 TPluginParams *TMainForm::bibleStyle() const
 {
-    return Params ? Params->FindPluginParams(QStringLiteral("Bible")) : nullptr;
+    return Params ? Params->FindPluginParams(BibleModeName) : nullptr;
 }
 
 // ===========================================================================

@@ -244,7 +244,7 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
         break;
     }
     QuoteSource = qsVerseList;
-    ApplyPreviewQuoteFonts(Params ? Params->FindPluginParams(QStringLiteral("Bible")) : CurrentPluginParams);
+    ApplyPreviewQuoteFonts(Params ? bibleStyle() : CurrentPluginParams);
 }
 
 void TMainForm::TakeSearchResult(bool commit)
