@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
@@ -84,16 +85,10 @@ QString TMainForm::JoinSelectedVerses() const
 QString TMainForm::SelectionRangesText() const
 {
     const QList<int> rows = selectedVerseRows();
-    QStringList runs;
-    for (qsizetype i = 0; i < rows.size();) {
-        qsizetype j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        runs.append(i == j ? QString::number(rows[i] + 1)
-                           : QString::number(rows[i] + 1) + QLatin1Char('-') + QString::number(rows[j] + 1));
-        i = j + 1;
-    }
-    QString text = runs.join(QLatin1Char(','));
+    // A single verse makes no run.
+    TVersRangeList runs;
+    RowsToRanges(rows, runs);
+    QString text = rows.size() == 1 ? QString::number(rows.first() + 1) : RangesText(&runs);
     if (rows.size() > 1 && CurrentPluginParams && CurrentPluginParams->VersSubDivide)
         text += QLatin1Char('(') + QString::number(LBVerse->currentRow() + 1) + QLatin1Char(')');
     return text;
