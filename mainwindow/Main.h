@@ -851,8 +851,6 @@ private:
     // A column of a list with its quick-input edit under it.
     QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
                         QLineEdit *&edit);
-    // One of the six points of the start-up: the splash advances.
-    void stepStartup();
     // The plan panel's share of the plan/history panel (before start-up ends).
     void applyPlanWidth();
     // The verse list's selected rows, ascending.

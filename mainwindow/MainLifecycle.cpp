@@ -77,11 +77,6 @@ float PlanWidthShare(int planWidth, int planHistWidth)
     return float(planWidth) / float(planHistWidth);
 }
 
-void TMainForm::stepStartup()
-{
-    StepStartupProgress();
-}
-
 // ===========================================================================
 // Creation
 
@@ -102,7 +97,7 @@ void TMainForm::FormCreate()
     SearchResultCount = 0;
     ModuleIndex = -1;
     SecondModuleIndex = -1;
-    stepStartup();
+    StepStartupProgress();
 
     WheelControl = nullptr;
     WheelStep = 3;
@@ -178,7 +173,7 @@ void TMainForm::ApplySettings()
 
         BuildModuleList();
         ApplyOutputSettings();
-        stepStartup();
+        StepStartupProgress();
     } catch (const std::exception &) {
         ShowMessageBox(MainErrorMessages.value(5), MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
     }
@@ -273,7 +268,7 @@ void TMainForm::FormShow()
     }
 
     LBClassClick();
-    stepStartup();
+    StepStartupProgress();
 
     if (!PreviewForm) {
         PreviewForm = new TOutScreenForm(PreviewPanel);
@@ -319,7 +314,7 @@ void TMainForm::FormShow()
     LBVerse->setFocus();
 
     RebuildThumbnails();
-    stepStartup();
+    StepStartupProgress();
 
     GBBackGr->setTitle(QStringLiteral(" "));
     PostCommand(this, UM_SYNCCOMMONBACKGR);
@@ -595,7 +590,7 @@ void TMainForm::BuildLanguageMenu() {}
 
 void TMainForm::ScanPictureFolders()
 {
-    stepStartup();
+    StepStartupProgress();
 }
 
 bool TMainForm::EnsureFont(const QString &)

@@ -27,7 +27,7 @@ void TMainForm::LoadAllModules()
     // The modules are in memory: a point of the start-up, also when there
     // was nothing to load.
     if (!m_loadingReported)
-        stepStartup();
+        StepStartupProgress();
 }
 
 bool TMainForm::LoadBibleIndex(int index)
