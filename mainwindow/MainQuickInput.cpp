@@ -110,6 +110,16 @@ QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
     return QApplication::palette(edit).color(role);
 }
 
+// The book lists of the class list's groups, as the quick input searches them.
+TBookGroups classBookGroups(const decltype(TMainForm::ClassBookLists) &lists)
+{
+    TBookGroups groups;
+    for (const TClassesStringList<TBook> *books : lists)
+        if (books)
+            groups.append(books);
+    return groups;
+}
+
 bool wholeNumber(const QString &text, int &n)
 {
     bool ok = false;
@@ -134,10 +144,7 @@ void TMainForm::BindQuickInput()
 
 bool TMainForm::ParseReference(const QString &text, TQuote *quote)
 {
-    TBookGroups groups;
-    for (const TClassesStringList<TBook> *books : ClassBookLists)
-        if (books)
-            groups.append(books);
+    const TBookGroups groups = classBookGroups(ClassBookLists);
     return ::ParseReference(text, BibleModules, ModuleIndex, *quote, LBClass->currentRow(), LBBook->currentRow(),
                             &groups);
 }
@@ -191,10 +198,7 @@ void TMainForm::EBookFastInputChange()
         BackspaceTyped = false;
         return;
     }
-    TBookGroups groups;
-    for (const TClassesStringList<TBook> *books : ClassBookLists)
-        if (books)
-            groups.append(books);
+    const TBookGroups groups = classBookGroups(ClassBookLists);
     const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
     if (!place.Found())
         return;
