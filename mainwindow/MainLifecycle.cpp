@@ -91,17 +91,9 @@ void TMainForm::FormCreate()
         if (state == Qt::ApplicationActive)
             OnAppActivate();
     });
-    setAcceptDrops(true);
     FixThemedBorders(this);
-
-    SearchResultCount = 0;
-    ModuleIndex = -1;
-    SecondModuleIndex = -1;
     StepStartupProgress();
 
-    WheelControl = nullptr;
-    WheelStep = 3;
-    LSearchResCount->clear();
     const QString listFont = Params ? Params->ListFontName : ListFontName;
     for (QListWidget *list : {LBClass, LBChapter, LBPlanText, LBHistoryText}) {
         QFont font = list->font();
@@ -109,8 +101,6 @@ void TMainForm::FormCreate()
         list->setFont(font);
     }
 
-    VerseRanges.Clear();
-    SearchWords.clear();
     BindOutputControl();
     BindHotKeyParams();
 
