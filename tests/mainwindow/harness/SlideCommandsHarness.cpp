@@ -19,6 +19,7 @@
 #include "platform/ApplicationUnit.h"
 #include "platform/PostedCommand.h"
 #include "platform/ThreadUnit.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/TestFonts.h"
 
@@ -70,8 +71,10 @@ QString longVerse(int number, int words)
     return text.join(QLatin1Char(' '));
 }
 
-bool writeScene(const QString &data)
+// The slide template, the Bible and the settings in the data folder.
+bool writeScene()
 {
+    const QString data = DataFolder;
     const QString modules = data + QStringLiteral("Modules/RST/");
     QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
                        "Bible = Y", "NewTestament = Y", "BookQty = 1"};
@@ -85,10 +88,7 @@ bool writeScene(const QString &data)
                                   QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
                                   QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=400",
                                   "[BiblePath]", "0=\"Modules/RST/\"|1"};
-    return QDir().mkpath(data + QStringLiteral("Templates")) &&
-           QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
-                       data + QStringLiteral("Templates/Default.sch")) &&
-           writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
            writeBytes(data + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
@@ -157,7 +157,7 @@ int run(const QString &folder)
     if (!writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
         return 2;
     ResolveFolders(env);
-    if (!writeScene(DataFolder)) {
+    if (!writeScene()) {
         std::printf("the data folder could not be written\n");
         return 2;
     }
