@@ -43,6 +43,13 @@ inline QList<int> selectedRows(const QListWidget *list)
     return rows;
 }
 
+// A click on a row of a list, with the keys held meanwhile.
+struct Click
+{
+    int row;
+    Qt::KeyboardModifiers shift = Qt::NoModifier;
+};
+
 // A press and release of a mouse button on a row, as the operator makes them.
 inline void clickRow(QListWidget *list, int row, Qt::KeyboardModifiers shift = Qt::NoModifier,
                      Qt::MouseButton button = Qt::LeftButton)

@@ -7,16 +7,6 @@
 
 #include <QCheckBox>
 
-namespace {
-
-struct Click
-{
-    int row;
-    Qt::KeyboardModifiers shift = Qt::NoModifier;
-};
-
-} // namespace
-
 TEST_F(NavigationWindow, ShiftAndCtrlClicksGiveTheirVerseRuns)
 {
     startWindow();

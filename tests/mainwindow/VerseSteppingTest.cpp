@@ -8,12 +8,6 @@
 
 namespace {
 
-struct Click
-{
-    int row;
-    Qt::KeyboardModifiers shift = Qt::NoModifier;
-};
-
 // Where the lists stand after a step.
 struct Stop
 {
