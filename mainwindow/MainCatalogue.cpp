@@ -37,6 +37,18 @@ void clearTabs(QTabBar *tabs)
         tabs->removeTab(tabs->count() - 1);
 }
 
+// The page control switched by code: the page left and the page shown are
+// told once each, not through the control's change signal.
+void switchPage(TMainForm &form, int page)
+{
+    form.MainPageControlChanging();
+    {
+        const QSignalBlocker block(form.MainPageControl);
+        form.MainPageControl->setCurrentIndex(page);
+    }
+    form.MainPageControlChange();
+}
+
 } // namespace
 
 void TMainForm::StopIndexThread()
@@ -328,14 +340,8 @@ QString TMainForm::CurrentModeName() const
 
 void TMainForm::ShowPage(int page)
 {
-    if (page != 0 && page != 1)
-        return;
-    MainPageControlChanging();
-    {
-        const QSignalBlocker block(MainPageControl);
-        MainPageControl->setCurrentIndex(page);
-    }
-    MainPageControlChange();
+    if (page == 0 || page == 1)
+        switchPage(*this, page);
 }
 
 void TMainForm::ShowPluginPage(TPluginFrame *frame)
@@ -343,14 +349,8 @@ void TMainForm::ShowPluginPage(TPluginFrame *frame)
     if (!frame || !PluginFrameList || !m_pluginPages.contains(frame))
         return;
     const qsizetype index = PluginFrameList->IndexOf(frame);
-    if (index < 0)
-        return;
-    MainPageControlChanging();
-    {
-        const QSignalBlocker block(MainPageControl);
-        MainPageControl->setCurrentIndex(int(index) + 2);
-    }
-    MainPageControlChange();
+    if (index >= 0)
+        switchPage(*this, int(index) + 2);
 }
 
 void TMainForm::MainPageControlChanging()
