@@ -373,12 +373,10 @@ void TOutScrControl::PlaceOnMonitor()
     L->RememberedLeft = target.left();
     L->RememberedTop = target.top();
     L->move(target.topLeft());
+    // Lays the objects out for the new size and readies their animations.
     L->SetOutputSize(target.width(), target.height());
     m_lastMonitor = n;
     m_lastMonitorCount = count;
-    L->CalcFontSizeLimits();
-    L->LayoutObjects();
-    L->PrepareObjectsAnimation();
 }
 
 void TOutScrControl::SetOutputSize(int width, int height)
