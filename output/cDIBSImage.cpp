@@ -519,9 +519,9 @@ void TCustomDIBImagesText::ApplyPendingFontChange()
 // ===========================================================================
 // Font
 
-int TCustomDIBImagesText::pixelHeight() const
+TCustomDIBImagesText::TFaceChoice TCustomDIBImagesText::faceChoice() const
 {
-    return int(-m_font.Height());
+    return {m_font.Name(), int(-m_font.Height()), m_font.Style() & (fsBold | fsItalic | fsUnderline)};
 }
 
 // Carries the font into both engines and the glyph stroker.
@@ -545,17 +545,13 @@ void TCustomDIBImagesText::applyFontToEngines()
     char stroke[64];
     std::snprintf(stroke, sizeof stroke, "|%.9g|%.9g", double(m_font.OutlineWidth()), double(m_font.OutlineSplit()));
     m_strokeSignature = QByteArray(m_outlineEngine.font_signature()) + stroke;
-    m_appliedFontKey = m_font.Name().toUtf8() + '|' + QByteArray::number(pixelHeight()) + '|' +
-                       QByteArray::number(style & (fsBold | fsItalic | fsUnderline));
+    m_appliedFace = faceChoice();
 }
 
 void TCustomDIBImagesText::DoFontChanged()
 {
     if (m_updateCount > 0)
         return;
-    // A change of the base font's size or height wins over the float height.
-    if (int(m_font.Height()) != m_font.TFont::Height())
-        m_font.SetHeight(float(m_font.TFont::Height()));
     applyFontToEngines();
     m_fontPending = false;
 }
@@ -563,14 +559,8 @@ void TCustomDIBImagesText::DoFontChanged()
 // Measuring always uses the font as it is now, also inside a batch.
 void TCustomDIBImagesText::ensureFontApplied()
 {
-    const int height = int(m_font.Height()) != m_font.TFont::Height() ? -m_font.TFont::Height() : pixelHeight();
-    const QByteArray key = m_font.Name().toUtf8() + '|' + QByteArray::number(height) + '|' +
-                           QByteArray::number(m_font.Style() & (fsBold | fsItalic | fsUnderline));
-    if (key == m_appliedFontKey)
-        return;
-    if (int(m_font.Height()) != m_font.TFont::Height())
-        m_font.SetHeight(float(m_font.TFont::Height()));
-    applyFontToEngines();
+    if (m_appliedFace != faceChoice())
+        applyFontToEngines();
 }
 
 // ===========================================================================

@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -281,7 +282,17 @@ private:
     void drawUnderline(int x, int width, double baseline, int margin);
     const agg::glyph_cache *strokedGlyph(char32_t code);
     void noteDrawn(int x1, int y1, int x2, int y2);
-    int pixelHeight() const;
+
+    // What picks the engines' face and size: the family, the pixel height
+    // and the bold, italic and underline switches.
+    struct TFaceChoice
+    {
+        QString name;
+        int height = 0;
+        TFontStyles style = 0;
+        bool operator==(const TFaceChoice &) const = default;
+    };
+    TFaceChoice faceChoice() const;
 
     // control
     int m_left = 0, m_top = 0, m_width = 105, m_height = 105;
@@ -323,7 +334,8 @@ private:
     renderer_solid_type m_renFill;
     renderer_solid_type m_renOutline;
     TSRegions m_regions;
-    QByteArray m_appliedFontKey;
+    // The choice the engines were last given (none before the first).
+    std::optional<TFaceChoice> m_appliedFace;
     // Stroked glyph outlines as coverage, per font and stroke: stroking is
     // the costly part of the outline pass and gives the same coverage for a
     // glyph wherever it is placed on whole pixels.
