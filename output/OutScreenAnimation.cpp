@@ -15,11 +15,6 @@
 
 namespace {
 
-bool isArrow(int type)
-{
-    return type == sotPrevPage || type == sotNextPage;
-}
-
 // The move-in codes: FX with its fade and scale bits cleared.
 enum TMoveIn : int {
     miNone = 0,
@@ -108,7 +103,7 @@ void TOutScreenSurface::PrepareObjectBuffer(TOutScrObjCoord *obj, bool back)
     obj->TargetOpacity = float(p.Opacity);
     c->SetOpacity(p.Opacity);
     obj->ScaleTo = 100;
-    if (!isArrow(p.Type))
+    if (!SlideObjIsArrow(p.Type))
         c->SetVisible(c == obj->Front());
     obj->DelayCountdown = p.Delay;
     obj->StartX = obj->TargetX;

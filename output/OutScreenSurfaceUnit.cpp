@@ -19,21 +19,6 @@ const QString PrevPageArrow = QStringLiteral("\u25B2");
 const QString NextPageArrow = QStringLiteral("\u25BC");
 constexpr TColor LabelShadowColor = 0x404040;
 
-bool isQuote(int type)
-{
-    return type == sotQuote1 || type == sotQuote2;
-}
-
-bool isRefer(int type)
-{
-    return type == sotReferCommon || type == sotRefer1 || type == sotRefer2;
-}
-
-bool isArrow(int type)
-{
-    return type == sotPrevPage || type == sotNextPage;
-}
-
 // The style with the quotation's (or the references') bold, italic and
 // underline switches in place of its own; other styles stay.
 TFontStyles textStyles(TFontStyles style, const TFontParam &fp, bool quote)
@@ -271,13 +256,14 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
             auto image = std::make_unique<TDIBImageControl>();
             image->SetPicture(picture);
             control = std::move(image);
-        } else if ((isQuote(type) || isRefer(type) || isArrow(type)) && TSlideLabelControl::Factory) {
+        } else if ((SlideObjIsQuote(type) || SlideObjIsRefer(type) || SlideObjIsArrow(type)) &&
+                   TSlideLabelControl::Factory) {
             std::unique_ptr<TSlideLabelControl> label = TSlideLabelControl::Factory();
             label->SetShadow(true);
             label->SetShadowShift(3);
             label->SetShadowColor(LabelShadowColor);
-            if (!isArrow(type)) {
-                const bool quote = isQuote(type);
+            if (!SlideObjIsArrow(type)) {
+                const bool quote = SlideObjIsQuote(type);
                 label->SetCaption(quote ? FQuote : FReferCommon);
                 label->SetAlignment(quote ? taCenter : taRightJustify);
                 label->SetLayout(tlCenter);
@@ -296,7 +282,7 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
             }
             control = std::move(label);
         }
-    } else if (isQuote(type) || isRefer(type) || isArrow(type) || type == sotImage) {
+    } else if (SlideObjIsQuote(type) || SlideObjIsRefer(type) || SlideObjIsArrow(type) || type == sotImage) {
         auto holder = std::make_unique<TAggTextControl>();
         TDIBImagesText *e = holder->AggText();
         TAggFont &font = e->AggFont();
@@ -309,7 +295,7 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
             font.SetShadowOffset(0);
             font.SetShadowOpacity(255);
             font.SetShadowBlur(0);
-        } else if (isArrow(type)) {
+        } else if (SlideObjIsArrow(type)) {
             e->SetAlignment(taCenter);
             e->SetAutoSize(true);
             e->SetCenter(true);
@@ -320,7 +306,7 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
             e->SetCaption(type == sotPrevPage ? PrevPageArrow : NextPageArrow);
             font.SetSize(10);
         } else {
-            const bool quote = isQuote(type);
+            const bool quote = SlideObjIsQuote(type);
             e->SetSyncDIBSizes(true);
             e->SetAlignment(quote ? taCenter : taRightJustify);
             e->SetLayout(tlCenter);
@@ -342,7 +328,7 @@ std::unique_ptr<TSlideControl> TOutScreenSurface::CreateObjectControl(TOutScrObj
     if (!control)
         return nullptr;
 
-    const int at = isQuote(type) || type == sotImage ? 0 : 20;
+    const int at = SlideObjIsQuote(type) || type == sotImage ? 0 : 20;
     control->SetBounds(at, at, 10, 10);
     control->SetVisible(true);
     m_container.Insert(control.get());
@@ -457,7 +443,7 @@ void TOutScreenSurface::ApplyObjectStyle(TOutScrObjCoord *obj, TSlideControl *co
         return;
     const TSpriteParam &p = obj->Active();
     if (TSlideLabelControl *label = control->Label()) {
-        if (isQuote(p.Type) || p.Type == sotReferCommon)
+        if (SlideObjIsQuote(p.Type) || p.Type == sotReferCommon)
             label->SetShadowShift(
                 NumberFormat::TruncToInt(0.5 + std::abs(double(label->FontHeight())) * p.ShadowOffsetPerc / 100));
         return;
@@ -479,14 +465,14 @@ void TOutScreenSurface::ApplyObjectStyle(TOutScrObjCoord *obj, TSlideControl *co
     };
 
     const TUpdateParametersScope bracket(e);
-    if (isQuote(p.Type) || isRefer(p.Type)) {
-        font.SetStyle(textStyles(font.Style(), f, isQuote(p.Type)));
-        if (isQuote(p.Type))
+    if (SlideObjIsQuote(p.Type) || SlideObjIsRefer(p.Type)) {
+        font.SetStyle(textStyles(font.Style(), f, SlideObjIsQuote(p.Type)));
+        if (SlideObjIsQuote(p.Type))
             e->SetLineInterval(f.QuoteLineInterval);
         outlineAndShadow(h);
         e->SetAlignment(toAlignment(p.Type == sotQuote1 ? style.QuoteAlignment(p.Alignment) : p.Alignment));
         e->SetLayout(toLayout(p.Layout));
-    } else if (isArrow(p.Type)) {
+    } else if (SlideObjIsArrow(p.Type)) {
         font.SetHeight(float(0.5 - double(Height()) * p.Height / 100));
         outlineAndShadow(h);
     } else if (p.Type == sotImage) {
@@ -506,7 +492,7 @@ void TOutScreenSurface::RestyleObjectOfType(int type, bool back, const TFontPara
     if (!c)
         return;
     float h = float(arrowHeightFrom);
-    if (!isArrow(type)) {
+    if (!SlideObjIsArrow(type)) {
         TDIBImagesText *e = c->AggText();
         h = float(int(e ? e->AggFont().Height() : (c->Label() ? c->Label()->FontHeight() : 0)));
     }

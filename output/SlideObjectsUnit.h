@@ -29,6 +29,21 @@ constexpr int SlideObjTypeCount = 9;
 // slide changes while shown (texts and arrows), or switches at once.
 bool SlideObjCrossfades(int type);
 
+// The kinds the surfaces treat alike: the two quotations, the three
+// references, the two page arrows.
+inline bool SlideObjIsQuote(int type)
+{
+    return type == sotQuote1 || type == sotQuote2;
+}
+inline bool SlideObjIsRefer(int type)
+{
+    return type == sotReferCommon || type == sotRefer1 || type == sotRefer2;
+}
+inline bool SlideObjIsArrow(int type)
+{
+    return type == sotPrevPage || type == sotNextPage;
+}
+
 // Localisable names of the object types, indexed by TSlideObjType, ended by
 // "ENDOFMESSAGES"; unnamed template objects are named with them.
 extern QStringList ObjTypeNames;
