@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -114,6 +113,12 @@ void TFacePixfmt::blend_solid_hspan(int x, int y, unsigned len, const color_type
 // ---------------------------------------------------------------------------
 // Blocks
 
+quint32 TransparentPixel(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return Argb::make(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, 0);
+}
+
 namespace {
 
 // Clips the block `from` of a source (sw x sh) landing at `at` in a target
@@ -129,12 +134,6 @@ bool clipBlock(QRect &from, QPoint &at, int sw, int sh, int tw, int th)
     from = dst.translated(-dx, -dy);
     at = dst.topLeft();
     return true;
-}
-
-quint32 shadowRgb(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return Argb::make(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, 0);
 }
 
 void shadowRows(const TImage32 &source, QRect from, TImage32 &shadow, QPoint at, quint32 rgb, unsigned opacity)
@@ -158,7 +157,7 @@ void shadowRows(const TImage32 &source, QRect from, TImage32 &shadow, QPoint at,
 void MakeShadowByRegions(const TImage32 &face, TImage32 &shadow, const TSRegions &regions, int offset, TColor color,
                          unsigned opacity)
 {
-    const quint32 rgb = shadowRgb(color);
+    const quint32 rgb = TransparentPixel(color);
     for (const QRect *r : regions)
         shadowRows(face, *r, shadow, r->topLeft() + QPoint(offset, offset), rgb, opacity);
 }
@@ -166,7 +165,7 @@ void MakeShadowByRegions(const TImage32 &face, TImage32 &shadow, const TSRegions
 void MakeShadowBlock(const TImage32 &source, const QRect &block, TImage32 &shadow, QPoint at, TColor color,
                      unsigned opacity)
 {
-    shadowRows(source, block, shadow, at, shadowRgb(color), opacity);
+    shadowRows(source, block, shadow, at, TransparentPixel(color), opacity);
 }
 
 void CopyBlock(const TImage32 &source, const QRect &from, TImage32 &target, QPoint at)

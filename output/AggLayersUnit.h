@@ -85,6 +85,10 @@ private:
     unsigned m_height = 0;
 };
 
+// A colour of the program as a layer pixel of that colour and alpha 0 (a
+// system colour resolved): what the layers are cleared to.
+quint32 TransparentPixel(TColor color);
+
 // Copies the face layer's alpha inside every rectangle of `regions` into the
 // shadow layer, moved right and down by `offset`: a source pixel with alpha
 // a > 0 makes the target (color, (a * opacity + 255) >> 8); pixels with alpha 0

@@ -33,12 +33,6 @@ agg::rgba8 aggColor(TColor color)
     return agg::rgba8(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, 255);
 }
 
-quint32 transparent(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return Argb::make(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, 0);
-}
-
 // The glyph caches key on 16 bits: characters beyond have no glyph here.
 template <class Cache>
 const agg::glyph_cache *glyphOf(Cache &cache, char32_t code)
@@ -696,8 +690,8 @@ void TCustomDIBImagesText::prepareLayers(int w, int h)
     TLayerPool &pool = TLayerPool::Shared();
     m_face = pool.Take(w, h);
     m_shadow = pool.Take(w, h);
-    m_face.Fill(transparent(m_font.Color()));
-    m_shadow.Fill(transparent(m_font.ShadowColor()));
+    m_face.Fill(TransparentPixel(m_font.Color()));
+    m_shadow.Fill(TransparentPixel(m_font.ShadowColor()));
 }
 
 // The drawing engine addresses the face layer's rows as stored: y = 0 is the
