@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString DescriptionFileName = QStringLiteral("bibleqt.ini");
-
 // Chapter and book numbers are 16-bit in references, and a damaged count must
 // not make the reader build millions of empty records.
 constexpr int MaxChapters = 32767;
@@ -38,18 +36,6 @@ int codePageOfCharset(int charset)
 {
     const int codePage = CharsetToCodePage(charset);
     return codePage == 0 ? CodePage::Program : codePage;
-}
-
-// "bibleqt.ini" of a folder, in whatever letter case it is spelled.
-QString descriptionOf(const QString &folder)
-{
-    return FileUtils::resolveCaseInsensitive(folder, DescriptionFileName);
-}
-
-bool openDescription(QFile &file, const QString &path)
-{
-    file.setFileName(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 }
 
 struct BookKeys
@@ -105,12 +91,12 @@ bool ReadModuleNames(const QString &path, QString &name, QString &shortName, qin
     const QString p = FileUtils::toSlashes(ExpandDataPath(path));
     const QFileInfo info(p);
     QString iniPath;
-    if (info.fileName().compare(DescriptionFileName, Qt::CaseInsensitive) == 0)
+    if (info.fileName().compare(ModuleDescriptionName, Qt::CaseInsensitive) == 0)
         iniPath = FileUtils::resolveCaseInsensitive(info.path(), info.fileName());
     else if (info.isDir())
-        iniPath = descriptionOf(p);
+        iniPath = ModuleDescriptionOf(p);
     QFile ini;
-    if (!iniPath.isEmpty() && openDescription(ini, iniPath)) {
+    if (!iniPath.isEmpty() && OpenModuleDescription(ini, iniPath)) {
         const TModuleEncoding encoding = ReadModuleEncoding(ini);
         name = encoding.Decode(ReadKeyValue("BibleName", ini));
         shortName = encoding.Decode(ReadKeyValue("BibleShortName", ini));
@@ -138,14 +124,6 @@ TBibleQtReader::TBibleQtReader() : CacheModule(std::make_unique<TCacheModule>())
 }
 
 TBibleQtReader::~TBibleQtReader() = default;
-
-QString TBibleQtReader::ModuleFolderOf(const QString &path)
-{
-    QString p = FileUtils::toSlashes(ExpandDataPath(path));
-    if (!p.isEmpty() && !isFolderPath(p) && QFileInfo(p).isDir())
-        p += QLatin1Char('/');
-    return p;
-}
 
 void TBibleQtReader::readEncoding(QIODevice &ini)
 {
@@ -177,17 +155,17 @@ TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bo
     if (emptySignThrows && (ChapterSign.isEmpty() || VerseSign.isEmpty()))
         throw EFormatError(QStringLiteral("\"%1\" is empty in %2")
                                .arg(ChapterSign.isEmpty() ? QStringLiteral("ChapterSign") : QStringLiteral("VerseSign"),
-                                    CurrentModuleFolder + DescriptionFileName));
+                                    CurrentModuleFolder + ModuleDescriptionName));
     return keys;
 }
 
 bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
 {
     module->Branches->Clear();
-    const QString folder = ModuleFolderOf(module->Path);
-    const QString iniPath = descriptionOf(folder);
+    const QString folder = ModulePathOf(module->Path);
+    const QString iniPath = ModuleDescriptionOf(folder);
     QFile ini;
-    if (!openDescription(ini, iniPath)) {
+    if (!OpenModuleDescription(ini, iniPath)) {
         ReportIniOpenFailed(iniPath);
         return false;
     }
@@ -277,7 +255,7 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
 
 bool TBibleQtReader::LoadModule(TModuleItem *module)
 {
-    CurrentModuleFolder = ModuleFolderOf(module->Path);
+    CurrentModuleFolder = ModulePathOf(module->Path);
     ShowLoadingCaption(module->Name);
     if (module->Loaded)
         return true;
@@ -327,7 +305,7 @@ bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &module
     try {
         if (!LoadAllBooks) {
             QFile ini;
-            if (!openDescription(ini, descriptionOf(CurrentModuleFolder)))
+            if (!OpenModuleDescription(ini, ModuleDescriptionOf(CurrentModuleFolder)))
                 return false;
             readEncoding(ini);
             const QByteArray bible = ReadKeyValue("Bible", ini);

@@ -110,9 +110,6 @@ public:
     // Applies the module's font to the lists and the preview.
     virtual void ApplyModuleFont(int index);
 
-    // The folder of a module path, expanded and ending with '/'.
-    static QString ModuleFolderOf(const QString &path);
-
 protected:
     // What the reading reports; the main window shows it.
     virtual void LoadingStarted();

@@ -23,7 +23,6 @@ namespace {
 
 const QString CacheFileName = QStringLiteral("lumiscript.cache");
 const QString IndexFolderFileName = QStringLiteral("lumiscript.idx");
-const QString DescriptionFileName = QStringLiteral("bibleqt.ini");
 
 // Deflate cannot expand more than about 1032 to 1, so a plain size beyond that
 // (or beyond what any module needs) can only come from a damaged header.
@@ -228,12 +227,23 @@ qsizetype JpegStreamLength(const QByteArray &data, qsizetype from)
     }
 }
 
-QString TCacheModule::modulePath(const QString &path) const
+QString ModulePathOf(const QString &path)
 {
     QString p = FileUtils::toSlashes(ExpandDataPath(path));
     if (!p.isEmpty() && !isFolderPath(p) && QFileInfo(p).isDir())
         p += QLatin1Char('/');
     return p;
+}
+
+QString ModuleDescriptionOf(const QString &folder)
+{
+    return FileUtils::resolveCaseInsensitive(folder, ModuleDescriptionName);
+}
+
+bool OpenModuleDescription(QFile &file, const QString &path)
+{
+    file.setFileName(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 }
 
 QString TCacheModule::containerOf(const QString &modulePath)
@@ -245,14 +255,14 @@ QString TCacheModule::containerOf(const QString &modulePath)
 
 QString TCacheModule::ContainerPathOf(const QString &path) const
 {
-    return containerOf(modulePath(path));
+    return containerOf(ModulePathOf(path));
 }
 
 QString TCacheModule::beginWith(const TModuleItem &module)
 {
     m_result = crOk;
     m_error.clear();
-    const QString path = modulePath(module.Path);
+    const QString path = ModulePathOf(module.Path);
     ContainerPath = containerOf(path);
     return path;
 }
@@ -278,9 +288,9 @@ void TCacheModule::ListModuleFiles(const QString &modulePath, TClassesList<TModu
     const QString folder = FileUtils::toSlashes(modulePath);
     if (!isFolderPath(folder))
         return;
-    const QString iniPath = FileUtils::resolveCaseInsensitive(folder, DescriptionFileName);
-    QFile ini(iniPath);
-    if (!QFileInfo(iniPath).isFile() || !ini.open(QIODevice::ReadOnly))
+    const QString iniPath = ModuleDescriptionOf(folder);
+    QFile ini;
+    if (!OpenModuleDescription(ini, iniPath))
         return;
     const TModuleEncoding encoding = ReadModuleEncoding(ini);
     const int bookQty = StrToIntDef(ReadKeyValue("BookQty", ini), -1);
@@ -291,7 +301,7 @@ void TCacheModule::ListModuleFiles(const QString &modulePath, TClassesList<TModu
             statModuleFile(FileUtils::resolveCaseInsensitive(folder, file->FileName), *file);
     }
     TModuleFile *description = list.AddNew();
-    description->FileName = DescriptionFileName;
+    description->FileName = ModuleDescriptionName;
     statModuleFile(iniPath, *description);
 }
 
@@ -330,14 +340,14 @@ bool TCacheModule::CreateCacheFile(TModuleKind kind)
     if (kind == mkSongbook)
         return true;
     const QString folder = QFileInfo(ContainerPath).path();
-    return QFileInfo(FileUtils::resolveCaseInsensitive(folder, DescriptionFileName)).isFile();
+    return QFileInfo(ModuleDescriptionOf(folder)).isFile();
 }
 
 bool TCacheModule::CheckCache(const QString &path, QString &name, QString &shortName)
 {
     m_result = crOk;
     m_error.clear();
-    const QString p = modulePath(path);
+    const QString p = ModulePathOf(path);
     const QString container = containerOf(p);
     if (!QFileInfo(container).isFile()) {
         fail(crMissing, QString(), false);
@@ -541,7 +551,7 @@ bool TCacheModule::SaveModule(TModuleItem *module)
 
 bool TCacheModule::CheckIndex(const QString &path, QString &indexFileName)
 {
-    const QString p = modulePath(path);
+    const QString p = ModulePathOf(path);
     const QFileInfo info(p);
     qint32 moduleStamp = 0, indexStamp = 0;
     if (info.isFile()) {

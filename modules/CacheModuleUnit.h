@@ -15,9 +15,20 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
+// The description of a module folder.
+inline const QString ModuleDescriptionName = QStringLiteral("bibleqt.ini");
+
+// A configured module path as the module code works with it: expanded against
+// the data folder, with '/' separators, a folder ending with '/'.
+QString ModulePathOf(const QString &path);
+// The description of a module folder, in whatever letter case it is spelled.
+QString ModuleDescriptionOf(const QString &folder);
+// Opens the description at `path` for reading; false when it is no readable file.
+bool OpenModuleDescription(QFile &file, const QString &path);
 
 struct TContainerHeader
 {
@@ -117,7 +128,6 @@ public:
     bool CreateCacheFile(TModuleKind kind);
 
 private:
-    QString modulePath(const QString &path) const;
     static QString containerOf(const QString &modulePath);
     // Clears the last outcome, sets ContainerPath; the module's real path.
     QString beginWith(const TModuleItem &module);

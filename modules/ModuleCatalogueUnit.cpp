@@ -1,28 +1,19 @@
 #include "modules/ModuleCatalogueUnit.h"
 
 #include "core/FileUnit.h"
-#include "core/FoldersUnit.h"
 #include "core/TextUnit.h"
-#include "platform/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-bool IsModuleFolderPath(const QString &path)
-{
-    return path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir();
-}
-
 bool ReadCatalogueEntry(const QString &storedPath, TCacheModule &cache, TCatalogueEntry &entry)
 {
     entry = TCatalogueEntry();
-    entry.Path = FileUtils::toSlashes(ExpandDataPath(storedPath));
+    // One spelling per folder, so that a rebuild finds the folder's record again.
+    entry.Path = ModulePathOf(storedPath);
     if (entry.Path.isEmpty())
         return false;
-    // One spelling per folder, so that a rebuild finds the folder's record again.
-    if (IsModuleFolderPath(entry.Path) && !entry.Path.endsWith(QLatin1Char('/')))
-        entry.Path += QLatin1Char('/');
     if (cache.CheckCache(entry.Path, entry.Name, entry.ShortName)) {
         entry.Kind = cache.Header.Kind;
         entry.Cached = true;
@@ -36,8 +27,8 @@ bool ReadCatalogueEntry(const QString &storedPath, TCacheModule &cache, TCatalog
     QString folder = entry.Path;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    QFile ini(FileUtils::resolveCaseInsensitive(folder, QStringLiteral("bibleqt.ini")));
-    if (!QFileInfo(ini.fileName()).isFile() || !ini.open(QIODevice::ReadOnly))
+    QFile ini;
+    if (!OpenModuleDescription(ini, ModuleDescriptionOf(folder)))
         return false;
 
     const TModuleEncoding encoding = ReadModuleEncoding(ini);

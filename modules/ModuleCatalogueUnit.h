@@ -31,9 +31,6 @@ struct TCatalogueEntry
 // short name that is given is followed by one blank.
 bool ReadCatalogueEntry(const QString &storedPath, TCacheModule &cache, TCatalogueEntry &entry);
 
-// Whether a path names a module folder rather than a module file.
-bool IsModuleFolderPath(const QString &path);
-
 // Copies the ordinary files directly inside `source` (no subfolders, links or
 // hidden files) into the existing folder `target`, replacing files of the same
 // name. A file that cannot be copied is skipped; returns how many were copied.
