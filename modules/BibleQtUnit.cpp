@@ -32,12 +32,6 @@ bool isFolderPath(const QString &path)
     return path.endsWith(QLatin1Char('/'));
 }
 
-int codePageOfCharset(int charset)
-{
-    const int codePage = CharsetToCodePage(charset);
-    return codePage == 0 ? CodePage::Program : codePage;
-}
-
 struct BookKeys
 {
     QString PathName;
@@ -130,7 +124,7 @@ void TBibleQtReader::readEncoding(QIODevice &ini)
     ModuleEncoding = ReadModuleEncoding(ini);
     DefaultEncodingUtf8 = ReadKeyValue("DefaultEncoding", ini).compare("utf-8", Qt::CaseInsensitive) == 0;
     ModuleIsUtf8 = ModuleEncoding.Utf8;
-    CodePage = codePageOfCharset(ModuleEncoding.Charset);
+    CodePage = ::CodePage::fromCharset(ModuleEncoding.Charset);
 }
 
 TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bool emptySignThrows)
