@@ -343,11 +343,13 @@ bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &module
     }
 }
 
-bool TBibleQtReader::openBook(BookFileReader &reader, const QString &bookFile)
+bool TBibleQtReader::openBook(BookFileReader &reader, const QString &bookFile, bool indexing)
 {
     const QString path = FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile);
-    if (bookFile.isEmpty() || !reader.Open(path))
+    if (bookFile.isEmpty() || !reader.Open(path)) {
+        ReportBookOpenFailed(path, indexing);
         return false;
+    }
     ModuleIsUtf8 = IsUtf8Text(reader.Head()) || DefaultEncodingUtf8;
     return true;
 }
@@ -355,10 +357,8 @@ bool TBibleQtReader::openBook(BookFileReader &reader, const QString &bookFile)
 bool TBibleQtReader::IndexBookChapters(const QString &bookFile, QList<TChapterLabel> &labels)
 {
     BookFileReader reader;
-    if (!openBook(reader, bookFile)) {
-        ReportBookOpenFailed(FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile), true);
+    if (!openBook(reader, bookFile, true))
         return false;
-    }
     FindChapterOffsets(reader, ChapterSign, labels, ChapterZero ? 1 : 0);
     return true;
 }
@@ -367,10 +367,8 @@ bool TBibleQtReader::ReadChapterVerses(const QString &bookFile, const QList<TCha
                                        QStringList &verses)
 {
     BookFileReader reader;
-    if (!openBook(reader, bookFile)) {
-        ReportBookOpenFailed(FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile), false);
+    if (!openBook(reader, bookFile, false))
         return false;
-    }
     ReadChapterFromFile(*this, reader, labels, true, verses, chapter);
     return true;
 }

@@ -133,7 +133,8 @@ private:
     // How the description and the books are decoded.
     void readEncoding(QIODevice &ini);
     ClassKeys readSignsAndClasses(QIODevice &ini, bool emptySignThrows);
-    bool openBook(BookFileReader &reader, const QString &bookFile);
+    // Opens a book for on-demand reading; a book that cannot be opened is reported.
+    bool openBook(BookFileReader &reader, const QString &bookFile, bool indexing);
     void clearClassList();
 
     class ProgressRelay : public TLoadProgress
