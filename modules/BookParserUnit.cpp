@@ -138,15 +138,36 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ');
 }
 
-// Region end of a chapter: the next label's offset when it marks a found sign.
-qint64 regionEnd(const QList<TChapterLabel> &labels, int chapter, qint64 textEnd)
+// Region of a chapter in a text of textEnd bytes: from its label's offset to
+// the next label's offset when that marks a found sign. False when the
+// chapter's sign was not found inside the text.
+bool chapterRegion(const QList<TChapterLabel> &labels, int chapter, qint64 textEnd, qint64 &start, qint64 &end)
 {
+    if (chapter < 0 || chapter >= labels.size())
+        return false;
+    start = labels[chapter].Offset;
+    if (start == TChapterLabel::NotFound || start < 0 || start >= textEnd)
+        return false;
+    end = textEnd;
     if (chapter + 1 < labels.size()) {
         const qint32 next = labels[chapter + 1].Offset;
         if (next != 0 && next != TChapterLabel::NotFound)
-            return qMin<qint64>(next, textEnd);
+            end = qMin<qint64>(next, textEnd);
     }
-    return textEnd;
+    return true;
+}
+
+// Gives each label the offset the next call of findSign returns, after
+// skipSigns calls passed over.
+template <class FindSign>
+void assignChapterOffsets(QList<TChapterLabel> &labels, int skipSigns, FindSign findSign)
+{
+    for (int i = 0; i < skipSigns; ++i)
+        findSign();
+    for (TChapterLabel &label : labels) {
+        const qint64 at = findSign();
+        label.Offset = at < 0 || at >= TChapterLabel::NotFound ? TChapterLabel::NotFound : qint32(at);
+    }
 }
 
 } // namespace
@@ -374,24 +395,14 @@ void FindChapterOffsets(QByteArrayView book, QByteArrayView chapterSign, QList<T
                         int skipSigns)
 {
     qsizetype pos = 0;
-    for (int i = 0; i < skipSigns; ++i)
-        FindSignInBuffer(book, pos, chapterSign);
-    for (TChapterLabel &label : labels) {
-        const qsizetype at = FindSignInBuffer(book, pos, chapterSign);
-        label.Offset = at < 0 || at >= TChapterLabel::NotFound ? TChapterLabel::NotFound : qint32(at);
-    }
+    assignChapterOffsets(labels, skipSigns, [&] { return qint64(FindSignInBuffer(book, pos, chapterSign)); });
 }
 
 void FindChapterOffsets(BookFileReader &reader, QByteArrayView chapterSign, QList<TChapterLabel> &labels,
                         int skipSigns)
 {
     reader.Seek(0);
-    for (int i = 0; i < skipSigns; ++i)
-        reader.FindSign(chapterSign);
-    for (TChapterLabel &label : labels) {
-        const qint64 at = reader.FindSign(chapterSign);
-        label.Offset = at < 0 || at >= TChapterLabel::NotFound ? TChapterLabel::NotFound : qint32(at);
-    }
+    assignChapterOffsets(labels, skipSigns, [&] { return reader.FindSign(chapterSign); });
 }
 
 QByteArrayView BookText(const QByteArray &book)
@@ -403,25 +414,21 @@ QByteArrayView BookText(const QByteArray &book)
 void ReadChapterFromBuffer(TBookReadState &state, QByteArrayView book, bool addNumbers, QStringList &verses,
                            int chapter, const QList<TChapterLabel> &labels)
 {
-    if (chapter < 0 || chapter >= labels.size())
+    qint64 start, end;
+    if (!chapterRegion(labels, chapter, book.size(), start, end))
         return;
-    const qint32 offset = labels[chapter].Offset;
-    if (offset == TChapterLabel::NotFound || offset < 0 || offset >= book.size())
-        return;
-    TBookBufferCursor cursor{book, offset, qsizetype(regionEnd(labels, chapter, book.size()))};
+    TBookBufferCursor cursor{book, qsizetype(start), qsizetype(end)};
     readChapter(state, cursor, addNumbers, verses);
 }
 
 void ReadChapterFromFile(TBookReadState &state, BookFileReader &reader, const QList<TChapterLabel> &labels,
                          bool addNumbers, QStringList &verses, int chapter)
 {
-    if (chapter < 0 || chapter >= labels.size())
+    qint64 start, end;
+    if (!chapterRegion(labels, chapter, reader.Size(), start, end))
         return;
-    const qint32 offset = labels[chapter].Offset;
-    if (offset == TChapterLabel::NotFound || offset < 0 || offset >= reader.Size())
-        return;
-    reader.Seek(offset);
-    TBookFileCursor cursor{reader, regionEnd(labels, chapter, reader.Size())};
+    reader.Seek(start);
+    TBookFileCursor cursor{reader, end};
     readChapter(state, cursor, addNumbers, verses);
 }
 
