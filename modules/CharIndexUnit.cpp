@@ -136,36 +136,18 @@ TCharIndex::TCharIndex(const QString &fileName) : m_fileName(fileName)
 
 TCharIndex::~TCharIndex() = default;
 
-bool TCharIndex::InsertReference(const TReference &ref, TReferenceList &list, qsizetype high, qsizetype low)
-{
-    if (list.isEmpty() || Aborted()) {
-        list.append(ref);
-        return true;
-    }
-    qsizetype lo = std::max<qsizetype>(low, 0), hi = std::min(high, list.size() - 1);
-    while (lo <= hi) {
-        const qsizetype mid = lo + (hi - lo + 1) / 2;
-        const int c = TReference::Compare(list[mid], ref);
-        if (c == 0)
-            return false;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    list.insert(lo, ref);
-    return true;
-}
+namespace {
 
-bool TCharIndex::FindReferenceMove(const TReference &ref, const TReferenceList &list, qsizetype high, qsizetype low,
-                                   TReferenceList &out)
+// Binary search of ref in the sorted list[low..high]: true when it is there;
+// otherwise `at` is where the order puts it.
+bool findSorted(const TReference &ref, const TReferenceList &list, qsizetype high, qsizetype low, qsizetype &at)
 {
     qsizetype lo = std::max<qsizetype>(low, 0), hi = std::min(high, list.size() - 1);
     while (lo <= hi) {
         const qsizetype mid = lo + (hi - lo + 1) / 2;
         const int c = TReference::Compare(list[mid], ref);
         if (c == 0) {
-            out.append(ref);
+            at = mid;
             return true;
         }
         if (c < 0)
@@ -173,7 +155,33 @@ bool TCharIndex::FindReferenceMove(const TReference &ref, const TReferenceList &
         else
             hi = mid - 1;
     }
+    at = lo;
     return false;
+}
+
+} // namespace
+
+bool TCharIndex::InsertReference(const TReference &ref, TReferenceList &list, qsizetype high, qsizetype low)
+{
+    if (list.isEmpty() || Aborted()) {
+        list.append(ref);
+        return true;
+    }
+    qsizetype at;
+    if (findSorted(ref, list, high, low, at))
+        return false;
+    list.insert(at, ref);
+    return true;
+}
+
+bool TCharIndex::FindReferenceMove(const TReference &ref, const TReferenceList &list, qsizetype high, qsizetype low,
+                                   TReferenceList &out)
+{
+    qsizetype at;
+    if (!findSorted(ref, list, high, low, at))
+        return false;
+    out.append(ref);
+    return true;
 }
 
 TReferenceList &TCharIndex::IntersectMove(TReferenceList &out, const TReferenceList &a, bool clearOut,
