@@ -354,11 +354,6 @@ bool TCharIndexV21::FindWord(const QString &word, TReferenceList &out)
     return true;
 }
 
-void TCharIndexV21::ClearList(TReferenceList &list)
-{
-    list.clear();
-}
-
 bool TCharIndexV21::CreateIndex()
 {
     return CreateIndexEx(true, false);

@@ -44,7 +44,6 @@ public:
     // a control character or a double quote inside).
     int AddWord(const QString &word, int cls, int verse, int chapter, int book) override;
     bool FindWord(const QString &word, TReferenceList &out) override;
-    void ClearList(TReferenceList &list) override;
 
     // Starts building: false when the name is empty, an old file cannot be
     // removed or the folder cannot take a new file. Nothing is written before
