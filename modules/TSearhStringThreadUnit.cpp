@@ -166,39 +166,36 @@ QString TSearchStringThread::TakeSearchText()
     return m_pendingText;
 }
 
-TSearchStringThread::Outcome TSearchStringThread::runQuery(const QString &text)
+void TSearchStringThread::runQuery(const QString &text)
 {
-    Outcome outcome = Outcome::Completed;
+    bool damaged = false;
     try {
         m_index->Search(text);
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         if (!m_index->Damaged())
             throw;
-        outcome = Outcome::Damaged;
+        damaged = true;
     }
     bool deliver = false;
     {
         std::lock_guard lock(m_lock);
-        if (outcome == Outcome::Completed && !m_cancelled && !m_index->Aborted()) {
+        if (!damaged && !m_cancelled && !m_index->Aborted()) {
             m_lastResult = m_index->Results();
             m_resultText = text;
             m_hasResult = true;
             deliver = !m_newRequest;
         } else {
             m_hasResult = false;
-            if (outcome == Outcome::Completed)
-                outcome = Outcome::Stopped;
         }
     }
     // The worker waits until the GUI thread has taken the result.
     if (deliver)
         TThread::Synchronize([this] { SyncSearchDone(); });
-    if (outcome == Outcome::Damaged)
+    if (damaged)
         TThread::Synchronize([this] {
             if (OnIndexDamaged && !Terminated())
                 OnIndexDamaged(this);
         });
-    return outcome;
 }
 
 void TSearchStringThread::Execute()

@@ -75,8 +75,8 @@ protected:
     void TerminatedSet() override;
 
 private:
-    enum class Outcome { Completed, Stopped, Damaged, Failed };
-    Outcome runQuery(const QString &text);
+    // Runs one query and hands its result (or the index's damage) to the GUI thread.
+    void runQuery(const QString &text);
 
     TCriticalSection m_lock;
     bool m_busy = false;
