@@ -4,9 +4,7 @@
 
 #include "core/TextUnit.h"
 #include "modules/ModuleTextUnit.h"
-
-#include <QCoreApplication>
-#include <QThread>
+#include "platform/ThreadUnit.h"
 
 QStringList &BranchGroupNames()
 {
@@ -46,13 +44,7 @@ void TModuleItem::StopSearchThread()
     SearchThread->Terminate();
     // A search that is still delivering waits for the GUI thread; serving its
     // call here is what lets it finish. Other threads (the index builder) only sleep.
-    QCoreApplication *app = QCoreApplication::instance();
-    const bool onGuiThread = app && QThread::currentThread() == app->thread();
-    while (SearchThread->IsBusy()) {
-        if (onGuiThread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(1);
-    }
+    ProcessMessagesUntil([this] { return !SearchThread->IsBusy(); });
     SearchThread->WaitFor();
     delete SearchThread;
     SearchThread = nullptr;
