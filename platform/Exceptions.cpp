@@ -4,13 +4,18 @@
 
 #include <cstdlib>
 
-QString DemangledTypeName(const std::type_info &type)
+QString DemangledName(const char *mangled)
 {
     int status = 0;
-    char *readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    const QString name = QString::fromLatin1(status == 0 && readable ? readable : type.name());
+    char *readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromUtf8(status == 0 && readable ? readable : mangled);
     std::free(readable);
     return name;
+}
+
+QString DemangledTypeName(const std::type_info &type)
+{
+    return DemangledName(type.name());
 }
 
 QString ExceptionClassName(std::exception_ptr error)

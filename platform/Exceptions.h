@@ -43,6 +43,8 @@ public:
     using Exception::Exception;
 };
 
+// A mangled C++ name made readable; a name that is not mangled comes back as it is.
+QString DemangledName(const char *mangled);
 // The readable name of a type ("std::runtime_error", "EFileError", "int").
 QString DemangledTypeName(const std::type_info &type);
 

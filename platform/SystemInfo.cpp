@@ -1,17 +1,17 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/Exceptions.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -25,15 +25,6 @@ QByteArray readProcFile(const char *path)
     // Files of /proc report a size of 0: read until the end instead.
     QFile f(QString::fromLatin1(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString demangle(const char *name)
-{
-    int status = 0;
-    char *readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    const QString out = QString::fromUtf8(status == 0 && readable ? readable : name);
-    std::free(readable);
-    return out;
 }
 
 QString baseName(const QString &path)
@@ -113,7 +104,7 @@ QList<StackFrame> captureStack(int skip)
                 frame.module = QString::fromLocal8Bit(info.dli_fname);
             frame.moduleBase = quintptr(info.dli_fbase);
             if (info.dli_sname) {
-                frame.symbol = demangle(info.dli_sname);
+                frame.symbol = DemangledName(info.dli_sname);
                 frame.symbolAddress = quintptr(info.dli_saddr);
             }
         }
