@@ -1,10 +1,10 @@
 #include "modules/CacheModuleUnit.h"
 #include "core/StreamUnit.h"
-#include "core/FoldersUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "ModuleSamples.h"
+#include "TempDataFolder.h"
 #include "tests/TestSupport.h"
 
 #include <QBuffer>
@@ -59,17 +59,9 @@ qint32 shifted(qint32 stamp, int seconds)
     return DosDateTime(DosDateTimeToDateTime(stamp).addSecs(seconds));
 }
 
-class CacheModule : public ::testing::Test
+class CacheModule : public TempDataFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        savedDataFolder = DataFolder;
-        DataFolder = dir.path() + '/';
-    }
-    void TearDown() override { DataFolder = savedDataFolder; }
-
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A module file; Bible-text module files are written only beside a "bibleqt.ini".
@@ -97,8 +89,6 @@ protected:
         return folder;
     }
 
-    QTemporaryDir dir;
-    QString savedDataFolder;
     TCacheModule cache;
     ScopedMessageBoxRecorder boxes;
     QList<MessageBoxRequest> &messages = boxes.shown;

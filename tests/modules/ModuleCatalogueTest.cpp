@@ -5,7 +5,7 @@
 
 #include "BibleQtSamples.h"
 #include "ModuleSamples.h"
-#include "core/FoldersUnit.h"
+#include "TempDataFolder.h"
 #include "modules/BibleQtUnit.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -18,17 +18,9 @@ using namespace BibleQtSamples;
 
 namespace {
 
-class ModuleCatalogue : public ::testing::Test
+class ModuleCatalogue : public TempDataFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        savedDataFolder = DataFolder;
-        DataFolder = dir.path() + '/';
-    }
-    void TearDown() override { DataFolder = savedDataFolder; }
-
     QString writeIni(const QString &folder, const QByteArray &bytes)
     {
         const QString path = dir.filePath(folder) + '/';
@@ -36,8 +28,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir dir;
-    QString savedDataFolder;
     TCacheModule cache;
 };
 
