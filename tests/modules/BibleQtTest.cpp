@@ -91,6 +91,15 @@ QStringList versesOf(const TBook &book, int chapter)
     return book.Chapters.Get(chapter)->Verses;
 }
 
+// Puts the reader in on-demand mode on the folder and loads its class list.
+bool loadOnDemand(RecordingReader &reader, const QString &folder)
+{
+    reader.LoadAllBooks = false;
+    reader.CurrentModuleFolder = folder;
+    TClassesList<TModuleItem> none;
+    return reader.LoadBibleIndex(0, none);
+}
+
 TEST(BibleQt, ClassDivisionInBothModes)
 {
     struct Case
@@ -139,10 +148,7 @@ TEST(BibleQt, ClassDivisionInBothModes)
         EXPECT_EQ(full.steps, c.entries);
 
         RecordingReader onDemand;
-        onDemand.LoadAllBooks = false;
-        onDemand.CurrentModuleFolder = folder;
-        TClassesList<TModuleItem> none;
-        ASSERT_TRUE(onDemand.LoadBibleIndex(0, none));
+        ASSERT_TRUE(loadOnDemand(onDemand, folder));
         EXPECT_EQ(classListShape(onDemand), c.shape);
         EXPECT_EQ(onDemand.WholeEntry, TBibleQtReader::weWholeBible);
     }
@@ -269,11 +275,8 @@ TEST(BibleQt, ModulesThatCannotBeRead)
         // The class list of the on-demand mode: a missing file leaves only the
         // whole-module entry; an empty sign is an error that is reported.
         RecordingReader onDemand;
-        onDemand.LoadAllBooks = false;
-        onDemand.CurrentModuleFolder = folder;
-        TClassesList<TModuleItem> none;
         const bool emptySign = QString(c.name).startsWith("empty");
-        EXPECT_EQ(onDemand.LoadBibleIndex(0, none), !c.reported && !emptySign);
+        EXPECT_EQ(loadOnDemand(onDemand, folder), !c.reported && !emptySign);
         EXPECT_EQ(onDemand.indexErrors.size(), emptySign ? 1 : 0);
         if (c.reported || emptySign)
             EXPECT_TRUE(onDemand.ClassEntries.isEmpty());
@@ -313,10 +316,7 @@ TEST(BibleQt, OnDemandReadingMatchesTheFullReading)
     EXPECT_EQ(labels, (QStringList{"1", "2", "3", "4"}));
 
     RecordingReader onDemand;
-    onDemand.LoadAllBooks = false;
-    onDemand.CurrentModuleFolder = folder;
-    TClassesList<TModuleItem> none;
-    ASSERT_TRUE(onDemand.LoadBibleIndex(0, none));
+    ASSERT_TRUE(loadOnDemand(onDemand, folder));
     ASSERT_EQ(classListShape(onDemand), (QList<std::pair<int, qsizetype>>{{2, 2}}));
     for (qsizetype b = 0; b < 2; ++b) {
         const TBook *fullBook = module.Branches->Get(0)->Books.GetObject(b);
@@ -508,10 +508,7 @@ TEST(BibleQt, ClassListOfLoadedModules)
     const QString folder = folderOf(dir, "songs");
     writeBytes(folder + "bibleqt.ini", textBytes({"Bible = n", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 0"}));
     RecordingReader onDemand;
-    onDemand.LoadAllBooks = false;
-    onDemand.CurrentModuleFolder = folder;
-    TClassesList<TModuleItem> none;
-    ASSERT_TRUE(onDemand.LoadBibleIndex(0, none));
+    ASSERT_TRUE(loadOnDemand(onDemand, folder));
     EXPECT_EQ(onDemand.WholeEntry, TBibleQtReader::weAll);
     EXPECT_TRUE(onDemand.ClassEntries.isEmpty());
 }
