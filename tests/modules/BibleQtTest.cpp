@@ -278,8 +278,9 @@ TEST(BibleQt, ModulesThatCannotBeRead)
         const bool emptySign = QString(c.name).startsWith("empty");
         EXPECT_EQ(loadOnDemand(onDemand, folder), !c.reported && !emptySign);
         EXPECT_EQ(onDemand.indexErrors.size(), emptySign ? 1 : 0);
-        if (c.reported || emptySign)
+        if (c.reported || emptySign) {
             EXPECT_TRUE(onDemand.ClassEntries.isEmpty());
+        }
     }
 }
 
