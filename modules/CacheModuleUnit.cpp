@@ -253,7 +253,7 @@ QString TCacheModule::containerOf(const QString &modulePath)
     return FileUtils::resolveCaseInsensitive(modulePath, CacheFileName);
 }
 
-QString TCacheModule::ContainerPathOf(const QString &path) const
+QString TCacheModule::ContainerPathOf(const QString &path)
 {
     return containerOf(ModulePathOf(path));
 }

@@ -111,7 +111,7 @@ public:
     // The container of a module path: the path itself for a module file,
     // "lumiscript.cache" inside it for a folder (an existing file of that name
     // in any letter case is used).
-    QString ContainerPathOf(const QString &modulePath) const;
+    static QString ContainerPathOf(const QString &modulePath);
 
     // Steps of the operations above, open for the folder reader and for tests.
     // Reads the header into Header; the version, or 0 for a wrong magic or a

@@ -19,7 +19,7 @@ const QString DefaultIndexName = QStringLiteral("lumiscript.idx");
 // The file whose date the index takes: the module file, or a folder's cache.
 QString dateSourceOf(const TModuleItem *item)
 {
-    return TCacheModule().ContainerPathOf(item->Path);
+    return TCacheModule::ContainerPathOf(item->Path);
 }
 
 QDateTime modifiedAt(const QString &path)
