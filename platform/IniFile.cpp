@@ -125,8 +125,9 @@ const TCustomIniFile::Line *TCustomIniFile::findLine(const QString &section, con
     const Section *s = findSection(section);
     if (!s)
         return nullptr;
+    const QString wanted = key.trimmed();
     for (const Line &l : s->lines) {
-        if (!l.key.isEmpty() && sameName(l.key, key.trimmed()))
+        if (!l.key.isEmpty() && sameName(l.key, wanted))
             return &l;
     }
     return nullptr;
@@ -261,7 +262,8 @@ void TCustomIniFile::DeleteKey(const QString &section, const QString &key)
     Section *s = findSection(section);
     if (!s)
         return;
-    const qsizetype removed = s->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, key.trimmed()); });
+    const QString wanted = key.trimmed();
+    const qsizetype removed = s->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, wanted); });
     if (removed)
         Changed();
 }
@@ -269,7 +271,8 @@ void TCustomIniFile::DeleteKey(const QString &section, const QString &key)
 void TCustomIniFile::EraseSection(const QString &section)
 {
     BeforeRead();
-    const qsizetype removed = m_sections.removeIf([&](const Section &s) { return s.hasHeader && sameName(s.name, section.trimmed()); });
+    const QString wanted = section.trimmed();
+    const qsizetype removed = m_sections.removeIf([&](const Section &s) { return s.hasHeader && sameName(s.name, wanted); });
     if (removed)
         Changed();
 }
