@@ -1,19 +1,16 @@
 #include "platform/ApplicationUnit.h"
 
 #include "platform/Exceptions.h"
+#include "platform/HandlerSlot.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/ThreadUnit.h"
 
-#include <QMutex>
-
 namespace {
 
-QMutex handlerLock;
-
-TApplicationExceptionHandler &handlerSlot()
+THandlerSlot<TApplicationExceptionHandler> &handlerSlot()
 {
-    static TApplicationExceptionHandler handler;
-    return handler;
+    static THandlerSlot<TApplicationExceptionHandler> slot;
+    return slot;
 }
 
 } // namespace
@@ -38,19 +35,12 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 TApplicationExceptionHandler SetApplicationExceptionHandler(TApplicationExceptionHandler handler)
 {
-    QMutexLocker guard(&handlerLock);
-    TApplicationExceptionHandler previous = std::move(handlerSlot());
-    handlerSlot() = std::move(handler);
-    return previous;
+    return handlerSlot().Exchange(std::move(handler));
 }
 
 void HandleApplicationException(std::exception_ptr error)
 {
-    TApplicationExceptionHandler handler;
-    {
-        QMutexLocker guard(&handlerLock);
-        handler = handlerSlot();
-    }
+    const TApplicationExceptionHandler handler = handlerSlot().Get();
     try {
         if (handler)
             handler(error);

@@ -1,19 +1,18 @@
 #include "platform/MessageBoxUnit.h"
 
+#include "platform/HandlerSlot.h"
 #include "platform/ThreadUnit.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMutex>
 #include <QThread>
 
 namespace {
 
-QMutex handlerLock;
-MessageBoxHandler &handlerSlot()
+THandlerSlot<MessageBoxHandler> &handlerSlot()
 {
-    static MessageBoxHandler handler;
-    return handler;
+    static THandlerSlot<MessageBoxHandler> slot;
+    return slot;
 }
 
 int showReal(const MessageBoxRequest &r)
@@ -47,11 +46,7 @@ int showReal(const MessageBoxRequest &r)
 
 int showOnThisThread(const MessageBoxRequest &r)
 {
-    MessageBoxHandler handler;
-    {
-        QMutexLocker guard(&handlerLock);
-        handler = handlerSlot();
-    }
+    const MessageBoxHandler handler = handlerSlot().Get();
     return handler ? handler(r) : showReal(r);
 }
 
@@ -79,10 +74,7 @@ int ShowMessageBox(const QString &text, const QString &caption, MsgIcon icon, Ms
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    QMutexLocker guard(&handlerLock);
-    MessageBoxHandler previous = std::move(handlerSlot());
-    handlerSlot() = std::move(handler);
-    return previous;
+    return handlerSlot().Exchange(std::move(handler));
 }
 
 ScopedMessageBoxRecorder::ScopedMessageBoxRecorder(int answer_) : answer(answer_)

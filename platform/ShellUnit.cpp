@@ -1,36 +1,28 @@
 #include "platform/ShellUnit.h"
 
+#include "platform/HandlerSlot.h"
+
 #include <QDesktopServices>
-#include <QMutex>
 
 namespace {
 
-QMutex handlerLock;
-
-OpenUrlHandler &handlerSlot()
+THandlerSlot<OpenUrlHandler> &handlerSlot()
 {
-    static OpenUrlHandler handler;
-    return handler;
+    static THandlerSlot<OpenUrlHandler> slot;
+    return slot;
 }
 
 } // namespace
 
 bool OpenUrl(const QUrl &url)
 {
-    OpenUrlHandler handler;
-    {
-        QMutexLocker guard(&handlerLock);
-        handler = handlerSlot();
-    }
+    const OpenUrlHandler handler = handlerSlot().Get();
     return handler ? handler(url) : QDesktopServices::openUrl(url);
 }
 
 OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler)
 {
-    QMutexLocker guard(&handlerLock);
-    OpenUrlHandler previous = std::move(handlerSlot());
-    handlerSlot() = std::move(handler);
-    return previous;
+    return handlerSlot().Exchange(std::move(handler));
 }
 
 ScopedOpenUrlRecorder::ScopedOpenUrlRecorder(bool answer_) : answer(answer_)

@@ -1,6 +1,7 @@
 #include "platform/ThreadUnit.h"
 
 #include "platform/Exceptions.h"
+#include "platform/HandlerSlot.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,7 +30,7 @@ struct SyncState
     std::condition_variable guiWake;  // a call arrived or a worker ended
     std::condition_variable callDone; // a call has run
     std::deque<SyncCall *> queue;
-    TThreadExceptionInfoHandler handler;
+    THandlerSlot<TThreadExceptionInfoHandler> handler;
 };
 
 SyncState &state()
@@ -55,11 +56,7 @@ void defaultExceptionHandler(const TThreadExceptionInfo &info)
 void reportToGui(const TThreadExceptionInfo &info)
 {
     auto deliver = [info] {
-        TThreadExceptionInfoHandler handler;
-        {
-            std::lock_guard lock(state().mutex);
-            handler = state().handler;
-        }
+        const TThreadExceptionInfoHandler handler = state().handler.Get();
         (handler ? handler : defaultExceptionHandler)(info);
     };
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -384,8 +381,5 @@ void SetThreadExceptionHandler(TThreadExceptionHandler handler)
 
 TThreadExceptionInfoHandler SetThreadExceptionInfoHandler(TThreadExceptionInfoHandler handler)
 {
-    std::lock_guard lock(state().mutex);
-    TThreadExceptionInfoHandler previous = std::move(state().handler);
-    state().handler = std::move(handler);
-    return previous;
+    return state().handler.Exchange(std::move(handler));
 }
