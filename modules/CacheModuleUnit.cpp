@@ -50,6 +50,24 @@ void readFileEntries(QIODevice &stream, TClassesList<TModuleFile> &list)
     }
 }
 
+// Reads the stored file list: false when the folder's files have changed since
+// it was written (a module file, or a folder without a readable description,
+// has nothing to compare).
+bool storedFilesCurrent(QIODevice &stream, const QString &modulePath)
+{
+    TClassesList<TModuleFile> stored, current;
+    readFileEntries(stream, stored);
+    TCacheModule::ListModuleFiles(modulePath, current);
+    return current.isEmpty() || TCacheModule::SameFileLists(stored, current);
+}
+
+// The compressed body the header announces must follow in full.
+void checkBodyFits(const TContainerHeader &header, QIODevice &stream)
+{
+    if (header.CompressedSize > quint64(stream.bytesAvailable()))
+        throw EFormatError(QStringLiteral("Damaged module data: the body is cut short"));
+}
+
 // A regular, not hidden file: size and DOS stamp; otherwise 0 and 0.
 void statModuleFile(const QString &path, TModuleFile &file)
 {
@@ -367,14 +385,10 @@ bool TCacheModule::CheckCache(const QString &path, QString &name, QString &short
     try {
         shortName = ReadStreamString(file);
         name = ReadStreamString(file);
-        TClassesList<TModuleFile> stored;
-        readFileEntries(file, stored);
+        const bool filesCurrent = storedFilesCurrent(file, p);
         // Only the structure is checked here; the body is verified when it is read.
-        if (Header.CompressedSize > quint64(file.bytesAvailable()))
-            throw EFormatError(QStringLiteral("Damaged module data: the body is cut short"));
-        TClassesList<TModuleFile> current;
-        ListModuleFiles(p, current);
-        if (!current.isEmpty() && !SameFileLists(stored, current)) {
+        checkBodyFits(Header, file);
+        if (!filesCurrent) {
             fail(crStale, QString(), false);
             return false;
         }
@@ -405,17 +419,13 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
     scratch.ShortName = ReadStreamString(stream);
     scratch.Name = ReadStreamString(stream);
 
-    TClassesList<TModuleFile> stored, current;
-    readFileEntries(stream, stored);
-    ListModuleFiles(path, current);
-    if (!current.isEmpty() && !SameFileLists(stored, current)) {
+    if (!storedFilesCurrent(stream, path)) {
         fail(crStale, QString(), false);
         return false;
     }
 
+    checkBodyFits(Header, stream);
     const quint64 compressedSize = Header.CompressedSize, plainSize = Header.PlainSize;
-    if (compressedSize > quint64(stream.bytesAvailable()))
-        throw EFormatError(QStringLiteral("Damaged module data: the body is cut short"));
     if (plainSize > MaxPlainSize || plainSize > compressedSize * MaxInflateRatio + 1024)
         throw EFormatError(QStringLiteral("Damaged module data: impossible body size %1").arg(plainSize));
     const QByteArray compressed = ReadStreamBytes(stream, qint64(compressedSize));
