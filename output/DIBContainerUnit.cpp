@@ -28,6 +28,26 @@ int TDIBImageList::Add(std::shared_ptr<TImage32> picture)
     return int(m_items.size()) - 1;
 }
 
+void TDIBImageList::Assign(int index, const TImage32 &picture)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    *m_items[index] = picture;
+    changed();
+}
+
+void TDIBImageList::Clear()
+{
+    m_items.clear();
+    changed();
+}
+
+void TDIBImageList::changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
 void DrawImage32(QPainter &painter, const QRectF &box, const TImage32 &picture)
 {
     painter.save();

@@ -25,15 +25,30 @@ class TDIBImagesText;
 class TDIBImageList
 {
 public:
+    // A list owned by a control is named after it.
+    const QString &Name() const { return m_name; }
+    void SetName(const QString &name) { m_name = name; }
+
     int Count() const { return int(m_items.size()); }
     // Null for an index out of range.
     std::shared_ptr<TImage32> Item(int index) const;
     // Appends a picture (a new 1 x 1 transparent one when none is given) and
     // returns its index.
     int Add(std::shared_ptr<TImage32> picture = nullptr);
-    void Clear() { m_items.clear(); }
+    // Copies the picture into item `index` (out of range: nothing), so every
+    // control showing the item shows it, and tells OnChange.
+    void Assign(int index, const TImage32 &picture);
+    // Empties the list and tells OnChange.
+    void Clear();
+
+    // A picture was assigned or the list emptied; a picture written in place
+    // through Item goes unnoticed.
+    std::function<void()> OnChange;
 
 private:
+    void changed();
+
+    QString m_name;
     QList<std::shared_ptr<TImage32>> m_items;
 };
 
