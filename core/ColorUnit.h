@@ -20,6 +20,11 @@ constexpr TColor clActiveBorder = clSystemColor | 10;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clHotLight = clSystemColor | 26;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clWhite = 0xFFFFFF;
 
 // A system colour resolved to its RGB value (from the application's palette);
 // any other colour with its high byte cleared.

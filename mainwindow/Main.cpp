@@ -136,6 +136,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     BindNavigationLists();
     BindQuickInput();
+    BindModuleTabs();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);

@@ -51,6 +51,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class TBalloonHint;
+class TCoolTabSet;
 class TDoubleSlideForm;
 class TKeyDispatcher;
 class TNavListBox;
@@ -111,6 +112,13 @@ extern QStringList MainErrorMessages;
 enum : int {
     // Start-up found no module it could open.
     emNoModule = 17,
+};
+
+// Entries of MainTextMessages read by name.
+enum : int {
+    // The roles of the first and second translation in a module tab's balloon.
+    tmFirstTranslation = 31,
+    tmSecondTranslation = 32,
 };
 
 class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost
@@ -192,7 +200,8 @@ public:
     // --- catalogue and navigation ------------------------------------------------
     // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
     TClassesList<TModuleItem> BibleModules;
-    // First and second translation in BibleModules; -1 for none.
+    // First and second translation in BibleModules; -1 for none. They mirror
+    // the tabs of CTSBooks on the Bible page.
     int ModuleIndex = -1;
     int SecondModuleIndex = -1;
     QString SecondModuleFolder;
@@ -260,7 +269,12 @@ public:
     // Module bar: translation tabs, search, quick input.
     QWidget *Panel_MudulesSearch = nullptr;
     QWidget *PanelModulesSel = nullptr;
-    QTabBar *CTSBooks = nullptr;
+    // One tab per module of the mode (top position, two selections, gradient).
+    TCoolTabSet *CTSBooks = nullptr;
+    // Its popup: long or short captions, then the plug-in page's module commands.
+    QMenu *PUBooks = nullptr;
+    QAction *N_LongName = nullptr;
+    QAction *N_ShortName = nullptr;
     QWidget *PanelSearch = nullptr;
     QStackedWidget *NotebookSearch = nullptr;
     QProgressBar *PBCreaIDX = nullptr;
@@ -556,6 +570,30 @@ public:
     // The window's balloon hint (quick-input errors, module names, button hints).
     TBalloonHint *BalloonHint = nullptr;
 
+    // --- module tabs -------------------------------------------------------------------
+    // The handlers of CTSBooks and PUBooks (construction).
+    void BindModuleTabs();
+    // Before the first translation changes to `newTab`: on a plug-in page the
+    // frame chooses; on the Bible and Text pages another module folder loads
+    // its lists and keeps the place, a module that cannot be loaded is refused
+    // and the previous one reloaded.
+    void TSBooks_Change(int newTab, bool &allowChange);
+    // Before the second translation changes (-1 none).
+    void CTSBooksChangeSecond(int newTab, bool &allowChange);
+    // The module's names in a balloon under the hovered tab; hidden again
+    // when the mouse leaves it.
+    void CTSBooksMouseOnTab(int tab, int x, int y);
+    void CTSBooksMouseTabLive();
+    // The wheel scrolls the tabs while the mouse is over them.
+    void CTSBooksMouseMove();
+    void PUBooksPopup();
+    void N_LongNameClick();
+    void N_ShortNameClick();
+    // PUBooks with the plug-in's module menu (null on the Bible and Text pages).
+    void RebuildModuleMenu(QMenu *pluginMenu);
+    // Set while FillModuleTabs selects the tabs.
+    bool FillingModuleTabs = false;
+
     // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // What the live window has just shown goes into the history.
     void AddShownToHistory();
@@ -730,7 +768,10 @@ public:
     void CreatePluginPages();
     // The frame of the page shown, null on the Bible and Text pages.
     TPluginFrame *ActivePluginFrame() const;
-    // "Bible", "Text" or the shown frame's name: the section of the mode's style.
+    // "Bible" for page 0, "Text" for page 1, the shown frame's name for any
+    // other: the section of the mode's style and the journal name of the mode.
+    QString ModeName(int page) const;
+    // ModeName of the page shown.
     QString CurrentModeName() const;
     // 0 the Bible page, 1 the Text page; other values are ignored.
     void ShowPage(int page);
@@ -738,9 +779,11 @@ public:
     void ShowPluginPage(TPluginFrame *frame);
     void MainPageControlChanging();
     void MainPageControlChange();
-    // One tab per module (long names when the mode's style asks for them),
-    // the first tab selected without change events.
+    // One tab per module (long names when the mode's style asks for them);
+    // both selections are made with their change events, FillingModuleTabs set.
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
+    // The module list the tabs show: the shown frame's, else BibleModules.
+    const TClassesList<TModuleItem> &ModeModules() const;
     // The search panel of module `index` of the mode's list follows its index state.
     void UpdateSearchPanel(int index);
 
@@ -869,10 +912,17 @@ private:
     bool goToRowQuote(const QListWidget *list, int row);
     // The quick-input box shows the error of a reference that leads nowhere.
     void showAddressError();
+    // The captions of the tabs, long or short, with the popup and the mode's
+    // style following.
+    void setTabCaptionLength(bool longNames);
+    // GoToQuote's first step: the tabs of the quote's translations selected.
+    void selectQuoteModules(const TQuote &quote);
     // The three display buttons above the verse list (construction).
     QWidget *createVerseListBar();
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
+    // The display style of the mode shown, null without settings.
+    TPluginParams *modeStyle() const;
     // A verse row's height, measured when it is not known yet.
     int verseRowHeight(int row);
     // The verse list laid out again for new row heights.

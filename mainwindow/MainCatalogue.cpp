@@ -1,22 +1,17 @@
 // The main window's module catalogue: its module lists built from the
 // configured module paths, the search machinery of every module with the
-// index builder's lifetime, and the pages and module tabs the catalogue fills.
+// index builder's lifetime, and the pages whose module tabs the catalogue fills.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "modules/ModuleCatalogueUnit.h"
 
 #include <QSignalBlocker>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-TPluginParams *styleOf(const QString &mode)
-{
-    return Params ? Params->FindPluginParams(mode) : nullptr;
-}
 
 qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &path)
 {
@@ -28,13 +23,6 @@ qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &pa
             return i;
     }
     return -1;
-}
-
-void clearTabs(QTabBar *tabs)
-{
-    const QSignalBlocker block(tabs);
-    while (tabs->count() > 0)
-        tabs->removeTab(tabs->count() - 1);
 }
 
 // The page control switched by code: the page left and the page shown are
@@ -109,7 +97,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
     StopIndexThread();
     if (Params)
         LoadAllBooks = Params->loadallbooks;
-    clearTabs(CTSBooks);
+    CTSBooks->Clear();
     BibleModules.Clear();
     if (PluginFrameList)
         for (TPluginFrame *frame : *PluginFrameList)
@@ -180,7 +168,8 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
     const int count = int(BibleModules.Count());
     if (count > 0) {
         ModuleIndex = storedFirst > 0 && storedFirst < count ? storedFirst : 0;
-        SecondModuleIndex = storedSecond >= 0 && storedSecond < count ? storedSecond : -1;
+        // The strip never selects one tab twice.
+        SecondModuleIndex = storedSecond >= 0 && storedSecond < count && storedSecond != ModuleIndex ? storedSecond : -1;
         SecondModuleFolder = SecondModuleIndex >= 0 ? BibleModules[SecondModuleIndex]->Path : QString();
         CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
     } else {
@@ -195,7 +184,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
             FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
     } else if (TPluginFrame *frame = ActivePluginFrame()) {
         frame->FModuleIndex = -2;
-        const TPluginParams *style = styleOf(frame->FPluginName);
+        const TPluginParams *style = modeStyle();
         const int n = int(frame->FModules.Count());
         const int first = style && style->defmoduletabindex > 0 && style->defmoduletabindex < n
                               ? style->defmoduletabindex
@@ -204,11 +193,11 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
         const int second = style && style->defmoduletabindexsecond > 0 && style->defmoduletabindexsecond < n
                                ? style->defmoduletabindexsecond
                                : -1;
+        // With modules the tab change tells the page; without, it is asked here.
         if (n > 0)
             FillModuleTabs(frame->FModules, first, second);
-        // The tabs were filled without change events: the page is told here.
-        if (frame->SelectModule(first) && n > 0)
-            frame->FModuleIndex = first;
+        else
+            frame->SelectModule(first);
     }
 }
 
@@ -268,14 +257,12 @@ QList<TClassesList<TModuleItem> *> TMainForm::IndexModuleLists()
 
 void TMainForm::UpdateIndexProgress()
 {
-    UpdateSearchPanel(CTSBooks->currentIndex());
+    UpdateSearchPanel(CTSBooks->TabIndex());
 }
 
 void TMainForm::UpdateSearchPanel(int index)
 {
-    const TPluginFrame *frame = ActivePluginFrame();
-    const TClassesList<TModuleItem> &modules = frame ? frame->FModules : BibleModules;
-    if (index < 0 || index >= modules.Count())
+    if (index < 0 || index >= ModeModules().Count())
         return;
     emit searchPanelUpdated(index);
 }
@@ -327,17 +314,6 @@ TPluginFrame *TMainForm::ActivePluginFrame() const
     return PluginFrameList->Get(page - 2);
 }
 
-QString TMainForm::CurrentModeName() const
-{
-    const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
-    if (page <= 0)
-        return BibleModeName;
-    if (page == 1)
-        return TextModeName;
-    const TPluginFrame *frame = ActivePluginFrame();
-    return frame ? frame->FPluginName : QString();
-}
-
 void TMainForm::ShowPage(int page)
 {
     if (page == 0 || page == 1)
@@ -357,7 +333,7 @@ void TMainForm::MainPageControlChanging()
 {
     // A search still running on the page being left is dropped.
     const TPluginFrame *frame = ActivePluginFrame();
-    const TClassesList<TModuleItem> &modules = frame ? frame->FModules : BibleModules;
+    const TClassesList<TModuleItem> &modules = ModeModules();
     const int index = frame ? frame->FModuleIndex : ModuleIndex;
     if (index >= 0 && index < modules.Count() && modules[index] && modules[index]->SearchThread)
         modules[index]->SearchThread->Cancel();
@@ -365,30 +341,15 @@ void TMainForm::MainPageControlChanging()
 
 void TMainForm::MainPageControlChange()
 {
-    if (TPluginParams *style = styleOf(CurrentModeName()))
+    if (TPluginParams *style = modeStyle())
         CurrentPluginParams = style;
     const int page = MainPageControl->currentIndex();
     if (page == 0) {
         FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
     } else if (TPluginFrame *frame = ActivePluginFrame()) {
         if (frame->FModules.isEmpty())
-            clearTabs(CTSBooks);
+            CTSBooks->Clear();
         else
             FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
     }
-}
-
-void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond)
-{
-    // The strip has no second selection yet; the index is kept by the page.
-    Q_UNUSED(tabIndexSecond);
-    const TPluginParams *style = styleOf(CurrentModeName());
-    const bool longNames = style && style->TranslNameLen != 0;
-    clearTabs(CTSBooks);
-    const QSignalBlocker block(CTSBooks);
-    for (const TModuleItem *item : modules)
-        if (item)
-            CTSBooks->addTab(longNames ? item->Name : item->ShortName);
-    if (tabIndex >= 0 && tabIndex < CTSBooks->count())
-        CTSBooks->setCurrentIndex(tabIndex);
 }

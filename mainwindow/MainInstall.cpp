@@ -6,6 +6,7 @@
 #include "core/FileUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -272,7 +272,7 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
             CurrentModuleFolder = module->Path;
     } else if (ActivePluginFrame()) {
         StartSearchThreads();
-        UpdateSearchPanel(CTSBooks->currentIndex());
+        UpdateSearchPanel(CTSBooks->TabIndex());
     }
     return irInstalled;
 }

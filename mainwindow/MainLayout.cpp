@@ -4,9 +4,11 @@
 // history columns, the style column and the preview with the slide buttons.
 #include "mainwindow/Main.h"
 
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -242,11 +244,20 @@ QWidget *TMainForm::createModuleBar()
     auto *layout = row(Panel_MudulesSearch, 0, 4);
 
     PanelModulesSel = panel("PanelModulesSel", Panel_MudulesSearch);
-    CTSBooks = named(new QTabBar(PanelModulesSel), "CTSBooks");
-    CTSBooks->setExpanding(false);
-    CTSBooks->setUsesScrollButtons(true);
-    CTSBooks->setDrawBase(false);
+    CTSBooks = named(new TCoolTabSet(PanelModulesSel), "CTSBooks");
+    CTSBooks->SetTwoSelTab(true);
+    CTSBooks->SetBackGradient(true);
+    CTSBooks->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row(PanelModulesSel)->addWidget(CTSBooks);
+    PUBooks = named(new QMenu(this), "PUBooks");
+    auto *lengths = new QActionGroup(PUBooks);
+    N_LongName = named(new QAction(QStringLiteral("Длинное название"), lengths), "N_LongName");
+    N_ShortName = named(new QAction(QStringLiteral("Короткое название"), lengths), "N_ShortName");
+    for (QAction *item : {N_LongName, N_ShortName}) {
+        item->setCheckable(true);
+        PUBooks->addAction(item);
+    }
+    CTSBooks->SetPopupMenu(PUBooks);
     layout->addWidget(PanelModulesSel, 1);
 
     // Search: the index progress while the module waits for its index, the

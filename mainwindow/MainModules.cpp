@@ -5,13 +5,13 @@
 #include "core/ParamsUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "output/OutScreenUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QTabBar>
 
 void TMainForm::LoadAllModules()
 {
@@ -154,12 +154,9 @@ void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &
 
 void TMainForm::ModuleDropped(qsizetype index)
 {
-    if (index < CTSBooks->count()) {
-        const QSignalBlocker block(CTSBooks);
-        CTSBooks->removeTab(int(index));
-    }
     // The indices keep naming the modules they named; a dropped first module
-    // gives way to the one after it, a dropped second one to none.
+    // gives way to the one after it, a dropped second one to none, and so
+    // does a second one that the first has become.
     const int left = int(BibleModules.Count()) - 1;
     if (ModuleIndex >= 0 && (index < ModuleIndex || ModuleIndex >= left))
         --ModuleIndex;
@@ -167,6 +164,16 @@ void TMainForm::ModuleDropped(qsizetype index)
         SecondModuleIndex = -1;
     else if (index < SecondModuleIndex)
         --SecondModuleIndex;
+    if (SecondModuleIndex == ModuleIndex)
+        SecondModuleIndex = -1;
+    // The tab goes with its module while the tabs show the Bible modules;
+    // the tabs then show the indices, which are right already.
+    if (ActivePluginFrame() || index >= CTSBooks->Tabs()->Count())
+        return;
+    const QSignalBlocker quiet(CTSBooks);
+    CTSBooks->Tabs()->Delete(int(index));
+    CTSBooks->SetTabIndex(ModuleIndex);
+    CTSBooks->SetTabIndexSecond(SecondModuleIndex);
 }
 
 void TMainForm::ReportIniOpenFailed(const QString &iniPath)

@@ -558,6 +558,9 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
     if (GoToBusy)
         return true;
     const QScopedValueRollback<bool> busy(GoToBusy, true);
+    // The tab change this may make finds the call busy: the place is put
+    // into the new module's lists below.
+    selectQuoteModules(*quote);
     if (strict && (quote->ClassIndex < 0 || quote->Book < 0))
         return false;
 

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main.h"
 
+#include <QMenu>
+
 TClassesList<TPluginFrame> *PluginFrameList = nullptr;
 
 void InitPluginFrameList()
@@ -16,7 +18,10 @@ void ReleasePluginFrameList()
     PluginFrameList = nullptr;
 }
 
-TPluginFrame::TPluginFrame(QWidget *parent) : TFrame(parent) {}
+TPluginFrame::TPluginFrame(QWidget *parent) : TFrame(parent), PMModulesTabs(new QMenu(this))
+{
+    PMModulesTabs->setObjectName(QStringLiteral("PMModulesTabs"));
+}
 
 TPluginFrame::~TPluginFrame() = default;
 

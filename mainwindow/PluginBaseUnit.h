@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class QMenu;
 class TCacheModule;
 class TPluginParams;
 
@@ -34,8 +35,15 @@ public:
 
     // The container kind of the modules this frame takes (TModuleKind); -1 none.
     virtual int GetModuleKind();
+    // The popup of the main window's module tabs shows the items of this
+    // menu while the page is shown; the plug-in adds its module commands.
+    QMenu *PMModulesTabs = nullptr;
+
     // Makes module `index` of FModules current; false refuses the change.
     virtual bool SelectModule(int index) = 0;
+    // Makes module `index` of FModules the second (parallel) one, -1 none;
+    // false refuses the change.
+    virtual bool SelectSecondModule(int index) = 0;
     // Adds the content of a module file of the frame's kind to one of its own
     // modules (the user chooses which); false when nothing was taken.
     virtual bool ImportFromFile(const QString &path) = 0;

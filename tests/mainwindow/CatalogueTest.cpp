@@ -6,6 +6,8 @@
 
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "modules/CacheModuleUnit.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -18,8 +20,8 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -48,8 +50,8 @@ bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
     return true;
 }
 
-// The songs page as the catalogue sees it: it claims songbooks and records
-// what the catalogue asks of it.
+// The songs page as the catalogue and the module tabs see it: it claims
+// songbooks, records what it is asked and refuses a module when told to.
 class SongsFrame : public TPluginFrame
 {
 public:
@@ -58,7 +60,12 @@ public:
     bool SelectModule(int index) override
     {
         selected.append(index);
-        return true;
+        return index != refused;
+    }
+    bool SelectSecondModule(int index) override
+    {
+        selectedSecond.append(index);
+        return index != refused;
     }
     bool ImportFromFile(const QString &path) override
     {
@@ -66,7 +73,9 @@ public:
         return true;
     }
     QList<int> selected;
+    QList<int> selectedSecond;
     QStringList imported;
+    int refused = -100;
 };
 
 // Answers the boxes in turn (Cancel once the answers run out) and records them.
@@ -106,12 +115,9 @@ QStringList names(const TClassesList<TModuleItem> &modules)
     return list;
 }
 
-QStringList tabTexts(const QTabBar *tabs)
+QStringList tabTexts(const TCoolTabSet *tabs)
 {
-    QStringList list;
-    for (int i = 0; i < tabs->count(); ++i)
-        list.append(tabs->tabText(i));
-    return list;
+    return tabs->Tabs()->Items();
 }
 
 QString firstVerse(const TModuleItem *item)
@@ -389,7 +395,7 @@ TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
     struct Case
     {
         int first, second, module, secondModule;
-    } cases[] = {{0, -1, 0, -1}, {2, 1, 2, 1}, {3, 3, 0, -1}, {-4, 0, 0, 0}, {1, 2, 1, 2}};
+    } cases[] = {{0, -1, 0, -1}, {2, 1, 2, 1}, {3, 3, 0, -1}, {-4, 0, 0, -1}, {1, 2, 1, 2}, {1, 1, 1, -1}};
     TMainForm form;
     for (const Case &c : cases) {
         bible->defmoduletabindex = c.first;
@@ -397,7 +403,8 @@ TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
         form.BuildModuleList();
         EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
         EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
-        EXPECT_EQ(form.CTSBooks->currentIndex(), c.module);
+        EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
+        EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
         EXPECT_EQ(form.CurrentModuleFolder, form.BibleModules[c.module]->Path);
         EXPECT_EQ(form.SecondModuleFolder,
                   c.secondModule < 0 ? QString() : form.BibleModules[c.secondModule]->Path);
@@ -418,7 +425,8 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
     struct Case
     {
         int first, second, module, secondModule;
-    } cases[] = {{1, 2, 1, 1}, {2, 1, 1, -1}, {0, 2, 0, 1}};
+    // A second module that the first has become is none.
+    } cases[] = {{1, 2, 1, -1}, {2, 1, 1, -1}, {0, 2, 0, 1}};
     TMainForm form;
     for (const Case &c : cases) {
         bible->defmoduletabindex = c.first;
@@ -426,8 +434,10 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
         form.BuildModuleList();
         form.LoadAllModules();
         ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Гамма"}));
-        EXPECT_EQ(form.CTSBooks->count(), 2);
+        EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 2);
         EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
+        EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
+        EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
         EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
         EXPECT_EQ(form.CurrentModuleFolder, form.BibleModules[c.module]->Path);
     }
@@ -490,7 +500,7 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     EXPECT_EQ(songs->selected, QList<int>{1});
     EXPECT_EQ(songs->FModuleIndex, 1);
     EXPECT_EQ(tabTexts(form.CTSBooks).size(), 2);
-    EXPECT_EQ(form.CTSBooks->currentIndex(), 1);
+    EXPECT_EQ(form.CTSBooks->TabIndex(), 1);
     // The Bible modules are rebuilt all the same.
     EXPECT_EQ(names(form.BibleModules), QStringList{"Альфа"});
 
@@ -501,11 +511,78 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     style->defmoduletabindex = 5;
     form.BuildModuleList();
     EXPECT_EQ(songs->selected, QList<int>{0});
-    EXPECT_EQ(form.CTSBooks->count(), 0);
+    EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 0);
 
     form.ShowPage(0);
     EXPECT_EQ(form.CurrentModeName(), "Bible");
     EXPECT_EQ(tabTexts(form.CTSBooks), QStringList{"А "});
+}
+
+TEST_F(Catalogue, OnAPluginPageTheTabsChooseTheFramesModules)
+{
+    for (const char *name : {"one", "two", "three"}) {
+        writeSongbook(data + "Modules/" + name + ".lmm", QString::fromLatin1(name));
+        params->BiblePaths.Add(QStringLiteral("Modules/%1.lmm").arg(QLatin1String(name)), true);
+    }
+    SongsFrame *songs = registerSongsFrame();
+    TMainForm form;
+    form.CreatePluginPages();
+    form.ShowPluginPage(songs);
+    form.BuildModuleList();
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    TPluginParams *style = songs->FParams;
+    TCoolTabSet *tabs = form.CTSBooks;
+    songs->selected.clear();
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        int refused;
+        QList<int> selected, selectedSecond;
+        int first, second;
+    } steps[] = {
+        {"a tab", [&] { tabs->SetTabIndex(2); }, -100, {2}, {}, 2, -1},
+        {"a refused tab", [&] { tabs->SetTabIndex(1); }, 1, {1}, {}, 2, -1},
+        {"a second tab", [&] { tabs->SetTabIndexSecond(0); }, -100, {}, {0}, 2, 0},
+        {"a refused second tab", [&] { tabs->SetTabIndexSecond(1); }, 1, {}, {1}, 2, 0},
+        // Back on the page, the tabs are filled with the frame's own choices
+        // and the frame is not asked again.
+        {"the page shown again",
+         [&] {
+             form.ShowPage(0);
+             form.ShowPluginPage(songs);
+         },
+         -100, {}, {}, 2, 0},
+    };
+    for (const Step &step : steps) {
+        songs->selected.clear();
+        songs->selectedSecond.clear();
+        songs->refused = step.refused;
+        step.act();
+        EXPECT_EQ(songs->selected, step.selected) << step.what;
+        EXPECT_EQ(songs->selectedSecond, step.selectedSecond) << step.what;
+        EXPECT_EQ(tabs->TabIndex(), step.first) << step.what;
+        EXPECT_EQ(tabs->TabIndexSecond(), step.second) << step.what;
+        EXPECT_EQ(songs->FModuleIndex, step.first) << step.what;
+        EXPECT_EQ(songs->FSecondModuleIndex, step.second) << step.what;
+        EXPECT_EQ(style->defmoduletabindex, step.first) << step.what;
+        EXPECT_EQ(style->defmoduletabindexsecond, step.second) << step.what;
+    }
+
+    // The balloon names the module without a role.
+    form.CTSBooksMouseOnTab(1, 10, 21);
+    EXPECT_EQ(form.BalloonHint->Header(), songs->FModules[1]->ShortName);
+    EXPECT_EQ(form.BalloonHint->Text(), songs->FModules[1]->Name);
+
+    // The popup carries the page's module commands while the page is shown.
+    songs->PMModulesTabs->addAction(QStringLiteral("Новый песенник"));
+    form.PUBooksPopup();
+    ASSERT_EQ(form.PUBooks->actions().size(), 4);
+    EXPECT_EQ(form.PUBooks->actions()[3]->text(), "Новый песенник");
+    form.ShowPage(0);
+    form.PUBooksPopup();
+    EXPECT_EQ(form.PUBooks->actions().size(), 2);
 }
 
 class Installation : public Catalogue
@@ -543,7 +620,7 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
     ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль"}));
     EXPECT_EQ(form.BibleModules[1]->Path, target);
     EXPECT_TRUE(form.BibleModules[1]->Loaded);
-    EXPECT_EQ(form.CTSBooks->count(), 2);
+    EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 2);
     EXPECT_EQ(form.MainPageControl->currentIndex(), 0);
     ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
 
@@ -665,7 +742,7 @@ TEST_F(Installation, AModuleThatCannotBeReadLeavesTheCatalogue)
     form.WMDropFiles({outside + "Broken"});
     EXPECT_EQ(params->BiblePaths.Count(), 2);
     EXPECT_EQ(names(form.BibleModules), QStringList{"Альфа"});
-    EXPECT_EQ(form.CTSBooks->count(), 1);
+    EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 1);
     EXPECT_EQ(form.ModuleIndex, 0);
 }
 

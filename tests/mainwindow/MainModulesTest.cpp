@@ -2,6 +2,7 @@
 // the boxes it raises, the tab that leaves with a module, the fonts of its
 // lists and what it signals to the loading displays.
 #include "core/TextNotFoundUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     QFile::remove(texts + "One.htm");
     for (const QString &path : {bible, broken, texts}) {
         form.BibleModules.AddNew()->Path = path;
-        form.CTSBooks->addTab(QDir(path).dirName());
+        form.CTSBooks->Tabs()->Add(QDir(path).dirName());
     }
 
     QStringList captions, missing;
@@ -68,8 +68,7 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     form.LoadAllModules();
 
     ASSERT_EQ(form.BibleModules.Count(), 2);
-    EXPECT_EQ(form.CTSBooks->count(), 2);
-    EXPECT_EQ(form.CTSBooks->tabText(1), QStringLiteral("Texts"));
+    EXPECT_EQ(form.CTSBooks->Tabs()->Items(), (QStringList{"Bible", "Texts"}));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text,
               QStringLiteral("Не удалось открыть файл Библейских Текстов.\nПроверьте путь:\n") + broken + "bibleqt.ini");

@@ -37,6 +37,7 @@ class ClosingFrame : public TPluginFrame
 public:
     ClosingFrame() { FPluginName = QStringLiteral("Songs"); }
     bool SelectModule(int) override { return true; }
+    bool SelectSecondModule(int) override { return true; }
     bool ImportFromFile(const QString &) override { return false; }
     bool CanClose() override
     {

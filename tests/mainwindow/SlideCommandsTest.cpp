@@ -63,6 +63,7 @@ class PartsFrame : public TPluginFrame
 public:
     PartsFrame() { FPluginName = QStringLiteral("Songs"); }
     bool SelectModule(int) override { return true; }
+    bool SelectSecondModule(int) override { return true; }
     bool ImportFromFile(const QString &) override { return false; }
     void CommitSelection(bool) override { ++commits; }
     QString &NextItemText(QString &text) override

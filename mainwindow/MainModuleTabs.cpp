@@ -1,0 +1,245 @@
+// The main window's module tabs: the tab strip CTSBooks filled with the
+// modules of the mode, the first and second translation chosen on it, the
+// module's names in a balloon over a tab, the strip's popup menu, and the
+// names of the modes.
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/ModuleTabsUnit.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+
+void TMainForm::BindModuleTabs()
+{
+    CTSBooks->OnChange = [this](int newTab, bool &allowChange) { TSBooks_Change(newTab, allowChange); };
+    CTSBooks->OnChangeSecond = [this](int newTab, bool &allowChange) { CTSBooksChangeSecond(newTab, allowChange); };
+    CTSBooks->OnMouseOnTab = [this](int tab, int x, int y) { CTSBooksMouseOnTab(tab, x, y); };
+    CTSBooks->OnMouseTabLive = [this](int) { CTSBooksMouseTabLive(); };
+    CTSBooks->OnMouseMove = [this](Qt::KeyboardModifiers, int, int) { CTSBooksMouseMove(); };
+    connect(PUBooks, &QMenu::aboutToShow, this, [this] { PUBooksPopup(); });
+    connect(N_LongName, &QAction::triggered, this, [this] { N_LongNameClick(); });
+    connect(N_ShortName, &QAction::triggered, this, [this] { N_ShortNameClick(); });
+}
+
+QString TMainForm::ModeName(int page) const
+{
+    if (page == 0)
+        return BibleModeName;
+    if (page == 1)
+        return TextModeName;
+    const TPluginFrame *frame = ActivePluginFrame();
+    return frame ? frame->FPluginName : QString();
+}
+
+QString TMainForm::CurrentModeName() const
+{
+    return ModeName(MainPageControl ? MainPageControl->currentIndex() : 0);
+}
+
+TPluginParams *TMainForm::modeStyle() const
+{
+    return Params ? Params->FindPluginParams(CurrentModeName()) : nullptr;
+}
+
+const TClassesList<TModuleItem> &TMainForm::ModeModules() const
+{
+    const TPluginFrame *frame = ActivePluginFrame();
+    return frame ? frame->FModules : BibleModules;
+}
+
+void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond)
+{
+    const TPluginParams *style = modeStyle();
+    const bool longNames = style && style->TranslNameLen != 0;
+    CTSBooks->BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { CTSBooks->EndUpdate(); });
+    CTSBooks->Clear();
+    for (const TModuleItem *item : modules)
+        if (item)
+            CTSBooks->Tabs()->Add(ModuleTabCaption(*item, longNames));
+    const QScopedValueRollback<bool> filling(FillingModuleTabs, true);
+    CTSBooks->SetTabIndex(tabIndex);
+    CTSBooks->SetTabIndexSecond(tabIndexSecond);
+}
+
+void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
+{
+    LastVersFastInputText.clear();
+
+    if (TPluginFrame *frame = ActivePluginFrame()) {
+        if (newTab == frame->FModuleIndex)
+            return;
+        allowChange = frame->SelectModule(newTab);
+        if (allowChange) {
+            frame->FModuleIndex = newTab;
+            if (TPluginParams *style = modeStyle())
+                style->defmoduletabindex = newTab;
+        }
+        return;
+    }
+
+    const QString previousFolder = CurrentModuleFolder;
+    const int previousIndex = ModuleIndex;
+    if (newTab < 0 || newTab >= BibleModules.Count() || !BibleModules[newTab]) {
+        allowChange = false;
+    } else if (BibleModules[newTab]->Path != previousFolder) {
+        // The place in the lists, to be found again in the new module.
+        TQuote place;
+        const int bookRow = LBBook->currentRow();
+        if (bookRow >= 0) {
+            const int classRow = LBClass->currentRow();
+            place.Class = qint16(classRow);
+            place.Book = qint16(bookRow);
+            place.Chapter = qint16(LBChapter->currentRow());
+            place.Verse = qint16(LBVerse->currentRow());
+            place.ClassIndex = classRow >= 0 ? LBClass->item(classRow)->data(GroupKindRole).toInt() : 0;
+            if (const TBook *book = RowBook(LBBook, bookRow))
+                CopyBookNames(*place.BookRecord, *book);
+            place.Ranges = std::make_unique<TVersRangeList>();
+            for (const TVersRange *range : VerseRanges)
+                place.Ranges->Add(new TVersRange(range->From, range->To));
+        }
+
+        CurrentModuleFolder = BibleModules[newTab]->Path;
+        if (LoadBibleIndex(newTab)) {
+            // The lists show the new module: the place is resolved in it.
+            ModuleIndex = newTab;
+            if (previousIndex >= 0 && previousIndex < BibleModules.Count() && BibleModules[previousIndex] &&
+                BibleModules[previousIndex]->SearchThread)
+                BibleModules[previousIndex]->SearchThread->Reset();
+            // The same words are searched anew in the new module.
+            if (TModuleSearchThread *thread = BibleModules[newTab]->SearchThread)
+                thread->ForgetLastQuery();
+        } else {
+            CurrentModuleFolder = previousFolder;
+            LoadBibleIndex(ModuleIndex);
+            allowChange = false;
+        }
+        LastClassIndex = -1;
+        const QScopedValueRollback<bool> switching(ModuleSwitching, true);
+        GoToQuote(&place, false, false);
+    }
+    if (allowChange) {
+        ModuleIndex = newTab;
+        if (TPluginParams *style = modeStyle())
+            style->defmoduletabindex = newTab;
+    } else {
+        CurrentModuleFolder = previousFolder;
+    }
+    UpdateSearchPanel(allowChange ? newTab : CTSBooks->TabIndex());
+    BalloonHint->CancelHint();
+}
+
+void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
+{
+    if (TPluginFrame *frame = ActivePluginFrame()) {
+        if (newTab != frame->FSecondModuleIndex) {
+            allowChange = frame->SelectSecondModule(newTab);
+            if (!allowChange)
+                return;
+            frame->FSecondModuleIndex = newTab;
+        }
+    } else if (MainPageControl->currentIndex() == 0) {
+        SecondModuleIndex = newTab;
+    }
+    if (TPluginParams *style = modeStyle())
+        style->defmoduletabindexsecond = newTab;
+}
+
+void TMainForm::CTSBooksMouseOnTab(int tab, int x, int y)
+{
+    const TClassesList<TModuleItem> &modules = ModeModules();
+    if (tab < 0 || tab >= modules.Count() || !modules[tab])
+        return;
+    TModuleTabRole role = mtrNone;
+    if (!ActivePluginFrame())
+        role = tab == CTSBooks->TabIndex() ? mtrFirst : tab == CTSBooks->TabIndexSecond() ? mtrSecond : mtrNone;
+    const QString header = ModuleHintHeader(modules[tab]->ShortName, role, MainTextMessages.value(tmFirstTranslation),
+                                            MainTextMessages.value(tmSecondTranslation));
+    const QPixmap picture = MainPageControl->tabIcon(MainPageControl->currentIndex()).pixmap(16, 16);
+    BalloonHint->ActivateHintPicture(this, CTSBooks->mapTo(this, QPoint(x, y)), header, modules[tab]->Name, 5000,
+                                     picture, TBalloonHint::apLeftDown);
+}
+
+void TMainForm::CTSBooksMouseTabLive()
+{
+    BalloonHint->CancelHint();
+}
+
+void TMainForm::CTSBooksMouseMove()
+{
+    WheelControl = CTSBooks;
+}
+
+void TMainForm::PUBooksPopup()
+{
+    TPluginFrame *frame = ActivePluginFrame();
+    RebuildModuleMenu(frame ? frame->PMModulesTabs : nullptr);
+    const TPluginParams *style = modeStyle();
+    QAction *item = style && style->TranslNameLen != 0 ? N_LongName : N_ShortName;
+    item->setChecked(true);
+    PUBooks->setDefaultAction(item);
+}
+
+void TMainForm::N_LongNameClick()
+{
+    setTabCaptionLength(true);
+}
+
+void TMainForm::N_ShortNameClick()
+{
+    setTabCaptionLength(false);
+}
+
+void TMainForm::setTabCaptionLength(bool longNames)
+{
+    const TClassesList<TModuleItem> &modules = ModeModules();
+    TCoolTabList *tabs = CTSBooks->Tabs();
+    CTSBooks->BeginUpdate();
+    for (int i = 0; i < tabs->Count() && i < modules.Count(); ++i)
+        if (modules[i])
+            tabs->Put(i, ModuleTabCaption(*modules[i], longNames));
+    CTSBooks->EndUpdate();
+    QAction *item = longNames ? N_LongName : N_ShortName;
+    item->setChecked(true);
+    PUBooks->setDefaultAction(item);
+    if (TPluginParams *style = modeStyle())
+        style->TranslNameLen = longNames ? 1 : 0;
+}
+
+void TMainForm::RebuildModuleMenu(QMenu *pluginMenu)
+{
+    ::RebuildModuleMenu(PUBooks, pluginMenu);
+}
+
+void TMainForm::selectQuoteModules(const TQuote &quote)
+{
+    // On a plug-in page the tabs are the plug-in's modules.
+    if (ActivePluginFrame())
+        return;
+    const auto shortNameOf = [this](int index) {
+        return index >= 0 && index < BibleModules.Count() && BibleModules[index] ? BibleModules[index]->ShortName
+                                                                                  : QString();
+    };
+    if (!quote.ModuleShortName.isEmpty() && quote.ModuleShortName != shortNameOf(CTSBooks->TabIndex())) {
+        const int first = FindModuleByShortName(BibleModules, quote.ModuleShortName);
+        if (first >= 0) {
+            if (first == CTSBooks->TabIndexSecond())
+                CTSBooks->SetTabIndexSecond(-1);
+            CTSBooks->SetTabIndex(first);
+        }
+    }
+    const int second = CTSBooks->TabIndexSecond();
+    if (!quote.ModuleShortNameSecond.isEmpty() && second >= 0 &&
+        quote.ModuleShortNameSecond != shortNameOf(second)) {
+        const int index = FindModuleByShortName(BibleModules, quote.ModuleShortNameSecond);
+        if (index >= 0)
+            CTSBooks->SetTabIndexSecond(index);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The module tabs of the main window apart from the window: the captions of
+// the tabs, the header of a tab's balloon, finding a module by its short name,
+// and the tab strip's popup menu with the plug-in page's module commands.
+#include "core/ClassesListUnit.h"
+#include "modules/ModuleItemUnit.h"
+
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+
+// What a tab stands for on the Bible and Text pages.
+enum TModuleTabRole { mtrNone, mtrFirst, mtrSecond };
+
+// A tab's caption: the module's name with long captions, else its short name.
+QString ModuleTabCaption(const TModuleItem &module, bool longNames);
+
+// The balloon header of a tab: the module's short name ("No Short Name" when
+// it is blank), followed for the first and second translation by " -  (",
+// the role's text and ")".
+QString ModuleHintHeader(const QString &shortName, TModuleTabRole role, const QString &firstText,
+                         const QString &secondText);
+
+// The first module whose short name equals `shortName` (exactly); -1 none or
+// for an empty name.
+int FindModuleByShortName(const TClassesList<TModuleItem> &modules, const QString &shortName);
+
+// The popup keeps its first two items (the caption lengths); every item after
+// them goes. A plug-in menu with a visible item follows them, after a
+// separator, as copies of all its items.
+void RebuildModuleMenu(QMenu *popup, QMenu *pluginMenu);
