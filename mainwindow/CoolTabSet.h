@@ -148,8 +148,9 @@ public:
     // Before TabIndex (TabIndexSecond) changes; allowChange starts true. Not
     // raised while the owner holds the strip's events back (a change made by
     // code, see EventsHeld).
-    std::function<void(int newTab, bool &allowChange)> OnChange;
-    std::function<void(int newTab, bool &allowChange)> OnChangeSecond;
+    using TChangeEvent = std::function<void(int newTab, bool &allowChange)>;
+    TChangeEvent OnChange;
+    TChangeEvent OnChangeSecond;
     // The mouse came onto another tab; x, y the point for a hint under it.
     std::function<void(int tab, int x, int y)> OnMouseOnTab;
     // The mouse left tab `index`.
@@ -215,8 +216,9 @@ public:
     void CMMouseLive();
     // The hint over a tab: its caption, shown while the mouse stays in its span.
     bool CMHintShow(const QPoint &pos, QString &hint, QRect &cursorRect) const;
-    // The strip's new size. The tabs are laid out from FirstOffset again and
-    // the selected tab scrolled into view.
+    // The strip's new size; the arrows move with it. A new width lays the
+    // tabs out from FirstOffset again with the selected tab scrolled into
+    // view (a layout gives the strip its width only once it is shown).
     void WMSize(int width, int height);
     void ScrollLeftMouseDown();
     void ScrollRightMouseDown();
@@ -245,8 +247,11 @@ protected:
 
 private:
     friend class TCoolTabList;
-    // Scrolls by c pixels to the right when that moves (a cap that leaves
-    // nothing to move tries nothing); the offset cap of CalcOffset.
+    // Asks `event` (unless held) and, allowed, puts the index into `field`
+    // and scrolls the selected tab into view; false when refused.
+    bool selectTab(int &field, int index, const TChangeEvent &event);
+    // A scroll of tab `index` to the left by `shift` pixels, cut so that the
+    // tab keeps clear of the left arrow (the first tab at FirstOffset).
     int cappedShift(int index, int shift) const;
 
     std::unique_ptr<TCoolTabList> m_tabs;

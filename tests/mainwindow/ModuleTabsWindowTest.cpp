@@ -33,32 +33,17 @@ private:
 
 } // namespace
 
-class ModuleTabsWindow : public LocalizeEngineTest
+class ModuleTabsWindow : public StartedWindow
 {
 protected:
     static constexpr int Alpha = 0, Beta = 1;
 
     void SetUp() override
     {
-        LocalizeEngineTest::SetUp();
-        InstallAnimSchemeFactory();
-        ASSERT_TRUE(InstallSampleTemplate());
-        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
-        Params = params.get();
-        params->width = 1200;
-        params->height = 800;
+        StartedWindow::SetUp();
         // Beta lacks Alpha's second book.
         writeModule("Alpha", "Альфа", "АЛ", {{"Бытие", "Быт"}, {"Исход", "Исх"}, {"Левит", "Лев"}});
         writeModule("Beta", "Бета", "БТ", {{"Бытие", "Быт"}, {"Левит", "Лев"}});
-    }
-    void TearDown() override
-    {
-        form.reset();
-        Params = nullptr;
-        params.reset();
-        ReleasePluginFrameList();
-        LastShiftState = Qt::NoModifier;
-        LocalizeEngineTest::TearDown();
     }
 
     // Every book has two chapters of five and three verses; a verse reads
@@ -84,14 +69,6 @@ protected:
         }
         ASSERT_TRUE(writeBytes(path + "bibleqt.ini", textBytes(ini)));
         params->BiblePaths.Add("Modules/" + folder + "/", true);
-    }
-
-    void startWindow()
-    {
-        form.reset(CreateMainForm());
-        form->show();
-        QCoreApplication::processEvents();
-        ASSERT_NE(form->PreviewForm, nullptr);
     }
 
     TCoolTabSet *tabs() const { return form->CTSBooks; }
@@ -123,10 +100,6 @@ protected:
     QString bookText() const { return form->LBBook->currentItem()->text(); }
     QString shortName(int module) const { return form->BibleModules[module]->ShortName; }
     TPluginParams *bible() const { return params->FindPluginParams(BibleModeName); }
-
-    std::unique_ptr<TParams> params;
-    std::unique_ptr<TMainForm> form;
-    ScopedMessageBoxRecorder unexpectedBoxes;
 };
 
 TEST_F(ModuleTabsWindow, AClickSwitchesTheTranslationKeepingThePlace)

@@ -1,7 +1,7 @@
 #pragma once
-// A started main window on a small Bible of 41 books (39 of the Old and two
-// of the New Testament) for the tests of the navigation lists, with the
-// operator's clicks and keys sent to its lists.
+// A started main window on the modules a test writes, and on a small Bible
+// of 41 books (39 of the Old and two of the New Testament) for the tests of
+// the navigation lists, with the operator's clicks and keys sent to its lists.
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/VerseListUnit.h"
@@ -75,13 +75,11 @@ inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers shift = Qt:
     QApplication::sendEvent(widget, &release);
 }
 
-class NavigationWindow : public LocalizeEngineTest
+// A main window started on the modules a test writes into its data folder,
+// with the sample slide template and settings of its own.
+class StartedWindow : public LocalizeEngineTest
 {
 protected:
-    static constexpr int Books = 41;
-    // Rows of the class list.
-    static constexpr int WholeBible = 0, OldTestament = 1, NewTestament = 2;
-
     void SetUp() override
     {
         LocalizeEngineTest::SetUp();
@@ -91,7 +89,6 @@ protected:
         Params = params.get();
         params->width = 1200;
         params->height = 800;
-        writeBible();
     }
     void TearDown() override
     {
@@ -101,6 +98,32 @@ protected:
         ReleasePluginFrameList();
         LastShiftState = Qt::NoModifier;
         LocalizeEngineTest::TearDown();
+    }
+
+    void startWindow()
+    {
+        form.reset(CreateMainForm());
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(form->PreviewForm, nullptr);
+    }
+
+    std::unique_ptr<TParams> params;
+    std::unique_ptr<TMainForm> form;
+    ScopedMessageBoxRecorder unexpectedBoxes;
+};
+
+class NavigationWindow : public StartedWindow
+{
+protected:
+    static constexpr int Books = 41;
+    // Rows of the class list.
+    static constexpr int WholeBible = 0, OldTestament = 1, NewTestament = 2;
+
+    void SetUp() override
+    {
+        StartedWindow::SetUp();
+        writeBible();
     }
 
     // Book 0 "Бытие" has 12 and 3 verses in its two chapters, book 39 "От
@@ -163,14 +186,6 @@ protected:
         params->BiblePaths.Add("Modules/RST/", true);
     }
 
-    void startWindow()
-    {
-        form.reset(CreateMainForm());
-        form->show();
-        QCoreApplication::processEvents();
-        ASSERT_NE(form->PreviewForm, nullptr);
-    }
-
     TNavListBox *verses() const { return static_cast<TNavListBox *>(form->LBVerse); }
     Runs ranges() const { return runsOf(form->VerseRanges); }
     QString preview() const { return form->PreviewForm->FQuote; }
@@ -184,7 +199,4 @@ protected:
         clickRow(form->LBChapter, chapterRow);
     }
 
-    std::unique_ptr<TParams> params;
-    std::unique_ptr<TMainForm> form;
-    ScopedMessageBoxRecorder unexpectedBoxes;
 };
