@@ -92,22 +92,35 @@ QByteArray ReadTextLine(QIODevice &file)
 {
     if (file.pos() == 0 && file.peek(3) == QByteArrayView(kUtf8Bom))
         file.skip(3);
-    // At most the longest line and one byte more (its LF, or the byte dropped at the cut).
-    constexpr qsizetype limit = MaxTextLineLength + 1;
+    // Consumes a line end (CR, LF or CR LF) when one comes next.
+    auto takeLineEnd = [&file] {
+        char c;
+        if (file.peek(&c, 1) != 1 || (c != '\r' && c != '\n'))
+            return false;
+        file.skip(1);
+        if (c == '\r' && file.peek(&c, 1) == 1 && c == '\n')
+            file.skip(1);
+        return true;
+    };
     QByteArray line;
-    char chunk[1024];
-    while (line.size() < limit && !line.endsWith('\n')) {
-        // readLine stores at most size - 1 bytes and a closing 0.
-        const qint64 room = qMin<qint64>(sizeof(chunk), limit - line.size() + 1);
-        const qint64 got = file.readLine(chunk, room);
+    char chunk[256];
+    while (line.size() < MaxTextLineLength) {
+        const qint64 got = file.peek(chunk, qMin<qint64>(sizeof chunk, MaxTextLineLength - line.size()));
         if (got <= 0)
-            break;
-        line.append(chunk, got);
+            return line;
+        qint64 n = 0;
+        while (n < got && chunk[n] != '\r' && chunk[n] != '\n')
+            ++n;
+        line.append(chunk, n);
+        file.skip(n);
+        if (n < got) {
+            takeLineEnd();
+            return line;
+        }
     }
-    if (line.endsWith('\n'))
-        line.chop(1);
-    else if (line.size() > MaxTextLineLength)
-        line.truncate(MaxTextLineLength);
+    // Cut: the byte after the longest line goes with it, unless it ends the line.
+    if (!takeLineEnd())
+        file.skip(1);
     return line;
 }
 
@@ -209,6 +222,13 @@ TModuleEncoding ReadModuleEncoding(QIODevice &file)
     TModuleEncoding encoding;
     encoding.Utf8 = FileHasUtf8Bom(file)
                     || ReadKeyValue("DefaultEncoding", file).compare("utf-8", Qt::CaseInsensitive) == 0;
+    if (!encoding.Utf8 && file.seek(0)) {
+        // Read in pieces: a description of any size costs no more memory than its longest line.
+        CodePage::Utf8Check check;
+        for (QByteArray piece; !(piece = file.read(64 * 1024)).isEmpty() && check.feed(piece);)
+            ;
+        encoding.Utf8 = check.isUtf8Text();
+    }
     encoding.Charset = StrToIntDef(ReadKeyValue("DesiredFontCharset", file), 1);
     file.seek(0);
     return encoding;

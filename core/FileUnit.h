@@ -35,10 +35,11 @@ qsizetype FindNamedValue(QByteArrayView name, QByteArray &value, QByteArrayView 
 // Longest line ReadTextLine hands back.
 constexpr qsizetype MaxTextLineLength = 65535;
 
-// The next line without its LF (a CR before it stays). A longer line is cut
-// after MaxTextLineLength bytes, the byte that follows is dropped and the next
-// read goes on behind it. A UTF-8 byte-order mark at the start of the file is
-// not part of the first line.
+// The next line without its line end: CR, LF or CR LF, as files written on
+// any system end their lines. A longer line is cut after MaxTextLineLength
+// bytes, the byte that follows is dropped (unless it ends the line) and the
+// next read goes on behind it. A UTF-8 byte-order mark at the start of the
+// file is not part of the first line.
 QByteArray ReadTextLine(QIODevice &file);
 
 // Longest value ReadNextKeyValue hands back.
@@ -70,8 +71,9 @@ int CharsetToCodePage(int charset);
 QString Utf8ToAnsiCharset(const QByteArray &utf8, int charset);
 
 // How the texts of a module folder are decoded: UTF-8 when its "bibleqt.ini"
-// starts with a byte-order mark or says "DefaultEncoding = utf-8", otherwise
-// the code page of its font charset ("DesiredFontCharset").
+// starts with a byte-order mark, says "DefaultEncoding = utf-8" or is UTF-8
+// text without saying so (CodePage::looksLikeUtf8), otherwise the code page of
+// its font charset ("DesiredFontCharset"), which for UTF-8 only picks the font.
 struct TModuleEncoding
 {
     bool Utf8 = false;

@@ -24,6 +24,12 @@ struct THtmlEntity
 // The entities book files may hold, ended by an entry with code 0 and an empty name.
 extern const THtmlEntity HtmlEntities[8];
 
+// The named character references of HTML ("amp", "lt", "laquo", "mdash",
+// "eacute", ...) and the characters they stand for. Book files written for
+// web browsers use any of them; the entries of HtmlEntities take precedence.
+constexpr int HtmlCharacterReferenceCount = 253;
+extern const THtmlEntity HtmlCharacterReferences[HtmlCharacterReferenceCount];
+
 // Blanks and control characters (every unit up to U+0020) cut at both ends, the
 // way texts are trimmed throughout the program (a no-break space is text).
 QString TrimBlanks(const QString &text);

@@ -851,6 +851,7 @@ protected:
     void ReportIniOpenFailed(const QString &iniPath) override;
     void ReportBookOpenFailed(const QString &bookFile, bool indexing) override;
     void ReportLoadBibleIndexError(const QString &message) override;
+    void ReportModuleNotOpened(const QString &path, const QString &reason) override;
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

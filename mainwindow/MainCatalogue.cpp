@@ -110,8 +110,11 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
             if (!paths.Flag(i))
                 continue;
             ModuleIsUtf8 = false;
-            if (!ReadCatalogueEntry(paths.Strings(i), *CacheModule, entry))
+            if (!ReadCatalogueEntry(paths.Strings(i), *CacheModule, entry)) {
+                if (!entry.Refusal.isEmpty())
+                    ReportModuleNotOpened(entry.Path, entry.Refusal);
                 continue;
+            }
             if (entry.FromDescription)
                 ModuleIsUtf8 = entry.Utf8;
             const qsizetype reused = findReusable(reuse, entry.Path);
@@ -230,11 +233,12 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
     const bool current = CacheModule->CheckIndex(item->Path, indexName);
     item->IndexFileName = indexName;
     const QString indexFile = TCreateIDXThread::IndexFileOf(item);
-    bool opens = false;
+    bool opens = false, oldWords = false;
     if (current) {
         // Opened only to check its header.
         TCharIndexV21 index(indexFile);
         opens = index.Open();
+        oldWords = opens && !index.UnicodeSeparators();
     }
     if (!opens) {
         item->NeedsIndex = true;
@@ -242,7 +246,9 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
     }
     item->StopSearchThread();
     item->SearchThread = newSearchThread(indexFile);
-    item->NeedsIndex = false;
+    // An index whose words were split at fewer separators answers until the
+    // builder has made it again, once.
+    item->NeedsIndex = oldWords;
     item->Searchable = true;
 }
 

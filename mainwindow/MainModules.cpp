@@ -9,6 +9,7 @@
 #include "output/OutScreenUnit.h"
 #include "platform/MessageBoxUnit.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -180,6 +181,12 @@ void TMainForm::ReportIniOpenFailed(const QString &iniPath)
 {
     ShowMessageBox(MainErrorMessages.value(2) + iniPath, MainErrorMessages.value(3), MsgIcon::Error,
                    MsgButtons::OK, this);
+}
+
+void TMainForm::ReportModuleNotOpened(const QString &path, const QString &reason)
+{
+    ShowMessageBox(MainErrorMessages.value(10) + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason,
+                   MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
 }
 
 void TMainForm::ReportBookOpenFailed(const QString &bookFile, bool indexing)

@@ -12,10 +12,9 @@
 
 namespace {
 
-// Chapter and book numbers are 16-bit in references, and a damaged count must
-// not make the reader build millions of empty records.
+// Chapter numbers are 16-bit in references, and a damaged count must not make
+// the reader build millions of empty records.
 constexpr int MaxChapters = 32767;
-constexpr int MaxBooks = 32767;
 
 bool firstIsYes(const QByteArray &value)
 {
@@ -43,8 +42,8 @@ struct BookKeys
 // The next book entry of "bibleqt.ini"; false once the entries have run out.
 bool readBookKeys(QIODevice &ini, const TModuleEncoding &encoding, BookKeys &book)
 {
-    const QByteArray path = ReadNextKeyValue("PathName", ini);
-    if (path.isEmpty() && ini.atEnd())
+    QByteArray path;
+    if (!ReadNextBookPath(ini, path))
         return false;
     book.PathName = FileUtils::toSlashes(encoding.Decode(path));
     book.FullName = encoding.Decode(ReadNextKeyValue("FullName", ini));
@@ -127,6 +126,22 @@ void TBibleQtReader::readEncoding(QIODevice &ini)
     CodePage = ::CodePage::fromCharset(ModuleEncoding.Charset);
 }
 
+void TBibleQtReader::setBookEncoding(bool utf8)
+{
+    ModuleIsUtf8 = utf8;
+    // A sign is matched in the book's bytes: written in the description's
+    // encoding, it is carried over when the book is in another one.
+    auto inBook = [&](const QByteArray &sign) {
+        if (utf8 == ModuleEncoding.Utf8)
+            return sign;
+        const QString text = ModuleEncoding.Decode(sign);
+        return utf8 ? text.toUtf8() : ::CodePage::encode(text, CodePage);
+    };
+    ChapterSign = inBook(m_chapterSign);
+    // Tags are compared with their ASCII letters upper-cased.
+    VerseSign = inBook(m_verseSign).toUpper();
+}
+
 TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bool emptySignThrows)
 {
     ClassKeys keys;
@@ -136,16 +151,17 @@ TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bo
     StrongNumbers = firstIsYes(ReadKeyValue("StrongNumbers", ini));
     ChapterZero = firstIsYes(ReadKeyValue("ChapterZero", ini));
 
-    ChapterSign = ReadKeyValue("ChapterSign", ini);
-    if (!ChapterSign.isEmpty() && !ChapterSign.startsWith('<'))
-        ChapterSign.prepend('<');
-    VerseSign = ReadKeyValue("VerseSign", ini).toUpper();
-    if (!VerseSign.isEmpty()) {
-        if (!VerseSign.startsWith('<'))
-            VerseSign.prepend('<');
-        if (!VerseSign.endsWith('>'))
-            VerseSign.append('>');
+    m_chapterSign = ReadKeyValue("ChapterSign", ini);
+    if (!m_chapterSign.isEmpty() && !m_chapterSign.startsWith('<'))
+        m_chapterSign.prepend('<');
+    m_verseSign = ReadKeyValue("VerseSign", ini);
+    if (!m_verseSign.isEmpty()) {
+        if (!m_verseSign.startsWith('<'))
+            m_verseSign.prepend('<');
+        if (!m_verseSign.endsWith('>'))
+            m_verseSign.append('>');
     }
+    setBookEncoding(ModuleEncoding.Utf8);
     if (emptySignThrows && (ChapterSign.isEmpty() || VerseSign.isEmpty()))
         throw EFormatError(QStringLiteral("\"%1\" is empty in %2")
                                .arg(ChapterSign.isEmpty() ? QStringLiteral("ChapterSign") : QStringLiteral("VerseSign"),
@@ -190,7 +206,7 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
     int total = 0;
     TBranch *branch = nullptr;
     BookKeys keys;
-    for (int i = 0; i < qMin(BookQty, MaxBooks) && readBookKeys(ini, ModuleEncoding, keys); ++i) {
+    for (int i = 0; i < qMin(BookQty, MaxModuleBooks) && readBookKeys(ini, ModuleEncoding, keys); ++i) {
         const qint32 kind = BookGroupKind(i, BookQty, classes.OldTestament, classes.NewTestament, classes.Apocrypha);
         if (!branch || branch->GroupKind != kind) {
             branch = module->Branches->AddNew();
@@ -202,6 +218,9 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
         ++total;
     }
     ini.close();
+    // Nothing to read (no book entry, or "BookQty" 0): not a module, and no empty cache for it.
+    if (total == 0)
+        return false;
 
     ProgressStart(total);
     for (TBranch *b : *module->Branches) {
@@ -219,8 +238,8 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
                 book->ChapterQty = 0;
                 continue;
             }
-            ModuleIsUtf8 = IsUtf8Text(data) || DefaultEncodingUtf8;
             const QByteArrayView text = BookText(data);
+            setBookEncoding(IsUtf8Text(data) || DefaultEncodingUtf8 || ::CodePage::looksLikeUtf8(text));
             FindChapterOffsets(text, ChapterSign, book->ChapterLabels);
             for (int c = 0; c < book->ChapterQty; ++c)
                 ReadChapterFromBuffer(*this, text, true, book->Chapters.AddNew()->Verses, c, book->ChapterLabels);
@@ -253,14 +272,20 @@ bool TBibleQtReader::LoadModule(TModuleItem *module)
     ShowLoadingCaption(module->Name);
     if (module->Loaded)
         return true;
-    bool loaded;
-    if (module->Cached) {
-        loaded = CacheModule->LoadModule(module);
-        // A folder's cache that cannot be used is made again from the folder.
-        if (!loaded && isFolderPath(CurrentModuleFolder))
+    bool loaded = false;
+    try {
+        if (module->Cached) {
+            loaded = CacheModule->LoadModule(module);
+            // A folder's cache that cannot be used is made again from the folder.
+            if (!loaded && isFolderPath(CurrentModuleFolder))
+                loaded = ParseModuleFolder(module);
+        } else {
             loaded = ParseModuleFolder(module);
-    } else {
-        loaded = ParseModuleFolder(module);
+        }
+    } catch (const std::exception &) {
+        // A book too large for the memory left, say: this module fails, the others load.
+        module->Branches->Clear();
+        ReportModuleNotOpened(CurrentModuleFolder, ExceptionText(std::current_exception()));
     }
     module->Loaded = loaded;
     return loaded;
@@ -309,7 +334,7 @@ bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &module
             BookQty = StrToIntDef(ReadKeyValue("BookQty", ini), 66);
 
             BookKeys keys;
-            for (int i = 0; i < qMin(BookQty, MaxBooks) && readBookKeys(ini, ModuleEncoding, keys); ++i) {
+            for (int i = 0; i < qMin(BookQty, MaxModuleBooks) && readBookKeys(ini, ModuleEncoding, keys); ++i) {
                 const qint32 kind =
                     BookGroupKind(i, BookQty, classes.OldTestament, classes.NewTestament, classes.Apocrypha);
                 if (ClassEntries.isEmpty() || ClassEntries.back().GroupKind != kind) {
@@ -350,7 +375,7 @@ bool TBibleQtReader::openBook(BookFileReader &reader, const QString &bookFile, b
         ReportBookOpenFailed(path, indexing);
         return false;
     }
-    ModuleIsUtf8 = IsUtf8Text(reader.Head()) || DefaultEncodingUtf8;
+    setBookEncoding(IsUtf8Text(reader.Head()) || DefaultEncodingUtf8 || reader.LooksLikeUtf8());
     return true;
 }
 
@@ -383,6 +408,7 @@ void TBibleQtReader::ModuleDropped(qsizetype) {}
 void TBibleQtReader::ReportIniOpenFailed(const QString &) {}
 void TBibleQtReader::ReportBookOpenFailed(const QString &, bool) {}
 void TBibleQtReader::ReportLoadBibleIndexError(const QString &) {}
+void TBibleQtReader::ReportModuleNotOpened(const QString &, const QString &) {}
 
 void TBibleQtReader::ReportMissingBookFile(const QString &moduleName, const QString &file)
 {

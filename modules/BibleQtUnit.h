@@ -86,11 +86,12 @@ public:
 
     // Reads the whole folder of module->Path into the module and writes its
     // container. False when "bibleqt.ini" cannot be opened (reported), or
-    // names no chapter or verse sign, or "BookQty" is -1 (not reported).
+    // names no chapter or verse sign, or no book (not reported).
     bool ParseModuleFolder(TModuleItem *module);
     // True when the module is in memory: already loaded, read from its
     // container, or read from its folder (also when a folder's container
-    // turns out stale or damaged).
+    // turns out stale or damaged). An error raised while reading (memory
+    // running out) is reported as the module's failure and gives false.
     bool LoadModule(TModuleItem *module);
     // All-books mode: loads every module; one that fails leaves the catalogue
     // (ModuleDropped is called with its index first).
@@ -123,6 +124,8 @@ protected:
     // `indexing`: the chapters of the book were to be found, else one was to be read.
     virtual void ReportBookOpenFailed(const QString &bookFile, bool indexing);
     virtual void ReportLoadBibleIndexError(const QString &message);
+    // A module that cannot be opened, with its folder (or file) and the reason.
+    virtual void ReportModuleNotOpened(const QString &path, const QString &reason);
 
 private:
     // Reads the module keys shared by the full and the on-demand reading.
@@ -132,6 +135,8 @@ private:
     };
     // How the description and the books are decoded.
     void readEncoding(QIODevice &ini);
+    // The book about to be read is UTF-8 (else in CodePage): the signs in its bytes.
+    void setBookEncoding(bool utf8);
     ClassKeys readSignsAndClasses(QIODevice &ini, bool emptySignThrows);
     // Opens a book for on-demand reading; a book that cannot be opened is reported.
     bool openBook(BookFileReader &reader, const QString &bookFile, bool indexing);
@@ -148,4 +153,6 @@ private:
         TBibleQtReader &m_reader;
     };
     ProgressRelay m_progress{*this};
+    // The chapter and verse signs in the bytes of the description.
+    QByteArray m_chapterSign, m_verseSign;
 };

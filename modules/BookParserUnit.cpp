@@ -175,6 +175,8 @@ void assignChapterOffsets(QList<TChapterLabel> &labels, int skipSigns, FindSign 
 THtmlEntityList BuildHtmlEntityList()
 {
     THtmlEntityList list;
+    for (const THtmlEntity &e : HtmlCharacterReferences)
+        list.insert(QString::fromLatin1(e.Name), QChar(e.Code));
     for (const THtmlEntity &e : HtmlEntities) {
         if (!e.Name || !*e.Name)
             break;
@@ -532,6 +534,22 @@ qint64 BookFileReader::FindSign(QByteArrayView sign)
         // A partial match: the next attempt begins one byte after this one.
         m_pos = start + 1;
     }
+}
+
+bool BookFileReader::LooksLikeUtf8()
+{
+    CodePage::Utf8Check check;
+    for (qint64 from = 0; from < m_size; from += WindowSize) {
+        fill(1, from);
+        const Window &w = m_windows[1];
+        if (w.Data.isEmpty())
+            break;
+        // The text ends at its first NUL, as a book read whole does.
+        const qsizetype nul = w.Data.indexOf('\0');
+        if (!check.feed(QByteArrayView(w.Data).first(nul < 0 ? w.Data.size() : nul)) || nul >= 0)
+            break;
+    }
+    return check.isUtf8Text();
 }
 
 QByteArrayView BookFileReader::Head() const

@@ -18,7 +18,8 @@
 
 // Named character references of book files and the characters they stand for.
 using THtmlEntityList = QHash<QString, QChar>;
-// The list of the shared entity table (HtmlEntities).
+// The named references of HTML, with the entries of the shared entity table
+// (HtmlEntities) in place of HTML's own for the names both have.
 THtmlEntityList BuildHtmlEntityList();
 
 // What the parser needs to know of the module being read. The module folder
@@ -95,6 +96,9 @@ public:
     bool AtEnd() const { return m_end; }
     // The start of the file as the first window holds it.
     QByteArrayView Head() const;
+    // Whether the text up to the first NUL is UTF-8 without saying so
+    // (CodePage::looksLikeUtf8). Reads the file once through the second window.
+    bool LooksLikeUtf8();
 
 private:
     struct Window
@@ -143,8 +147,8 @@ void VerseStep(TBookReadState &state, TVerseMachine &machine, const TBookToken &
 
 // Character references decoded: "&#NNN;" and "&#xHH;" give the Unicode
 // character (a number that names none, such as 0 or a surrogate, gives "?"),
-// "&name;" the character of the entity list or "?". A reference without its
-// closing ";" stays as written.
+// "&name;" the character of the entity list (BuildHtmlEntityList) or "?" for
+// a name it lacks. A reference without its closing ";" stays as written.
 QString DecodeEntities(QStringView text, const THtmlEntityList &entities);
 
 // The verse number at the start of a text: at most 6 characters up to the

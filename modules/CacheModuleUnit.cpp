@@ -264,6 +264,12 @@ bool OpenModuleDescription(QFile &file, const QString &path)
     return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 }
 
+bool ReadNextBookPath(QIODevice &description, QByteArray &path)
+{
+    path = ReadNextKeyValue("PathName", description);
+    return !path.isEmpty() || !description.atEnd();
+}
+
 QString TCacheModule::containerOf(const QString &modulePath)
 {
     if (!isFolderPath(modulePath))
@@ -311,10 +317,11 @@ void TCacheModule::ListModuleFiles(const QString &modulePath, TClassesList<TModu
     if (!OpenModuleDescription(ini, iniPath))
         return;
     const TModuleEncoding encoding = ReadModuleEncoding(ini);
-    const int bookQty = StrToIntDef(ReadKeyValue("BookQty", ini), -1);
-    for (int i = 0; i < bookQty; ++i) {
+    const int bookQty = qMin(StrToIntDef(ReadKeyValue("BookQty", ini), -1), MaxModuleBooks);
+    QByteArray path;
+    for (int i = 0; i < bookQty && ReadNextBookPath(ini, path); ++i) {
         TModuleFile *file = list.AddNew();
-        file->FileName = encoding.Decode(ReadNextKeyValue("PathName", ini));
+        file->FileName = encoding.Decode(path);
         if (!file->FileName.isEmpty())
             statModuleFile(FileUtils::resolveCaseInsensitive(folder, file->FileName), *file);
     }
@@ -392,10 +399,10 @@ bool TCacheModule::CheckCache(const QString &path, QString &name, QString &short
             fail(crStale, QString(), false);
             return false;
         }
-    } catch (const Exception &e) {
+    } catch (const std::exception &) {
         name.clear();
         shortName.clear();
-        fail(crDamaged, e.message(), false);
+        fail(crDamaged, ExceptionText(std::current_exception()), false);
         return false;
     }
     return true;
@@ -463,18 +470,19 @@ bool TCacheModule::LoadModule(TModuleItem *module)
     }
     QByteArray data;
     QString error;
-    if (!FileUtils::readWholeFile(ContainerPath, data, &error)) {
-        fail(crOpenFailed, OpenFailedText + error, true);
-        return false;
-    }
     // Read into a scratch record so that a damaged file leaves the module as it was.
     TModuleItem scratch;
-    copyAttributes(*module, scratch);
     try {
+        if (!FileUtils::readWholeFile(ContainerPath, data, &error)) {
+            fail(crOpenFailed, OpenFailedText + error, true);
+            return false;
+        }
+        copyAttributes(*module, scratch);
         if (!readContainer(data, folderModule, path, scratch))
             return false;
-    } catch (const Exception &e) {
-        fail(crDamaged, OpenFailedText + e.message(), !folderModule);
+    } catch (const std::exception &) {
+        // Damage, or a body too large for the memory left: the module fails, the program goes on.
+        fail(crDamaged, OpenFailedText + ExceptionText(std::current_exception()), !folderModule);
         return false;
     }
     copyAttributes(scratch, *module);
@@ -545,8 +553,9 @@ bool TCacheModule::SaveModule(TModuleItem *module)
             }
         }
         Header = header;
-    } catch (const Exception &e) {
-        fail(crSaveFailed, e.message(), false);
+    } catch (const std::exception &) {
+        // Damaged content, or more than the memory left can hold: the old file stays.
+        fail(crSaveFailed, ExceptionText(std::current_exception()), false);
         return false;
     }
     QString error;

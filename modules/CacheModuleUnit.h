@@ -30,6 +30,13 @@ QString ModuleDescriptionOf(const QString &folder);
 // Opens the description at `path` for reading; false when it is no readable file.
 bool OpenModuleDescription(QFile &file, const QString &path);
 
+// Most books a module may have: book indices are 16-bit in references, and a
+// damaged count must not make a reader list millions of entries.
+constexpr int MaxModuleBooks = 32767;
+// The "PathName" of the next book entry of an open description, read forward
+// from the file's position; false once the entries have run out.
+bool ReadNextBookPath(QIODevice &description, QByteArray &path);
+
 struct TContainerHeader
 {
     static constexpr int Size = 72;
@@ -117,7 +124,8 @@ public:
     // Reads the header into Header; the version, or 0 for a wrong magic or a
     // file shorter than the header.
     quint16 ReadHeader(QIODevice &stream);
-    // The files of a folder module: its books in "PathName" order, then
+    // The files of a folder module: its books in "PathName" order (at most
+    // "BookQty" and MaxModuleBooks of them, as long as the entries last), then
     // "bibleqt.ini". Empty for a module file or an unreadable "bibleqt.ini".
     static void ListModuleFiles(const QString &modulePath, TClassesList<TModuleFile> &list);
     // Reads the file list that follows the two names; the stream is left at

@@ -32,7 +32,9 @@ void ReportIndexFileError(const QString &reason)
 namespace {
 
 // Grave accent, tilde, ! @ # $ % ^ & * ( ) - _ = + [ ] { } ; : " ' \ | / ? . , < >
-// and the cp1251 quotation marks 0x84, 0x93, 0x94.
+// and the cp1251 quotation marks 0x84, 0x93, 0x94: the separators of the ANSI
+// texts words were first split in. Every other punctuation character and space
+// separates too now (IsIndexSeparator).
 constexpr char16_t Separators[] = {u'`', u'~', u'!', u'@', u'#', u'$', u'%', u'^', u'&', u'*', u'(', u')',
                                    u'-', u'_', u'=', u'+', u'[', u']', u'{', u'}', u';', u':', u'"', u'\'',
                                    u'\\', u'|', u'/', u'?', u'.', u',', u'<', u'>', u'\u201E', u'\u201C', u'\u201D'};
@@ -55,6 +57,16 @@ const SeparatorTable &separatorTable()
     return table;
 }
 
+// The separators words were split at before every punctuation character and
+// space was one: the table above alone.
+bool isOlderSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return separatorTable().ascii[u];
+    return std::find(std::begin(Separators), std::end(Separators), u) != std::end(Separators);
+}
+
 } // namespace
 
 bool IsIndexSeparator(QChar c)
@@ -62,7 +74,13 @@ bool IsIndexSeparator(QChar c)
     const char16_t u = c.unicode();
     if (u < 128)
         return separatorTable().ascii[u];
-    return u == u'\u201E' || u == u'\u201C' || u == u'\u201D';
+    // „ “ ” are punctuation too.
+    return c.isPunct() || c.isSpace();
+}
+
+bool IsIndexIgnored(QChar c)
+{
+    return c.unicode() >= 0x300 && c.isMark();
 }
 
 const quint32 *CharIndexOrder::Ranks()
@@ -259,6 +277,13 @@ void TCharIndex::ForgetLastQuery()
 
 void TCharIndex::StripPunctuation(QString &text) const
 {
+    if (!m_unicodeSeparators) {
+        for (QChar &c : text)
+            if (isOlderSeparator(c))
+                c = QLatin1Char(' ');
+        return;
+    }
+    text.removeIf(IsIndexIgnored);
     for (QChar &c : text)
         if (IsIndexSeparator(c))
             c = QLatin1Char(' ');
@@ -266,17 +291,20 @@ void TCharIndex::StripPunctuation(QString &text) const
 
 void TCharIndex::NormalizeText(const QString &text, QString &out) const
 {
-    out = text;
+    out.clear();
     out.reserve(text.size() + 1);
-    out += QLatin1Char(' ');
-    for (QChar &c : out) {
+    for (QChar c : text) {
         if (c == u'Ё')
             c = u'Е';
         else if (c == u'ё')
             c = u'е';
         else if (IsIndexSeparator(c))
             c = QLatin1Char(' ');
+        else if (IsIndexIgnored(c))
+            continue;
+        out += c;
     }
+    out += QLatin1Char(' ');
 }
 
 int TCharIndex::AddText(const QString &text, const TReference &ref, const std::function<bool()> &stop)

@@ -33,8 +33,13 @@ void ReportIndexFileError(const QString &reason);
 QList<QStringView> SplitIndexWords(QStringView text);
 
 // The separators of indexed and searched text besides blanks and control
-// characters: ASCII punctuation and the quotation marks „ “ ”.
+// characters: the ASCII signs (` ~ ! @ # $ % ^ & * ( ) - _ = + [ ] { } ; : " '
+// \ | / ? . , < >), every punctuation character («, », —, …, ¿, ’, ...) and
+// every space (the no-break space too).
 bool IsIndexSeparator(QChar c);
+// Characters that are no part of a word as indexed and searched: combining
+// marks (a stress mark over a vowel), so that a word is found by its letters.
+bool IsIndexIgnored(QChar c);
 
 // Compares pattern and text the way the quick input of book names matches
 // them: a U+0001 in the pattern stands for any one character (and sets
@@ -119,9 +124,11 @@ public:
     // The next Search is computed even when its words are the previous ones.
     // Only between queries (it touches what a running query rewrites).
     virtual void ForgetLastQuery();
-    // Each separator becomes a blank.
+    // Each separator becomes a blank; ignored characters go. For an index of
+    // the older splitting, only its separators become blanks.
     virtual void StripPunctuation(QString &text) const;
-    // Each separator becomes a blank, Ё and ё become Е and е, and a blank is appended.
+    // Each separator becomes a blank, ignored characters go, Ё and ё become Е
+    // and е, and a blank is appended.
     virtual void NormalizeText(const QString &text, QString &out) const;
 
     // Adds every word of a module text at ref: the text is normalised and
@@ -134,6 +141,10 @@ public:
     bool IsOpen() const { return m_open.load(); }
     bool IsLoaded() const { return m_loaded.load(); }
     bool IsModified() const { return m_modified; }
+    // The words were split at every punctuation character and space
+    // (IsIndexSeparator). An index written before they were is to be made
+    // again; until then its queries are split as its words were.
+    bool UnicodeSeparators() const { return m_unicodeSeparators; }
 
     // Set from another thread to stop a running query at its next step.
     void SetAbort(bool abort) { m_abort.store(abort); }
@@ -148,6 +159,7 @@ protected:
     QString m_fileName;
     quint16 m_version = 0;
     bool m_modified = false;
+    bool m_unicodeSeparators = true;
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_loaded{false};
     QStringList m_words;

@@ -66,7 +66,8 @@ bool readHeader(const QByteArray &header, qint64 fileSize, HeaderFields &fields)
     fields.flags = u32At(p + 16);
     fields.compressedSize = u32At(p + 20);
     fields.plainSize = u32At(p + 24);
-    if (fields.flags & ~(TCharIndexV21::flCompressed | TCharIndexV21::flWide))
+    constexpr quint32 known = TCharIndexV21::flCompressed | TCharIndexV21::flWide | TCharIndexV21::flUnicodeSeparators;
+    if (fields.flags & ~known)
         return false;
     const qint64 bodySize = fileSize - TCharIndexV21::HeaderSize;
     if (!(fields.flags & TCharIndexV21::flCompressed))
@@ -166,6 +167,7 @@ bool TCharIndexV21::Open()
         return false;
     m_compress = fields.flags & flCompressed;
     m_wide = fields.flags & flWide;
+    m_unicodeSeparators = fields.flags & flUnicodeSeparators;
     m_damaged = false;
     m_open = true;
     return true;
@@ -204,6 +206,7 @@ void TCharIndexV21::load()
         fail(QStringLiteral("bad header or size"));
     m_compress = fields.flags & flCompressed;
     m_wide = fields.flags & flWide;
+    m_unicodeSeparators = fields.flags & flUnicodeSeparators;
     try {
         if (m_compress) {
             QByteArray body(qsizetype(fields.plainSize), Qt::Uninitialized);
@@ -373,6 +376,7 @@ bool TCharIndexV21::CreateIndexEx(bool compress, bool wide)
     if (!folder.isDir() || !folder.isWritable())
         return false;
     m_damaged = false;
+    m_unicodeSeparators = true;
     m_modified = true;
     return true;
 }
@@ -464,7 +468,7 @@ bool TCharIndexV21::write()
     QByteArray file = Magic;
     file.append('\0');
     appendU16(file, FileVersion);
-    appendU32(file, (m_wide ? flWide : 0) | (m_compress ? flCompressed : 0));
+    appendU32(file, flUnicodeSeparators | (m_wide ? flWide : 0) | (m_compress ? flCompressed : 0));
     if (m_compress) {
         uLongf length = compressBound(uLong(body.size()));
         QByteArray packed(qsizetype(length), Qt::Uninitialized);

@@ -7,6 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+
+// Whether the description of a module folder has at least one book entry
+// ("BookQty" that is missing or not a number stands for 66 books).
+bool describesBooks(QIODevice &ini)
+{
+    QByteArray path;
+    return StrToIntDef(ReadKeyValue("BookQty", ini), 66) > 0 && ReadNextBookPath(ini, path);
+}
+
+} // namespace
+
 bool ReadCatalogueEntry(const QString &storedPath, TCacheModule &cache, TCatalogueEntry &entry)
 {
     entry = TCatalogueEntry();
@@ -14,6 +26,14 @@ bool ReadCatalogueEntry(const QString &storedPath, TCacheModule &cache, TCatalog
     entry.Path = ModulePathOf(storedPath);
     if (entry.Path.isEmpty())
         return false;
+    if (entry.Path.endsWith(QLatin1Char('/'))) {
+        // Even a current cache does not make a module of a folder without books.
+        QFile ini;
+        if (OpenModuleDescription(ini, ModuleDescriptionOf(entry.Path)) && !describesBooks(ini)) {
+            entry.Refusal = QStringLiteral("\"%1\" names no book").arg(ModuleDescriptionName);
+            return false;
+        }
+    }
     if (cache.CheckCache(entry.Path, entry.Name, entry.ShortName)) {
         entry.Kind = cache.Header.Kind;
         entry.Cached = true;

@@ -22,10 +22,13 @@ struct TCatalogueEntry
     // whether that file is UTF-8.
     bool FromDescription = false;
     bool Utf8 = false;
+    // Why a folder whose "bibleqt.ini" can be read is no module ("" otherwise).
+    QString Refusal;
 };
 
 // Reads the entry of a stored module path. False when the path has neither a
-// current container nor a readable "bibleqt.ini" in its folder. A short name
+// current container nor a readable "bibleqt.ini" in its folder, and when the
+// folder's "bibleqt.ini" names no book (Refusal says so). A short name
 // that the description leaves blank falls back to the first four characters
 // of the module's name, then to the folder's own name, then to "NoName"; a
 // short name that is given is followed by one blank.

@@ -179,36 +179,55 @@ int cp1251Byte(QChar c)
     return it == t.fromUnicode.constEnd() ? -1 : int(it.value());
 }
 
-bool isValidUtf8(const QByteArray &bytes)
+bool Utf8Check::feed(QByteArrayView bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    if (m_invalid)
+        return false;
+    static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
+    for (qsizetype i = 0; i < n; ++i) {
         const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
+        if (m_left > 0) {
+            if ((c & 0xC0) != 0x80) {
+                m_invalid = true;
+                return false;
+            }
+            m_code = (m_code << 6) | (c & 0x3F);
+            if (--m_left == 0
+                && (m_code < minimum[m_length] || m_code > 0x10FFFF || (m_code >= 0xD800 && m_code <= 0xDFFF))) {
+                m_invalid = true;
+                return false;
+            }
             continue;
         }
-        int len;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-        else return false;
-        if (i + len > n)
+        if (c < 0x80)
+            continue;
+        m_nonAscii = true;
+        if ((c & 0xE0) == 0xC0) { m_length = 2; m_code = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { m_length = 3; m_code = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { m_length = 4; m_code = c & 0x07; }
+        else {
+            m_invalid = true;
             return false;
-        for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
         }
-        static const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
+        m_left = m_length - 1;
     }
     return true;
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    Utf8Check check;
+    check.feed(bytes);
+    return check.valid();
+}
+
+bool looksLikeUtf8(QByteArrayView bytes)
+{
+    Utf8Check check;
+    check.feed(bytes);
+    return check.isUtf8Text();
 }
 
 QString decodeTextFile(const QByteArray &bytes)

@@ -3,6 +3,7 @@
 // table of our own, the charset-number map of module files, and decoding of
 // any of them into QString.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace CodePage {
@@ -30,7 +31,33 @@ bool fits(const QString &text, int codePage = Program);
 int cp1251Byte(QChar c);
 
 // Strict UTF-8 check (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool isValidUtf8(const QByteArray &bytes);
+bool isValidUtf8(QByteArrayView bytes);
+
+// The strict check over bytes that come in pieces (a file read in windows; a
+// sequence may be split between two pieces).
+class Utf8Check
+{
+public:
+    // False once the bytes seen can no longer be UTF-8; later pieces change nothing.
+    bool feed(QByteArrayView bytes);
+    // Every byte fed so far forms valid UTF-8, no sequence left open.
+    bool valid() const { return !m_invalid && m_left == 0; }
+    // Valid, and at least one byte was above 0x7F: UTF-8 text rather than ASCII.
+    bool isUtf8Text() const { return valid() && m_nonAscii; }
+
+private:
+    bool m_invalid = false;
+    bool m_nonAscii = false;
+    // The sequence being read: its length, the continuation bytes still due, its value so far.
+    int m_length = 0;
+    int m_left = 0;
+    char32_t m_code = 0;
+};
+
+// Text that does not say its encoding is UTF-8 when it is valid UTF-8 and
+// holds a byte above 0x7F: text in a single-byte code page with letters from
+// 0x80 up practically never is.
+bool looksLikeUtf8(QByteArrayView bytes);
 
 // Text files of the program (settings, hotkeys, language files): UTF-8 when they
 // start with a byte-order mark or are valid UTF-8, otherwise cp1251.

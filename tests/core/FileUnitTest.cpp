@@ -72,10 +72,10 @@ TEST(FileHasUtf8Bom, TestsTheFirstThreeBytesAndRewinds)
     }
 }
 
-TEST(ReadTextLine, LinesCarriageReturnsAndTheLastLine)
+TEST(ReadTextLine, LinesEndAtCarriageReturnLineFeedOrBoth)
 {
-    MemFile f("one\r\ntwo\n\nlast");
-    const QByteArray expected[] = {"one\r", "two", "", "last"};
+    MemFile f("one\r\ntwo\n\nthree\rfour\r\rfive\n\rlast");
+    const QByteArray expected[] = {"one", "two", "", "three", "four", "", "five", "", "last"};
     for (const QByteArray &line : expected)
         EXPECT_EQ(ReadTextLine(f.buffer), line);
     EXPECT_TRUE(f.buffer.atEnd());
@@ -89,10 +89,12 @@ TEST(ReadTextLine, LongLineIsCutAndTheNextByteDropped)
     EXPECT_EQ(ReadTextLine(f.buffer), "E"); // "D" went with the cut
     EXPECT_EQ(ReadTextLine(f.buffer), "next");
 
-    // A line of exactly the longest length keeps all of it.
-    MemFile g(QByteArray(MaxTextLineLength, 'y') + "\nnext");
-    EXPECT_EQ(ReadTextLine(g.buffer).size(), MaxTextLineLength);
-    EXPECT_EQ(ReadTextLine(g.buffer), "next");
+    // A line of exactly the longest length keeps all of it, whatever ends it.
+    for (const char *end : {"\n", "\r", "\r\n"}) {
+        MemFile g(QByteArray(MaxTextLineLength, 'y') + end + "next");
+        EXPECT_EQ(ReadTextLine(g.buffer).size(), MaxTextLineLength);
+        EXPECT_EQ(ReadTextLine(g.buffer), "next");
+    }
 }
 
 TEST(ReadTextLine, ByteOrderMarkIsNotText)
@@ -218,6 +220,38 @@ TEST(ModuleEncoding, ThreeEncodingsGiveTheSameNames)
             EXPECT_EQ(encoding.Decode(ReadNextKeyValue("ShortName", file)), book[1]);
         }
     }
+}
+
+// Descriptions as people publish them: UTF-8 without a mark, lines ending in
+// CR alone. Each reads like the cp1251 file it was made from; an ASCII file
+// is no UTF-8 module.
+TEST(ModuleEncoding, UnmarkedUtf8AndCarriageReturnLinesReadLikeTheirTwins)
+{
+    QFile file(testData("bibleqt-cp1251.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray cp1251 = file.readAll();
+    const QByteArray utf8 = CodePage::decode(cp1251, 1251).toUtf8();
+    auto crOnly = [](QByteArray bytes) { return bytes.replace("\r\n", "\r"); };
+    const struct { const char *name; QByteArray bytes; bool utf8; } cases[] = {
+        {"cp1251", cp1251, false},
+        {"UTF-8 without a mark", utf8, true},
+        {"cp1251, CR line ends", crOnly(cp1251), false},
+        {"UTF-8 without a mark, CR line ends", crOnly(utf8), true},
+        {"UTF-8 without a mark, LF line ends", QByteArray(utf8).replace("\r\n", "\n"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemFile f(c.bytes);
+        const TModuleEncoding encoding = ReadModuleEncoding(f.buffer);
+        EXPECT_EQ(encoding.Utf8, c.utf8);
+        EXPECT_EQ(encoding.Charset, 1);
+        EXPECT_EQ(encoding.Decode(ReadKeyValue("BibleName", f.buffer)), QStringLiteral("Библия. Синодальный перевод «Ё»"));
+        EXPECT_EQ(ReadKeyValue("BookQty", f.buffer), "2");
+        EXPECT_EQ(encoding.Decode(ReadNextKeyValue("FullName", f.buffer)), QStringLiteral("Бытие"));
+        EXPECT_EQ(encoding.Decode(ReadNextKeyValue("FullName", f.buffer)), QStringLiteral("Исход"));
+    }
+    MemFile ascii("BibleName = King James\r\nDesiredFontCharset = 0\r\n");
+    EXPECT_FALSE(ReadModuleEncoding(ascii.buffer).Utf8);
 }
 
 TEST(ModuleEncoding, SingleByteModulesUseTheCodePageOfTheirCharset)

@@ -218,7 +218,9 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
 {
     writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
     writeModule(outside + "Beta/", "Бета", "Б", "бытие");
-    writeBytes(data + "Modules/Broken/bibleqt.ini", textBytes({"BibleName = Сломанный", "BookQty = 1"}));
+    // A book, but no chapter or verse sign: it fails when it is read.
+    writeBytes(data + "Modules/Broken/bibleqt.ini",
+               textBytes({"BibleName = Сломанный", "BookQty = 1", "PathName = a.htm"}));
     writeModule(data + "Modules/Gamma/", "Гамма", "", "глагол");
     writeModule(data + "Modules/Delta/", "Дельта", "Д", "дух");
     writeSongbook(data + "Modules/songs.lmm", "Слава");
@@ -417,7 +419,9 @@ TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
 TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
 {
     writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
-    writeBytes(data + "Modules/Broken/bibleqt.ini", textBytes({"BibleName = Сломанный", "BookQty = 1"}));
+    // A book, but no chapter or verse sign: it fails when it is read.
+    writeBytes(data + "Modules/Broken/bibleqt.ini",
+               textBytes({"BibleName = Сломанный", "BookQty = 1", "PathName = a.htm"}));
     writeModule(data + "Modules/Gamma/", "Гамма", "Г", "глагол");
     for (const char *path : {"Modules/Alpha/", "Modules/Broken/", "Modules/Gamma/"})
         params->BiblePaths.Add(QString::fromLatin1(path), true);
@@ -449,6 +453,98 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
     EXPECT_EQ(form.BibleModules.Count(), 0);
     EXPECT_EQ(form.ModuleIndex, -1);
     EXPECT_EQ(form.CurrentModuleFolder, QString());
+}
+
+// A folder whose description names no book (here its lines end in CR alone
+// and are read as such, but its book entries are missing) is no module: it
+// is said so with its folder, and neither listed nor read.
+TEST_F(Catalogue, AFolderWhoseDescriptionNamesNoBookIsRefusedAndSaidSo)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
+    writeBytes(data + "Modules/Empty/bibleqt.ini",
+               textBytes({"BibleName = Пустой", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 66"})
+                   .replace("\r\n", "\r"));
+    // Cached while such a folder still counted as a module: still refused.
+    TModuleItem empty;
+    empty.Path = data + "Modules/Empty/";
+    empty.Name = QStringLiteral("Пустой");
+    TCacheModule cache;
+    ASSERT_TRUE(cache.SaveModule(&empty));
+    // With CR line ends alone, the twin of Alpha is read as Alpha is.
+    writeModule(data + "Modules/Beta/", "Бета", "Б", "бытие");
+    QFile beta(data + "Modules/Beta/bibleqt.ini");
+    ASSERT_TRUE(beta.open(QIODevice::ReadWrite));
+    const QByteArray crOnly = beta.readAll().replace("\r\n", "\r");
+    beta.resize(0);
+    beta.write(crOnly);
+    beta.close();
+    for (const char *path : {"Modules/Alpha/", "Modules/Empty/", "Modules/Beta/"})
+        params->BiblePaths.Add(QString::fromLatin1(path), true);
+
+    TMainForm form;
+    ScopedMessageBoxRecorder boxes;
+    startUp(form);
+    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета"}));
+    EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"А ", "Б "}));
+    EXPECT_EQ(firstVerse(form.BibleModules[1]), QStringLiteral("1. бытие в начале"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть текстовый модуль.\n" + data + "Modules/Empty/\n" +
+                                       "\"bibleqt.ini\" names no book");
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(params->BiblePaths.Flag(1));
+}
+
+// An index written when words were split at fewer separators answers at once,
+// and is made again, once.
+TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
+{
+    writeModule(data + "Modules/Alpha/", "Альфа", "А", "«агнец»");
+    params->BiblePaths.Add("Modules/Alpha/", true);
+    {
+        TMainForm form;
+        startUp(form);
+        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    }
+    // Written before: the same file without the flag, dated alike.
+    const QString indexFile = data + "Modules/Alpha/lumiscript.idx";
+    const QDateTime dated = QFileInfo(indexFile).lastModified();
+    QFile file(indexFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(16));
+    char flags = 0;
+    ASSERT_TRUE(file.getChar(&flags));
+    ASSERT_EQ(flags & 4, 4);
+    file.seek(16);
+    file.putChar(char(flags & ~4));
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
+    file.close();
+
+    {
+        TMainForm form;
+        startUp(form);
+        TModuleItem *alpha = form.BibleModules[0];
+        EXPECT_TRUE(alpha->Searchable);
+        ASSERT_NE(alpha->SearchThread, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+        QList<TReferenceList> results;
+        QObject::connect(&form, &TMainForm::searchDone,
+                         [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
+        alpha->SearchThread->Search(QStringLiteral("агнец "));
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+        EXPECT_EQ(results.back().size(), 2);
+    }
+    TCharIndexV21 rebuilt(indexFile);
+    ASSERT_TRUE(rebuilt.Open());
+    EXPECT_TRUE(rebuilt.UnicodeSeparators());
+    const qint64 builtAt = QFileInfo(indexFile).lastModified().toMSecsSinceEpoch();
+
+    TMainForm form;
+    startUp(form);
+    EXPECT_TRUE(allSearchable(form));
+    form.StopIndexThread();
+    EXPECT_EQ(QFileInfo(indexFile).lastModified().toMSecsSinceEpoch(), builtAt);
 }
 
 TEST_F(Catalogue, ASongbookThatCannotBeReadIsLeftOut)

@@ -5,6 +5,7 @@
 
 #include "BibleQtSamples.h"
 #include "ModuleSamples.h"
+#include "platform/CodePage.h"
 #include "tests/TestSupport.h"
 
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <utility>
 
 using namespace BibleQtSamples;
 
@@ -28,8 +33,11 @@ public:
     QList<qsizetype> dropped;
     QList<int> progressTotals;
     QList<int> fontIndexes;
+    QStringList notOpened;
     int steps = 0;
     int started = 0, finished = 0;
+    // The next progress start runs out of memory.
+    bool outOfMemory = false;
 
     void ShowLoadingCaption(const QString &name) override { captions.append(name); }
     void ApplyModuleFont(int index) override { fontIndexes.append(index); }
@@ -37,7 +45,12 @@ public:
 protected:
     void LoadingStarted() override { ++started; }
     void LoadingFinished() override { ++finished; }
-    void ProgressStart(int total) override { progressTotals.append(total); }
+    void ProgressStart(int total) override
+    {
+        if (std::exchange(outOfMemory, false))
+            throw std::bad_alloc();
+        progressTotals.append(total);
+    }
     void ProgressStep() override { ++steps; }
     void ModuleDropped(qsizetype index) override { dropped.append(index); }
     void ReportIniOpenFailed(const QString &path) override { iniFailures.append(path); }
@@ -46,6 +59,10 @@ protected:
         bookFailures.append((indexing ? QStringLiteral("index:") : QStringLiteral("read:")) + path);
     }
     void ReportLoadBibleIndexError(const QString &message) override { indexErrors.append(message); }
+    void ReportModuleNotOpened(const QString &path, const QString &reason) override
+    {
+        notOpened.append(path + QStringLiteral(": ") + reason);
+    }
 };
 
 QString folderOf(const QTemporaryDir &dir, const QString &name)
@@ -464,6 +481,29 @@ TEST(BibleQt, LoadingTheCatalogueDropsModulesThatFail)
     EXPECT_TRUE(again.progressTotals.isEmpty());
 }
 
+// Memory running out while a module is read fails that module alone, with its
+// folder and the reason; the catalogue goes on with the next.
+TEST(BibleQt, AnErrorWhileReadingFailsThatModuleOnly)
+{
+    QTemporaryDir dir;
+    TClassesList<TModuleItem> modules;
+    for (const char *n : {"first", "second"}) {
+        const QString folder = folderOf(dir, n);
+        writeSmallModule(folder, n);
+        modules.AddNew()->Path = folder;
+    }
+    RecordingReader reader;
+    reader.outOfMemory = true;
+    reader.LoadAllModules(modules);
+    ASSERT_EQ(modules.Count(), 1);
+    EXPECT_EQ(modules[0]->Name, QStringLiteral("second"));
+    EXPECT_TRUE(modules[0]->Loaded);
+    EXPECT_EQ(reader.dropped, QList<qsizetype>{0});
+    ASSERT_EQ(reader.notOpened.size(), 1);
+    EXPECT_EQ(reader.notOpened[0], dir.filePath("first") + "/: std::bad_alloc");
+    EXPECT_FALSE(QFileInfo::exists(cacheOf(dir.filePath("first") + '/')));
+}
+
 TEST(BibleQt, ClassListOfLoadedModules)
 {
     struct Case
@@ -576,6 +616,169 @@ TEST(BibleQt, ModuleNames)
     name.clear();
     EXPECT_FALSE(ReadModuleNames(songbook.Path, name, shortName, kind, nullptr));
     EXPECT_FALSE(ReadModuleNames(dir.filePath("nothing"), name, shortName, kind, &cache));
+}
+
+// Modules as people publish them: marker-less UTF-8 description and books
+// with a chapter sign beyond ASCII, the same module in its code page, UTF-8
+// books under a code-page description and the reverse, an ASCII module. Each
+// reads its names and verses, wholly and on demand alike.
+TEST(BibleQt, ModulesReadInTheEncodingTheirFilesAreIn)
+{
+    struct Module
+    {
+        QString name, shortName, chapterSign;
+        int charset;
+        QStringList bookNames;
+        QList<QStringList> genesis; // verse texts of chapters 1 and 2
+        QStringList exodus;         // of chapter 1
+    };
+    const Module russian = {QStringLiteral("Библия «Елизаветинская» — ЦСЯ"),
+                            QStringLiteral("ЦСЯ"),
+                            QStringLiteral("<h4>Глава"),
+                            204,
+                            {QStringLiteral("Бытие"), QStringLiteral("Исход")},
+                            {{QStringLiteral("В начале сотворил Бог небо и землю."),
+                              QStringLiteral("Земля же была «безвидна» — и пуста.")},
+                             {QStringLiteral("Так совершены небо и земля.")}},
+                            {QStringLiteral("Вот имена сынов Израилевых, Ёлка.")}};
+    const Module spanish = {QStringLiteral("Reina-Valera «Antigua»"),
+                            QStringLiteral("RVA"),
+                            QStringLiteral("<h4>Capítulo"),
+                            0,
+                            {QStringLiteral("Génesis"), QStringLiteral("Éxodo")},
+                            {{QStringLiteral("En el principio creó Dios los cielos."), QStringLiteral("¿Quién? Él.")},
+                             {QStringLiteral("Fueron, pues, acabados los cielos.")}},
+                            {QStringLiteral("Estos son los nombres de los hijos de Israel, año.")}};
+    const Module english = {QStringLiteral("King James"),
+                            QStringLiteral("KJV"),
+                            QStringLiteral("<h4>Chapter"),
+                            0,
+                            {QStringLiteral("Genesis"), QStringLiteral("Exodus")},
+                            {{QStringLiteral("In the beginning God created."), QStringLiteral("And the earth.")},
+                             {QStringLiteral("Thus the heavens were finished.")}},
+                            {QStringLiteral("Now these are the names.")}};
+    using Encode = std::function<QByteArray(const QString &)>;
+    const Encode utf8 = [](const QString &t) { return t.toUtf8(); };
+    const Encode cp1251 = [](const QString &t) { return CodePage::encode(t, 1251); };
+    const Encode cp1252 = [](const QString &t) { return CodePage::encode(t, 1252); };
+    const struct
+    {
+        const char *name;
+        const Module &module;
+        Encode description, books;
+    } cases[] = {
+        {"Russian, UTF-8 without a mark", russian, utf8, utf8},
+        {"Russian, cp1251", russian, cp1251, cp1251},
+        {"Russian, cp1251 description and UTF-8 books", russian, cp1251, utf8},
+        {"Russian, UTF-8 description and cp1251 books", russian, utf8, cp1251},
+        {"Spanish, UTF-8 without a mark", spanish, utf8, utf8},
+        {"Spanish, cp1252", spanish, cp1252, cp1252},
+        {"English, ASCII", english, cp1252, cp1252},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Module &m = c.module;
+        const QString folder = folderOf(dir, QString::number(++n));
+        QStringList ini = {"BibleName = " + m.name, "BibleShortName = " + m.shortName,
+                           QStringLiteral("DesiredFontCharset = %1").arg(m.charset), "ChapterSign = " + m.chapterSign,
+                           "VerseSign = <p>", "BookQty = 2"};
+        ini += bookLines("gen.htm", m.bookNames[0], m.bookNames[0].left(3), 2);
+        ini += bookLines("ex.htm", m.bookNames[1], m.bookNames[1].left(3), 1);
+        writeBytes(folder + "bibleqt.ini", c.description(ini.join("\r\n") + "\r\n"));
+        QString gen = "<html><body>\r\n";
+        for (int chapter = 0; chapter < 2; ++chapter) {
+            gen += QStringLiteral("%1 %2</h4>\r\n").arg(m.chapterSign).arg(chapter + 1);
+            for (qsizetype v = 0; v < m.genesis[chapter].size(); ++v)
+                gen += QStringLiteral("<p>%1 %2\r\n").arg(v + 1).arg(m.genesis[chapter][v]);
+        }
+        writeBytes(folder + "gen.htm", c.books(gen + "</body></html>\r\n"));
+        writeBytes(folder + "ex.htm", c.books(m.chapterSign + " 1\r\n<p>1 " + m.exodus[0] + "\r\n"));
+        auto numbered = [](const QStringList &verses) {
+            QStringList out;
+            for (qsizetype v = 0; v < verses.size(); ++v)
+                out.append(QStringLiteral("%1. %2").arg(v + 1).arg(verses[v]));
+            return out;
+        };
+
+        RecordingReader full;
+        TModuleItem module;
+        module.Path = folder;
+        ASSERT_TRUE(full.ParseModuleFolder(&module));
+        EXPECT_EQ(module.Name, m.name);
+        EXPECT_EQ(module.ShortName, m.shortName);
+        EXPECT_EQ(module.Charset, m.charset);
+        ASSERT_EQ(module.Branches->Count(), 1);
+        const TBranch *branch = module.Branches->Get(0);
+        ASSERT_EQ(branch->Books.Count(), 2);
+        EXPECT_EQ(branch->Books.Strings(0), m.bookNames[0]);
+        EXPECT_EQ(branch->Books.GetObject(1)->ShortNames, QStringList{m.bookNames[1].left(3)});
+        EXPECT_EQ(versesOf(*branch->Books.GetObject(0), 0), numbered(m.genesis[0]));
+        EXPECT_EQ(versesOf(*branch->Books.GetObject(0), 1), numbered(m.genesis[1]));
+        EXPECT_EQ(versesOf(*branch->Books.GetObject(1), 0), numbered(m.exodus));
+
+        RecordingReader onDemand;
+        ASSERT_TRUE(loadOnDemand(onDemand, folder));
+        ASSERT_EQ(classListShape(onDemand), (QList<std::pair<int, qsizetype>>{{4, 2}}));
+        for (qsizetype b = 0; b < 2; ++b) {
+            const TBook *book = onDemand.ClassBookLists[0]->GetObject(b);
+            const TBook *fullBook = branch->Books.GetObject(b);
+            EXPECT_EQ(book->FullName, fullBook->FullName);
+            QList<TChapterLabel> labels;
+            for (int chapter = 1; chapter <= book->ChapterQty; ++chapter)
+                labels.append({QString::number(chapter), 0});
+            ASSERT_TRUE(onDemand.IndexBookChapters(book->PathName, labels));
+            EXPECT_EQ(labels, fullBook->ChapterLabels);
+            for (int chapter = 0; chapter < book->ChapterQty; ++chapter) {
+                QStringList verses;
+                ASSERT_TRUE(onDemand.ReadChapterVerses(book->PathName, labels, chapter, verses));
+                EXPECT_EQ(verses, versesOf(*fullBook, chapter));
+            }
+        }
+    }
+}
+
+// A description with lines ending in CR alone reads like its CR LF twin; one
+// that names no book is no module: nothing is read or cached.
+TEST(BibleQt, DescriptionLineEndsAndDescriptionsWithoutBooks)
+{
+    QStringList ini = {"BibleName = Тест", "BibleShortName = Т", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "BookQty = 2"};
+    ini += bookLines("a.htm", "Первая", "Пер", 1);
+    ini += bookLines("b.htm", "Вторая", "Вто", 1);
+    const QByteArray crLf = textBytes(ini);
+    QTemporaryDir dir;
+    TClassesList<TModuleItem> modules;
+    for (const QByteArray &bytes : {crLf, QByteArray(crLf).replace("\r\n", "\r")}) {
+        const QString folder = folderOf(dir, QString::number(modules.Count()));
+        writeBytes(folder + "bibleqt.ini", bytes);
+        writeBytes(folder + "a.htm", "<h4>1\r<p>1 one\r<p>2 two\r");
+        writeBytes(folder + "b.htm", "<h4>1\r\n<p>1 three\r\n");
+        TModuleItem *module = modules.AddNew();
+        module->Path = folder;
+        RecordingReader reader;
+        ASSERT_TRUE(reader.ParseModuleFolder(module));
+        EXPECT_EQ(module->Name, QStringLiteral("Тест"));
+        EXPECT_EQ(module->ShortName, QStringLiteral("Т"));
+    }
+    ModuleSamples::expectSameModule(*modules[0], *modules[1]);
+    EXPECT_EQ(versesOf(*modules[1]->Branches->Get(0)->Books.GetObject(0), 0), (QStringList{"1. one", "2. two"}));
+
+    for (const QStringList &lines : {QStringList{"BibleName = Пусто", "ChapterSign = <h4>", "VerseSign = <p>",
+                                                 "BookQty = 3"},
+                                     QStringList{"BibleName = Ноль", "ChapterSign = <h4>", "VerseSign = <p>",
+                                                 "BookQty = 0", "PathName = a.htm"}}) {
+        SCOPED_TRACE(lines[0].toStdString());
+        const QString folder = folderOf(dir, lines[0].mid(12));
+        writeBytes(folder + "bibleqt.ini", textBytes(lines));
+        RecordingReader reader;
+        TModuleItem module;
+        module.Path = folder;
+        EXPECT_FALSE(reader.ParseModuleFolder(&module));
+        EXPECT_FALSE(QFileInfo::exists(cacheOf(folder)));
+        EXPECT_TRUE(reader.iniFailures.isEmpty());
+    }
 }
 
 // The Russian module of the sample data folder reads as cp1251 text.

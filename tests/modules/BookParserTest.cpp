@@ -134,6 +134,10 @@ QList<ChapterCase> chapterCases()
          "<h4>1\r\n<p>1 caf&#233; &Scaron;&scaron; &#1025;&#x451; a&nbsp;b &quot;q&ldquo; &#0; &#55296; &#-5; &bogus;"
          " &#99999999999; &amp &#65\r\n",
          {{s("1. café Šš Ёё a b \"q\" ? ? ? ? ? &amp &#65")}}},
+        // A Strong tag written with references is a tag once decoded: the verse drops it.
+        {"named references of HTML",
+         "<h4>1\r\n<p>1 Cristo&lt;G5547&gt; &amp; &laquo;x&raquo; &mdash; y&hellip; caf&eacute; &nosuch; &amp\r\n",
+         {{s("1. Cristo & «x» — y… café ? &amp")}}},
         {"cp1251 text",
          cp1251(s("<h4>1\r\n<p>1 В начале сотворил Бог\r\n<p>2 «Земля» – пуста\r\n")),
          {{s("1. В начале сотворил Бог"), s("2. «Земля» – пуста")}}},
@@ -164,6 +168,22 @@ TEST(BookParser, ChaptersReadAlikeFromMemoryAndFromFile)
             continue;
         EXPECT_EQ(readFromFile(state, path, int(chapters), c.numbers), c.expected);
     }
+}
+
+TEST(BookParser, NamedReferences)
+{
+    const THtmlEntityList entities = BuildHtmlEntityList();
+    const std::pair<const char *, const char *> cases[] = {
+        {"&amp;", "&"}, {"&lt;G5547&gt;", "<G5547>"}, {"&laquo;&raquo;", "«»"}, {"&mdash;&ndash;", "—–"},
+        {"&hellip;", "…"}, {"&apos;&lsquo;&rsquo;&rdquo;", "'‘’”"}, {"&eacute;&Ntilde;&iquest;&iexcl;", "éÑ¿¡"},
+        {"&copy;&sect;&deg;&para;", "©§°¶"},
+        // The program's own table keeps its results.
+        {"a&nbsp;b", "a b"}, {"&shy;", "-"}, {"&quot;&ldquo;&bdquo;", "\"\"\""}, {"&Scaron;&scaron;", "Šš"},
+        // Unknown names, names in another letter case; no ";" leaves the text as written.
+        {"&nosuch;", "?"}, {"&AMP;", "?"}, {"&amp", "&amp"}, {"&lt x", "&lt x"}, {"a & b", "a & b"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(DecodeEntities(QString::fromUtf8(in), entities), QString::fromUtf8(out)) << in;
 }
 
 TEST(BookParser, Tokens)
@@ -299,6 +319,46 @@ TEST(BookParser, FileReaderAcrossWindows)
     EXPECT_EQ(reader.NextByte(), 0);
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_FALSE(BookFileReader().Open(dir.filePath("missing.htm")));
+}
+
+// A book read on demand is UTF-8 only when the whole of its text is: the
+// first letter above ASCII may lie windows away, a character may straddle a
+// window border, and the text ends at its first NUL as a book read whole does.
+TEST(BookParser, FileReaderFindsUnmarkedUtf8ThroughTheWholeFile)
+{
+    const qint64 w = BookFileReader::WindowSize;
+    const QByteArray ascii = "<h4>1\r\n<p>1 In the beginning\r\n";
+    QByteArray longAscii;
+    while (longAscii.size() < 2 * w + 100)
+        longAscii += ascii;
+    QByteArray straddling = QByteArray(w - 1, ' ') + QStringLiteral("Слово").toUtf8();
+    const struct { const char *name; QByteArray book; bool utf8; } cases[] = {
+        {"ASCII", longAscii, false},
+        {"UTF-8 in the third window", longAscii + QStringLiteral("<p>2 Бог").toUtf8(), true},
+        {"a character across a window border", straddling, true},
+        {"cp1251 in the third window", longAscii + CodePage::encode(QStringLiteral("<p>2 Бог"), 1251), false},
+        {"UTF-8, then cp1251", QStringLiteral("Бог ").toUtf8() + longAscii + CodePage::encode("Бог", 1251), false},
+        {"cp1251 after a NUL", QStringLiteral("Бог").toUtf8() + QByteArray(1, '\0') + CodePage::encode("Бог", 1251),
+         true},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("book.htm");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.book);
+        file.close();
+        EXPECT_EQ(CodePage::looksLikeUtf8(BookText(c.book)), c.utf8);
+        BookFileReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_EQ(reader.LooksLikeUtf8(), c.utf8);
+        // The scan leaves the reader where it was.
+        EXPECT_EQ(reader.Position(), 0);
+        EXPECT_EQ(reader.NextByte(), uchar(c.book[0]));
+        reader.Seek(c.book.size() - 1);
+        EXPECT_EQ(reader.NextByte(), uchar(c.book.back()));
+    }
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -400,6 +403,90 @@ TEST_F(CacheModule, FailedSavesKeepTheOldFile)
     bible.Kind = mkSongbook;
     EXPECT_FALSE(cache.SaveModule(&bible));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crSaveRefused);
+}
+
+// "BookQty" is only an upper bound: the list ends with the book entries, and
+// never holds more books than a module can have.
+TEST_F(CacheModule, FileListEndsWithTheBookEntries)
+{
+    const QString folder = path("big/");
+    QDir().mkpath(folder);
+    writeFile(folder + "gen.htm", "<h4>1</h4><p>1 In the beginning");
+    QList<QStringList> lists;
+    for (const char *count : {"1", "3000000", "60000000"}) {
+        SCOPED_TRACE(count);
+        writeFile(folder + "bibleqt.ini", QByteArray("BibleName = Big\r\nBookQty = ") + count +
+                                              "\r\nPathName = gen.htm\r\nFullName = Genesis\r\n");
+        TClassesList<TModuleFile> files;
+        TCacheModule::ListModuleFiles(folder, files);
+        QStringList names;
+        for (const TModuleFile *f : files)
+            names.append(f->FileName);
+        lists.append(names);
+
+        TModuleItem m;
+        fillBible(m);
+        m.Path = folder;
+        ASSERT_TRUE(cache.SaveModule(&m)) << cache.LastError().toStdString();
+        QString name, shortName;
+        EXPECT_TRUE(cache.CheckCache(folder, name, shortName));
+    }
+    EXPECT_EQ(lists[0], (QStringList{"gen.htm", "bibleqt.ini"}));
+    EXPECT_EQ(lists[1], lists[0]);
+    EXPECT_EQ(lists[2], lists[0]);
+
+    QByteArray ini = "BookQty = 40000\r\n";
+    for (int i = 0; i < MaxModuleBooks + 100; ++i)
+        ini += "PathName = b" + QByteArray::number(i) + ".htm\r\n";
+    writeFile(folder + "bibleqt.ini", ini);
+    TClassesList<TModuleFile> files;
+    TCacheModule::ListModuleFiles(folder, files);
+    ASSERT_EQ(files.Count(), MaxModuleBooks + 1);
+    EXPECT_EQ(files[MaxModuleBooks - 1]->FileName, QStringLiteral("b%1.htm").arg(MaxModuleBooks - 1));
+}
+
+// Memory running out while a module is written is that save's failure with
+// its reason, as any other: the old file stays and the program goes on. The
+// save runs in a child process whose address space is held just above what
+// it has, so that writing a body of 120 MB cannot succeed.
+TEST_F(CacheModule, MemoryRunningOutDuringASaveFailsThatSave)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
+#endif
+    const QString file = saveSample(mkSongbook, "keep.lmm");
+    const QByteArray before = readFile(file);
+    TModuleItem big;
+    fillSongbook(big);
+    // The parts share one text: small in memory, 120 MB once written out.
+    const QString text(30000, QChar(u'ж'));
+    TSongName *song = big.Songs->Get(0);
+    for (int i = 0; i < 2000; ++i)
+        song->Parts.AddNew()->Text = text;
+    big.Path = file;
+
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long mappedPages = 0;
+        if (FILE *statm = fopen("/proc/self/statm", "r")) {
+            if (fscanf(statm, "%ld", &mappedPages) != 1)
+                mappedPages = 0;
+            fclose(statm);
+        }
+        const rlim_t size = rlim_t(mappedPages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+        const rlimit limit{size, size};
+        if (mappedPages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(10);
+        const bool saved = cache.SaveModule(&big);
+        _exit(saved ? 1 : cache.LastResult() != TCacheModule::crSaveFailed ? 2 : cache.LastError().isEmpty() ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the save did not come back: signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)

@@ -67,7 +67,7 @@ TEST_F(CharIndex, WritesTheCompressedFileByteForByte)
     const QByteArray file = readFile(path());
     const QByteArray body = smallBody();
     const QByteArray packed = deflate(body);
-    EXPECT_EQ(file.left(20), QByteArray("LumiscriptIdx\0\x02\x02\x01\0\0\0", 20));
+    EXPECT_EQ(file.left(20), QByteArray("LumiscriptIdx\0\x02\x02\x05\0\0\0", 20));
     EXPECT_EQ(file.mid(20, 8), u32(quint32(packed.size())) + u32(quint32(body.size())));
     EXPECT_EQ(file.mid(28), packed);
 }
@@ -78,7 +78,7 @@ TEST_F(CharIndex, WritesThePlainFormWithoutSizes)
     ASSERT_TRUE(index.CreateIndexEx(false, false));
     addSmallWords(index);
     ASSERT_TRUE(index.Close());
-    EXPECT_EQ(readFile(path()), header(0) + smallBody());
+    EXPECT_EQ(readFile(path()), header(TCharIndexV21::flUnicodeSeparators) + smallBody());
 }
 
 TEST_F(CharIndex, EmptyDictionaryHasAFourByteBodyAndFindsNothing)
@@ -86,7 +86,7 @@ TEST_F(CharIndex, EmptyDictionaryHasAFourByteBodyAndFindsNothing)
     TCharIndexV21 plain(path());
     ASSERT_TRUE(plain.CreateIndexEx(false, false));
     ASSERT_TRUE(plain.Close());
-    EXPECT_EQ(readFile(path()), header(0) + QByteArray(4, 0));
+    EXPECT_EQ(readFile(path()), header(TCharIndexV21::flUnicodeSeparators) + QByteArray(4, 0));
 
     ASSERT_TRUE(writeIndex(path(), true, false, {}));
     TCharIndexV21 index(path());
@@ -295,7 +295,7 @@ TEST_F(CharIndex, OpenRefusesHeadersItCannotRead)
         {"wrong magic", patched(0, "LumiscriptIdy")},
         {"no NUL after the magic", patched(13, "x")},
         {"header cut short", good.left(27)},
-        {"unknown flag", patched(16, u32(5))},
+        {"unknown flag", patched(16, u32(9))},
         {"file cut short", good.left(good.size() - 1)},
         {"file with bytes added", good + "x"},
         {"plain body too large for deflate", patched(24, u32(0x7FFFFFFF))},
@@ -445,11 +445,78 @@ TEST(CharIndexText, SeparatorsBecomeBlanks)
     QString text = QStringLiteral("Ёж") + all + QStringLiteral("ёлка«»—№");
     QString normalized;
     index.NormalizeText(text, normalized);
-    EXPECT_EQ(normalized, QStringLiteral("Еж") + QString(35, QLatin1Char(' ')) + QStringLiteral("елка«»—№ "));
+    EXPECT_EQ(normalized, QStringLiteral("Еж") + QString(35, QLatin1Char(' ')) + QStringLiteral("елка   № "));
     index.StripPunctuation(text);
-    EXPECT_EQ(text, QStringLiteral("Ёж") + QString(35, QLatin1Char(' ')) + QStringLiteral("ёлка«»—№"));
+    EXPECT_EQ(text, QStringLiteral("Ёж") + QString(35, QLatin1Char(' ')) + QStringLiteral("ёлка   №"));
     const QList<QStringView> words = SplitIndexWords(QStringLiteral(" \t a\x01 bc \r\n"));
     EXPECT_EQ(words, (QList<QStringView>{u"a", u"bc"}));
+}
+
+// Punctuation of any script and any space separate words, in the text and in
+// the query alike; stress marks are no part of a word. Each word is found by
+// its letters alone, whatever stands around it, and no sign is a word.
+TEST_F(CharIndex, WordsAreFoundByTheirLettersAlone)
+{
+    const std::vector<Verse> verses = {
+        {at(0, 0, 0, 0), "«Да будет свет»"},
+        {at(0, 0, 0, 1), "И сказал «Давид»: — Зачем?"},
+        {at(0, 0, 0, 2), "Давид… царь – «сын» ‹Иессея›"},
+        {at(0, 0, 0, 3), "¿Quién es? ¡Él!"},
+        {at(0, 0, 0, 4), "‘Yahweh’ is the lord’s “name”"},
+        {at(0, 0, 0, 5), "Иису́са Христа́"},
+        {at(0, 0, 0, 6), "Бог\u00A0Слово\u2009и\u3000свет·мир"},
+    };
+    const struct
+    {
+        const char *typed;
+        std::vector<int> verses;
+    } queries[] = {
+        {"свет", {0, 6}},           {"да будет", {0}},      {"«Да будет свет»", {0}}, {"давид", {1, 2}},
+        {"«Давид»", {1, 2}},        {"— Зачем", {1}},       {"зачем?", {1}},          {"царь", {2}},
+        {"сын", {2}},               {"иессея", {2}},        {"quién", {3}},           {"¿Quién", {3}},
+        {"él", {3}},                {"yahweh", {4}},        {"‘Yahweh", {4}},         {"lord", {4}},
+        {"lord’s", {4}},            {"name", {4}},          {"иисуса", {5}},          {"Иису́са", {5}},
+        {"христа", {5}},            {"слово", {6}},         {"бог слово", {6}},       {"мир", {6}},
+    };
+    ASSERT_TRUE(writeIndex(path(), true, false, verses));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    EXPECT_TRUE(index.UnicodeSeparators());
+    for (const auto &q : queries) {
+        TReferenceList expected;
+        for (int v : q.verses)
+            expected.append(verses[size_t(v)].ref);
+        index.ForgetLastQuery();
+        EXPECT_EQ(search(index, QString::fromUtf8(q.typed)), expected) << q.typed;
+    }
+    // Only letters in the dictionary.
+    for (qsizetype i = 0; i < index.WordCount(); ++i) {
+        const QString word = index.Word(i);
+        EXPECT_TRUE(std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            << word.toStdString();
+    }
+}
+
+// An index written when words were split at fewer separators still answers
+// as it did; it says so, and is made again once.
+TEST_F(CharIndex, AnIndexOfTheOlderWordSplittingStillAnswers)
+{
+    // "«давид»" was one word of such an index.
+    const QByteArray words = utf16(QStringLiteral("«давид»\tсвет\t"));
+    const QByteArray body = u32(13) + words + u32(1) + refBytes(A) + u32(1) + refBytes(D);
+    writeFile(path(), header(0) + body);
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    EXPECT_FALSE(index.UnicodeSeparators());
+    // Queries are split as its words were.
+    EXPECT_EQ(search(index, QStringLiteral("свет.")), TReferenceList{D});
+    EXPECT_EQ(search(index, QStringLiteral("«давид")), TReferenceList{A});
+    EXPECT_EQ(search(index, QStringLiteral("давид")), TReferenceList{});
+
+    ASSERT_TRUE(writeIndex(path(), true, false, {{A, "«Давид»"}}));
+    ASSERT_TRUE(index.Open());
+    EXPECT_TRUE(index.UnicodeSeparators());
+    EXPECT_EQ(search(index, QStringLiteral("давид")), TReferenceList{A});
 }
 
 TEST(CharIndexText, WildcardCompareMatchesBookNames)

@@ -55,7 +55,7 @@ TEST_F(ModuleCatalogue, NamesFromTheDescriptionWithTheirFallbacks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder);
-        const QString folder = writeIni(c.folder, c.ini);
+        const QString folder = writeIni(c.folder, c.ini + "BookQty = 1\r\nPathName = a.htm\r\n");
         TCatalogueEntry entry;
         ASSERT_TRUE(ReadCatalogueEntry(folder, cache, entry));
         EXPECT_EQ(entry.Path, folder);
@@ -71,7 +71,7 @@ TEST_F(ModuleCatalogue, NamesFromTheDescriptionWithTheirFallbacks)
 
 TEST_F(ModuleCatalogue, PathsAreExpandedAndFoldersEndWithASeparator)
 {
-    const QString folder = writeIni("Modules/RST", textBytes({"BibleShortName = RST"}));
+    const QString folder = writeIni("Modules/RST", textBytes({"BibleShortName = RST", "BookQty = 1", "PathName = a.htm"}));
     TCatalogueEntry entry;
     for (const char *stored : {"Modules/RST/", "Modules\\RST\\", "Modules/RST"}) {
         ASSERT_TRUE(ReadCatalogueEntry(QString::fromLatin1(stored), cache, entry)) << stored;
@@ -128,6 +128,50 @@ TEST_F(ModuleCatalogue, ACurrentContainerGivesNamesAndKind)
     ASSERT_TRUE(ReadCatalogueEntry(folder, cache, entry));
     EXPECT_FALSE(entry.Cached);
     EXPECT_EQ(entry.ShortName, "ТСТ ");
+}
+
+// A folder whose description names no book is no module, even with a cache
+// made while it counted as one; lines ending in CR alone are lines.
+TEST_F(ModuleCatalogue, ADescriptionWithoutBooksIsNoModule)
+{
+    const struct
+    {
+        const char *folder;
+        QByteArray ini;
+        bool module;
+    } cases[] = {
+        {"NoEntries", textBytes({"BibleName = Пусто", "BookQty = 2"}), false},
+        {"NoCount", textBytes({"BibleName = Пусто"}), false},
+        {"CountZero", textBytes({"BibleName = Пусто", "BookQty = 0", "PathName = a.htm"}), false},
+        {"CountMinusOne", textBytes({"BibleName = Пусто", "BookQty = -1", "PathName = a.htm"}), false},
+        {"EntriesBeforeTheCount", textBytes({"PathName = a.htm", "BibleName = Пусто", "BookQty = 1"}), false},
+        {"OneBook", textBytes({"BibleName = Один", "BookQty = 9", "PathName = a.htm"}), true},
+        // Book entries are read after the count: without one, none is read.
+        {"NoCountOneEntry", textBytes({"BibleName = Пусто", "PathName = a.htm"}), false},
+        {"CarriageReturns", textBytes({"BibleName = Один", "BookQty = 1", "PathName = a.htm"}).replace("\r\n", "\r"),
+         true},
+        {"CarriageReturnsNoBook", textBytes({"BibleName = Пусто", "BookQty = 1"}).replace("\r\n", "\r"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = writeIni(c.folder, c.ini);
+        TModuleItem cached;
+        cached.Path = folder;
+        cached.Name = QStringLiteral("Один");
+        ASSERT_TRUE(cache.SaveModule(&cached));
+        TCatalogueEntry entry;
+        EXPECT_EQ(ReadCatalogueEntry(folder, cache, entry), c.module);
+        EXPECT_EQ(entry.Refusal.isEmpty(), c.module);
+        if (c.module) {
+            EXPECT_EQ(entry.Name, QStringLiteral("Один"));
+        }
+    }
+    // No readable description: the cache alone speaks, as before.
+    const QString folder = dir.filePath("NoEntries") + '/';
+    QFile::remove(folder + "bibleqt.ini");
+    TCatalogueEntry entry;
+    EXPECT_TRUE(ReadCatalogueEntry(folder, cache, entry));
+    EXPECT_TRUE(entry.Refusal.isEmpty());
 }
 
 TEST_F(ModuleCatalogue, CopyingAModuleFolderTakesItsPlainFilesOnly)

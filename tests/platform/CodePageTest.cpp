@@ -49,3 +49,31 @@ TEST(CodePage, TextFilesPickTheirEncoding)
     EXPECT_FALSE(CodePage::isValidUtf8("\xC0\x80"));  // overlong
     EXPECT_FALSE(CodePage::isValidUtf8("\xED\xA0\x80")); // surrogate
 }
+
+TEST(CodePage, TextThatDoesNotSayItsEncodingIsUtf8OnlyWhenItCanBe)
+{
+    const QString words = QStringLiteral("«Да будет свет» — Génesis ¿Quién? Ἰησοῦς");
+    const struct { const char *name; QByteArray bytes; bool utf8; } cases[] = {
+        {"UTF-8 with letters above ASCII", words.toUtf8(), true},
+        {"ASCII alone", "In the beginning", false},
+        {"empty", "", false},
+        {"cp1251", CodePage::encode(QStringLiteral("«Да будет свет» — Ёлка"), 1251), false},
+        {"cp1252", CodePage::encode(QStringLiteral("Génesis ¿Quién? año"), 1252), false},
+        {"cp1253", CodePage::encode(QStringLiteral("Εν αρχή ην ο λόγος"), 1253), false},
+        {"UTF-8 cut inside its last character", words.toUtf8().chopped(1), false},
+        {"overlong form", "a\xC1\xBF", false},
+        {"surrogate", "a\xED\xA0\x80", false},
+        {"above U+10FFFF", "a\xF4\x90\x80\x80", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CodePage::looksLikeUtf8(c.bytes), c.utf8);
+        // Fed in pieces of every size (a window boundary may fall inside a character), the answer is the same.
+        for (qsizetype piece = 1; piece <= 4; ++piece) {
+            CodePage::Utf8Check check;
+            for (qsizetype at = 0; at < c.bytes.size(); at += piece)
+                check.feed(QByteArrayView(c.bytes).sliced(at, qMin(piece, c.bytes.size() - at)));
+            EXPECT_EQ(check.isUtf8Text(), c.utf8) << piece;
+        }
+    }
+}
