@@ -9,8 +9,9 @@
 
 namespace {
 
-// Whether the description of a module folder has at least one book entry
-// ("BookQty" that is missing or not a number stands for 66 books).
+// Whether the description of a module folder has at least one book entry,
+// read as the folder reader reads them: after "BookQty" (which stands for 66
+// books when it is not a number), and only when that count is above 0.
 bool describesBooks(QIODevice &ini)
 {
     QByteArray path;

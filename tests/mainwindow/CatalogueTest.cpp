@@ -194,6 +194,31 @@ protected:
         form.StartSearchThreads();
     }
 
+    // Alpha as the only module, started once so that its index is built; its index file.
+    QString alphaWithItsIndex(const QString &word)
+    {
+        writeModule(data + "Modules/Alpha/", "Альфа", "А", word);
+        params->BiblePaths.Add("Modules/Alpha/", true);
+        TMainForm form;
+        startUp(form);
+        EXPECT_TRUE(waitUntil([&] { return allSearchable(form); }));
+        return data + "Modules/Alpha/lumiscript.idx";
+    }
+
+    // Changes a file's bytes in place and gives it back its date, as if it had been written so.
+    static void patchKeepingDate(const QString &path, const std::function<void(QByteArray &)> &patch)
+    {
+        const QDateTime dated = QFileInfo(path).lastModified();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        patch(bytes);
+        file.seek(0);
+        file.write(bytes);
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
+    }
+
     static bool allSearchable(TMainForm &form)
     {
         for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
@@ -292,26 +317,12 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
 
 TEST_F(Catalogue, ADamagedIndexIsBuiltAgainAndItsModuleSearchableOnceMore)
 {
-    writeModule(data + "Modules/Alpha/", "Альфа", "А", "агнец");
-    params->BiblePaths.Add("Modules/Alpha/", true);
-    {
-        TMainForm form;
-        startUp(form);
-        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
-    }
     // A flipped byte in the middle of the compressed body: the header still
     // passes, loading it for the first search does not.
-    const QString indexFile = data + "Modules/Alpha/lumiscript.idx";
-    const QDateTime dated = QFileInfo(indexFile).lastModified();
-    QFile file(indexFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    bytes[bytes.size() / 2 + 14] = char(bytes[bytes.size() / 2 + 14] ^ 0x5A);
-    file.seek(0);
-    file.write(bytes);
-    file.flush();
-    ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
-    file.close();
+    patchKeepingDate(alphaWithItsIndex("агнец"), [](QByteArray &bytes) {
+        const qsizetype middle = bytes.size() / 2 + 14;
+        bytes[middle] = char(bytes[middle] ^ 0x5A);
+    });
 
     TMainForm form;
     startUp(form);
@@ -499,27 +510,12 @@ TEST_F(Catalogue, AFolderWhoseDescriptionNamesNoBookIsRefusedAndSaidSo)
 // and is made again, once.
 TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
 {
-    writeModule(data + "Modules/Alpha/", "Альфа", "А", "«агнец»");
-    params->BiblePaths.Add("Modules/Alpha/", true);
-    {
-        TMainForm form;
-        startUp(form);
-        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
-    }
     // Written before: the same file without the flag, dated alike.
-    const QString indexFile = data + "Modules/Alpha/lumiscript.idx";
-    const QDateTime dated = QFileInfo(indexFile).lastModified();
-    QFile file(indexFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(16));
-    char flags = 0;
-    ASSERT_TRUE(file.getChar(&flags));
-    ASSERT_EQ(flags & 4, 4);
-    file.seek(16);
-    file.putChar(char(flags & ~4));
-    file.flush();
-    ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
-    file.close();
+    const QString indexFile = alphaWithItsIndex("«агнец»");
+    patchKeepingDate(indexFile, [](QByteArray &bytes) {
+        ASSERT_EQ(bytes[16] & TCharIndexV21::flUnicodeSeparators, TCharIndexV21::flUnicodeSeparators);
+        bytes[16] = char(bytes[16] & ~TCharIndexV21::flUnicodeSeparators);
+    });
 
     {
         TMainForm form;
