@@ -92,35 +92,26 @@ QByteArray ReadTextLine(QIODevice &file)
 {
     if (file.pos() == 0 && file.peek(3) == QByteArrayView(kUtf8Bom))
         file.skip(3);
-    // Consumes a line end (CR, LF or CR LF) when one comes next.
-    auto takeLineEnd = [&file] {
+    // A CR ends the line; an LF right after it belongs to the same line end.
+    auto endAfterCarriageReturn = [&file] {
         char c;
-        if (file.peek(&c, 1) != 1 || (c != '\r' && c != '\n'))
-            return false;
-        file.skip(1);
-        if (c == '\r' && file.peek(&c, 1) == 1 && c == '\n')
-            file.skip(1);
-        return true;
+        if (file.getChar(&c) && c != '\n')
+            file.ungetChar(c);
     };
     QByteArray line;
-    char chunk[256];
-    while (line.size() < MaxTextLineLength) {
-        const qint64 got = file.peek(chunk, qMin<qint64>(sizeof chunk, MaxTextLineLength - line.size()));
-        if (got <= 0)
+    char c;
+    while (line.size() < MaxTextLineLength && file.getChar(&c)) {
+        if (c == '\n')
             return line;
-        qint64 n = 0;
-        while (n < got && chunk[n] != '\r' && chunk[n] != '\n')
-            ++n;
-        line.append(chunk, n);
-        file.skip(n);
-        if (n < got) {
-            takeLineEnd();
+        if (c == '\r') {
+            endAfterCarriageReturn();
             return line;
         }
+        line.append(c);
     }
-    // Cut: the byte after the longest line goes with it, unless it ends the line.
-    if (!takeLineEnd())
-        file.skip(1);
+    // Cut: the byte after the longest line goes with it, or ends the line.
+    if (line.size() >= MaxTextLineLength && file.getChar(&c) && c == '\r')
+        endAfterCarriageReturn();
     return line;
 }
 

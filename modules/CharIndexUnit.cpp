@@ -67,20 +67,46 @@ bool isOlderSeparator(QChar c)
     return std::find(std::begin(Separators), std::end(Separators), u) != std::end(Separators);
 }
 
+enum TIndexChar { icWord, icSeparator, icIgnored };
+
+// What a character is to the words of the index, from one look at its category.
+TIndexChar indexChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return separatorTable().ascii[u] ? icSeparator : icWord;
+    switch (c.category()) {
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other: // „ “ ” among them
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return icSeparator;
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return icIgnored;
+    default:
+        // The next-line control is a space too.
+        return u == 0x85 ? icSeparator : icWord;
+    }
+}
+
 } // namespace
 
 bool IsIndexSeparator(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 128)
-        return separatorTable().ascii[u];
-    // „ “ ” are punctuation too.
-    return c.isPunct() || c.isSpace();
+    return indexChar(c) == icSeparator;
 }
 
 bool IsIndexIgnored(QChar c)
 {
-    return c.unicode() >= 0x300 && c.isMark();
+    return indexChar(c) == icIgnored;
 }
 
 const quint32 *CharIndexOrder::Ranks()
@@ -298,11 +324,11 @@ void TCharIndex::NormalizeText(const QString &text, QString &out) const
             c = u'Е';
         else if (c == u'ё')
             c = u'е';
-        else if (IsIndexSeparator(c))
-            c = QLatin1Char(' ');
-        else if (IsIndexIgnored(c))
-            continue;
-        out += c;
+        switch (indexChar(c)) {
+        case icSeparator: out += QLatin1Char(' '); break;
+        case icIgnored: break;
+        case icWord: out += c; break;
+        }
     }
     out += QLatin1Char(' ');
 }
