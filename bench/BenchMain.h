@@ -4,6 +4,7 @@
 // gui or widgets), on the offscreen platform unless the caller chose one.
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
 #include <QtGlobal>
 
 template <class App>
