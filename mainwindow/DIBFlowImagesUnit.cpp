@@ -17,9 +17,11 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -847,14 +849,32 @@ void TDIBFlowImagesForm::PaintItems(bool threaded)
     }
     // Paints keep pace with the GUI thread's handling of its events.
     RTRepaint->DoSynchronize([] {});
+    if (!enterLock())
+        return;
     {
         std::unique_lock<TCriticalSection> lock;
         if (m_lock)
-            lock = std::unique_lock(*m_lock);
+            lock = std::unique_lock(*m_lock, std::adopt_lock);
         m_backBuffer.Reshape(m_areaWidth, m_areaHeight);
         paintInto(m_backBuffer);
     }
     RTRepaint->DoSynchronize([this] { PresentBackBuffer(); });
+}
+
+bool TDIBFlowImagesForm::enterLock()
+{
+    if (!m_lock)
+        return true;
+    // The GUI thread may hold the lock while it waits for this thread to end
+    // (an owner that hides or closes the window while it changes the items):
+    // a repaint thread told to stop gives the paint up instead.
+    const TThread *self = TThread::CurrentThread();
+    while (!m_lock->TryEnter()) {
+        if (self && self->Terminated())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void TDIBFlowImagesForm::PresentBackBuffer()

@@ -245,6 +245,9 @@ private:
     // UpdateScrollRange; true when showing or hiding the bar laid out the
     // controls again (and that resize did the rest).
     bool updateScrollRange();
+    // Takes the owner's lock for a threaded paint; false when the repaint
+    // thread was told to stop while it waited.
+    bool enterLock();
     void paintInto(TImage32 &target);
     void drawShadow(TImage32 &target, int left, int top, int width, int height) const;
     // Wheel turns from anywhere in the window, 120 to a notch.

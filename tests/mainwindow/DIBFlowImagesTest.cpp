@@ -323,7 +323,7 @@ TEST_F(FlowScroll, QuickNotchesDoubleTheSpeedUpToForty)
     EXPECT_EQ(position(), 192);
 }
 
-TEST_F(FlowScroll, BrakingHalvesTheSpeedNearTheTarget)
+TEST(FlowBraking, HalvesTheSpeedNearTheTarget)
 {
     struct Case
     {

@@ -332,4 +332,19 @@ TEST_F(FlowShown, ShowingHidingAndClosingDuringSlowPaintsNeverHangs)
     EXPECT_GT(slowRequests, 200);
 }
 
+TEST_F(FlowShown, ClosingWhileTheOwnerHoldsTheLockDoesNotWaitForEver)
+{
+    addItems(12);
+    browser.ShowDialog(0, 0);
+    {
+        std::lock_guard lock(browser.Lock());
+        // The repaint thread comes to the lock and waits there.
+        browser.Form()->RequestRepaint();
+        ProcessMessagesUntil([] { return false; }, 50);
+        browser.CloseDialog();
+    }
+    EXPECT_EQ(browser.ExistingForm(), nullptr);
+    EXPECT_EQ(workerRequests, 0);
+}
+
 } // namespace
