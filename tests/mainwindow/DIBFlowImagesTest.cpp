@@ -75,10 +75,7 @@ TEST_F(FlowGeometry, AnEmptyListKeepsItsColumnsAndHitsNothing)
     ASSERT_TRUE(form().ScrollBarShown());
     form().PaintItems(true);
     ASSERT_EQ(form().HitTest(48, 48), 0);
-    {
-        std::lock_guard lock(browser.Lock());
-        browser.Items().Clear();
-    }
+    clearItems();
     browser.Refresh();
     EXPECT_EQ(form().LayoutGrid(), 0);
     EXPECT_EQ(form().Columns(), 2);
@@ -367,10 +364,7 @@ TEST_F(FlowScroll, TheEndsStopTheBarAndTheTimer)
 
 TEST_F(FlowScroll, AListThatFitsDoesNotMove)
 {
-    {
-        std::lock_guard lock(browser.Lock());
-        browser.Items().Clear();
-    }
+    clearItems();
     addItems(9);
     browser.Refresh();
     ASSERT_FALSE(form().ScrollBarShown());
@@ -413,10 +407,7 @@ TEST_F(FlowScroll, CentringPutsTheRowInTheMiddle)
 
 TEST_F(FlowScroll, AGrowingListCanBeScrolledToItsEnd)
 {
-    {
-        std::lock_guard lock(browser.Lock());
-        browser.Items().Clear();
-    }
+    clearItems();
     addItems(6);
     browser.Refresh();
     ASSERT_FALSE(form().ScrollBarShown());

@@ -51,6 +51,12 @@ protected:
             browser.Items().AddNew(QStringLiteral("Picture%1").arg(i))->FileName = fileName(i);
     }
 
+    void clearItems()
+    {
+        std::lock_guard lock(browser.Lock());
+        browser.Items().Clear();
+    }
+
     // Sets a picture; the repaint thread reads the table under the lock.
     void setPicture(int index, TImage32 picture)
     {
