@@ -58,6 +58,11 @@ private:
     QList<Entry> m_entries;
 };
 
+// The display styles (settings sections) of the Bible and the Text page;
+// a plug-in page's style bears the plug-in's name.
+inline const QString BibleModeName = QStringLiteral("Bible");
+inline const QString TextModeName = QStringLiteral("Text");
+
 // The display style of one kind of text, one section of the settings file:
 // "Bible", "Text", or the name of a plug-in page.
 class TPluginParams

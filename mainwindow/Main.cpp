@@ -130,6 +130,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     for (int i = 0; i < miCount; ++i)
         DIBImageListMain.Add();
+    DIBImageListExt.Add();
     // The slide surfaces made from now on read this window.
     OutScreenHost = this;
 

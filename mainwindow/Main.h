@@ -14,6 +14,7 @@
 // installs modules dropped on it. It is the host the slide surfaces read
 // (TOutScreenHost): the main picture list, the preview, the verse selection.
 #include "core/ClassesListUnit.h"
+#include "core/ParamsUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "modules/BibleQtUnit.h"
@@ -97,11 +98,6 @@ inline const QString JournalRootName = QStringLiteral("LumiscriptJournal");
 inline const QString JournalElementName = QStringLiteral("Journal");
 inline const QString HistoryFileName = QStringLiteral("History.ini");
 inline const QString PlanDefFileName = QStringLiteral("PlanDef.ini");
-
-// The display styles (settings sections) of the Bible and the Text page;
-// a plug-in page's style bears the plug-in's name.
-inline const QString BibleModeName = QStringLiteral("Bible");
-inline const QString TextModeName = QStringLiteral("Text");
 
 // The main window's localisable texts ("TextMessages") and error texts
 // ("ErrorMessages"), read by index; each ends with "ENDOFMESSAGES".
@@ -236,6 +232,8 @@ public:
     std::unique_ptr<TKeyDispatcher> KeyDispatcher;
     // The window's pictures (TMainImage): previews and backgrounds.
     TDIBImageList DIBImageListMain;
+    // Item 0: the background of the template designer's canvas.
+    TDIBImageList DIBImageListExt;
 
     // --- controls, by area --------------------------------------------------------
     QMenuBar *MainMenu = nullptr;
@@ -386,6 +384,8 @@ public:
     // Adds a font of the program's "fonts" folder for the run when the system
     // lacks it; true when it was present.
     bool EnsureFont(const QString &fileName);
+    // CBAnimScheme refilled with the template names, the current style's chosen.
+    void FillTemplateBox();
     // Every style's template loaded into its holder.
     void LoadModeTemplates();
     // The current style's template put onto the preview (and the live window),
@@ -818,6 +818,14 @@ public:
     void SlideNextPage() override;
     bool SecondTextShown() const override { return SecondBook != nullptr; }
     void DockSlideViewport() override;
+    QString SampleText(TSampleText which) const override;
+    TDIBImageList *ExtImageList() override { return &DIBImageListExt; }
+
+    // --- the template designer ------------------------------------------------------
+    // The menu's "&Конструктор Слайда": the designer, modal; after a save in
+    // it the template list, every mode's template and the preview follow.
+    void NSlideConstrClick();
+    void ReloadSavedTemplates();
 
 signals:
     // "Загрузка: <module>" while a module is being read.

@@ -602,7 +602,8 @@ void TMainForm::createMenu()
     QMenu *setup = menu("N13", QStringLiteral("&Настройка"));
     item(setup, "NSettings", QStringLiteral("&Установки"));
     setup->addSeparator()->setObjectName(QStringLiteral("N7"));
-    item(setup, "NSlideConstr", QStringLiteral("&Конструктор Слайда"));
+    connect(item(setup, "NSlideConstr", QStringLiteral("&Конструктор Слайда")), &QAction::triggered, this,
+            [this] { NSlideConstrClick(); });
     // The memory manager's window of the old program has no counterpart.
     item(setup, "N17", QStringLiteral("Память"))->setVisible(false);
 

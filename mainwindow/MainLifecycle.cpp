@@ -271,15 +271,7 @@ void TMainForm::FormShow()
         if (CurrentPluginParams)
             PreviewForm->Style = CurrentPluginParams->SlideParams;
         FitPreview();
-        QStringList schemes;
-        TOutScreenSurface::ListSchemes(schemes);
-        {
-            const QSignalBlocker block(CBAnimScheme);
-            CBAnimScheme->clear();
-            CBAnimScheme->addItems(schemes);
-            if (CurrentPluginParams)
-                CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(CurrentPluginParams->DefaultScheme));
-        }
+        FillTemplateBox();
         LoadModeTemplates();
         ApplyTemplate(true);
         PreviewForm->show();
@@ -317,6 +309,17 @@ void TMainForm::showEvent(QShowEvent *event)
     // Restoring a minimised window is no new show.
     if (!event->spontaneous())
         FormShow();
+}
+
+void TMainForm::FillTemplateBox()
+{
+    QStringList schemes;
+    TOutScreenSurface::ListSchemes(schemes);
+    const QSignalBlocker block(CBAnimScheme);
+    CBAnimScheme->clear();
+    CBAnimScheme->addItems(schemes);
+    if (CurrentPluginParams)
+        CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(CurrentPluginParams->DefaultScheme));
 }
 
 void TMainForm::LoadModeTemplates()

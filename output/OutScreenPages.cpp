@@ -447,6 +447,30 @@ bool TOutScreenSurface::ShowPage(int n)
     return shown || secondShown;
 }
 
+void TOutScreenSurface::ShowSecondQuote(int n)
+{
+    int pos;
+    TSlideControl *c = FindObject(sotQuote2, pos, WorkingBack());
+    {
+        const TUpdateParametersScope bracket(c ? c->AggText() : nullptr);
+        PaginateSecond();
+        ShowSecondPage(n);
+    }
+    m_container.Invalidate();
+}
+
+void TOutScreenSurface::RedrawObjectText(int type)
+{
+    switch (type) {
+    case sotQuote1: ShowQuote(FQuote, 0); break;
+    case sotReferCommon: SetReferText(FReferCommon); break;
+    case sotQuote2: ShowSecondQuote(0); break;
+    case sotRefer2: SetRefer2Text(FRefer2); break;
+    case sotRefer1: SetRefer1Text(FRefer1); break;
+    default: break;
+    }
+}
+
 bool TOutScreenSurface::ShowSecondPage(int n)
 {
     const SecondFontScope second(*this);

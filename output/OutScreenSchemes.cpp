@@ -306,6 +306,11 @@ QString TOutScreenSurface::GetSchemeFolder(const QString &name)
     return FileUtils::resolveCaseInsensitive(templatesFolder(), name);
 }
 
+QString TOutScreenSurface::GetSchemeFile(const QString &name)
+{
+    return schemeFile(name);
+}
+
 void TOutScreenSurface::ListSchemes(QStringList &list)
 {
     list.clear();
@@ -439,6 +444,8 @@ bool TOutScreenSurface::LoadSchemeAndLayout(TDIBImageList *images, const QString
 
 void TOutScreenSurface::ClearSchemeObjects(TListObj &objects, TDIBImageList *images)
 {
+    if (&objects == &m_objects)
+        ForgetSelection();
     objects.Clear();
     if (images)
         images->Clear();

@@ -363,6 +363,7 @@ void TOutScreenSurface::CopyObjectsTo(TOutScreenSurface *dest, TDIBImageList *im
         return;
     const TListObj &source = scheme ? scheme->Objects : m_objects;
     TDIBImageList *pictures = scheme ? &scheme->ImageList : images;
+    dest->ForgetSelection();
     dest->m_objects.Clear();
     int pictureIndex = 0;
     for (const auto &from : source) {
@@ -383,7 +384,9 @@ void TOutScreenSurface::CopyObjectsTo(TOutScreenSurface *dest, TDIBImageList *im
 
 void TOutScreenSurface::SyncTemplateFromPreview(bool snapshot, bool placeAtRest)
 {
-    if (!OutScreenHost || !OutScreenHost->SlideTemplatePending())
+    // The designer's canvas shows its own template; the waiting change is
+    // the live window's to take.
+    if (FEditorMode || !OutScreenHost || !OutScreenHost->SlideTemplatePending())
         return;
     TOutScreenSurface *preview = OutScreenHost->PreviewSurface();
     if (preview && preview != this) {
@@ -396,6 +399,23 @@ void TOutScreenSurface::SyncTemplateFromPreview(bool snapshot, bool placeAtRest)
             PlaceObjectsAtRest();
     }
     OutScreenHost->SetSlideTemplatePending(false);
+}
+
+void TOutScreenSurface::DeleteObject(int index)
+{
+    if (index < 0 || index >= m_objects.Count())
+        return;
+    if (m_objects.Items(index) == m_selected)
+        ForgetSelection();
+    m_objects.Delete(index);
+}
+
+void TOutScreenSurface::BringObjectsToFront()
+{
+    for (const auto &obj : m_objects)
+        if (TSlideControl *front = obj->Front())
+            m_container.BringToFront(front);
+    RaiseOverlays();
 }
 
 void TOutScreenSurface::SetParamsVariant(int variant)

@@ -14,11 +14,15 @@
 #include "platform/MonotonicClock.h"
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -72,6 +76,13 @@ public:
     // A mirror window closes: the main window docks its slide viewport back
     // into the preview area.
     virtual void DockSlideViewport() = 0;
+
+    // The template designer's sample texts, in the loaded language.
+    enum TSampleText { stQuote, stRefer, stQuote2, stRefer2, stShortRefer2 };
+    virtual QString SampleText(TSampleText which) const = 0;
+    // The main window's second picture list; item 0 is the background of
+    // the designer's canvas.
+    virtual TDIBImageList *ExtImageList() = 0;
 };
 extern TOutScreenHost *OutScreenHost;
 
@@ -134,6 +145,33 @@ enum TBlackState : int { bkNone = 0, bkFadingIn = 1, bkBlack = 2, bkFadingOut = 
 // States of the common background's crossfade.
 enum TCrossfadeState : int { cfIdle = 0, cfIncoming = 1, cfTwinOut = 2 };
 
+// The selection frame of the designer's canvas and its handles, in surface
+// pixels: the frame takes the selected control's bounds, the handles sit on
+// its corners, edges and centre.
+enum TFrameHandle : int {
+    fhTopLeft = 0,
+    fhTop = 1,
+    fhTopRight = 2,
+    fhRight = 3,
+    fhBottomRight = 4,
+    fhBottom = 5,
+    fhBottomLeft = 6,
+    fhLeft = 7,
+    fhCentre = 8,
+};
+constexpr int FrameHandleCount = 9;
+// Side of an edge or corner handle and of the centre handle.
+constexpr int FrameHandleSize = 5;
+constexpr int FrameCentreSize = 9;
+
+struct TSelectionFrame
+{
+    bool Visible = false;
+    QRect Frame;
+    // Top-left corner of each handle, by TFrameHandle.
+    std::array<QPoint, FrameHandleCount> Handles{};
+};
+
 // The pages of one text: a fixed store of 1024 pages.
 struct TQuotePages
 {
@@ -195,6 +233,13 @@ public:
     // objects, sets the crossfade flags, hides the front control of a disabled object.
     void BuildObjectControls(TOutScrObjCoord *obj, TDIBImageList *images, bool loadImage, int &pictureIndex,
                              const QString &templateName);
+    // Destroys the object at the index with its controls; a selected object
+    // is forgotten first (no event is raised).
+    void DeleteObject(int index);
+    // Every object's front control above the others in list order, so that
+    // the drawing order follows the list; the frozen picture and a black
+    // screen stay on top.
+    void BringObjectsToFront();
     // Rebuilds dest's objects as copies of the template's objects (of this
     // surface's when scheme is null), with controls showing the template's
     // pictures (or `images`), and lays dest out.
@@ -249,6 +294,11 @@ public:
     int SetReferText(const QString &text);
     int SetRefer1Text(const QString &text);
     int SetRefer2Text(const QString &text);
+    // The second quotation (FQuote2) paged and shown at page n.
+    void ShowSecondQuote(int n);
+    // The text of an object type laid out again from the surface's texts:
+    // either quotation from page 0, or the reference of the type.
+    void RedrawObjectText(int type);
     // The pages as this surface measured them, for a surface of the target size.
     void CopyPagesTo(TOutScreenSurface *dest) const;
     int CurrentPage() const { return m_currentPage; }
@@ -268,8 +318,10 @@ public:
     // and report the file.
     bool LoadScheme(TDIBImageList *images, const QString &name, TAnimScheme *holder);
     bool LoadSchemeAndLayout(TDIBImageList *images, const QString &name, TAnimScheme *holder);
-    // DataFolder + "Templates/" + name, without a closing separator.
+    // DataFolder + "Templates/" + name, without a closing separator, and the
+    // template's file; both empty for a name that cannot be a file name.
     static QString GetSchemeFolder(const QString &name);
+    static QString GetSchemeFile(const QString &name);
     // The template's background picture name; empty when there is none.
     static QString ReadSchemeBackImg(const QString &name);
     // Names of all templates, without ".sch".
@@ -281,6 +333,56 @@ public:
     static void SetSchemeBackImage(TBackImageEntries *box, TBackImageEntries *browser, const QString &name);
     // Why the last LoadScheme failed, naming the file; empty after success.
     const QString &LastSchemeError() const { return m_lastSchemeError; }
+    // Destroys the objects with their controls and empties the picture list.
+    void ClearSchemeObjects(TListObj &objects, TDIBImageList *images);
+
+    // --- the designer's canvas (FEditorMode) ----------------------------------------
+    // An object is picked with the mouse, framed with eight size handles and
+    // a centre handle, and resized or moved by dragging them; every change
+    // goes into the object's active parameter set in percent of the surface.
+    // Cursor points are screen positions.
+    //
+    // An object was selected (its list index), changed by a handle drag, or a
+    // click selected nothing.
+    std::function<void(int index)> OnSelect;
+    std::function<void(TOutScrObjCoord *obj)> OnChanged;
+    std::function<void()> OnDeselect;
+    // Selects the object whose front control is `control`; null (the
+    // container) selects none. True when an object was selected; its frame
+    // shows only when it is enabled in the parameter set shown. Nothing
+    // outside editor mode.
+    bool SelectObjectAt(TSlideControl *control);
+    void ClearSelection() { SelectObjectAt(nullptr); }
+    TOutScrObjCoord *SelectedObject() const { return m_selected; }
+    // Frame and handles around the control.
+    void ShowSelectionFrame(TSlideControl *control);
+    const TSelectionFrame &SelectionFrame() const { return m_frame; }
+    // The hollow outline of a frame of that size: one pixel wide, each of
+    // its four strips short of the frame's last column and row.
+    static QRegion FrameRegion(int width, int height);
+    // The topmost shown object control at the point (surface pixels); null
+    // for the container, its background and the surface's own pictures.
+    TSlideControl *ControlAt(const QPoint &point) const;
+    // The drags' scale, percent per pixel, from the surface's size as it is
+    // now (when its window is shown); kept when the surface is resized later.
+    void PrepareEditing();
+    // A handle drag: pressed (the handle's TFrameHandle and the cursor),
+    // each move, released.
+    void BeginHandleDrag(int handle, const QPoint &cursor);
+    void DragHandle(const QPoint &cursor);
+    void EndHandleDrag();
+    int DraggedHandle() const { return m_draggedHandle; }
+    // One step of a drag on the selected object: the size by the cursor's
+    // move since the last step (sign +1 for the left and top handles, -1 for
+    // the others), true when it changed; at 0.1 percent or at the surface's
+    // edge the cursor is put back to the last step. Moves have no limits.
+    bool ResizeObjectX(QPoint &cursor, float sign);
+    bool ResizeObjectY(QPoint &cursor, float sign);
+    void MoveObjectX(QPoint &cursor);
+    void MoveObjectY(QPoint &cursor);
+    // Lays the object out and draws it again after a change, puts the frame
+    // around it and raises OnChanged.
+    void UpdateObject(TOutScrObjCoord *obj);
 
     // --- object animation ---------------------------------------------------------
     // Every change of FPhase goes through here.
@@ -451,6 +553,10 @@ protected:
     virtual void MirrorsAlphaChanged() {}
     // Lets pending events through once (the end of a change does).
     virtual void ProcessPendingMessages();
+    // The selection frame was shown, moved or hidden (SelectionFrame()).
+    virtual void SelectionFrameChanged() {}
+    // Puts the mouse cursor at a screen position, where the platform allows.
+    virtual void MoveCursorTo(const QPoint &) {}
 
 private:
     struct Fit;
@@ -487,7 +593,6 @@ private:
     void TakeIncomingCommonBackGr();
     void ResizeWorkPictures();
 
-    void ClearSchemeObjects(TListObj &objects, TDIBImageList *images);
     std::shared_ptr<TImage32> LoadSchemeImage(TOutScrObjCoord *obj, TDIBImageList *images, const QString &name);
     void LoadSchemeBackground(const QString &name);
 
@@ -533,4 +638,14 @@ private:
     bool m_windowVisible = false;
     int m_alphaBlendValue = 255;
     bool m_alphaBlend = false;
+
+    // The designer's canvas.
+    void HideSelectionFrame();
+    // The selection without a frame and without events (its object goes).
+    void ForgetSelection();
+    TOutScrObjCoord *m_selected = nullptr;
+    TSelectionFrame m_frame;
+    int m_draggedHandle = -1;
+    QPoint m_lastCursor;
+    float m_percentPerPixelX = 0, m_percentPerPixelY = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "output/DIBFadeLabelMS.h"
 
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -111,6 +113,63 @@ private:
     bool m_visible = true;
 };
 
+// The selection frame: navy, shown only as its one-pixel outline (its mask),
+// so that the slide shows inside it. A click on it sets the outline again.
+class TSelectionFrameWidget : public QWidget
+{
+public:
+    TSelectionFrameWidget(TOutScreenForm *form) : QWidget(form), m_form(form) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 128)); }
+    void mouseReleaseEvent(QMouseEvent *) override { m_form->SetFrameRegion(this); }
+
+private:
+    TOutScreenForm *m_form;
+};
+
+// A handle of the frame: a maroon square on an edge or a corner, a ring with
+// a dot in the centre; its TFrameHandle is its tag.
+class TFrameHandleWidget : public QWidget
+{
+public:
+    TFrameHandleWidget(TOutScreenForm *form, int tag) : QWidget(form), m_form(form), m_tag(tag)
+    {
+        static constexpr Qt::CursorShape cursors[FrameHandleCount] = {
+            Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeFDiagCursor,
+            Qt::SizeVerCursor,   Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeAllCursor};
+        setCursor(cursors[tag]);
+        const int side = tag == fhCentre ? FrameCentreSize : FrameHandleSize;
+        resize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor maroon(128, 0, 0);
+        if (m_tag != fhCentre) {
+            painter.fillRect(rect(), maroon);
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(maroon, 1.5));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        painter.fillRect(QRect(3, 3, 3, 3), maroon);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_form->PVertexMouseDown(this, event->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent *event) override { m_form->PVertexMouseMove(event->globalPosition().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent *) override { m_form->PVertexMouseUp(); }
+
+private:
+    TOutScreenForm *m_form;
+    int m_tag;
+};
+
 } // namespace
 
 void InstallFadeLabelControls()
@@ -128,6 +187,7 @@ TOutScreenForm::TOutScreenForm(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     Container().OnInvalidate = [this] { update(); };
     SetSurfaceSize(width(), height());
+    CreateSelectionFrame();
 }
 
 TOutScreenForm::~TOutScreenForm()
@@ -152,6 +212,7 @@ void TOutScreenForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (isWindow())
         SetWindowVisible(true);
+    FormShow();
 }
 
 void TOutScreenForm::hideEvent(QHideEvent *event)
@@ -180,4 +241,118 @@ void TOutScreenForm::ResizeSurface(int width, int height)
     resize(width, height);
     // A hidden window gets its resize event only when shown.
     SetSurfaceSize(width, height);
+}
+
+// ===========================================================================
+// The designer's canvas
+
+void TOutScreenForm::CreateSelectionFrame()
+{
+    PFrame = new TSelectionFrameWidget(this);
+    PFrame->setObjectName(QStringLiteral("PFrame"));
+    PFrame->hide();
+    for (int tag = 0; tag < FrameHandleCount; ++tag) {
+        PVertex[size_t(tag)] = new TFrameHandleWidget(this, tag);
+        PVertex[size_t(tag)]->setObjectName(tag == fhCentre ? QStringLiteral("PVertexCentr")
+                                                            : QStringLiteral("PVertex%1").arg(tag + 1));
+        PVertex[size_t(tag)]->hide();
+    }
+}
+
+void TOutScreenForm::FormShow()
+{
+    if (!FEditorMode)
+        return;
+    SetFrameRegion(PFrame);
+    PrepareEditing();
+}
+
+void TOutScreenForm::SetFrameRegion(QWidget *frame)
+{
+    frame->setMask(FrameRegion(frame->width(), frame->height()));
+}
+
+void TOutScreenForm::SelectionFrameChanged()
+{
+    const TSelectionFrame &f = SelectionFrame();
+    if (!f.Visible) {
+        PFrame->hide();
+        for (QWidget *handle : PVertex)
+            handle->hide();
+        return;
+    }
+    PFrame->setGeometry(f.Frame);
+    SetFrameRegion(PFrame);
+    PFrame->show();
+    PFrame->raise();
+    for (int tag = 0; tag < FrameHandleCount; ++tag) {
+        QWidget *handle = PVertex[size_t(tag)];
+        handle->move(f.Handles[size_t(tag)]);
+        handle->show();
+        handle->raise();
+    }
+}
+
+void TOutScreenForm::MoveCursorTo(const QPoint &screen)
+{
+    QCursor::setPos(screen);
+}
+
+void TOutScreenForm::mousePressEvent(QMouseEvent *event)
+{
+    if (!FEditorMode)
+        return QWidget::mousePressEvent(event);
+    DIBMouseDown(ControlAt(event->position().toPoint()));
+}
+
+void TOutScreenForm::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!FEditorMode)
+        return QWidget::mouseMoveEvent(event);
+    DIBMouseMove();
+}
+
+void TOutScreenForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!FEditorMode)
+        return QWidget::mouseReleaseEvent(event);
+    DIBMouseUp();
+}
+
+// Pressing on an object selects it and changes nothing: objects move only
+// by their centre handle.
+void TOutScreenForm::DIBMouseDown(TSlideControl *sender)
+{
+    m_objectDrag = SelectObjectAt(sender);
+    unsetCursor();
+    PFrame->unsetCursor();
+}
+
+void TOutScreenForm::DIBMouseMove()
+{
+    if (FEditorMode && m_objectDrag)
+        PFrame->setCursor(Qt::SizeAllCursor);
+}
+
+void TOutScreenForm::DIBMouseUp()
+{
+    m_objectDrag = false;
+    unsetCursor();
+}
+
+void TOutScreenForm::PVertexMouseDown(QWidget *handle, const QPoint &cursor)
+{
+    for (int tag = 0; tag < FrameHandleCount; ++tag)
+        if (PVertex[size_t(tag)] == handle)
+            BeginHandleDrag(tag, cursor);
+}
+
+void TOutScreenForm::PVertexMouseMove(const QPoint &cursor)
+{
+    DragHandle(cursor);
+}
+
+void TOutScreenForm::PVertexMouseUp()
+{
+    EndHandleDrag();
 }

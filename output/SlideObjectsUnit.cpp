@@ -43,6 +43,30 @@ void TOutScrObjCoord::SetControls(std::unique_ptr<TSlideControl> front, std::uni
     m_front = m_controls[0].get();
 }
 
+void TOutScrObjCoord::CopyValuesFrom(const TOutScrObjCoord &source)
+{
+    Params1().Assign(source.Params1());
+    Params2().Assign(source.Params2());
+    SetActiveSet(source.ActiveSet());
+    EnableParamsVariant = source.EnableParamsVariant;
+    TargetX = source.TargetX;
+    TargetY = source.TargetY;
+    StartX = source.StartX;
+    StartY = source.StartY;
+    StartOpacity = source.StartOpacity;
+    TargetOpacity = source.TargetOpacity;
+    ScaleFrom = source.ScaleFrom;
+    ScaleTo = source.ScaleTo;
+    MoveDistanceX = source.MoveDistanceX;
+    MoveDistanceY = source.MoveDistanceY;
+    EntryProgress = source.EntryProgress;
+    EntryStep = source.EntryStep;
+    ProgressEnd = source.ProgressEnd;
+    DelayCountdown = source.DelayCountdown;
+    CrossfadeProgress = source.CrossfadeProgress;
+    CrossfadeStep = source.CrossfadeStep;
+}
+
 void TOutScrObjCoord::SwapBuffers()
 {
     TSlideControl *oldFront = m_front;
@@ -81,6 +105,14 @@ TOutScrObjCoord *TListObj::Add()
 {
     m_items.push_back(std::make_unique<TOutScrObjCoord>());
     return m_items.back().get();
+}
+
+int TListObj::IndexOf(const TOutScrObjCoord *obj) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == obj)
+            return int(i);
+    return -1;
 }
 
 void InstallAnimSchemeFactory()

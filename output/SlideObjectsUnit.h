@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 enum TSlideObjType : int {
@@ -137,6 +138,9 @@ public:
     // The back control becomes the front one: the old front goes invisible
     // at opacity 0 and the new front takes the object's opacity at rest.
     void SwapBuffers();
+    // Takes the other object's parameter sets (and which one is active) and
+    // its run-time values; the controls stay its own.
+    void CopyValuesFrom(const TOutScrObjCoord &source);
     // Both controls at the target place, opacity and scale of rest (the
     // target opacity becomes the set's); the front one visible when the
     // active set is enabled and shown, the back one hidden.
@@ -160,6 +164,11 @@ public:
     int Count() const { return int(m_items.size()); }
     TOutScrObjCoord *Items(int index) const { return m_items.at(size_t(index)).get(); }
     TOutScrObjCoord *Add();
+    // Destroys the object at the index with its controls.
+    void Delete(int index) { m_items.erase(m_items.begin() + index); }
+    void Exchange(int i, int j) { std::swap(m_items.at(size_t(i)), m_items.at(size_t(j))); }
+    // -1 when the object is not in the list.
+    int IndexOf(const TOutScrObjCoord *obj) const;
     // Destroys every object with its controls.
     void Clear() { m_items.clear(); }
 

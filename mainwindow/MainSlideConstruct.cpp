@@ -1,0 +1,65 @@
+// The template designer opened from the main menu, and what follows a save
+// in it: the template list, every mode's template and the preview.
+#include "mainwindow/Main.h"
+
+#include "output/OutScreenUnit.h"
+#include "output/SlideConstructUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/ThreadUnit.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+// The designer's sample texts in the main text table, by TSampleText.
+enum : int {
+    tmSampleQuote = 11,
+    tmSampleRefer = 12,
+    tmSampleQuote2 = 29,
+    tmSampleRefer2 = 30,
+    tmSampleShortRefer2 = 33,
+};
+
+// The designer, modal and in front with the main window while it is open;
+// freed before its result is acted on.
+int runDesigner(QWidget *parent)
+{
+    TSlideConstructorForm designer(parent);
+    const QScopedValueRollback<QWidget *> top(TopDialogForm, &designer);
+    return designer.exec();
+}
+
+} // namespace
+
+QString TMainForm::SampleText(TSampleText which) const
+{
+    static constexpr int entries[] = {tmSampleQuote, tmSampleRefer, tmSampleQuote2, tmSampleRefer2,
+                                      tmSampleShortRefer2};
+    return MainTextMessages.value(entries[which]);
+}
+
+void TMainForm::NSlideConstrClick()
+{
+    if (runDesigner(this) == mrTemplateSaved)
+        ReloadSavedTemplates();
+}
+
+void TMainForm::ReloadSavedTemplates()
+{
+    ProcessMessages();
+    ScanPictureFolders();
+    // The frozen pictures hide the change until the next one fades them; a
+    // hidden live window has nothing to freeze.
+    if (PreviewForm)
+        PreviewForm->TakeSnapShot();
+    FillTemplateBox();
+    if (SlideForm && SlideForm->WindowVisible())
+        SlideForm->TakeSnapShot();
+    LoadModeTemplates();
+    ApplyTemplate(true);
+    // The page's background is taken over anew at the next show.
+    if (CurrentPluginParams && !ActivePluginFrame())
+        CurrentPluginParams->BackgrPictureIndex = -1;
+    if (PreviewForm)
+        PreviewForm->HideSnapShot();
+}
