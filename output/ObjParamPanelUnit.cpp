@@ -19,6 +19,7 @@ TObjParamPanel::TObjParamPanel(TSlideConstructorForm &designer, QWidget *parent)
     QFont bold = Title->font();
     bold.setBold(true);
     Title->setFont(bold);
+    Title->setBuddy(this);
     Column->addWidget(Title);
     Column->addStretch(1);
     setWidget(content);

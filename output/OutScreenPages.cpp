@@ -195,10 +195,14 @@ int TOutScreenSurface::PaginateInto(const QString &text, TQuotePages &pages, TOu
         const int hi = PointsToPixels(m_fontSizeMax);
         const int lo = FPageSubDivide ? PointsToPixels(m_fontSizeMin) : 0;
 
+        // Lines are broken at the target's width: a surface of another shape
+        // than its output (the designer's canvas) shows them at the font
+        // scaled down by the larger ratio, so that they fit the object both ways.
+        const double displayScale = std::max(fit.sx, fit.sy);
         const auto storeHeights = [&](int i) {
             const float h = m_canvas->AggFont().Height();
             pages.MeasureHeight[i] = h;
-            pages.DisplayHeight[i] = float(h / fit.sy);
+            pages.DisplayHeight[i] = float(h / displayScale);
         };
 
         // A page that places nothing (which a text taller than the object

@@ -372,8 +372,13 @@ void TSlideConstructorForm::CreateControls()
     PObjParam->setMinimumWidth(280);
     PObjFX = new TObjFXPanel(*this, this);
     PObjFX->setMinimumWidth(240);
-    PObjParam->hide();
-    PObjFX->hide();
+    // Hidden, they keep their room, so that the dialog does not jump.
+    for (QWidget *panel : {static_cast<QWidget *>(PObjParam), static_cast<QWidget *>(PObjFX)}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+        panel->hide();
+    }
 
     auto *root = new QHBoxLayout(this);
     root->addLayout(left);
@@ -439,7 +444,11 @@ void TSlideConstructorForm::CreateCanvas()
     Canvas->FRefer1 = Canvas->FReferCommon;
     Canvas->FQuote2 = sampleText(TOutScreenHost::stQuote2);
     Canvas->FRefer2 = sampleText(TOutScreenHost::stRefer2);
-    Canvas->resize(PreviewPanel->width() - 6, PreviewPanel->height() - 6);
+    const QSize size(PreviewPanel->width() - 6, PreviewPanel->height() - 6);
+    Canvas->resize(size);
+    // Hidden, the widget hears of its size only when shown; the texts are
+    // laid out before that.
+    Canvas->SetSurfaceSize(size.width(), size.height());
     TDIBImageList *background = OutScreenHost ? OutScreenHost->ExtImageList() : nullptr;
     if (!background) {
         background = &m_ownBackground;
@@ -758,8 +767,13 @@ void TSlideConstructorForm::CanvasChanged(TOutScrObjCoord *)
 
 void TSlideConstructorForm::CanvasDeselect()
 {
-    PObjParam->hide();
-    PObjFX->hide();
+    // Hidden, they keep their room, so that the dialog does not jump.
+    for (QWidget *panel : {static_cast<QWidget *>(PObjParam), static_cast<QWidget *>(PObjFX)}) {
+        QSizePolicy policy = panel->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        panel->setSizePolicy(policy);
+        panel->hide();
+    }
     SelectedObject = nullptr;
     {
         const QSignalBlocker quiet(LVObjects);

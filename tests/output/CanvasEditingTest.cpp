@@ -289,6 +289,25 @@ TEST_F(CanvasEditing, AResizedQuotationIsPagedAgainAndEveryStepOnlyOnce)
     EXPECT_EQ(changes.size(), 1);
 }
 
+TEST_F(CanvasEditing, ACanvasShapedUnlikeItsOutputKeepsTheQuotationInsideItsObject)
+{
+    // A 4:3 canvas for a 16:9 output: lines broken at the output's width.
+    layOut(canvas, 314, 234, 560, 315);
+    canvas.Style.shadowenable = false;
+    TOutScrObjCoord *quote = add({sotQuote1, 0, 3, 94, 80, 2});
+    canvas.CalcFontSizeLimits();
+    canvas.ShowQuote(QStringLiteral("16. Ибо так возлюбил Бог мир, что отдал Сына Своего Единородного, дабы всякий "
+                                    "верующий в Него, не погиб, но имел жизнь вечную"),
+                     0);
+    const QImage frame = canvas.ComposeFrame();
+    const QRect box(quote->Front()->Left(), quote->Front()->Top(), quote->Front()->Width(), quote->Front()->Height());
+    const QRect ink = inkBounds(frame.copy(box));
+    ASSERT_FALSE(ink.isEmpty());
+    // Not cut at the object's sides.
+    EXPECT_GT(ink.left(), 0);
+    EXPECT_LT(ink.right(), box.width() - 1);
+}
+
 TEST_F(CanvasEditing, DeletingOrClearingObjectsForgetsTheSelection)
 {
     TOutScrObjCoord *obj = add({sotImage, 10, 10, 20, 20});

@@ -189,6 +189,7 @@ TEST_F(Designer, OpensOnTheModesTemplateWithoutShowingAnything)
     EXPECT_EQ(form->LVObjects->topLevelItem(0)->text(2), "Нет");
     EXPECT_TRUE(form->LVObjects->selectedItems().isEmpty());
     EXPECT_EQ(form->Canvas->size(), QSize(314, 234));
+    EXPECT_EQ(QSize(form->Canvas->Width(), form->Canvas->Height()), QSize(314, 234)) << "laid out at its size";
     EXPECT_EQ(form->Canvas->pos(), QPoint(3, 3));
     EXPECT_TRUE(form->Canvas->FEditorMode);
     EXPECT_EQ(form->Canvas->TargetWidth(), 320); // the live window's

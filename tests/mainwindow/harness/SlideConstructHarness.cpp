@@ -1,0 +1,243 @@
+// The template designer on a real display (run it under xvfb-run): the main
+// menu opens it over the main window on the mode's template; an object picked
+// on the canvas gets its frame and handles, its centre handle moves it, the
+// second scene shows; saved and closed, the main window's template list and
+// preview follow. Screenshots of the desktop after each step go into the
+// folder given.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" slide_construct_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
+#include "output/ObjParamPanelUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideConstructUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/ApplicationUnit.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/ThreadUnit.h"
+#include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/modules/BibleQtSamples.h"
+#include "tests/output/TestFonts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char *what)
+{
+    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok)
+        ++failures;
+}
+
+// The data folder: one book with John 3, the sample template, the live
+// window on a rectangle of its own.
+bool writeScene()
+{
+    const QString modules = DataFolder + QStringLiteral("Modules/RST/");
+    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
+    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
+    const QStringList book = {"<h4>1", "<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог.",
+                              "<p>2 Оно было в начале у Бога."};
+    const QStringList settings = {"[settings]",        "left=0",           "top=0",          "width=980",
+                                  "height=760",        "ShowCommonBackGr=0", "[OutScreen]",   "monitor=0",
+                                  "CustomLeft=1000",   "CustomTop=600",    "CustomWidth=560", "CustomHeight=315",
+                                  "PreviewLatency=200", "[BiblePath]",     "0=\"Modules/RST/\"|1"};
+    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
+}
+
+void settle(int ms = 300)
+{
+    ProcessMessagesUntil([] { return false; }, ms);
+}
+
+void shoot(const QString &folder, const QString &name)
+{
+    settle();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/designer-") + name +
+                                                         QStringLiteral(".png"));
+}
+
+// A mouse event at a screen position, to the widget that has the mouse.
+void mouseAt(QWidget *to, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(to->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+void mouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    mouseAt(to, type, to->mapToGlobal(at), buttons);
+}
+
+QRect bounds(const TSlideControl *c)
+{
+    return QRect(c->Left(), c->Top(), c->Width(), c->Height());
+}
+
+// The designer's steps, run once it is open.
+void useDesigner(TSlideConstructorForm &designer, const QString &folder)
+{
+    settle(600);
+    TOutScreenForm &canvas = *designer.Canvas;
+    check(designer.isVisible() && designer.TemplateName() == QStringLiteral("Default"),
+          "the menu opens the designer on the mode's template");
+    check(canvas.Objects().Count() == 7 && designer.LVObjects->topLevelItemCount() == 7,
+          "the canvas and the list hold the template's seven objects");
+    shoot(folder, QStringLiteral("open"));
+
+    // The common reference picked on the canvas with the mouse.
+    int pos = -1;
+    TOutScrObjCoord *reference = nullptr;
+    canvas.FindObject(sotReferCommon, pos, false, &reference);
+    if (!reference) {
+        check(false, "the template has a common reference");
+        return;
+    }
+    const QRect before = bounds(reference->Front());
+    mouse(&canvas, QEvent::MouseButtonPress, before.center(), Qt::LeftButton);
+    mouse(&canvas, QEvent::MouseButtonRelease, before.center(), Qt::NoButton);
+    settle();
+    check(designer.SelectedObject == reference && canvas.PFrame->isVisible() &&
+              canvas.PFrame->geometry() == before && designer.PObjParam->isVisible(),
+          "a click on the reference frames it and selects its row");
+    shoot(folder, QStringLiteral("selected"));
+    // The canvas twice its size, to see the frame and the handles.
+    canvas.grab().scaled(canvas.size() * 2).save(folder + QStringLiteral("/designer-canvas-selected.png"));
+
+    // Its centre handle dragged up and to the left.
+    const float indentX = reference->Active().IndentionX, indentY = reference->Active().IndentionY;
+    QWidget *centre = canvas.PVertex[fhCentre];
+    const QPoint grip = centre->mapToGlobal(QPoint(4, 4));
+    mouseAt(centre, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        mouseAt(centre, QEvent::MouseMove, grip - QPoint(6 * step, 5 * step), Qt::LeftButton);
+    mouseAt(centre, QEvent::MouseButtonRelease, grip - QPoint(60, 50), Qt::NoButton);
+    const QRect after = bounds(reference->Front());
+    std::printf("      reference from %d,%d to %d,%d\n", before.left(), before.top(), after.left(), after.top());
+    // The sample's reference is centred and anchored to the bottom.
+    check(after.left() == before.left() && std::abs(before.top() - 50 - after.top()) <= 1,
+          "the centre handle moves the centred reference up only");
+    check(reference->Active().IndentionX == indentX && reference->Active().IndentionY > indentY,
+          "dragged up, the bottom-anchored reference gains IndentionY");
+    check(canvas.PFrame->geometry() == after && designer.Modified() && designer.SBSaveSheme->isEnabled(),
+          "the frame follows and the template is modified");
+    shoot(folder, QStringLiteral("moved"));
+
+    designer.RGVariantShow->SetItemIndex(1);
+    designer.RGVariantShowClick(1);
+    check(canvas.ParamsVariant() == 2 && canvas.FReferCommon.contains(QStringLiteral("(")),
+          "the second scene shows the second reference in the common one");
+    shoot(folder, QStringLiteral("scene2"));
+    designer.RGVariantShow->SetItemIndex(0);
+    designer.RGVariantShowClick(0);
+
+    mouse(designer.SBSaveSheme, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    mouse(designer.SBSaveSheme, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+    check(!designer.Modified() && designer.Result() == mrTemplateSaved, "the save button saves under its own name");
+    designer.close();
+}
+
+int run(const QString &folder)
+{
+    if (!loadTestFonts()) {
+        std::printf("the Liberation fonts are missing\n");
+        return 2;
+    }
+    QDir().mkpath(folder);
+    QTemporaryDir dir;
+    FolderEnvironment env;
+    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
+    if (!writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
+        return 2;
+    ResolveFolders(env);
+    if (!writeScene()) {
+        std::printf("the data folder could not be written\n");
+        return 2;
+    }
+    InstallAnimSchemeFactory();
+    auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
+    Params = params.get();
+    auto live = std::make_unique<TSlideForm>();
+    SlideForm = live.get();
+    std::unique_ptr<TMainForm> form(CreateMainForm());
+    form->show();
+    form->activateWindow();
+    if (!ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000) || !form->PreviewForm) {
+        std::printf("the main window did not come up\n");
+        return 2;
+    }
+    settle();
+    TOutScreenForm &preview = *form->PreviewForm;
+    int pos = -1;
+    TOutScrObjCoord *previewReference = nullptr;
+    preview.FindObject(sotReferCommon, pos, false, &previewReference);
+    const QPoint referenceBefore = previewReference ? QPoint(previewReference->Front()->Left(),
+                                                             previewReference->Front()->Top())
+                                                    : QPoint();
+    shoot(folder, QStringLiteral("main-before"));
+
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *designer = qobject_cast<TSlideConstructorForm *>(QApplication::activeModalWidget());
+        if (!designer || opened)
+            return;
+        opened = true;
+        check(TopDialogForm == designer, "the designer is the dialog kept in front while open");
+        useDesigner(*designer, folder);
+    });
+    poll.start();
+    form->FindMenuItem(QStringLiteral("NSlideConstr"))->trigger();
+    poll.stop();
+    check(opened && !SlideConstructorForm && !TopDialogForm, "the designer was open and is gone");
+
+    settle(600);
+    preview.FindObject(sotReferCommon, pos, false, &previewReference);
+    check(previewReference && previewReference->Front()->Top() < referenceBefore.y(),
+          "the preview shows the reference where the designer put it");
+    check(form->CBAnimScheme->currentText() == QStringLiteral("Default"), "the template list still shows it");
+    shoot(folder, QStringLiteral("main-after"));
+
+    form.reset();
+    live.reset();
+    SlideForm = nullptr;
+    Params = nullptr;
+    std::printf("%d check(s) failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    return run(folder);
+}
