@@ -173,43 +173,27 @@ void TOutScreenSurface::DragHandle(const QPoint &at)
 
 bool TOutScreenSurface::ResizeObjectX(QPoint &cursor, float sign)
 {
-    if (!m_selected || cursor.x() == m_lastCursor.x())
-        return false;
-    TSpriteParam &p = m_selected->Active();
-    p.Width += float(m_lastCursor.x() - cursor.x()) * sign * m_percentPerPixelX;
-    bool limited = true;
-    if (p.Width < 0.1f)
-        p.Width = 0.1f;
-    else if (p.IndentionX + p.Width > 100)
-        p.Width = 100 - p.IndentionX;
-    else
-        limited = false;
-    if (limited) {
-        cursor.setX(m_lastCursor.x());
-        MoveCursorTo(cursor);
-    }
-    m_lastCursor.setX(cursor.x());
-    return true;
+    return m_selected && ResizeAxis(cursor, cursor.rx(), m_lastCursor.rx(), m_selected->Active().Width,
+                                    m_selected->Active().IndentionX, sign * m_percentPerPixelX);
 }
 
 bool TOutScreenSurface::ResizeObjectY(QPoint &cursor, float sign)
 {
-    if (!m_selected || cursor.y() == m_lastCursor.y())
+    return m_selected && ResizeAxis(cursor, cursor.ry(), m_lastCursor.ry(), m_selected->Active().Height,
+                                    m_selected->Active().IndentionY, sign * m_percentPerPixelY);
+}
+
+bool TOutScreenSurface::ResizeAxis(QPoint &cursor, int &at, int &last, float &size, float indention, float step)
+{
+    if (at == last)
         return false;
-    TSpriteParam &p = m_selected->Active();
-    p.Height += float(m_lastCursor.y() - cursor.y()) * sign * m_percentPerPixelY;
-    bool limited = true;
-    if (p.Height < 0.1f)
-        p.Height = 0.1f;
-    else if (p.IndentionY + p.Height > 100)
-        p.Height = 100 - p.IndentionY;
-    else
-        limited = false;
-    if (limited) {
-        cursor.setY(m_lastCursor.y());
+    const float wanted = size + float(last - at) * step;
+    size = wanted < 0.1f ? 0.1f : indention + wanted > 100 ? 100 - indention : wanted;
+    if (size != wanted) {
+        at = last;
         MoveCursorTo(cursor);
     }
-    m_lastCursor.setY(cursor.y());
+    last = at;
     return true;
 }
 

@@ -643,6 +643,10 @@ private:
     void HideSelectionFrame();
     // The selection without a frame and without events (its object goes).
     void ForgetSelection();
+    // One axis of a resize step: `at` and `last` are the axis's coordinate
+    // of the cursor and of the last step, `step` the percent per pixel with
+    // the handle's sign.
+    bool ResizeAxis(QPoint &cursor, int &at, int &last, float &size, float indention, float step);
     TOutScrObjCoord *m_selected = nullptr;
     TSelectionFrame m_frame;
     int m_draggedHandle = -1;

@@ -90,10 +90,8 @@ protected:
     {
         LocalizeEngineTest::SetUp();
         ASSERT_TRUE(loadTestFonts());
-        InstallAnimSchemeFactory();
-        ASSERT_TRUE(InstallSampleTemplate());
-        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1920, 1080));
-        Params = params.get();
+        params = InstallSampleSettings(QSize(1920, 1080));
+        ASSERT_TRUE(params);
         params->monitor = 0;
         params->CustomWidth = 640;
         params->CustomHeight = 360;

@@ -33,10 +33,8 @@ protected:
     {
         LocalizeEngineTest::SetUp();
         ASSERT_TRUE(loadTestFonts());
-        InstallAnimSchemeFactory();
-        ASSERT_TRUE(InstallSampleTemplate());
-        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1920, 1080));
-        Params = params.get();
+        params = InstallSampleSettings(QSize(1920, 1080));
+        ASSERT_TRUE(params);
         form.reset(CreateMainForm());
         form->show();
         QCoreApplication::processEvents();

@@ -1,14 +1,32 @@
 #pragma once
 // What the main window's tests share: the sample slide template in the data
-// folder, which every display style lays its text out with.
+// folder, which every display style lays its text out with, and a settings
+// store beside it.
 #include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "output/SlideObjectsUnit.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 inline bool InstallSampleTemplate()
 {
     return QDir().mkpath(DataFolder + QStringLiteral("Templates")) &&
            QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Templates/Default.sch"),
                        DataFolder + QStringLiteral("Templates/Default.sch"));
+}
+
+// The sample template and a settings store for a first monitor of that size
+// in the test's data folder; the store is the program's (Params) until the
+// test takes it back. Null when the template could not be copied.
+inline std::unique_ptr<TParams> InstallSampleSettings(const QSize &firstMonitor)
+{
+    InstallAnimSchemeFactory();
+    if (!InstallSampleTemplate())
+        return nullptr;
+    auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), firstMonitor);
+    Params = params.get();
+    return params;
 }

@@ -16,10 +16,10 @@
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"
-#include "platform/ApplicationUnit.h"
 #include "platform/PostedCommand.h"
 #include "platform/ThreadUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/TestFonts.h"
 
@@ -39,15 +39,6 @@ using namespace BibleQtSamples;
 namespace {
 
 const QRect LiveRect(960, 600, 640, 360);
-
-int failures = 0;
-
-void check(bool ok, const char *what)
-{
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what);
-    if (!ok)
-        ++failures;
-}
 
 // Counts the commands posted to the main window, letting them run.
 class CommandCounter : public QObject
@@ -145,35 +136,11 @@ Shot shoot(const QString &folder, const QString &name)
 
 int run(const QString &folder)
 {
-    if (!loadTestFonts()) {
-        std::printf("the Liberation fonts are missing\n");
-        return 2;
-    }
-    QDir().mkpath(folder);
-    // A portable data folder: a settings file beside the program.
-    QTemporaryDir dir;
-    FolderEnvironment env;
-    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
-    if (!writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
-        return 2;
-    ResolveFolders(env);
-    if (!writeScene()) {
-        std::printf("the data folder could not be written\n");
-        return 2;
-    }
-    InstallAnimSchemeFactory();
-    auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
-    Params = params.get();
-    auto live = std::make_unique<TSlideForm>();
-    SlideForm = live.get();
-    std::unique_ptr<TMainForm> form(CreateMainForm());
-    form->show();
-    form->activateWindow();
-    if (!ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000) || !form->PreviewForm) {
-        std::printf("the main window did not come up\n");
-        return 2;
-    }
-    ProcessMessagesUntil([] { return false; }, 300);
+    THarnessProgram program;
+    if (const int failed = program.Start(folder, writeScene))
+        return failed;
+    std::unique_ptr<TSlideForm> &live = program.live;
+    std::unique_ptr<TMainForm> &form = program.form;
 
     bool liveTookFocus = false;
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form.get(), [&](QWindow *window) {
@@ -252,19 +219,12 @@ int run(const QString &folder)
     check(live->isActiveWindow() && liveTookFocus,
           "without \"SetMainformForeground\" the live window is active after a show");
 
-    form.reset();
-    live.reset();
-    SlideForm = nullptr;
-    Params = nullptr;
-    std::printf("%d check(s) failed\n", failures);
-    return failures == 0 ? 0 : 1;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    return run(folder);
+    return HarnessMain(argc, argv, run);
 }

@@ -9,19 +9,14 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "core/FoldersUnit.h"
-#include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
 #include "output/ObjParamPanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
-#include "output/SlideFormUnit.h"
-#include "platform/ApplicationUnit.h"
-#include "platform/MessageBoxUnit.h"
 #include "platform/ThreadUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
-#include "tests/output/TestFonts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,7 +24,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -41,15 +35,6 @@
 using namespace BibleQtSamples;
 
 namespace {
-
-int failures = 0;
-
-void check(bool ok, const char *what)
-{
-    std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what);
-    if (!ok)
-        ++failures;
-}
 
 // The data folder: one book with John 3, the sample template, the live
 // window on a rectangle of its own.
@@ -165,34 +150,10 @@ void useDesigner(TSlideConstructorForm &designer, const QString &folder)
 
 int run(const QString &folder)
 {
-    if (!loadTestFonts()) {
-        std::printf("the Liberation fonts are missing\n");
-        return 2;
-    }
-    QDir().mkpath(folder);
-    QTemporaryDir dir;
-    FolderEnvironment env;
-    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
-    if (!writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
-        return 2;
-    ResolveFolders(env);
-    if (!writeScene()) {
-        std::printf("the data folder could not be written\n");
-        return 2;
-    }
-    InstallAnimSchemeFactory();
-    auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
-    Params = params.get();
-    auto live = std::make_unique<TSlideForm>();
-    SlideForm = live.get();
-    std::unique_ptr<TMainForm> form(CreateMainForm());
-    form->show();
-    form->activateWindow();
-    if (!ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000) || !form->PreviewForm) {
-        std::printf("the main window did not come up\n");
-        return 2;
-    }
-    settle();
+    THarnessProgram program;
+    if (const int failed = program.Start(folder, writeScene))
+        return failed;
+    std::unique_ptr<TMainForm> &form = program.form;
     TOutScreenForm &preview = *form->PreviewForm;
     int pos = -1;
     TOutScrObjCoord *previewReference = nullptr;
@@ -225,19 +186,12 @@ int run(const QString &folder)
     check(form->CBAnimScheme->currentText() == QStringLiteral("Default"), "the template list still shows it");
     shoot(folder, QStringLiteral("main-after"));
 
-    form.reset();
-    live.reset();
-    SlideForm = nullptr;
-    Params = nullptr;
-    std::printf("%d check(s) failed\n", failures);
-    return failures == 0 ? 0 : 1;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    return run(folder);
+    return HarnessMain(argc, argv, run);
 }
