@@ -6,6 +6,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QTabBar>
 #include <QTabWidget>
 
 TMainForm *MainForm = nullptr;
@@ -138,6 +138,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindNavigationLists();
     BindQuickInput();
     BindModuleTabs();
+    BindViewports();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);
@@ -215,12 +216,13 @@ void TMainForm::LocalizeMainTexts()
     HelpersMessages[hmImageCannotOpen] = MainErrorMessages.value(16);
     HelpersMessages[hmWarningCaption] = MainErrorMessages.value(7);
     // The viewport tabs read their captions from two hidden labels.
-    if (CTSSelectViewport->count() > 0)
-        CTSSelectViewport->setTabText(0, Label3D2->text());
-    if (CTSSelectViewport->count() > 1)
-        CTSSelectViewport->setTabText(1, QLatin1Char(' ') + Label3D21->text());
-    if (CTSRealViewport->count() > 0)
-        CTSRealViewport->setTabText(0, Label3D21->text());
+    TCoolTabList *viewportTabs = CTSSelectViewport->Tabs();
+    if (viewportTabs->Count() > 0)
+        viewportTabs->Put(0, Label3D2->text());
+    if (viewportTabs->Count() > 1)
+        viewportTabs->Put(1, QLatin1Char(' ') + Label3D21->text());
+    if (CTSRealViewport->Tabs()->Count() > 0)
+        CTSRealViewport->Tabs()->Put(0, Label3D21->text());
     DIBFISlideBG->setWindowTitle(MainTextMessages.value(44));
     DIBFICommonBG->setWindowTitle(MainTextMessages.value(45));
     // The class list's fixed rows.

@@ -330,7 +330,8 @@ public:
     QRect CommonBgPickerBounds;
     QSlider *ATB_GUI_FontSize = nullptr;
     QWidget *Panel2 = nullptr;
-    QTabBar *CTSSelectViewport = nullptr;
+    // Tab 0 the preview, tab 1 the slide viewport (only while it is docked).
+    TCoolTabSet *CTSSelectViewport = nullptr;
     QWidget *PreviewPanel = nullptr;
     QToolButton *SBShowOutScr = nullptr;
     QToolButton *SBHideOutScr = nullptr;
@@ -341,8 +342,13 @@ public:
     QToolButton *PSBBlackScreen = nullptr;
     QToolButton *PSBBlankSlide = nullptr;
     QWidget *Panel42 = nullptr;
-    QTabBar *CTSRealViewport = nullptr;
+    // One tab heading the undocked slide viewport; its popup is PMSelViewport.
+    TCoolTabSet *CTSRealViewport = nullptr;
     QWidget *PreviewRealPanel = nullptr;
+    // Undocking and docking the slide viewport (over tab 1 and the undocked strip).
+    QMenu *PMSelViewport = nullptr;
+    QAction *NUnDocSlideViewport = nullptr;
+    QAction *NDocSlideViewport = nullptr;
     // Hidden carriers of the viewport tab captions.
     QLabel *Label3D2 = nullptr;
     QLabel *Label3D21 = nullptr;
@@ -415,8 +421,10 @@ public:
     // The current style copied into the live window, placed on its monitor
     // (every show); the preview then takes the live window's output size.
     void PrepareLiveWindow();
-    // The template's objects put onto the live window too.
-    void ApplyTemplateToLiveWindow();
+    // The template's objects put onto the live window too, or waiting in
+    // SlideUpdatePending while it changes its text. They are put at rest
+    // when the live window shows text, or always with atRest.
+    void ApplyTemplateToLiveWindow(bool atRest = false);
     // The mirror of the live picture inside PreviewPanel (first show).
     void CreateSlideViewport();
     // The mirror windows pointed at the live picture.
@@ -594,6 +602,53 @@ public:
     // Set while FillModuleTabs selects the tabs.
     bool FillingModuleTabs = false;
 
+    // --- second translation and template layout ----------------------------------
+    // The layout variant of a surface for a second translation: 1 single
+    // (secondIndex -1), 2 parallel.
+    static int ParallelVariant(int secondIndex) { return secondIndex < 0 ? 1 : 2; }
+    // The preview switched to that variant; false without a preview or when
+    // it has it already.
+    bool SetPreviewVariant(int variant);
+    // The second tab selected (-1 cleared): both surfaces take the layout,
+    // the preview at once, the live window when its text change ends. False
+    // while the tabs are filled or when the layout stays as it was.
+    bool SetSecondTranslation(int secondIndex);
+    // The preview's second text, its font and the reference lines for the
+    // second translation (Bible page only); with repaginate the quote is
+    // shown again from its first page.
+    void ShowSecondText(int secondIndex, bool repaginate);
+    // The second translation's text of a stored quote in its book: the
+    // quote's runs joined when verses are not shown one by one, else its
+    // verse; empty without the book, chapter or verse.
+    QString SecondRangesText(const TBook *book, const TQuote *quote) const;
+    // The second translation's text of the quote, or without one of the
+    // place the current quote came from (QuoteSource); empty for -1.
+    QString SecondQuoteText(int secondIndex, const TQuote *quote);
+    // The quote of the selected history (QuoteSource 1) or plan (3) row, and
+    // the selected search hit (2); null without a selected row.
+    const TQuote *SelectedStoredQuote() const;
+    const TReferenceEx *SelectedSearchHit() const;
+    // The preview's second text in the module's own font when it asks for
+    // one, else the style's quotation font, with the module's charset.
+    void ApplySecondModuleFont(int index);
+
+    // --- preview and slide viewports ---------------------------------------------
+    // The handlers of the two viewport strips and of PMSelViewport (construction).
+    void BindViewports();
+    // Either strip chose a tab (stored in "SelectViewPortMode"): 0 the
+    // preview, 1 the slide viewport in its place.
+    void CTSSelectViewportChange(int newTab, bool &allowChange);
+    // Over tab 1 the strip offers PMSelViewport; elsewhere nothing.
+    void CTSSelectViewportMouseOnTab(int tab, int x, int y);
+    void CTSSelectViewportMouseTabLive();
+    void PMSelViewportPopup();
+    // The slide viewport into Panel42 beside the preview ("RealViewportPos" 1),
+    // and back into the preview area (0).
+    void NUnDocSlideViewportClick();
+    void NDocSlideViewportClick();
+    // The slide viewport lies in the preview area (Panel42 hidden).
+    bool SlideViewportDocked() const;
+
     // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // What the live window has just shown goes into the history.
     void AddShownToHistory();
@@ -724,6 +779,9 @@ public:
     // The font family a module's text is shown in: its own when it asks for
     // one, else the lists' font.
     QString ModuleFontName(int index) const;
+    // The family of a module's text on the slides: its own when it asks for
+    // one, else the current style's quotation font (empty without a style).
+    static QString ModuleSlideFontName(const TModuleItem &module);
 
     // The module catalogue. Rebuilds the Bible module list and every plug-in
     // frame's list from the enabled module paths of the settings, in their
@@ -897,6 +955,15 @@ private:
     // A new quotation in the preview, shown from its first page (direction 1)
     // or its last (direction 0).
     void ShowPreviewText(const QString &text, int direction);
+    // The slide viewport over the preview's bounds when docked, fitted to the
+    // output inside PreviewRealPanel when undocked.
+    void placeSlideViewport();
+    // The placeholder over the slide viewport: full before the live window
+    // has painted anything, none over its last picture once it is hidden,
+    // else as the live window's fade sets it.
+    int slideViewportPlaceholderOpacity() const;
+    // The preview's reference lines.
+    void setReferenceLines(const QString &common, const QString &first, const QString &second);
 
     // The four colour buttons and the outline and shadow switches of a style.
     void showColorsAndSwitches(const TSlideParams &style);
@@ -985,9 +1052,13 @@ extern QWidget *TopDialogForm;
 TMainForm *CreateMainForm();
 
 // Where the preview lies inside its panel: the output's aspect kept, three
-// pixels of frame, centred across the spare room.
+// pixels of frame, centred across the spare room. A null rectangle while a
+// side of the panel or of the output is 0 or less.
 QRect FitPreviewRect(int panelWidth, int panelHeight, int outputWidth, int outputHeight);
 
 // The share of the plan panel in the plan/history panel as stored: 0 without
 // a width, 1 when the plan panel takes all but 30 pixels or more.
 float PlanWidthShare(int planWidth, int planHistWidth);
+// The plan panel's width once the plan/history panel is newWidth wide,
+// keeping the plan panel's share of it; at least 1.
+int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth);

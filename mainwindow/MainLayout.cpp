@@ -26,7 +26,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -486,11 +485,11 @@ QWidget *TMainForm::createPreviewPanel()
     Label3D21 = named(new QLabel(QStringLiteral("Окно Слайда"), Panel2), "Label3D21");
     Label3D2->hide();
     Label3D21->hide();
-    CTSSelectViewport = named(new QTabBar(Panel2), "CTSSelectViewport");
-    CTSSelectViewport->setShape(QTabBar::RoundedSouth);
-    CTSSelectViewport->setExpanding(false);
-    CTSSelectViewport->addTab(QString());
-    CTSSelectViewport->addTab(QString());
+    // The captions come from the two labels (LocalizeMainTexts).
+    CTSSelectViewport = named(new TCoolTabSet(Panel2), "CTSSelectViewport");
+    CTSSelectViewport->SetPosition(ctspBottom);
+    CTSSelectViewport->Tabs()->AddStrings({QString(), QString()});
+    CTSSelectViewport->SetTabIndex(0);
 
     // The preview (and the docked slide viewport) lie on a dark panel that
     // frames them.
@@ -502,8 +501,7 @@ QWidget *TMainForm::createPreviewPanel()
     PreviewPanel->installEventFilter(this);
     layout->addWidget(PreviewPanel, 1);
     auto *tabs = new QHBoxLayout;
-    tabs->addWidget(CTSSelectViewport);
-    tabs->addStretch(1);
+    tabs->addWidget(CTSSelectViewport, 1);
     Label3D13 = named(new QLabel(Panel2), "Label3D13");
     Label3D13->hide();
     tabs->addWidget(Label3D13);
@@ -549,13 +547,28 @@ QWidget *TMainForm::createPreviewPanel()
     Panel42->setFixedWidth(328);
     auto *real = column(Panel42, 0, 2);
     PreviewRealPanel = panel("PreviewRealPanel", Panel42);
-    CTSRealViewport = named(new QTabBar(Panel42), "CTSRealViewport");
-    CTSRealViewport->setShape(QTabBar::RoundedSouth);
-    CTSRealViewport->addTab(QString());
+    PreviewRealPanel->setAutoFillBackground(true);
+    PreviewRealPanel->setPalette(dark);
+    PreviewRealPanel->installEventFilter(this);
+    CTSRealViewport = named(new TCoolTabSet(Panel42), "CTSRealViewport");
+    CTSRealViewport->SetPosition(ctspBottom);
+    CTSRealViewport->Tabs()->Add(QString());
+    CTSRealViewport->SetTabIndex(0);
     real->addWidget(PreviewRealPanel, 1);
     real->addWidget(CTSRealViewport);
+    // Level with the preview: the space of the slide buttons under the strip.
+    real->addSpacing(buttons->sizeHint().height() + layout->spacing());
     Panel42->hide();
     areaLayout->addWidget(Panel42);
+
+    // Over tab 1 and on the undocked strip: undock, dock. The menu's two
+    // items that were never shown have no counterpart.
+    PMSelViewport = named(new QMenu(this), "PMSelViewport");
+    NUnDocSlideViewport = named(PMSelViewport->addAction(QStringLiteral("&Отсоединить окно слайда")),
+                                "NUnDocSlideViewport");
+    NDocSlideViewport = named(PMSelViewport->addAction(QStringLiteral("&Совместить окно слайда с предпросмотром")),
+                              "NDocSlideViewport");
+    CTSRealViewport->SetPopupMenu(PMSelViewport);
     return area;
 }
 

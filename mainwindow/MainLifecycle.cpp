@@ -11,6 +11,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "output/OutScreenUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
@@ -28,7 +29,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -282,9 +282,10 @@ void TMainForm::FormShow()
     SyncStyleControls();
 
     if (Params) {
-        const QSignalBlocker block(CTSSelectViewport);
-        if (Params->SelectViewPortMode >= 0 && Params->SelectViewPortMode < CTSSelectViewport->count())
-            CTSSelectViewport->setCurrentIndex(Params->SelectViewPortMode);
+        if (Params->SelectViewPortMode >= 0 && Params->SelectViewPortMode < CTSSelectViewport->Tabs()->Count())
+            CTSSelectViewport->SetTabIndex(Params->SelectViewPortMode);
+        if (Params->RealViewportPos == 1)
+            NUnDocSlideViewportClick();
     }
 
     if (LBVerse->count() > 0 && LBVerse->currentRow() < 0)
@@ -335,9 +336,8 @@ void TMainForm::ApplyTemplate(bool withStyle)
 {
     if (!PreviewForm || !CurrentPluginParams)
         return;
-    const int variant = SecondModuleIndex < 0 ? 1 : 2;
-    if (PreviewForm->ParamsVariant() != variant)
-        PreviewForm->SetParamsVariant(variant);
+    const int second = CTSBooks->TabIndexSecond();
+    SetPreviewVariant(ParallelVariant(second));
     if (CurrentPluginParams->Scheme)
         PreviewForm->CopyObjectsTo(PreviewForm, nullptr, CurrentPluginParams->Scheme.get());
     if (withStyle)
@@ -345,7 +345,15 @@ void TMainForm::ApplyTemplate(bool withStyle)
     PreviewForm->PlaceObjectsAtRest();
     ApplyTemplateToLiveWindow();
 
-    ApplyModuleFont(ModuleIndex);
+    // Elsewhere the second tab names no Bible translation beside the text.
+    if (MainPageControl->currentIndex() == 0)
+        PreviewForm->FQuote2 = SecondQuoteText(second, nullptr);
+    if (TPluginFrame *frame = ActivePluginFrame()) {
+        frame->ApplyModuleFont(frame->FModuleIndex);
+    } else {
+        ApplyModuleFont(ModuleIndex);
+        ApplySecondModuleFont(SecondModuleIndex);
+    }
     const TSlideParams &style = CurrentPluginParams->SlideParams;
     PreviewForm->ApplyQuoteColors(&PreviewForm->Style);
     PreviewForm->SetReferColors(style.refercolor, style.outlinecolor, style.shadowcolor);
@@ -355,8 +363,10 @@ void TMainForm::ApplyTemplate(bool withStyle)
 
 QRect FitPreviewRect(int pw, int ph, int ow, int oh)
 {
+    // The ratios would be infinite or negative (a panel not laid out yet, an
+    // output of -1 x -1).
     if (pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0)
-        return QRect(3, 3, qMax(pw - 6, 1), qMax(ph - 6, 1));
+        return QRect();
     const float rw = float(ow) / float(pw);
     const float rh = float(oh) / float(ph);
     const float panelRatio = float(pw) / float(ph);
@@ -376,7 +386,11 @@ void TMainForm::FitPreview()
         return;
     const QRect bounds = FitPreviewRect(PreviewPanel->width(), PreviewPanel->height(), PreviewForm->TargetWidth(),
                                         PreviewForm->TargetHeight());
+    if (bounds.isNull())
+        return;
     PreviewForm->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
+    if (SlideViewportDocked())
+        placeSlideViewport();
 }
 
 void TMainForm::SyncStyleControls()
@@ -449,6 +463,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             applyPlanWidth();
         else if (watched == PreviewPanel)
             FitPreview();
+        else if (watched == PreviewRealPanel && !SlideViewportDocked())
+            placeSlideViewport();
     }
     return QMainWindow::eventFilter(watched, event);
 }

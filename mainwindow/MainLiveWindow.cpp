@@ -82,7 +82,7 @@ void TMainForm::PrepareLiveWindow()
 
 // The preview's variant and template objects copied onto the live window, or
 // waiting in SlideUpdatePending while the live window changes its text.
-void TMainForm::ApplyTemplateToLiveWindow()
+void TMainForm::ApplyTemplateToLiveWindow(bool atRest)
 {
     if (!SlideForm || !PreviewForm)
         return;
@@ -94,7 +94,7 @@ void TMainForm::ApplyTemplateToLiveWindow()
         SlideForm->SetParamsVariant(PreviewForm->ParamsVariant());
     if (CurrentPluginParams && CurrentPluginParams->Scheme)
         PreviewForm->CopyObjectsTo(SlideForm, nullptr, CurrentPluginParams->Scheme.get());
-    if (SlideForm->TextLevel > 0)
+    if (atRest || SlideForm->TextLevel > 0)
         SlideForm->PlaceObjectsAtRest();
     SlideUpdatePending = false;
 }
@@ -111,7 +111,9 @@ void TMainForm::CreateSlideViewport()
     SlideViewport->SetSource(SlideForm);
     SlideViewport->SetPlaceholderText(MainTextMessages.value(26));
     SlideViewport->SetPlaceholderVisible(true);
+    SlideViewport->SetPlaceholderOpacity(slideViewportPlaceholderOpacity());
     SlideViewport->hide();
+    placeSlideViewport();
 }
 
 // The mirror windows of the settings pointed at the live picture.
@@ -152,8 +154,11 @@ void TMainForm::ShowSlideWindow()
 // one are not part of the window yet, so nothing can be waiting.
 void TMainForm::LoadPendingCommonBackground() {}
 
-// The slide viewport lives inside the preview area; a closing mirror leaves it there.
-void TMainForm::DockSlideViewport() {}
+// Any mirror window that closes brings the slide viewport back into the preview area.
+void TMainForm::DockSlideViewport()
+{
+    NDocSlideViewportClick();
+}
 
 bool TMainForm::FrameRateVisible() const
 {

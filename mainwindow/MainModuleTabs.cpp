@@ -71,6 +71,9 @@ void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tab
 void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
 {
     LastVersFastInputText.clear();
+    const int second = CTSBooks->TabIndexSecond();
+    if (!SetSecondTranslation(second))
+        ShowSecondText(second, false);
 
     if (TPluginFrame *frame = ActivePluginFrame()) {
         if (newTab == frame->FModuleIndex)
@@ -138,6 +141,8 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
 
 void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
 {
+    if (!SetSecondTranslation(newTab))
+        ShowSecondText(newTab, true);
     if (TPluginFrame *frame = ActivePluginFrame()) {
         if (newTab != frame->FSecondModuleIndex) {
             allowChange = frame->SelectSecondModule(newTab);

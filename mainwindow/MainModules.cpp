@@ -73,12 +73,17 @@ void TMainForm::ApplyModuleFont(int index)
     // The preview's quotation: the module's own font, else the mode's.
     if (PreviewForm) {
         const TModuleItem *module = BibleModules[index];
-        if (module->Greek && !module->FontName.isEmpty())
-            PreviewForm->SetQuoteFontName(module->FontName);
-        else if (CurrentPluginParams)
-            PreviewForm->SetQuoteFontName(CurrentPluginParams->SlideParams.FontParam.QuoteFontName);
+        if (const QString family = ModuleSlideFontName(*module); !family.isEmpty())
+            PreviewForm->SetQuoteFontName(family);
         PreviewForm->SetQuoteCharset(module->Charset);
     }
+}
+
+QString TMainForm::ModuleSlideFontName(const TModuleItem &module)
+{
+    if (module.Greek && !module.FontName.isEmpty())
+        return module.FontName;
+    return CurrentPluginParams ? CurrentPluginParams->SlideParams.FontParam.QuoteFontName : QString();
 }
 
 QList<TChapterLabel> TMainForm::chapterLabels() const

@@ -131,10 +131,8 @@ TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
     if (!quote) {
         if (QuoteSource == qsVerseList)
             return FindMatchingBook(BibleModules[moduleIndex], RowBook(LBBook, LBBook->currentRow()));
-        if (QuoteSource == qsHistory)
-            quote = RowQuote(LBHistoryBible, LBHistoryBible->currentRow());
-        else if (QuoteSource == qsPlan)
-            quote = RowQuote(LBPlanBible, LBPlanBible->currentRow());
+        // A search hit has no book to match.
+        quote = SelectedStoredQuote();
         if (!quote)
             return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
@@ -122,8 +123,8 @@ void TMainForm::UpdateReferenceLines()
         return;
     PreviewForm->FReferCommon = SelectionReference(0);
     PreviewForm->FRefer1 = SelectionReference(1);
-    if (SecondBook)
-        PreviewForm->FRefer2 = SelectionReference(2);
+    // Without a matching book the second translation has no reference line.
+    PreviewForm->FRefer2 = SecondBook ? SelectionReference(2) : QString();
 }
 
 void TMainForm::FitReferenceLines()
@@ -148,7 +149,7 @@ void TMainForm::ShowVerseSelection(int focus, int count, bool referencesDone)
     // While a module change puts the lists back, the fonts are the new module's already.
     if (!ModuleSwitching)
         ApplyPreviewQuoteFonts(CurrentPluginParams);
-    PreviewForm->FQuote2 = SecondVerseText(SecondBook);
+    PreviewForm->FQuote2 = SecondQuoteText(CTSBooks->TabIndexSecond(), nullptr);
     PreviewForm->ShowQuote(text, 0);
     if (!referencesDone) {
         UpdateReferenceLines();

@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -324,7 +325,7 @@ int TMainForm::PreviewPageCount() const
 {
     const int first = PreviewForm->QuotePages().Count;
     const int second = PreviewForm->SecondPages().Count;
-    return PreviewForm->ParamsVariant() == 2 && second >= first ? second : first;
+    return CTSBooks->TabIndexSecond() >= 0 && second >= first ? second : first;
 }
 
 void TMainForm::ShowPreviewText(const QString &text, int direction)

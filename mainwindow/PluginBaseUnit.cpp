@@ -35,6 +35,8 @@ bool TPluginFrame::CanClose()
     return true;
 }
 
+void TPluginFrame::ApplyModuleFont(int) {}
+
 void TPluginFrame::CommitSelection(bool) {}
 
 QString &TPluginFrame::PrevItemText(QString &text)

@@ -44,6 +44,10 @@ public:
     // Makes module `index` of FModules the second (parallel) one, -1 none;
     // false refuses the change.
     virtual bool SelectSecondModule(int index) = 0;
+    // The page's slide template was applied to the preview: the preview
+    // takes the font and charset of module `index` (FModuleIndex). Nothing
+    // in the base.
+    virtual void ApplyModuleFont(int index);
     // Adds the content of a module file of the frame's kind to one of its own
     // modules (the user chooses which); false when nothing was taken.
     virtual bool ImportFromFile(const QString &path) = 0;

@@ -375,9 +375,22 @@ TEST(MainWindowLayout, PlanShareAndPreviewBounds)
         {406, 306, 812, 612, QRect(3, 3, 400, 300)},
         {406, 306, 1920, 1080, QRect(3, 42, 400, 222)},
         {806, 306, 800, 600, QRect(202, 3, 402, 300)},
+        {400, 300, 1920, 1080, QRect(3, 40, 394, 219)},
+        {600, 300, 1024, 768, QRect(103, 3, 394, 294)},
+        // A side of 0 or less: no place at all.
+        {0, 300, 1920, 1080, QRect()},
+        {400, -2, 1920, 1080, QRect()},
+        {400, 300, -1, -1, QRect()},
+        {400, 300, 1920, 0, QRect()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FitPreviewRect(c.pw, c.ph, c.ow, c.oh), c.bounds) << c.ow << "x" << c.oh;
+        EXPECT_EQ(FitPreviewRect(c.pw, c.ph, c.ow, c.oh), c.bounds) << c.pw << "x" << c.ph << " " << c.ow << "x" << c.oh;
+
+    // The plan panel keeps its share when the plan/history panel changes width.
+    EXPECT_EQ(KeptPlanWidth(119, 598, 266), 52);
+    EXPECT_EQ(KeptPlanWidth(200, 1000, 1328), 265);
+    EXPECT_EQ(KeptPlanWidth(100, 400, 0), 1);
+    EXPECT_EQ(KeptPlanWidth(0, 0, 300), 1);
 }
 
 } // namespace

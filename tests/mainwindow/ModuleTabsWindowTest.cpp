@@ -46,40 +46,9 @@ protected:
         writeModule("Beta", "Бета", "БТ", {{"Бытие", "Быт"}, {"Левит", "Лев"}});
     }
 
-    // Every book has two chapters of five and three verses; a verse reads
-    // "<verse> <module> <abbreviation> <chapter>:<verse>".
-    void writeModule(const QString &folder, const QString &name, const QString &shortName,
-                     const QList<std::pair<QString, QString>> &books)
-    {
-        using namespace BibleQtSamples;
-        const QString path = DataFolder + "Modules/" + folder + "/";
-        QStringList ini = {"BibleName = " + name, "BibleShortName = " + shortName, "ChapterSign = <h4>",
-                           "VerseSign = <p>", "Bible = Y", "OldTestament = Y",
-                           QStringLiteral("BookQty = %1").arg(books.size())};
-        for (qsizetype b = 0; b < books.size(); ++b) {
-            const QString file = QStringLiteral("book%1.htm").arg(b + 1);
-            ini += bookLines(file, books[b].first, books[b].second, 2);
-            QStringList lines;
-            for (int c = 1; c <= 2; ++c) {
-                lines.append(QStringLiteral("<h4>%1").arg(c));
-                for (int v = 1; v <= (c == 1 ? 5 : 3); ++v)
-                    lines.append(QStringLiteral("<p>%1 %2 %3 %4:%1").arg(v).arg(name, books[b].second).arg(c));
-            }
-            ASSERT_TRUE(writeBytes(path + file, textBytes(lines)));
-        }
-        ASSERT_TRUE(writeBytes(path + "bibleqt.ini", textBytes(ini)));
-        params->BiblePaths.Add("Modules/" + folder + "/", true);
-    }
-
     TCoolTabSet *tabs() const { return form->CTSBooks; }
-    QPoint tabPoint(int tab) const { return QPoint(tabs()->TabSpan(tab).Left + 4, 10); }
-    void clickTab(int tab, Qt::KeyboardModifiers shift = Qt::NoModifier)
-    {
-        const QPoint pos = tabPoint(tab);
-        QMouseEvent press(QEvent::MouseButtonPress, pos, tabs()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                          shift);
-        QApplication::sendEvent(tabs(), &press);
-    }
+    QPoint tabPoint(int tab) const { return ::tabPoint(tabs(), tab); }
+    void clickTab(int tab, Qt::KeyboardModifiers shift = Qt::NoModifier) { pressTab(tabs(), tab, shift); }
     void moveMouse(const QPoint &pos)
     {
         QMouseEvent move(QEvent::MouseMove, pos, tabs()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,

@@ -3,6 +3,7 @@
 // of 41 books (39 of the Old and two of the New Testament) for the tests of
 // the navigation lists, with the operator's clicks and keys sent to its lists.
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
@@ -75,6 +76,19 @@ inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers shift = Qt:
     QApplication::sendEvent(widget, &release);
 }
 
+// A point inside a tab of a strip, and a press of the left button there.
+inline QPoint tabPoint(const TCoolTabSet *strip, int tab)
+{
+    return QPoint(strip->TabSpan(tab).Left + 4, 10);
+}
+
+inline void pressTab(TCoolTabSet *strip, int tab, Qt::KeyboardModifiers shift = Qt::NoModifier)
+{
+    const QPoint pos = tabPoint(strip, tab);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, strip->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, shift);
+    QApplication::sendEvent(strip, &press);
+}
+
 // A main window started on the modules a test writes into its data folder,
 // with the sample slide template and settings of its own.
 class StartedWindow : public LocalizeEngineTest
@@ -106,6 +120,32 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         ASSERT_NE(form->PreviewForm, nullptr);
+    }
+
+    // A Bible module of the Old Testament in Modules/<folder>, enabled in the
+    // settings: every book has two chapters of five and three verses; a verse
+    // reads "<verse> <module> <abbreviation> <chapter>:<verse>".
+    void writeModule(const QString &folder, const QString &name, const QString &shortName,
+                     const QList<std::pair<QString, QString>> &books)
+    {
+        using namespace BibleQtSamples;
+        const QString path = DataFolder + "Modules/" + folder + "/";
+        QStringList ini = {"BibleName = " + name, "BibleShortName = " + shortName, "ChapterSign = <h4>",
+                           "VerseSign = <p>", "Bible = Y", "OldTestament = Y",
+                           QStringLiteral("BookQty = %1").arg(books.size())};
+        for (qsizetype b = 0; b < books.size(); ++b) {
+            const QString file = QStringLiteral("book%1.htm").arg(b + 1);
+            ini += bookLines(file, books[b].first, books[b].second, 2);
+            QStringList lines;
+            for (int c = 1; c <= 2; ++c) {
+                lines.append(QStringLiteral("<h4>%1").arg(c));
+                for (int v = 1; v <= (c == 1 ? 5 : 3); ++v)
+                    lines.append(QStringLiteral("<p>%1 %2 %3 %4:%1").arg(v).arg(name, books[b].second).arg(c));
+            }
+            ASSERT_TRUE(writeBytes(path + file, textBytes(lines)));
+        }
+        ASSERT_TRUE(writeBytes(path + "bibleqt.ini", textBytes(ini)));
+        params->BiblePaths.Add("Modules/" + folder + "/", true);
     }
 
     std::unique_ptr<TParams> params;

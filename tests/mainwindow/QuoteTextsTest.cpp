@@ -313,6 +313,49 @@ TEST_F(QuoteTextsWindow, TheSecondTranslationsTextFollowsTheSelection)
     EXPECT_EQ(form.FindSecondBook(2, nullptr), nullptr);
 }
 
+TEST_F(QuoteTextsWindow, TheSecondTranslationsTextOfAStoredQuote)
+{
+    QStringList &verses = secondJohn->Chapters[2]->Verses;
+    for (qsizetype v = 0; v < verses.size(); ++v)
+        verses[v] = QStringLiteral("%1 KJV ").arg(v + 1);
+    TQuote quote(1, 0, 2, 15);
+    quote.ClassIndex = 1;
+    const struct
+    {
+        Runs runs;
+        bool verseByVerse;
+        int chapter, verse, secondIndex;
+        const char *text;
+    } cases[] = {
+        // Verses joined when they are not shown one by one, trimmed.
+        {{{16, 18}}, false, 2, 15, 1, "16 KJV | 17 KJV | 18 KJV"},
+        {{{3, 3}, {19, 21}}, false, 2, 2, 1, "3 KJV | 19 KJV | 20 KJV"},
+        // One by one, or without runs: the quote's verse, untrimmed.
+        {{{16, 18}}, true, 2, 15, 1, "16 KJV "},
+        {{}, false, 2, 15, 1, "16 KJV "},
+        // A verse, a chapter or a translation that is not there.
+        {{}, false, 2, 25, 1, ""},
+        {{}, false, 3, 0, 1, ""},
+        {{}, false, 2, 15, 2, ""},
+        {{{16, 18}}, false, 2, 15, -1, ""},
+    };
+    for (const auto &c : cases) {
+        quote.Ranges = rangesOf(c.runs);
+        quote.Chapter = qint16(c.chapter);
+        quote.Verse = qint16(c.verse);
+        form.CBVersSubDiv->setChecked(c.verseByVerse);
+        EXPECT_EQ(form.SecondQuoteText(c.secondIndex, &quote), QString::fromUtf8(c.text)) << c.text;
+    }
+    EXPECT_EQ(form.SecondRangesText(nullptr, &quote), "");
+
+    // Without a quote, from the verse list: the second book found first.
+    form.CBVersSubDiv->setChecked(true);
+    select({4}, 4);
+    ASSERT_EQ(form.SecondBook, nullptr);
+    EXPECT_EQ(form.SecondQuoteText(1, nullptr), "5 KJV ");
+    EXPECT_EQ(form.SecondBook, secondJohn);
+}
+
 TEST_F(QuoteTextsWindow, TheClipboardGetsTheAbbreviationChapterAndVerses)
 {
     select({15, 16}, 15);

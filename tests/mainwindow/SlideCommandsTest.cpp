@@ -5,6 +5,7 @@
 // the black screen, hiding, and taking the quote again from the list it came
 // from.
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
@@ -327,10 +328,11 @@ TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne
 
 TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
 {
-    // The parallel layout with a second text of several pages beside a
-    // first text of one.
-    form->SecondModuleIndex = 0;
-    form->ApplyTemplate(false);
+    // The parallel layout beside a translation without the book, with a
+    // second text of several pages set by hand beside a first text of one.
+    form->BibleModules.AddNew()->ShortName = "KJV";
+    form->CTSBooks->Tabs()->Add("KJV");
+    form->CTSBooks->SetTabIndexSecond(1);
     ASSERT_EQ(form->PreviewForm->ParamsVariant(), 2);
     selectVerse(1);
     form->PreviewForm->FQuote2 = longVerse(2, 160);

@@ -3,11 +3,13 @@
 // display (the test fonts, a portable data folder in a temporary directory,
 // a settings file beside the program, that the harness fills, the settings
 // store, the live window and the main window, shown and active; everything
-// goes, and the globals with it, when the program object does), the checks
+// goes, and the globals with it, when the program object does), a press of
+// a button, the wait for the live window, screenshots measured, the checks
 // and the harness's main.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
+#include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/ApplicationUnit.h"
@@ -15,8 +17,13 @@
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/TestFonts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstdio>
 #include <functional>
@@ -74,6 +81,64 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TParams> m_params;
 };
+
+// A press (and release) of the left button in the middle of a button.
+inline void press(QToolButton *button, bool release = true)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &down);
+    if (release) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &up);
+    }
+}
+
+// Until the live window's fades and animations have ended (false when they
+// run on past 10 s), and its last frames have reached the screen.
+inline bool waitUntilIdle(TSlideForm &live)
+{
+    ProcessMessagesUntil([] { return false; }, 100);
+    const bool idle = ProcessMessagesUntil([&] { return !live.FadesRunning() && !live.AnimationRunning(); }, 10000);
+    ProcessMessagesUntil([] { return false; }, 300);
+    return idle;
+}
+
+// The desktop saved as <folder>/<name>.png, and the shares of an area of it
+// that are bright (text), black, and the grey of the "no slide" placeholder's
+// checkerboard.
+struct TAreaShot
+{
+    double ink = 0;
+    double dark = 0;
+    double checker = 0;
+};
+
+inline TAreaShot shootArea(const QString &folder, const QString &name, const QRect &area)
+{
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    desktop.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QImage part = desktop.copy(area).convertToFormat(QImage::Format_RGB32);
+    qint64 ink = 0, dark = 0, checker = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            const int gray = qGray(pixel);
+            ink += gray > 220;
+            dark += gray < 16;
+            checker += (pixel & 0xFFFFFF) == (TDoubleSlideForm::CheckerGrey & 0xFFFFFF);
+        }
+    TAreaShot shot;
+    const double size = qMax(1.0, double(part.width()) * part.height());
+    shot.ink = double(ink) / size;
+    shot.dark = double(dark) / size;
+    shot.checker = double(checker) / size;
+    std::printf("      %s: text %.2f%%, black %.2f%%, checkerboard %.2f%%\n", qPrintable(name), 100 * shot.ink,
+                100 * shot.dark, 100 * shot.checker);
+    return shot;
+}
 
 // Every check of the harness, printed as it is made.
 inline int HarnessFailures = 0;

@@ -84,54 +84,10 @@ bool writeScene()
            writeBytes(data + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 
-void press(QToolButton *button, bool release = true)
+// The desktop saved; the live window's part of it.
+TAreaShot shoot(const QString &folder, const QString &name)
 {
-    const QPointF at(button->width() / 2.0, button->height() / 2.0);
-    QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &down);
-    if (release) {
-        QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &up);
-    }
-}
-
-bool waitUntilIdle(TSlideForm &live)
-{
-    ProcessMessagesUntil([] { return false; }, 100);
-    const bool idle = ProcessMessagesUntil([&] { return !live.FadesRunning() && !live.AnimationRunning(); }, 10000);
-    // Let the last frames reach the screen.
-    ProcessMessagesUntil([] { return false; }, 300);
-    return idle;
-}
-
-// The live window's part of the desktop, saved; its bright (text) pixels
-// and its dark ones, as shares of the area.
-struct Shot
-{
-    double ink = 0;
-    double dark = 0;
-};
-
-Shot shoot(const QString &folder, const QString &name)
-{
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/slide-") + name + QStringLiteral(".png"));
-    const QImage live = desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
-    Shot shot;
-    qint64 ink = 0, dark = 0;
-    for (int y = 0; y < live.height(); ++y)
-        for (int x = 0; x < live.width(); ++x) {
-            const int gray = qGray(live.pixel(x, y));
-            ink += gray > 220;
-            dark += gray < 16;
-        }
-    const double area = double(live.width()) * live.height();
-    shot.ink = double(ink) / area;
-    shot.dark = double(dark) / area;
-    std::printf("      %s: text %.2f%%, black %.2f%%\n", qPrintable(name), 100 * shot.ink, 100 * shot.dark);
-    return shot;
+    return shootArea(folder, QStringLiteral("slide-") + name, LiveRect);
 }
 
 int run(const QString &folder)
@@ -186,7 +142,7 @@ int run(const QString &folder)
     waitUntilIdle(*live);
     press(form->PSBBlackScreen);
     waitUntilIdle(*live);
-    const Shot black = shoot(folder, QStringLiteral("black"));
+    const TAreaShot black = shoot(folder, QStringLiteral("black"));
     check(live->BlackState == bkBlack && black.ink < 0.002 && black.dark > 0.99, "the black screen covers the slide");
     press(form->PSBBlackScreen);
     waitUntilIdle(*live);

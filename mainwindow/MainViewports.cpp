@@ -1,0 +1,174 @@
+// The lower right of the main window: the preview or the slide viewport (the
+// live window's picture) chosen on the viewport strip, and the slide viewport
+// undocked into a panel of its own beside the preview, and docked back.
+#include "mainwindow/Main.h"
+
+#include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
+#include "output/DoubleSlideFormUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QSplitter>
+
+#include <cmath>
+
+namespace {
+
+enum TViewportTab { vtPreview = 0, vtSlide = 1 };
+
+// Lays a panel out now and then its parent, which gives the panel its new
+// size, so that the widths read next are the new ones.
+void layOutNow(QWidget *panel)
+{
+    if (panel->layout())
+        panel->layout()->activate();
+    if (QWidget *parent = panel->parentWidget(); parent && parent->layout())
+        parent->layout()->activate();
+}
+
+// Panel42 shown or hidden beside the preview: it takes its room from the
+// plan and history panel or gives it back, the plan keeping its share.
+void showViewportPanel(TMainForm &form, bool shown)
+{
+    const int planWidth = form.PPlan->width();
+    const int planHistWidth = form.PPlanHist->width();
+    form.Panel42->setVisible(shown);
+    layOutNow(form.Panel42->parentWidget());
+    const int total = form.PPlanHist->width();
+    if (total == planHistWidth)
+        return;
+    const int room = total - form.SplitterPlanHist->handleWidth();
+    const int plan = qMin(KeptPlanWidth(planWidth, planHistWidth, total), qMax(room - 1, 1));
+    form.SplitterPlanHist->setSizes({plan, qMax(room - plan, 1)});
+}
+
+} // namespace
+
+int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth)
+{
+    if (planHistWidth <= 0)
+        return 1;
+    const float share = float(planWidth) / float(planHistWidth);
+    return qMax(1, int(std::trunc(float(newWidth) * share)));
+}
+
+void TMainForm::BindViewports()
+{
+    for (TCoolTabSet *strip : {CTSSelectViewport, CTSRealViewport}) {
+        strip->OnChange = [this](int newTab, bool &allowChange) { CTSSelectViewportChange(newTab, allowChange); };
+        strip->OnMouseOnTab = [this](int tab, int x, int y) { CTSSelectViewportMouseOnTab(tab, x, y); };
+        strip->OnMouseTabLive = [this](int) { CTSSelectViewportMouseTabLive(); };
+    }
+    connect(PMSelViewport, &QMenu::aboutToShow, this, [this] { PMSelViewportPopup(); });
+    connect(NUnDocSlideViewport, &QAction::triggered, this, [this] { NUnDocSlideViewportClick(); });
+    connect(NDocSlideViewport, &QAction::triggered, this, [this] { NDocSlideViewportClick(); });
+}
+
+bool TMainForm::SlideViewportDocked() const
+{
+    return Panel42->isHidden();
+}
+
+// ===========================================================================
+// The tabs
+
+void TMainForm::CTSSelectViewportChange(int newTab, bool &)
+{
+    if (Params)
+        Params->SelectViewPortMode = newTab;
+    if (newTab == vtPreview) {
+        if (PreviewForm)
+            PreviewForm->show();
+        if (SlideViewport && SlideViewportDocked())
+            SlideViewport->hide();
+    } else if (newTab == vtSlide) {
+        if (SlideViewport) {
+            // The live window's picture as it is now, also while it is hidden.
+            SlideViewport->SetPlaceholderOpacity(slideViewportPlaceholderOpacity());
+            SlideViewport->RefreshFrame();
+            placeSlideViewport();
+            SlideViewport->show();
+        }
+        if (PreviewForm)
+            PreviewForm->hide();
+    }
+}
+
+int TMainForm::slideViewportPlaceholderOpacity() const
+{
+    if (!SlideForm || SlideForm->Frame().isNull())
+        return 255;
+    return SlideForm->WindowVisible() ? SlideForm->MirrorPlaceholderOpacity() : 0;
+}
+
+void TMainForm::CTSSelectViewportMouseOnTab(int tab, int, int)
+{
+    CTSSelectViewport->SetPopupMenu(tab == vtSlide ? PMSelViewport : nullptr);
+}
+
+void TMainForm::CTSSelectViewportMouseTabLive()
+{
+    CTSSelectViewport->SetPopupMenu(nullptr);
+}
+
+void TMainForm::PMSelViewportPopup()
+{
+    NUnDocSlideViewport->setVisible(Panel42->isHidden());
+    NDocSlideViewport->setVisible(!Panel42->isHidden());
+}
+
+// ===========================================================================
+// Undocking and docking
+
+void TMainForm::placeSlideViewport()
+{
+    if (!SlideViewport || !PreviewForm)
+        return;
+    if (SlideViewportDocked()) {
+        SlideViewport->setGeometry(PreviewForm->geometry());
+        return;
+    }
+    // Panel42 is narrower than the preview's panel: the viewport is fitted
+    // to the output inside its own panel as the preview is inside its one.
+    const QRect bounds = FitPreviewRect(PreviewRealPanel->width(), PreviewRealPanel->height(),
+                                        PreviewForm->TargetWidth(), PreviewForm->TargetHeight());
+    if (!bounds.isNull())
+        SlideViewport->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
+}
+
+void TMainForm::NUnDocSlideViewportClick()
+{
+    CTSSelectViewport->SetTabIndex(vtPreview);
+    if (CTSSelectViewport->Tabs()->Count() > vtSlide)
+        CTSSelectViewport->Tabs()->Delete(vtSlide);
+
+    showViewportPanel(*this, true);
+    if (SlideViewport) {
+        SlideViewport->setParent(PreviewRealPanel);
+        placeSlideViewport();
+        SlideViewport->show();
+    }
+    if (Params)
+        Params->RealViewportPos = 1;
+}
+
+void TMainForm::NDocSlideViewportClick()
+{
+    showViewportPanel(*this, false);
+    if (SlideViewport) {
+        SlideViewport->hide();
+        SlideViewport->AspectLock = false;
+        SlideViewport->setParent(PreviewPanel);
+        placeSlideViewport();
+    }
+    if (CTSSelectViewport->Tabs()->Count() == 1)
+        CTSSelectViewport->Tabs()->Add(QLatin1Char(' ') + Label3D21->text());
+    if (SlideViewport && CTSSelectViewport->TabIndex() == vtSlide)
+        SlideViewport->show();
+    if (Params)
+        Params->RealViewportPos = 0;
+}
