@@ -1,6 +1,7 @@
 #include "output/AggLayersUnit.h"
 
 #include "output/SRegionsUnit.h"
+#include "platform/ParallelUnit.h"
 
 // agg_blur.h uses renderer_base without including it.
 #include <agg_renderer_base.h>
@@ -20,38 +21,70 @@ TLayerPool &TLayerPool::Shared()
     return pool;
 }
 
-TImage32 TLayerPool::Take(int width, int height)
+TLayerPool::Kept TLayerPool::takeKept(int width, int height, const quint32 *fill)
 {
     QMutexLocker lock(&m_mutex);
     const qsizetype need = qsizetype(std::max(width, 1)) * std::max(height, 1);
-    // The smallest kept picture that is large enough, else the largest one
+    // A kept picture of this very size left in the wanted fill, else the
+    // smallest kept picture that is large enough, else the largest one
     // (grown), else a new one.
-    auto capacity = [](const TImage32 &image) { return image.Capacity(); };
+    auto capacity = [](const Kept &k) { return k.image.Capacity(); };
     auto best = m_kept.end();
-    for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
-        if (capacity(*it) >= need && (best == m_kept.end() || capacity(*it) < capacity(*best)))
-            best = it;
+    if (fill)
+        best = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept &k) {
+            return k.known && k.fill == *fill && k.image.Width() == width && k.image.Height() == height;
+        });
+    if (best == m_kept.end())
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+            if (capacity(*it) >= need && (best == m_kept.end() || capacity(*it) < capacity(*best)))
+                best = it;
     if (best == m_kept.end())
         best = std::max_element(m_kept.begin(), m_kept.end(),
-                                [&](const TImage32 &a, const TImage32 &b) { return capacity(a) < capacity(b); });
-    TImage32 image;
+                                [&](const Kept &a, const Kept &b) { return capacity(a) < capacity(b); });
+    Kept kept;
     if (best != m_kept.end()) {
-        image = std::move(*best);
+        kept = std::move(*best);
         m_kept.erase(best);
     }
-    image.Reshape(width, height);
-    return image;
+    if (kept.image.Reshape(width, height))
+        kept.known = false;
+    return kept;
+}
+
+TImage32 TLayerPool::Take(int width, int height)
+{
+    return takeKept(width, height, nullptr).image;
+}
+
+TImage32 TLayerPool::TakeFilled(int width, int height, quint32 fill)
+{
+    Kept kept = takeKept(width, height, &fill);
+    if (kept.known && kept.fill == fill)
+        FillBlock(kept.image, kept.dirty, fill);
+    else
+        kept.image.Fill(fill);
+    return std::move(kept.image);
 }
 
 void TLayerPool::Give(TImage32 &&image)
 {
-    if (image.Capacity() < MinKeptPixels)
+    keep({std::move(image)});
+}
+
+void TLayerPool::Give(TImage32 &&image, quint32 fill, const QRect &dirty)
+{
+    keep({std::move(image), true, fill, dirty});
+}
+
+void TLayerPool::keep(Kept &&kept)
+{
+    if (kept.image.Capacity() < MinKeptPixels)
         return;
     QMutexLocker lock(&m_mutex);
-    m_kept.push_back(std::move(image));
+    m_kept.push_back(std::move(kept));
     if (int(m_kept.size()) > MaxKept) {
-        auto smallest = std::min_element(m_kept.begin(), m_kept.end(), [](const TImage32 &a, const TImage32 &b) {
-            return a.Capacity() < b.Capacity();
+        auto smallest = std::min_element(m_kept.begin(), m_kept.end(), [](const Kept &a, const Kept &b) {
+            return a.image.Capacity() < b.image.Capacity();
         });
         m_kept.erase(smallest);
     }
@@ -67,8 +100,8 @@ qsizetype TLayerPool::KeptPixels() const
 {
     QMutexLocker lock(&m_mutex);
     qsizetype sum = 0;
-    for (const TImage32 &image : m_kept)
-        sum += image.Capacity();
+    for (const Kept &kept : m_kept)
+        sum += kept.image.Capacity();
     return sum;
 }
 
@@ -168,6 +201,15 @@ void MakeShadowBlock(const TImage32 &source, const QRect &block, TImage32 &shado
     shadowRows(source, block, shadow, at, TransparentPixel(color), opacity);
 }
 
+void FillBlock(TImage32 &image, const QRect &block, quint32 argb)
+{
+    const QRect r = block.intersected(QRect(0, 0, image.Width(), image.Height()));
+    Parallel::For(r.height(), 64, [&](int first, int end) {
+        for (int y = r.top() + first; y < r.top() + end; ++y)
+            std::fill_n(image.ScanLine(y) + r.left(), r.width(), argb);
+    });
+}
+
 void CopyBlock(const TImage32 &source, const QRect &from, TImage32 &target, QPoint at)
 {
     QRect src = from;
@@ -207,24 +249,26 @@ void SuperMaskedBlit(const TImage32 &source, const QRect &from, TImage32 &target
     if (!clipBlock(src, at, source.Width(), source.Height(), target.Width(), target.Height()))
         return;
     const int w = src.width();
-    for (int y = 0; y < src.height(); ++y) {
-        const quint32 *s = source.ScanLine(src.top() + y) + src.left();
-        quint32 *d = target.ScanLine(at.y() + y) + at.x();
-        int x = 0;
-        // Most of a text layer is transparent: step over it four pixels at a time.
-        for (; x + 4 <= w; x += 4) {
-            quint64 pair[2];
-            std::memcpy(pair, s + x, sizeof pair);
-            if (((pair[0] | pair[1]) & 0xFF000000FF000000ull) == 0)
-                continue;
-            composePixel(s[x], d[x]);
-            composePixel(s[x + 1], d[x + 1]);
-            composePixel(s[x + 2], d[x + 2]);
-            composePixel(s[x + 3], d[x + 3]);
+    Parallel::For(src.height(), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const quint32 *s = source.ScanLine(src.top() + y) + src.left();
+            quint32 *d = target.ScanLine(at.y() + y) + at.x();
+            int x = 0;
+            // Most of a text layer is transparent: step over it four pixels at a time.
+            for (; x + 4 <= w; x += 4) {
+                quint64 pair[2];
+                std::memcpy(pair, s + x, sizeof pair);
+                if (((pair[0] | pair[1]) & 0xFF000000FF000000ull) == 0)
+                    continue;
+                composePixel(s[x], d[x]);
+                composePixel(s[x + 1], d[x + 1]);
+                composePixel(s[x + 2], d[x + 2]);
+                composePixel(s[x + 3], d[x + 3]);
+            }
+            for (; x < w; ++x)
+                composePixel(s[x], d[x]);
         }
-        for (; x < w; ++x)
-            composePixel(s[x], d[x]);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -385,21 +429,14 @@ namespace {
 
 constexpr int Lanes = 64;
 
-// Scratch memory of the blur, kept between calls: a fresh plane of this size
+// Scratch plane of the blur, kept between calls: a fresh plane of this size
 // would be faulted in page by page every time.
-struct BlurScratch
+std::vector<quint8> &blurPlane(size_t size)
 {
-    std::vector<quint8> plane;
-    std::vector<quint8> stack;
-};
-
-BlurScratch &blurScratch(size_t planeSize, int r)
-{
-    thread_local BlurScratch scratch;
-    if (scratch.plane.size() < planeSize)
-        scratch.plane.resize(planeSize);
-    scratch.stack.resize(size_t(2 * r + 1) * Lanes);
-    return scratch;
+    thread_local std::vector<quint8> plane;
+    if (plane.size() < size)
+        plane.resize(size);
+    return plane;
 }
 
 // The area the blur must touch: where alpha may be non-zero, grown by the
@@ -413,19 +450,27 @@ QRect blurWork(const TImage32 &layer, const QRect &area, int r)
 
 // The alpha of `work` is in `plane` (rows top-down): blurs its rows there, then
 // its columns from there into the layer's alpha bytes.
-void blurPlaneIntoLayer(quint8 *plane, TImage32 &layer, const QRect &work, int r, BlurScratch &scratch)
+// Rows and then column strips are independent of each other, so each pass is
+// split over the cores.
+void blurPlaneIntoLayer(quint8 *plane, TImage32 &layer, const QRect &work, int r)
 {
     const int w = work.width();
     const int h = work.height();
     const BlurTables tables(r);
-    for (int y = 0; y < h; ++y)
-        blurLine(plane + qsizetype(y) * w, w, 1, r, tables, scratch.stack.data());
+    Parallel::For(h, 32, [&](int first, int end) {
+        std::vector<quint8> stack(size_t(2 * r + 1));
+        for (int y = first; y < end; ++y)
+            blurLine(plane + qsizetype(y) * w, w, 1, r, tables, stack.data());
+    });
 
     quint8 *const alpha = reinterpret_cast<quint8 *>(layer.ScanLine(work.top()) + work.left()) + 3;
     const qsizetype rowStep = -qsizetype(layer.Stride());  // rows are stored bottom-up
-    for (int x = 0; x < w; x += Lanes)
-        blurColumnStrip<Lanes>(plane + x, w, std::min(Lanes, w - x), h, r, tables, scratch.stack.data(),
-                               alpha + 4 * x, rowStep, 4);
+    Parallel::For((w + Lanes - 1) / Lanes, 2, [&](int first, int end) {
+        std::vector<quint8> stack(size_t(2 * r + 1) * Lanes);
+        for (int x = first * Lanes; x < std::min(w, end * Lanes); x += Lanes)
+            blurColumnStrip<Lanes>(plane + x, w, std::min(Lanes, w - x), h, r, tables, stack.data(), alpha + 4 * x,
+                                   rowStep, 4);
+    });
 }
 
 } // namespace
@@ -438,19 +483,18 @@ void ShadowBlur(TImage32 &layer, int radius, const QRect &area)
     const QRect work = blurWork(layer, area, r);
     if (work.isEmpty())
         return;
-    BlurScratch &scratch = blurScratch(size_t(work.width()) * work.height(), r);
-    quint8 *const plane = scratch.plane.data();
+    quint8 *const plane = blurPlane(size_t(work.width()) * work.height()).data();
     for (int y = 0; y < work.height(); ++y) {
         const quint32 *s = layer.ScanLine(work.top() + y) + work.left();
         quint8 *d = plane + qsizetype(y) * work.width();
         for (int x = 0; x < work.width(); ++x)
             d[x] = quint8(s[x] >> 24);
     }
-    blurPlaneIntoLayer(plane, layer, work, r, scratch);
+    blurPlaneIntoLayer(plane, layer, work, r);
 }
 
-void MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TSRegions &regions, int offset,
-                                unsigned opacity, int radius, double *makingMs)
+QRect MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TSRegions &regions, int offset,
+                                 unsigned opacity, int radius, double *makingMs)
 {
     const auto start = std::chrono::steady_clock::now();
     const int r = std::clamp(radius, 0, 254);
@@ -459,16 +503,15 @@ void MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TS
         area |= rect->translated(offset, offset);
     // Nothing drawn casts no shadow: the layer stays clear.
     if (area.isNull())
-        return;
+        return QRect();
     const QRect work = blurWork(shadow, area, r);
     if (work.isEmpty())
-        return;
+        return QRect();
 
     // The shadow's alpha goes into a plane covering `work` (without a blur,
     // straight into the layer's alpha bytes).
     const int w = work.width();
-    BlurScratch &scratch = blurScratch(size_t(w) * work.height(), std::max(r, 1));
-    quint8 *plane = scratch.plane.data();
+    quint8 *plane = blurPlane(size_t(w) * work.height()).data();
     qsizetype rowStep = w;
     int step = 1;
     if (r >= 1) {
@@ -478,21 +521,29 @@ void MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TS
         rowStep = -qsizetype(shadow.Stride());
         step = 4;
     }
-    for (const QRect *rect : regions) {
-        QRect from = *rect;
-        QPoint at = rect->topLeft() + QPoint(offset, offset);
-        if (!clipBlock(from, at, face.Width(), face.Height(), shadow.Width(), shadow.Height()))
-            continue;
-        for (int y = 0; y < from.height(); ++y) {
-            const quint32 *s = face.ScanLine(from.top() + y) + from.left();
-            quint8 *d = plane + qsizetype(at.y() - work.top() + y) * rowStep + qsizetype(at.x() - work.left()) * step;
-            for (int x = 0; x < from.width(); ++x)
-                if (const unsigned a = Argb::alpha(s[x]))
-                    d[qsizetype(x) * step] = quint8((a * opacity + 255) >> 8);
+    // The rectangles do not overlap, so they are shared out among the cores.
+    std::vector<QRect> rects;
+    for (const QRect *rect : regions)
+        rects.push_back(*rect);
+    Parallel::For(int(rects.size()), 16, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            QRect from = rects[size_t(i)];
+            QPoint at = from.topLeft() + QPoint(offset, offset);
+            if (!clipBlock(from, at, face.Width(), face.Height(), shadow.Width(), shadow.Height()))
+                continue;
+            for (int y = 0; y < from.height(); ++y) {
+                const quint32 *s = face.ScanLine(from.top() + y) + from.left();
+                quint8 *d =
+                    plane + qsizetype(at.y() - work.top() + y) * rowStep + qsizetype(at.x() - work.left()) * step;
+                for (int x = 0; x < from.width(); ++x)
+                    if (const unsigned a = Argb::alpha(s[x]))
+                        d[qsizetype(x) * step] = quint8((a * opacity + 255) >> 8);
+            }
         }
-    }
+    });
     if (makingMs)
         *makingMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (r >= 1)
-        blurPlaneIntoLayer(plane, shadow, work, r, scratch);
+        blurPlaneIntoLayer(plane, shadow, work, r);
+    return work;
 }

@@ -34,14 +34,31 @@ public:
 
     // A picture of the given size; its pixels are undefined.
     TImage32 Take(int width, int height);
+    // A picture of the given size with every pixel `fill`. A kept picture of
+    // that size given back as holding `fill` outside a dirty block has only
+    // that block cleared: most of a layer is never drawn on.
+    TImage32 TakeFilled(int width, int height, quint32 fill);
     // Takes the picture back (the largest MaxKept are kept).
     void Give(TImage32 &&image);
+    // The same for a picture whose pixels outside `dirty` (counted from the
+    // top) all hold `fill`.
+    void Give(TImage32 &&image, quint32 fill, const QRect &dirty);
     void Clear();
     qsizetype KeptPixels() const;
 
 private:
+    struct Kept
+    {
+        TImage32 image;
+        bool known = false;  // fill and dirty tell its pixels
+        quint32 fill = 0;
+        QRect dirty;
+    };
+    Kept takeKept(int width, int height, const quint32 *fill);
+    void keep(Kept &&kept);
+
     mutable QMutex m_mutex;
-    std::vector<TImage32> m_kept;
+    std::vector<Kept> m_kept;
 };
 
 // The face layer's pixel rule for AGG's solid renderers (colour alpha is taken
@@ -125,8 +142,12 @@ inline void SuperMaskedBlit(const TImage32 &source, TImage32 &target, QPoint at 
 // holds one colour all over: the shadow's alpha is made straight into the
 // blur's scratch plane, and only alpha bytes of `shadow` are written.
 // *makingMs, when given, receives the time spent before the blur began.
-void MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TSRegions &regions, int offset,
-                                unsigned opacity, int radius, double *makingMs = nullptr);
+// Returns the block of `shadow` that may have been written (top-down).
+QRect MakeBlurredShadowByRegions(const TImage32 &face, TImage32 &shadow, const TSRegions &regions, int offset,
+                                 unsigned opacity, int radius, double *makingMs = nullptr);
+
+// Sets every pixel of the block (clipped to the picture) to `argb`.
+void FillBlock(TImage32 &image, const QRect &block, quint32 argb);
 
 // Copies all four bytes of the block `from` of `source` to `target` at `at`.
 void CopyBlock(const TImage32 &source, const QRect &from, TImage32 &target, QPoint at);

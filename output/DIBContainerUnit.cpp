@@ -1,5 +1,6 @@
 #include "output/DIBContainerUnit.h"
 
+#include "output/DirectBlitUnit.h"
 #include "output/cDIBSImage.h"
 
 #include <QPainter>
@@ -50,6 +51,10 @@ void TDIBImageList::changed()
 
 void DrawImage32(QPainter &painter, const QRectF &box, const TImage32 &picture)
 {
+    const QPoint corner = box.topLeft().toPoint();
+    if (box.size() == QSizeF(picture.Width(), picture.Height()) && box.topLeft() == corner &&
+        BlitImage32(painter, corner, picture))
+        return;
     painter.save();
     // At its own size on whole pixels the picture needs no resampling, which
     // would triple the cost of a full-screen picture.

@@ -1,6 +1,7 @@
 #include "output/cDIBSImage.h"
 
 #include "modules/ModuleTextUnit.h"
+#include "output/DirectBlitUnit.h"
 #include "platform/CodePage.h"
 
 #include <agg_conv_stroke.h>
@@ -155,6 +156,8 @@ TCustomDIBImagesText::TCustomDIBImagesText()
 TCustomDIBImagesText::~TCustomDIBImagesText()
 {
     m_font.OnChange = nullptr;
+    // The next element of this size renders into it without faulting in new memory.
+    giveOutputBack(TImage32(1, 1));
 }
 
 void TCustomDIBImagesText::changed()
@@ -470,8 +473,8 @@ void TCustomDIBImagesText::SizeChangedL(int w, int h)
 void TCustomDIBImagesText::ImageChangedL()
 {
     TRectLTRB r;
-    if (m_picture && GetAutoSizeRect(r) && m_output.SetSize(r.Right, r.Bottom))
-        m_output.Fill(0);
+    if (m_picture && GetAutoSizeRect(r))
+        resizeOutput(r.Right, r.Bottom);
     autoSizeControl();
     if (OnResize)
         OnResize();
@@ -500,8 +503,7 @@ void TCustomDIBImagesText::DoSizeChanged(int w, int h)
         w = std::max(r.Right, 1);
         h = std::max(r.Bottom, 1);
     }
-    if (m_output.SetSize(w, h))
-        m_output.Fill(0);
+    resizeOutput(w, h);
 }
 
 void TCustomDIBImagesText::ApplyPendingFontChange()
@@ -688,10 +690,11 @@ QSize TCustomDIBImagesText::RotatedSize(int w, int h, float angle, float scaleX,
 void TCustomDIBImagesText::prepareLayers(int w, int h)
 {
     TLayerPool &pool = TLayerPool::Shared();
-    m_face = pool.Take(w, h);
-    m_shadow = pool.Take(w, h);
-    m_face.Fill(TransparentPixel(m_font.Color()));
-    m_shadow.Fill(TransparentPixel(m_font.ShadowColor()));
+    m_faceFill = TransparentPixel(m_font.Color());
+    m_shadowFill = TransparentPixel(m_font.ShadowColor());
+    m_face = pool.TakeFilled(w, h, m_faceFill);
+    m_shadow = pool.TakeFilled(w, h, m_shadowFill);
+    m_faceDirty = m_shadowDirty = QRect();
 }
 
 // The drawing engine addresses the face layer's rows as stored: y = 0 is the
@@ -705,11 +708,18 @@ void TCustomDIBImagesText::attachLayers()
     m_ras.clip_box(0, 0, m_face.Width(), m_face.Height());
 }
 
-void TCustomDIBImagesText::shrinkLayers()
+// The layers go back to the pool with the blocks written on them, so that the
+// next rendering clears only those; after a failure nothing is known of them.
+void TCustomDIBImagesText::shrinkLayers(bool completed)
 {
     TLayerPool &pool = TLayerPool::Shared();
-    pool.Give(std::exchange(m_face, TImage32(1, 1)));
-    pool.Give(std::exchange(m_shadow, TImage32(1, 1)));
+    if (completed) {
+        pool.Give(std::exchange(m_face, TImage32(1, 1)), m_faceFill, m_faceDirty);
+        pool.Give(std::exchange(m_shadow, TImage32(1, 1)), m_shadowFill, m_shadowDirty);
+    } else {
+        pool.Give(std::exchange(m_face, TImage32(1, 1)));
+        pool.Give(std::exchange(m_shadow, TImage32(1, 1)));
+    }
     m_face.Fill(0);
     m_shadow.Fill(0);
     m_pixf.attach(m_face);
@@ -725,7 +735,7 @@ void TCustomDIBImagesText::DrawCaption()
         ++m_renderCount;
     } catch (...) {
         // The previous output stays.
-        shrinkLayers();
+        shrinkLayers(false);
     }
     m_rendering = false;
     changed();
@@ -753,15 +763,19 @@ void TCustomDIBImagesText::EndTextOut()
     const int offset = m_font.ShadowOffset();
     const int blur = m_font.ShadowBlur();
     if (offset > 0 || blur > 0) {
-        MakeBlurredShadowByRegions(m_face, m_shadow, m_regions, offset, m_font.ShadowOpacity(), blur,
-                                   &m_times.shadow);
+        m_shadowDirty = MakeBlurredShadowByRegions(m_face, m_shadow, m_regions, offset, m_font.ShadowOpacity(), blur,
+                                                   &m_times.shadow);
         m_times.blur = msSince(start) - m_times.shadow;
     }
     start = Clock::now();
 
     // Built aside and swapped in, so that a failure leaves the previous output.
     TLayerPool &pool = TLayerPool::Shared();
+    // Outside the drawn area the face layer is transparent.
+    const QRect drawn = m_drawn.intersected(QRect(0, 0, m_face.Width(), m_face.Height()));
+    m_faceDirty = drawn;
     TImage32 result;
+    std::optional<QRect> resultDirty;
     if (m_picture) {
         result = pool.Take(DIBWidth(), DIBHeight());
         result.Fill(0);
@@ -770,14 +784,43 @@ void TCustomDIBImagesText::EndTextOut()
     } else {
         // The shadow layer copied whole onto a cleared output is the shadow layer.
         result = std::exchange(m_shadow, TImage32(1, 1));
+        resultDirty = m_shadowDirty | drawn;
     }
-    // Outside the drawn area the face layer is transparent.
-    const QRect drawn = m_drawn.intersected(QRect(0, 0, m_face.Width(), m_face.Height()));
     if (!drawn.isEmpty())
         SuperMaskedBlit(m_face, drawn, result, drawn.topLeft());
-    pool.Give(std::exchange(m_output, std::move(result)));
-    shrinkLayers();
+    giveOutputBack(std::move(result));
+    if (resultDirty) {
+        m_outputFill = m_shadowFill;
+        m_outputDirty = resultDirty;
+    }
+    shrinkLayers(true);
     m_times.composite = msSince(start);
+}
+
+// A cleared output of a new size, from the pool: a fresh full-screen picture
+// costs milliseconds of page faults.
+void TCustomDIBImagesText::resizeOutput(int w, int h)
+{
+    w = std::clamp(w, 1, TImage32::MaxSide);
+    h = std::clamp(h, 1, TImage32::MaxSide);
+    if (w == m_output.Width() && h == m_output.Height())
+        return;
+    giveOutputBack(TLayerPool::Shared().TakeFilled(w, h, 0));
+    m_outputFill = 0;
+    m_outputDirty = QRect();
+}
+
+// The output replaced by `next` goes back to the pool; when it was a shadow
+// layer, with what was written on it.
+void TCustomDIBImagesText::giveOutputBack(TImage32 &&next)
+{
+    TLayerPool &pool = TLayerPool::Shared();
+    TImage32 old = std::exchange(m_output, std::move(next));
+    if (m_outputDirty)
+        pool.Give(std::move(old), m_outputFill, *m_outputDirty);
+    else
+        pool.Give(std::move(old));
+    m_outputDirty.reset();
 }
 
 void TCustomDIBImagesText::DrawCaptionSimple()
@@ -971,11 +1014,12 @@ void TCustomDIBImagesText::DoImageChanged()
             TImage32 layer = std::exchange(m_shadow, TImage32(1, 1));
             SuperMaskedBlit(m_face, layer);
             TLayerPool::Shared().Give(std::exchange(m_pictureLayer, std::move(layer)));
-            shrinkLayers();
+            m_faceDirty = QRect(at, QSize(picture.Width(), picture.Height()));
+            shrinkLayers(true);
             changed();
         }
     } catch (...) {
-        shrinkLayers();
+        shrinkLayers(false);
     }
     m_pictureBusy = false;
 }
@@ -999,6 +1043,15 @@ void TCustomDIBImagesText::Paint(QPainter &painter)
     if (m_center)
         at = QPoint(m_width / 2 - rotated.width() / 2, m_height / 2 - rotated.height() / 2);
 
+    // Upright at its own size the output is blended as it is.
+    if (m_angle == 0 && sx == 1 && sy == 1) {
+        const qreal opacity = painter.opacity();
+        painter.setOpacity(opacity * m_opacity / 255.0);
+        const bool drawn = BlitImage32(painter, QPoint(m_left, m_top) + at, m_output);
+        painter.setOpacity(opacity);
+        if (drawn)
+            return;
+    }
     painter.save();
     painter.setOpacity(painter.opacity() * m_opacity / 255.0);
     painter.translate(m_left + at.x() + rotated.width() / 2.0, m_top + at.y() + rotated.height() / 2.0);

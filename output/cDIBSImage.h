@@ -278,7 +278,9 @@ private:
     void ensureFontApplied();
     void prepareLayers(int w, int h);
     void attachLayers();
-    void shrinkLayers();
+    void shrinkLayers(bool completed);
+    void giveOutputBack(TImage32 &&next);
+    void resizeOutput(int w, int h);
     void drawUnderline(int x, int width, double baseline, int margin);
     const agg::glyph_cache *strokedGlyph(char32_t code);
     void noteDrawn(int x1, int y1, int x2, int y2);
@@ -318,6 +320,14 @@ private:
     TImage32 m_face;
     TImage32 m_shadow;
     TImage32 m_pictureLayer;
+    // What the layers were cleared to, and the blocks this rendering wrote.
+    quint32 m_faceFill = 0;
+    quint32 m_shadowFill = 0;
+    QRect m_faceDirty;
+    QRect m_shadowDirty;
+    // The output's fill and the block written on it, when known.
+    quint32 m_outputFill = 0;
+    std::optional<QRect> m_outputDirty;
 
     // drawing
     TAggFont m_font;

@@ -262,3 +262,27 @@ TEST(AggLayers, CompositionOfEveryAlphaPair)
         }
     }
 }
+
+TEST(AggLayers, PoolClearsOnlyWhatWasWrittenOnAPictureOfTheSameFill)
+{
+    TLayerPool pool;
+    TImage32 layer = pool.TakeFilled(400, 300, 0x00112233);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            ASSERT_EQ(layer.Pixel(x, y), 0x00112233u);
+    const quint32 *bits = layer.Bits();
+    FillBlock(layer, QRect(10, 20, 30, 40), 0xFF000000);
+    layer.SetPixel(399, 299, 0x12345678);  // outside what it is given back with
+    pool.Give(std::move(layer), 0x00112233, QRect(10, 20, 30, 40));
+    TImage32 again = pool.TakeFilled(400, 300, 0x00112233);
+    EXPECT_EQ(again.Bits(), bits);
+    EXPECT_EQ(again.Pixel(25, 30), 0x00112233u);
+    EXPECT_EQ(again.Pixel(399, 299), 0x12345678u);  // trusted as told
+    // Another fill, or a picture given back without telling, is filled whole.
+    pool.Give(std::move(again), 0x00112233, QRect());
+    TImage32 other = pool.TakeFilled(400, 300, 0x00445566);
+    EXPECT_EQ(other.Pixel(399, 299), 0x00445566u);
+    other.SetPixel(0, 0, 1);
+    pool.Give(std::move(other));
+    EXPECT_EQ(pool.TakeFilled(400, 300, 0x00445566).Pixel(0, 0), 0x00445566u);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -539,4 +540,91 @@ TEST_F(TextElement, PaintingComposesTheOutputAtTheControlsPlace)
     for (int y = 0; y < 90; y += 3)
         for (int x = 0; x < 200; x += 3)
             ASSERT_EQ(shown.pixel(30 + x, 10 + y), output.Pixel(x, y)) << x << "," << y;
+}
+
+// The layers come back from the pool with only what the last rendering drew
+// on them cleared: a long text, then a short one in other colours and a
+// shadow elsewhere, must give what a fresh element gives.
+TEST_F(TextElement, RenderingAgainEqualsAFreshRendering)
+{
+    auto style = [](int shadow, TColor color, int blur) {
+        return [=](TCustomDIBImagesText &t) {
+            t.SetAlignment(taCenter);
+            t.SetLayout(tlCenter);
+            t.AggFont().SetOutlineWidth(2.1f);
+            t.AggFont().SetShadowOffset(shadow);
+            t.AggFont().SetShadowBlur(blur);
+            t.AggFont().SetShadowOpacity(200);
+            t.AggFont().SetColor(color);
+        };
+    };
+    const QString longText = QStringLiteral("Long first line\r\nand a second one\r\nand a third");
+    const QString shortText = QStringLiteral("Short");
+    struct Step
+    {
+        QString caption;
+        int shadow;
+        TColor color;
+        int blur;
+    };
+    const Step steps[] = {
+        {longText, 4, 0xFFFFFF, 6}, {shortText, 4, 0xFFFFFF, 6}, {longText, 9, 0xFFFFFF, 2},
+        {shortText, 0, 0x00FFFF, 0}, {longText, 3, 0x00FFFF, 0}, {shortText, 2, 0xFFFFFF, 12},
+    };
+    TDIBImagesText reused;
+    for (const Step &step : steps) {
+        setUp(reused, 700, 300, [&](TCustomDIBImagesText &t) {
+            style(step.shadow, step.color, step.blur)(t);
+            t.SetCaption(step.caption);
+        });
+        TDIBImagesText fresh;
+        setUp(fresh, 700, 300, [&](TCustomDIBImagesText &t) {
+            style(step.shadow, step.color, step.blur)(t);
+            t.SetCaption(step.caption);
+        });
+        const TImage32 &a = reused.OutputImage(), &b = fresh.OutputImage();
+        ASSERT_EQ(a.Width(), b.Width());
+        ASSERT_EQ(a.Height(), b.Height());
+        ASSERT_EQ(0, std::memcmp(a.Bits(), b.Bits(), size_t(a.Width()) * a.Height() * 4)) << step.caption.toStdString();
+    }
+}
+
+// Upright at its own size the output is blended straight into the frame, as
+// Qt blends it: the same pixels as Qt's own drawing (clipping makes the
+// painter take Qt's way); with an opacity, at most one step apart.
+TEST_F(TextElement, DirectPaintingGivesQtsPixels)
+{
+    TDIBImagesText text;
+    setUp(text, 200, 90, [](TCustomDIBImagesText &t) {
+        t.SetCaption(QStringLiteral("Hi!"));
+        t.AggFont().SetShadowOffset(3);
+        t.AggFont().SetShadowBlur(4);
+    });
+    text.SetBounds(30, 10, 200, 90);
+    for (int opacity : {255, 200, 77}) {
+        text.SetOpacity(opacity);
+        auto paint = [&](bool clip) {
+            QImage frame(300, 120, QImage::Format_ARGB32_Premultiplied);
+            frame.fill(QColor(40, 90, 160, 230));
+            QPainter painter(&frame);
+            if (opacity != 255)
+                painter.setOpacity(0.9);
+            if (clip)
+                painter.setClipRect(frame.rect());
+            text.Paint(painter);
+            return frame;
+        };
+        const QImage direct = paint(false), viaQt = paint(true);
+        if (opacity == 255) {
+            EXPECT_EQ(direct, viaQt);
+            continue;
+        }
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x)
+                for (int shift : {0, 8, 16, 24})
+                    ASSERT_LE(std::abs(int((direct.pixel(x, y) >> shift) & 0xFF) -
+                                       int((viaQt.pixel(x, y) >> shift) & 0xFF)),
+                              1)
+                        << opacity << " at " << x << "," << y;
+    }
 }
