@@ -1,17 +1,30 @@
 // The word index of a whole Bible (66 books, 1,189 chapters, 31,102 verses,
 // about 560,000 words of Russian-like text with Zipf-like word frequencies):
-// building it with the index builder thread, loading it, and answering
-// two-word prefix queries and one-letter queries, each compared with a plain
-// scan of every verse text for the same query.
+// building it with the index builder thread, loading it, the first query on a
+// search thread just opened, and answering two-word prefix queries, one-letter
+// queries and the broadest queries, each compared with a plain scan of every
+// verse text for the same query; the broadest also with a case-insensitive
+// regular-expression scan ("\bword" for each word), as one would search the
+// verses without an index.
+//
+// LUMI_BENCH_BIBLE=<a BibleQuote module folder> takes that Bible's verses
+// instead of the made-up ones (`make sample-modules` makes the King James
+// Version in build/sample-run/Modules/KJV).
+#include "modules/BibleQtUnit.h"
 #include "modules/CreateIDXThreadUnit.h"
+#include "modules/TSearhStringThreadUnit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -127,6 +140,45 @@ Corpus makeCorpus(const QString &path)
     return c;
 }
 
+// The verses of a module folder, copied to `folder`, as the index builder
+// walks them.
+Corpus readCorpus(const QString &source, const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files))
+        QFile::copy(file.filePath(), folder + QLatin1Char('/') + file.fileName());
+    Corpus c;
+    c.module = std::make_unique<TModuleItem>();
+    c.module->Path = folder + QLatin1Char('/');
+    TBibleQtReader reader;
+    if (!reader.ParseModuleFolder(c.module.get()))
+        qFatal("cannot read the module folder %s", qPrintable(source));
+    quint8 cls = 0;
+    for (const TBranch *branch : *c.module->Branches) {
+        for (qsizetype k = 0; k < branch->Books.Count(); ++k) {
+            qint16 chapter = 0;
+            for (const TChapter *ch : branch->Books.GetObject(k)->Chapters) {
+                qint16 verse = 0;
+                for (const QString &text : ch->Verses) {
+                    c.texts << text;
+                    c.refs.push_back(TReference(cls, qint16(k), verse++, chapter));
+                }
+                ++chapter;
+            }
+        }
+        ++cls;
+    }
+    return c;
+}
+
+Corpus makeOrReadCorpus(const QTemporaryDir &dir)
+{
+    const QString source = qEnvironmentVariable("LUMI_BENCH_BIBLE");
+    if (source.isEmpty())
+        return makeCorpus(dir.filePath(QStringLiteral("bible.lmm")));
+    return readCorpus(source, dir.filePath(QStringLiteral("bible")));
+}
+
 class BenchHost : public TIndexBuilderHost
 {
 public:
@@ -147,11 +199,13 @@ struct Bible
     std::unique_ptr<TCreateIDXThread> builder;
     std::vector<QString> twoWordQueries;
     std::vector<QString> oneLetterQueries;
+    std::vector<QString> broadestQueries;
 
-    Bible() : corpus(makeCorpus(dir.filePath(QStringLiteral("bible.lmm"))))
+    Bible() : corpus(makeOrReadCorpus(dir))
     {
         module = corpus.module.release();
-        module->IndexFileName = QStringLiteral("bible.lmi");
+        if (qEnvironmentVariableIsEmpty("LUMI_BENCH_BIBLE"))
+            module->IndexFileName = QStringLiteral("bible.lmi");
         host.modules.Add(module);
         indexFile = TCreateIDXThread::IndexFileOf(module);
         builder = std::make_unique<TCreateIDXThread>(true, &host);
@@ -190,6 +244,29 @@ struct Bible
         std::sort(byCount.rbegin(), byCount.rend());
         for (int i = 0; i < 5; ++i)
             oneLetterQueries.push_back(QString(byCount[i].second));
+
+        // The broadest: the three most common initials and the three words
+        // of three letters or more found in the most verses.
+        std::map<QString, int> verseCounts;
+        for (const QString &text : corpus.texts) {
+            QString normalized;
+            splitter.NormalizeText(text, normalized);
+            QStringList words;
+            for (QStringView w : SplitIndexWords(normalized.toLower()))
+                if (w.size() >= 3 && !w.front().isDigit())
+                    words << w.toString();
+            words.removeDuplicates();
+            for (const QString &w : words)
+                ++verseCounts[w];
+        }
+        std::vector<std::pair<int, QString>> byVerses;
+        for (const auto &[word, count] : verseCounts)
+            byVerses.push_back({count, word});
+        std::sort(byVerses.rbegin(), byVerses.rend());
+        for (int i = 0; i < 3; ++i)
+            broadestQueries.push_back(oneLetterQueries[size_t(i)]);
+        for (int i = 0; i < 3; ++i)
+            broadestQueries.push_back(byVerses[size_t(i)].second);
     }
 
     void build()
@@ -236,6 +313,35 @@ TReferenceList scan(const Corpus &corpus, const QString &query)
     std::sort(found.begin(), found.end());
     return found;
 }
+
+// What one would write without an index: each query word as a
+// case-insensitive "\bword" expression, and the verses that match all of them.
+struct RegexQuery
+{
+    std::vector<QRegularExpression> words;
+
+    explicit RegexQuery(const QString &query)
+    {
+        for (const QString &w : query.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QRegularExpression re(QStringLiteral("\\b") + QRegularExpression::escape(w),
+                                  QRegularExpression::CaseInsensitiveOption |
+                                      QRegularExpression::UseUnicodePropertiesOption);
+            re.optimize();
+            words.push_back(re);
+        }
+    }
+
+    qsizetype scan(const Corpus &corpus) const
+    {
+        qsizetype found = 0;
+        for (const QString &text : corpus.texts)
+            if (std::all_of(words.cbegin(), words.cend(), [&](const QRegularExpression &re) {
+                    return re.match(text).hasMatch();
+                }))
+                ++found;
+        return found;
+    }
+};
 
 double median(std::vector<double> v)
 {
@@ -327,6 +433,84 @@ void BM_OneLetterQuery(benchmark::State &state)
     compare(state, bible().oneLetterQueries);
 }
 BENCHMARK(BM_OneLetterQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The broadest queries on the index and by the regular-expression scan, in
+// turn, in the same run. Reports per query (q0..q5, see the log line) the
+// index's median in milliseconds and how many times the scan's median it is
+// faster; the smallest of those is the figure.
+void BM_BroadestQueries(benchmark::State &state)
+{
+    Bible &b = bible();
+    const std::vector<QString> &queries = b.broadestQueries;
+    TCharIndexV21 index(b.indexFile);
+    index.Open();
+    index.SetLoaded(true);
+    std::vector<RegexQuery> regexes;
+    for (const QString &q : queries)
+        regexes.emplace_back(q);
+    std::vector<std::vector<double>> indexTimes(queries.size()), regexTimes(queries.size());
+    std::vector<qsizetype> verses(queries.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < queries.size(); ++i) {
+            index.ForgetLastQuery();
+            auto start = std::chrono::steady_clock::now();
+            index.Search(queries[i]);
+            indexTimes[i].push_back(seconds(start) * 1000);
+            verses[i] = index.Results().size();
+            state.PauseTiming();
+            start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(regexes[i].scan(b.corpus));
+            regexTimes[i].push_back(seconds(start) * 1000);
+            state.ResumeTiming();
+        }
+    }
+    double smallest = 1e9;
+    QString log;
+    for (size_t i = 0; i < queries.size(); ++i) {
+        const double indexMs = median(indexTimes[i]), regexMs = median(regexTimes[i]);
+        const double speedup = indexMs > 0 ? regexMs / indexMs : 0;
+        smallest = std::min(smallest, speedup);
+        const std::string n = "q" + std::to_string(i);
+        state.counters[n + "_ms"] = indexMs;
+        state.counters[n + "_x"] = speedup;
+        log += QStringLiteral(" q%1 \"%2\" (%3 verses): index %4 ms, regex %5 ms;")
+                   .arg(i)
+                   .arg(queries[i])
+                   .arg(verses[i])
+                   .arg(indexMs, 0, 'f', 3)
+                   .arg(regexMs, 0, 'f', 2);
+    }
+    state.counters["regex_speedup_min"] = smallest;
+    state.SetLabel(log.toStdString());
+}
+BENCHMARK(BM_BroadestQueries)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// The first query on a search thread just made for the index, as when the
+// module becomes current: argument 0 asks at once, 1 after 300 ms (the
+// operator has not typed a word before that). The time is from the request
+// to the delivered result.
+void BM_FirstQueryAfterOpening(benchmark::State &state)
+{
+    Bible &b = bible();
+    const QString query = b.twoWordQueries.front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::atomic<bool> done{false};
+        auto thread = std::make_unique<TSearchStringThread>(true, b.indexFile);
+        thread->OnSearchDone = [&](TSearchStringThread *, const TReferenceList &) { done = true; };
+        thread->Preload();
+        if (state.range(0) != 0)
+            QThread::msleep(300);
+        state.ResumeTiming();
+        thread->Search(query);
+        while (!done)
+            QThread::usleep(20);
+        state.PauseTiming();
+        thread.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstQueryAfterOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

@@ -31,18 +31,33 @@ void WriteStreamString(const QString &text, QIODevice &stream)
     WriteStreamBytes(out, stream);
 }
 
+namespace {
+
+// Reads exactly `size` bytes into `to`.
+void readExactly(QIODevice &stream, char *to, qint64 size)
+{
+    if (stream.read(to, size) != size)
+        throw EFormatError(QStringLiteral("Unexpected end of stream"));
+}
+
+} // namespace
+
+// The units are read straight into the string (one allocation a string:
+// module bodies hold tens of thousands of them).
 QString ReadStreamString(QIODevice &stream)
 {
-    const QByteArray head = ReadStreamBytes(stream, 2);
-    const quint16 count = qFromLittleEndian<quint16>(head.constData());
-    const QByteArray body = ReadStreamBytes(stream, qint64(count) * 2);
+    char head[2];
+    readExactly(stream, head, 2);
+    const quint16 count = qFromLittleEndian<quint16>(head);
     QString text(count, Qt::Uninitialized);
+    char16_t *units = reinterpret_cast<char16_t *>(text.data());
+    readExactly(stream, reinterpret_cast<char *>(units), qint64(count) * 2);
     qsizetype n = 0;
     for (; n < count; ++n) {
-        const char16_t c = qFromLittleEndian<quint16>(body.constData() + 2 * n);
+        const char16_t c = qFromLittleEndian(units[n]);
         if (c == 0)
             break;
-        text[n] = QChar(c);
+        units[n] = c;
     }
     text.truncate(n);
     return text;
@@ -57,7 +72,9 @@ void WriteStreamInt(qint32 value, QIODevice &stream)
 
 qint32 ReadStreamInt(QIODevice &stream)
 {
-    return qFromLittleEndian<qint32>(ReadStreamBytes(stream, 4).constData());
+    char bytes[4];
+    readExactly(stream, bytes, 4);
+    return qFromLittleEndian<qint32>(bytes);
 }
 
 void WriteStreamBool(bool value, QIODevice &stream)

@@ -214,6 +214,9 @@ void TMainForm::StartSearchThreads()
         for (TModuleItem *item : *list)
             if (item)
                 StartModuleSearch(item);
+    // The current module's index is loaded before the first query comes.
+    if (const TModuleItem *current = CurrentModule(); current && current->SearchThread)
+        current->SearchThread->Preload();
     WakeIndexThread();
 }
 

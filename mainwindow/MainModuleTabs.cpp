@@ -116,9 +116,12 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
             if (previousIndex >= 0 && previousIndex < BibleModules.Count() && BibleModules[previousIndex] &&
                 BibleModules[previousIndex]->SearchThread)
                 BibleModules[previousIndex]->SearchThread->Reset();
-            // The same words are searched anew in the new module.
-            if (TModuleSearchThread *thread = BibleModules[newTab]->SearchThread)
+            // The same words are searched anew in the new module, whose
+            // index is loaded before the first of them comes.
+            if (TModuleSearchThread *thread = BibleModules[newTab]->SearchThread) {
                 thread->ForgetLastQuery();
+                thread->Preload();
+            }
         } else {
             CurrentModuleFolder = previousFolder;
             LoadBibleIndex(ModuleIndex);

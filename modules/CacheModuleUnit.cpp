@@ -435,11 +435,15 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
     const quint64 compressedSize = Header.CompressedSize, plainSize = Header.PlainSize;
     if (plainSize > MaxPlainSize || plainSize > compressedSize * MaxInflateRatio + 1024)
         throw EFormatError(QStringLiteral("Damaged module data: impossible body size %1").arg(plainSize));
-    const QByteArray compressed = ReadStreamBytes(stream, qint64(compressedSize));
+    // Inflated from where it lies in the file's bytes.
+    if (stream.bytesAvailable() < qint64(compressedSize))
+        throw EFormatError(QStringLiteral("Unexpected end of stream"));
+    const char *compressed = data.constData() + stream.pos();
+    stream.seek(stream.pos() + qint64(compressedSize));
     QByteArray plain(qsizetype(plainSize), Qt::Uninitialized);
     uLongf plainLength = uLongf(plainSize);
     const int rc = uncompress(reinterpret_cast<Bytef *>(plain.data()), &plainLength,
-                              reinterpret_cast<const Bytef *>(compressed.constData()), uLong(compressedSize));
+                              reinterpret_cast<const Bytef *>(compressed), uLong(compressedSize));
     if (rc != Z_OK || plainLength != plainSize) {
         fail(crDamaged, OpenFailedText, !folderModule);
         return false;
@@ -508,10 +512,12 @@ bool TCacheModule::SaveModule(TModuleItem *module)
         module->SaveToStream(body);
         const QByteArray &plain = body.data();
 
-        // A folder's cache is made again whenever the folder changes, while
-        // the user waits for the module: it is written for speed. A module
-        // file is the user's document and is written for size.
-        const int level = folderModule ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+        // A folder's cache is made again whenever the folder changes and read
+        // at every start, while the user waits for the module: it is written
+        // for speed, its body in zlib's stored form (a plain zlib stream all
+        // the same), which reads at the speed of a copy. A module file is the
+        // user's document and is written for size.
+        const int level = folderModule ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
         QByteArray compressed(qsizetype(compressBound(uLong(plain.size()))), Qt::Uninitialized);
         uLongf compressedLength = uLongf(compressed.size());
         if (compress2(reinterpret_cast<Bytef *>(compressed.data()), &compressedLength,

@@ -234,10 +234,20 @@ TReferenceList &TCharIndex::IntersectMove(TReferenceList &out, const TReferenceL
     if (clearOut)
         ClearList(out);
     const qsizetype high = a.size() - 1;
+    // While b rises, which it does in every query, the next reference lies
+    // beyond where the last one was looked for.
+    qsizetype low = 0;
+    const TReference *previous = nullptr;
     for (const TReference &ref : b) {
         if (Aborted())
             break;
-        FindReferenceMove(ref, a, high, 0, out);
+        if (previous && TReference::Compare(*previous, ref) > 0)
+            low = 0;
+        qsizetype at;
+        if (findSorted(ref, a, high, low, at))
+            out.append(ref);
+        low = at;
+        previous = &ref;
     }
     return out;
 }
@@ -272,12 +282,17 @@ bool TCharIndex::Search(const QString &phrase)
     ClearList(m_results);
     bool found = false;
     if (!m_words.isEmpty()) {
-        FindWord(m_words[0], m_listA);
-        for (qsizetype i = 1; i < m_words.size() && !Aborted(); ++i) {
-            FindWord(m_words[i], m_listC);
-            IntersectMove(m_listB, m_listA, true, m_listC);
+        // The places of every word, then intersected from the shortest list
+        // on: each step walks the places left so far, never more.
+        std::vector<TReferenceList> places(size_t(m_words.size()));
+        for (qsizetype i = 0; i < m_words.size() && !Aborted(); ++i)
+            FindWord(m_words[i], places[size_t(i)]);
+        std::stable_sort(places.begin(), places.end(),
+                         [](const TReferenceList &a, const TReferenceList &b) { return a.size() < b.size(); });
+        m_listA = std::move(places.front());
+        for (size_t i = 1; i < places.size() && !Aborted() && !m_listA.isEmpty(); ++i) {
+            IntersectMove(m_listB, places[i], true, m_listA);
             ClearList(m_listA);
-            ClearList(m_listC);
             std::swap(m_listA, m_listB);
         }
         if (!Aborted())
@@ -337,11 +352,20 @@ int TCharIndex::AddText(const QString &text, const TReference &ref, const std::f
 {
     QString normalized;
     NormalizeText(text, normalized);
+    // The case is changed for the whole text at once; in the rare text where
+    // that changes its length the words no longer lie where they were found,
+    // and each word is added as it is.
+    const QString folded = FoldCase(normalized);
+    const bool inPlace = folded.size() == normalized.size();
     int added = 0;
     for (QStringView piece : SplitIndexWords(normalized)) {
         if (stop && stop())
             break;
-        if (piece.size() > 1)
+        if (piece.size() <= 1)
+            continue;
+        if (inPlace)
+            added += AddFoldedWord(QStringView(folded).mid(piece.data() - normalized.constData(), piece.size()), ref);
+        else
             added += AddWord(piece.toString(), ref.Class, ref.Verse, ref.Chapter, ref.Book);
     }
     return added;

@@ -136,6 +136,18 @@ public:
     // turns true. Returns the number of words added.
     int AddText(const QString &text, const TReference &ref, const std::function<bool()> &stop = {});
 
+protected:
+    // The case the dictionary keeps words in, applied to a whole text at once
+    // (AddText); the text itself by default.
+    virtual QString FoldCase(const QString &text) const { return text; }
+    // Adds one word of a text already in the dictionary's case; AddWord by default.
+    virtual int AddFoldedWord(QStringView word, const TReference &ref)
+    {
+        return AddWord(word.toString(), ref.Class, ref.Verse, ref.Chapter, ref.Book);
+    }
+
+public:
+
     const QString &FileName() const { return m_fileName; }
     quint16 Version() const { return m_version; }
     bool IsOpen() const { return m_open.load(); }

@@ -14,7 +14,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 const QByteArray TCharIndexV21::Magic = QByteArrayLiteral("LumiscriptIdx");
@@ -79,7 +81,7 @@ bool readHeader(const QByteArray &header, qint64 fileSize, HeaderFields &fields)
 
 // A word the file can hold: the body separates words at control characters
 // and blanks, and older readers also at double quotes.
-bool storableWord(const QString &word)
+bool storableWord(QStringView word)
 {
     return !word.isEmpty() &&
            std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() <= 0x20 || c == u'"'; });
@@ -129,6 +131,137 @@ void sortReferences(TReferenceList &list)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The bitmap of places
+
+void TCharIndexV21::TPlaceBitmap::Plan(const QList<Entry> &dict, const TReference &highest, bool anyNegative)
+{
+    *this = TPlaceBitmap();
+    if (anyNegative || highest.Verse < 0)
+        return;
+    m_books = quint64(highest.Book) + 1;
+    m_chapters = quint64(highest.Chapter) + 1;
+    const quint64 chapters = (quint64(highest.Class) + 1) * m_books * m_chapters;
+    if (chapters > MaxChapters)
+        return;
+    // The verses of each chapter: one more than the highest named.
+    std::vector<quint32> verses(size_t(chapters), 0);
+    for (const Entry &e : dict)
+        for (qsizetype i = 0; i < e.count; ++i) {
+            quint64 key;
+            std::memcpy(&key, e.refs + 8 * i, sizeof key);
+            quint32 &n = verses[size_t(chapterOf(key))];
+            n = std::max(n, quint32(key & 0xFFFF) + 1);
+        }
+    m_firstBits.resize(size_t(chapters) + 1);
+    quint64 bits = 0;
+    for (size_t c = 0; c < size_t(chapters); ++c) {
+        m_firstBits[c] = quint32(bits);
+        bits += verses[c];
+    }
+    if (bits > MaxBits) {
+        *this = TPlaceBitmap();
+        return;
+    }
+    m_firstBits[size_t(chapters)] = quint32(bits);
+    m_chapterKeys.resize(size_t(chapters));
+    for (quint64 c = 0; c < chapters; ++c) {
+        const quint64 cls = c / (m_books * m_chapters), book = (c / m_chapters) % m_books, chapter = c % m_chapters;
+        m_chapterKeys[size_t(c)] = (cls << 48) | (book << 32) | (chapter << 16);
+    }
+    m_words.assign(size_t((bits + 63) / 64), 0);
+
+    // The lists long enough that ORing a bitmap beats marking their places,
+    // longest first.
+    const size_t words = m_words.size();
+    std::vector<qsizetype> longest;
+    for (qsizetype i = 0; i < dict.size(); ++i)
+        if (size_t(dict[i].count) * 4 > words)
+            longest.push_back(i);
+    std::sort(longest.begin(), longest.end(),
+              [&](qsizetype a, qsizetype b) { return dict[a].count > dict[b].count; });
+    longest.resize(std::min(longest.size(), size_t(MaxKeptBits / 64 / words)));
+    m_keptAt.assign(size_t(dict.size()), -1);
+    m_kept.assign(longest.size() * words, 0);
+    for (size_t k = 0; k < longest.size(); ++k) {
+        const Entry &e = dict[longest[k]];
+        quint64 *own = m_kept.data() + k * words;
+        for (qsizetype i = 0; i < e.count; ++i) {
+            quint64 key;
+            std::memcpy(&key, e.refs + 8 * i, sizeof key);
+            const quint64 bit = m_firstBits[size_t(chapterOf(key))] + (key & 0xFFFF);
+            own[bit >> 6] |= quint64(1) << (bit & 63);
+        }
+        m_keptAt[size_t(longest[k])] = qint64(k * words);
+    }
+}
+
+bool TCharIndexV21::TPlaceBitmap::Worth(qsizetype references) const
+{
+    // Reading the bitmap back costs about one step per word of it.
+    return !m_words.empty() && qsizetype(m_words.size()) <= 4 * references;
+}
+
+void TCharIndexV21::TPlaceBitmap::Mark(qsizetype index, const Entry &entry)
+{
+    if (entry.count <= 0)
+        return;
+    quint64 *words = m_words.data();
+    const quint32 *firstBits = m_firstBits.data();
+    auto bitOf = [&](qsizetype i) {
+        quint64 key;
+        std::memcpy(&key, entry.refs + 8 * i, sizeof key);
+        return firstBits[chapterOf(key)] + (key & 0xFFFF);
+    };
+    // A sorted list runs from its lowest place to its highest.
+    const size_t first = size_t(bitOf(0) >> 6), last = size_t(bitOf(entry.count - 1) >> 6) + 1;
+    m_first = std::min(m_first, first);
+    m_last = std::max(m_last, last);
+    if (const qint64 at = m_keptAt[size_t(index)]; at >= 0) {
+        const quint64 *own = m_kept.data() + at;
+        for (size_t w = first; w < last; ++w)
+            words[w] |= own[w];
+        return;
+    }
+    for (qsizetype i = 0; i < entry.count; ++i) {
+        const quint64 bit = bitOf(i);
+        words[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+}
+
+// A key read as eight bytes is the reference stored in them.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN && sizeof(TReference) == 8);
+
+void TCharIndexV21::TPlaceBitmap::Collect(TReferenceList &list)
+{
+    qsizetype marked = 0;
+    for (size_t w = m_first; w < m_last; ++w)
+        marked += std::popcount(m_words[w]);
+    list.resize(marked);
+    TReference *out = list.data();
+    if (m_first < m_last) {
+        // The chapter of the first marked bit; later bits never lie in an earlier one.
+        size_t chapter = size_t(std::upper_bound(m_firstBits.cbegin(), m_firstBits.cend(), quint32(m_first * 64)) -
+                                m_firstBits.cbegin()) - 1;
+        for (size_t w = m_first; w < m_last; ++w) {
+            quint64 bits = m_words[w];
+            if (!bits)
+                continue;
+            m_words[w] = 0;
+            do {
+                const quint32 bit = quint32(w * 64 + size_t(std::countr_zero(bits)));
+                while (m_firstBits[chapter + 1] <= bit)
+                    ++chapter;
+                const quint64 key = m_chapterKeys[chapter] | (bit - m_firstBits[chapter]);
+                std::memcpy(static_cast<void *>(out++), &key, sizeof key);
+                bits &= bits - 1;
+            } while (bits);
+        }
+    }
+    m_first = std::numeric_limits<size_t>::max();
+    m_last = 0;
+}
 
 TCharIndexV21::TCharIndexV21(const QString &fileName) : TCharIndex(fileName)
 {
@@ -252,6 +385,10 @@ void TCharIndexV21::parseBody(QByteArray body, qsizetype offset)
     // The body's data is aligned and the block starts at an even offset.
     m_words = reinterpret_cast<const QChar *>(units);
     m_dict.clear();
+    m_places = TPlaceBitmap();
+    TReference highest{0, -1, -1, -1};
+    highest.Class = -1;
+    bool anyNegative = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < qsizetype(total); ++i) {
         const char16_t u = m_words[i].unicode();
@@ -282,10 +419,16 @@ void TCharIndexV21::parseBody(QByteArray body, qsizetype offset)
             if (i > 0 && previous.Key() >= current.Key())
                 fail("a reference list out of order");
             previous = current;
+            highest.Class = std::max(highest.Class, current.Class);
+            highest.Book = std::max(highest.Book, current.Book);
+            highest.Chapter = std::max(highest.Chapter, current.Chapter);
+            highest.Verse = std::max(highest.Verse, current.Verse);
+            anyNegative |= current.Class < 0 || current.Book < 0 || current.Chapter < 0 || current.Verse < 0;
         }
     }
     if (left != 0)
         fail("bytes after the last reference list");
+    m_places.Plan(m_dict, highest, anyNegative);
     for (qsizetype w = 1; w < m_dict.size(); ++w)
         if (CharIndexOrder::Compare(wordAt(w - 1), wordAt(w), m_wide) >= 0)
             fail("words out of order");
@@ -293,6 +436,7 @@ void TCharIndexV21::parseBody(QByteArray body, qsizetype offset)
 
 void TCharIndexV21::release()
 {
+    m_places = TPlaceBitmap();
     m_dict.clear();
     m_words = nullptr;
     m_body.clear();
@@ -331,20 +475,29 @@ bool TCharIndexV21::FindWord(const QString &word, TReferenceList &out)
     qsizetype size = 0;
     for (qsizetype w = first; w < last; ++w)
         size += m_dict[w].count;
-    TReferenceList found(size);
-    TReference *to = found.data();
-    for (qsizetype w = first; w < last; ++w) {
-        const Entry &e = m_dict[w];
-        std::memcpy(static_cast<void *>(to), e.refs, sizeof(TReference) * size_t(e.count));
-        to += e.count;
+    TReferenceList found;
+    if (last - first > 1 && m_places.Worth(size)) {
+        // A large family: its places are marked in the bitmap and read back
+        // in order, which unites and sorts them in one go.
+        for (qsizetype w = first; w < last; ++w)
+            m_places.Mark(w, m_dict[w]);
+        m_places.Collect(found);
+    } else {
+        found.resize(size);
+        TReference *to = found.data();
+        for (qsizetype w = first; w < last; ++w) {
+            const Entry &e = m_dict[w];
+            std::memcpy(static_cast<void *>(to), e.refs, sizeof(TReference) * size_t(e.count));
+            to += e.count;
+        }
+        if (last - first > 1) {
+            // Each list is sorted; their union is sorted once.
+            sortReferences(found);
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+        }
     }
     if (Aborted())
         return false;
-    if (last - first > 1) {
-        // Each list is sorted; their union is sorted once.
-        sortReferences(found);
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-    }
     if (out.isEmpty()) {
         out = std::move(found);
     } else {
@@ -397,11 +550,27 @@ int TCharIndexV21::InsertWideWord(const QString &word, const TReference &ref)
     return insertWord(TrimBlanks(word.toUpper()), ref);
 }
 
-int TCharIndexV21::insertWord(const QString &word, const TReference &ref)
+QString TCharIndexV21::FoldCase(const QString &text) const
+{
+    return m_wide ? text.toUpper() : text.toLower();
+}
+
+int TCharIndexV21::AddFoldedWord(QStringView word, const TReference &ref)
+{
+    return insertWord(word, ref);
+}
+
+int TCharIndexV21::insertWord(QStringView word, const TReference &ref)
 {
     if (!m_modified || !storableWord(word))
         return 0;
-    TReferenceList &list = m_building[word];
+    auto found = m_building.find(word);
+    if (found == m_building.end()) {
+        BuildingWord entry{word.toString(), {}};
+        const QStringView key(entry.word);
+        found = m_building.emplace(key, std::move(entry)).first;
+    }
+    TReferenceList &list = found->second.refs;
     // Text is walked in reference order, so nearly every reference goes last.
     if (list.isEmpty() || TReference::Compare(list.last(), ref) < 0)
         list.append(ref);
@@ -421,10 +590,10 @@ QByteArray TCharIndexV21::buildBody() const
     std::vector<std::pair<QStringView, const TReferenceList *>> words;
     words.reserve(size_t(m_building.size()));
     qint64 total = 0, refs = 0;
-    for (auto it = m_building.cbegin(); it != m_building.cend(); ++it) {
-        words.emplace_back(it.key(), &it.value());
-        total += it.key().size() + 1;
-        refs += it.value().size();
+    for (const auto &[key, entry] : m_building) {
+        words.emplace_back(key, &entry.refs);
+        total += key.size() + 1;
+        refs += entry.refs.size();
     }
     const bool wide = m_wide;
     std::sort(words.begin(), words.end(), [wide](const auto &a, const auto &b) {
@@ -472,8 +641,8 @@ bool TCharIndexV21::write()
     if (m_compress) {
         uLongf length = compressBound(uLong(body.size()));
         QByteArray packed(qsizetype(length), Qt::Uninitialized);
-        if (compress(reinterpret_cast<Bytef *>(packed.data()), &length,
-                     reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size())) != Z_OK) {
+        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &length,
+                      reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size()), CompressionLevel) != Z_OK) {
             ReportIndexFileError(QStringLiteral("The index could not be compressed."));
             return false;
         }

@@ -16,6 +16,10 @@
 #include <QByteArray>
 #include <QHash>
 
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
 class TCharIndexV21 : public TCharIndex
 {
 public:
@@ -61,11 +65,18 @@ public:
     void Abandon();
 
     bool Damaged() const { return m_damaged; }
+    // The level the body is compressed at: zlib's fastest (the file holds a
+    // plain zlib stream whatever the level).
+    static constexpr int CompressionLevel = 1;
     bool Compressed() const { return m_compress; }
     bool Wide() const { return m_wide; }
     // The loaded dictionary.
     qsizetype WordCount() const { return m_dict.size(); }
     QString Word(qsizetype index) const;
+
+protected:
+    QString FoldCase(const QString &text) const override;
+    int AddFoldedWord(QStringView word, const TReference &ref) override;
 
 private:
     struct Entry
@@ -77,8 +88,49 @@ private:
         qsizetype count;
     };
 
+    // Every place the index names as one bit, in reference order, for
+    // uniting the lists of a prefix family: the chapters (Class, Book,
+    // Chapter) numbered densely up to the largest of each field, each with
+    // room for the verses it has. Planned when the dictionary is loaded; not
+    // used when a field is negative anywhere or the plan would be too large.
+    class TPlaceBitmap
+    {
+    public:
+        static constexpr quint64 MaxChapters = quint64(1) << 20;
+        static constexpr quint64 MaxBits = quint64(1) << 25;
+        void Plan(const QList<Entry> &dict, const TReference &highest, bool anyNegative);
+        // Whether uniting `references` references this way pays.
+        bool Worth(qsizetype references) const;
+        // Sets the bits of the references of the dictionary's entry `index`.
+        void Mark(qsizetype index, const Entry &entry);
+        // The marked places in order; the bitmap is clear again after.
+        void Collect(TReferenceList &list);
+
+    private:
+        quint64 chapterOf(quint64 key) const
+        {
+            return ((key >> 48) * m_books + ((key >> 32) & 0xFFFF)) * m_chapters + ((key >> 16) & 0xFFFF);
+        }
+
+        quint64 m_books = 0;
+        quint64 m_chapters = 0;
+        // Per chapter: its first bit (one more entry: the number of bits), and
+        // its reference with verse 0 as a key.
+        std::vector<quint32> m_firstBits;
+        std::vector<quint64> m_chapterKeys;
+        std::vector<quint64> m_words;
+        // The longest lists as bitmaps of their own (up to MaxKeptBits in
+        // all), ORed in at a fraction of the cost of marking each place:
+        // per entry its bitmap's first word in m_kept, or -1.
+        static constexpr quint64 MaxKeptBits = quint64(1) << 21;
+        std::vector<qint64> m_keptAt;
+        std::vector<quint64> m_kept;
+        size_t m_first = std::numeric_limits<size_t>::max();
+        size_t m_last = 0;
+    };
+
     QStringView wordAt(qsizetype index) const;
-    int insertWord(const QString &word, const TReference &ref);
+    int insertWord(QStringView word, const TReference &ref);
     QByteArray buildBody() const;
     bool write();
     void load();
@@ -95,6 +147,18 @@ private:
     QByteArray m_body;
     const QChar *m_words = nullptr;
     QList<Entry> m_dict;
-    // The dictionary being built.
-    QHash<QString, TReferenceList> m_building;
+    TPlaceBitmap m_places;
+    // The dictionary being built: the words are looked up by views into the
+    // text being indexed, so a word is copied only the first time it is met;
+    // each key views its own entry's copy.
+    struct BuildingWord
+    {
+        QString word;
+        TReferenceList refs;
+    };
+    struct ViewHash
+    {
+        size_t operator()(QStringView v) const { return qHash(v); }
+    };
+    std::unordered_map<QStringView, BuildingWord, ViewHash> m_building;
 };

@@ -25,6 +25,9 @@ public:
     // The next request is searched afresh, even for the text of the last one
     // (the module has become current again). Taken up between searches.
     virtual void ForgetLastQuery() {}
+    // Asks the worker to load the index data now, at its next idle moment, so
+    // that the first request does not wait for it.
+    virtual void Preload() {}
     // Asks the worker to end and wakes it when it sleeps, also when it was
     // created suspended and never started.
     virtual void Terminate() = 0;

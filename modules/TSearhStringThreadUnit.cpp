@@ -105,6 +105,20 @@ void TSearchStringThread::ForgetLastQuery()
     m_hasResult = false;
 }
 
+void TSearchStringThread::Preload()
+{
+    if (!m_index->IsOpen())
+        return;
+    {
+        std::lock_guard lock(m_lock);
+        m_preload = true;
+        m_reset = false;
+        m_wake.SetEvent();
+    }
+    if (!Started())
+        Start();
+}
+
 void TSearchStringThread::Terminate()
 {
     TThread::Terminate();
@@ -192,20 +206,37 @@ void TSearchStringThread::runQuery(const QString &text)
     if (deliver)
         TThread::Synchronize([this] { SyncSearchDone(); });
     if (damaged)
-        TThread::Synchronize([this] {
-            if (OnIndexDamaged && !Terminated())
-                OnIndexDamaged(this);
-        });
+        reportDamage();
+}
+
+void TSearchStringThread::reportDamage()
+{
+    TThread::Synchronize([this] {
+        if (OnIndexDamaged && !Terminated())
+            OnIndexDamaged(this);
+    });
+}
+
+void TSearchStringThread::preload()
+{
+    try {
+        m_index->SetLoaded(true);
+    } catch (const std::exception &) {
+        if (!m_index->Damaged())
+            throw;
+        reportDamage();
+    }
 }
 
 void TSearchStringThread::Execute()
 {
     while (!Terminated()) {
         QString text;
-        bool run = false, unload = false, forget = false;
+        bool run = false, unload = false, forget = false, load = false;
         {
             std::lock_guard lock(m_lock);
             forget = std::exchange(m_forget, false);
+            load = std::exchange(m_preload, false);
             if (m_newRequest && m_index->IsOpen()) {
                 text = TakeSearchText();
                 m_busy = true;
@@ -221,6 +252,14 @@ void TSearchStringThread::Execute()
         }
         if (forget)
             m_index->ForgetLastQuery();
+        if (load && !run && !unload && m_index->IsOpen() && !m_index->IsLoaded()) {
+            try {
+                preload();
+            } catch (const std::exception &e) {
+                ShowMessageBox(SearchErrorText + QString::fromUtf8(e.what()), SearchErrorCaption, MsgIcon::Error);
+            }
+            continue;
+        }
         if (run) {
             try {
                 runQuery(text);

@@ -45,6 +45,8 @@ public:
     void Terminate() override;
     void WaitFor() override;
     void ForgetLastQuery() override;
+    // Starts the worker when it was never started; a Reset after it unloads again.
+    void Preload() override;
 
     // Queues the text. The text of the last request again, with no query
     // running, is answered at once with that query's result, but only when it
@@ -77,6 +79,9 @@ protected:
 private:
     // Runs one query and hands its result (or the index's damage) to the GUI thread.
     void runQuery(const QString &text);
+    // Loads the index data; a damaged index is reported as a query would.
+    void preload();
+    void reportDamage();
 
     TCriticalSection m_lock;
     bool m_busy = false;
@@ -84,6 +89,7 @@ private:
     bool m_newRequest = false;
     bool m_reset = false;
     bool m_forget = false;
+    bool m_preload = false;
     QString m_pendingText;
     // The last query that ran to its end, kept for a repeated request.
     bool m_hasResult = false;

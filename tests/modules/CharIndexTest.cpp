@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <map>
+#include <set>
+
 using namespace IndexSamples;
 
 namespace {
@@ -24,8 +27,9 @@ QByteArray deflate(const QByteArray &plain)
 {
     uLongf length = compressBound(uLong(plain.size()));
     QByteArray out(qsizetype(length), 0);
-    EXPECT_EQ(compress(reinterpret_cast<Bytef *>(out.data()), &length,
-                       reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size())),
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &length,
+                        reinterpret_cast<const Bytef *>(plain.constData()), uLong(plain.size()),
+                        TCharIndexV21::CompressionLevel),
               Z_OK);
     out.truncate(qsizetype(length));
     return out;
@@ -195,9 +199,12 @@ TEST_F(CharIndex, AnswersLikeAScanOfEveryVerse)
         for (int c = 0, len = 2 + int(random.bounded(2)); c < len; ++c)
             b += QChar(0x0430 + int(random.bounded(8)));
         queries << a + QLatin1Char(' ') + b;
+        if (q % 4 == 0)
+            queries << a + QLatin1Char(' ') + b + QLatin1Char(' ') + QString(QChar(0x0430 + q % 8)) + QChar(0x0431);
     }
     for (const QString &query : queries) {
-        const QStringList words = query.split(QLatin1Char(' '));
+        QStringList words = query.split(QLatin1Char(' '));
+        words.removeDuplicates();
         TReferenceList expected;
         for (size_t v = 0; v < verses.size(); ++v) {
             auto holds = [&](const QString &prefix) {
@@ -548,5 +555,88 @@ TEST(CharIndexText, WildcardCompareMatchesBookNames)
             << QString::fromUtf16(c.pattern).toStdString() << " / " << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(wildcard, c.wildcard) << QString::fromUtf16(c.pattern).toStdString();
         EXPECT_EQ(prefix, c.prefix) << QString::fromUtf16(c.pattern).toStdString();
+    }
+}
+
+// A text's case is changed once for all its words: the index holds the words
+// and references that adding each word on its own gives, in both file forms,
+// also for texts whose case change alters their length.
+TEST_F(CharIndex, TextAddedAtOnceEqualsItsWordsAddedOneByOne)
+{
+    const QStringList texts = {
+        QStringLiteral("В начале сотворил Бог небо и землю. Земля же была безвидна и пуста"),
+        QStringLiteral("In the beginning God created the heaven and the earth; AND THE EARTH..."),
+        QStringLiteral("ЁЛКА ёлка Ёлка «кавычки» — тире; İstanbul İZMİR ΣΟΦΊΑ σοφία"),
+        QStringLiteral("a b c dd EE ﬀ Straße STRASSE ǅemal"),
+    };
+    for (bool wide : {false, true}) {
+        const QString atOnce = path(QStringLiteral("once.lmi")), byWord = path(QStringLiteral("words.lmi"));
+        {
+            TCharIndexV21 index(atOnce);
+            ASSERT_TRUE(index.CreateIndexEx(false, wide));
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                index.AddText(texts[i], at(0, 1, 2, int(i)));
+            ASSERT_TRUE(index.Close());
+        }
+        {
+            TCharIndexV21 index(byWord);
+            ASSERT_TRUE(index.CreateIndexEx(false, wide));
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                QString normalized;
+                index.NormalizeText(texts[i], normalized);
+                for (QStringView piece : SplitIndexWords(normalized))
+                    if (piece.size() > 1)
+                        index.AddWord(piece.toString(), 0, int(i), 2, 1);
+            }
+            ASSERT_TRUE(index.Close());
+        }
+        EXPECT_EQ(readFile(atOnce), readFile(byWord)) << wide;
+        EXPECT_GT(readFile(atOnce).size(), 200) << wide;
+    }
+}
+
+// The lists of a prefix family are united through a bitmap of places when
+// the family is large for the index's reference space, else by sorting: the
+// union is the same either way, also with references the bitmap cannot hold
+// (a negative field) in the index.
+TEST_F(CharIndex, PrefixFamiliesUniteToTheSortedUnionOfTheirLists)
+{
+    for (bool negative : {false, true}) {
+        QRandomGenerator random(negative ? 7 : 8);
+        std::map<QString, std::set<qint64>> lists;
+        std::map<qint64, TReference> byKey;
+        {
+            TCharIndexV21 index(path());
+            ASSERT_TRUE(index.CreateIndexEx(true, false));
+            for (int i = 0; i < 3000; ++i) {
+                QString word;
+                for (int c = 0, n = 2 + int(random.bounded(3)); c < n; ++c)
+                    word += QChar(u'a' + int(random.bounded(4)));
+                TReference ref = at(int(random.bounded(2)), int(random.bounded(4)), int(random.bounded(10)),
+                                    int(random.bounded(41)));
+                if (negative && i == 1234)
+                    ref.Verse = -5;
+                index.AddWord(word, ref.Class, ref.Verse, ref.Chapter, ref.Book);
+                lists[word].insert(ref.Key());
+                byKey[ref.Key()] = ref;
+            }
+            ASSERT_TRUE(index.Close());
+        }
+        TCharIndexV21 index(path());
+        ASSERT_TRUE(index.Open());
+        for (const QString &prefix : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("ab"),
+                                     QStringLiteral("dd"), QStringLiteral("cab")}) {
+            std::set<qint64> keys;
+            for (const auto &[word, refs] : lists)
+                if (word.startsWith(prefix))
+                    keys.insert(refs.cbegin(), refs.cend());
+            TReferenceList expected;
+            for (qint64 key : keys)
+                expected.append(byKey[key]);
+            std::sort(expected.begin(), expected.end());
+            TReferenceList found;
+            index.FindWord(prefix, found);
+            EXPECT_EQ(found, expected) << prefix.toStdString() << " negative " << negative;
+        }
     }
 }
