@@ -254,3 +254,31 @@ TEST_F(SearchThread, DamagedIndexIsReportedForRebuildWithoutABox)
     EXPECT_EQ(damaged.size(), 1u);
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
+
+// Asked to, a thread never started loads its index before any query; a
+// damaged index is reported as a query would report it, without a box.
+TEST_F(SearchThread, PreloadLoadsTheIndexBeforeTheFirstQuery)
+{
+    ASSERT_TRUE(writeIndex(file, true, false, bigCorpus()));
+    auto thread = start(file);
+    EXPECT_FALSE(thread->Index()->IsLoaded());
+    thread->Preload();
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return thread->Index()->IsLoaded(); }, kLong));
+    EXPECT_TRUE(delivered.empty());
+    thread->Search(QStringLiteral("ав"));
+    ASSERT_TRUE(idle(*thread));
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_FALSE(delivered.back().isEmpty());
+
+    const QString bad = dir.filePath(QStringLiteral("bad.lmi"));
+    writeFile(bad, header(0) + u32(9) + utf16(QStringLiteral("свет\tбог\t")) + u32(1) + refBytes(at(0, 0, 0, 0)) +
+                       u32(1) + refBytes(at(0, 0, 0, 1)));
+    ScopedMessageBoxRecorder boxes;
+    auto damagedThread = start(bad);
+    int damaged = 0;
+    damagedThread->OnIndexDamaged = [&](TSearchStringThread *) { ++damaged; };
+    damagedThread->Preload();
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return damaged == 1; }, kLong));
+    EXPECT_FALSE(damagedThread->IndexOpen());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
