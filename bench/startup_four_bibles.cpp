@@ -6,8 +6,9 @@
 // indexes. Goal: 0.4 s and 80 MB.
 //
 // The program runs as a separate process, so the time is measured by hand:
-// the start is over at the last moment its processor time grew before a
-// quiet spell of QuietMs (the process's clock ticks every 10 ms).
+// the start is over where its processor time stopped rising before a quiet
+// spell of QuietMs (the process's clock ticks every 10 ms; the idle program's
+// timers may add a tick now and then).
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QDir>
@@ -17,10 +18,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -131,20 +134,41 @@ StartUp startProgram(int quietMs)
         return {};
     posix_spawn_file_actions_destroy(&actions);
 
+    // The processor time every few milliseconds; the start is over at the
+    // first sample after which the program used at most a tenth of one
+    // processor for QuietMs (an idle program still runs its timers).
+    struct Sample
+    {
+        Clock::time_point at;
+        long ticks;
+    };
+    std::vector<Sample> samples;
+    const long quietTicks = std::max(1L, long(quietMs) / 100);
     StartUp result;
-    long ticks = 0;
-    Clock::time_point lastGrowth = start;
-    while (Clock::now() - lastGrowth < std::chrono::milliseconds(quietMs)) {
+    for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const long now = cpuTicks(pid);
-        if (now < 0)
+        const long ticks = cpuTicks(pid);
+        const Clock::time_point now = Clock::now();
+        if (ticks < 0)
             break;
-        if (now != ticks) {
-            ticks = now;
-            lastGrowth = Clock::now();
+        samples.push_back({now, ticks});
+        // The earliest sample a full quiet spell ago.
+        const auto spell = std::find_if(samples.begin(), samples.end(), [&](const Sample &s) {
+            return now - s.at <= std::chrono::milliseconds(quietMs);
+        });
+        if (spell == samples.begin() || now - start < std::chrono::milliseconds(quietMs))
+            continue;
+        const Sample &from = *(spell - 1);
+        if (ticks - from.ticks <= quietTicks) {
+            // The spell began where the ticks last rose before it.
+            auto last = samples.begin();
+            for (auto it = samples.begin(); it != spell; ++it)
+                if (it->ticks != from.ticks)
+                    last = it + 1;
+            result.seconds = std::chrono::duration<double>((last == samples.end() ? from : *last).at - start).count();
+            break;
         }
     }
-    result.seconds = std::chrono::duration<double>(lastGrowth - start).count();
     result.rssMb = statusKb(pid, "VmRSS") / 1024;
     result.peakMb = statusKb(pid, "VmHWM") / 1024;
     kill(pid, SIGKILL);
