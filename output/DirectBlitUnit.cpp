@@ -26,16 +26,10 @@ inline quint32 byteMul(quint32 x, quint32 a)
     return x | t;
 }
 
+// The colour channels times alpha, the alpha kept.
 inline quint32 premultiply(quint32 x)
 {
-    const quint32 a = x >> 24;
-    quint32 t = (x & 0xff00ff) * a;
-    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
-    t &= 0xff00ff;
-    x = ((x >> 8) & 0xff) * a;
-    x = (x + ((x >> 8) & 0xff) + 0x80);
-    x &= 0xff00;
-    return x | t | (a << 24);
+    return (byteMul(x, x >> 24) & 0x00ffffff) | (x & 0xff000000);
 }
 
 #ifdef __SSE2__
