@@ -486,7 +486,10 @@ bool TCharIndexV21::FindWord(const QString &word, TReferenceList &out)
         found.resize(size);
         TReference *to = found.data();
         for (qsizetype w = first; w < last; ++w) {
+            // A word may come with an empty list: nothing to copy, maybe not even a list to copy to.
             const Entry &e = m_dict[w];
+            if (e.count == 0)
+                continue;
             std::memcpy(static_cast<void *>(to), e.refs, sizeof(TReference) * size_t(e.count));
             to += e.count;
         }
