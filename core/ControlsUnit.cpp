@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,4 +245,22 @@ void FilterDigitKey(const QLineEdit *edit, QChar &key, int maxLength)
         return;
     }
     key = QChar();
+}
+
+QChar TypedChar(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Tab:
+        return QChar(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    default:
+        break;
+    }
+    // Delete types nothing, though some keyboards send it as a character.
+    const QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
+    return typed == QChar(0x7F) ? QChar() : typed;
 }

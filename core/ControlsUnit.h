@@ -5,6 +5,7 @@
 #include <QChar>
 
 class QAction;
+class QKeyEvent;
 class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -60,3 +61,8 @@ void UpdateMemoScrollBars(QPlainTextEdit *memo);
 // pass; a digit passes unless the field already holds `maxLength` characters
 // and nothing is selected; anything else is swallowed (key becomes 0).
 void FilterDigitKey(const QLineEdit *edit, QChar &key, int maxLength);
+
+// The character a key press stands for, as the edits' key handlers take it:
+// Backspace 8, Tab 9, Enter 13, else the typed character (none for a key
+// that types nothing, Delete included).
+QChar TypedChar(const QKeyEvent *event);

@@ -97,8 +97,6 @@ QStringList MainErrorMessages = {
     QStringLiteral("Ошибка при сохранении настроек"),
     QStringLiteral("Не найдено изображение:"),
     QStringLiteral("Не удается открыть изображение:"),
-    QStringLiteral("Не удалось открыть ни один модуль Библейских текстов.\nЧтобы подключить модуль, перетащите в окно "
-                   "программы папку модуля (с файлом bibleqt.ini) или файл модуля .lmm."),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -142,6 +140,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);
+    BindInstallProgress();
     connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { MainPageControlChange(); });
     // The slide buttons post their commands; the verse list's copy command.
     BindSlideButtons();

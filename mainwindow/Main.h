@@ -104,12 +104,6 @@ inline const QString PlanDefFileName = QStringLiteral("PlanDef.ini");
 extern QStringList MainTextMessages;
 extern QStringList MainErrorMessages;
 
-// Entries of MainErrorMessages beyond those every part of the program reads.
-enum : int {
-    // Start-up found no module it could open.
-    emNoModule = 17,
-};
-
 // Entries of MainTextMessages read by name.
 enum : int {
     // The roles of the first and second translation in a module tab's balloon.
@@ -821,6 +815,9 @@ public:
     // whether to copy it into the data folder or to use it where it lies;
     // adds it to the module paths and rebuilds the catalogue.
     TInstallResult InstallModule(const QString &path);
+    // While an installed module is read (installLoadStarted to
+    // installLoadFinished) the progress window shows, without cancelling.
+    void BindInstallProgress();
 
     // Pages. Gives every registered plug-in frame its page.
     void CreatePluginPages();

@@ -6,6 +6,7 @@
 #include "core/FileUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/ProgressUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/FileUtils.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -275,4 +277,20 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         UpdateSearchPanel(CTSBooks->TabIndex());
     }
     return irInstalled;
+}
+
+void TMainForm::BindInstallProgress()
+{
+    connect(this, &TMainForm::installLoadStarted, this, [this] {
+        delete ProgressForm;
+        ProgressForm = new TProgressForm(this);
+        ProgressForm->HideBreakButton();
+        ProgressForm->PBIndex->setRange(0, 0);
+        ProgressForm->show();
+        // The reading that follows holds the event loop: the window is put
+        // on the screen first.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    // Freeing the window clears ProgressForm.
+    connect(this, &TMainForm::installLoadFinished, this, [] { delete ProgressForm; });
 }

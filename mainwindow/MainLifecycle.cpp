@@ -12,6 +12,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SettingsUnit.h"
 #include "output/OutScreenUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
@@ -118,6 +119,15 @@ void TMainForm::FormCreate()
     LoadHistory();
     LoadPlan(DataFolder + PlanDefFileName);
     setWindowTitle(ApplicationTitle());
+}
+
+int TMainForm::OpenPathsSettings()
+{
+    // During start-up the dialog belongs to the splash, which stays on top
+    // and would hide it otherwise.
+    TSettingsForm dialog(FormTitle ? static_cast<QWidget *>(FormTitle) : this);
+    dialog.PCSettings->setCurrentWidget(dialog.TSPath);
+    return dialog.exec();
 }
 
 void TMainForm::ApplySettings()
@@ -575,17 +585,6 @@ void TMainForm::FormDestroy()
 // exist these have nothing to read, build or apply.
 
 void TMainForm::ApplyHotKeys() {}
-
-int TMainForm::OpenPathsSettings()
-{
-    // No settings dialog to choose module paths in: the operator is told how
-    // to add a module, and start-up goes on as after a cancelled dialog.
-    // During start-up the box belongs to the splash, so that the splash,
-    // which stays on top, does not hide it.
-    ShowMessageBox(MainErrorMessages.value(emNoModule), MainErrorMessages.value(7), MsgIcon::Warning, MsgButtons::OK,
-                   FormTitle ? static_cast<QWidget *>(FormTitle) : this);
-    return mrCancel;
-}
 
 void TMainForm::LoadHistory() {}
 

@@ -5,6 +5,7 @@
 // balloon. The verse edit also sets the words the verse list highlights.
 #include "mainwindow/Main.h"
 
+#include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
@@ -18,27 +19,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-
-// The character a key press stands for, as the edits' key handlers take it:
-// Backspace 8, Tab 9, Enter 13, else the typed character (none for a key
-// that types nothing, Delete included).
-QChar typedChar(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-        return QChar(8);
-    case Qt::Key_Tab:
-        return QChar(9);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QChar(13);
-    default:
-        break;
-    }
-    // Delete types nothing, though some keyboards send it as a character.
-    const QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
-    return typed == QChar(0x7F) ? QChar() : typed;
-}
 
 // Routes the keys and focus changes of the quick-input edits and the search
 // box to the window's handlers before the edits act on them.
@@ -83,7 +63,7 @@ private:
             if (key == 0)
                 return true;
         }
-        QChar typed = typedChar(event);
+        QChar typed = TypedChar(event);
         if (typed.isNull())
             return false;
         if (edit == m_form->EFastInput)

@@ -1,8 +1,12 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <QApplication>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 // Folder of the checked-in fixtures of the running test program.
 inline QString testData(const QString &name = QString())
@@ -13,6 +17,22 @@ inline QString testData(const QString &name = QString())
     const QString dir;
 #endif
     return name.isEmpty() ? dir : dir + QLatin1Char('/') + name;
+}
+
+// Runs `act` on the modal dialog of type T as soon as it is open.
+template <class T>
+void whenModal(std::function<void(T *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
 }
 
 #include <csignal>

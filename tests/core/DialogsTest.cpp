@@ -8,6 +8,7 @@
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "platform/CodePage.h"
+#include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
 
 #include <QApplication>
@@ -24,22 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `act` on the modal dialog of type T as soon as it is open.
-template <class T>
-void whenModal(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 void deletePending()
 {

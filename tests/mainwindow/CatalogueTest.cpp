@@ -6,6 +6,7 @@
 
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/ProgressUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "modules/CacheModuleUnit.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -740,6 +743,29 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
     }
     EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
     EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. обновлённый в начале");
+}
+
+TEST_F(Installation, TheProgressWindowShowsWithoutCancellingWhileTheModuleIsRead)
+{
+    writeModule(outside + "NewMod/", "Новый модуль", "НМ", "новый");
+    TMainForm form;
+    startUp(form);
+    QStringList seen;
+    QObject::connect(&form, &TMainForm::loadingCaptionChanged, [&](const QString &caption) {
+        if (!ProgressForm)
+            return;
+        seen << caption + (ProgressForm->isVisible() ? " shown" : " hidden") +
+                    (ProgressForm->BBreak->isHidden() ? "" : " with cancel") +
+                    QStringLiteral(" at %1 of %2").arg(ProgressForm->PBIndex->value()).arg(
+                        ProgressForm->PBIndex->maximum());
+    });
+    AnsweredBoxes boxes({mrYes});
+    form.WMDropFiles({outside + "NewMod"});
+    // The reading names the module more than once.
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, QStringList{"Загрузка: Новый модуль shown at 0 of 0"});
+    EXPECT_EQ(ProgressForm, nullptr);
+    EXPECT_EQ(form.BibleModules.Count(), 2);
 }
 
 TEST_F(Installation, UsedInPlaceOrCancelled)

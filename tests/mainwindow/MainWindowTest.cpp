@@ -1,8 +1,10 @@
 // The main window from the start-up to the end of the run: its named areas,
 // creation with the six start-up points, the first verse in the preview, the
-// fallback when no module opens, closing, and the geometry stored at the end
-// and found again at the next start.
+// settings dialog when no module opens, closing, and the geometry stored at
+// the end and found again at the next start.
 #include "mainwindow/Main.h"
+#include "mainwindow/SettingsPathsUnit.h"
+#include "mainwindow/SettingsUnit.h"
 
 #include "core/FirstNullUnit.h"
 #include "core/ParamsUnit.h"
@@ -12,6 +14,7 @@
 #include "output/SlideObjectsUnit.h"
 #include "platform/MessageBoxUnit.h"
 
+#include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSplitter>
@@ -190,7 +194,7 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
     EXPECT_TRUE(form->StartupDone);
 }
 
-TEST_F(MainWindow, WithoutAModuleThatOpensTheOperatorIsToldAndStartUpGoesOn)
+TEST_F(MainWindow, WithoutAModuleThatOpensTheSettingsOpenOnThePathsPageAndStartUpGoesOn)
 {
     const QString broken = DataFolder + "Modules/Broken/";
     const struct
@@ -208,17 +212,47 @@ TEST_F(MainWindow, WithoutAModuleThatOpensTheOperatorIsToldAndStartUpGoesOn)
         for (const QString &path : c.paths)
             params->BiblePaths.Add(path, true);
         ScopedMessageBoxRecorder boxes;
+        bool onPathsPage = false;
+        whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
+            onPathsPage = dialog->PCSettings->currentWidget() == dialog->TSPath;
+            dialog->BBCancelClick();
+        });
         std::unique_ptr<TMainForm> form = startWindow();
-        ASSERT_FALSE(boxes.shown.isEmpty()) << c.what;
-        EXPECT_EQ(boxes.shown.last().text, MainErrorMessages.value(emNoModule)) << c.what;
-        EXPECT_EQ(boxes.shown.last().caption, "Внимание") << c.what;
-        EXPECT_EQ(boxes.shown.last().icon, MsgIcon::Warning) << c.what;
+        EXPECT_TRUE(onPathsPage) << c.what;
+        EXPECT_EQ(SettingsForm, nullptr) << c.what;
         EXPECT_TRUE(form->BibleModules.isEmpty()) << c.what;
         EXPECT_EQ(form->LBVerse->count(), 0) << c.what;
         ASSERT_NE(form->PreviewForm, nullptr) << c.what;
         EXPECT_TRUE(form->PreviewForm->FQuote.isEmpty()) << c.what;
         EXPECT_TRUE(form->StartupDone) << c.what;
     }
+}
+
+TEST_F(MainWindow, AModulePathAddedInTheSettingsAtStartUpIsTheModuleStartUpGoesOnWith)
+{
+    writeBible("RST");
+    params->BiblePaths.Clear();
+    ShowStartupSplash();
+    bool asked = false;
+    whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
+        asked = true;
+        // The dialog stays above the splash, which stays on top.
+        EXPECT_EQ(dialog->parentWidget(), FormTitle);
+        dialog->Paths->AddModuleRow("Modules/RST/", true);
+        dialog->BBOkClick();
+    });
+    std::unique_ptr<TMainForm> form = startWindow();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(params->BiblePaths.Count(), 1);
+    ASSERT_EQ(form->BibleModules.Count(), 1);
+    EXPECT_TRUE(form->BibleModules[0]->Loaded);
+    EXPECT_EQ(form->LBBook->count(), 2);
+    ASSERT_EQ(form->LBVerse->count(), 2);
+    EXPECT_TRUE(form->PreviewForm->FQuote.contains("В начале сотворил Бог"));
+    // The settings file holds the path for the next start.
+    QFile file(DataFolder + "Lumiscript.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"Modules/RST/\"|1"));
 }
 
 TEST_F(MainWindow, GeometryIsStoredAtTheEndAndRestoredAtTheNextStart)

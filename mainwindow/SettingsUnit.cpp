@@ -1,0 +1,430 @@
+#include "mainwindow/SettingsUnit.h"
+
+#include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/SettingsBasicUnit.h"
+#include "mainwindow/SettingsFontsUnit.h"
+#include "mainwindow/SettingsHotKeysUnit.h"
+#include "mainwindow/SettingsMonitorsUnit.h"
+#include "mainwindow/SettingsPathsUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/MonitorsUnit.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TSettingsForm *SettingsForm = nullptr;
+
+QStringList SettingsTextMessages = {
+    QStringLiteral("Виртуальный"),
+    QStringLiteral("на"),
+    QStringLiteral("Основной"),
+    QStringLiteral("Не основной"),
+    QStringLiteral("Выберите каталог фоновых рисунков"),
+    QStringLiteral("Выберите каталог текстов Библии"),
+    QStringLiteral("В выбранном каталоге не найдены тексты формата \"Цитаты из Библии\",\n(не найден файл "
+                   "\"BibleQuote.ini\")\nВоспользуйтесь \"Поиском текстов\"."),
+    QStringLiteral("Есть"),
+    QStringLiteral("Нет"),
+    QStringLiteral("Не найдено"),
+    QStringLiteral("Произвести поиск текстов формата \"Цитата из Библии\"?"),
+    QStringLiteral("Поиск"),
+    QStringLiteral("Найдено"),
+    QStringLiteral("текстов формата \"Цитата из Библии\".\nЗаменить список?\n(\"Да\") - Заменить список, (\"Нет\") - "
+                   "Добавить к существующему"),
+    QStringLiteral("Иисус Господь"),
+    QStringLiteral("Неизвестный (Не подключен??\?)"),
+    QStringLiteral("Выберите папку для сохранения скриншотов"),
+    QStringLiteral("Удалить набор:"),
+    QStringLiteral("Удаление набора гор. клавиш"),
+    QStringLiteral("Сохранить набор:"),
+    QStringLiteral("Сохранение набора гор. клавиш"),
+    QStringLiteral("Комбинация"),
+    QStringLiteral("занята в"),
+    QStringLiteral("Использовать для новой функции?"),
+    QStringLiteral("Внимание"),
+    QStringLiteral("Ручная настройка"),
+    QStringLiteral("Не подключен"),
+    QStringLiteral("ENDOFMESSAGES"),
+};
+
+namespace {
+
+constexpr int ClientWidth = 548;
+constexpr int ClientHeight = 361;
+
+template <class T>
+T *named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QPushButton *newButton(const char *name, const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *button = named(new QPushButton(caption, parent), name);
+    button->setToolTip(hint);
+    return button;
+}
+
+// A caption label and the label that shows a value after it.
+void addFindRow(QHBoxLayout *row, const char *captionName, const QString &caption, QLabel *value)
+{
+    row->addWidget(named(new QLabel(caption, value->parentWidget()), captionName));
+    row->addWidget(value);
+    row->addSpacing(12);
+}
+
+} // namespace
+
+TSettingsPage::TSettingsPage(TSettingsForm &form) : QObject(&form), Form(form) {}
+
+// ===========================================================================
+// Construction
+
+TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SettingsForm"));
+    setWindowTitle(QStringLiteral("Установки"));
+    setFixedSize(ClientWidth, ClientHeight);
+    const QRect screen = Monitors::Rects().value(0);
+    if (!screen.isEmpty())
+        move(screen.center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+    // Comes to the front with the main window while it is open.
+    TopDialogForm = this;
+
+    // 1. The form with every page's controls, localised.
+    createControls();
+    if (Localize) {
+        Localize->LocalizeForm(this);
+        Localize->LocalizeMessages(this, QStringLiteral("TextMessages"), &SettingsTextMessages);
+    }
+    if (Params) {
+        Monitors->PrepareCustomArea();   // 2.
+        Monitors->CreateTestScreen();    // 3.
+        Fonts->SetPreviewTexts();        // 4.
+        Monitors->BuildMonitorLists();   // 5.
+        Monitors->SelectOutputMonitor(); // 6.
+        HotKeys->BindKeyCombos();        // 7.
+        Basic->PaintActiveFieldColor();  // 8.
+        Monitors->ShowLampPictures();    // 9.
+    }
+    followLoading();
+    FormCreate();
+}
+
+TSettingsForm::~TSettingsForm()
+{
+    FormDestroy();
+    // The parts go before the controls they point at.
+    HotKeys.reset();
+    Fonts.reset();
+    Paths.reset();
+    Basic.reset();
+    Monitors.reset();
+    if (TopDialogForm == this)
+        TopDialogForm = nullptr;
+}
+
+void TSettingsForm::createControls()
+{
+    PCSettings = named(new QTabWidget(this), "PCSettings");
+    TSBasic = addSheet("TSBasic", QStringLiteral("&Основные"));
+    TabSheet1 = addSheet("TabSheet1", QStringLiteral("Дополнительные"));
+    TSPath = addSheet("TSPath", QStringLiteral("&Пути"));
+    TSFonts = addSheet("TSFonts", QStringLiteral("&Шрифты"));
+    TSHotKey = addSheet("TSHotKey", QStringLiteral("Гор.Клавиши"));
+
+    Monitors = std::make_unique<TSettingsMonitors>(*this);
+    Basic = std::make_unique<TSettingsBasic>(*this);
+    Paths = std::make_unique<TSettingsPaths>(*this);
+    Fonts = std::make_unique<TSettingsFonts>(*this);
+    HotKeys = std::make_unique<TSettingsHotKeys>(*this);
+    layOutSharedSheets();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(PCSettings, 1);
+    layout->addWidget(createBottomPanel());
+
+    ActionCtrlF12 = named(new QAction(this), "ActionCtrlF12");
+    ActionCtrlF12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    addAction(ActionCtrlF12);
+    connect(ActionCtrlF12, &QAction::triggered, this, [this] { ActionCtrlF12Execute(); });
+
+    connect(PCSettings, &QTabWidget::currentChanged, this, [this] { Monitors->PCSettingsChange(); });
+    TSPath->installEventFilter(this);
+}
+
+QWidget *TSettingsForm::addSheet(const char *name, const QString &caption)
+{
+    QWidget *sheet = named(new QWidget, name);
+    PCSettings->addTab(sheet, caption);
+    return sheet;
+}
+
+void TSettingsForm::layOutSharedSheets()
+{
+    auto *basic = new QHBoxLayout(TSBasic);
+    basic->addLayout(Basic->MainColumn);
+    basic->addWidget(Monitors->GBSlideMonitor, 1);
+
+    auto *extra = new QHBoxLayout(TabSheet1);
+    extra->addLayout(Basic->ExtraColumn);
+    auto *side = new QVBoxLayout;
+    side->addWidget(Monitors->GBDoubleSlide, 1);
+    side->addLayout(Basic->ExtraSideColumn);
+    extra->addLayout(side, 1);
+}
+
+QWidget *TSettingsForm::createBottomPanel()
+{
+    Notebook = named(new QStackedWidget(this), "Notebook");
+
+    NotebookDefault = named(new QWidget, "Default");
+    FLLoad = named(new QLabel(NotebookDefault), "FLLoad");
+    QFont loadFont = FLLoad->font();
+    loadFont.setBold(true);
+    loadFont.setUnderline(true);
+    FLLoad->setFont(loadFont);
+    FLLoad->setAlignment(Qt::AlignCenter);
+    PBSubTitle = named(new QProgressBar(NotebookDefault), "PBSubTitle");
+    PBSubTitle->setTextVisible(false);
+    PBSubTitle->setFixedHeight(13);
+    PBSubTitle->hide();
+    BBOk = newButton("BBOk", QStringLiteral("&Ок"), QStringLiteral("Применить настройки"), NotebookDefault);
+    BBOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    BBOk->setDefault(true);
+    BBCancel = newButton("BBCancel", QStringLiteral("&Отмена"), QStringLiteral("Отменить настройки"), NotebookDefault);
+    BBCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(BBOk, &QPushButton::clicked, this, [this] { BBOkClick(); });
+    connect(BBCancel, &QPushButton::clicked, this, [this] { BBCancelClick(); });
+    auto *loading = new QVBoxLayout;
+    loading->addWidget(FLLoad);
+    loading->addWidget(PBSubTitle);
+    auto *defaultRow = new QHBoxLayout(NotebookDefault);
+    defaultRow->setContentsMargins(4, 2, 4, 2);
+    defaultRow->addLayout(loading, 1);
+    defaultRow->addWidget(BBOk);
+    defaultRow->addWidget(BBCancel);
+    Notebook->addWidget(NotebookDefault);
+
+    NotebookFind = named(new QWidget, "Find");
+    LFolder = named(new QLabel(NotebookFind), "LFolder");
+    LShowFold = named(new QLabel(NotebookFind), "LShowFold");
+    LFindText = named(new QLabel(NotebookFind), "LFindText");
+    BCancelSearch = newButton("BCancelSearch", QStringLiteral("&Отмена"), QString(), NotebookFind);
+    auto *findRow = new QHBoxLayout(NotebookFind);
+    findRow->setContentsMargins(4, 2, 4, 2);
+    addFindRow(findRow, "LFolderCaption", QStringLiteral("Папка:"), LFolder);
+    addFindRow(findRow, "LShowFoldCaption", QStringLiteral("Просмотрено папок:"), LShowFold);
+    addFindRow(findRow, "LFindTextCaption", QStringLiteral("Найдено текстов:"), LFindText);
+    findRow->addStretch(1);
+    findRow->addWidget(BCancelSearch);
+    Notebook->addWidget(NotebookFind);
+
+    Notebook->setFixedHeight(std::max(BBOk->sizeHint().height(), 2 * FLLoad->sizeHint().height()) + 8);
+    return Notebook;
+}
+
+bool TSettingsForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The paths page is shown: by a tab click, or with the dialog opened on it.
+    if (watched == TSPath && event->type() == QEvent::Show)
+        Paths->TSPathShow();
+    return QDialog::eventFilter(watched, event);
+}
+
+// ===========================================================================
+// Loading
+
+void TSettingsForm::FormCreate()
+{
+    // 1.
+    SettingsForm = this;
+    FixThemedBorders(this);
+    Notebook->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(PCSettings);
+        PCSettings->setCurrentWidget(TSBasic);
+    }
+    if (!Params)
+        return;
+    Basic->LoadButtonAction();      // 2.
+    Paths->LoadModulePaths();       // 3.
+    HotKeys->OpenHotKeySets();      // 4.
+    Paths->LoadPictureFolders();    // 5.
+    Monitors->LoadSizes();          // 6.
+    Basic->LoadOutputSettings();    // 7.
+    Fonts->Load();                  // 8.
+    Basic->LoadSeparatorTenVerses();
+    Basic->LoadAllBooksSwitch();    // 9.
+    Paths->LoadScreenShotFolder();
+    Basic->LoadSongEndAndThumbs();
+    HotKeys->Load();                // 10.
+}
+
+// ===========================================================================
+// OK and Cancel
+
+void TSettingsForm::BBOkClick()
+{
+    // 1.
+    BBOk->setCursor(Qt::WaitCursor);
+    BBCancel->setCursor(Qt::WaitCursor);
+    if (Params) {
+        Basic->StoreButtonAction();     // 2.
+        Monitors->StoreOutputMonitor(); // 3.
+        Monitors->StoreCustomRect();    // 4.
+        Basic->StoreForeground();       // 5.
+        Monitors->StoreDefaultSize();   // 6.
+        Basic->StoreOutputSettings();   // 7. to 10.
+        Fonts->Store();                 // 11.
+        Paths->Store();                 // 12.
+        Basic->StoreThumbsMode();       // 13.
+        HotKeys->StoreHotKeys();        // 14.
+        Monitors->StoreMirrors();       // 15.
+        Basic->StoreColorAndSeparator(); // 16. and 17.
+        // 18. A failed write has shown its box; the catalogue is rebuilt all the same.
+        Params->Save();
+        // 19.
+        if (MainForm) {
+            const TPathList &paths = Params->BiblePaths;
+            MainForm->CurrentModuleFolder =
+                paths.isEmpty() ? QString() : FileUtils::toSlashes(ExpandDataPath(paths.Strings(0)));
+        }
+    }
+    // 20. The bottom panel shows the loader's progress from here on.
+    BBOk->hide();
+    BBCancel->hide();
+    // 21.
+    rebuildModuleCatalogue();
+    // 22.
+    done(mrOK);
+}
+
+void TSettingsForm::rebuildModuleCatalogue()
+{
+    TMainForm *main = MainForm;
+    if (!main || !Params)
+        return;
+    const int page = main->MainPageControl->currentIndex();
+    TClassesList<TModuleItem> previous;
+    main->TakeModuleItems(previous);
+    main->BuildModuleList(&previous);
+    main->LoadAllModules();
+    // The first translation's lists, whichever page is shown.
+    main->LoadBibleIndex(main->ModuleIndex);
+    main->StartSearchThreads();
+    main->SelectFirstItems();
+    main->LastClassIndex = -1;
+    main->LBClassClick();
+    main->SelectFirstItems();
+    main->UpdateSearchPanel(main->CTSBooks->TabIndex());
+    if (main->MainPageControl->currentIndex() != page) {
+        {
+            const QSignalBlocker block(main->MainPageControl);
+            main->MainPageControl->setCurrentIndex(page);
+        }
+        main->MainPageControlChange();
+    }
+    // What is left in `previous` (modules no longer configured) goes with it.
+}
+
+void TSettingsForm::BBCancelClick()
+{
+    done(mrCancel);
+}
+
+void TSettingsForm::reject()
+{
+    done(mrCancel);
+}
+
+void TSettingsForm::ActionCtrlF12Execute()
+{
+    // Stand-in until the translation editor exists: there is nothing to open.
+}
+
+// ===========================================================================
+// Destruction
+
+void TSettingsForm::FormDestroy()
+{
+    if (m_formDestroyed)
+        return;
+    m_formDestroyed = true;
+    // The dialog has no control for it, so it is written after Cancel too.
+    if (Params)
+        Params->Ini->WriteInteger(QStringLiteral("OutScreen"), QStringLiteral("PreviewLatency"),
+                                  Params->PreviewLatency);
+    Monitors->FreeTestScreen();
+    HotKeys->Release();
+    Monitors->ClearMirrorRows();
+    if (SettingsForm == this)
+        SettingsForm = nullptr;
+}
+
+// ===========================================================================
+// The loader's progress
+
+void TSettingsForm::followLoading()
+{
+    TMainForm *main = MainForm;
+    if (!main)
+        return;
+    connect(main, &TMainForm::loadingCaptionChanged, this, &TSettingsForm::SetLoadingText);
+    connect(main, &TMainForm::loadingStarted, this, &TSettingsForm::ShowSubProgress);
+    connect(main, &TMainForm::loadingProgressStarted, this, &TSettingsForm::StartSubProgress);
+    connect(main, &TMainForm::loadingProgressStepped, this, &TSettingsForm::StepSubProgress);
+    connect(main, &TMainForm::loadingFinished, this, &TSettingsForm::EndLoading);
+}
+
+void TSettingsForm::SetLoadingText(const QString &text)
+{
+    FLLoad->setText(text);
+    FLLoad->repaint();
+}
+
+void TSettingsForm::ShowSubProgress()
+{
+    PBSubTitle->show();
+    PBSubTitle->repaint();
+}
+
+void TSettingsForm::StartSubProgress(int total)
+{
+    PBSubTitle->setRange(0, std::max(total, 0));
+    PBSubTitle->setValue(0);
+    ShowSubProgress();
+}
+
+void TSettingsForm::StepSubProgress()
+{
+    PBSubTitle->setValue(std::min(PBSubTitle->value() + 1, PBSubTitle->maximum()));
+    PBSubTitle->repaint();
+}
+
+void TSettingsForm::EndLoading()
+{
+    PBSubTitle->hide();
+    SetLoadingText(QString());
+}
