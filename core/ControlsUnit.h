@@ -3,6 +3,7 @@
 // copies of menu items with their sub-menus, and small list, memo and key
 // helpers of the dialogs.
 #include <QChar>
+#include <QString>
 
 class QAction;
 class QKeyEvent;
@@ -26,6 +27,15 @@ bool VisualThemeActive();
 // boxes their frame, and a panel marked with Ctl3DHint loses its border. The
 // walk goes into panels, group boxes and the pages of tab and stacked widgets.
 void FixThemedBorders(QWidget *window);
+
+// The widget or action with its objectName, the name the language files
+// address it by.
+template <class T>
+T *Named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
 
 // Enables or disables every control inside `control`, through panels, group
 // boxes and pages; the control itself is left as it is.

@@ -4,6 +4,7 @@
 // history columns, the style column and the preview with the slide buttons.
 #include "mainwindow/Main.h"
 
+#include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
 
@@ -33,31 +34,24 @@
 
 namespace {
 
-template <class T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QWidget *panel(const char *name, QWidget *parent = nullptr)
 {
-    return named(new QWidget(parent), name);
+    return Named(new QWidget(parent), name);
 }
 
 QListWidget *newList(const char *name, QWidget *parent = nullptr)
 {
-    return named(new QListWidget(parent), name);
+    return Named(new QListWidget(parent), name);
 }
 
 QLineEdit *newEdit(const char *name, QWidget *parent = nullptr)
 {
-    return named(new QLineEdit(parent), name);
+    return Named(new QLineEdit(parent), name);
 }
 
 QToolButton *newButton(const char *name, const QString &text, const QString &hint, QWidget *parent = nullptr)
 {
-    auto *button = named(new QToolButton(parent), name);
+    auto *button = Named(new QToolButton(parent), name);
     button->setText(text);
     button->setToolTip(hint);
     button->setAutoRaise(true);
@@ -66,7 +60,7 @@ QToolButton *newButton(const char *name, const QString &text, const QString &hin
 
 QCheckBox *newCheck(const char *name, const QString &text, const QString &hint, QWidget *parent = nullptr)
 {
-    auto *box = named(new QCheckBox(text, parent), name);
+    auto *box = Named(new QCheckBox(text, parent), name);
     box->setToolTip(hint);
     return box;
 }
@@ -117,7 +111,7 @@ void TMainForm::CreateControls()
     auto *central = panel("Panel_Main", this);
     auto *layout = column(central, 2, 2);
 
-    MainPageControl = named(new QTabWidget(central), "MainPageControl");
+    MainPageControl = Named(new QTabWidget(central), "MainPageControl");
     TSBible = createBiblePage();
     TSText = createTextPage();
     MainPageControl->addTab(TSBible, QStringLiteral("&Библия"));
@@ -141,17 +135,17 @@ QWidget *TMainForm::createBiblePage()
 {
     auto *page = panel("TSBible");
     auto *layout = row(page, 2);
-    Splitter2 = named(new QSplitter(Qt::Horizontal, page), "Splitter2");
+    Splitter2 = Named(new QSplitter(Qt::Horizontal, page), "Splitter2");
     Splitter2->setChildrenCollapsible(false);
     layout->addWidget(Splitter2);
 
     // The class column: the class list at the top, its height remembered.
     Panel5 = panel("Panel5");
     auto *classes = column(Panel5);
-    Splitter1 = named(new QSplitter(Qt::Vertical, Panel5), "Splitter1");
+    Splitter1 = Named(new QSplitter(Qt::Vertical, Panel5), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
     Panel7 = panel("Panel7");
-    LBClass = named(new TNavListBox(Panel7), "LBClass");
+    LBClass = Named(new TNavListBox(Panel7), "LBClass");
     column(Panel7)->addWidget(LBClass);
     Splitter1->addWidget(Panel7);
     Splitter1->addWidget(panel("Panel8"));
@@ -164,7 +158,7 @@ QWidget *TMainForm::createBiblePage()
     // The verse column, with the search results docked at its bottom.
     auto *verseColumn = panel("Panel9");
     auto *verseLayout = column(verseColumn);
-    Splitter7 = named(new QSplitter(Qt::Vertical, verseColumn), "Splitter7");
+    Splitter7 = Named(new QSplitter(Qt::Vertical, verseColumn), "Splitter7");
     Splitter7->setChildrenCollapsible(false);
     QWidget *verses = listColumn("Panel11", "LBVerse", "EVersFastInput", LBVerse, EVersFastInput);
     static_cast<QBoxLayout *>(verses->layout())->insertWidget(0, createVerseListBar());
@@ -174,7 +168,7 @@ QWidget *TMainForm::createBiblePage()
     auto *results = column(PanelSearchRes);
     Panel45 = panel("Panel45", PanelSearchRes);
     auto *caption = row(Panel45);
-    LSearchResCount = named(new QLabel(Panel45), "LSearchResCount");
+    LSearchResCount = Named(new QLabel(Panel45), "LSearchResCount");
     SBHideSearchResult = newButton("SBHideSearchResult", QStringLiteral("X"), QString(), Panel45);
     LBSearchRes = newList("LBSearchRes", PanelSearchRes);
     caption->addWidget(buddyLabel(QStringLiteral("&Найдено:"), LBSearchRes, Panel45));
@@ -207,7 +201,7 @@ QWidget *TMainForm::listColumn(const char *panelName, const char *listName, cons
 {
     QWidget *owner = panel(panelName);
     auto *layout = column(owner);
-    list = named(new TNavListBox(owner), listName);
+    list = Named(new TNavListBox(owner), listName);
     edit = newEdit(editName, owner);
     layout->addWidget(list, 1);
     layout->addWidget(edit);
@@ -232,7 +226,7 @@ QWidget *TMainForm::createTextPage()
     headerRow->addWidget(SBAddTextToPlan);
     headerRow->addWidget(SBClearText);
     layout->addLayout(headerRow);
-    MText = named(new QPlainTextEdit(page), "MText");
+    MText = Named(new QPlainTextEdit(page), "MText");
     layout->addWidget(MText, 1);
     return page;
 }
@@ -243,15 +237,15 @@ QWidget *TMainForm::createModuleBar()
     auto *layout = row(Panel_MudulesSearch, 0, 4);
 
     PanelModulesSel = panel("PanelModulesSel", Panel_MudulesSearch);
-    CTSBooks = named(new TCoolTabSet(PanelModulesSel), "CTSBooks");
+    CTSBooks = Named(new TCoolTabSet(PanelModulesSel), "CTSBooks");
     CTSBooks->SetTwoSelTab(true);
     CTSBooks->SetBackGradient(true);
     CTSBooks->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     row(PanelModulesSel)->addWidget(CTSBooks);
-    PUBooks = named(new QMenu(this), "PUBooks");
+    PUBooks = Named(new QMenu(this), "PUBooks");
     auto *lengths = new QActionGroup(PUBooks);
-    N_LongName = named(new QAction(QStringLiteral("Длинное название"), lengths), "N_LongName");
-    N_ShortName = named(new QAction(QStringLiteral("Короткое название"), lengths), "N_ShortName");
+    N_LongName = Named(new QAction(QStringLiteral("Длинное название"), lengths), "N_LongName");
+    N_ShortName = Named(new QAction(QStringLiteral("Короткое название"), lengths), "N_ShortName");
     for (QAction *item : {N_LongName, N_ShortName}) {
         item->setCheckable(true);
         PUBooks->addAction(item);
@@ -263,10 +257,10 @@ QWidget *TMainForm::createModuleBar()
     // search box once it can be searched.
     PanelSearch = panel("PanelSearch", Panel_MudulesSearch);
     auto *search = row(PanelSearch);
-    NotebookSearch = named(new QStackedWidget(PanelSearch), "NotebookSearch");
+    NotebookSearch = Named(new QStackedWidget(PanelSearch), "NotebookSearch");
     auto *create = panel("Create");
     auto *createRow = row(create);
-    PBCreaIDX = named(new QProgressBar(create), "PBCreaIDX");
+    PBCreaIDX = Named(new QProgressBar(create), "PBCreaIDX");
     PBCreaIDX->setTextVisible(false);
     PBCreaIDX->setMaximumHeight(14);
     createRow->addWidget(new QLabel(QStringLiteral("Индекс:"), create));
@@ -297,14 +291,14 @@ QWidget *TMainForm::createPlanHistory()
 {
     PPlanHist = panel("PPlanHist");
     auto *layout = row(PPlanHist);
-    SplitterPlanHist = named(new QSplitter(Qt::Horizontal, PPlanHist), "SplitterPlanHist");
+    SplitterPlanHist = Named(new QSplitter(Qt::Horizontal, PPlanHist), "SplitterPlanHist");
     SplitterPlanHist->setChildrenCollapsible(false);
     layout->addWidget(SplitterPlanHist);
 
     PPlan = panel("PPlan");
     auto *plan = column(PPlan);
     auto *planHeader = new QHBoxLayout;
-    TBPlan = named(new QToolBar(PPlan), "TBPlan");
+    TBPlan = Named(new QToolBar(PPlan), "TBPlan");
     TBPlan->setIconSize(QSize(16, 16));
     const struct
     {
@@ -411,14 +405,14 @@ QWidget *TMainForm::createStylePanel()
     colours->addWidget(PngSBOpenFontSettSaveAs);
     layout->addLayout(colours);
 
-    CBAnimScheme = named(new QComboBox(Panel19), "CBAnimScheme");
+    CBAnimScheme = Named(new QComboBox(Panel19), "CBAnimScheme");
     CBAnimScheme->setToolTip(QStringLiteral("Шаблон слайда"));
     layout->addWidget(buddyLabel(QStringLiteral("&Шаблон слайда:"), CBAnimScheme, Panel19));
     layout->addWidget(CBAnimScheme);
 
     // Backgrounds: the slide and the common background as pictures that open
     // their pickers, the common background's switch and the small buttons.
-    GBBackGr = named(new QGroupBox(Panel19), "GBBackGr");
+    GBBackGr = Named(new QGroupBox(Panel19), "GBBackGr");
     auto *backgrounds = new QGridLayout(GBBackGr);
     backgrounds->setContentsMargins(4, 4, 4, 4);
     backgrounds->setSpacing(2);
@@ -465,7 +459,7 @@ QWidget *TMainForm::createStylePanel()
     layout->addWidget(GBBackGr);
     layout->addStretch(1);
 
-    ATB_GUI_FontSize = named(new QSlider(Qt::Horizontal, Panel19), "ATB_GUI_FontSize");
+    ATB_GUI_FontSize = Named(new QSlider(Qt::Horizontal, Panel19), "ATB_GUI_FontSize");
     ATB_GUI_FontSize->setRange(0, 10);
     ATB_GUI_FontSize->setPageStep(1);
     ATB_GUI_FontSize->setToolTip(QStringLiteral("Размер шрифта списков"));
@@ -481,12 +475,12 @@ QWidget *TMainForm::createPreviewPanel()
     Panel2 = panel("Panel2", area);
     Panel2->setFixedWidth(380);
     auto *layout = column(Panel2, 0, 2);
-    Label3D2 = named(new QLabel(QStringLiteral("Предварительный просмотр"), Panel2), "Label3D2");
-    Label3D21 = named(new QLabel(QStringLiteral("Окно Слайда"), Panel2), "Label3D21");
+    Label3D2 = Named(new QLabel(QStringLiteral("Предварительный просмотр"), Panel2), "Label3D2");
+    Label3D21 = Named(new QLabel(QStringLiteral("Окно Слайда"), Panel2), "Label3D21");
     Label3D2->hide();
     Label3D21->hide();
     // The captions come from the two labels (LocalizeMainTexts).
-    CTSSelectViewport = named(new TCoolTabSet(Panel2), "CTSSelectViewport");
+    CTSSelectViewport = Named(new TCoolTabSet(Panel2), "CTSSelectViewport");
     CTSSelectViewport->SetPosition(ctspBottom);
     CTSSelectViewport->Tabs()->AddStrings({QString(), QString()});
     CTSSelectViewport->SetTabIndex(0);
@@ -502,7 +496,7 @@ QWidget *TMainForm::createPreviewPanel()
     layout->addWidget(PreviewPanel, 1);
     auto *tabs = new QHBoxLayout;
     tabs->addWidget(CTSSelectViewport, 1);
-    Label3D13 = named(new QLabel(Panel2), "Label3D13");
+    Label3D13 = Named(new QLabel(Panel2), "Label3D13");
     Label3D13->hide();
     tabs->addWidget(Label3D13);
     layout->addLayout(tabs);
@@ -550,7 +544,7 @@ QWidget *TMainForm::createPreviewPanel()
     PreviewRealPanel->setAutoFillBackground(true);
     PreviewRealPanel->setPalette(dark);
     PreviewRealPanel->installEventFilter(this);
-    CTSRealViewport = named(new TCoolTabSet(Panel42), "CTSRealViewport");
+    CTSRealViewport = Named(new TCoolTabSet(Panel42), "CTSRealViewport");
     CTSRealViewport->SetPosition(ctspBottom);
     CTSRealViewport->Tabs()->Add(QString());
     CTSRealViewport->SetTabIndex(0);
@@ -563,10 +557,10 @@ QWidget *TMainForm::createPreviewPanel()
 
     // Over tab 1 and on the undocked strip: undock, dock. The menu's two
     // items that were never shown have no counterpart.
-    PMSelViewport = named(new QMenu(this), "PMSelViewport");
-    NUnDocSlideViewport = named(PMSelViewport->addAction(QStringLiteral("&Отсоединить окно слайда")),
+    PMSelViewport = Named(new QMenu(this), "PMSelViewport");
+    NUnDocSlideViewport = Named(PMSelViewport->addAction(QStringLiteral("&Отсоединить окно слайда")),
                                 "NUnDocSlideViewport");
-    NDocSlideViewport = named(PMSelViewport->addAction(QStringLiteral("&Совместить окно слайда с предпросмотром")),
+    NDocSlideViewport = Named(PMSelViewport->addAction(QStringLiteral("&Совместить окно слайда с предпросмотром")),
                               "NDocSlideViewport");
     CTSRealViewport->SetPopupMenu(PMSelViewport);
     return area;
@@ -574,7 +568,7 @@ QWidget *TMainForm::createPreviewPanel()
 
 void TMainForm::createMenu()
 {
-    MainMenu = named(new QMenuBar(this), "MainMenu");
+    MainMenu = Named(new QMenuBar(this), "MainMenu");
     setMenuBar(MainMenu);
 
     const auto menu = [this](const char *name, const QString &caption) {

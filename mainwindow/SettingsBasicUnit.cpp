@@ -26,30 +26,23 @@ int fieldNumber(const QString &text, int def)
     return NumberFormat::StrToIntDef(text, def);
 }
 
-template <class T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLabel *newLabel(const char *name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
 {
-    auto *label = named(new QLabel(text, parent), name);
+    auto *label = Named(new QLabel(text, parent), name);
     label->setBuddy(buddy);
     return label;
 }
 
 QLineEdit *newNumberEdit(const char *name, QWidget *parent)
 {
-    auto *edit = named(new QLineEdit(parent), name);
+    auto *edit = Named(new QLineEdit(parent), name);
     edit->setFixedWidth(48);
     return edit;
 }
 
 TRadioGroup *newRadioGroup(const char *name, const QString &caption, const QStringList &items, QWidget *parent)
 {
-    auto *group = named(new TRadioGroup(parent), name);
+    auto *group = Named(new TRadioGroup(parent), name);
     group->setTitle(caption);
     group->SetItems(items);
     return group;
@@ -142,27 +135,27 @@ TSettingsBasic::TSettingsBasic(TSettingsForm &form) : TSettingsPage(form)
     EHideSlideTime = newNumberEdit("EHideSlideTime", extra);
     LHideSlideTime = newLabel("LHideSlideTime", QStringLiteral("&Время скрывания слайда:"), extra, EHideSlideTime);
     LHideSlideTimeUnit = newLabel("LHideSlideTimeUnit", QStringLiteral("мс"), extra);
-    GBVersNum = named(new QGroupBox(QStringLiteral("&Номера стихов в цитате"), extra), "GBVersNum");
-    CBShowVersNum = named(new QCheckBox(QStringLiteral("Основной перевод"), GBVersNum), "CBShowVersNum");
+    GBVersNum = Named(new QGroupBox(QStringLiteral("&Номера стихов в цитате"), extra), "GBVersNum");
+    CBShowVersNum = Named(new QCheckBox(QStringLiteral("Основной перевод"), GBVersNum), "CBShowVersNum");
     CBShowExtQuoteVersNum =
-        named(new QCheckBox(QStringLiteral("Дополнительный перевод"), GBVersNum), "CBShowExtQuoteVersNum");
+        Named(new QCheckBox(QStringLiteral("Дополнительный перевод"), GBVersNum), "CBShowExtQuoteVersNum");
     auto *versNum = new QVBoxLayout(GBVersNum);
     versNum->addWidget(CBShowVersNum);
     versNum->addWidget(CBShowExtQuoteVersNum);
     CBSeparatorTenVerses =
-        named(new QCheckBox(QStringLiteral("Разделитель 10-ов стихов"), extra), "CBSeparatorTenVerses");
+        Named(new QCheckBox(QStringLiteral("Разделитель 10-ов стихов"), extra), "CBSeparatorTenVerses");
     RGThumbsMode = newRadioGroup("RGThumbsMode", QStringLiteral("&Режим миникартинок"),
                                  {QStringLiteral("Win Thumbs"), QStringLiteral("Встроенный")}, extra);
-    SBActiveFieldColor = named(new QToolButton(extra), "SBActiveFieldColor");
+    SBActiveFieldColor = Named(new QToolButton(extra), "SBActiveFieldColor");
     SBActiveFieldColor->setFixedSize(42, 22);
     LActiveFieldColor =
         newLabel("LActiveFieldColor", QStringLiteral("&Цвет активного поля ввода:"), extra, SBActiveFieldColor);
-    ESongsEndChunkPostText = named(new QLineEdit(extra), "ESongsEndChunkPostText");
+    ESongsEndChunkPostText = Named(new QLineEdit(extra), "ESongsEndChunkPostText");
     LSongsEndChunkPostText = newLabel("LSongsEndChunkPostText",
                                       QStringLiteral("&Выводить в конце последней части Песни:"), extra,
                                       ESongsEndChunkPostText);
     LSongsEndChunkPostText->setWordWrap(true);
-    CBLoadAllBooks = named(new QCheckBox(QStringLiteral("&Загружать Тексты в пямять"), extra), "CBLoadAllBooks");
+    CBLoadAllBooks = Named(new QCheckBox(QStringLiteral("&Загружать Тексты в пямять"), extra), "CBLoadAllBooks");
     CBLoadAllBooks->hide();
 
     ExtraColumn = new QVBoxLayout;

@@ -70,16 +70,9 @@ namespace {
 constexpr int ClientWidth = 548;
 constexpr int ClientHeight = 361;
 
-template <class T>
-T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
 QPushButton *newButton(const char *name, const QString &caption, const QString &hint, QWidget *parent)
 {
-    auto *button = named(new QPushButton(caption, parent), name);
+    auto *button = Named(new QPushButton(caption, parent), name);
     button->setToolTip(hint);
     return button;
 }
@@ -87,7 +80,7 @@ QPushButton *newButton(const char *name, const QString &caption, const QString &
 // A caption label and the label that shows a value after it.
 void addFindRow(QHBoxLayout *row, const char *captionName, const QString &caption, QLabel *value)
 {
-    row->addWidget(named(new QLabel(caption, value->parentWidget()), captionName));
+    row->addWidget(Named(new QLabel(caption, value->parentWidget()), captionName));
     row->addWidget(value);
     row->addSpacing(12);
 }
@@ -145,7 +138,7 @@ TSettingsForm::~TSettingsForm()
 
 void TSettingsForm::createControls()
 {
-    PCSettings = named(new QTabWidget(this), "PCSettings");
+    PCSettings = Named(new QTabWidget(this), "PCSettings");
     TSBasic = addSheet("TSBasic", QStringLiteral("&Основные"));
     TabSheet1 = addSheet("TabSheet1", QStringLiteral("Дополнительные"));
     TSPath = addSheet("TSPath", QStringLiteral("&Пути"));
@@ -165,7 +158,7 @@ void TSettingsForm::createControls()
     layout->addWidget(PCSettings, 1);
     layout->addWidget(createBottomPanel());
 
-    ActionCtrlF12 = named(new QAction(this), "ActionCtrlF12");
+    ActionCtrlF12 = Named(new QAction(this), "ActionCtrlF12");
     ActionCtrlF12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
     addAction(ActionCtrlF12);
     connect(ActionCtrlF12, &QAction::triggered, this, [this] { ActionCtrlF12Execute(); });
@@ -176,7 +169,7 @@ void TSettingsForm::createControls()
 
 QWidget *TSettingsForm::addSheet(const char *name, const QString &caption)
 {
-    QWidget *sheet = named(new QWidget, name);
+    QWidget *sheet = Named(new QWidget, name);
     PCSettings->addTab(sheet, caption);
     return sheet;
 }
@@ -197,16 +190,16 @@ void TSettingsForm::layOutSharedSheets()
 
 QWidget *TSettingsForm::createBottomPanel()
 {
-    Notebook = named(new QStackedWidget(this), "Notebook");
+    Notebook = Named(new QStackedWidget(this), "Notebook");
 
-    NotebookDefault = named(new QWidget, "Default");
-    FLLoad = named(new QLabel(NotebookDefault), "FLLoad");
+    NotebookDefault = Named(new QWidget, "Default");
+    FLLoad = Named(new QLabel(NotebookDefault), "FLLoad");
     QFont loadFont = FLLoad->font();
     loadFont.setBold(true);
     loadFont.setUnderline(true);
     FLLoad->setFont(loadFont);
     FLLoad->setAlignment(Qt::AlignCenter);
-    PBSubTitle = named(new QProgressBar(NotebookDefault), "PBSubTitle");
+    PBSubTitle = Named(new QProgressBar(NotebookDefault), "PBSubTitle");
     PBSubTitle->setTextVisible(false);
     PBSubTitle->setFixedHeight(13);
     PBSubTitle->hide();
@@ -227,10 +220,10 @@ QWidget *TSettingsForm::createBottomPanel()
     defaultRow->addWidget(BBCancel);
     Notebook->addWidget(NotebookDefault);
 
-    NotebookFind = named(new QWidget, "Find");
-    LFolder = named(new QLabel(NotebookFind), "LFolder");
-    LShowFold = named(new QLabel(NotebookFind), "LShowFold");
-    LFindText = named(new QLabel(NotebookFind), "LFindText");
+    NotebookFind = Named(new QWidget, "Find");
+    LFolder = Named(new QLabel(NotebookFind), "LFolder");
+    LShowFold = Named(new QLabel(NotebookFind), "LShowFold");
+    LFindText = Named(new QLabel(NotebookFind), "LFindText");
     BCancelSearch = newButton("BCancelSearch", QStringLiteral("&Отмена"), QString(), NotebookFind);
     auto *findRow = new QHBoxLayout(NotebookFind);
     findRow->setContentsMargins(4, 2, 4, 2);

@@ -1,9 +1,12 @@
 #pragma once
 // Small helpers shared by the test programs.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -33,6 +36,21 @@ void whenModal(std::function<void(T *)> act)
         }
     });
     timer->start();
+}
+
+// Serves events (worker threads' calls into this thread among them) until
+// done() holds; false after the limit.
+inline bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 #include <csignal>

@@ -12,6 +12,8 @@
 #include "modules/CacheModuleUnit.h"
 #include "platform/MessageBoxUnit.h"
 
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/modules/ModuleSamples.h"
 
@@ -19,7 +21,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
@@ -27,31 +28,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 using namespace BibleQtSamples;
 
 namespace {
-
-// Serves events (the builder's and the search threads' calls into this
-// thread) until done() holds; false after a generous limit.
-bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // The songs page as the catalogue and the module tabs see it: it claims
 // songbooks, records what it is asked and refuses a module when told to.
@@ -204,7 +188,7 @@ protected:
         params->BiblePaths.Add("Modules/Alpha/", true);
         TMainForm form;
         startUp(form);
-        EXPECT_TRUE(waitUntil([&] { return allSearchable(form); }));
+        EXPECT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
         return data + "Modules/Alpha/lumiscript.idx";
     }
 
@@ -220,15 +204,6 @@ protected:
         file.write(bytes);
         file.flush();
         ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
-    }
-
-    static bool allSearchable(TMainForm &form)
-    {
-        for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
-            for (const TModuleItem *item : *list)
-                if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
-                    return false;
-        return true;
     }
 
     QByteArray settingsFile() const
@@ -285,7 +260,7 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
             for (const TModuleItem *item : *list)
                 EXPECT_TRUE(item->NeedsIndex) << item->Name.toStdString();
         ASSERT_NE(form.IndexThread(), nullptr);
-        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+        ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
         QList<TReferenceList> results;
         QObject::connect(&form, &TMainForm::searchDone,
@@ -309,7 +284,7 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
     EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
     for (const TModuleItem *item : form.BibleModules)
         EXPECT_TRUE(item->Cached) << item->Name.toStdString();
-    EXPECT_TRUE(allSearchable(form));
+    EXPECT_TRUE(AllModulesSearchable(form));
     form.StopIndexThread();
     QList<qint64> after;
     for (const QString &index : {data + "Modules/Alpha/lumiscript.idx", outside + "Beta/lumiscript.idx",
@@ -336,7 +311,7 @@ TEST_F(Catalogue, ADamagedIndexIsBuiltAgainAndItsModuleSearchableOnceMore)
     QObject::connect(&form, &TMainForm::searchDone,
                      [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
     damaged->Search(QStringLiteral("агнец "));
-    ASSERT_TRUE(waitUntil([&] { return alpha->SearchThread != damaged && allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return alpha->SearchThread != damaged && AllModulesSearchable(form); }));
     alpha->SearchThread->Search(QStringLiteral("агнец "));
     ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
     EXPECT_EQ(results.back().size(), 2);
@@ -398,7 +373,7 @@ TEST_F(Catalogue, TheBuilderIsStoppedBeforeTheListsItReadsAreTaken)
         EXPECT_EQ(item->SearchThread, nullptr);
     form.BuildModuleList(&reuse);
     form.StartSearchThreads();
-    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 }
 
 TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
@@ -526,7 +501,7 @@ TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
         TModuleItem *alpha = form.BibleModules[0];
         EXPECT_TRUE(alpha->Searchable);
         ASSERT_NE(alpha->SearchThread, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+        ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
         QList<TReferenceList> results;
         QObject::connect(&form, &TMainForm::searchDone,
                          [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
@@ -541,7 +516,7 @@ TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
 
     TMainForm form;
     startUp(form);
-    EXPECT_TRUE(allSearchable(form));
+    EXPECT_TRUE(AllModulesSearchable(form));
     form.StopIndexThread();
     EXPECT_EQ(QFileInfo(indexFile).lastModified().toMSecsSinceEpoch(), builtAt);
 }
@@ -717,7 +692,7 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
     EXPECT_TRUE(form.BibleModules[1]->Loaded);
     EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 2);
     EXPECT_EQ(form.MainPageControl->currentIndex(), 0);
-    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
     // The same folder again, changed meanwhile: copy, overwrite, and the
     // catalogue shows the new files, not the record it had.
@@ -732,7 +707,7 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
     EXPECT_EQ(params->BiblePaths.Count(), 2);
     ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
     EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. обновлённый в начале");
-    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
     // Refusing to overwrite leaves everything as it was.
     writeModule(source, "Новый модуль 3", "НМ", "третий");
@@ -881,7 +856,7 @@ TEST_F(Installation, ASongbookFileIsCopiedOrItsSongsImported)
     ASSERT_EQ(songs->FModules.Count(), 1);
     EXPECT_EQ(songs->FModules[0]->Path, data + "Modules/Hymns.lmm");
     EXPECT_EQ(form.ActivePluginFrame(), songs);
-    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
     // A new edition over the installed one: the page shows the new songs.
     writeSongbook(outside + "Hymns.lmm", "Осанна");
@@ -914,7 +889,7 @@ TEST_F(Installation, ASongbookFileIsCopiedOrItsSongsImported)
 
     // A songbook the page saved goes to the builder again.
     TModuleItem *hymns = songs->FModules[0];
-    ASSERT_TRUE(waitUntil([&] { return allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
     hymns->Songs->Get(0)->Parts.Get(0)->Text = QStringLiteral("Новые слова");
     TCacheModule cache;
     ASSERT_TRUE(cache.SaveModule(hymns));
@@ -926,7 +901,7 @@ TEST_F(Installation, ASongbookFileIsCopiedOrItsSongsImported)
     TModuleSearchThread *before = hymns->SearchThread;
     songs->StartModuleSearch(hymns);
     EXPECT_TRUE(hymns->NeedsIndex);
-    ASSERT_TRUE(waitUntil([&] { return hymns->SearchThread != before && allSearchable(form); }));
+    ASSERT_TRUE(waitUntil([&] { return hymns->SearchThread != before && AllModulesSearchable(form); }));
 }
 
 TEST_F(Installation, DroppingOnTheWindowInstallsOnceTheDropIsOver)

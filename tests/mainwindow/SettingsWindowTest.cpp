@@ -19,6 +19,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
 
+#include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -26,7 +27,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -37,7 +37,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -67,6 +66,25 @@ void retype(QLineEdit *edit, const QString &keys)
     }
 }
 
+// Every field of the first two pages away from its default, the colour
+// chosen in the chooser.
+void changeEveryField(TSettingsBasic &basic, const QColor &color)
+{
+    basic.RGButAction->SetItemIndex(0);
+    basic.RGForeground->SetItemIndex(1);
+    retype(basic.EPercFill, "55");
+    retype(basic.EAnimFreq, "60");
+    retype(basic.ECrossfadeTime, "300");
+    retype(basic.EHideSlideTime, "400");
+    basic.CBShowVersNum->click();
+    basic.CBShowExtQuoteVersNum->click();
+    basic.CBSeparatorTenVerses->click();
+    basic.RGThumbsMode->SetItemIndex(1);
+    retype(basic.ESongsEndChunkPostText, "end");
+    ScopedColorDialogAnswer chooser(color);
+    basic.SBActiveFieldColor->click();
+}
+
 QString checkedItem(const TRadioGroup *group)
 {
     return group->ItemText(group->ItemIndex());
@@ -87,28 +105,6 @@ QStringList iniText(const TMemIniFile &ini)
         if (!ini.ReadSectionValues(section).isEmpty())
             text << "[" + section + "]" << ini.ReadSectionValues(section);
     return text;
-}
-
-bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-bool allSearchable(TMainForm &form)
-{
-    for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
-        for (const TModuleItem *item : *list)
-            if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
-                return false;
-    return true;
 }
 
 // The settings the dialog's first two pages show, as the store holds them.
@@ -359,21 +355,8 @@ TEST_F(SettingsDialog, CancelAfterChangingEveryFieldStoresNothingButThePreviewLa
     const QByteArray fileBefore = settingsFile();
     {
         TSettingsForm dialog;
-        TSettingsBasic &basic = *dialog.Basic;
-        basic.RGButAction->SetItemIndex(0);
-        basic.RGForeground->SetItemIndex(1);
-        retype(basic.EPercFill, "55");
-        retype(basic.EAnimFreq, "60");
-        retype(basic.ECrossfadeTime, "300");
-        retype(basic.EHideSlideTime, "400");
-        basic.CBShowVersNum->click();
-        basic.CBShowExtQuoteVersNum->click();
-        basic.CBSeparatorTenVerses->click();
-        basic.RGThumbsMode->SetItemIndex(1);
-        retype(basic.ESongsEndChunkPostText, "end");
-        ScopedColorDialogAnswer chooser(QColor(1, 2, 3));
-        basic.SBActiveFieldColor->click();
-        ASSERT_EQ(basic.ActiveFieldColor(), 0x030201u);
+        changeEveryField(*dialog.Basic, QColor(1, 2, 3));
+        ASSERT_EQ(dialog.Basic->ActiveFieldColor(), 0x030201u);
         dialog.BBCancelClick();
         EXPECT_EQ(dialog.result(), 2);
     }
@@ -394,20 +377,7 @@ TEST_F(SettingsDialog, OkWritesEveryFieldAndTheNextStartReadsThemBack)
     addBibleStyle();
     {
         TSettingsForm dialog;
-        TSettingsBasic &basic = *dialog.Basic;
-        basic.RGButAction->SetItemIndex(0);
-        basic.RGForeground->SetItemIndex(1);
-        retype(basic.EPercFill, "55");
-        retype(basic.EAnimFreq, "60");
-        retype(basic.ECrossfadeTime, "300");
-        retype(basic.EHideSlideTime, "400");
-        basic.CBShowVersNum->click();
-        basic.CBShowExtQuoteVersNum->click();
-        basic.CBSeparatorTenVerses->click();
-        basic.RGThumbsMode->SetItemIndex(1);
-        retype(basic.ESongsEndChunkPostText, "end");
-        ScopedColorDialogAnswer chooser(QColor(0x11, 0x22, 0x33));
-        basic.SBActiveFieldColor->click();
+        changeEveryField(*dialog.Basic, QColor(0x11, 0x22, 0x33));
         dialog.BBOkClick();
         EXPECT_EQ(dialog.result(), 1);
         EXPECT_TRUE(dialog.BBOk->isHidden());
@@ -511,7 +481,7 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
     EXPECT_EQ(main->MainPageControl->currentIndex(), 1);
     EXPECT_EQ(main->BibleModules.Count(), 2);
     ASSERT_NE(main->IndexThread(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return allSearchable(*main); }));
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*main); }));
 }
 
 } // namespace

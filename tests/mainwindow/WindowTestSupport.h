@@ -1,9 +1,10 @@
 #pragma once
 // What the main window's tests share: the sample slide template in the data
-// folder, which every display style lays its text out with, and a settings
-// store beside it.
+// folder, which every display style lays its text out with, a settings store
+// beside it, and whether every module of the catalogue can be searched.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
 #include "output/SlideObjectsUnit.h"
 
 #include <QDir>
@@ -29,4 +30,14 @@ inline std::unique_ptr<TParams> InstallSampleSettings(const QSize &firstMonitor)
     auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), firstMonitor);
     Params = params.get();
     return params;
+}
+
+// Every module of the window's lists has its current word index and search thread.
+inline bool AllModulesSearchable(TMainForm &form)
+{
+    for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
+        for (const TModuleItem *item : *list)
+            if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
+                return false;
+    return true;
 }
