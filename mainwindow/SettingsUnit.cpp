@@ -163,7 +163,10 @@ void TSettingsForm::createControls()
     addAction(ActionCtrlF12);
     connect(ActionCtrlF12, &QAction::triggered, this, [this] { ActionCtrlF12Execute(); });
 
-    connect(PCSettings, &QTabWidget::currentChanged, this, [this] { Monitors->PCSettingsChange(); });
+    // The part is the connection's context: the page control still changes
+    // its page while the dialog's controls go, after the parts.
+    TSettingsMonitors *monitors = Monitors.get();
+    connect(PCSettings, &QTabWidget::currentChanged, monitors, [monitors] { monitors->PCSettingsChange(); });
     TSPath->installEventFilter(this);
 }
 
@@ -241,7 +244,7 @@ QWidget *TSettingsForm::createBottomPanel()
 bool TSettingsForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The paths page is shown: by a tab click, or with the dialog opened on it.
-    if (watched == TSPath && event->type() == QEvent::Show)
+    if (watched == TSPath && event->type() == QEvent::Show && Paths)
         Paths->TSPathShow();
     return QDialog::eventFilter(watched, event);
 }
