@@ -20,8 +20,7 @@
 #include "platform/MonitorsUnit.h"
 
 #include "tests/TestSupport.h"
-#include "tests/core/DataFolderFixture.h"
-#include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/NavigationFixture.h"
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QAction>
@@ -129,30 +128,24 @@ struct BasicSettings
     bool operator==(const BasicSettings &) const = default;
 };
 
-class SettingsDialog : public LocalizeEngineTest
+class SettingsDialog : public StartedWindow
 {
 protected:
     SettingsDialog() : monitors({QRect(0, 0, 1600, 1000)}) {}
 
     void SetUp() override
     {
-        LocalizeEngineTest::SetUp();
+        StartedWindow::SetUp();
         savedTexts = SettingsTextMessages;
-        InstallAnimSchemeFactory();
-        ASSERT_TRUE(InstallSampleTemplate());
-        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
-        Params = params.get();
     }
     void TearDown() override
     {
-        main.reset();
+        // The live window goes after the main window that drives it.
+        form.reset();
         live.reset();
         SlideForm = nullptr;
-        Params = nullptr;
-        params.reset();
-        ReleasePluginFrameList();
         SettingsTextMessages = savedTexts;
-        LocalizeEngineTest::TearDown();
+        StartedWindow::TearDown();
     }
 
     // The Bible style as the main window makes it, current.
@@ -183,20 +176,14 @@ protected:
         params->CustomHeight = 360;
         live = std::make_unique<TSlideForm>();
         SlideForm = live.get();
-        main.reset(CreateMainForm());
-        main->show();
-        QCoreApplication::processEvents();
+        startWindow();
     }
 
     QByteArray settingsFile() const { return readFile("Lumiscript.ini"); }
 
     Monitors::TScopedMonitors monitors;
     QStringList savedTexts;
-    std::unique_ptr<TParams> params;
     std::unique_ptr<TSlideForm> live;
-    std::unique_ptr<TMainForm> main;
-    // No box waits for an answer.
-    ScopedMessageBoxRecorder unexpectedBoxes;
 };
 
 TEST_F(SettingsDialog, ItHasItsPagesAndControlsAndIsTheSettingsFormWhileItExists)
@@ -302,7 +289,7 @@ TEST_F(SettingsDialog, NumberFieldsTakeDigitsAndOkStoresTheirValues)
     writeModule("RST", "свет");
     params->AnimTimerFreq = 60;
     startMainWindow();
-    ASSERT_NE(main->OutScrControl, nullptr);
+    ASSERT_NE(form->OutScrControl, nullptr);
     EXPECT_EQ(live->TimerInterval(), 16);
 
     using Field = QLineEdit *TSettingsBasic::*;
@@ -431,15 +418,15 @@ TEST_F(SettingsDialog, OkWithoutModulePathsLeavesNoCurrentModuleAndStillRebuilds
 {
     writeModule("RST", "свет");
     startMainWindow();
-    ASSERT_EQ(main->BibleModules.Count(), 1);
-    ASSERT_FALSE(main->CurrentModuleFolder.isEmpty());
+    ASSERT_EQ(form->BibleModules.Count(), 1);
+    ASSERT_FALSE(form->CurrentModuleFolder.isEmpty());
     params->BiblePaths.Clear();
     TSettingsForm dialog;
     dialog.BBOkClick();
-    EXPECT_TRUE(main->CurrentModuleFolder.isEmpty());
-    EXPECT_TRUE(main->BibleModules.isEmpty());
-    EXPECT_EQ(main->CTSBooks->Tabs()->Count(), 0);
-    EXPECT_EQ(main->LBBook->count(), 0);
+    EXPECT_TRUE(form->CurrentModuleFolder.isEmpty());
+    EXPECT_TRUE(form->BibleModules.isEmpty());
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
+    EXPECT_EQ(form->LBBook->count(), 0);
     EXPECT_FALSE(settingsFile().contains("Modules/RST/"));
 }
 
@@ -450,8 +437,8 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
     params->BiblePaths.Add("Modules/Big/", true);
     writeModule("Small", "мир");
     startMainWindow();
-    ASSERT_NE(main->IndexThread(), nullptr);
-    main->ShowPage(1);
+    ASSERT_NE(form->IndexThread(), nullptr);
+    form->ShowPage(1);
 
     TSettingsForm dialog;
     struct Seen
@@ -460,9 +447,9 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
         bool buttonsHidden, barShown, builderStopped;
     };
     QList<Seen> seen;
-    QObject::connect(main.get(), &TMainForm::loadingCaptionChanged, [&] {
+    QObject::connect(form.get(), &TMainForm::loadingCaptionChanged, [&] {
         seen.append({dialog.FLLoad->text(), dialog.BBOk->isHidden() && dialog.BBCancel->isHidden(),
-                     dialog.PBSubTitle->isVisibleTo(&dialog), main->IndexThread() == nullptr});
+                     dialog.PBSubTitle->isVisibleTo(&dialog), form->IndexThread() == nullptr});
     });
     dialog.BBOkClick();
 
@@ -478,10 +465,10 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
     EXPECT_TRUE(dialog.PBSubTitle->isHidden());
     EXPECT_TRUE(dialog.FLLoad->text().isEmpty());
 
-    EXPECT_EQ(main->MainPageControl->currentIndex(), 1);
-    EXPECT_EQ(main->BibleModules.Count(), 2);
-    ASSERT_NE(main->IndexThread(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*main); }));
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(form->BibleModules.Count(), 2);
+    ASSERT_NE(form->IndexThread(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
 }
 
 } // namespace
