@@ -4,11 +4,13 @@
 // preview follow.
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SettingsUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
 
+#include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/output/TestFonts.h"
@@ -35,12 +37,12 @@ protected:
         ASSERT_TRUE(loadTestFonts());
         params = InstallSampleSettings(QSize(1920, 1080));
         ASSERT_TRUE(params);
+        // Without a module start-up opens the settings on the paths page.
+        whenModal<TSettingsForm>([](TSettingsForm *settings) { settings->BBCancelClick(); });
         form.reset(CreateMainForm());
         form->show();
         QCoreApplication::processEvents();
         ASSERT_NE(form->PreviewForm, nullptr);
-        // Start-up's word that there is no module.
-        boxes.shown.clear();
     }
 
     void TearDown() override
