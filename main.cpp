@@ -71,6 +71,8 @@ int run()
     // Start-up proper.
     QApplication::setQuitOnLastWindowClosed(false);
     ResolveFolders();
+    // Said once, before the splash: the run goes on without a data folder.
+    ReportDataFolderError();
     DeleteStartupLog();
     // The language chosen in the settings file, before the first window.
     LoadStartupLanguage();

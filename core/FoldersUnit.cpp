@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,14 @@ QString ProgramFolder;
 QString DataFolder;
 
 namespace {
+
+QString g_dataFolderError;
+
+// Shown before any language is loaded; language files would live in the
+// very folder that is missing.
+const char *const DataFolderErrorText =
+    "Не удалось создать папку данных программы:\n%1\n\n%2\n\n"
+    "Настройки, языки, шаблоны и установленные модули не будут сохранены.";
 
 QString withSlash(const QString &folder)
 {
@@ -100,8 +109,23 @@ void ResolveFolders(const FolderEnvironment &env)
     const ResolvedFolders f = ComputeFolders(env);
     ProgramFolder = f.programFolder;
     DataFolder = f.dataFolder;
-    if (!DataFolder.isEmpty() && !QFileInfo::exists(DataFolder))
-        QDir().mkdir(DataFolder);
+    g_dataFolderError.clear();
+    // A new account may lack the user's data location itself.
+    if (!DataFolder.isEmpty())
+        FileUtils::makeFolderPath(DataFolder, &g_dataFolderError);
+}
+
+QString DataFolderError()
+{
+    return g_dataFolderError;
+}
+
+void ReportDataFolderError()
+{
+    if (g_dataFolderError.isEmpty())
+        return;
+    ShowMessageBox(QString::fromUtf8(DataFolderErrorText).arg(QDir::toNativeSeparators(DataFolder), g_dataFolderError),
+                   ApplicationTitle(), MsgIcon::Error, MsgButtons::OK);
 }
 
 void ResolveFolders()

@@ -31,11 +31,20 @@ ResolvedFolders ComputeFolders(const FolderEnvironment &env);
 FolderEnvironment CurrentFolderEnvironment();
 
 // Sets ProgramFolder and DataFolder for the running program and creates the
-// data folder (one level) when it is missing; a failure to create it shows up
-// later, where files in it are read or written. Calling it again gives the same values.
+// data folder, with every missing folder above it (new folders readable by
+// their owner only), when it is missing. A folder that cannot be made is kept
+// in DataFolderError for ReportDataFolderError. Calling it again gives the
+// same values.
 void ResolveFolders();
 // The same for a given environment (tests).
 void ResolveFolders(const FolderEnvironment &env);
+
+// Why the last ResolveFolders could not make the data folder (the folder that
+// failed and the system's reason), or "" when the data folder exists.
+QString DataFolderError();
+// Tells the user that the data folder could not be made: where, why, and that
+// nothing will be kept; the start-up calls it once. Nothing when it exists.
+void ReportDataFolderError();
 
 // The user's data location with a trailing '/', or "" when the system gives none.
 QString GetSpecialFolderPath();

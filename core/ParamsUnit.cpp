@@ -517,6 +517,10 @@ void TParams::UpdateIniFile()
     try {
         Ini->UpdateFile();
     } catch (const std::exception &) {
+        // A data folder that could not be made was reported at start: every
+        // save into it fails for the reason given then.
+        if (!DataFolderError().isEmpty() && Ini->FileName().startsWith(DataFolder))
+            return;
         // The memory copy keeps every change; the next flush writes them again.
         ShowMessageBox(ErrorTexts.value(0) + ExceptionText(std::current_exception()), ErrorTexts.value(1),
                        MsgIcon::Warning);

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
 namespace FileUtils {
 
 QString toSlashes(const QString &path)
@@ -138,6 +143,38 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
 bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions, QString *error)
 {
     return writeAtomic(path, data, &permissions, error);
+}
+
+bool makeFolderPath(const QString &path, QString *error)
+{
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    // The folders to make, the innermost first.
+    const auto fail = [error](const QString &f, int reason) {
+        if (error)
+            *error = f + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+        return false;
+    };
+    // The folders to make, the outermost first.
+    QStringList missing;
+    for (QString f = folder; !QFileInfo::exists(f);) {
+        missing.prepend(f);
+        const QString up = QFileInfo(f).path();
+        if (up == f)
+            break;
+        f = up;
+    }
+    if (missing.isEmpty() && !QFileInfo(folder).isDir())
+        return fail(folder, ENOTDIR);
+    for (const QString &f : missing) {
+        if (::mkdir(QFile::encodeName(f).constData(), S_IRWXU) == 0)
+            continue;
+        // Made meanwhile by someone else: as good as made here.
+        const int reason = errno;
+        if (reason == EEXIST && QFileInfo(f).isDir())
+            continue;
+        return fail(f, reason);
+    }
+    return true;
 }
 
 bool readWholeFile(const QString &path, QByteArray &data, QString *error)

@@ -39,6 +39,12 @@ bool sameEntry(const QString &a, const QString &b);
 // links; false when either does not exist, and for the folder itself.
 bool liesInside(const QString &path, const QString &folder);
 
+// Creates the folder with every folder above it that is missing; each folder
+// made here is readable by its owner only, folders that exist keep their
+// permissions. False when the folder cannot be made: *error then names the
+// folder that failed and the system's reason.
+bool makeFolderPath(const QString &path, QString *error = nullptr);
+
 // Reads a whole file; false (with *error) when it cannot be opened or read.
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
 

@@ -1,9 +1,13 @@
 #include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "platform/MessageBoxUnit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 struct FolderCase
@@ -69,6 +73,114 @@ TEST(Folders, ResolveCreatesTheDataFolderOnce)
     log.close();
     DeleteStartupLog();
     EXPECT_FALSE(log.exists());
+}
+
+namespace {
+
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The program's folders for one test, put back afterwards.
+class FolderGlobals : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        m_program = ProgramFolder;
+        m_data = DataFolder;
+    }
+    void TearDown() override
+    {
+        ProgramFolder = m_program;
+        DataFolder = m_data;
+        // Leaves no error behind for the tests that follow.
+        FolderEnvironment env;
+        env.executablePath = root.filePath("Lumiscript");
+        env.commonDataPath = root.path();
+        ResolveFolders(env);
+        ProgramFolder = m_program;
+        DataFolder = m_data;
+    }
+    FolderEnvironment environment(const QString &dataLocation) const
+    {
+        FolderEnvironment env;
+        env.executablePath = root.filePath("bin/Lumiscript");
+        env.commonDataPath = dataLocation;
+        env.major = 2;
+        env.minor = 3;
+        return env;
+    }
+    QTemporaryDir root;
+
+private:
+    QString m_program, m_data;
+};
+
+} // namespace
+
+TEST_F(FolderGlobals, ANewAccountGetsItsWholeDataPathReadableByItsOwnerOnly)
+{
+    // A home folder without ".local/share" yet.
+    const QString home = root.filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+    ScopedMessageBoxRecorder boxes;
+    ResolveFolders(environment(home + "/.local/share"));
+    EXPECT_EQ(DataFolder, home + "/.local/share/Lumiscript V2.3/");
+    EXPECT_EQ(DataFolderError(), QString());
+    for (const QString &made : {home + "/.local", home + "/.local/share", DataFolder})
+        EXPECT_EQ(modeOf(made), 0700) << made.toStdString();
+    EXPECT_EQ(modeOf(home), 0755);
+    ReportDataFolderError();
+
+    // The settings of the first run reach the new folder at its end.
+    {
+        TParams params;
+        params.width = 777;
+    }
+    QFile settings(DataFolder + "Lumiscript.ini");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("width=777"));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
+{
+    // A file where a folder of the path should be.
+    QFile blocker(root.filePath("home"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScopedMessageBoxRecorder boxes;
+    // As at start: the language engine and the entry point both resolve.
+    ResolveFolders(environment(root.filePath("home/.local/share")));
+    ResolveFolders(environment(root.filePath("home/.local/share")));
+    const QString error = DataFolderError();
+    EXPECT_TRUE(error.startsWith(root.filePath("home/.local") + ": ")) << error.toStdString();
+    EXPECT_GT(error.size(), root.filePath("home/.local").size() + 2);
+    EXPECT_TRUE(QFileInfo(root.filePath("home")).isFile());
+    ReportDataFolderError();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains(root.filePath("home/.local/share/Lumiscript V2.3/")));
+    EXPECT_TRUE(boxes.shown[0].text.contains(error));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+
+    // The program goes on; its settings cannot be kept, which was said already.
+    {
+        TParams params;
+        params.UpdateIniFile();
+    }
+    EXPECT_EQ(boxes.shown.size(), 1);
+
+    // Elsewhere a failing save is still reported.
+    {
+        TParams elsewhere(root.filePath("home/Lumiscript.ini"), QSize(800, 600));
+        elsewhere.UpdateIniFile();
+    }
+    EXPECT_EQ(boxes.shown.size(), 3);
 }
 
 TEST(Folders, ExpandAndCollapse)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,4 +64,39 @@ TEST(FileUtils, SameEntryAndLiesInsideSeeThroughSpellingAndLinks)
         EXPECT_EQ(FileUtils::sameEntry(a, b), c.same) << c.a << " vs " << c.b;
         EXPECT_EQ(FileUtils::liesInside(a, b), c.inside) << c.a << " in " << c.b;
     }
+}
+
+TEST(FileUtils, MakeFolderPathLeavesWhatExistsAndNamesWhatFails)
+{
+    QTemporaryDir root;
+    const QString base = root.path() + '/';
+    ASSERT_TRUE(QDir().mkpath(base + "old"));
+    QFile file(base + "file");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QFileDevice::Permissions oldPermissions = QFile::permissions(base + "old");
+
+    QString error;
+    EXPECT_TRUE(FileUtils::makeFolderPath(base + "old", &error));
+    EXPECT_TRUE(FileUtils::makeFolderPath(base + "old/a/b/", &error));
+    EXPECT_TRUE(QFileInfo(base + "old/a/b").isDir());
+    EXPECT_EQ(QFile::permissions(base + "old"), oldPermissions);
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char *made : {"old/a", "old/a/b"}) {
+        EXPECT_EQ(QFile::permissions(base + made) & owner, owner) << made;
+        EXPECT_EQ(QFile::permissions(base + made) & others, QFileDevice::Permissions()) << made;
+    }
+
+    const struct
+    {
+        const char *path, *failing;
+    } cases[] = {{"file", "file"}, {"file/a/b", "file/a"}};
+    for (const auto &c : cases) {
+        error.clear();
+        EXPECT_FALSE(FileUtils::makeFolderPath(base + c.path, &error)) << c.path;
+        EXPECT_TRUE(error.startsWith(base + c.failing + ": ")) << error.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(base + "file").isFile());
 }
