@@ -763,6 +763,11 @@ public:
     // Refills LBClass for module `index` (or, on demand, from the current
     // module folder) and points the class book lists at its books.
     bool LoadBibleIndex(int index);
+    // Before module records are freed or the class list is replaced: the
+    // book rows, the class book lists and the second translation's book
+    // point into the records, so they are let go; the class click
+    // (LastClassIndex is reset) fills the book list again.
+    void DropBookRows();
     // On demand: the file offsets of the book's chapters go into the items of LBChapter.
     bool IndexBookChapters(const QString &bookFile);
     // On demand: appends the verses of the chapter selected in LBChapter to the list.
@@ -969,6 +974,8 @@ private:
                         QLineEdit *&edit);
     // The plan panel's share of the plan/history panel (before start-up ends).
     void applyPlanWidth();
+    // The plan panel's width that the stored share gives the plan and history panel.
+    int sharedPlanWidth() const;
     // The verse list's selected rows, ascending.
     QList<int> selectedVerseRows() const;
     // The navigation lists as the list boxes they are made as.

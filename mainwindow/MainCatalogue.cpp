@@ -68,6 +68,8 @@ void TMainForm::WakeIndexThread()
 void TMainForm::TakeModuleItems(TClassesList<TModuleItem> &target)
 {
     StopIndexThread();
+    // The caller may free any of them from now on.
+    DropBookRows();
     const auto take = [&target](TClassesList<TModuleItem> &list) {
         for (qsizetype i = 0; i < list.Count(); ++i) {
             if (TModuleItem *item = list.Get(i)) {
@@ -98,6 +100,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
     if (Params)
         LoadAllBooks = Params->loadallbooks;
     CTSBooks->Clear();
+    DropBookRows();
     BibleModules.Clear();
     if (PluginFrameList)
         for (TPluginFrame *frame : *PluginFrameList)

@@ -8,6 +8,7 @@
 #include "core/ParamsUnit.h"
 #include "core/ProgressUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/VerseListUnit.h"
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
@@ -267,9 +268,14 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         LoadBibleIndex(ModuleIndex);
         StartSearchThreads();
         UpdateSearchPanel(ModuleIndex);
+        // The lists are filled from the records the catalogue holds now; a
+        // class row the module no longer has gives way to the first.
         LastClassIndex = -1;
-        if (classRow >= 0 && classRow < LBClass->count())
-            LBClass->setCurrentRow(classRow);
+        SelectRowSilently(LBClass, classRow >= 0 && classRow < LBClass->count() ? classRow
+                                   : LBClass->count() > 0                      ? 0
+                                                                               : -1);
+        LBClassClick();
+        SelectFirstItems();
         if (const TModuleItem *module = CurrentModule())
             CurrentModuleFolder = module->Path;
     } else if (ActivePluginFrame()) {

@@ -296,6 +296,9 @@ QWidget *TMainForm::createPlanHistory()
     layout->addWidget(SplitterPlanHist);
 
     PPlan = panel("PPlan");
+    // As narrow as its stored share asks: the lists are cut and the toolbar's
+    // buttons go into its "»" menu.
+    PPlan->setMinimumWidth(1);
     auto *plan = column(PPlan);
     auto *planHeader = new QHBoxLayout;
     TBPlan = Named(new QToolBar(PPlan), "TBPlan");

@@ -479,13 +479,19 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+int TMainForm::sharedPlanWidth() const
+{
+    const int total = PPlanHist->width();
+    return qMin(int(std::trunc(float(total) * Params->PlanWidth)), total - SplitterPlanHist->handleWidth());
+}
+
 void TMainForm::applyPlanWidth()
 {
     if (!Params)
         return;
     const int total = PPlanHist->width();
     const int handle = SplitterPlanHist->handleWidth();
-    const int plan = qMin(int(std::trunc(float(total) * Params->PlanWidth)), total - handle);
+    const int plan = sharedPlanWidth();
     if (plan <= 0 || total - handle - plan < 0)
         return;
     PlanPanelWidth = plan;
@@ -558,7 +564,10 @@ void TMainForm::FormDestroy()
             bible->defmoduletabindexsecond = SecondModuleIndex;
         }
         Params->searchpanelwidth = PanelSearch->width();
-        Params->PlanWidth = PlanWidthShare(PPlan->width(), PPlanHist->width());
+        // A share that still gives the panel's width stays as it was read:
+        // the width alone would round it (a fifth of 853 pixels is 170).
+        if (PPlanHist->width() <= 0 || PPlan->width() != sharedPlanWidth())
+            Params->PlanWidth = PlanWidthShare(PPlan->width(), PPlanHist->width());
         Params->FISlideBGWidth = SlideBgPickerBounds.width();
         Params->FISlideBGHeight = SlideBgPickerBounds.height();
         Params->FICommonBGWidth = CommonBgPickerBounds.width();

@@ -33,6 +33,8 @@ void TMainForm::LoadAllModules()
 
 bool TMainForm::LoadBibleIndex(int index)
 {
+    // On demand the old books are freed with the old class list.
+    DropBookRows();
     LBClass->setUpdatesEnabled(false);
     const bool loaded = TBibleQtReader::LoadBibleIndex(index, BibleModules);
     {
@@ -49,6 +51,17 @@ bool TMainForm::LoadBibleIndex(int index)
     }
     LBClass->setUpdatesEnabled(true);
     return loaded;
+}
+
+void TMainForm::DropBookRows()
+{
+    {
+        const QSignalBlocker block(LBBook);
+        LBBook->clear();
+    }
+    ClassBookLists.fill(nullptr);
+    SecondBook = nullptr;
+    LastClassIndex = LastBookIndex = -1;
 }
 
 QString TMainForm::ModuleFontName(int index) const
@@ -160,6 +173,8 @@ void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &
 
 void TMainForm::ModuleDropped(qsizetype index)
 {
+    // Its record is freed next.
+    DropBookRows();
     // The indices keep naming the modules they named; a dropped first module
     // gives way to the one after it, a dropped second one to none, and so
     // does a second one that the first has become.

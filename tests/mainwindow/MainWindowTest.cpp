@@ -255,6 +255,31 @@ TEST_F(MainWindow, AModulePathAddedInTheSettingsAtStartUpIsTheModuleStartUpGoesO
     EXPECT_TRUE(file.readAll().contains("\"Modules/RST/\"|1"));
 }
 
+TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
+{
+    // A first start (the default 800 x 600 window) and one on a wide window.
+    for (const int width : {800, 1500}) {
+        params.reset();
+        QFile::remove(DataFolder + "Lumiscript.ini");
+        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+        Params = params.get();
+        if (width != 800)
+            params->width = width;
+        writeBible("RST");
+        {
+            std::unique_ptr<TMainForm> form = startWindow();
+            EXPECT_EQ(form->width(), width);
+            // The plan panel is as narrow as the share asks; its toolbar overflows.
+            EXPECT_EQ(form->PPlan->width(), int(float(form->PPlanHist->width()) * 0.2f)) << width;
+        }
+        Params = nullptr;
+        params.reset();
+        QFile settings(DataFolder + "Lumiscript.ini");
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(settings.readAll().contains("PlanWidth=0,200000002980232\r\n")) << width;
+    }
+}
+
 TEST_F(MainWindow, GeometryIsStoredAtTheEndAndRestoredAtTheNextStart)
 {
     writeBible("RST");
