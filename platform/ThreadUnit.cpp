@@ -332,6 +332,13 @@ bool CheckSynchronize()
     return ran;
 }
 
+int SynchronizeCallsWaiting()
+{
+    SyncState &s = state();
+    std::lock_guard lock(s.mutex);
+    return int(s.queue.size());
+}
+
 void ProcessMessages()
 {
     DispatchDepth depth;

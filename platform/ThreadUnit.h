@@ -130,6 +130,9 @@ bool IsGuiThread();
 // Called by the waits below; an event loop runs them without help.
 bool CheckSynchronize();
 
+// How many Synchronize calls wait for the GUI thread to run them.
+int SynchronizeCallsWaiting();
+
 // GUI thread: handles every pending event and Synchronize call, then returns.
 void ProcessMessages();
 

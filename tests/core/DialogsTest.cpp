@@ -304,29 +304,36 @@ TEST(InputQuery, AnswersAndTheValueTheyLeave)
 
 TEST(InputQuery, WindowGrowsWithItsPrompt)
 {
+    // The prompt's size is pinned (a short text on a label of that minimum
+    // size); a 300-pixel prompt makes the window 91 pixels wider and the
+    // combo box 300 pixels wide.
     const struct
     {
-        const char *prompt;
+        QSize prompt;
+        QSize window;
+        int combo;
     } cases[] = {
-        {"Имя:"},
-        {"Введите название шаблона слайда, под которым он будет сохранён в папке шаблонов"},
-        {"Первая строка\nвторая строка\nтретья строка"},
+        {{209, 0}, {225, 0}, 209},
+        {{210, 0}, {226, 0}, 210},
+        {{300, 0}, {316, 0}, 300},
+        {{300, 40}, {316, 121}, 300},
     };
     for (const auto &c : cases) {
         TInputQueryComboForm form;
-        form.LText->setText(QString::fromUtf8(c.prompt));
+        form.LText->setText(QStringLiteral("Имя:"));
+        form.LText->setMinimumSize(c.prompt);
         form.show();
-        const QSize prompt = form.LText->size();
-        const int wider = prompt.width() >= 210 ? prompt.width() - 209 : 0;
-        const int taller = prompt.height() > 13 ? prompt.height() - 13 : 0;
-        EXPECT_EQ(form.size(), QSize(225 + wider, 94 + taller)) << c.prompt;
-        EXPECT_EQ(form.CBInput->width(), wider ? prompt.width() : 209) << c.prompt;
+        ASSERT_EQ(form.LText->width(), c.prompt.width());
+        EXPECT_EQ(form.width(), c.window.width()) << c.prompt.width();
+        if (c.prompt.height() > 0)
+            EXPECT_EQ(form.height(), c.window.height()) << c.prompt.height();
+        EXPECT_EQ(form.CBInput->width(), c.combo) << c.prompt.width();
         // The combo box stays below the prompt, the buttons share the strip evenly.
-        EXPECT_GE(form.CBInput->y(), form.LText->geometry().bottom()) << c.prompt;
+        EXPECT_GE(form.CBInput->y(), form.LText->geometry().bottom()) << c.prompt.width();
         const int gap = (form.width() - form.BBOk->width() - form.BBCancel->width()) / 3;
-        EXPECT_EQ(form.BBOk->x(), gap) << c.prompt;
-        EXPECT_EQ(form.BBCancel->x(), form.BBOk->x() + form.BBOk->width() + gap) << c.prompt;
-        EXPECT_EQ(form.Panel1->geometry().bottom(), form.height() - 1) << c.prompt;
+        EXPECT_EQ(form.BBOk->x(), gap) << c.prompt.width();
+        EXPECT_EQ(form.BBCancel->x(), form.BBOk->x() + form.BBOk->width() + gap) << c.prompt.width();
+        EXPECT_EQ(form.Panel1->geometry().bottom(), form.height() - 1) << c.prompt.width();
     }
 }
 

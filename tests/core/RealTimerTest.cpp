@@ -161,9 +161,15 @@ TEST(RealTimer, DestroyingWithACallWaitingForTheGuiThreadSkipsTheHandler)
     std::atomic<int> calls{0};
     timer->SetOnTimer([&](TRealTimer *) { ++calls; });
     timer->SetEnabled(true);
-    // No dispatching meanwhile: the worker now waits inside its call to the GUI thread.
-    QThread::msleep(60);
+    // No dispatching meanwhile: the worker's first tick comes to wait inside
+    // its call to the GUI thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (SynchronizeCallsWaiting() == 0 && waited.elapsed() < kLong)
+        QThread::msleep(1);
+    ASSERT_EQ(SynchronizeCallsWaiting(), 1);
     timer.reset(); // serves that call, which finds the timer off, and returns
+    EXPECT_EQ(SynchronizeCallsWaiting(), 0);
     ProcessMessagesUntil([] { return false; }, 50);
     EXPECT_EQ(calls, 0);
 }
