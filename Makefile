@@ -28,13 +28,14 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The sample data folder is copied next to a copy of the program, which then
-# runs in portable mode (its settings file lies beside it); the checked-in
-# sample stays untouched by the run.
+# The sample data folder is copied next to a copy of the program and the files
+# it finds beside itself; it then runs in portable mode (its settings file
+# lies beside it); the checked-in sample stays untouched by the run.
 run: build sample-modules
 	@mkdir -p $(RUN_DIR)
 	@cp -rn sample/. $(RUN_DIR)/
 	@cp -f $(BUILD_DIR)/lumiscript $(RUN_DIR)/lumiscript
+	@cp -rf bundle/. $(RUN_DIR)/
 	cd $(RUN_DIR) && ./lumiscript
 
 # The Bible modules of the sample data folder are made from Debian's
