@@ -148,7 +148,6 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::P
 bool makeFolderPath(const QString &path, QString *error)
 {
     const QString folder = QDir::cleanPath(QDir(path).absolutePath());
-    // The folders to make, the innermost first.
     const auto fail = [error](const QString &f, int reason) {
         if (error)
             *error = f + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));

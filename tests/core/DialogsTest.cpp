@@ -306,7 +306,8 @@ TEST(InputQuery, WindowGrowsWithItsPrompt)
 {
     // The prompt's size is pinned (a short text on a label of that minimum
     // size); a 300-pixel prompt makes the window 91 pixels wider and the
-    // combo box 300 pixels wide.
+    // combo box 300 pixels wide. A height of 0 leaves the prompt the height
+    // its font gives, and the window's height is not looked at.
     const struct
     {
         QSize prompt;

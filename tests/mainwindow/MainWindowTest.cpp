@@ -259,6 +259,7 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
 {
     // A first start (the default 800 x 600 window) and one on a wide window.
     for (const int width : {800, 1500}) {
+        Params = nullptr;
         params.reset();
         QFile::remove(DataFolder + "Lumiscript.ini");
         params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
@@ -278,6 +279,21 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
         ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
         EXPECT_TRUE(settings.readAll().contains("PlanWidth=0,200000002980232\r\n")) << width;
     }
+
+    // A panel the operator has moved stores the share it has now.
+    params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+    Params = params.get();
+    writeBible("RST");
+    float moved = 0;
+    {
+        std::unique_ptr<TMainForm> form = startWindow();
+        const int total = form->PPlanHist->width();
+        form->SplitterPlanHist->setSizes({total / 2, total - total / 2 - form->SplitterPlanHist->handleWidth()});
+        QCoreApplication::processEvents();
+        moved = PlanWidthShare(form->PPlan->width(), total);
+    }
+    EXPECT_NEAR(moved, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(params->PlanWidth, moved);
 }
 
 TEST_F(MainWindow, GeometryIsStoredAtTheEndAndRestoredAtTheNextStart)
