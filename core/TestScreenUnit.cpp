@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-TTestScreenForm::TTestScreenForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+TTestScreenForm::TTestScreenForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("TestScreenForm"));
     // Shown beside the dialog the operator works in, which keeps the focus.

@@ -8,11 +8,10 @@
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "platform/MonitorsUnit.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 QSize TMainForm::LiveWindowSize() const
 {
@@ -21,11 +20,12 @@ QSize TMainForm::LiveWindowSize() const
     // Without a live window (tests): the size it would take on its monitor.
     if (!Params)
         return QSize(800, 600);
-    if (Params->monitor == 0)
+    if (Params->monitor <= 0)
         return QSize(Params->CustomWidth, Params->CustomHeight);
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (Params->monitor > 0 && Params->monitor <= screens.size())
-        return screens[Params->monitor - 1]->geometry().size();
+    // Numbered as the live window numbers them.
+    const QList<QRect> monitors = Monitors::Rects();
+    if (Params->monitor > 0 && Params->monitor <= monitors.size())
+        return monitors[Params->monitor - 1].size();
     return QSize(Params->OutScreenWidth, Params->OutScreenHeight);
 }
 

@@ -7,38 +7,80 @@ namespace Monitors {
 
 namespace {
 
-std::optional<QList<QRect>> &fixed()
+std::optional<QList<TMonitor>> &fixed()
 {
-    static std::optional<QList<QRect>> list;
+    static std::optional<QList<TMonitor>> list;
     return list;
+}
+
+QList<TMonitor> fromRects(const QList<QRect> &rects)
+{
+    QList<TMonitor> monitors;
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        TMonitor m;
+        m.Bounds = rects[i];
+        m.Name = QStringLiteral("Monitor-%1").arg(i + 1);
+        m.Primary = i == 0;
+        monitors.append(m);
+    }
+    return monitors;
+}
+
+TMonitor fromScreen(QScreen *screen, bool primary, bool drawnInMemory)
+{
+    TMonitor m;
+    m.Bounds = screen->geometry();
+    m.Name = screen->name();
+    m.Manufacturer = screen->manufacturer();
+    m.Model = screen->model();
+    m.Primary = primary;
+    m.Virtual = drawnInMemory;
+    return m;
 }
 
 } // namespace
 
-QList<QRect> Rects()
+QList<TMonitor> List()
 {
     if (fixed())
         return *fixed();
-    QList<QRect> rects;
+    QList<TMonitor> monitors;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return rects;
+        return monitors;
+    // Qt tells of no screen on its own that it is virtual; the platforms
+    // that draw into memory have nothing else.
+    const QString platform = QGuiApplication::platformName();
+    const bool inMemory = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     QScreen *primary = QGuiApplication::primaryScreen();
     if (primary)
-        rects.append(primary->geometry());
+        monitors.append(fromScreen(primary, true, inMemory));
     for (QScreen *screen : QGuiApplication::screens())
         if (screen != primary)
-            rects.append(screen->geometry());
+            monitors.append(fromScreen(screen, false, inMemory));
+    return monitors;
+}
+
+QList<QRect> Rects()
+{
+    QList<QRect> rects;
+    for (const TMonitor &m : List())
+        rects.append(m.Bounds);
     return rects;
 }
 
 void SetFixed(std::optional<QList<QRect>> rects)
 {
-    fixed() = std::move(rects);
+    fixed() = rects ? std::optional(fromRects(*rects)) : std::nullopt;
 }
 
 TScopedMonitors::TScopedMonitors(const QList<QRect> &rects) : m_previous(fixed())
 {
-    fixed() = rects;
+    fixed() = fromRects(rects);
+}
+
+TScopedMonitors::TScopedMonitors(const QList<TMonitor> &monitors) : m_previous(fixed())
+{
+    fixed() = monitors;
 }
 
 TScopedMonitors::~TScopedMonitors()

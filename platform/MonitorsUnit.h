@@ -1,17 +1,35 @@
 #pragma once
-// The monitors of the desktop as the output placement sees them: one
-// rectangle per monitor in desktop pixels, the primary monitor first (monitor
-// 0), the others in the order the window system lists them. Tests and tools
-// fix the list so that placement does not depend on the machine.
+// The monitors of the desktop as the output placement and the settings see
+// them: per monitor its rectangle in desktop pixels and what the window system
+// tells of it, the primary monitor first (monitor 0), the others in the order
+// the window system lists them. Tests and tools fix the list so that placement
+// does not depend on the machine.
 #include <QList>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 
 namespace Monitors {
 
+struct TMonitor
+{
+    QRect Bounds;
+    // The window system's name of the screen: the output the monitor hangs
+    // on ("HDMI-1").
+    QString Name;
+    // The monitor's maker and model as it reports them; empty when unknown.
+    QString Manufacturer;
+    QString Model;
+    bool Primary = false;
+    // A screen no monitor shows: the platform draws into memory (offscreen).
+    bool Virtual = false;
+};
+
 // The fixed list when one is set, else the screens of the running application
 // (none without a GUI application).
+QList<TMonitor> List();
+// Their rectangles.
 QList<QRect> Rects();
 inline int Count()
 {
@@ -19,6 +37,8 @@ inline int Count()
 }
 
 // A fixed list in place of the machine's; nullopt returns to the machine's.
+// Given as rectangles, monitor 0 is the primary one and monitor i is named
+// "Monitor-<i + 1>".
 void SetFixed(std::optional<QList<QRect>> rects);
 
 // Fixes the list while it lives and restores the previous one after.
@@ -26,12 +46,13 @@ class TScopedMonitors
 {
 public:
     explicit TScopedMonitors(const QList<QRect> &rects);
+    explicit TScopedMonitors(const QList<TMonitor> &monitors);
     ~TScopedMonitors();
     TScopedMonitors(const TScopedMonitors &) = delete;
     TScopedMonitors &operator=(const TScopedMonitors &) = delete;
 
 private:
-    std::optional<QList<QRect>> m_previous;
+    std::optional<QList<TMonitor>> m_previous;
 };
 
 } // namespace Monitors

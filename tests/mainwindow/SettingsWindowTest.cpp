@@ -46,25 +46,6 @@ using namespace BibleQtSamples;
 
 namespace {
 
-void sendKey(QWidget *widget, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
-// The field emptied and the keys typed into it, one by one, as the operator does.
-void retype(QLineEdit *edit, const QString &keys)
-{
-    edit->selectAll();
-    sendKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
-    for (const QChar c : keys) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : (c.isLetter() ? Qt::Key_A : Qt::Key_Space);
-        sendKey(edit, key, QString(c));
-    }
-}
-
 // Every field of the first two pages away from its default, the colour
 // chosen in the chooser.
 void changeEveryField(TSettingsBasic &basic, const QColor &color)

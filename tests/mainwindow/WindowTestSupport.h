@@ -1,14 +1,18 @@
 #pragma once
 // What the main window's tests share: the sample slide template in the data
 // folder, which every display style lays its text out with, a settings store
-// beside it, and whether every module of the catalogue can be searched.
+// beside it, whether every module of the catalogue can be searched, and a
+// field typed into key by key.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
 #include "output/SlideObjectsUnit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -40,4 +44,23 @@ inline bool AllModulesSearchable(TMainForm &form)
             if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
                 return false;
     return true;
+}
+
+inline void sendKey(QWidget *widget, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The field emptied and the keys typed into it, one by one, as the operator does.
+inline void retype(QLineEdit *edit, const QString &keys)
+{
+    edit->selectAll();
+    sendKey(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+    for (const QChar c : keys) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : (c.isLetter() ? Qt::Key_A : Qt::Key_Space);
+        sendKey(edit, key, QString(c));
+    }
 }

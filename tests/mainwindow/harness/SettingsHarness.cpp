@@ -1,7 +1,9 @@
 // The settings dialog on a real display (run it under xvfb-run): a screenshot
 // of each page and of the bottom panel while modules load, with checks that
 // each page's controls are shown whole, inside their page, without covering
-// each other, and that their texts fit.
+// each other, and that their texts fit; the output area's test screen shown
+// from the monitor page below the dialog, which keeps the focus; and OK
+// opening the mirror window of a custom mirror rectangle there.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" settings_harness <folder>
 //
@@ -9,8 +11,13 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/TestScreenUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "output/DoubleSlideFormUnit.h"
+#include "output/OutScrControlUnit.h"
+#include "output/SlideFormUnit.h"
 #include "platform/ThreadUnit.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -21,8 +28,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <memory>
@@ -82,6 +93,95 @@ void checkPage(QWidget *page, const QStringList &names)
         }
 }
 
+// The controls inside the monitor page's groups, on both pages of the
+// output area's notebook.
+void checkMonitorGroups(TSettingsForm &dialog, const QString &folder)
+{
+    TSettingsMonitors &page = *dialog.Monitors;
+    dialog.PCSettings->setCurrentWidget(dialog.TSBasic);
+    page.CBMonitors->setCurrentIndex(0);
+    checkPage(page.GBSlideMonitor, {"LMonitors", "CBMonitors", "PSBMainSlideWin", "STStatus", "STMonInfo",
+                                    "NBScreenParam", "PanelDemo", "GBMonDefSize"});
+    checkPage(page.NBScreenParam->currentWidget(), {"LCustomLeft", "JvSECustomLeft", "LCustomTop", "JvSECustomTop",
+                                                    "LCustomWidth", "JvSECustomWidth", "LCustomHeight",
+                                                    "JvSECustomHeight"});
+    checkPage(page.GBMonDefSize, {"LMonDefWidth", "EMonDefWidth", "LMonDefHeight", "EMonDefHeight"});
+    checkPage(page.PanelDemo, {"PanelMonPrim", "PanelMonSec"});
+    page.CBMonitors->setCurrentIndex(1);
+    shoot(dialog, folder, QStringLiteral("monitor"));
+    checkPage(page.NBScreenParam->currentWidget(), {"LMonPos", "STMonPos", "LMonSize", "STMonSize"});
+    checkPage(page.PanelDemo, {"PanelMonPrim"});
+    page.CBMonitors->setCurrentIndex(0);
+
+    dialog.PCSettings->setCurrentWidget(dialog.TabSheet1);
+    checkPage(page.GBDoubleSlide, {"LVDoubleSlide", "PSBAddCustomMonitor", "PSBDelCustomMonitor", "GBDoubleMonCoords"});
+    checkPage(page.GBDoubleMonCoords, {"LDoubleMonX", "JvSEDoubleMonX", "LDoubleMonY", "JvSEDoubleMonY",
+                                       "LDoubleMonWidth", "JvSEDoubleMonWidth", "LDoubleMonHeight",
+                                       "JvSEDoubleMonHeight", "PSBShowDoubleSlideWin"});
+    dialog.PCSettings->setCurrentWidget(dialog.TSBasic);
+}
+
+bool blueish(const QColor &c)
+{
+    return c.blue() > 150 && c.red() < 120 && c.green() < 160;
+}
+
+// The output area's test screen, shown from the page, lies below the dialog,
+// which stays the active window.
+void checkTestScreen(TSettingsForm &dialog, const QString &folder)
+{
+    TSettingsMonitors &page = *dialog.Monitors;
+    dialog.activateWindow();
+    ProcessMessagesUntil([&] { return dialog.isActiveWindow(); }, 5000);
+    press(page.PSBMainSlideWin);
+    TTestScreenForm *screen = page.FTestScreen.get();
+    ProcessMessagesUntil([&] { return screen->isVisible(); }, 2000);
+    ProcessMessagesUntil([] { return false; }, 500);
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    desktop.save(folder + QStringLiteral("/settings-testscreen.png"));
+    check(screen->isVisible() && screen->geometry() == QRect(300, 200, 1000, 600),
+          "the test screen is shown on the output area");
+    check(dialog.isActiveWindow() && QGuiApplication::focusWindow() == dialog.windowHandle(),
+          "the dialog keeps the focus while the test screen is shown");
+    // The dialog's middle shows the dialog, the area's corner the test screen.
+    const QRect frame = dialog.frameGeometry();
+    const QPoint middle = frame.center();
+    const QColor inDialog = desktop.pixelColor(middle);
+    const QColor drawn = dialog.grab().toImage().pixelColor(dialog.mapFromGlobal(middle));
+    check(inDialog == drawn && !blueish(inDialog), "the test screen lies below the dialog");
+    check(blueish(desktop.pixelColor(310, 210)), "the test screen shows outside the dialog");
+
+    // Pressed again, it hides.
+    press(page.PSBMainSlideWin);
+    ProcessMessagesUntil([&] { return !screen->isVisible(); }, 2000);
+    check(!screen->isVisible(), "the test screen hides again");
+}
+
+// OK with an enabled custom mirror rectangle opens its mirror window there.
+void checkCustomMirror(TSettingsForm &dialog, const QString &folder)
+{
+    TSettingsMonitors &page = *dialog.Monitors;
+    dialog.PCSettings->setCurrentWidget(dialog.TabSheet1);
+    press(page.PSBAddCustomMonitor);
+    QTreeWidget *list = page.LVDoubleSlide;
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    page.JvSEDoubleMonX->setValue(1100);
+    page.JvSEDoubleMonY->setValue(650);
+    page.JvSEDoubleMonWidth->setValue(400);
+    page.JvSEDoubleMonHeight->setValue(300);
+    shoot(dialog, folder, QStringLiteral("mirrors"));
+    dialog.BBOk->click();
+    ProcessMessagesUntil([] { return false; }, 500);
+    const bool opened = Params->MirrorForms.size() == 1 && Params->MirrorForms[0];
+    check(opened, "OK opens one mirror window");
+    if (!opened)
+        return;
+    QWidget *mirror = Params->MirrorForms[0];
+    check(mirror->isVisible() && mirror->geometry() == QRect(1100, 650, 400, 300),
+          "the mirror window lies on its custom rectangle");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/settings-mirror.png"));
+}
+
 int run(const QString &folder)
 {
     QDir().mkpath(folder);
@@ -94,6 +194,20 @@ int run(const QString &folder)
     auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
     Params = params.get();
     CurrentPluginParams = params->AddPluginParams(BibleModeName);
+    // The output on a custom area round the middle of the screen, where the
+    // dialog lies.
+    params->monitor = 0;
+    params->CustomLeft = 300;
+    params->CustomTop = 200;
+    params->CustomWidth = 1000;
+    params->CustomHeight = 600;
+    // A live window, shown, that OK's mirror windows repeat.
+    auto live = std::make_unique<TSlideForm>();
+    SlideForm = live.get();
+    TOutScrControl control(live.get());
+    control.SetOutputGeometry(800, 600, 0);
+    live->show();
+    InstallMirrorFormFactory();
 
     TSettingsForm dialog;
     dialog.show();
@@ -121,6 +235,7 @@ int run(const QString &folder)
         checkPage(page, pages.value(i));
     }
     checkPage(dialog.NotebookDefault, {"FLLoad", "BBOk", "BBCancel"});
+    checkMonitorGroups(dialog, folder);
 
     // While OK rebuilds the catalogue the bottom panel shows the loading.
     dialog.PCSettings->setCurrentIndex(0);
@@ -132,7 +247,14 @@ int run(const QString &folder)
         dialog.StepSubProgress();
     shoot(dialog, folder, QStringLiteral("loading"));
     checkPage(dialog.NotebookDefault, {"FLLoad", "PBSubTitle"});
+    dialog.BBOk->show();
+    dialog.BBCancel->show();
+    dialog.EndLoading();
 
+    checkTestScreen(dialog, folder);
+    checkCustomMirror(dialog, folder);
+    params->FreeMirrorForms();
+    SlideForm = nullptr;
     return 0;
 }
 
