@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -80,6 +81,22 @@ public:
         if (OnDropDown)
             OnDropDown();
         QComboBox::showPopup();
+    }
+};
+
+// Rows drawn as usual with a grid line below each.
+class TGridLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
     }
 };
 
@@ -272,9 +289,9 @@ void TSettingsMonitors::createOutputGroup()
     NBScreenParam = Named(new QStackedWidget(group), "NBScreenParam");
     auto *info = Named(new QWidget, "Info");
     STMonPos = Named(new QLabel(info), "STMonPos");
-    LMonPos = newLabel("LMonPos", QStringLiteral("&Расположение:"), info);
+    LMonPos = newLabel("LMonPos", QStringLiteral("&Расположение:"), info, STMonPos);
     STMonSize = Named(new QLabel(info), "STMonSize");
-    LMonSize = newLabel("LMonSize", QStringLiteral("&Размер:"), info);
+    LMonSize = newLabel("LMonSize", QStringLiteral("&Размер:"), info, STMonSize);
     auto *infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(2);
@@ -368,8 +385,7 @@ void TSettingsMonitors::createMirrorGroup()
     LVDoubleSlide->header()->setStretchLastSection(true);
     LVDoubleSlide->setRootIsDecorated(false);
     LVDoubleSlide->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Grid lines between the rows.
-    LVDoubleSlide->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid #d8d8d8; }"));
+    LVDoubleSlide->setItemDelegate(new TGridLineDelegate(LVDoubleSlide));
     PSBAddCustomMonitor =
         newPictureButton("PSBAddCustomMonitor", QStringLiteral("Добавить монитор с ручной настройкой"), group);
     PSBAddCustomMonitor->setIcon(signPicture(true));
@@ -396,6 +412,7 @@ void TSettingsMonitors::createMirrorGroup()
     auto *coordGrid = new QGridLayout(coords);
     coordGrid->setContentsMargins(6, 2, 6, 4);
     coordGrid->setVerticalSpacing(2);
+    coordGrid->setHorizontalSpacing(4);
     coordGrid->addWidget(LDoubleMonX, 0, 0);
     coordGrid->addWidget(JvSEDoubleMonX, 0, 1);
     coordGrid->addWidget(LDoubleMonY, 0, 2);

@@ -106,7 +106,9 @@ void checkMonitorGroups(TSettingsForm &dialog, const QString &folder)
                                                     "LCustomWidth", "JvSECustomWidth", "LCustomHeight",
                                                     "JvSECustomHeight"});
     checkPage(page.GBMonDefSize, {"LMonDefWidth", "EMonDefWidth", "LMonDefHeight", "EMonDefHeight"});
-    checkPage(page.PanelDemo, {"PanelMonPrim", "PanelMonSec"});
+    // The output area lies on the primary monitor: the panels overlap.
+    checkPage(page.PanelDemo, {"PanelMonPrim"});
+    checkPage(page.PanelDemo, {"PanelMonSec"});
     page.CBMonitors->setCurrentIndex(1);
     shoot(dialog, folder, QStringLiteral("monitor"));
     checkPage(page.NBScreenParam->currentWidget(), {"LMonPos", "STMonPos", "LMonSize", "STMonSize"});
