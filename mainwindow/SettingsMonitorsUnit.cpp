@@ -107,11 +107,14 @@ QLabel *newLabel(const char *name, const QString &caption, QWidget *parent, QWid
     return label;
 }
 
-QSpinBox *newSpinEdit(const char *name, int minimum, QWidget *parent)
+// A spin edit up to 9999 and its caption, which gives it the focus.
+QSpinBox *newSpinEdit(const char *name, int minimum, const char *labelName, const QString &caption, QWidget *parent,
+                      QLabel *&label)
 {
     auto *spin = Named(new QSpinBox(parent), name);
     spin->setRange(minimum, 9999);
     spin->setFixedWidth(58);
+    label = newLabel(labelName, caption, parent, spin);
     return spin;
 }
 
@@ -301,14 +304,13 @@ void TSettingsMonitors::createOutputGroup()
     NBScreenParam->addWidget(info);
 
     auto *custom = Named(new QWidget, "Custom");
-    JvSECustomLeft = newSpinEdit("JvSECustomLeft", -9999, custom);
-    LCustomLeft = newLabel("LCustomLeft", QStringLiteral("&Левый:"), custom, JvSECustomLeft);
-    JvSECustomTop = newSpinEdit("JvSECustomTop", -9999, custom);
-    LCustomTop = newLabel("LCustomTop", QStringLiteral("&Верх:"), custom, JvSECustomTop);
-    JvSECustomWidth = newSpinEdit("JvSECustomWidth", 0, custom);
-    LCustomWidth = newLabel("LCustomWidth", QStringLiteral("&Ширина:"), custom, JvSECustomWidth);
-    JvSECustomHeight = newSpinEdit("JvSECustomHeight", 0, custom);
-    LCustomHeight = newLabel("LCustomHeight", QStringLiteral("&Высота:"), custom, JvSECustomHeight);
+    JvSECustomLeft =
+        newSpinEdit("JvSECustomLeft", -9999, "LCustomLeft", QStringLiteral("&Левый:"), custom, LCustomLeft);
+    JvSECustomTop = newSpinEdit("JvSECustomTop", -9999, "LCustomTop", QStringLiteral("&Верх:"), custom, LCustomTop);
+    JvSECustomWidth =
+        newSpinEdit("JvSECustomWidth", 0, "LCustomWidth", QStringLiteral("&Ширина:"), custom, LCustomWidth);
+    JvSECustomHeight =
+        newSpinEdit("JvSECustomHeight", 0, "LCustomHeight", QStringLiteral("&Высота:"), custom, LCustomHeight);
     auto *customGrid = new QGridLayout(custom);
     customGrid->setContentsMargins(0, 0, 0, 0);
     customGrid->setVerticalSpacing(2);
@@ -396,14 +398,12 @@ void TSettingsMonitors::createMirrorGroup()
 
     GBDoubleMonCoords = Named(new QGroupBox(QStringLiteral("&Координаты монитора:"), group), "GBDoubleMonCoords");
     QWidget *coords = GBDoubleMonCoords;
-    JvSEDoubleMonX = newSpinEdit("JvSEDoubleMonX", -9999, coords);
-    LDoubleMonX = newLabel("LDoubleMonX", QStringLiteral("&X ="), coords, JvSEDoubleMonX);
-    JvSEDoubleMonY = newSpinEdit("JvSEDoubleMonY", -9999, coords);
-    LDoubleMonY = newLabel("LDoubleMonY", QStringLiteral("&Y ="), coords, JvSEDoubleMonY);
-    JvSEDoubleMonWidth = newSpinEdit("JvSEDoubleMonWidth", 0, coords);
-    LDoubleMonWidth = newLabel("LDoubleMonWidth", QStringLiteral("&Ширина:"), coords, JvSEDoubleMonWidth);
-    JvSEDoubleMonHeight = newSpinEdit("JvSEDoubleMonHeight", 0, coords);
-    LDoubleMonHeight = newLabel("LDoubleMonHeight", QStringLiteral("&Высота:"), coords, JvSEDoubleMonHeight);
+    JvSEDoubleMonX = newSpinEdit("JvSEDoubleMonX", -9999, "LDoubleMonX", QStringLiteral("&X ="), coords, LDoubleMonX);
+    JvSEDoubleMonY = newSpinEdit("JvSEDoubleMonY", -9999, "LDoubleMonY", QStringLiteral("&Y ="), coords, LDoubleMonY);
+    JvSEDoubleMonWidth =
+        newSpinEdit("JvSEDoubleMonWidth", 0, "LDoubleMonWidth", QStringLiteral("&Ширина:"), coords, LDoubleMonWidth);
+    JvSEDoubleMonHeight = newSpinEdit("JvSEDoubleMonHeight", 0, "LDoubleMonHeight", QStringLiteral("&Высота:"),
+                                      coords, LDoubleMonHeight);
     PSBShowDoubleSlideWin = newPictureButton("PSBShowDoubleSlideWin", QStringLiteral("Показать позицию монитора"),
                                              coords);
     PSBShowDoubleSlideWin->setEnabled(false);

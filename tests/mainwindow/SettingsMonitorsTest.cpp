@@ -96,7 +96,8 @@ TEST(SettingsMonitors, AnEmptyOrZeroDefaultSizeKeepsTheSizeStoredBefore)
         const char *field;
         int before, stored;
     } cases[] = {
-        {"1024", 800, 1024}, {"", 800, 800}, {"0", 600, 600}, {"0000", 600, 600}, {"12x", 600, 600}, {"9999", 800, 9999},
+        {"1024", 800, 1024}, {"", 800, 800},      {"0", 600, 600},
+        {"0000", 600, 600},  {"12x", 600, 600},   {"9999", 800, 9999},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DefaultSizeValue(QString::fromUtf8(c.field), c.before), c.stored) << c.field;

@@ -62,7 +62,13 @@ QString rowTexts(const QTreeWidget *list)
 // The record of a row as "monitor enabled left top width height".
 QString recordText(const TDoubleMonitor &m)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6").arg(m.Monitor).arg(int(m.Enabled)).arg(m.Left).arg(m.Top).arg(m.Width).arg(m.Height);
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(m.Monitor)
+        .arg(int(m.Enabled))
+        .arg(m.Left)
+        .arg(m.Top)
+        .arg(m.Width)
+        .arg(m.Height);
 }
 
 bool lampLit(const TSettingsMonitors &page, const QToolButton *button)
@@ -100,16 +106,7 @@ protected:
     }
 
     // A module of one book, so that the main window starts without asking for one.
-    void writeModule()
-    {
-        const QString folder = DataFolder + "Modules/RST/";
-        QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
-                           "Bible = Y", "OldTestament = Y", "BookQty = 1"};
-        ini += bookLines("gen.htm", "Бытие", "Быт", 1);
-        ASSERT_TRUE(writeBytes(folder + "bibleqt.ini", textBytes(ini)));
-        ASSERT_TRUE(writeBytes(folder + "gen.htm", textBytes({"<h4>1", "<p>1 В начале"})));
-        params->BiblePaths.Add("Modules/RST/", true);
-    }
+    void writeModule() { StartedWindow::writeModule("RST", "Библия", "RST", {{"Бытие", "Быт"}}); }
 
     // The main window with a live window and mirror windows of the live window.
     void startWithLiveWindow()
