@@ -8,6 +8,7 @@
 #include "core/PictureUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
@@ -136,6 +137,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindNavigationLists();
     BindQuickInput();
     BindModuleTabs();
+    BindSearchPanel();
     BindViewports();
 
     // Module folders and files dropped on the window are installed.
@@ -222,6 +224,7 @@ void TMainForm::LocalizeMainTexts()
         viewportTabs->Put(1, QLatin1Char(' ') + Label3D21->text());
     if (CTSRealViewport->Tabs()->Count() > 0)
         CTSRealViewport->Tabs()->Put(0, Label3D21->text());
+    PanelSearchRes->NothingFoundText = MainTextMessages.value(tmNothingFound);
     DIBFISlideBG->setWindowTitle(MainTextMessages.value(44));
     DIBFICommonBG->setWindowTitle(MainTextMessages.value(45));
     // The class list's fixed rows.

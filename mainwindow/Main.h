@@ -29,6 +29,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -58,7 +59,10 @@ class TKeyDispatcher;
 class TNavListBox;
 class TOutScrControl;
 class TOutScreenForm;
+class TSearchResultsPanel;
+class TSplitterBar;
 class TThumbnail;
+class TVirtualListBox;
 
 // Commands the main window posts to itself (TPostedCommand numbers, the old
 // WM_USER + n): the slide buttons and hotkeys, and the end of start-up.
@@ -106,6 +110,9 @@ extern QStringList MainErrorMessages;
 
 // Entries of MainTextMessages read by name.
 enum : int {
+    // The count caption of search results, and their one row when nothing was found.
+    tmMatches = 8,
+    tmNothingFound = 9,
     // The roles of the first and second translation in a module tab's balloon.
     tmFirstTranslation = 31,
     tmSecondTranslation = 32,
@@ -178,7 +185,7 @@ public:
     bool Wingdings3Present = true;
     // Where the current Bible quote came from (TQuoteSource).
     int QuoteSource = qsVerseList;
-    // Hits of the last search on the Bible page.
+    // Hits of the last delivered search, plug-in pages included.
     int SearchResultCount = 0;
     // The control the mouse wheel scrolls (null none) and its rows per notch.
     QObject *WheelControl = nullptr;
@@ -240,6 +247,9 @@ public:
     QWidget *Panel7 = nullptr;
     QWidget *Panel10 = nullptr;
     QWidget *Panel6 = nullptr;
+    // The verse column: caption row, verse list and search results, quick input.
+    QWidget *Panel9 = nullptr;
+    QWidget *PanelVerseButtons = nullptr;
     QSplitter *Splitter1 = nullptr;
     QSplitter *Splitter2 = nullptr;
     QSplitter *Splitter7 = nullptr;
@@ -252,12 +262,15 @@ public:
     QLineEdit *EVersFastInput = nullptr;
     // Hidden: which control Tab moves to from which ("left=right" rows).
     QListWidget *TabMap = nullptr;
-    // Search results under the verse list (hidden at start).
-    QWidget *PanelSearchRes = nullptr;
+    // Search results under the verse list (hidden at start), and its controls.
+    TSearchResultsPanel *PanelSearchRes = nullptr;
     QWidget *Panel45 = nullptr;
     QLabel *LSearchResCount = nullptr;
     QToolButton *SBHideSearchResult = nullptr;
-    QListWidget *LBSearchRes = nullptr;
+    TVirtualListBox *LBSearchRes = nullptr;
+    // The result list's popup: "&Добавить в План".
+    QMenu *PMSearchResContext = nullptr;
+    QAction *N12 = nullptr;
     // Module bar: translation tabs, search, quick input.
     QWidget *Panel_MudulesSearch = nullptr;
     QWidget *PanelModulesSel = nullptr;
@@ -267,6 +280,8 @@ public:
     QMenu *PUBooks = nullptr;
     QAction *N_LongName = nullptr;
     QAction *N_ShortName = nullptr;
+    // Between the module tabs and the search panel; dragging it sizes the panel.
+    TSplitterBar *SplitterTransSearch = nullptr;
     QWidget *PanelSearch = nullptr;
     QStackedWidget *NotebookSearch = nullptr;
     QProgressBar *PBCreaIDX = nullptr;
@@ -516,8 +531,6 @@ public:
     // index and the style's aspect switch.
     int SlideBgAppliedIndex = -1;
     bool SlideBgAppliedAspect = false;
-    // Hits of the last search on the Bible page, by row of LBSearchRes.
-    QList<TReferenceEx> SearchHits;
     // A search result was opened in the navigation lists; the next click on
     // the results keeps the verse selection.
     bool SearchResultOpened = false;
@@ -733,8 +746,8 @@ public:
     void LBVerseKeyDown(int &key, Qt::KeyboardModifiers shift);
     void LBVerseKeyPress(QChar &key);
     // The verse and search-result lists' context menu at `pos` (viewport).
-    void LBVerseContextPopup(QListWidget *list, const QPoint &pos);
-    void LBMouseMove(QListWidget *list);
+    void LBVerseContextPopup(QAbstractItemView *list, const QPoint &pos);
+    void LBMouseMove(QAbstractItemView *list);
     void LBVerseMouseLeave();
 
     // Drawing and measuring of the rows.
@@ -751,7 +764,7 @@ public:
     // List font sizes: "GUI_FontSize" + 8 points on every list of the window.
     void ATB_GUI_FontSizeChange();
     void SetListFontSizes();
-    void SetListFontSize(QListWidget *list, int step);
+    void SetListFontSize(QAbstractItemView *list, int step);
     // Settings applied: the verse list's display mode, the grid button and
     // the list font sizes from the settings.
     void ApplyVerseListSettings();
@@ -844,8 +857,47 @@ public:
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
     // The module list the tabs show: the shown frame's, else BibleModules.
     const TClassesList<TModuleItem> &ModeModules() const;
-    // The search panel of module `index` of the mode's list follows its index state.
+
+    // --- search panel and results ---------------------------------------------------
+    // The handlers of the search box, the toggle, the result list and the
+    // panel splitter (construction).
+    void BindSearchPanel();
+    // The search panel of module `index` of the mode's list follows its index
+    // state: the index's progress while it is built, then the search box;
+    // hidden for a module that has neither.
     void UpdateSearchPanel(int index);
+    // The operator changed the search text: it goes to the current module's
+    // search thread; an empty text hides the results.
+    void ESearchChange();
+    void ShowSearchResults();
+    void HideSearchResults();
+    // The hits dropped (the module changed).
+    void ClearSearchResults();
+    // No row and no caption; the hits stay (the page changed).
+    void ResetSearchResultList();
+    void SBSearchToggleClick();
+    void SBHideSearchResultClick();
+    // The result list: row text, drawing, mouse and keys.
+    QString LBSearchResData(int index) const;
+    void LBSearchResDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
+    void LBSearchResClick();
+    void LBSearchResDblClick();
+    void LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void LBSearchResMouseMove(const QPoint &pos);
+    void LBSearchResKeyDown(int &key, Qt::KeyboardModifiers shift);
+    // The splitter asks for a new width of the search panel: after start-up
+    // it is kept so that the module tabs keep their least width, and never
+    // below 150.
+    void PanelSearchCanResize(int &newWidth);
+    // The notebook and the search box follow the panel's width.
+    void PanelSearchResize();
+    // The module the search box searches: entry "defmoduletabindex" of the
+    // mode's style in the mode's list; null outside the list.
+    TModuleItem *SearchModule() const;
+    // The words the result list highlights: the search words of the box.
+    QStringList SearchBoxWords() const;
+    // Set by a double click on a result: the press that follows it is ignored.
+    bool SkipResultMouseDown = false;
 
     // What the index builder uses of the window.
     QList<TClassesList<TModuleItem> *> IndexModuleLists() override;
@@ -900,10 +952,6 @@ signals:
     void loadingProgressStepped();
     // A book file a module lists is missing (module title, full path).
     void bookFileMissing(const QString &moduleName, const QString &file);
-    // A search thread delivered its result (the list is the receiver's to copy).
-    void searchDone(TSearchStringThread *sender, const TReferenceList &results);
-    // The search panel is to show the index state of module `index` of the mode's list.
-    void searchPanelUpdated(int index);
     // An installed module is being read: the progress window (no cancel
     // button, bar at 0 of 0) shows until the second signal.
     void installLoadStarted();
@@ -997,6 +1045,10 @@ private:
     void setTabCaptionLength(bool longNames);
     // GoToQuote's first step: the tabs of the quote's translations selected.
     void selectQuoteModules(const TQuote &quote);
+    // The result panel takes half the free height of the verse column.
+    void placeSearchResults();
+    // The search toggle shows the results as shown (a down triangle) or hidden.
+    void setSearchToggle(bool shown);
     // The three display buttons above the verse list (construction).
     QWidget *createVerseListBar();
     // The "Bible" display style, null without settings.

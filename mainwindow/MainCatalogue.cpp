@@ -272,18 +272,6 @@ void TMainForm::UpdateIndexProgress()
     UpdateSearchPanel(CTSBooks->TabIndex());
 }
 
-void TMainForm::UpdateSearchPanel(int index)
-{
-    if (index < 0 || index >= ModeModules().Count())
-        return;
-    emit searchPanelUpdated(index);
-}
-
-void TMainForm::SearchDone(TSearchStringThread *sender, const TReferenceList &results)
-{
-    emit searchDone(sender, results);
-}
-
 void TMainForm::IndexDamaged(TSearchStringThread *sender)
 {
     const QList<TClassesList<TModuleItem> *> lists = IndexModuleLists();

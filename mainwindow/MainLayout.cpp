@@ -6,6 +6,7 @@
 
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QAction>
@@ -155,37 +156,39 @@ QWidget *TMainForm::createBiblePage()
     Panel10 = listColumn("Panel10", "LBBook", "EBookFastInput", LBBook, EBookFastInput);
     Panel6 = listColumn("Panel6", "LBChapter", "EChaptFastInput", LBChapter, EChaptFastInput);
 
-    // The verse column, with the search results docked at its bottom.
-    auto *verseColumn = panel("Panel9");
-    auto *verseLayout = column(verseColumn);
-    Splitter7 = Named(new QSplitter(Qt::Vertical, verseColumn), "Splitter7");
+    // The verse column: its buttons, the verse list with the search results
+    // docked under it, and the verse quick input at the bottom.
+    Panel9 = panel("Panel9");
+    auto *verseLayout = column(Panel9, 0, 0);
+    PanelVerseButtons = createVerseListBar();
+    verseLayout->addWidget(PanelVerseButtons);
+    Splitter7 = Named(new QSplitter(Qt::Vertical, Panel9), "Splitter7");
     Splitter7->setChildrenCollapsible(false);
-    QWidget *verses = listColumn("Panel11", "LBVerse", "EVersFastInput", LBVerse, EVersFastInput);
-    static_cast<QBoxLayout *>(verses->layout())->insertWidget(0, createVerseListBar());
+    QWidget *verses = panel("Panel11");
+    LBVerse = Named(new TNavListBox(verses), "LBVerse");
+    column(verses)->addWidget(LBVerse);
     Splitter7->addWidget(verses);
-
-    PanelSearchRes = panel("PanelSearchRes");
-    auto *results = column(PanelSearchRes);
-    Panel45 = panel("Panel45", PanelSearchRes);
-    auto *caption = row(Panel45);
-    LSearchResCount = Named(new QLabel(Panel45), "LSearchResCount");
-    SBHideSearchResult = newButton("SBHideSearchResult", QStringLiteral("X"), QString(), Panel45);
-    LBSearchRes = newList("LBSearchRes", PanelSearchRes);
-    caption->addWidget(buddyLabel(QStringLiteral("&Найдено:"), LBSearchRes, Panel45));
-    caption->addWidget(LSearchResCount, 1);
-    caption->addWidget(SBHideSearchResult);
-    results->addWidget(Panel45);
-    results->addWidget(LBSearchRes, 1);
+    PanelSearchRes = new TSearchResultsPanel;
+    Panel45 = PanelSearchRes->Panel45;
+    LSearchResCount = PanelSearchRes->LSearchResCount;
+    SBHideSearchResult = PanelSearchRes->SBHideSearchResult;
+    LBSearchRes = PanelSearchRes->LBSearchRes;
+    PMSearchResContext = Named(new QMenu(this), "PMSearchResContext");
+    N12 = Named(PMSearchResContext->addAction(QStringLiteral("&Добавить в План")), "N12");
     Splitter7->addWidget(PanelSearchRes);
     PanelSearchRes->hide();
-    verseLayout->addWidget(Splitter7);
+    verseLayout->addWidget(Splitter7, 1);
+    EVersFastInput = newEdit("EVersFastInput", Panel9);
+    verseLayout->addWidget(EVersFastInput);
+    // The shown results keep half the column's free height as it changes.
+    Splitter7->installEventFilter(this);
 
     Panel5->setMinimumWidth(90);
     Panel10->setMinimumWidth(130);
     Panel6->setMinimumWidth(44);
-    for (QWidget *w : {Panel5, Panel10, Panel6, verseColumn}) {
+    for (QWidget *w : {Panel5, Panel10, Panel6, Panel9}) {
         Splitter2->addWidget(w);
-        Splitter2->setStretchFactor(Splitter2->indexOf(w), w == verseColumn ? 1 : 0);
+        Splitter2->setStretchFactor(Splitter2->indexOf(w), w == Panel9 ? 1 : 0);
     }
 
     // Where Tab goes from each quick-input edit and list.
@@ -254,8 +257,11 @@ QWidget *TMainForm::createModuleBar()
     layout->addWidget(PanelModulesSel, 1);
 
     // Search: the index progress while the module waits for its index, the
-    // search box once it can be searched.
+    // search box once it can be searched; the splitter left of it sizes it.
+    SplitterTransSearch = Named(new TSplitterBar(Panel_MudulesSearch), "SplitterTransSearch");
+    layout->addWidget(SplitterTransSearch);
     PanelSearch = panel("PanelSearch", Panel_MudulesSearch);
+    SplitterTransSearch->Target = PanelSearch;
     auto *search = row(PanelSearch);
     NotebookSearch = Named(new QStackedWidget(PanelSearch), "NotebookSearch");
     auto *create = panel("Create");
@@ -263,18 +269,24 @@ QWidget *TMainForm::createModuleBar()
     PBCreaIDX = Named(new QProgressBar(create), "PBCreaIDX");
     PBCreaIDX->setTextVisible(false);
     PBCreaIDX->setMaximumHeight(14);
-    createRow->addWidget(new QLabel(QStringLiteral("Индекс:"), create));
+    auto *building = new QLabel(QStringLiteral("Идет построение поискового  индекса..."), create);
+    building->setObjectName(QStringLiteral("Label1"));
+    createRow->addWidget(building);
     createRow->addWidget(PBCreaIDX, 1);
     auto *edit = panel("Edit");
     auto *editRow = row(edit);
     ESearch = newEdit("ESearch", edit);
-    SBSearchToggle = newButton("SBSearchToggle", QStringLiteral("▼"), QString(), edit);
-    editRow->addWidget(ESearch, 1);
-    editRow->addWidget(SBSearchToggle);
+    SBSearchToggle = newButton("SBSearchToggle", QString(), QString(), edit);
+    SBSearchToggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    editRow->addWidget(ESearch);
+    editRow->addWidget(SBSearchToggle, 1);
     NotebookSearch->addWidget(create);
     NotebookSearch->addWidget(edit);
     NotebookSearch->setCurrentIndex(1);
     search->addWidget(NotebookSearch);
+    search->addStretch(1);
+    PanelSearch->setFixedWidth(MinSearchPanelWidth);
+    PanelSearch->installEventFilter(this);
     layout->addWidget(PanelSearch);
 
     PFastInput = panel("PFastInput", Panel_MudulesSearch);

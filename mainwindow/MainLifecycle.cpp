@@ -12,6 +12,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/OutScreenUnit.h"
 #include "platform/Exceptions.h"
@@ -469,7 +470,15 @@ void TMainForm::OnAppActivate()
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == PPlanHist && !StartupDone)
+        if (watched == Splitter7 && !PanelSearchRes->isHidden()) {
+            // The splitter shares its new height out first; then the results take their half.
+            const bool handled = static_cast<QObject *>(Splitter7)->event(event);
+            placeSearchResults();
+            return handled;
+        }
+        if (watched == PanelSearch)
+            PanelSearchResize();
+        else if (watched == PPlanHist && !StartupDone)
             applyPlanWidth();
         else if (watched == PreviewPanel)
             FitPreview();

@@ -80,6 +80,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
             return;
         allowChange = frame->SelectModule(newTab);
         if (allowChange) {
+            HideSearchResults();
             frame->FModuleIndex = newTab;
             if (TPluginParams *style = modeStyle())
                 style->defmoduletabindex = newTab;
@@ -91,7 +92,10 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
     const int previousIndex = ModuleIndex;
     if (newTab < 0 || newTab >= BibleModules.Count() || !BibleModules[newTab]) {
         allowChange = false;
-    } else if (BibleModules[newTab]->Path != previousFolder) {
+    } else {
+        HideSearchResults();
+    }
+    if (allowChange && BibleModules[newTab]->Path != previousFolder) {
         // The place in the lists, to be found again in the new module.
         TQuote place;
         const int bookRow = LBBook->currentRow();
@@ -113,6 +117,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         if (LoadBibleIndex(newTab)) {
             // The lists show the new module: the place is resolved in it.
             ModuleIndex = newTab;
+            ClearSearchResults();
             if (previousIndex >= 0 && previousIndex < BibleModules.Count() && BibleModules[previousIndex] &&
                 BibleModules[previousIndex]->SearchThread)
                 BibleModules[previousIndex]->SearchThread->Reset();
@@ -151,6 +156,7 @@ void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
             allowChange = frame->SelectSecondModule(newTab);
             if (!allowChange)
                 return;
+            HideSearchResults();
             frame->FSecondModuleIndex = newTab;
         }
     } else if (MainPageControl->currentIndex() == 0) {

@@ -6,6 +6,7 @@
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "platform/MessageBoxUnit.h"
 

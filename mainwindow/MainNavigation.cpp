@@ -458,14 +458,14 @@ void TMainForm::LBVerseKeyPress(QChar &key)
     key = QChar();
 }
 
-void TMainForm::LBVerseContextPopup(QListWidget *list, const QPoint &pos)
+void TMainForm::LBVerseContextPopup(QAbstractItemView *list, const QPoint &pos)
 {
     if (list->focusPolicy() != Qt::NoFocus && list->isEnabled() && list->isVisible())
         list->setFocus(Qt::MouseFocusReason);
     const QModelIndex index = list->indexAt(pos);
     if (index.isValid())
         list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    auto *box = qobject_cast<TNavListBox *>(list);
+    auto *box = dynamic_cast<TListBoxHandlers *>(list);
     if (box && box->PopupMenu) {
         const QList<QAction *> items = box->PopupMenu->actions();
         if (!items.isEmpty())
@@ -477,7 +477,7 @@ void TMainForm::LBVerseContextPopup(QListWidget *list, const QPoint &pos)
         box->OnClick();
 }
 
-void TMainForm::LBMouseMove(QListWidget *list)
+void TMainForm::LBMouseMove(QAbstractItemView *list)
 {
     WheelControl = list;
     WheelStep = 3;

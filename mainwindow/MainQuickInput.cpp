@@ -10,6 +10,7 @@
 #include "core/TextUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/QuickInputUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QApplication>
@@ -235,11 +236,22 @@ void TMainForm::EVersFastInputChange()
     const QString normalized = NormalizeSearchText(text);
     SearchWords = normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (normalized.trimmed().isEmpty() && resultsShown)
-        SearchWords = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        SearchWords = SearchBoxWords();
 
     if (BackspaceTyped) {
         BackspaceTyped = false;
-    } else if (!resultsShown) {
+    } else if (resultsShown) {
+        // Words: the first result that holds them all.
+        const QStringList words = QuickInputWords(text.trimmed());
+        const int rows = PanelSearchRes->HitCount();
+        for (int row = 0; !words.isEmpty() && row < rows; ++row) {
+            if (RowHoldsWords(LBSearchResData(row), words)) {
+                LBSearchRes->SelectRow(row);
+                LBSearchResClick();
+                break;
+            }
+        }
+    } else {
         TNavListBox *verses = navList(LBVerse);
         int verse = 0;
         int row = -1;
@@ -263,7 +275,7 @@ void TMainForm::EVersFastInputChange()
         }
     }
     // The highlighted words are drawn anew.
-    (resultsShown ? LBSearchRes : LBVerse)->viewport()->update();
+    (resultsShown ? static_cast<QAbstractItemView *>(LBSearchRes) : LBVerse)->viewport()->update();
 }
 
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
@@ -276,9 +288,16 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
 {
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
-    // While the search results are shown the keys walk them (the search panel's part).
-    if (!PanelSearchRes->isHidden())
+    // While the search results are shown the keys walk them.
+    if (!PanelSearchRes->isHidden()) {
+        const int row = LBSearchRes->ItemIndex() + (key == Qt::Key_Up ? -1 : 1);
+        if (row >= 0 && row < LBSearchRes->Count()) {
+            LBSearchRes->SelectRow(row);
+            LBSearchResClick();
+        }
+        key = 0;
         return;
+    }
     {
         const QScopedValueRollback<bool> locked(VersFastInputLocked, true);
         NavigationKeyDown(key, shift, nullptr);

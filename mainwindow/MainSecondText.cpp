@@ -6,6 +6,8 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 
@@ -134,8 +136,9 @@ const TQuote *TMainForm::SelectedStoredQuote() const
 
 const TReferenceEx *TMainForm::SelectedSearchHit() const
 {
-    const int row = LBSearchRes->currentRow();
-    return row >= 0 && row < SearchHits.size() ? &SearchHits[row] : nullptr;
+    const int row = LBSearchRes->ItemIndex();
+    const QList<TReferenceEx> &hits = PanelSearchRes->SearchHits;
+    return row >= 0 && row < hits.size() ? &hits[row] : nullptr;
 }
 
 void TMainForm::ApplySecondModuleFont(int index)

@@ -7,6 +7,8 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -250,11 +252,11 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
 
 void TMainForm::TakeSearchResult(bool commit)
 {
-    const int row = LBSearchRes->currentRow();
+    const int row = LBSearchRes->ItemIndex();
     LastSearchResIndex = row;
-    if (row >= 0 && row < SearchHits.size()) {
+    if (row >= 0 && row < PanelSearchRes->SearchHits.size()) {
         TQuote quote;
-        quote.SetFromReference(SearchHits[row]);
+        quote.SetFromReference(PanelSearchRes->SearchHits[row]);
         // The class list shows another class than the hit's: go there through
         // the list of all books.
         if (LBClass->currentRow() != quote.ClassIndex && FlattenQuoteBook(quote))

@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QCheckBox>
@@ -261,12 +262,13 @@ void TMainForm::ATB_GUI_FontSizeChange()
 void TMainForm::SetListFontSizes()
 {
     const int step = Params ? Params->GUI_FontSize : ATB_GUI_FontSize->value();
-    for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse, LBSearchRes, LBPlanBible, LBPlanPlug, LBPlanText,
-                              LBHistoryBible, LBHistoryPlug, LBHistoryText})
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
+             LBClass, LBBook, LBChapter, LBVerse, LBSearchRes, LBPlanBible, LBPlanPlug, LBPlanText, LBHistoryBible,
+             LBHistoryPlug, LBHistoryText})
         SetListFontSize(list, step);
 }
 
-void TMainForm::SetListFontSize(QListWidget *list, int step)
+void TMainForm::SetListFontSize(QAbstractItemView *list, int step)
 {
     const TListUpdate update(list);
     QFont font = list->font();
@@ -277,7 +279,7 @@ void TMainForm::SetListFontSize(QListWidget *list, int step)
     QAbstractItemDelegate *delegate = list->itemDelegate();
     if (!dynamic_cast<TOwnerDrawDelegate *>(delegate) && delegate->metaObject() == &QStyledItemDelegate::staticMetaObject)
         list->setItemDelegate(new TOwnerDrawDelegate(list));
-    if (list == LBVerse)
+    if (list == static_cast<QAbstractItemView *>(LBVerse))
         PrepareVerseHeights(LBVerse->count());
     list->doItemsLayout();
 }

@@ -65,3 +65,30 @@ void TPluginFrame::StartModuleSearch(TModuleItem *module)
 void TPluginFrame::ExtendSelection() {}
 
 void TPluginFrame::ApplyListFontSize(int) {}
+
+void TPluginFrame::ShowSearchPanel() {}
+
+void TPluginFrame::HideSearchPanel() {}
+
+bool TPluginFrame::IsSearchPanelVisible()
+{
+    return false;
+}
+
+void TPluginFrame::SearchStarted() {}
+
+void TPluginFrame::ClearSearchResults() {}
+
+void TPluginFrame::SetSearchResults(const TReferenceList &, const QStringList &, const QString &) {}
+
+void TPluginFrame::ShowSearchResults()
+{
+    if (MainForm)
+        MainForm->ShowSearchResults();
+}
+
+void TPluginFrame::HideSearchResults()
+{
+    if (MainForm)
+        MainForm->HideSearchResults();
+}

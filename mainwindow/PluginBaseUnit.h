@@ -6,9 +6,11 @@
 // the services below.
 #include "core/ClassesListUnit.h"
 #include "core/ControlClassesUnit.h"
+#include "modules/CharIndexUnit.h"
 #include "modules/PluginModulesUnit.h"
 
 #include <QString>
+#include <QStringList>
 
 class QMenu;
 class TCacheModule;
@@ -74,6 +76,24 @@ public:
     virtual void ExtendSelection();
     // The main window's list font size changed (points above 8).
     virtual void ApplyListFontSize(int step);
+
+    // The host's search on this page: the page shows the results of its
+    // current module in a panel of its own. The host shows and hides that
+    // panel with its toggle, asks whether it is shown, says that a search
+    // began, that the search text was emptied (and the page left), and hands
+    // over each delivered result with the words to highlight and the count
+    // caption; the references are values, the frame's to copy. Nothing in
+    // the base (not shown).
+    virtual void ShowSearchPanel();
+    virtual void HideSearchPanel();
+    virtual bool IsSearchPanelVisible();
+    virtual void SearchStarted();
+    virtual void ClearSearchResults();
+    virtual void SetSearchResults(const TReferenceList &results, const QStringList &words, const QString &caption);
+    // The frame's own way to the host's toggle: the host shows (hides) the
+    // results, which calls back ShowSearchPanel (HideSearchPanel).
+    void ShowSearchResults();
+    void HideSearchResults();
 };
 
 // The registered frames in registration order; frame i is shown on page i + 2

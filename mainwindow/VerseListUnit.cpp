@@ -169,65 +169,81 @@ QSize TOwnerDrawDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 }
 
 // ===========================================================================
-// TNavListBox
+// TListBox
 
-TNavListBox::TNavListBox(QWidget *parent) : QListWidget(parent), m_delegate(new TOwnerDrawDelegate(this))
+template <class View>
+TListBox<View>::TListBox(QWidget *parent) : View(parent), m_delegate(new TOwnerDrawDelegate(this))
 {
-    setItemDelegate(m_delegate);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMouseTracking(true);
+    this->setItemDelegate(m_delegate);
+    this->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    this->setMouseTracking(true);
 }
 
-int TNavListBox::TopIndex() const
+template <class View>
+int TListBox<View>::Count() const
 {
-    const QModelIndex top = indexAt(QPoint(0, 0));
+    return this->model()->rowCount();
+}
+
+template <class View>
+int TListBox<View>::TopIndex() const
+{
+    const QModelIndex top = this->indexAt(QPoint(0, 0));
     return top.isValid() ? top.row() : 0;
 }
 
-void TNavListBox::SetTopIndex(int row)
+template <class View>
+void TListBox<View>::SetTopIndex(int row)
 {
-    if (row >= 0 && row < count())
-        scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    if (row >= 0 && row < Count())
+        this->scrollTo(this->model()->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 
-int TNavListBox::ItemIndex() const
+template <class View>
+int TListBox<View>::ItemIndex() const
 {
-    return currentRow();
+    return this->currentIndex().row();
 }
 
-void TNavListBox::SetItemIndex(int row)
+template <class View>
+void TListBox<View>::SetItemIndex(int row)
 {
-    const QModelIndex index = row >= 0 && row < count() ? model()->index(row, 0) : QModelIndex();
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    const QModelIndex index = row >= 0 && row < Count() ? this->model()->index(row, 0) : QModelIndex();
+    this->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
-int TNavListBox::ItemAtPos(const QPoint &pos) const
+template <class View>
+int TListBox<View>::ItemAtPos(const QPoint &pos) const
 {
-    const QModelIndex index = indexAt(pos);
+    const QModelIndex index = this->indexAt(pos);
     return index.isValid() ? index.row() : -1;
 }
 
-bool TNavListBox::Selected(int row) const
+template <class View>
+bool TListBox<View>::Selected(int row) const
 {
-    return row >= 0 && row < count() && selectionModel()->isRowSelected(row, QModelIndex());
+    return row >= 0 && row < Count() && this->selectionModel()->isRowSelected(row, QModelIndex());
 }
 
-void TNavListBox::SetSelected(int row, bool selected)
+template <class View>
+void TListBox<View>::SetSelected(int row, bool selected)
 {
-    if (row >= 0 && row < count())
-        selectionModel()->select(model()->index(row, 0),
+    if (row >= 0 && row < Count())
+        this->selectionModel()->select(this->model()->index(row, 0),
                                  selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-int TNavListBox::SelCount() const
+template <class View>
+int TListBox<View>::SelCount() const
 {
-    return int(selectionModel()->selectedRows().size());
+    return int(this->selectionModel()->selectedRows().size());
 }
 
-QItemSelectionModel::SelectionFlags TNavListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
+template <class View>
+QItemSelectionModel::SelectionFlags TListBox<View>::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
-    if (selectionMode() != ExtendedSelection || !event)
-        return QListWidget::selectionCommand(index, event);
+    if (this->selectionMode() != View::ExtendedSelection || !event)
+        return View::selectionCommand(index, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<const QMouseEvent *>(event);
@@ -235,12 +251,12 @@ QItemSelectionModel::SelectionFlags TNavListBox::selectionCommand(const QModelIn
         if (!index.isValid())
             return QItemSelectionModel::NoUpdate;
         if (shift & Qt::ControlModifier)
-            return QListWidget::selectionCommand(index, event);
+            return View::selectionCommand(index, event);
         // Shift: from the anchor to this row, nothing else.
         if (shift & Qt::ShiftModifier)
             return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows;
         // The right button keeps a selection it lands in.
-        if (mouse->button() == Qt::RightButton && selectionModel()->isSelected(index))
+        if (mouse->button() == Qt::RightButton && this->selectionModel()->isSelected(index))
             return QItemSelectionModel::NoUpdate;
         // A plain press selects the row alone, also inside a selection.
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -251,26 +267,28 @@ QItemSelectionModel::SelectionFlags TNavListBox::selectionCommand(const QModelIn
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         if (!(mouse->modifiers() & Qt::ControlModifier) && (mouse->buttons() & Qt::LeftButton))
             return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current | QItemSelectionModel::Rows;
-        return QListWidget::selectionCommand(index, event);
+        return View::selectionCommand(index, event);
     }
     default:
-        return QListWidget::selectionCommand(index, event);
+        return View::selectionCommand(index, event);
     }
 }
 
-void TNavListBox::mousePressEvent(QMouseEvent *event)
+template <class View>
+void TListBox<View>::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    QListWidget::mousePressEvent(event);
+    View::mousePressEvent(event);
     m_leftPressed = event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0;
     if (OnMouseDown)
         OnMouseDown(event->button(), event->modifiers(), pos);
 }
 
-void TNavListBox::mouseReleaseEvent(QMouseEvent *event)
+template <class View>
+void TListBox<View>::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    QListWidget::mouseReleaseEvent(event);
+    View::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && m_leftPressed) {
         m_leftPressed = false;
         if (OnClick)
@@ -280,24 +298,29 @@ void TNavListBox::mouseReleaseEvent(QMouseEvent *event)
         OnMouseUp(event->button(), event->modifiers(), pos);
 }
 
-void TNavListBox::mouseDoubleClickEvent(QMouseEvent *event)
+template <class View>
+void TListBox<View>::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    QListWidget::mouseDoubleClickEvent(event);
+    View::mouseDoubleClickEvent(event);
     // The second press of a double click counts as a press of its own.
     m_leftPressed = event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0;
     if (event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0 && OnDblClick)
         OnDblClick();
+    if (MouseDownOnDblClick && OnMouseDown)
+        OnMouseDown(event->button(), event->modifiers(), pos);
 }
 
-void TNavListBox::mouseMoveEvent(QMouseEvent *event)
+template <class View>
+void TListBox<View>::mouseMoveEvent(QMouseEvent *event)
 {
-    QListWidget::mouseMoveEvent(event);
+    View::mouseMoveEvent(event);
     if (OnMouseMove)
         OnMouseMove(event->position().toPoint());
 }
 
-void TNavListBox::keyPressEvent(QKeyEvent *event)
+template <class View>
+void TListBox<View>::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
     int key = event->key();
@@ -322,14 +345,15 @@ void TNavListBox::keyPressEvent(QKeyEvent *event)
         }
     }
 
-    const int caret = currentRow();
-    const QModelIndexList before = selectionModel()->selectedRows();
-    QListWidget::keyPressEvent(event);
-    if ((currentRow() != caret || selectionModel()->selectedRows() != before) && OnClick)
+    const int caret = this->currentIndex().row();
+    const QModelIndexList before = this->selectionModel()->selectedRows();
+    View::keyPressEvent(event);
+    if ((this->currentIndex().row() != caret || this->selectionModel()->selectedRows() != before) && OnClick)
         OnClick();
 }
 
-void TNavListBox::contextMenuEvent(QContextMenuEvent *event)
+template <class View>
+void TListBox<View>::contextMenuEvent(QContextMenuEvent *event)
 {
     // The menu of a click comes through the viewport, in its coordinates.
     const QPoint pos = event->pos();
@@ -340,23 +364,79 @@ void TNavListBox::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void TNavListBox::leaveEvent(QEvent *event)
+template <class View>
+void TListBox<View>::leaveEvent(QEvent *event)
 {
-    QListWidget::leaveEvent(event);
+    View::leaveEvent(event);
     if (OnMouseLeave)
         OnMouseLeave();
 }
 
-void TNavListBox::resizeEvent(QResizeEvent *event)
+template <class View>
+void TListBox<View>::resizeEvent(QResizeEvent *event)
 {
-    QListWidget::resizeEvent(event);
+    View::resizeEvent(event);
     // The viewport's resizes come here too (a scroll bar coming or going);
     // only the list's own width counts.
-    if (width() != m_width) {
-        m_width = width();
+    if (this->width() != m_width) {
+        m_width = this->width();
         if (OnWidthChange)
             OnWidthChange();
     }
+}
+
+template class TListBox<QListWidget>;
+template class TListBox<QListView>;
+
+// ===========================================================================
+// TVirtualListBox
+
+class TVirtualListBox::TModel : public QAbstractListModel
+{
+public:
+    TModel(TVirtualListBox *owner) : QAbstractListModel(owner), m_owner(owner) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_count; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_count || !m_owner->OnData)
+            return QVariant();
+        return m_owner->OnData(index.row());
+    }
+    void SetCount(int count)
+    {
+        beginResetModel();
+        m_count = qMax(count, 0);
+        endResetModel();
+    }
+
+private:
+    TVirtualListBox *m_owner;
+    int m_count = 0;
+};
+
+TVirtualListBox::TVirtualListBox(QWidget *parent) : TListBox<QListView>(parent), m_model(new TModel(this))
+{
+    setModel(m_model);
+    // One row's height stands for all: no row is measured or made until it is drawn.
+    setUniformItemSizes(true);
+}
+
+void TVirtualListBox::SetCount(int count)
+{
+    m_model->SetCount(count);
+}
+
+QString TVirtualListBox::RowText(int row) const
+{
+    return row >= 0 && row < Count() && OnData ? OnData(row) : QString();
+}
+
+void TVirtualListBox::SelectRow(int row)
+{
+    const QSignalBlocker block(this);
+    const QModelIndex index = row >= 0 && row < Count() ? m_model->index(row, 0) : QModelIndex();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void SelectRowSilently(QListWidget *list, int row)

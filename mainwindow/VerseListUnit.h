@@ -8,6 +8,7 @@
 // inverted caret row of a multi-selection and the highlighted words.
 #include "core/ColorUnit.h"
 
+#include <QListView>
 #include <QListWidget>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -87,18 +88,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
-// A list box whose handlers run for the operator's input only, in the order
-// of the list boxes the program was designed with: mouse-down after the list
-// has changed its selection; the click on the release of the left button
-// (before mouse-up) and after a key that moved the caret or changed the
-// selection; key-down before the list acts on the key. A plain click selects
-// the clicked row alone (also inside a multi-selection), Shift extends from
-// the anchor, Ctrl toggles.
-class TNavListBox : public QListWidget
+// The handlers of the program's list boxes, whatever holds their rows.
+class TListBoxHandlers
 {
-    Q_OBJECT
 public:
-    explicit TNavListBox(QWidget *parent = nullptr);
+    virtual ~TListBoxHandlers() = default;
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -117,7 +111,25 @@ public:
     // The list's width changed.
     std::function<void()> OnWidthChange;
     QMenu *PopupMenu = nullptr;
+    // The second press of a double click also runs OnMouseDown, after
+    // OnDblClick, as the press it is (for lists that act on the press).
+    bool MouseDownOnDblClick = false;
+};
 
+// A list box whose handlers run for the operator's input only, in the order
+// of the list boxes the program was designed with: mouse-down after the list
+// has changed its selection; the click on the release of the left button
+// (before mouse-up) and after a key that moved the caret or changed the
+// selection; key-down before the list acts on the key. A plain click selects
+// the clicked row alone (also inside a multi-selection), Shift extends from
+// the anchor, Ctrl toggles. View is the Qt view that holds the rows.
+template <class View>
+class TListBox : public View, public TListBoxHandlers
+{
+public:
+    explicit TListBox(QWidget *parent = nullptr);
+
+    int Count() const;
     // The row at the top of the visible rows (0 for an empty list); setting
     // it scrolls.
     int TopIndex() const;
@@ -130,7 +142,7 @@ public:
     bool Selected(int row) const;
     void SetSelected(int row, bool selected);
     int SelCount() const;
-    // The owner-draw delegate every navigation list is drawn and measured by.
+    // The owner-draw delegate the list is drawn and measured by.
     TOwnerDrawDelegate *Delegate() const { return m_delegate; }
 
 protected:
@@ -151,6 +163,40 @@ private:
     bool m_leftPressed = false;
     // The width the list had when it last told OnWidthChange.
     int m_width = -1;
+};
+
+extern template class TListBox<QListWidget>;
+extern template class TListBox<QListView>;
+
+// The navigation lists: list boxes of items.
+class TNavListBox : public TListBox<QListWidget>
+{
+    Q_OBJECT
+public:
+    explicit TNavListBox(QWidget *parent = nullptr) : TListBox<QListWidget>(parent) {}
+};
+
+// A list box that holds only its row count: a row's text is asked of OnData
+// when something needs it, and its rows are drawn by the owner, so that tens
+// of thousands of rows cost no more than a screenful.
+class TVirtualListBox : public TListBox<QListView>
+{
+    Q_OBJECT
+public:
+    explicit TVirtualListBox(QWidget *parent = nullptr);
+
+    // The text of a row.
+    std::function<QString(int row)> OnData;
+    // A new row count: the rows are made anew, without caret or selection.
+    void SetCount(int count);
+    // The text of a row (OnData), empty past the rows.
+    QString RowText(int row) const;
+    // The caret row made the one selected row, without the handlers running; -1 none.
+    void SelectRow(int row);
+
+private:
+    class TModel;
+    TModel *m_model;
 };
 
 // The list's current row set without its signals, so that no handler runs

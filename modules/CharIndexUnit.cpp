@@ -256,24 +256,10 @@ bool TCharIndex::Search(const QString &phrase)
 {
     if (!IsOpen() || Aborted())
         return false;
-    QString text = phrase;
-    StripPunctuation(text);
-    text = text.toLower();
-
     ClearList(m_listA);
     ClearList(m_listB);
     ClearList(m_listC);
-    m_words.clear();
-    for (QStringView word : SplitIndexWords(text))
-        m_words.append(word.toString());
-    // One-letter words are not indexed; they only count alone, as a prefix.
-    for (qsizetype i = 0; i < m_words.size() && m_words.size() > 1;) {
-        if (m_words[i].size() <= 1)
-            m_words.removeAt(i);
-        else
-            ++i;
-    }
-    m_words.removeDuplicates();
+    m_words = IndexQueryWords(phrase, m_unicodeSeparators);
 
     if (m_words.size() == m_lastWords.size() &&
         std::all_of(m_words.cbegin(), m_words.cend(), [this](const QString &w) { return m_lastWords.contains(w); }))
@@ -316,9 +302,11 @@ void TCharIndex::ForgetLastQuery()
     m_lastWords.clear();
 }
 
-void TCharIndex::StripPunctuation(QString &text) const
+// Each separator becomes a blank and ignored characters go; an index of the
+// older splitting has only its own separators.
+static void StripIndexPunctuation(QString &text, bool unicodeSeparators)
 {
-    if (!m_unicodeSeparators) {
+    if (!unicodeSeparators) {
         for (QChar &c : text)
             if (isOlderSeparator(c))
                 c = QLatin1Char(' ');
@@ -328,6 +316,30 @@ void TCharIndex::StripPunctuation(QString &text) const
     for (QChar &c : text)
         if (IsIndexSeparator(c))
             c = QLatin1Char(' ');
+}
+
+QStringList IndexQueryWords(const QString &phrase, bool unicodeSeparators)
+{
+    QString text = phrase;
+    StripIndexPunctuation(text, unicodeSeparators);
+    text = text.toLower();
+    QStringList words;
+    for (QStringView word : SplitIndexWords(text))
+        words.append(word.toString());
+    // One-letter words are not indexed; they only count alone, as a prefix.
+    for (qsizetype i = 0; i < words.size() && words.size() > 1;) {
+        if (words[i].size() <= 1)
+            words.removeAt(i);
+        else
+            ++i;
+    }
+    words.removeDuplicates();
+    return words;
+}
+
+void TCharIndex::StripPunctuation(QString &text) const
+{
+    StripIndexPunctuation(text, m_unicodeSeparators);
 }
 
 void TCharIndex::NormalizeText(const QString &text, QString &out) const

@@ -41,6 +41,13 @@ bool IsIndexSeparator(QChar c);
 // marks (a stress mark over a vowel), so that a word is found by its letters.
 bool IsIndexIgnored(QChar c);
 
+// The words a query searches for, as TCharIndex::Search takes them from the
+// typed phrase: separators become blanks (with unicodeSeparators false only
+// those of the older splitting), ignored characters go, lower case; a
+// one-letter word counts only alone; no repeats. The search box highlights
+// the results by them too.
+QStringList IndexQueryWords(const QString &phrase, bool unicodeSeparators = true);
+
 // Compares pattern and text the way the quick input of book names matches
 // them: a U+0001 in the pattern stands for any one character (and sets
 // *wildcardUsed); with allowPrefix a U+0002 in the pattern or the text where

@@ -9,6 +9,8 @@
 #include "core/ProgressUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -206,6 +209,18 @@ protected:
         ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
     }
 
+    // The hits the search box finds in the current module: the text typed,
+    // then events served until the delivery has filled the result list.
+    static int searchRows(TMainForm &form, const QString &text)
+    {
+        form.ESearch->setText(text);
+        form.ESearchChange();
+        if (!waitUntil([&] { return form.LBSearchRes->isEnabled(); }))
+            return -1;
+        EXPECT_EQ(form.LBSearchRes->Count(), form.SearchResultCount);
+        return form.SearchResultCount;
+    }
+
     QByteArray settingsFile() const
     {
         QFile file(data + "Lumiscript.ini");
@@ -262,12 +277,7 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
         ASSERT_NE(form.IndexThread(), nullptr);
         ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
-        QList<TReferenceList> results;
-        QObject::connect(&form, &TMainForm::searchDone,
-                         [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
-        form.BibleModules[1]->SearchThread->Search(QStringLiteral("бытие "));
-        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
-        EXPECT_EQ(results[0].size(), 2);
+        EXPECT_EQ(searchRows(form, QStringLiteral("агнец")), 2);
 
         for (const QString &index : {data + "Modules/Alpha/lumiscript.idx", outside + "Beta/lumiscript.idx",
                                      data + "Modules/Gamma/lumiscript.idx", data + "Modules/songs.lmi"}) {
@@ -307,14 +317,9 @@ TEST_F(Catalogue, ADamagedIndexIsBuiltAgainAndItsModuleSearchableOnceMore)
     TModuleItem *alpha = form.BibleModules[0];
     TModuleSearchThread *damaged = alpha->SearchThread;
     ASSERT_NE(damaged, nullptr);
-    QList<TReferenceList> results;
-    QObject::connect(&form, &TMainForm::searchDone,
-                     [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
     damaged->Search(QStringLiteral("агнец "));
     ASSERT_TRUE(waitUntil([&] { return alpha->SearchThread != damaged && AllModulesSearchable(form); }));
-    alpha->SearchThread->Search(QStringLiteral("агнец "));
-    ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
-    EXPECT_EQ(results.back().size(), 2);
+    EXPECT_EQ(searchRows(form, QStringLiteral("агнец")), 2);
 }
 
 TEST_F(Catalogue, RebuildTakesOverLoadedRecordsAndSkipsDisabledPaths)
@@ -502,12 +507,7 @@ TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
         EXPECT_TRUE(alpha->Searchable);
         ASSERT_NE(alpha->SearchThread, nullptr);
         ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
-        QList<TReferenceList> results;
-        QObject::connect(&form, &TMainForm::searchDone,
-                         [&](TSearchStringThread *, const TReferenceList &found) { results.append(found); });
-        alpha->SearchThread->Search(QStringLiteral("агнец "));
-        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
-        EXPECT_EQ(results.back().size(), 2);
+        EXPECT_EQ(searchRows(form, QStringLiteral("агнец")), 2);
     }
     TCharIndexV21 rebuilt(indexFile);
     ASSERT_TRUE(rebuilt.Open());

@@ -91,13 +91,12 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     EXPECT_EQ(form->SecondBook, nullptr);
 
     // A search hit: its verse.
-    form->SearchHits = {TReferenceEx(0, 0, 4, 0)};
-    form->LBSearchRes->addItem("Быт 1:5");
-    form->LBSearchRes->setCurrentRow(0);
+    form->PanelSearchRes->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
+    form->LBSearchRes->SelectRow(0);
     form->QuoteSource = TMainForm::qsSearch;
     EXPECT_TRUE(form->SecondQuoteText(Beta, nullptr).startsWith("5. Бета Быт 1:5"));
     // No row selected: no second text.
-    form->LBSearchRes->setCurrentRow(-1);
+    form->LBSearchRes->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
     form->LBHistoryBible->clear();

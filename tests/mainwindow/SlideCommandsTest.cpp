@@ -7,6 +7,8 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MessageBoxUnit.h"
@@ -446,23 +448,25 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
     row->setData(TMainForm::QuoteRole, quintptr(&history));
     auto *planRow = new QListWidgetItem(QStringLiteral("Бытие 2:1"), form->LBPlanBible);
     planRow->setData(TMainForm::QuoteRole, quintptr(&history));
-    form->SearchHits = {TReferenceEx(0, 0, 2, 0)};
-    form->LBSearchRes->addItem(QStringLiteral("Быт 1:3"));
+    form->PanelSearchRes->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
 
     const struct
     {
         int source;
-        QListWidget *list;
+        QListWidget *list; // null: the search results
         int chapter, verse;
         const char *text;
     } cases[] = {
         {TMainForm::qsHistory, form->LBHistoryBible, 1, 0, "Так совершены"},
-        {TMainForm::qsSearch, form->LBSearchRes, 0, 2, "3. Благодать"},
+        {TMainForm::qsSearch, nullptr, 0, 2, "3. Благодать"},
         {TMainForm::qsPlan, form->LBPlanBible, 1, 0, "Так совершены"},
     };
     for (const auto &c : cases) {
         form->GoToQuote(std::make_unique<TQuote>(1, 0, 0, 1).get(), false, false);
-        c.list->setCurrentRow(0);
+        if (c.list)
+            c.list->setCurrentRow(0);
+        else
+            form->LBSearchRes->SelectRow(0);
         form->QuoteSource = c.source;
         form->ShowSlide();
         EXPECT_EQ(form->LBChapter->currentRow(), c.chapter) << c.source;

@@ -1,0 +1,259 @@
+#include "mainwindow/SearchPanelUnit.h"
+
+#include "core/HighlightUnit.h"
+#include "mainwindow/VerseListUnit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString SearchResultCaption(int count, const QString &matches)
+{
+    return QLatin1Char('(') + QString::number(count) + QLatin1Char(' ') + matches + QLatin1Char(')');
+}
+
+QString HitBookLabel(const THitPosition &position)
+{
+    if (position.Book && !position.Book->ShortNames.isEmpty())
+        return position.Book->ShortNames.first();
+    return position.BookName;
+}
+
+QString SearchResultRowText(const TModuleItem *module, const TReference &hit)
+{
+    THitPosition position;
+    if (!FindHitPosition(module, hit, position))
+        return QString();
+    return HitBookLabel(position) + QLatin1Char(' ') + QString::number(qMax<int>(hit.Chapter, 0) + 1) +
+           QLatin1Char(':') + position.VerseText;
+}
+
+QString ResultVerseText(const QString &verseText)
+{
+    if (verseText.isEmpty() || !verseText[0].isDigit())
+        return verseText;
+    const qsizetype blank = verseText.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return QString();
+    qsizetype start = blank;
+    while (start < verseText.size() && verseText[start] == QLatin1Char(' '))
+        ++start;
+    return verseText.mid(start);
+}
+
+int SearchResultsHeight(int columnHeight, int captionRow, int quickInputRow, int splitter)
+{
+    return (columnHeight - captionRow - quickInputRow - splitter) / 2;
+}
+
+int SearchPanelAllowedWidth(int newWidth, int barWidth, int minTabsWidth, int splitterWidth, int quickInputWidth)
+{
+    const int widest = barWidth - minTabsWidth - splitterWidth - quickInputWidth;
+    return qMax(qMin(newWidth, widest), MinSearchPanelWidth);
+}
+
+int DrawSearchResultRow(QPainter &painter, const QRect &rect, const THitPosition &position, const TReference &hit,
+                        bool selected, bool highlighted, const QPalette &palette, const TSearchRowLook &look)
+{
+    const QColor ink = palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text);
+    const bool background = highlighted && !selected;
+    const QColor backColor = TColorToQColor(SearchHighlightColor);
+    painter.save();
+    painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+
+    int x = rect.left() + 2;
+    const int top = rect.top() - 1;
+    // The label: underlined, in the default font, piece by piece.
+    QFont labelFont = painter.font();
+    if (!look.LabelFontName.isEmpty())
+        labelFont.setFamily(look.LabelFontName);
+    labelFont.setUnderline(true);
+    painter.setFont(labelFont);
+    const QFontMetrics labelMetrics(labelFont);
+    const auto piece = [&](const QString &text, const QColor &color) {
+        const int width = labelMetrics.horizontalAdvance(text);
+        if (background)
+            painter.fillRect(QRect(x, rect.top(), width, rect.height()), backColor);
+        painter.setPen(selected ? ink : color);
+        painter.drawText(QPoint(x, top + labelMetrics.ascent()), text);
+        x += width;
+    };
+    piece(HitBookLabel(position), look.BookColor);
+    piece(QLatin1Char(' ') + QString::number(qMax<int>(hit.Chapter, 0) + 1), look.ChapterColor);
+    piece(QStringLiteral(":"), ink);
+    piece(QString::number(qMax<int>(hit.Verse, 0) + 1), TColorToQColor(SearchVerseNumberColor));
+    x += 2;
+    const int labelEnd = x;
+
+    // The verse after the label, in the module's own font when it asks for one.
+    QFont textFont = painter.font();
+    textFont.setUnderline(false);
+    if (!look.TextFontName.isEmpty())
+        textFont.setFamily(look.TextFontName);
+    painter.setFont(textFont);
+    painter.setPen(ink);
+    const QString text = QStringLiteral(" - ") + ResultVerseText(position.VerseText);
+    if (background)
+        painter.fillRect(QRect(x, rect.top(), QFontMetrics(textFont).horizontalAdvance(text), rect.height()),
+                         backColor);
+    QRect textRect(x, top, qMax(rect.right() + 1 - x, 0), rect.height() + 1);
+    DrawHighlightedText(painter, textRect, text, look.Words, selected, 0);
+    painter.restore();
+    return labelEnd;
+}
+
+// ===========================================================================
+// TSearchResultsPanel
+
+TSearchResultsPanel::TSearchResultsPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelSearchRes"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    Panel45 = new QWidget(this);
+    Panel45->setObjectName(QStringLiteral("Panel45"));
+    auto *caption = new QHBoxLayout(Panel45);
+    caption->setContentsMargins(0, 0, 0, 0);
+    caption->setSpacing(2);
+    LSearchResCount = new QLabel(Panel45);
+    LSearchResCount->setObjectName(QStringLiteral("LSearchResCount"));
+    SBHideSearchResult = new QToolButton(Panel45);
+    SBHideSearchResult->setObjectName(QStringLiteral("SBHideSearchResult"));
+    SBHideSearchResult->setText(QStringLiteral("X"));
+    SBHideSearchResult->setAutoRaise(true);
+    LBSearchRes = new TVirtualListBox(this);
+    LBSearchRes->setObjectName(QStringLiteral("LBSearchRes"));
+    auto *found = new QLabel(QStringLiteral("&Найдено:"), Panel45);
+    found->setBuddy(LBSearchRes);
+    caption->addWidget(found);
+    caption->addWidget(LSearchResCount, 1);
+    caption->addWidget(SBHideSearchResult);
+    layout->addWidget(Panel45);
+    layout->addWidget(LBSearchRes, 1);
+
+    LBSearchRes->OnData = [this](int row) { return RowText(row); };
+    LBSearchRes->Delegate()->DrawItem = [this](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+        DrawRow(painter, option, row);
+    };
+}
+
+void TSearchResultsPanel::SetSearching(bool searching)
+{
+    for (QWidget *w : {static_cast<QWidget *>(Panel45), static_cast<QWidget *>(LBSearchRes)}) {
+        if (searching)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+    LBSearchRes->setEnabled(!searching);
+}
+
+void TSearchResultsPanel::SetResults(const TReferenceList &results, const QString &caption, bool listed,
+                                     const QString &fontName)
+{
+    const TListUpdate update(LBSearchRes);
+    SearchResHighlight = -1;
+    LBSearchRes->SetCount(0);
+    SearchHits.clear();
+    if (listed) {
+        SearchHits.reserve(results.size());
+        for (const TReference &ref : results)
+            SearchHits.append(TReferenceEx(ref));
+        LBSearchRes->SetCount(SearchHits.isEmpty() ? 1 : int(SearchHits.size()));
+        if (!fontName.isEmpty()) {
+            QFont font = LBSearchRes->font();
+            font.setFamily(fontName);
+            LBSearchRes->setFont(font);
+        }
+        LSearchResCount->setText(caption);
+    } else {
+        LSearchResCount->clear();
+    }
+}
+
+void TSearchResultsPanel::Clear()
+{
+    SearchHits.clear();
+    SearchResHighlight = -1;
+    LBSearchRes->SetCount(0);
+    LSearchResCount->clear();
+    LBSearchRes->viewport()->update();
+}
+
+void TSearchResultsPanel::ResetList()
+{
+    LBSearchRes->SetCount(0);
+    LSearchResCount->clear();
+    SetSearching(false);
+}
+
+QString TSearchResultsPanel::RowText(int row) const
+{
+    if (row < 0 || row >= SearchHits.size())
+        return row == 0 ? NothingFoundText : QString();
+    return SearchResultRowText(Module ? Module() : nullptr, SearchHits[row]);
+}
+
+void TSearchResultsPanel::DrawRow(QPainter &painter, const QStyleOptionViewItem &option, int row)
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette &palette = option.palette;
+    painter.fillRect(option.rect,
+                     palette.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Base));
+    if (row >= SearchHits.size()) {
+        if (row == 0) {
+            painter.setPen(palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
+            painter.drawText(QPoint(option.rect.left() + 2, option.rect.top() + painter.fontMetrics().ascent()),
+                             NothingFoundText);
+        }
+        return;
+    }
+    THitPosition position;
+    TReferenceEx &hit = SearchHits[row];
+    if (!FindHitPosition(Module ? Module() : nullptr, hit, position))
+        return;
+    const int end = DrawSearchResultRow(painter, option.rect, position, hit, selected, row == SearchResHighlight,
+                                        palette, Look ? Look() : TSearchRowLook());
+    hit.Extra = qint16(qBound(0, end, 32767));
+}
+
+bool TSearchResultsPanel::OverLabel(int row, int x) const
+{
+    return row >= 0 && row < SearchHits.size() && x >= 2 && x <= SearchHits[row].Extra;
+}
+
+// ===========================================================================
+// TSplitterBar
+
+TSplitterBar::TSplitterBar(QWidget *parent) : QWidget(parent)
+{
+    setFixedWidth(3);
+    setCursor(Qt::SplitHCursor);
+}
+
+void TSplitterBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !Target)
+        return;
+    m_startX = int(event->globalPosition().x());
+    m_startWidth = Target->width();
+}
+
+void TSplitterBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_startWidth < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    if (OnMoved)
+        OnMoved(m_startWidth - (int(event->globalPosition().x()) - m_startX));
+}
+
+void TSplitterBar::mouseReleaseEvent(QMouseEvent *)
+{
+    m_startWidth = -1;
+}
