@@ -14,6 +14,7 @@
 #include "output/OutScreenUnit.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -138,7 +139,9 @@ void TMainForm::PanelSearchCanResize(int &newWidth)
 {
     if (!StartupDone)
         return;
-    newWidth = SearchPanelAllowedWidth(newWidth, Panel_MudulesSearch->width(), SplitterMinSize,
+    // The bar's room less the gaps between its panels.
+    const int gaps = Panel_MudulesSearch->layout()->spacing() * (PFastInput->isVisible() ? 3 : 2);
+    newWidth = SearchPanelAllowedWidth(newWidth, Panel_MudulesSearch->contentsRect().width() - gaps, SplitterMinSize,
                                        SplitterTransSearch->width(), PFastInput->isVisible() ? PFastInput->width() : 0);
 }
 

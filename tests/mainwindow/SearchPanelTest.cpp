@@ -1,0 +1,253 @@
+// The search results without a main window: the caption, the row texts and
+// their drawing (label end kept in the hit, highlight background, the words
+// of the search box as the word index takes them), the panel filled by a
+// delivery, the list that holds only a row count, and the panel sizes.
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A module of one branch: "Бытие" (abbreviations "Быт", "Бт") with two
+// chapters of three verses "<v>. Слово <c>:<v>", and a book without
+// abbreviations listed as "Без имени".
+std::unique_ptr<TModuleItem> smallModule()
+{
+    auto module = std::make_unique<TModuleItem>();
+    TBranch *branch = module->Branches->AddNew();
+    branch->GroupKind = 1;
+    for (const QString &name : {QStringLiteral("Бытие"), QStringLiteral("Без имени")}) {
+        auto *book = new TBook;
+        book->FullName = name;
+        if (name == QStringLiteral("Бытие"))
+            book->ShortNames = {QStringLiteral("Быт"), QStringLiteral("Бт")};
+        for (int c = 1; c <= 2; ++c) {
+            TChapter *chapter = book->Chapters.AddNew();
+            for (int v = 1; v <= 3; ++v)
+                chapter->Verses << QStringLiteral("%1. Слово %2:%1").arg(v).arg(c);
+        }
+        book->ChapterQty = 2;
+        branch->Books.AddObject(name, book);
+    }
+    return module;
+}
+
+QStyleOptionViewItem rowOption(const QRect &rect, bool selected)
+{
+    QStyleOptionViewItem option;
+    option.rect = rect;
+    option.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+    return option;
+}
+
+bool holdsColor(const QImage &image, const QRect &area, const QColor &color)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) == color)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(SearchPanel, CaptionRowTextAndVerseText)
+{
+    EXPECT_EQ(SearchResultCaption(12, QStringLiteral("совпадений")), "(12 совпадений)");
+    EXPECT_EQ(SearchResultCaption(0, QStringLiteral("совпадений")), "(0 совпадений)");
+
+    const auto module = smallModule();
+    EXPECT_EQ(SearchResultRowText(module.get(), TReference(0, 0, 2, 1)), "Быт 2:3. Слово 2:3");
+    // Without an abbreviation the book is named as its branch lists it.
+    EXPECT_EQ(SearchResultRowText(module.get(), TReference(0, 1, 0, 0)), "Без имени 1:1. Слово 1:1");
+    // Places the module lacks give no text.
+    for (const TReference &missing : {TReference(1, 0, 0, 0), TReference(0, 2, 0, 0), TReference(0, 0, 0, 2),
+                                      TReference(0, 0, 3, 0)})
+        EXPECT_EQ(SearchResultRowText(module.get(), missing), "");
+    EXPECT_EQ(SearchResultRowText(nullptr, TReference(0, 0, 0, 0)), "");
+
+    const struct
+    {
+        const char *verse, *shown;
+    } verses[] = {
+        {"12 В начале", "В начале"},  {"12.   В начале", "В начале"}, {"В начале 12", "В начале 12"},
+        {"12", ""},                  {"", ""},                     {" 12 текст", " 12 текст"},
+    };
+    for (const auto &v : verses)
+        EXPECT_EQ(ResultVerseText(QString::fromUtf8(v.verse)), QString::fromUtf8(v.shown)) << v.verse;
+}
+
+// The result list highlights what the word index searched: every punctuation
+// mark and space splits, stress marks go, one-letter words count only alone.
+TEST(SearchPanel, SearchWordsAreTheWordsTheIndexSearches)
+{
+    const struct
+    {
+        const char *typed;
+        QStringList words;
+    } cases[] = {
+        {"«Давид»", {"давид"}},
+        {"Давид—сын  Иессея…", {"давид", "сын", "иессея"}},
+        {"Дави\u0301д и Саул", {"давид", "саул"}},
+        {"и", {"и"}},
+        {"свет свет", {"свет"}},
+        {"  ", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IndexQueryWords(QString::fromUtf8(c.typed)), c.words) << c.typed;
+}
+
+TEST(SearchPanel, SizesOfThePanels)
+{
+    // Half of what the caption row, the quick input and the splitter leave, truncated.
+    EXPECT_EQ(SearchResultsHeight(601, 20, 21, 6), 277);
+    EXPECT_EQ(SearchResultsHeight(40, 20, 21, 6), -3);
+
+    const struct
+    {
+        int wanted, bar, quickInput, allowed;
+    } widths[] = {
+        {300, 1200, 220, 300},  // room enough
+        {1100, 1200, 220, 947}, // the tabs keep 30 px beside splitter and quick input
+        {1190, 1200, 0, 1167},  // the hidden quick input takes nothing
+        {100, 1200, 220, 150},  // never below 150
+        {300, 300, 220, 150},   // nor on a bar too narrow for both
+    };
+    for (const auto &w : widths)
+        EXPECT_EQ(SearchPanelAllowedWidth(w.wanted, w.bar, SplitterMinSize, 3, w.quickInput), w.allowed) << w.wanted;
+}
+
+TEST(SearchPanel, AVirtualListMakesNoRowUntilOneIsAskedFor)
+{
+    TVirtualListBox list;
+    int asked = 0;
+    list.OnData = [&asked](int row) {
+        ++asked;
+        return QStringLiteral("row %1").arg(row);
+    };
+    list.SetCount(100000);
+    EXPECT_EQ(list.Count(), 100000);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(list.RowText(99999), "row 99999");
+    EXPECT_EQ(list.RowText(100000), "");
+    list.SelectRow(5);
+    EXPECT_EQ(list.ItemIndex(), 5);
+    EXPECT_TRUE(list.Selected(5));
+    // A new count starts without caret or selection.
+    list.SetCount(3);
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(list.SelCount(), 0);
+}
+
+TEST(SearchPanel, ADeliveryFillsThePanel)
+{
+    const auto module = smallModule();
+    TSearchResultsPanel panel;
+    panel.Module = [&module] { return module.get(); };
+    panel.SearchHits = {TReferenceEx(0, 0, 0, 0)};
+    panel.SearchHits[0].Extra = 40;
+    panel.SearchResHighlight = 0;
+
+    panel.SetResults({TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)}, QStringLiteral("(2 совпадений)"), true,
+                     QStringLiteral("Liberation Serif"));
+    ASSERT_EQ(panel.HitCount(), 2);
+    EXPECT_EQ(panel.SearchHits[0].Extra, 0);
+    EXPECT_EQ(panel.SearchResHighlight, -1);
+    EXPECT_EQ(panel.LBSearchRes->Count(), 2);
+    EXPECT_EQ(panel.LBSearchRes->RowText(1), "Быт 2:3. Слово 2:3");
+    EXPECT_EQ(panel.LSearchResCount->text(), "(2 совпадений)");
+    EXPECT_EQ(panel.LBSearchRes->font().family(), "Liberation Serif");
+
+    // No hit: one row saying so.
+    panel.SetResults({}, QStringLiteral("(0 совпадений)"), true, QString());
+    EXPECT_EQ(panel.HitCount(), 0);
+    EXPECT_EQ(panel.LBSearchRes->Count(), 1);
+    EXPECT_EQ(panel.LBSearchRes->RowText(0), "Ничего не найдено");
+    EXPECT_FALSE(panel.OverLabel(0, 5));
+
+    // A text of blanks: no row, no caption.
+    panel.SetResults({TReference(0, 0, 1, 0)}, QString(), false, QString());
+    EXPECT_EQ(panel.LBSearchRes->Count(), 0);
+    EXPECT_EQ(panel.HitCount(), 0);
+
+    // Reset keeps the hits, clearing drops them.
+    panel.SetResults({TReference(0, 0, 1, 0)}, QStringLiteral("(1 совпадений)"), true, QString());
+    panel.SetSearching(true);
+    EXPECT_FALSE(panel.LBSearchRes->isEnabled());
+    panel.ResetList();
+    EXPECT_TRUE(panel.LBSearchRes->isEnabled());
+    EXPECT_EQ(panel.LBSearchRes->Count(), 0);
+    EXPECT_EQ(panel.LSearchResCount->text(), "");
+    EXPECT_EQ(panel.HitCount(), 1);
+    panel.Clear();
+    EXPECT_EQ(panel.HitCount(), 0);
+}
+
+// A row: the label underlined and coloured piece by piece, its end kept in
+// the hit for the mouse, the verse after " - " with the words highlighted.
+TEST(SearchPanel, ARowKeepsWhereItsLabelEnds)
+{
+    const auto module = smallModule();
+    TSearchResultsPanel panel;
+    panel.Module = [&module] { return module.get(); };
+    TSearchRowLook look;
+    look.BookColor = QColor(0, 0, 200);
+    look.ChapterColor = QColor(0, 150, 0);
+    look.Words = {QStringLiteral("слово")};
+    panel.Look = [&look] { return look; };
+    panel.SetResults({TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)}, QString(), true, QString());
+
+    const QRect rect(0, 0, 400, 18);
+    const auto draw = [&](int row, bool selected) {
+        QImage image(rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(13);
+        painter.setFont(font);
+        QStyleOptionViewItem option = rowOption(rect, selected);
+        option.palette.setColor(QPalette::Base, Qt::white);
+        option.palette.setColor(QPalette::Text, Qt::black);
+        option.palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+        option.palette.setColor(QPalette::HighlightedText, Qt::white);
+        panel.DrawRow(painter, option, row);
+        return image;
+    };
+
+    QImage plain = draw(0, false);
+    const int end = panel.SearchHits[0].Extra;
+    EXPECT_GT(end, 30);
+    EXPECT_LT(end, 120);
+    EXPECT_TRUE(panel.OverLabel(0, 2));
+    EXPECT_TRUE(panel.OverLabel(0, end));
+    EXPECT_FALSE(panel.OverLabel(0, 1));
+    EXPECT_FALSE(panel.OverLabel(0, end + 1));
+    EXPECT_FALSE(panel.OverLabel(1, 10)) << "a row not drawn yet has no label";
+    const QRect label(0, 0, end, rect.height());
+    const QRect verse(end, 0, rect.width() - end, rect.height());
+    EXPECT_TRUE(holdsColor(plain, label, look.BookColor));
+    EXPECT_TRUE(holdsColor(plain, label, look.ChapterColor));
+    EXPECT_TRUE(holdsColor(plain, label, TColorToQColor(SearchVerseNumberColor)));
+    EXPECT_TRUE(holdsColor(plain, verse, QColor(255, 0, 0))) << "the searched word";
+    EXPECT_FALSE(holdsColor(plain, rect, TColorToQColor(SearchHighlightColor)));
+
+    // The row last previewed has the highlight background behind its text
+    // (the top line of the row lies above the letters).
+    panel.SearchResHighlight = 0;
+    const QColor back = TColorToQColor(SearchHighlightColor);
+    EXPECT_EQ(plain.pixelColor(3, 0), QColor(Qt::white));
+    EXPECT_EQ(draw(0, false).pixelColor(3, 0), back);
+    EXPECT_EQ(draw(0, false).pixelColor(end + 10, 0), back);
+    // Selected, it keeps the selection's colours.
+    QImage selected = draw(0, true);
+    EXPECT_EQ(selected.pixelColor(3, 0), QColor(0, 0, 128));
+    EXPECT_FALSE(holdsColor(selected, label, look.BookColor));
+    EXPECT_TRUE(holdsColor(selected, label, Qt::white));
+}

@@ -1,0 +1,391 @@
+// The search panel in a started main window whose two modules have their
+// word indexes built: typing fills the result list, clearing hides it; a
+// click on a row's text previews the verse, on its label opens it in the
+// lists, a double click shows it live; the same text again is answered
+// without a new search; a delivery of a module left meanwhile is dropped;
+// the panel follows the index state and keeps its sizes; the arrow keys of
+// the edits walk the results and the verse edit's words pick one; on a
+// plug-in page the page shows the results.
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include "modules/TSearhStringThreadUnit.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The operator's typing replaces the edit's whole text (nothing: empties it).
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        pressKey(edit, Qt::Key_Delete);
+        return;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &press);
+}
+
+// A search thread that answers only when the test says so: it records what it was asked.
+class SlowSearchThread : public TSearchStringThread
+{
+public:
+    SlowSearchThread() : TSearchStringThread(true, QString()) {}
+    void Search(const QString &text) override { asked.append(text); }
+    QStringList asked;
+};
+
+// A plug-in page that records the search calls it gets.
+class SearchingFrame : public TPluginFrame
+{
+public:
+    SearchingFrame() { FPluginName = QStringLiteral("Songs"); }
+    bool SelectModule(int) override { return true; }
+    bool SelectSecondModule(int) override { return true; }
+    bool ImportFromFile(const QString &) override { return false; }
+    void ShowSearchPanel() override { calls.append("show"), shown = true; }
+    void HideSearchPanel() override { calls.append("hide"), shown = false; }
+    bool IsSearchPanelVisible() override { return shown; }
+    void SearchStarted() override { calls.append("started"); }
+    void ClearSearchResults() override { calls.append("clear"); }
+    void SetSearchResults(const TReferenceList &results, const QStringList &words, const QString &caption) override
+    {
+        calls.append(QStringLiteral("results %1 %2 %3").arg(results.size()).arg(words.join('+'), caption));
+    }
+    QStringList calls;
+    bool shown = false;
+};
+
+} // namespace
+
+class SearchPanelWindow : public LiveStartedWindow
+{
+protected:
+    // The window started and both modules searchable.
+    void startIndexed()
+    {
+        startWindow();
+        ASSERT_TRUE(waitUntil([this] {
+            for (const TModuleItem *item : form->BibleModules)
+                if (!item->Searchable || item->NeedsIndex || !item->SearchThread)
+                    return false;
+            return true;
+        }));
+        form->StopIndexThread();
+        form->UpdateSearchPanel(form->ModuleIndex);
+    }
+    // Typed into the search box, and its result waited for.
+    void search(const QString &text)
+    {
+        typeInto(form->ESearch, text);
+        ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled(); }));
+    }
+    QStringList rows() const
+    {
+        QStringList texts;
+        for (int row = 0; row < form->LBSearchRes->Count(); ++row)
+            texts.append(form->LBSearchRes->RowText(row));
+        return texts;
+    }
+    bool resultsShown() const { return !form->PanelSearchRes->isHidden(); }
+    TOutScreenForm &preview() const { return *form->PreviewForm; }
+    // A press and release at x on a result row.
+    void clickResult(int row, int x, bool twice = false)
+    {
+        TVirtualListBox *list = form->LBSearchRes;
+        list->scrollTo(list->model()->index(row, 0));
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QPoint pos(x, rect.center().y());
+        const QPoint global = list->viewport()->mapToGlobal(pos);
+        // Rows are drawn (their labels measured) before they can be clicked.
+        list->viewport()->repaint();
+        QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &release);
+        if (!twice)
+            return;
+        QMouseEvent again(QEvent::MouseButtonDblClick, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &again);
+        QApplication::sendEvent(list->viewport(), &release);
+    }
+    int labelEnd(int row) const { return form->PanelSearchRes->SearchHits[row].Extra; }
+};
+
+TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
+{
+    startIndexed();
+    EXPECT_FALSE(resultsShown());
+    EXPECT_EQ(form->SBSearchToggle->text(), "5");
+    form->EVersFastInput->setText(QStringLiteral("Альфа"));
+
+    search(QStringLiteral("Исх"));
+    EXPECT_TRUE(resultsShown());
+    EXPECT_EQ(form->SBSearchToggle->text(), "6");
+    EXPECT_EQ(form->SearchResultCount, 8);
+    EXPECT_EQ(form->LSearchResCount->text(), "(8 совпадений)");
+    const QStringList found = rows();
+    ASSERT_EQ(found.size(), 8);
+    EXPECT_EQ(found[0], "Исх 1:1. Альфа Исх 1:1");
+    EXPECT_EQ(found[7], "Исх 2:3. Альфа Исх 2:3");
+    EXPECT_EQ(form->SearchWords, QStringList{"исх"});
+    // The rows drawn: each label's end is known, inside the row.
+    form->LBSearchRes->viewport()->repaint();
+    EXPECT_GT(labelEnd(0), 20);
+    EXPECT_LT(labelEnd(0), form->LBSearchRes->viewport()->width() / 2);
+
+    // Words split where the index splits them.
+    search(QStringLiteral("«Исх»—Альфа"));
+    EXPECT_EQ(form->SearchWords, (QStringList{"исх", "альфа"}));
+    EXPECT_EQ(form->SearchResultCount, 8);
+
+    search(QStringLiteral("Левит"));
+    EXPECT_EQ(rows(), QStringList{"Ничего не найдено"});
+    EXPECT_EQ(form->LSearchResCount->text(), "(0 совпадений)");
+    EXPECT_EQ(form->SearchResultCount, 0);
+
+    typeInto(form->ESearch, QString());
+    EXPECT_FALSE(resultsShown());
+    EXPECT_EQ(form->SBSearchToggle->text(), "5");
+    EXPECT_EQ(form->SearchWords, QStringList{"Альфа"});
+    EXPECT_EQ(form->LBSearchRes->Count(), 0);
+
+    // The toggle shows the results again, the close button hides them.
+    form->SBSearchToggle->click();
+    EXPECT_TRUE(resultsShown());
+    form->SBHideSearchResult->click();
+    EXPECT_FALSE(resultsShown());
+}
+
+TEST_F(SearchPanelWindow, TheTextPreviewsTheLabelOpensADoubleClickShows)
+{
+    startIndexed();
+    pressTab(moduleTabs(), Beta, Qt::ControlModifier);
+    openPlace(0, 0, 0);
+    search(QStringLiteral("Исх"));
+
+    // The verse text of row 2: the preview only.
+    clickResult(2, 200);
+    EXPECT_EQ(form->QuoteSource, TMainForm::qsSearch);
+    EXPECT_TRUE(preview().FQuote.startsWith("3. Альфа Исх 1:3"));
+    EXPECT_TRUE(preview().FQuote2.startsWith("3. Бета Исх 1:3"));
+    EXPECT_EQ(preview().FReferCommon, form->HitReference(-2, 0, TReference(0, 1, 2, 0)));
+    EXPECT_EQ(preview().FRefer1, "Исход 1:3 ");
+    EXPECT_EQ(preview().FRefer2, "Exodus 1:3 ");
+    EXPECT_EQ(form->LBBook->currentRow(), 0) << "the lists stay where they were";
+    EXPECT_EQ(form->LastSearchResIndex, 2);
+    EXPECT_EQ(form->PanelSearchRes->SearchResHighlight, 2);
+    EXPECT_TRUE(form->PreviewDirty);
+
+    // The label of row 6: the lists go to Исход 2:2.
+    clickResult(6, 4);
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_EQ(form->LBVerse->currentRow(), 1);
+    EXPECT_TRUE(preview().FQuote.startsWith("2. Альфа Исх 2:2"));
+    EXPECT_FALSE(form->SearchResultOpened) << "the click after the press took the mark";
+
+    // A double click on row 4 shows it on the live window.
+    clickResult(4, 200, true);
+    EXPECT_EQ(form->LBChapter->currentRow(), 0);
+    EXPECT_EQ(form->LBVerse->currentRow(), 4);
+    EXPECT_TRUE(live->FQuote.startsWith("5. Альфа Исх 1:5"));
+    EXPECT_FALSE(form->SkipResultMouseDown) << "the double click's own press took it";
+}
+
+TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
+{
+    startIndexed();
+    search(QStringLiteral("Быт"));
+    ASSERT_EQ(form->SearchResultCount, 8);
+    form->PanelSearchRes->Clear();
+    // The thread answers at once, before any event is served.
+    form->ESearchChange();
+    EXPECT_TRUE(form->LBSearchRes->isEnabled());
+    EXPECT_EQ(form->LBSearchRes->Count(), 8);
+    EXPECT_EQ(form->LBSearchRes->RowText(0), "Быт 1:1. Альфа Быт 1:1");
+}
+
+TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
+{
+    startIndexed();
+    TModuleItem *alpha = form->BibleModules[Alpha];
+    alpha->StopSearchThread();
+    auto *slow = new SlowSearchThread;
+    alpha->SearchThread = slow;
+
+    typeInto(form->ESearch, QStringLiteral("Быт"));
+    EXPECT_EQ(slow->asked, QStringList{"Быт"});
+    EXPECT_FALSE(form->LBSearchRes->isEnabled());
+    pressTab(moduleTabs(), Beta);
+    ASSERT_EQ(form->ModuleIndex, Beta);
+    EXPECT_FALSE(resultsShown());
+
+    // Alpha's answer arrives late: it is not Beta's.
+    form->SearchDone(slow, {TReference(0, 0, 0, 0), TReference(0, 0, 1, 0)});
+    EXPECT_FALSE(resultsShown());
+    EXPECT_EQ(form->PanelSearchRes->HitCount(), 0);
+    EXPECT_EQ(form->SearchResultCount, 0);
+
+    // Beta's own thread is heard.
+    search(QStringLiteral("Бета"));
+    EXPECT_EQ(form->SearchResultCount, 16);
+    EXPECT_EQ(rows().value(0), "Быт 1:1. Бета Быт 1:1");
+}
+
+TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
+{
+    startIndexed();
+    TModuleItem *alpha = form->BibleModules[Alpha];
+    EXPECT_FALSE(form->PanelSearch->isHidden());
+    EXPECT_EQ(form->NotebookSearch->currentIndex(), 1);
+    search(QStringLiteral("Быт"));
+    ASSERT_TRUE(resultsShown());
+
+    // Its index is being built: the bar at its progress, the results hidden.
+    alpha->Searchable = false;
+    alpha->NeedsIndex = true;
+    alpha->ProgressTotal = 10;
+    alpha->Progress = 3;
+    form->UpdateIndexProgress();
+    EXPECT_EQ(form->NotebookSearch->currentIndex(), 0);
+    EXPECT_EQ(form->PBCreaIDX->maximum(), 10);
+    EXPECT_EQ(form->PBCreaIDX->value(), 3);
+    EXPECT_FALSE(resultsShown());
+    EXPECT_FALSE(form->PanelSearch->isHidden());
+
+    alpha->Searchable = true;
+    alpha->NeedsIndex = false;
+    form->UpdateIndexProgress();
+    EXPECT_EQ(form->NotebookSearch->currentIndex(), 1);
+
+    // Neither index nor one to come: no panel, no splitter.
+    alpha->Searchable = false;
+    form->UpdateSearchPanel(Alpha);
+    EXPECT_TRUE(form->PanelSearch->isHidden());
+    EXPECT_TRUE(form->SplitterTransSearch->isHidden());
+}
+
+TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
+{
+    startIndexed();
+    search(QStringLiteral("Быт"));
+    const auto expectedHeight = [this] {
+        return SearchResultsHeight(form->Panel9->height(), form->PanelVerseButtons->height(),
+                                   form->EVersFastInput->height(), form->Splitter7->handleWidth());
+    };
+    EXPECT_GT(expectedHeight(), 50);
+    EXPECT_EQ(form->PanelSearchRes->height(), expectedHeight());
+    form->resize(form->width(), form->height() + 101);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PanelSearchRes->height(), expectedHeight());
+    EXPECT_EQ(form->EVersFastInput->y(), form->Splitter7->geometry().bottom() + 1) << "the quick input right under it";
+
+    // The splitter left of the search panel: never below 150, the tabs keep their room.
+    TSplitterBar *splitter = form->SplitterTransSearch;
+    const auto drag = [&](int dx) {
+        const QPoint at(1, 5);
+        const QPoint global = splitter->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &press);
+        QMouseEvent move(QEvent::MouseMove, at + QPoint(dx, 0), global + QPoint(dx, 0), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, at + QPoint(dx, 0), global + QPoint(dx, 0), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &release);
+        QCoreApplication::processEvents();
+    };
+    const int before = form->PanelSearch->width();
+    drag(-40);
+    EXPECT_EQ(form->PanelSearch->width(), before + 40);
+    drag(2000);
+    EXPECT_EQ(form->PanelSearch->width(), MinSearchPanelWidth);
+    drag(-5000);
+    const int gaps = 3 * form->Panel_MudulesSearch->layout()->spacing();
+    EXPECT_EQ(form->PanelSearch->width(), form->Panel_MudulesSearch->width() - gaps - SplitterMinSize -
+                                              splitter->width() - form->PFastInput->width());
+    EXPECT_EQ(form->PanelModulesSel->width(), SplitterMinSize);
+    EXPECT_EQ(form->NotebookSearch->width(), form->PanelSearch->width() - SearchNotebookMargin);
+    EXPECT_EQ(form->ESearch->width(), form->NotebookSearch->width() - SearchBoxMargin);
+}
+
+TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
+{
+    startIndexed();
+    search(QStringLiteral("Исх"));
+    ASSERT_EQ(form->LBSearchRes->ItemIndex(), -1);
+    for (QLineEdit *edit : {form->EVersFastInput, form->ESearch, form->EFastInput}) {
+        form->LBSearchRes->SelectRow(-1);
+        pressKey(edit, Qt::Key_Down);
+        EXPECT_EQ(form->LBSearchRes->ItemIndex(), 0) << edit->objectName().toStdString();
+        pressKey(edit, Qt::Key_Down);
+        pressKey(edit, Qt::Key_Down);
+        pressKey(edit, Qt::Key_Up);
+        EXPECT_EQ(form->LBSearchRes->ItemIndex(), 1);
+        EXPECT_TRUE(preview().FQuote.startsWith("2. Альфа Исх 1:2")) << edit->objectName().toStdString();
+        pressKey(edit, Qt::Key_Up);
+        pressKey(edit, Qt::Key_Up);
+        EXPECT_EQ(form->LBSearchRes->ItemIndex(), 0) << "no row before the first";
+    }
+
+    // Words of the verse edit: the first result holding them all.
+    typeInto(form->EVersFastInput, QStringLiteral("исх 2 3"));
+    EXPECT_EQ(form->LBSearchRes->ItemIndex(), 7);
+    EXPECT_TRUE(preview().FQuote.startsWith("3. Альфа Исх 2:3"));
+    EXPECT_EQ(form->SearchWords, (QStringList{"исх", "2", "3"}));
+}
+
+TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
+{
+    InitPluginFrameList();
+    auto *frame = new SearchingFrame;
+    PluginFrameList->Add(frame);
+    startIndexed();
+    auto *songs = new TModuleItem;
+    songs->Name = songs->ShortName = QStringLiteral("Песни");
+    auto *slow = new SlowSearchThread;
+    songs->SearchThread = slow;
+    songs->Searchable = true;
+    frame->FModules.Add(songs);
+    frame->FModuleIndex = 0;
+    form->ShowPluginPage(frame);
+    ASSERT_EQ(form->ActivePluginFrame(), frame);
+    frame->calls.clear();
+
+    typeInto(form->ESearch, QStringLiteral("Слава"));
+    EXPECT_EQ(slow->asked, QStringList{"Слава"});
+    form->SearchDone(slow, {TReference(0, 0, 1, 0), TReference(0, 0, 1, 2)});
+    EXPECT_EQ(frame->calls, (QStringList{"started", "results 2 слава (2 совпадений)"}));
+    EXPECT_EQ(form->SearchResultCount, 2);
+    form->SBSearchToggle->click();
+    EXPECT_TRUE(frame->shown);
+    EXPECT_EQ(form->SBSearchToggle->text(), "6");
+
+    frame->calls.clear();
+    typeInto(form->ESearch, QString());
+    EXPECT_EQ(frame->calls, (QStringList{"hide", "clear"}));
+    EXPECT_EQ(form->SBSearchToggle->text(), "5");
+}
