@@ -10,30 +10,15 @@
 
 #include "modules/TSearhStringThreadUnit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QThread>
 #include <QToolButton>
 
 namespace {
-
-bool waitUntil(const std::function<bool()> &done, int limitMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // The operator's typing replaces the edit's whole text (nothing: empties it).
 void typeInto(QLineEdit *edit, const QString &text)
@@ -87,12 +72,7 @@ protected:
     void startIndexed()
     {
         startWindow();
-        ASSERT_TRUE(waitUntil([this] {
-            for (const TModuleItem *item : form->BibleModules)
-                if (!item->Searchable || item->NeedsIndex || !item->SearchThread)
-                    return false;
-            return true;
-        }));
+        ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
         form->StopIndexThread();
         form->UpdateSearchPanel(form->ModuleIndex);
     }
