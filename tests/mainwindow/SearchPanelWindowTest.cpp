@@ -10,6 +10,8 @@
 
 #include "modules/TSearhStringThreadUnit.h"
 
+#include "tests/TestSupport.h"
+
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
