@@ -9,12 +9,14 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyleOption>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -159,6 +161,60 @@ void TDIBContainer::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.fillRect(rect(), QBrush(m_tile));
+}
+
+TUpDown::TUpDown(QWidget *parent) : QAbstractSlider(parent)
+{
+    setOrientation(Qt::Vertical);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize TUpDown::sizeHint() const
+{
+    return QSize(17, 22);
+}
+
+void TUpDown::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int half = height() / 2;
+    const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+    for (int i = 0; i < 2; ++i) {
+        const int arrow = i == 0 ? 1 : -1;
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = halves[i];
+        button.state |= m_pressed == arrow ? QStyle::State_Sunken : QStyle::State_Raised;
+        const bool atEnd = arrow > 0 ? value() >= maximum() : value() <= minimum();
+        if (atEnd)
+            button.state &= ~QStyle::State_Enabled;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &p, this);
+        QStyleOption mark = button;
+        mark.rect = halves[i].adjusted(3, 2, -3, -2);
+        style()->drawPrimitive(arrow > 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &mark, &p,
+                               this);
+    }
+}
+
+void TUpDown::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    m_pressed = event->position().y() < height() / 2 ? 1 : -1;
+    const SliderAction action = m_pressed > 0 ? SliderSingleStepAdd : SliderSingleStepSub;
+    triggerAction(action);
+    setRepeatAction(action);
+    update();
+}
+
+void TUpDown::mouseReleaseEvent(QMouseEvent *)
+{
+    m_pressed = 0;
+    setRepeatAction(SliderNoAction);
+    update();
 }
 
 // --- the table ---

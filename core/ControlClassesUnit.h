@@ -10,6 +10,7 @@
 // can be tilted, a picture control and a tiling picture container, and marker
 // subclasses for the special combo box and track bar). Later windows build on
 // the same classes, so that their texts follow the same rules.
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -149,6 +150,26 @@ class TAdvTrackBar : public QSlider
     Q_OBJECT
 public:
     using QSlider::QSlider;
+};
+
+// A pair of arrow buttons that steps a position up and down (held down, it
+// repeats); the arrow keys and the wheel step it too. It has no text: the
+// number it stands for is shown by a box beside it.
+class TUpDown : public QAbstractSlider
+{
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The arrow under the mouse button: 1 up, -1 down, 0 none.
+    int m_pressed = 0;
 };
 
 // The translatable control classes, in the order in which a widget is matched

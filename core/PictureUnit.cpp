@@ -206,6 +206,18 @@ void StretchDraw(TImage32 &target, const QRect &box, const TImage32 &source)
     }
 }
 
+void ApplyMaskToDIB(TImage32 &picture, const TImage32 &mask)
+{
+    TImage32 stretched(picture.Width(), picture.Height());
+    stretched.Fill(0);
+    StretchDraw(stretched, QRect(0, 0, stretched.Width(), stretched.Height()), mask);
+    quint32 *px = picture.Bits();
+    const quint32 *m = stretched.Bits();
+    const qsizetype n = qsizetype(picture.Width()) * picture.Height();
+    for (qsizetype i = 0; i < n; ++i)
+        px[i] = (px[i] & 0x00FFFFFFu) | (Argb::blue(m[i]) << 24);
+}
+
 void AssignDIBToPngButton(const TImage32 *dib, QAbstractButton *button)
 {
     if (!dib || !button)

@@ -63,6 +63,10 @@ void CalcAspectFit(int sourceWidth, int sourceHeight, int targetWidth, int targe
 // included); what falls outside the target is cut off.
 void StretchDraw(TImage32 &target, const QRect &box, const TImage32 &source);
 
+// A transparency mask onto a picture: the mask, stretched to the picture's
+// size, gives each pixel its alpha from its blue channel.
+void ApplyMaskToDIB(TImage32 &picture, const TImage32 &mask);
+
 // Gives the button the picture stretched to (button width - 6) x (button
 // height - 6), opaque (transparent parts come out black). Nothing without a
 // picture or a button.

@@ -4,9 +4,23 @@
 // designer shows it for a selected object and hides it when none is.
 #include <QGroupBox>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QVBoxLayout;
+class TAdvTrackBar;
+class TNumberEdit;
+class TNumberLink;
 class TOutScrObjCoord;
 class TSlideConstructorForm;
+class TUpDown;
+
+// The move-in direction in bits 2-5 of FX.
+constexpr int FXDirectionMask = 0x3C;
+constexpr int FXDirectionShift = 2;
+// The glyphs of the directions that can be chosen, arrows in the direction
+// of the motion (0 none, 1 from the left, ... 8 from the bottom left).
+extern const QStringList FXDirectionGlyphs;
 
 class TObjFXPanel : public QGroupBox
 {
@@ -17,9 +31,42 @@ public:
     // The column its controls go into.
     QVBoxLayout *Column = nullptr;
 
-    // Shows the object's animation values; as TObjParamPanel::ShowObject.
+    // Switches the object's entry animation; every other control of the
+    // panel follows it.
+    QCheckBox *CBAnimEnabl = nullptr;
+    // The direction (0..8) and its caption from FXDirectText.
+    QComboBox *CBFXDirect = nullptr;
+    QLabel *LFXDirect = nullptr;
+    // The start point of a move from a point, shown for that direction only,
+    // which cannot be chosen.
+    QWidget *PFXDirect = nullptr;
+    TUpDown *UDFXMoveFromX = nullptr, *UDFXMoveFromY = nullptr;
+    TNumberEdit *EFXMoveFromX = nullptr, *EFXMoveFromY = nullptr;
+    QCheckBox *CBFXScale = nullptr;
+    TUpDown *UDFXStartScale = nullptr;
+    TNumberEdit *EFXStartScale = nullptr;
+    QCheckBox *CBFXOpacity = nullptr;
+    TAdvTrackBar *TBFXFromOpacity = nullptr, *TBFxTimeLength = nullptr, *TBFxDelay = nullptr;
+    TNumberEdit *EFXFromOpacity = nullptr, *EFXTimeLength = nullptr, *EFXDelay = nullptr;
+
+    TNumberLink *MoveFromXLink = nullptr, *MoveFromYLink = nullptr, *StartScaleLink = nullptr;
+    TNumberLink *FromOpacityLink = nullptr, *TimeLengthLink = nullptr, *DelayLink = nullptr;
+
+    // Shows the object's animation values; as TObjParamPanel::ShowObject. A
+    // direction that cannot be chosen (a move from a point) shows none and
+    // becomes none, without marking the template modified.
     void ShowObject(TOutScrObjCoord *obj);
 
-protected:
+private:
+    void CreateControls();
+    void Connect();
+    // Every control but the switch on or off; switched on, the scale and
+    // start-opacity fields follow their boxes.
+    void EnableAnimationControls(bool on);
+    void ShowDirection(int index);
+    void SetFXBit(int bit, bool on);
+
     TSlideConstructorForm &m_designer;
+    QList<QWidget *> m_animationControls;
+    QList<QWidget *> m_scaleControls, m_opacityControls;
 };

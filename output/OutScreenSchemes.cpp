@@ -477,16 +477,7 @@ std::shared_ptr<TImage32> TOutScreenSurface::LoadSchemeImage(TOutScrObjCoord *ob
     if (!QFileInfo(maskPath).isFile())
         return picture;
     try {
-        const TImage32 mask = loadPicture(maskPath);
-        TImage32 stretched(picture->Width(), picture->Height());
-        stretched.Fill(0);
-        StretchDraw(stretched, QRect(0, 0, stretched.Width(), stretched.Height()), mask);
-        // The mask's blue channel is the picture's alpha.
-        quint32 *px = picture->Bits();
-        const quint32 *m = stretched.Bits();
-        const qsizetype n = qsizetype(picture->Width()) * picture->Height();
-        for (qsizetype i = 0; i < n; ++i)
-            px[i] = (px[i] & 0x00FFFFFFu) | (Argb::blue(m[i]) << 24);
+        ApplyMaskToDIB(*picture, loadPicture(maskPath));
     } catch (const Exception &) {
         // The picture stays without its mask.
     }

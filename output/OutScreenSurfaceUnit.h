@@ -335,6 +335,10 @@ public:
     const QString &LastSchemeError() const { return m_lastSchemeError; }
     // Destroys the objects with their controls and empties the picture list.
     void ClearSchemeObjects(TListObj &objects, TDIBImageList *images);
+    // The background image shows FBackImg from the template's folder, made
+    // opaque; black when there is none or it cannot be read (without a
+    // name it also takes the live window's size).
+    void LoadSchemeBackground(const QString &name);
 
     // --- the designer's canvas (FEditorMode) ----------------------------------------
     // An object is picked with the mouse, framed with eight size handles and
@@ -594,7 +598,6 @@ private:
     void ResizeWorkPictures();
 
     std::shared_ptr<TImage32> LoadSchemeImage(TOutScrObjCoord *obj, TDIBImageList *images, const QString &name);
-    void LoadSchemeBackground(const QString &name);
 
     TDIBImageContainer m_container;
     // The frozen picture, the common background and its twin, the black

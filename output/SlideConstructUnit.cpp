@@ -8,6 +8,7 @@
 #include "core/ParamsUnit.h"
 #include "core/RealTimerUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "output/DesignerControlsUnit.h"
 #include "output/ObjFXPanelUnit.h"
 #include "output/ObjParamPanelUnit.h"
 #include "output/OutScreenUnit.h"
@@ -18,10 +19,12 @@
 #include "platform/ThreadUnit.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,6 +58,7 @@ QStringList DesignerTextMessages = {
     QStringLiteral("Действительно удалить шаблон слайда:"),
     QStringLiteral("Удаление шаблона слайда"),
     QStringLiteral("Не удалось скопировать файлы шаблона:"),
+    QStringLiteral("Недопустимое имя файла"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -112,17 +116,6 @@ bool singleType(int type)
     return SlideObjIsQuote(type) || SlideObjIsRefer(type);
 }
 
-// The picture files of a template folder, "*.jpg" first and "*.png" after
-// them, by name; the extensions in any letter case.
-QStringList templatePictures(const QString &folder)
-{
-    QStringList names;
-    const QDir dir(folder);
-    for (const char *pattern : {"*.jpg", "*.png"})
-        names += dir.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    return names;
-}
-
 } // namespace
 
 TSpriteParam NewSlideObjectParams(int type)
@@ -163,10 +156,8 @@ QStringList CopyTemplateFiles(const QString &fromFolder, const QString &toFolder
     for (const QFileInfo &file : files) {
         if (file.isSymLink())
             continue;
-        QByteArray data;
         QString reason;
-        if (!FileUtils::readWholeFile(file.filePath(), data, &reason) ||
-            !FileUtils::writeFileAtomic(toFolder + QLatin1Char('/') + file.fileName(), data, &reason))
+        if (!FileUtils::copyFileAtomic(file.filePath(), toFolder + QLatin1Char('/') + file.fileName(), &reason))
             failed.append(file.fileName() + QStringLiteral(": ") + reason);
     }
     return failed;
@@ -182,6 +173,17 @@ TSlideConstructorForm::TSlideConstructorForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Конструктор слайда"));
     AskTemplateName = [](const QString &caption, const QString &prompt, QString &name) {
         return InputQueryCombo(caption, prompt, name);
+    };
+    AskColor = [this](TColor &color) {
+        const QColor chosen = QColorDialog::getColor(TColorToQColor(color), this);
+        if (!chosen.isValid())
+            return false;
+        color = QColorToTColor(chosen);
+        return true;
+    };
+    AskPictureFiles = [this](const QString &title) {
+        OpenPictureDialog->setWindowTitle(title);
+        return OpenPictureDialog->exec() == QDialog::Accepted ? OpenPictureDialog->selectedFiles() : QStringList();
     };
     CreateControls();
     FixThemedBorders(this);
@@ -314,7 +316,7 @@ void TSlideConstructorForm::CreateControls()
     animation->addWidget(latencyLabel);
     animation->addWidget(JvTBLatency, 1);
 
-    CBBackFile = new QComboBox(this);
+    CBBackFile = new TPictureBox(this);
     CBBackFile->setObjectName(QStringLiteral("CBBackFile"));
     CBBackFile->setToolTip(QStringLiteral("Фон шаблона"));
     SBImportBackFile = tool("SBImportBackFile", QStyle::SP_DirOpenIcon, {}, QStringLiteral("Импортировать файл фона"));
@@ -386,6 +388,13 @@ void TSlideConstructorForm::CreateControls()
     root->addWidget(PObjFX, 1);
     resize(920, 620);
 
+    OpenPictureDialog = new QFileDialog(this);
+    OpenPictureDialog->setObjectName(QStringLiteral("OpenPictureDialog"));
+    OpenPictureDialog->setFileMode(QFileDialog::ExistingFiles);
+    OpenPictureDialog->setNameFilters({QStringLiteral("Все Изображения (*.jpg *.png)"),
+                                       QStringLiteral("JPEG-Изображение (*.jpg)"),
+                                       QStringLiteral("PNG-Изображение (*.png)")});
+
     ActionCtrlF12 = new QAction(this);
     ActionCtrlF12->setObjectName(QStringLiteral("ActionCtrlF12"));
     ActionCtrlF12->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
@@ -410,6 +419,9 @@ void TSlideConstructorForm::CreateControls()
     connect(SBObjUp, &QToolButton::clicked, this, [this] { SBObjUpClick(); });
     connect(SBObjDown, &QToolButton::clicked, this, [this] { SBObjDownClick(); });
     connect(ActionCtrlF12, &QAction::triggered, this, [this] { ActionCtrlF12Execute(); });
+    connect(CBBackFile, &QComboBox::currentIndexChanged, this, [this] { CBBackFileChange(); });
+    CBBackFile->OnDropDown = [this] { RefillPictureBoxes(); };
+    connect(SBImportBackFile, &QToolButton::clicked, this, [this] { SBImportBackFileClick(); });
     m_animationDelay.setSingleShot(true);
     connect(&m_animationDelay, &QTimer::timeout, this, [this] { StartAnimation(); });
 }
@@ -566,19 +578,6 @@ void TSlideConstructorForm::LoadSelectedTemplate()
     Canvas->ClearSelection();
     if (isVisible())
         LVObjects->setFocus();
-}
-
-void TSlideConstructorForm::RefillPictureBoxes()
-{
-    const QString shown = CBBackFile->currentIndex() > 0 ? CBBackFile->currentText() : QString();
-    const QSignalBlocker quiet(CBBackFile);
-    CBBackFile->clear();
-    CBBackFile->addItem(text(dmNone));
-    const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
-    if (!folder.isEmpty())
-        CBBackFile->addItems(templatePictures(folder));
-    const int index = shown.isEmpty() ? 0 : CBBackFile->findText(shown);
-    CBBackFile->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 bool TSlideConstructorForm::AskSaveChanges(const QString &ownName)
@@ -835,6 +834,7 @@ void TSlideConstructorForm::ActionCtrlF12Execute()
         Localize->LocalizeForm(this);
         LocalizeMessages();
     }
+    PObjParam->FillAlignBoxes();
     // The selection cleared and set back: the canvas and the panels show
     // the object again in the new texts.
     const int row = LVObjects->currentItem() && LVObjects->currentItem()->isSelected()
@@ -880,6 +880,17 @@ void TSlideConstructorForm::FillObjectList(bool keepSelection)
         m_lastRow = LVObjects->topLevelItem(RowOf(selected));
         LVObjects->setCurrentItem(m_lastRow);
     }
+}
+
+void TSlideConstructorForm::UpdateObjectRow(TOutScrObjCoord *obj)
+{
+    const int index = obj ? Canvas->Objects().IndexOf(obj) : -1;
+    QTreeWidgetItem *row = index >= 0 ? LVObjects->topLevelItem(RowOf(index)) : nullptr;
+    if (!row)
+        return;
+    const QSignalBlocker quiet(LVObjects);
+    row->setText(0, obj->Active().Name);
+    row->setText(2, TemplateVariantName.value(obj->EnableParamsVariant ? 1 : 0));
 }
 
 void TSlideConstructorForm::SelectRow(int row)

@@ -21,6 +21,7 @@
 
 class QAction;
 class QComboBox;
+class QFileDialog;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -30,6 +31,7 @@ class TAdvTrackBar;
 class TObjFXPanel;
 class TObjParamPanel;
 class TOutScreenForm;
+class TPictureBox;
 class TOutScreenSurface;
 class TPanel;
 class TRadioGroup;
@@ -59,6 +61,7 @@ enum TDesignerMessage : int {
     dmDeleteQuestion = 13,    // "Действительно удалить шаблон слайда:"
     dmDeleteCaption = 14,     // "Удаление шаблона слайда"
     dmCopyFailed = 15,        // files of a template that could not be copied
+    dmBadFileName = 16,       // a picture whose name cannot be a template's file name
 };
 // The captions of the move-in directions (0..9), of the horizontal and
 // vertical alignment boxes, of the scene box, and of the object list's
@@ -108,11 +111,13 @@ public:
     QToolButton *SBObjCopy = nullptr;
     QToolButton *SBObjUp = nullptr;
     QToolButton *SBObjDown = nullptr;
-    QComboBox *CBBackFile = nullptr;
+    TPictureBox *CBBackFile = nullptr;
     QToolButton *SBImportBackFile = nullptr;
     TObjParamPanel *PObjParam = nullptr;
     TObjFXPanel *PObjFX = nullptr;
     QAction *ActionCtrlF12 = nullptr;
+    // Picks the pictures to import (several at once); AskPictureFiles shows it.
+    QFileDialog *OpenPictureDialog = nullptr;
 
     // --- state -------------------------------------------------------------------
     // The canvas, owned.
@@ -141,6 +146,12 @@ public:
     // Asks for a template name (caption, prompt, the answer); false when
     // cancelled. An input box; tests put their answers here.
     std::function<bool(const QString &caption, const QString &prompt, QString &name)> AskTemplateName;
+    // Asks for a colour, starting at the one given; false when cancelled.
+    // The full colour dialog; tests put their answers here.
+    std::function<bool(TColor &color)> AskColor;
+    // Asks for the picture files to import (the dialog titled as given);
+    // none when cancelled. OpenPictureDialog; tests put their answers here.
+    std::function<QStringList(const QString &title)> AskPictureFiles;
 
     // --- handlers ------------------------------------------------------------------
     // Another template chosen: unsaved changes asked about first (Cancel
@@ -183,9 +194,24 @@ public:
     // Both panels shown with the selected object's values; the modified
     // flag stays as it was.
     void ShowObjectParams();
-    // The background box refilled from the template's folder: item 0 "Нет",
-    // then its JPEG and PNG pictures; the name shown before stays chosen.
+    // The picture, mask and background boxes refilled from the template's
+    // folder: item 0 "Нет", then its JPEG and PNG pictures (masks in the
+    // mask box, the others in the picture box, all in the background box);
+    // each box keeps the name it showed when the name is still there.
     void RefillPictureBoxes();
+    // The object's row in the list shows its name and scenes again.
+    void UpdateObjectRow(TOutScrObjCoord *obj);
+
+    // The template's pictures. A picture, mask or background chosen in its
+    // box is loaded from the template's folder (a missing file is named and
+    // the previous choice stays); the imports copy files into the folder
+    // and choose the first one that arrived.
+    void CBImageFileChange();
+    void CBImageMaskFileChange();
+    void CBBackFileChange();
+    void SBImportImageFileClick();
+    void SBImportMaskFileClick();
+    void SBImportBackFileClick();
 
     // The canvas's events.
     void CanvasSelect(int index);
@@ -220,6 +246,20 @@ private:
     void MoveSelectedObject(int step);
     // The object's picture item of Images(), or null.
     std::shared_ptr<TImage32> ObjectPicture(const TOutScrObjCoord *obj) const;
+    // The picture object's Image loaded again into its picture item (1 x 1
+    // and empty without one), without mask; false when it could not be
+    // (a missing file is named).
+    bool ReloadObjectPicture(TOutScrObjCoord *obj);
+    // The mask box's choice applied to the picture object: none reloads the
+    // picture without mask. False when nothing changed (a missing or
+    // unreadable mask; the box then shows the object's mask again).
+    bool ApplyMaskChoice(TOutScrObjCoord *obj);
+    // The picture object's controls show its picture item again.
+    void ObjectPictureChanged(TOutScrObjCoord *obj);
+    void ShowFileNotFound(const QString &folder, const QString &name);
+    // Selects a name in a box without its handler (item 0 for none).
+    static void SelectBoxName(QComboBox *box, const QString &name);
+    void ImportPictures(QToolButton *button, TPictureBox *box, bool asMasks);
     bool CheckName(const QString &name, const QString &caption);
     bool ConfirmOverwrite(const QString &name);
     // Writes the surface's template; a failure is shown (file and reason).
@@ -237,6 +277,8 @@ private:
     bool m_modified = false;
     int m_result = 1;
     int m_previousTemplate = -1;
+    // A picture or mask choice is being applied.
+    bool m_choosingPicture = false;
 };
 
 // The designer while it exists, else null.

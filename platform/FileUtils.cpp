@@ -193,6 +193,12 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error)
     return true;
 }
 
+bool copyFileAtomic(const QString &from, const QString &to, QString *error)
+{
+    QByteArray data;
+    return readWholeFile(from, data, error) && writeFileAtomic(to, data, error);
+}
+
 bool isSafeFileName(const QString &name)
 {
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

@@ -48,6 +48,10 @@ bool makeFolderPath(const QString &path, QString *error = nullptr);
 // Reads a whole file; false (with *error) when it cannot be opened or read.
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
+// Copies a file's bytes to `to`, written atomically over what is there; false
+// (with *error) when the source cannot be read or the copy cannot be written.
+bool copyFileAtomic(const QString &from, const QString &to, QString *error = nullptr);
+
 // A name typed by the user that is to become a file name: not empty, no
 // separators, not "." or "..", no control characters or characters that file
 // names on common systems cannot hold (< > : " / \ | ? *).

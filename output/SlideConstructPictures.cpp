@@ -1,0 +1,217 @@
+// The template designer's pictures: the picture, mask and background boxes
+// filled from the template's folder, the choices made in them, and the
+// imports of pictures, masks and backgrounds into the folder.
+#include "output/SlideConstructUnit.h"
+
+#include "core/PictureUnit.h"
+#include "output/DesignerControlsUnit.h"
+#include "output/ObjParamPanelUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/TemplatePicturesUnit.h"
+#include "output/cDIBSImage.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/ThreadUnit.h"
+
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace {
+
+QString text(int entry)
+{
+    return DesignerTextMessages.value(entry);
+}
+
+} // namespace
+
+void TSlideConstructorForm::RefillPictureBoxes()
+{
+    const TTemplatePictures pictures = ListTemplatePictures(TOutScreenSurface::GetSchemeFolder(TemplateName()));
+    const auto refill = [this](QComboBox *box, const QStringList &names) {
+        const QString shown = box->currentIndex() > 0 ? box->currentText() : QString();
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItem(text(dmNone));
+        box->addItems(names);
+        const int index = shown.isEmpty() ? 0 : box->findText(shown);
+        box->setCurrentIndex(index >= 0 ? index : 0);
+    };
+    refill(PObjParam->CBImageFile, pictures.Pictures);
+    refill(PObjParam->CBImageMaskFile, pictures.Masks);
+    refill(CBBackFile, pictures.All);
+}
+
+void TSlideConstructorForm::SelectBoxName(QComboBox *box, const QString &name)
+{
+    const QSignalBlocker quiet(box);
+    const int index = name.isEmpty() ? 0 : box->findText(name, Qt::MatchFixedString);
+    box->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TSlideConstructorForm::ShowFileNotFound(const QString &folder, const QString &name)
+{
+    ShowMessageBox(text(dmFileNotFound) + QLatin1Char(' ') + folder + QLatin1Char('/') + name, text(dmAttention),
+                   MsgIcon::Warning, MsgButtons::OK, this);
+}
+
+bool TSlideConstructorForm::ReloadObjectPicture(TOutScrObjCoord *obj)
+{
+    const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
+    if (!picture)
+        return false;
+    const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
+    const QString name = obj->Active().Image;
+    if (name.isEmpty()) {
+        picture->SetSize(1, 1);
+        picture->Fill(0);
+        return true;
+    }
+    const QString path = TemplatePicturePath(folder, name);
+    if (path.isEmpty()) {
+        ShowFileNotFound(folder, name);
+        return false;
+    }
+    TImage32 loaded;
+    if (!LoadImageToDIB(path, &loaded))
+        return false;
+    picture->Swap(loaded);
+    return true;
+}
+
+bool TSlideConstructorForm::ApplyMaskChoice(TOutScrObjCoord *obj)
+{
+    TSpriteParam &p = obj->Active();
+    QComboBox *box = PObjParam->CBImageMaskFile;
+    if (box->currentIndex() <= 0) {
+        p.ImageMask.clear();
+        ReloadObjectPicture(obj);
+        return true;
+    }
+    const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
+    const QString name = box->currentText();
+    const QString path = TemplatePicturePath(folder, name);
+    if (path.isEmpty())
+        ShowFileNotFound(folder, name);
+    TImage32 mask;
+    const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
+    if (path.isEmpty() || !picture || !LoadImageToDIB(path, &mask)) {
+        SelectBoxName(box, p.ImageMask);
+        return false;
+    }
+    ApplyMaskToDIB(*picture, mask);
+    p.ImageMask = name;
+    return true;
+}
+
+void TSlideConstructorForm::ObjectPictureChanged(TOutScrObjCoord *obj)
+{
+    for (bool back : {false, true})
+        if (TSlideControl *control = obj->Control(back))
+            if (TDIBImagesText *element = control->AggText())
+                element->ImageChanged();
+    Canvas->Container().Invalidate();
+    // Laid out again: the object is reported changed and shown again.
+    Canvas->UpdateObject(obj);
+}
+
+void TSlideConstructorForm::CBImageFileChange()
+{
+    TOutScrObjCoord *obj = SelectedObject;
+    if (!UserEdit || !obj || obj->Active().Type != sotImage)
+        return;
+    const TReentryGuard guard(m_choosingPicture);
+    if (!guard)
+        return;
+    TSpriteParam &p = obj->Active();
+    QComboBox *box = PObjParam->CBImageFile;
+    const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
+    if (box->currentIndex() <= 0) {
+        p.Image.clear();
+        if (picture) {
+            picture->SetSize(1, 1);
+            picture->Fill(0);
+        }
+    } else {
+        const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
+        const QString name = box->currentText();
+        const QString path = TemplatePicturePath(folder, name);
+        if (path.isEmpty())
+            ShowFileNotFound(folder, name);
+        TImage32 loaded;
+        if (path.isEmpty() || !picture || !LoadImageToDIB(path, &loaded)) {
+            // The object keeps the picture it had.
+            SelectBoxName(box, p.Image);
+            return;
+        }
+        picture->Swap(loaded);
+        p.Image = name;
+        if (PObjParam->CBImageMaskFile->currentIndex() > 0)
+            ApplyMaskChoice(obj);
+    }
+    ObjectPictureChanged(obj);
+}
+
+void TSlideConstructorForm::CBImageMaskFileChange()
+{
+    TOutScrObjCoord *obj = SelectedObject;
+    if (!UserEdit || !obj || obj->Active().Type != sotImage)
+        return;
+    const TReentryGuard guard(m_choosingPicture);
+    if (!guard)
+        return;
+    if (ApplyMaskChoice(obj))
+        ObjectPictureChanged(obj);
+}
+
+void TSlideConstructorForm::CBBackFileChange()
+{
+    if (!UserEdit)
+        return;
+    const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
+    const QString name = CBBackFile->currentIndex() > 0 ? CBBackFile->currentText() : QString();
+    if (!name.isEmpty() && TemplatePicturePath(folder, name).isEmpty()) {
+        ShowFileNotFound(folder, name);
+        SelectBoxName(CBBackFile, Canvas->FBackImg);
+        return;
+    }
+    Canvas->FBackImg = name;
+    Canvas->LoadSchemeBackground(TemplateName());
+    Canvas->Container().Invalidate();
+    MarkModified();
+}
+
+void TSlideConstructorForm::ImportPictures(QToolButton *button, TPictureBox *box, bool asMasks)
+{
+    const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
+    if (folder.isEmpty())
+        return;
+    const QStringList files = AskPictureFiles(button->toolTip());
+    if (files.isEmpty())
+        return;
+    const QStringList arrived = ImportTemplatePictures(files, folder, asMasks, this);
+    RefillPictureBoxes();
+    if (arrived.isEmpty())
+        return;
+    SelectBoxName(box, arrived.first());
+    if (box == CBBackFile)
+        CBBackFileChange();
+    else if (asMasks)
+        CBImageMaskFileChange();
+    else
+        CBImageFileChange();
+}
+
+void TSlideConstructorForm::SBImportImageFileClick()
+{
+    ImportPictures(PObjParam->SBImportImageFile, PObjParam->CBImageFile, false);
+}
+
+void TSlideConstructorForm::SBImportMaskFileClick()
+{
+    ImportPictures(PObjParam->SBImportMaskFile, PObjParam->CBImageMaskFile, true);
+}
+
+void TSlideConstructorForm::SBImportBackFileClick()
+{
+    ImportPictures(SBImportBackFile, CBBackFile, false);
+}
