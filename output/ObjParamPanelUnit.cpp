@@ -104,6 +104,8 @@ TObjParamPanel::TObjParamPanel(TSlideConstructorForm &designer, QWidget *parent)
     Column->addStretch(1);
     setWidget(content);
     FillAlignBoxes();
+    // Only the height scrolls: the panel is as wide as its controls.
+    setMinimumWidth(content->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
     Connect();
 
     // The wheel and the focus of every control pass through the panel.
@@ -142,12 +144,13 @@ void TObjParamPanel::CreateControls(QWidget *content)
         b->setIconSize(QSize(26, 20));
         return b;
     };
-    // A row of the grid: a label, a number box and its up-down or track bar.
+    // A row of the grid: a label, a number box and its up-down (at its own
+    // size) or track bar.
     const auto row = [](QGridLayout *grid, QLabel *l, QWidget *edit, QWidget *control) {
         const int r = grid->rowCount();
         grid->addWidget(l, r, 0);
         grid->addWidget(edit, r, 1);
-        grid->addWidget(control, r, 2);
+        grid->addWidget(control, r, 2, qobject_cast<TUpDown *>(control) ? Qt::AlignLeft : Qt::Alignment());
     };
 
     EObjName = Named(new QLineEdit(content), "EObjName");
@@ -158,8 +161,10 @@ void TObjParamPanel::CreateControls(QWidget *content)
     CBEnableVariant = Named(new QCheckBox(QStringLiteral("&Разрешить сцену 2"), content), "CBEnableVariant");
     Column->addWidget(CBEnableVariant);
 
-    auto *place = new QGridLayout;
-    place->setColumnStretch(2, 1);
+    // One grid, so that the boxes line up: a label, a number box and its
+    // up-down or track bar in each row.
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(2, 1);
     EObjWidth = number("EObjWidth");
     UDObjWidth = upDown("UDObjWidth", 1, 1000);
     EObjHeight = number("EObjHeight");
@@ -168,30 +173,28 @@ void TObjParamPanel::CreateControls(QWidget *content)
     UDObjIndentX = upDown("UDObjIndentX", -1000, 2000);
     EObjIndentY = number("EObjIndentY");
     UDObjIndentY = upDown("UDObjIndentY", -1000, 2000);
-    row(place, label("LObjWidth", QStringLiteral("&Ширина, %:"), EObjWidth), EObjWidth, UDObjWidth);
-    row(place, label("LObjHeight", QStringLiteral("&Высота, %:"), EObjHeight), EObjHeight, UDObjHeight);
-    row(place, label("LObjIndentX", QStringLiteral("Отступ по &X, %:"), EObjIndentX), EObjIndentX, UDObjIndentX);
-    row(place, label("LObjIndentY", QStringLiteral("Отступ по &Y, %:"), EObjIndentY), EObjIndentY, UDObjIndentY);
-    Column->addLayout(place);
+    row(grid, label("LObjWidth", QStringLiteral("&Ширина, %:"), EObjWidth), EObjWidth, UDObjWidth);
+    row(grid, label("LObjHeight", QStringLiteral("&Высота, %:"), EObjHeight), EObjHeight, UDObjHeight);
+    row(grid, label("LObjIndentX", QStringLiteral("Отступ по &X, %:"), EObjIndentX), EObjIndentX, UDObjIndentX);
+    row(grid, label("LObjIndentY", QStringLiteral("Отступ по &Y, %:"), EObjIndentY), EObjIndentY, UDObjIndentY);
 
     CBObjAlignX = Named(new QComboBox(content), "CBObjAlignX");
     CBObjAlignY = Named(new QComboBox(content), "CBObjAlignY");
     auto *align = new QHBoxLayout;
-    align->addWidget(label("LObjAlign", QStringLiteral("При&вязка:"), CBObjAlignX));
     align->addWidget(CBObjAlignX, 1);
     align->addWidget(CBObjAlignY, 1);
-    Column->addLayout(align);
+    const int alignRow = grid->rowCount();
+    grid->addWidget(label("LObjAlign", QStringLiteral("При&вязка:"), CBObjAlignX), alignRow, 0);
+    grid->addLayout(align, alignRow, 1, 1, 2);
 
-    auto *look = new QGridLayout;
-    look->setColumnStretch(2, 1);
     EObjOpacity = number("EObjOpacity");
     TBObjOpacity = track("TBObjOpacity", 255, 0);
-    row(look, label("LObjOpacity", QStringLiteral("&Непрозрачность:"), TBObjOpacity), EObjOpacity, TBObjOpacity);
+    row(grid, label("LObjOpacity", QStringLiteral("&Непрозрачность:"), TBObjOpacity), EObjOpacity, TBObjOpacity);
     CBObjShadowActive = Named(new QCheckBox(QStringLiteral("&Тень"), content), "CBObjShadowActive");
     SBObjShadowColor = colorButton("SBObjShadowColor", QStringLiteral("Цвет тени"));
-    const int shadowRow = look->rowCount();
-    look->addWidget(CBObjShadowActive, shadowRow, 0, 1, 2);
-    look->addWidget(SBObjShadowColor, shadowRow, 2, Qt::AlignLeft);
+    const int shadowRow = grid->rowCount();
+    grid->addWidget(CBObjShadowActive, shadowRow, 0);
+    grid->addWidget(SBObjShadowColor, shadowRow, 1, Qt::AlignLeft);
     EObjShadowOffset = number("EObjShadowOffset");
     TBObjShadowOffset = track("TBObjShadowOffset", 100, 0);
     EObjShadowBlur = number("EObjShadowBlur");
@@ -201,14 +204,15 @@ void TObjParamPanel::CreateControls(QWidget *content)
     LObjShadowOffset = label("LObjShadowOffset", QStringLiteral("Смещение:"), TBObjShadowOffset);
     LObjShadowBlur = label("LObjShadowBlur", QStringLiteral("Размытие:"), TBObjShadowBlur);
     LObjShadowOpacity = label("LObjShadowOpacity", QStringLiteral("Плотность:"), TBObjShadowOpacity);
-    row(look, LObjShadowOffset, EObjShadowOffset, TBObjShadowOffset);
-    row(look, LObjShadowBlur, EObjShadowBlur, TBObjShadowBlur);
-    row(look, LObjShadowOpacity, EObjShadowOpacity, TBObjShadowOpacity);
+    row(grid, LObjShadowOffset, EObjShadowOffset, TBObjShadowOffset);
+    row(grid, LObjShadowBlur, EObjShadowBlur, TBObjShadowBlur);
+    row(grid, LObjShadowOpacity, EObjShadowOpacity, TBObjShadowOpacity);
     SBObjTextColor = colorButton("SBObjTextColor", QStringLiteral("Цвет текста"));
-    const int textRow = look->rowCount();
-    look->addWidget(label("LObjTextColor", QStringLiteral("Цвет текста:"), SBObjTextColor), textRow, 0, 1, 2);
-    look->addWidget(SBObjTextColor, textRow, 2, Qt::AlignLeft);
-    Column->addLayout(look);
+    LObjTextColor = label("LObjTextColor", QStringLiteral("Цвет текста:"), SBObjTextColor);
+    const int textRow = grid->rowCount();
+    grid->addWidget(LObjTextColor, textRow, 0);
+    grid->addWidget(SBObjTextColor, textRow, 1, Qt::AlignLeft);
+    Column->addLayout(grid);
 
     // The notebook: one page per kind of object.
     NBObjParam = Named(new QStackedWidget(content), "NBObjParam");
@@ -261,13 +265,21 @@ void TObjParamPanel::CreateControls(QWidget *content)
     texts->addWidget(CBTextAlignX, 0, 1, 1, 2);
     texts->addWidget(textLabel("LTextAlignY", QStringLiteral("Располо&жение:"), CBTextAlignY), 1, 0);
     texts->addWidget(CBTextAlignY, 1, 1, 1, 2);
-    texts->addWidget(CBObjOutLineActive, 2, 0, 1, 2);
-    texts->addWidget(SBObjOutLineColor, 2, 2, Qt::AlignLeft);
+    texts->addWidget(CBObjOutLineActive, 2, 0);
+    texts->addWidget(SBObjOutLineColor, 2, 1, Qt::AlignLeft);
     texts->addWidget(textLabel("LObjOutlineWidth", QStringLiteral("Толщина:"), TBObjOutlineWidth), 3, 0);
     texts->addWidget(EObjOutlineWidth, 3, 1);
     texts->addWidget(TBObjOutlineWidth, 3, 2);
     texts->setRowStretch(4, 1);
     Column->addWidget(NBObjParam);
+    // The text page's boxes line up with those above it.
+    int labels = 0;
+    for (QGridLayout *g : {grid, texts})
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (QLayoutItem *item = g->itemAtPosition(r, 0); item && item->widget())
+                labels = std::max(labels, item->widget()->sizeHint().width());
+    grid->setColumnMinimumWidth(0, labels);
+    texts->setColumnMinimumWidth(0, labels);
 
     WidthLink = new TNumberLink(m_designer, UDObjWidth, EObjWidth, 10, -1, nullptr);
     HeightLink = new TNumberLink(m_designer, UDObjHeight, EObjHeight, 10, -1, nullptr);
@@ -520,7 +532,9 @@ void TObjParamPanel::ShowObject(TOutScrObjCoord *obj)
         EnableShadowControls(style.shadowenable);
     }
     ShowColors(obj);
-    SBObjTextColor->setEnabled(SlideObjIsQuote(type) || SlideObjIsRefer(type) || type == sotText);
+    const bool textColor = SlideObjIsQuote(type) || SlideObjIsRefer(type) || type == sotText;
+    SBObjTextColor->setEnabled(textColor);
+    LObjTextColor->setEnabled(textColor);
     if (type == sotImage) {
         selectName(CBImageFile, p.Image);
         selectName(CBImageMaskFile, p.ImageMask);

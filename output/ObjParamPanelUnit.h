@@ -62,6 +62,7 @@ public:
     // The quotation's or the references' colour in the style, a free text's
     // own; the page arrows show the quotation's without changing it.
     QToolButton *SBObjTextColor = nullptr;
+    QLabel *LObjTextColor = nullptr;
 
     QStackedWidget *NBObjParam = nullptr;
     // "QuoteRef": text alignment and layout, the style's outline.

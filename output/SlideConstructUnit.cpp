@@ -371,7 +371,6 @@ void TSlideConstructorForm::CreateControls()
 
     // The selected object's panels.
     PObjParam = new TObjParamPanel(*this, this);
-    PObjParam->setMinimumWidth(280);
     PObjFX = new TObjFXPanel(*this, this);
     PObjFX->setMinimumWidth(240);
     // Hidden, they keep their room, so that the dialog does not jump.

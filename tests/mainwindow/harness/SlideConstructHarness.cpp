@@ -1,29 +1,37 @@
 // The template designer on a real display (run it under xvfb-run): the main
 // menu opens it over the main window on the mode's template; an object picked
-// on the canvas gets its frame and handles, its centre handle moves it, the
-// second scene shows; saved and closed, the main window's template list and
-// preview follow. Screenshots of the desktop after each step go into the
-// folder given.
+// on the canvas gets its frame and handles, its centre handle moves it; the
+// panels show a quotation and a picture (imported with its mask, animated)
+// with their controls enabled as each kind allows; the second scene shows;
+// saved and closed, the main window's template list and preview follow.
+// Screenshots of the desktop after each step go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" slide_construct_harness <folder>
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/Main.h"
+#include "output/DesignerControlsUnit.h"
+#include "output/ObjFXPanelUnit.h"
 #include "output/ObjParamPanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
+#include "output/cDIBSImage.h"
 #include "platform/ThreadUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -85,6 +93,88 @@ QRect bounds(const TSlideControl *c)
     return QRect(c->Left(), c->Top(), c->Width(), c->Height());
 }
 
+void selectObject(TSlideConstructorForm &designer, const TOutScrObjCoord *obj)
+{
+    const TListObj &objects = designer.Canvas->Objects();
+    designer.LVObjects->setCurrentItem(designer.LVObjects->topLevelItem(objects.Count() - 1 - objects.IndexOf(obj)));
+    settle();
+}
+
+// The panels of a quotation, then of a picture imported with its mask.
+void showPanels(TSlideConstructorForm &designer, const QString &folder)
+{
+    TObjParamPanel &panel = *designer.PObjParam;
+    TObjFXPanel &fx = *designer.PObjFX;
+    int pos = -1;
+    TOutScrObjCoord *quote = nullptr;
+    designer.Canvas->FindObject(sotQuote1, pos, false, &quote);
+    if (!quote) {
+        check(false, "the template has a quotation");
+        return;
+    }
+    selectObject(designer, quote);
+    check(designer.SelectedObject == quote && panel.isVisible() && fx.isVisible(),
+          "a quotation chosen in the list shows both panels");
+    check(panel.NBObjParam->currentWidget()->objectName() == QStringLiteral("QuoteRef") &&
+              panel.CBTextAlignX->isVisible() && panel.CBObjOutLineActive->isVisible(),
+          "a quotation shows its text page");
+    check(panel.CBObjShadowActive->isEnabled() && panel.CBObjShadowActive->isChecked() &&
+              panel.TBObjShadowBlur->isEnabled() && panel.TBObjOutlineWidth->isEnabled() &&
+              panel.SBObjTextColor->isEnabled() && panel.EObjShadowOffset->text() == QStringLiteral("40"),
+          "a quotation shows the style's shadow and outline, every control enabled");
+    check(fx.CBAnimEnabl->isEnabled() && !fx.CBAnimEnabl->isChecked() && !fx.CBFXDirect->isEnabled() &&
+              !fx.TBFxDelay->isEnabled(),
+          "without an entry animation only its switch is enabled");
+    shoot(folder, QStringLiteral("panels-quote"));
+
+    // A picture and its round mask, from a folder elsewhere.
+    QTemporaryDir elsewhere;
+    QImage picture(120, 90, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(40 + x, 90 + y, 200));
+    QImage mask(120, 90, QImage::Format_ARGB32);
+    mask.fill(Qt::black);
+    {
+        QPainter painter(&mask);
+        painter.setBrush(QColor(0, 0, 255));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(5, 5, 110, 80));
+    }
+    const QString picturePath = elsewhere.filePath(QStringLiteral("garden.png"));
+    const QString maskPath = elsewhere.filePath(QStringLiteral("oval.png"));
+    picture.save(picturePath);
+    mask.save(maskPath);
+    QList<QStringList> answers = {{picturePath}, {maskPath}};
+    designer.AskPictureFiles = [&answers](const QString &) {
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    };
+    designer.AddObject(sotImage);
+    TOutScrObjCoord *image = designer.Canvas->Objects().Items(designer.Canvas->Objects().Count() - 1);
+    selectObject(designer, image);
+    designer.SBImportImageFileClick();
+    designer.SBImportMaskFileClick();
+    fx.CBAnimEnabl->click();
+    fx.CBFXScale->click();
+    settle();
+    check(panel.NBObjParam->currentWidget()->objectName() == QStringLiteral("Image") &&
+              panel.CBImageFile->currentText() == QStringLiteral("garden.png") &&
+              panel.CBImageMaskFile->currentText() == QStringLiteral("oval.mask.png"),
+          "the imported picture and mask are chosen on the picture page");
+    check(image->Active().Image == QStringLiteral("garden.png") &&
+              image->Active().ImageMask == QStringLiteral("oval.mask.png") &&
+              image->Front()->AggText()->Picture()->Width() == 120,
+          "the picture object shows the imported picture");
+    check(panel.CBObjShadowActive->isChecked() && !panel.CBObjShadowActive->isEnabled() &&
+              panel.TBObjShadowBlur->isEnabled() && !panel.SBObjTextColor->isEnabled(),
+          "a picture's own shadow: the switch ticked and disabled, its track bars enabled, no text colour");
+    check(fx.CBAnimEnabl->isChecked() && fx.CBFXDirect->isEnabled() && fx.EFXStartScale->isEnabled() &&
+              !fx.TBFXFromOpacity->isEnabled(),
+          "with an entry animation its controls are enabled, the start opacity only with its box");
+    shoot(folder, QStringLiteral("panels-image"));
+    designer.grab().save(folder + QStringLiteral("/designer-panels-image-window.png"));
+}
+
 // The designer's steps, run once it is open.
 void useDesigner(TSlideConstructorForm &designer, const QString &folder)
 {
@@ -133,6 +223,8 @@ void useDesigner(TSlideConstructorForm &designer, const QString &folder)
     check(canvas.PFrame->geometry() == after && designer.Modified() && designer.SBSaveSheme->isEnabled(),
           "the frame follows and the template is modified");
     shoot(folder, QStringLiteral("moved"));
+
+    showPanels(designer, folder);
 
     designer.RGVariantShow->SetItemIndex(1);
     designer.RGVariantShowClick(1);
