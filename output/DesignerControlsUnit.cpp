@@ -1,15 +1,45 @@
 #include "output/DesignerControlsUnit.h"
 
+#include "core/ControlClassesUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "platform/NumberFormat.h"
 
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <algorithm>
+
+QLabel *NewBuddyLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy)
+{
+    auto *label = Named(new QLabel(caption, parent), name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+TNumberEdit *NewNumberEdit(QWidget *parent, const char *name)
+{
+    auto *edit = Named(new TNumberEdit(parent), name);
+    edit->setFixedWidth(56);
+    return edit;
+}
+
+TAdvTrackBar *NewTrackBar(QWidget *parent, const char *name, int max)
+{
+    auto *track = Named(new TAdvTrackBar(Qt::Horizontal, parent), name);
+    track->setRange(0, max);
+    return track;
+}
+
+TUpDown *NewUpDown(QWidget *parent, const char *name, int min, int max)
+{
+    auto *upDown = Named(new TUpDown(parent), name);
+    upDown->setRange(min, max);
+    return upDown;
+}
 
 void SetCheckedQuietly(QCheckBox *box, bool on)
 {

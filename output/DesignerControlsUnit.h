@@ -10,7 +10,11 @@
 
 class QAbstractSlider;
 class QCheckBox;
+class QLabel;
+class TAdvTrackBar;
+class TNumberEdit;
 class TSlideConstructorForm;
+class TUpDown;
 
 // The control under the name the language files know it by.
 template <class T>
@@ -19,6 +23,13 @@ T *Named(T *widget, const char *name)
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// The panels' controls, named: a label whose accelerator focuses `buddy`, a
+// number box of the panels' width, a horizontal track bar from 0, an up-down.
+QLabel *NewBuddyLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy);
+TNumberEdit *NewNumberEdit(QWidget *parent, const char *name);
+TAdvTrackBar *NewTrackBar(QWidget *parent, const char *name, int max);
+TUpDown *NewUpDown(QWidget *parent, const char *name, int min, int max);
 
 // A value shown from code, without running the control's handler.
 void SetCheckedQuietly(QCheckBox *box, bool on);

@@ -43,20 +43,10 @@ TObjFXPanel::TObjFXPanel(TSlideConstructorForm &designer, QWidget *parent)
 void TObjFXPanel::CreateControls()
 {
     const auto label = [this](const char *name, const QString &caption, QWidget *buddy) {
-        auto *l = Named(new QLabel(caption, this), name);
-        l->setBuddy(buddy);
-        return l;
+        return NewBuddyLabel(this, name, caption, buddy);
     };
-    const auto number = [this](const char *name) {
-        auto *e = Named(new TNumberEdit(this), name);
-        e->setFixedWidth(56);
-        return e;
-    };
-    const auto track = [this](const char *name, int max) {
-        auto *t = Named(new TAdvTrackBar(Qt::Horizontal, this), name);
-        t->setRange(0, max);
-        return t;
-    };
+    const auto number = [this](const char *name) { return NewNumberEdit(this, name); };
+    const auto track = [this](const char *name, int max) { return NewTrackBar(this, name, max); };
 
     CBAnimEnabl = Named(new QCheckBox(QStringLiteral("&Включить"), this), "CBAnimEnabl");
     Column->addWidget(CBAnimEnabl);
@@ -79,16 +69,14 @@ void TObjFXPanel::CreateControls()
     Column->addLayout(direction);
 
     PFXDirect = Named(new QWidget(this), "PFXDirect");
-    EFXMoveFromX = Named(new TNumberEdit(PFXDirect), "EFXMoveFromX");
-    EFXMoveFromY = Named(new TNumberEdit(PFXDirect), "EFXMoveFromY");
-    UDFXMoveFromX = Named(new TUpDown(PFXDirect), "UDFXMoveFromX");
-    UDFXMoveFromY = Named(new TUpDown(PFXDirect), "UDFXMoveFromY");
+    EFXMoveFromX = NewNumberEdit(PFXDirect, "EFXMoveFromX");
+    EFXMoveFromY = NewNumberEdit(PFXDirect, "EFXMoveFromY");
+    UDFXMoveFromX = NewUpDown(PFXDirect, "UDFXMoveFromX", -1000, 2000);
+    UDFXMoveFromY = NewUpDown(PFXDirect, "UDFXMoveFromY", -1000, 2000);
     auto *point = new QHBoxLayout(PFXDirect);
     point->setContentsMargins(0, 0, 0, 0);
     for (auto [edit, upDown, caption] : {std::tuple(EFXMoveFromX, UDFXMoveFromX, "X:"),
                                          std::tuple(EFXMoveFromY, UDFXMoveFromY, "Y:")}) {
-        upDown->setRange(-1000, 2000);
-        edit->setFixedWidth(56);
         point->addWidget(new QLabel(QString::fromLatin1(caption), PFXDirect));
         point->addWidget(edit);
         point->addWidget(upDown);
@@ -101,8 +89,7 @@ void TObjFXPanel::CreateControls()
     grid->setColumnStretch(2, 1);
     CBFXScale = Named(new QCheckBox(QStringLiteral("&Масштаб"), this), "CBFXScale");
     EFXStartScale = number("EFXStartScale");
-    UDFXStartScale = Named(new TUpDown(this), "UDFXStartScale");
-    UDFXStartScale->setRange(0, 100);
+    UDFXStartScale = NewUpDown(this, "UDFXStartScale", 0, 100);
     auto *startScale = label("LFXStartScale", QStringLiteral("&Начальный:"), EFXStartScale);
     grid->addWidget(CBFXScale, 0, 0, 1, 3);
     grid->addWidget(startScale, 1, 0);

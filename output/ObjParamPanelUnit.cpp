@@ -116,23 +116,12 @@ TObjParamPanel::TObjParamPanel(TSlideConstructorForm &designer, QWidget *parent)
 void TObjParamPanel::CreateControls(QWidget *content)
 {
     const auto label = [content](const char *name, const QString &caption, QWidget *buddy) {
-        auto *l = Named(new QLabel(caption, content), name);
-        l->setBuddy(buddy);
-        return l;
+        return NewBuddyLabel(content, name, caption, buddy);
     };
-    const auto number = [content](const char *name) {
-        auto *e = Named(new TNumberEdit(content), name);
-        e->setFixedWidth(56);
-        return e;
-    };
-    const auto upDown = [content](const char *name, int min, int max) {
-        auto *u = Named(new TUpDown(content), name);
-        u->setRange(min, max);
-        return u;
-    };
+    const auto number = [content](const char *name) { return NewNumberEdit(content, name); };
+    const auto upDown = [content](const char *name, int min, int max) { return NewUpDown(content, name, min, max); };
     const auto track = [content](const char *name, int max, int tag) {
-        auto *t = Named(new TAdvTrackBar(Qt::Horizontal, content), name);
-        t->setRange(0, max);
+        TAdvTrackBar *t = NewTrackBar(content, name, max);
         t->setProperty("Tag", tag);
         return t;
     };
@@ -233,9 +222,7 @@ void TObjParamPanel::CreateControls(QWidget *content)
         import->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         import->setAutoRaise(true);
         const int r = pictures->rowCount();
-        auto *l = Named(new QLabel(caption, image), name);
-        l->setBuddy(box);
-        pictures->addWidget(l, r, 0);
+        pictures->addWidget(NewBuddyLabel(image, name, caption, box), r, 0);
         pictures->addWidget(box, r, 1);
         pictures->addWidget(import, r, 2);
     };
@@ -249,17 +236,13 @@ void TObjParamPanel::CreateControls(QWidget *content)
     CBObjOutLineActive = Named(new QCheckBox(QStringLiteral("&Контур"), text), "CBObjOutLineActive");
     SBObjOutLineColor = colorButton("SBObjOutLineColor", QStringLiteral("Цвет контура"));
     SBObjOutLineColor->setParent(text);
-    EObjOutlineWidth = Named(new TNumberEdit(text), "EObjOutlineWidth");
-    EObjOutlineWidth->setFixedWidth(56);
-    TBObjOutlineWidth = Named(new TAdvTrackBar(Qt::Horizontal, text), "TBObjOutlineWidth");
-    TBObjOutlineWidth->setRange(0, 100);
+    EObjOutlineWidth = NewNumberEdit(text, "EObjOutlineWidth");
+    TBObjOutlineWidth = NewTrackBar(text, "TBObjOutlineWidth", 100);
     auto *texts = new QGridLayout(text);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setColumnStretch(2, 1);
     const auto textLabel = [text](const char *name, const QString &caption, QWidget *buddy) {
-        auto *l = Named(new QLabel(caption, text), name);
-        l->setBuddy(buddy);
-        return l;
+        return NewBuddyLabel(text, name, caption, buddy);
     };
     texts->addWidget(textLabel("LTextAlignX", QStringLiteral("Выр&авнивание:"), CBTextAlignX), 0, 0);
     texts->addWidget(CBTextAlignX, 0, 1, 1, 2);

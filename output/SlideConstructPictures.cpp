@@ -54,25 +54,29 @@ void TSlideConstructorForm::ShowFileNotFound(const QString &folder, const QStrin
                    MsgIcon::Warning, MsgButtons::OK, this);
 }
 
-bool TSlideConstructorForm::ReloadObjectPicture(TOutScrObjCoord *obj)
+bool TSlideConstructorForm::LoadFolderPicture(const QString &name, TImage32 &loaded)
 {
-    const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
-    if (!picture)
-        return false;
     const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
-    const QString name = obj->Active().Image;
-    if (name.isEmpty()) {
-        picture->SetSize(1, 1);
-        picture->Fill(0);
-        return true;
-    }
     const QString path = TemplatePicturePath(folder, name);
     if (path.isEmpty()) {
         ShowFileNotFound(folder, name);
         return false;
     }
+    return LoadImageToDIB(path, &loaded);
+}
+
+bool TSlideConstructorForm::ReloadObjectPicture(TOutScrObjCoord *obj)
+{
+    const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
+    if (!picture)
+        return false;
+    if (obj->Active().Image.isEmpty()) {
+        picture->SetSize(1, 1);
+        picture->Fill(0);
+        return true;
+    }
     TImage32 loaded;
-    if (!LoadImageToDIB(path, &loaded))
+    if (!LoadFolderPicture(obj->Active().Image, loaded))
         return false;
     picture->Swap(loaded);
     return true;
@@ -87,19 +91,14 @@ bool TSlideConstructorForm::ApplyMaskChoice(TOutScrObjCoord *obj)
         ReloadObjectPicture(obj);
         return true;
     }
-    const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
-    const QString name = box->currentText();
-    const QString path = TemplatePicturePath(folder, name);
-    if (path.isEmpty())
-        ShowFileNotFound(folder, name);
     TImage32 mask;
     const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
-    if (path.isEmpty() || !picture || !LoadImageToDIB(path, &mask)) {
+    if (!picture || !LoadFolderPicture(box->currentText(), mask)) {
         SelectBoxName(box, p.ImageMask);
         return false;
     }
     ApplyMaskToDIB(*picture, mask);
-    p.ImageMask = name;
+    p.ImageMask = box->currentText();
     return true;
 }
 
@@ -114,14 +113,18 @@ void TSlideConstructorForm::ObjectPictureChanged(TOutScrObjCoord *obj)
     Canvas->UpdateObject(obj);
 }
 
-void TSlideConstructorForm::CBImageFileChange()
+TOutScrObjCoord *TSlideConstructorForm::EditedPictureObject() const
 {
     TOutScrObjCoord *obj = SelectedObject;
-    if (!UserEdit || !obj || obj->Active().Type != sotImage)
+    return UserEdit && !m_choosingPicture && obj && obj->Active().Type == sotImage ? obj : nullptr;
+}
+
+void TSlideConstructorForm::CBImageFileChange()
+{
+    TOutScrObjCoord *obj = EditedPictureObject();
+    if (!obj)
         return;
     const TReentryGuard guard(m_choosingPicture);
-    if (!guard)
-        return;
     TSpriteParam &p = obj->Active();
     QComboBox *box = PObjParam->CBImageFile;
     const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
@@ -132,19 +135,14 @@ void TSlideConstructorForm::CBImageFileChange()
             picture->Fill(0);
         }
     } else {
-        const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
-        const QString name = box->currentText();
-        const QString path = TemplatePicturePath(folder, name);
-        if (path.isEmpty())
-            ShowFileNotFound(folder, name);
         TImage32 loaded;
-        if (path.isEmpty() || !picture || !LoadImageToDIB(path, &loaded)) {
+        if (!picture || !LoadFolderPicture(box->currentText(), loaded)) {
             // The object keeps the picture it had.
             SelectBoxName(box, p.Image);
             return;
         }
         picture->Swap(loaded);
-        p.Image = name;
+        p.Image = box->currentText();
         if (PObjParam->CBImageMaskFile->currentIndex() > 0)
             ApplyMaskChoice(obj);
     }
@@ -153,12 +151,10 @@ void TSlideConstructorForm::CBImageFileChange()
 
 void TSlideConstructorForm::CBImageMaskFileChange()
 {
-    TOutScrObjCoord *obj = SelectedObject;
-    if (!UserEdit || !obj || obj->Active().Type != sotImage)
+    TOutScrObjCoord *obj = EditedPictureObject();
+    if (!obj)
         return;
     const TReentryGuard guard(m_choosingPicture);
-    if (!guard)
-        return;
     if (ApplyMaskChoice(obj))
         ObjectPictureChanged(obj);
 }

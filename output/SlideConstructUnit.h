@@ -244,6 +244,9 @@ private:
     void SelectRowObject(QTreeWidgetItem *row);
     void UpdateObjectButtons();
     void MoveSelectedObject(int step);
+    // The selected picture object while the user edits and no picture or
+    // mask choice is being applied (the choices must not run each other).
+    TOutScrObjCoord *EditedPictureObject() const;
     // The object's picture item of Images(), or null.
     std::shared_ptr<TImage32> ObjectPicture(const TOutScrObjCoord *obj) const;
     // The picture object's Image loaded again into its picture item (1 x 1
@@ -257,6 +260,9 @@ private:
     // The picture object's controls show its picture item again.
     void ObjectPictureChanged(TOutScrObjCoord *obj);
     void ShowFileNotFound(const QString &folder, const QString &name);
+    // A picture of the template's folder by name; false when it is missing
+    // (named in a message) or cannot be read (the loader says so).
+    bool LoadFolderPicture(const QString &name, TImage32 &loaded);
     // Selects a name in a box without its handler (item 0 for none).
     static void SelectBoxName(QComboBox *box, const QString &name);
     void ImportPictures(QToolButton *button, TPictureBox *box, bool asMasks);
