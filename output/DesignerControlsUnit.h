@@ -84,13 +84,13 @@ public:
     int Position() const;
     void SetEnabled(bool on);
 
+private:
     // The box's text for a position.
     QString Text(int position) const;
     // The slider's position for the box's text: scaled, truncated and held
     // to the slider's range.
     int PositionOf(const QString &text) const;
 
-private:
     void SliderChanged();
     void EditEdited();
 

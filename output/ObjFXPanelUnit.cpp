@@ -15,12 +15,14 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace {
+
+// The glyphs of the directions that can be chosen: arrows in the direction
+// of the motion (0 none, 1 from the left, ... 8 from the bottom left).
 const QStringList FXDirectionGlyphs = {
     QStringLiteral("▪"), QStringLiteral("→"), QStringLiteral("↘"), QStringLiteral("↓"), QStringLiteral("↙"),
     QStringLiteral("←"), QStringLiteral("↖"), QStringLiteral("↑"), QStringLiteral("↗"),
 };
-
-namespace {
 
 // A move from a point: its glyph, whose item the box drops when it is made.
 constexpr int FXFromPoint = 9;

@@ -18,9 +18,6 @@ class TUpDown;
 // The move-in direction in bits 2-5 of FX.
 constexpr int FXDirectionMask = 0x3C;
 constexpr int FXDirectionShift = 2;
-// The glyphs of the directions that can be chosen, arrows in the direction
-// of the motion (0 none, 1 from the left, ... 8 from the bottom left).
-extern const QStringList FXDirectionGlyphs;
 
 class TObjFXPanel : public QGroupBox
 {

@@ -120,11 +120,7 @@ void TObjParamPanel::CreateControls(QWidget *content)
     };
     const auto number = [content](const char *name) { return NewNumberEdit(content, name); };
     const auto upDown = [content](const char *name, int min, int max) { return NewUpDown(content, name, min, max); };
-    const auto track = [content](const char *name, int max, int tag) {
-        TAdvTrackBar *t = NewTrackBar(content, name, max);
-        t->setProperty("Tag", tag);
-        return t;
-    };
+    const auto track = [content](const char *name, int max) { return NewTrackBar(content, name, max); };
     const auto colorButton = [content](const char *name, const QString &hint) {
         auto *b = Named(new QToolButton(content), name);
         b->setToolTip(hint);
@@ -177,7 +173,7 @@ void TObjParamPanel::CreateControls(QWidget *content)
     grid->addLayout(align, alignRow, 1, 1, 2);
 
     EObjOpacity = number("EObjOpacity");
-    TBObjOpacity = track("TBObjOpacity", 255, 0);
+    TBObjOpacity = track("TBObjOpacity", 255);
     row(grid, label("LObjOpacity", QStringLiteral("&Непрозрачность:"), TBObjOpacity), EObjOpacity, TBObjOpacity);
     CBObjShadowActive = Named(new QCheckBox(QStringLiteral("&Тень"), content), "CBObjShadowActive");
     SBObjShadowColor = colorButton("SBObjShadowColor", QStringLiteral("Цвет тени"));
@@ -185,11 +181,11 @@ void TObjParamPanel::CreateControls(QWidget *content)
     grid->addWidget(CBObjShadowActive, shadowRow, 0);
     grid->addWidget(SBObjShadowColor, shadowRow, 1, Qt::AlignLeft);
     EObjShadowOffset = number("EObjShadowOffset");
-    TBObjShadowOffset = track("TBObjShadowOffset", 100, 0);
+    TBObjShadowOffset = track("TBObjShadowOffset", 100);
     EObjShadowBlur = number("EObjShadowBlur");
-    TBObjShadowBlur = track("TBObjShadowBlur", 100, 1);
+    TBObjShadowBlur = track("TBObjShadowBlur", 100);
     EObjShadowOpacity = number("EObjShadowOpacity");
-    TBObjShadowOpacity = track("TBObjShadowOpacity", 255, 2);
+    TBObjShadowOpacity = track("TBObjShadowOpacity", 255);
     LObjShadowOffset = label("LObjShadowOffset", QStringLiteral("Смещение:"), TBObjShadowOffset);
     LObjShadowBlur = label("LObjShadowBlur", QStringLiteral("Размытие:"), TBObjShadowBlur);
     LObjShadowOpacity = label("LObjShadowOpacity", QStringLiteral("Плотность:"), TBObjShadowOpacity);

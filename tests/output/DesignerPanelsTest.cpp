@@ -213,6 +213,8 @@ TEST_F(DesignerPanels, ShowingAnObjectTakesItsValuesWithTheirScalesAndMarksNothi
     // The animation, its direction from a point none from now on.
     EXPECT_TRUE(fx().CBAnimEnabl->isChecked());
     EXPECT_EQ(fx().CBFXDirect->count(), 9);
+    EXPECT_EQ(fx().CBFXDirect->itemText(1), "→");
+    EXPECT_EQ(fx().CBFXDirect->itemText(8), "↗");
     EXPECT_EQ(fx().CBFXDirect->currentIndex(), -1);
     EXPECT_EQ(fx().LFXDirect->text(), "");
     EXPECT_FALSE(fx().PFXDirect->isVisibleTo(&fx()));
