@@ -2,6 +2,8 @@
 // The small controls of the template designer's panels: number boxes that
 // take digits only, picture boxes that refill themselves when they drop
 // down, and the link between a number box and its track bar or up-down.
+#include "core/ControlsUnit.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
@@ -15,14 +17,6 @@ class TAdvTrackBar;
 class TNumberEdit;
 class TSlideConstructorForm;
 class TUpDown;
-
-// The control under the name the language files know it by.
-template <class T>
-T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The panels' controls, named: a label whose accelerator focuses `buddy`, a
 // number box of the panels' width, a horizontal track bar from 0, an up-down.
