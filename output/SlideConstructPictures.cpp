@@ -15,15 +15,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-namespace {
-
-QString text(int entry)
-{
-    return DesignerTextMessages.value(entry);
-}
-
-} // namespace
-
 void TSlideConstructorForm::RefillPictureBoxes()
 {
     const TTemplatePictures pictures = ListTemplatePictures(TOutScreenSurface::GetSchemeFolder(TemplateName()));
@@ -31,7 +22,7 @@ void TSlideConstructorForm::RefillPictureBoxes()
         const QString shown = box->currentIndex() > 0 ? box->currentText() : QString();
         const QSignalBlocker quiet(box);
         box->clear();
-        box->addItem(text(dmNone));
+        box->addItem(DesignerText(dmNone));
         box->addItems(names);
         const int index = shown.isEmpty() ? 0 : box->findText(shown);
         box->setCurrentIndex(index >= 0 ? index : 0);
@@ -50,7 +41,7 @@ void TSlideConstructorForm::SelectBoxName(QComboBox *box, const QString &name)
 
 void TSlideConstructorForm::ShowFileNotFound(const QString &folder, const QString &name)
 {
-    ShowMessageBox(text(dmFileNotFound) + QLatin1Char(' ') + folder + QLatin1Char('/') + name, text(dmAttention),
+    ShowMessageBox(DesignerText(dmFileNotFound) + QLatin1Char(' ') + folder + QLatin1Char('/') + name, DesignerText(dmAttention),
                    MsgIcon::Warning, MsgButtons::OK, this);
 }
 
@@ -127,14 +118,11 @@ void TSlideConstructorForm::CBImageFileChange()
     const TReentryGuard guard(m_choosingPicture);
     TSpriteParam &p = obj->Active();
     QComboBox *box = PObjParam->CBImageFile;
-    const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
     if (box->currentIndex() <= 0) {
         p.Image.clear();
-        if (picture) {
-            picture->SetSize(1, 1);
-            picture->Fill(0);
-        }
+        ReloadObjectPicture(obj);
     } else {
+        const std::shared_ptr<TImage32> picture = ObjectPicture(obj);
         TImage32 loaded;
         if (!picture || !LoadFolderPicture(box->currentText(), loaded)) {
             // The object keeps the picture it had.

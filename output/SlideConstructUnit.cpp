@@ -62,6 +62,11 @@ QStringList DesignerTextMessages = {
     QStringLiteral("ENDOFMESSAGES"),
 };
 
+QString DesignerText(TDesignerMessage entry)
+{
+    return DesignerTextMessages.value(entry);
+}
+
 QStringList FXDirectText = {
     QStringLiteral("нет"),         QStringLiteral("слева"),        QStringLiteral("слева, сверху"),
     QStringLiteral("сверху"),      QStringLiteral("сверху, справа"), QStringLiteral("справа"),
@@ -89,11 +94,6 @@ TPluginParams *bibleStyle()
 QString sampleText(TOutScreenHost::TSampleText which)
 {
     return OutScreenHost ? OutScreenHost->SampleText(which) : QString();
-}
-
-QString text(int entry)
-{
-    return DesignerTextMessages.value(entry);
 }
 
 // The entries of the add menu, in menu order.
@@ -583,7 +583,7 @@ bool TSlideConstructorForm::AskSaveChanges(const QString &ownName)
 {
     if (!m_modified)
         return true;
-    switch (ShowMessageBox(text(dmTemplateModified), text(dmSaveCaption), MsgIcon::Question, MsgButtons::YesNoCancel,
+    switch (ShowMessageBox(DesignerText(dmTemplateModified), DesignerText(dmSaveCaption), MsgIcon::Question, MsgButtons::YesNoCancel,
                            this)) {
     case mrYes: return ownName.isEmpty() ? SBAddShemeClick() : SaveUnderOwnName(ownName);
     case mrNo: SetModified(false); return true;
@@ -604,7 +604,7 @@ bool TSlideConstructorForm::ConfirmOverwrite(const QString &name)
 {
     if (!QFileInfo::exists(TOutScreenSurface::GetSchemeFile(name)))
         return true;
-    return ShowMessageBox(text(dmTemplateExists), text(dmSaveCaption), MsgIcon::Question, MsgButtons::YesNo, this) ==
+    return ShowMessageBox(DesignerText(dmTemplateExists), DesignerText(dmSaveCaption), MsgIcon::Question, MsgButtons::YesNo, this) ==
            mrYes;
 }
 
@@ -640,9 +640,9 @@ void TSlideConstructorForm::SBSaveShemeClick()
 bool TSlideConstructorForm::SBAddShemeClick()
 {
     QString name;
-    if (!AskTemplateName(text(dmSaveAsCaption), text(dmNewNamePrompt), name) || name.isEmpty())
+    if (!AskTemplateName(DesignerText(dmSaveAsCaption), DesignerText(dmNewNamePrompt), name) || name.isEmpty())
         return false;
-    if (!CheckName(name, text(dmSaveAsCaption)) || !ConfirmOverwrite(name))
+    if (!CheckName(name, DesignerText(dmSaveAsCaption)) || !ConfirmOverwrite(name))
         return false;
     const QString oldName = TemplateName();
     if (!SaveSurface(*Canvas, name))
@@ -655,7 +655,7 @@ bool TSlideConstructorForm::SBAddShemeClick()
     if (!oldFolder.isEmpty() && QFileInfo(oldFolder).isDir() && !FileUtils::sameEntry(oldFolder, folder)) {
         const QStringList failed = CopyTemplateFiles(oldFolder, folder);
         if (!failed.isEmpty())
-            ShowMessageBox(text(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')), text(dmAttention),
+            ShowMessageBox(DesignerText(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')), DesignerText(dmAttention),
                            MsgIcon::Warning, MsgButtons::OK, this);
     }
     FillTemplateList();
@@ -669,9 +669,9 @@ void TSlideConstructorForm::SBNewShemeClick()
     if (!AskSaveChanges(TemplateName()))
         return;
     QString name;
-    if (!AskTemplateName(text(dmNewCaption), text(dmNewNamePrompt), name) || name.isEmpty())
+    if (!AskTemplateName(DesignerText(dmNewCaption), DesignerText(dmNewNamePrompt), name) || name.isEmpty())
         return;
-    if (!CheckName(name, text(dmNewCaption)) || !ConfirmOverwrite(name))
+    if (!CheckName(name, DesignerText(dmNewCaption)) || !ConfirmOverwrite(name))
         return;
     {
         // The empty template is written from a surface of its own, so that a
@@ -697,9 +697,9 @@ void TSlideConstructorForm::SBNewShemeClick()
 void TSlideConstructorForm::SBDelShemeClick()
 {
     const QString name = TemplateName();
-    if (name.isEmpty() || !CheckName(name, text(dmDeleteCaption)) || !AskSaveChanges(name))
+    if (name.isEmpty() || !CheckName(name, DesignerText(dmDeleteCaption)) || !AskSaveChanges(name))
         return;
-    if (ShowMessageBox(text(dmDeleteQuestion) + QLatin1Char(' ') + name, text(dmDeleteCaption), MsgIcon::Question,
+    if (ShowMessageBox(DesignerText(dmDeleteQuestion) + QLatin1Char(' ') + name, DesignerText(dmDeleteCaption), MsgIcon::Question,
                        MsgButtons::YesNo, this) != mrYes)
         return;
     const QString file = TOutScreenSurface::GetSchemeFile(name);

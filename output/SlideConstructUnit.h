@@ -63,6 +63,8 @@ enum TDesignerMessage : int {
     dmCopyFailed = 15,        // files of a template that could not be copied
     dmBadFileName = 16,       // a picture whose name cannot be a template's file name
 };
+// The entry of DesignerTextMessages; empty when the table is shorter.
+QString DesignerText(TDesignerMessage entry);
 // The captions of the move-in directions (0..9), of the horizontal and
 // vertical alignment boxes, of the scene box, and of the object list's
 // "Сцены" column (by EnableParamsVariant); each ends with "ENDOFMESSAGES".

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString text(int entry)
-{
-    return DesignerTextMessages.value(entry);
-}
-
 // The extension with its dot ("a.b.png" → ".png"); empty when there is none.
 QString extensionOf(const QString &name)
 {
@@ -73,22 +68,22 @@ QStringList ImportTemplatePictures(const QStringList &files, const QString &fold
     for (const QString &file : files) {
         const QString chosen = QFileInfo(file).fileName();
         if (!IsTemplatePictureName(chosen)) {
-            ShowMessageBox(text(dmFile) + QLatin1Char(' ') + chosen + QLatin1Char(' ') + text(dmNotPicture) +
+            ShowMessageBox(DesignerText(dmFile) + QLatin1Char(' ') + chosen + QLatin1Char(' ') + DesignerText(dmNotPicture) +
                                QStringLiteral(" JPEG, PNG"),
-                           text(dmAttention), MsgIcon::Warning, MsgButtons::OK, parent);
+                           DesignerText(dmAttention), MsgIcon::Warning, MsgButtons::OK, parent);
             continue;
         }
         const QString name = asMasks ? MaskPictureName(chosen) : chosen;
         // Stored in the template, a name with a separator or a drive mark
         // would lead elsewhere when it is read back.
         if (!FileUtils::isSafeFileName(name)) {
-            failed.append(name + QStringLiteral(": ") + text(dmBadFileName));
+            failed.append(name + QStringLiteral(": ") + DesignerText(dmBadFileName));
             continue;
         }
         const QString target = FileUtils::resolveCaseInsensitive(folder, name);
         if (QFileInfo::exists(target) &&
-            ShowMessageBox(text(dmFile) + QLatin1Char(' ') + name + QLatin1Char(' ') + text(dmFileExists),
-                           text(dmFileExistsCaption), MsgIcon::Question, MsgButtons::YesNo, parent) != mrYes)
+            ShowMessageBox(DesignerText(dmFile) + QLatin1Char(' ') + name + QLatin1Char(' ') + DesignerText(dmFileExists),
+                           DesignerText(dmFileExistsCaption), MsgIcon::Question, MsgButtons::YesNo, parent) != mrYes)
             continue;
         QString reason;
         if (FileUtils::copyFileAtomic(file, target, &reason))
@@ -97,7 +92,7 @@ QStringList ImportTemplatePictures(const QStringList &files, const QString &fold
             failed.append(name + QStringLiteral(": ") + reason);
     }
     if (!failed.isEmpty())
-        ShowMessageBox(text(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')), text(dmAttention),
+        ShowMessageBox(DesignerText(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')), DesignerText(dmAttention),
                        MsgIcon::Warning, MsgButtons::OK, parent);
     return arrived;
 }
