@@ -133,6 +133,13 @@ void copyMenuItem(QAction *destination, QAction *source, QHash<QActionGroup *, Q
 
 } // namespace
 
+QLabel *NewLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy)
+{
+    auto *label = Named(new QLabel(caption, parent), name);
+    label->setBuddy(buddy);
+    return label;
+}
+
 bool HasCtl3DHint(const QWidget *widget)
 {
     return widget && widget->property("hint").toString() == QLatin1String(Ctl3DHint);

@@ -7,6 +7,7 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -36,6 +37,9 @@ T *Named(T *object, const char *name)
     object->setObjectName(QString::fromLatin1(name));
     return object;
 }
+
+// A named label; its access key gives `buddy` the focus.
+QLabel *NewLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy = nullptr);
 
 // Enables or disables every control inside `control`, through panels, group
 // boxes and pages; the control itself is left as it is.

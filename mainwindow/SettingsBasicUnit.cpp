@@ -26,13 +26,6 @@ int fieldNumber(const QString &text, int def)
     return NumberFormat::StrToIntDef(text, def);
 }
 
-QLabel *newLabel(const char *name, const QString &text, QWidget *parent, QWidget *buddy = nullptr)
-{
-    auto *label = Named(new QLabel(text, parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
-
 QLineEdit *newNumberEdit(const char *name, QWidget *parent)
 {
     auto *edit = Named(new QLineEdit(parent), name);
@@ -110,15 +103,15 @@ TSettingsBasic::TSettingsBasic(TSettingsForm &form) : TSettingsPage(form)
                                 {QStringLiteral("По нажатию"), QStringLiteral("По отпусканию")}, basic);
     RGForeground = newRadioGroup("RGForeground", QStringLiteral("на передний план"),
                                  {QStringLiteral("Главное окно"), QStringLiteral("Окно слайда")}, basic);
-    LForeground = newLabel("LForeground", QStringLiteral("&При показе слайда"), basic, RGForeground);
+    LForeground = NewLabel("LForeground", QStringLiteral("&При показе слайда"), basic, RGForeground);
     EPercFill = newNumberEdit("EPercFill", basic);
-    LPercFill = newLabel("LPercFill", QStringLiteral("&Минимальный процент заполнения для созда- ния новой страницы:"),
+    LPercFill = NewLabel("LPercFill", QStringLiteral("&Минимальный процент заполнения для созда- ния новой страницы:"),
                          basic, EPercFill);
     LPercFill->setWordWrap(true);
-    LPercFillUnit = newLabel("LPercFillUnit", QStringLiteral("%"), basic);
+    LPercFillUnit = NewLabel("LPercFillUnit", QStringLiteral("%"), basic);
     EAnimFreq = newNumberEdit("EAnimFreq", basic);
-    LAnimFreq = newLabel("LAnimFreq", QStringLiteral("&Частота обновления анимации:"), basic, EAnimFreq);
-    LAnimFreqUnit = newLabel("LAnimFreqUnit", QStringLiteral("Герц"), basic);
+    LAnimFreq = NewLabel("LAnimFreq", QStringLiteral("&Частота обновления анимации:"), basic, EAnimFreq);
+    LAnimFreqUnit = NewLabel("LAnimFreqUnit", QStringLiteral("Герц"), basic);
 
     MainColumn = new QVBoxLayout;
     MainColumn->addWidget(RGButAction);
@@ -130,11 +123,11 @@ TSettingsBasic::TSettingsBasic(TSettingsForm &form) : TSettingsPage(form)
 
     QWidget *extra = form.TabSheet1;
     ECrossfadeTime = newNumberEdit("ECrossfadeTime", extra);
-    LCrossfadeTime = newLabel("LCrossfadeTime", QStringLiteral("&Время плавной смены экранов:"), extra, ECrossfadeTime);
-    LCrossfadeTimeUnit = newLabel("LCrossfadeTimeUnit", QStringLiteral("мс"), extra);
+    LCrossfadeTime = NewLabel("LCrossfadeTime", QStringLiteral("&Время плавной смены экранов:"), extra, ECrossfadeTime);
+    LCrossfadeTimeUnit = NewLabel("LCrossfadeTimeUnit", QStringLiteral("мс"), extra);
     EHideSlideTime = newNumberEdit("EHideSlideTime", extra);
-    LHideSlideTime = newLabel("LHideSlideTime", QStringLiteral("&Время скрывания слайда:"), extra, EHideSlideTime);
-    LHideSlideTimeUnit = newLabel("LHideSlideTimeUnit", QStringLiteral("мс"), extra);
+    LHideSlideTime = NewLabel("LHideSlideTime", QStringLiteral("&Время скрывания слайда:"), extra, EHideSlideTime);
+    LHideSlideTimeUnit = NewLabel("LHideSlideTimeUnit", QStringLiteral("мс"), extra);
     GBVersNum = Named(new QGroupBox(QStringLiteral("&Номера стихов в цитате"), extra), "GBVersNum");
     CBShowVersNum = Named(new QCheckBox(QStringLiteral("Основной перевод"), GBVersNum), "CBShowVersNum");
     CBShowExtQuoteVersNum =
@@ -149,9 +142,9 @@ TSettingsBasic::TSettingsBasic(TSettingsForm &form) : TSettingsPage(form)
     SBActiveFieldColor = Named(new QToolButton(extra), "SBActiveFieldColor");
     SBActiveFieldColor->setFixedSize(42, 22);
     LActiveFieldColor =
-        newLabel("LActiveFieldColor", QStringLiteral("&Цвет активного поля ввода:"), extra, SBActiveFieldColor);
+        NewLabel("LActiveFieldColor", QStringLiteral("&Цвет активного поля ввода:"), extra, SBActiveFieldColor);
     ESongsEndChunkPostText = Named(new QLineEdit(extra), "ESongsEndChunkPostText");
-    LSongsEndChunkPostText = newLabel("LSongsEndChunkPostText",
+    LSongsEndChunkPostText = NewLabel("LSongsEndChunkPostText",
                                       QStringLiteral("&Выводить в конце последней части Песни:"), extra,
                                       ESongsEndChunkPostText);
     LSongsEndChunkPostText->setWordWrap(true);

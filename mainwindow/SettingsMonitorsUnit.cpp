@@ -100,13 +100,6 @@ public:
     }
 };
 
-QLabel *newLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy = nullptr)
-{
-    auto *label = Named(new QLabel(caption, parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
-
 // A spin edit up to 9999 and its caption, which gives it the focus.
 QSpinBox *newSpinEdit(const char *name, int minimum, const char *labelName, const QString &caption, QWidget *parent,
                       QLabel *&label)
@@ -114,7 +107,7 @@ QSpinBox *newSpinEdit(const char *name, int minimum, const char *labelName, cons
     auto *spin = Named(new QSpinBox(parent), name);
     spin->setRange(minimum, 9999);
     spin->setFixedWidth(58);
-    label = newLabel(labelName, caption, parent, spin);
+    label = NewLabel(labelName, caption, parent, spin);
     return spin;
 }
 
@@ -283,7 +276,7 @@ void TSettingsMonitors::createOutputGroup()
     CBMonitors = Named<QComboBox>(combo, "CBMonitors");
     CBMonitors->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBMonitors->setMinimumContentsLength(12);
-    LMonitors = newLabel("LMonitors", QStringLiteral("&Дисплей:"), group, CBMonitors);
+    LMonitors = NewLabel("LMonitors", QStringLiteral("&Дисплей:"), group, CBMonitors);
     PSBMainSlideWin = newPictureButton("PSBMainSlideWin", QStringLiteral("Показать позицию дисплея"), group);
     STStatus = Named(new QLabel(group), "STStatus");
     STMonInfo = Named(new QLabel(group), "STMonInfo");
@@ -292,9 +285,9 @@ void TSettingsMonitors::createOutputGroup()
     NBScreenParam = Named(new QStackedWidget(group), "NBScreenParam");
     auto *info = Named(new QWidget, "Info");
     STMonPos = Named(new QLabel(info), "STMonPos");
-    LMonPos = newLabel("LMonPos", QStringLiteral("&Расположение:"), info, STMonPos);
+    LMonPos = NewLabel("LMonPos", QStringLiteral("&Расположение:"), info, STMonPos);
     STMonSize = Named(new QLabel(info), "STMonSize");
-    LMonSize = newLabel("LMonSize", QStringLiteral("&Размер:"), info, STMonSize);
+    LMonSize = NewLabel("LMonSize", QStringLiteral("&Размер:"), info, STMonSize);
     auto *infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(2);
@@ -327,9 +320,9 @@ void TSettingsMonitors::createOutputGroup()
 
     GBMonDefSize = Named(new QGroupBox(QStringLiteral("Размеры по умолчанию"), group), "GBMonDefSize");
     EMonDefWidth = Named(new QLineEdit(GBMonDefSize), "EMonDefWidth");
-    LMonDefWidth = newLabel("LMonDefWidth", QStringLiteral("&Ширина:"), GBMonDefSize, EMonDefWidth);
+    LMonDefWidth = NewLabel("LMonDefWidth", QStringLiteral("&Ширина:"), GBMonDefSize, EMonDefWidth);
     EMonDefHeight = Named(new QLineEdit(GBMonDefSize), "EMonDefHeight");
-    LMonDefHeight = newLabel("LMonDefHeight", QStringLiteral("&Высота:"), GBMonDefSize, EMonDefHeight);
+    LMonDefHeight = NewLabel("LMonDefHeight", QStringLiteral("&Высота:"), GBMonDefSize, EMonDefHeight);
     auto *defRow = new QHBoxLayout(GBMonDefSize);
     defRow->setContentsMargins(6, 2, 6, 4);
     for (QLineEdit *edit : {EMonDefWidth, EMonDefHeight}) {

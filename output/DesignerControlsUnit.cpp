@@ -7,18 +7,10 @@
 #include <QAbstractSlider>
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <algorithm>
-
-QLabel *NewBuddyLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy)
-{
-    auto *label = Named(new QLabel(caption, parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
 
 TNumberEdit *NewNumberEdit(QWidget *parent, const char *name)
 {

@@ -12,15 +12,13 @@
 
 class QAbstractSlider;
 class QCheckBox;
-class QLabel;
 class TAdvTrackBar;
 class TNumberEdit;
 class TSlideConstructorForm;
 class TUpDown;
 
-// The panels' controls, named: a label whose accelerator focuses `buddy`, a
-// number box of the panels' width, a horizontal track bar from 0, an up-down.
-QLabel *NewBuddyLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy);
+// The panels' controls, named: a number box of the panels' width, a
+// horizontal track bar from 0, an up-down.
 TNumberEdit *NewNumberEdit(QWidget *parent, const char *name);
 TAdvTrackBar *NewTrackBar(QWidget *parent, const char *name, int max);
 TUpDown *NewUpDown(QWidget *parent, const char *name, int min, int max);

@@ -45,7 +45,7 @@ TObjFXPanel::TObjFXPanel(TSlideConstructorForm &designer, QWidget *parent)
 void TObjFXPanel::CreateControls()
 {
     const auto label = [this](const char *name, const QString &caption, QWidget *buddy) {
-        return NewBuddyLabel(this, name, caption, buddy);
+        return NewLabel(name, caption, this, buddy);
     };
     const auto number = [this](const char *name) { return NewNumberEdit(this, name); };
     const auto track = [this](const char *name, int max) { return NewTrackBar(this, name, max); };

@@ -116,7 +116,7 @@ TObjParamPanel::TObjParamPanel(TSlideConstructorForm &designer, QWidget *parent)
 void TObjParamPanel::CreateControls(QWidget *content)
 {
     const auto label = [content](const char *name, const QString &caption, QWidget *buddy) {
-        return NewBuddyLabel(content, name, caption, buddy);
+        return NewLabel(name, caption, content, buddy);
     };
     const auto number = [content](const char *name) { return NewNumberEdit(content, name); };
     const auto upDown = [content](const char *name, int min, int max) { return NewUpDown(content, name, min, max); };
@@ -218,7 +218,7 @@ void TObjParamPanel::CreateControls(QWidget *content)
         import->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         import->setAutoRaise(true);
         const int r = pictures->rowCount();
-        pictures->addWidget(NewBuddyLabel(image, name, caption, box), r, 0);
+        pictures->addWidget(NewLabel(name, caption, image, box), r, 0);
         pictures->addWidget(box, r, 1);
         pictures->addWidget(import, r, 2);
     };
@@ -238,7 +238,7 @@ void TObjParamPanel::CreateControls(QWidget *content)
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setColumnStretch(2, 1);
     const auto textLabel = [text](const char *name, const QString &caption, QWidget *buddy) {
-        return NewBuddyLabel(text, name, caption, buddy);
+        return NewLabel(name, caption, text, buddy);
     };
     texts->addWidget(textLabel("LTextAlignX", QStringLiteral("Выр&авнивание:"), CBTextAlignX), 0, 0);
     texts->addWidget(CBTextAlignX, 0, 1, 1, 2);
