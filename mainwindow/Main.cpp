@@ -98,6 +98,8 @@ QStringList MainErrorMessages = {
     QStringLiteral("Ошибка при сохранении настроек"),
     QStringLiteral("Не найдено изображение:"),
     QStringLiteral("Не удается открыть изображение:"),
+    QStringLiteral("Файл истории или плана поврежден, из него ничего не загружено:\n"),
+    QStringLiteral("Копия файла сохранена как:\n"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -147,13 +149,15 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // The slide buttons post their commands; the verse list's copy command.
     BindSlideButtons();
     CreateVerseCopyAction();
+    // History and plan lists, their menus and the verse list's menu.
+    BindJournalLists();
     // Showing the invisible first form shows this window.
     TFirstNullForm::showMainForm = [this] { show(); };
 
     if (Localize && Params)
         Localize->SetReportUntranslated(Params->shownotfoundwin);
     LocalizeMainTexts();
-    SetParamsErrorTexts(MainErrorMessages.value(13), MainErrorMessages.value(14));
+    SetParamsErrorTexts(MainErrorMessages.value(emCannotSave), MainErrorMessages.value(emCannotSaveCaption));
 }
 
 TMainForm::~TMainForm()

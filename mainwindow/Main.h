@@ -15,6 +15,7 @@
 // (TOutScreenHost): the main picture list, the preview, the verse selection.
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/JournalUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "modules/BibleQtUnit.h"
@@ -96,17 +97,21 @@ struct THotKeyParam
 extern QList<THotKeyParam> HotKeyParams;
 inline const QString HotKeyTableEnd = QStringLiteral("---");
 
-// The file names of the journals: the root and mode elements of history and
-// plan files, the history and the default plan in the data folder.
-inline const QString JournalRootName = QStringLiteral("LumiscriptJournal");
-inline const QString JournalElementName = QStringLiteral("Journal");
-inline const QString HistoryFileName = QStringLiteral("History.ini");
-inline const QString PlanDefFileName = QStringLiteral("PlanDef.ini");
-
 // The main window's localisable texts ("TextMessages") and error texts
 // ("ErrorMessages"), read by index; each ends with "ENDOFMESSAGES".
 extern QStringList MainTextMessages;
 extern QStringList MainErrorMessages;
+
+// Entries of MainErrorMessages read by name.
+enum : int {
+    emWarningCaption = 7,
+    // A file could not be written: the text (then the reason and the path), the caption.
+    emCannotSave = 13,
+    emCannotSaveCaption = 14,
+    // A history or plan file that does not read, and where its copy was kept.
+    emJournalDamaged = 17,
+    emDamagedCopyKept = 18,
+};
 
 // Entries of MainTextMessages read by name.
 enum : int {
@@ -303,10 +308,10 @@ public:
     QToolBar *TBPlan = nullptr;
     QListWidget *LBPlanBible = nullptr;
     QListWidget *LBPlanText = nullptr;
-    QListWidget *LBPlanPlug = nullptr;
+    TVirtualListBox *LBPlanPlug = nullptr;
     QListWidget *LBHistoryBible = nullptr;
     QListWidget *LBHistoryText = nullptr;
-    QListWidget *LBHistoryPlug = nullptr;
+    TVirtualListBox *LBHistoryPlug = nullptr;
     QWidget *Panel19 = nullptr;
     QCheckBox *CBPageSubDiv = nullptr;
     QCheckBox *CBVersSubDiv = nullptr;
@@ -386,12 +391,6 @@ public:
     int OpenPathsSettings();
     // The first entry of every navigation list that has none selected.
     void SelectFirstItems();
-    // Reads the history and the default plan of the data folder.
-    void LoadHistory();
-    void LoadPlan(const QString &fileName);
-    // Writes them back at the end of the run.
-    void SaveHistory();
-    void SavePlan(const QString &fileName);
     // Builds the language menu from the language files.
     void BuildLanguageMenu();
     // The picture folders and their subfolders, scanned for the pickers.
@@ -450,9 +449,7 @@ public:
     void ThumbnailImgLoad(TThumbnail *sender, int index);
 
     // --- quote texts ---------------------------------------------------------------
-    // Item data of history and plan rows: the TQuote the row holds.
-    static constexpr int QuoteRole = Qt::UserRole;
-    // The quote of that row of a history or plan list, or null.
+    // The quote of that row of a history or plan list (the row owns it), or null.
     static TQuote *RowQuote(const QListWidget *list, int row);
     // The book of that row of the book list (BookRole), or null.
     static TBook *RowBook(const QListWidget *list, int row);
@@ -656,9 +653,96 @@ public:
     // The slide viewport lies in the preview area (Panel42 hidden).
     bool SlideViewportDocked() const;
 
-    // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
-    // What the live window has just shown goes into the history.
+    // --- history and plan -------------------------------------------------------------
+    // The lists' handlers and their context menus, and the verse list's
+    // context menu (construction).
+    void BindJournalLists();
+    // What the live window has just shown goes into the active mode's history
+    // (nothing while a journal row is being shown).
     void AddShownToHistory();
+    // An entry added to the active page's history or plan (AddQuoteItem).
+    void AddToHistory(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
+                      const QString &fontName, int charset);
+    void AddToPlan(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
+                   const QString &fontName, int charset);
+    // The common add rule: a given entry, or a new one of the current
+    // translations and book, takes the font, texts and runs and is appended
+    // to the Bible or Text list of the active page unless it repeats the
+    // last row; a history then keeps its last HistoryCapacity rows. The list
+    // is scrolled to its end without a current row.
+    void AddQuoteItem(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
+                      bool toPlan, const QString &fontName, int charset, std::unique_ptr<TQuote> entry);
+    // Append a row owning the entry unless the list's last row repeats it
+    // (the entry is then freed); true when appended. AppendBibleItem gives
+    // the entry that position first, AppendTextItem the class -pageIndex.
+    bool AppendBibleItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
+                         int chapter, int book, int cls, const QString &quote);
+    bool AppendBibleQuote(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
+                          const QString &quote);
+    bool AppendTextItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int pageIndex,
+                        const QString &quote);
+    // The last row whose entry holds these texts and runs (Text rows without
+    // runs), -1 none; isLast when it is the list's last row.
+    int FindQuoteItem(const QListWidget *list, const QString &reference, bool &isLast, const TVersRangeList *ranges,
+                      const QString &quote) const;
+    // Empties a history or plan list of any mode (a plug-in's through its frame).
+    void ClearJournalList(QAbstractItemView *list);
+    // The history or plan list of the active page.
+    QAbstractItemView *CurrentHistoryList() const;
+    QAbstractItemView *CurrentPlanList() const;
+
+    // The journal files. The history and the default plan of the data
+    // folder; a plan file of one journal (all with an empty name). A file
+    // that cannot be written is reported and the old one stays; a damaged one
+    // is reported by name, nothing is taken from it and a copy of it is kept.
+    void SaveHistory();
+    void SavePlan(const QString &fileName, const QString &journalName);
+    void LoadHistory();
+    void LoadPlan(const QString &fileName, const QString &journalName);
+    // One "Journal" element for the list, or for each frame of that name
+    // (every frame for an empty name).
+    void WriteBibleJournal(TJournalWriter &parent, const QListWidget *list);
+    void WriteTextJournal(TJournalWriter &parent, const QListWidget *list);
+    void WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName);
+    void ReadBibleJournal(const QDomElement &journal, QListWidget *list);
+    void ReadTextJournal(const QDomElement &journal, QListWidget *list);
+    void ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName);
+
+    // The lists' handlers.
+    void LBHistoryBibleClick(QListWidget *list);
+    void LBHistoryTextClick(QListWidget *list);
+    void LBHistoryBibleDblClick(QAbstractItemView *list);
+    void LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option, int index);
+    void LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos);
+    void LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos);
+    void LBHistoryBibleMouseUp();
+    void LBHistoryTextKeyPress(QChar &key);
+    void LBContextPopup(QAbstractItemView *list, const QPoint &pos);
+    // "Перейти", "&Удалить" and "&Очистить историю" of the context menus.
+    void N15Click();
+    void MIDelHisItemClick();
+    void MIHistClearClick();
+    // "&Добавить в План" of the verse list's and the search results' menus.
+    void MIAddToPlanClick();
+    void N12Click();
+    // The plan key: the active page's plan list with a current row, clicked.
+    void ReactionOnF2Execute();
+    // The last mouse-down on a Bible row hit its head and opened its place.
+    bool QuoteHeadClick = false;
+    QMenu *PMHistoryContext = nullptr;
+    QAction *N15 = nullptr;
+    QAction *MIDelHisItem = nullptr;
+    QAction *MIHistClear = nullptr;
+    QMenu *PMPlanContext = nullptr;
+    QAction *MIPlanGoTo = nullptr;
+    QAction *MIDelPlanItem = nullptr;
+    QAction *MIPlanClear = nullptr;
+    QMenu *PMVerseContext = nullptr;
+    QAction *MIAddToPlan = nullptr;
+    // The list whose context menu opened last.
+    QAbstractItemView *ContextList = nullptr;
+
+    // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // The index of the slide background chosen in its picker.
     int SlideBgPickerIndex() const;
 
@@ -1069,6 +1153,19 @@ private:
     // Asks entry `text` of the text table (its "%s" the module's label) with
     // entry `caption` as caption; the answer.
     int askInstall(int text, int caption, const QString &label, bool withCancel);
+
+    // The journal file written (false and a box when it could not be).
+    bool writeJournalFile(const QString &fileName, const QByteArray &bytes);
+    // The journal file read and checked; false when it is missing or damaged
+    // (reported, a copy kept).
+    bool readJournalFile(const QString &fileName, TJournalDocument &document);
+    // A stored Bible entry into the preview with its fonts, second text and
+    // reference lines.
+    void previewStoredQuote(const TQuote &entry);
+    // A Text entry onto the Text page.
+    void showTextEntry(const TQuote &entry);
+    // The point lies on the clickable head of a Bible row.
+    bool overQuoteHead(const QListWidget *list, const QPoint &pos) const;
 
     bool m_pendingCommonBackGr = false;
     bool m_commonBackGrSwitchPending = false;

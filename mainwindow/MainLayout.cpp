@@ -90,7 +90,7 @@ QHBoxLayout *row(QWidget *widget, int margin = 0, int spacing = 2)
 }
 
 // History and plan lists: their background colour, a small teal font.
-void styleJournalList(QListWidget *list, TColor background)
+void styleJournalList(QAbstractItemView *list, TColor background)
 {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, TColorToQColor(background));
@@ -335,35 +335,37 @@ QWidget *TMainForm::createPlanHistory()
         action->setToolTip(QString::fromUtf8(b.hint));
         action->setEnabled(b.enabled);
     }
-    LBPlanBible = newList("LBPlanBible", PPlan);
-    LBPlanText = newList("LBPlanText", PPlan);
-    LBPlanPlug = newList("LBPlanPlug", PPlan);
+    LBPlanBible = Named(new TNavListBox(PPlan), "LBPlanBible");
+    LBPlanText = Named(new TNavListBox(PPlan), "LBPlanText");
+    LBPlanPlug = Named(new TVirtualListBox(PPlan), "LBPlanPlug");
     planHeader->addWidget(buddyLabel(QStringLiteral("&План:"), LBPlanBible, PPlan));
     planHeader->addStretch(1);
     plan->addLayout(planHeader);
     plan->addWidget(TBPlan);
-    for (QListWidget *list : {LBPlanBible, LBPlanText, LBPlanPlug}) {
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug}) {
         styleJournalList(list, 15661294);
         plan->addWidget(list, 1);
     }
 
     PHistory = panel("PHistory");
     auto *history = column(PHistory);
-    LBHistoryBible = newList("LBHistoryBible", PHistory);
-    LBHistoryText = newList("LBHistoryText", PHistory);
-    LBHistoryPlug = newList("LBHistoryPlug", PHistory);
+    LBHistoryBible = Named(new TNavListBox(PHistory), "LBHistoryBible");
+    LBHistoryText = Named(new TNavListBox(PHistory), "LBHistoryText");
+    LBHistoryPlug = Named(new TVirtualListBox(PHistory), "LBHistoryPlug");
     auto *historyHeader = new QHBoxLayout;
     historyHeader->addWidget(buddyLabel(QStringLiteral("&История:"), LBHistoryBible, PHistory));
     historyHeader->addStretch(1);
     history->addLayout(historyHeader);
     // Level with the plan's toolbar.
     history->addSpacing(TBPlan->sizeHint().height() + history->spacing());
-    for (QListWidget *list : {LBHistoryBible, LBHistoryText, LBHistoryPlug}) {
+    for (QAbstractItemView *list :
+         std::initializer_list<QAbstractItemView *>{LBHistoryBible, LBHistoryText, LBHistoryPlug}) {
         styleJournalList(list, 15658750);
         history->addWidget(list, 1);
     }
     // The Bible page's lists show first.
-    for (QListWidget *list : {LBPlanText, LBPlanPlug, LBHistoryText, LBHistoryPlug})
+    for (QAbstractItemView *list :
+         std::initializer_list<QAbstractItemView *>{LBPlanText, LBPlanPlug, LBHistoryText, LBHistoryPlug})
         list->hide();
 
     SplitterPlanHist->addWidget(PPlan);

@@ -14,6 +14,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
@@ -118,7 +119,7 @@ void TMainForm::FormCreate()
     StartSearchThreads();
     SelectFirstItems();
     LoadHistory();
-    LoadPlan(DataFolder + PlanDefFileName);
+    LoadPlan(DataFolder + PlanDefFileName, QString());
     setWindowTitle(ApplicationTitle());
 }
 
@@ -179,9 +180,10 @@ void TMainForm::ApplySettings()
         ShowMessageBox(MainErrorMessages.value(5), MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
     }
 
-    for (QListWidget *list :
-         {LBHistoryBible, LBHistoryText, LBHistoryPlug, LBPlanBible, LBPlanText, LBPlanPlug})
+    for (QListWidget *list : {LBHistoryBible, LBHistoryText, LBPlanBible, LBPlanText})
         list->clear();
+    LBHistoryPlug->SetCount(0);
+    LBPlanPlug->SetCount(0);
 
     if (const TPluginParams *bible = CurrentPluginParams)
         showColorsAndSwitches(bible->SlideParams);
@@ -584,7 +586,7 @@ void TMainForm::FormDestroy()
     }
 
     SaveHistory();
-    SavePlan(DataFolder + PlanDefFileName);
+    SavePlan(DataFolder + PlanDefFileName, QString());
     StopIndexThread();
 
     delete PreviewForm;
@@ -603,14 +605,6 @@ void TMainForm::FormDestroy()
 // exist these have nothing to read, build or apply.
 
 void TMainForm::ApplyHotKeys() {}
-
-void TMainForm::LoadHistory() {}
-
-void TMainForm::LoadPlan(const QString &) {}
-
-void TMainForm::SaveHistory() {}
-
-void TMainForm::SavePlan(const QString &) {}
 
 void TMainForm::BuildLanguageMenu() {}
 

@@ -20,8 +20,7 @@
 
 TQuote *TMainForm::RowQuote(const QListWidget *list, int row)
 {
-    const QListWidgetItem *item = list && row >= 0 ? list->item(row) : nullptr;
-    return item ? reinterpret_cast<TQuote *>(item->data(QuoteRole).value<quintptr>()) : nullptr;
+    return QuoteOfRow(list && row >= 0 ? list->item(row) : nullptr);
 }
 
 TBook *TMainForm::RowBook(const QListWidget *list, int row)

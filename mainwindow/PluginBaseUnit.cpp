@@ -66,6 +66,35 @@ void TPluginFrame::ExtendSelection() {}
 
 void TPluginFrame::ApplyListFontSize(int) {}
 
+// A frame without lists: nothing to show or store.
+void TPluginFrame::AddCurrentToList(int) {}
+
+void TPluginFrame::ClearList(int) {}
+
+int TPluginFrame::DeleteListItem(int, int)
+{
+    return -1;
+}
+
+int TPluginFrame::GetListCount(int)
+{
+    return 0;
+}
+
+int TPluginFrame::GetItemHeadWidth(int, int)
+{
+    return 0;
+}
+
+bool TPluginFrame::OpenListItem(int, int)
+{
+    return false;
+}
+
+void TPluginFrame::WriteListItem(QXmlStreamWriter &, int, int) {}
+
+void TPluginFrame::ReadListItem(const QDomElement &, int) {}
+
 void TPluginFrame::ShowSearchPanel() {}
 
 void TPluginFrame::HideSearchPanel() {}

@@ -12,9 +12,15 @@
 #include <QString>
 #include <QStringList>
 
+class QDomElement;
 class QMenu;
+class QXmlStreamWriter;
 class TCacheModule;
 class TPluginParams;
+
+// Which of a frame's two entry lists an operation works on: the journal
+// (shown in the host's LBHistoryPlug) or the plan (LBPlanPlug).
+enum TPluginListKind : int { lkJournal = 0, lkPlan = 1 };
 
 // A frame, so that the language files key its controls "<frame>-><control>".
 class TPluginFrame : public TFrame, public TPluginModules
@@ -90,6 +96,25 @@ public:
     virtual void SearchStarted();
     virtual void ClearSearchResults();
     virtual void SetSearchResults(const TReferenceList &results, const QStringList &words, const QString &caption);
+    // The frame's journal and plan (list: TPluginListKind), which the host
+    // shows in its list boxes by count and stores in the journal files.
+    // The current selection appended to a list (after a show, to the journal).
+    virtual void AddCurrentToList(int list);
+    // Every entry of the list freed.
+    virtual void ClearList(int list);
+    // The entry freed; the row to select next (-1 none).
+    virtual int DeleteListItem(int list, int index);
+    virtual int GetListCount(int list);
+    // The drawn width of the row's clickable head; 0 none.
+    virtual int GetItemHeadWidth(int list, int index);
+    // The entry's place opened on the page.
+    virtual bool OpenListItem(int list, int index);
+    // Entry `index` written as the attributes (and children) of an "Item"
+    // element the host has opened and closes.
+    virtual void WriteListItem(QXmlStreamWriter &item, int list, int index);
+    // An entry read from an "Item" element of the frame's journal, appended.
+    virtual void ReadListItem(const QDomElement &item, int list);
+
     // The frame's own way to the host's toggle: the host shows (hides) the
     // results, which calls back ShowSearchPanel (HideSearchPanel).
     void ShowSearchResults();

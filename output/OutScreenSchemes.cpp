@@ -31,21 +31,6 @@ const QString SchemeExtension = QStringLiteral(".sch");
 
 // --- value forms ------------------------------------------------------------
 
-QString encodeText(const QString &text)
-{
-    return CodePage::decode(text.toUtf8(), CodePage::Program);
-}
-
-QString decodeText(const QString &stored)
-{
-    bool ok = true;
-    const QByteArray bytes = CodePage::encode(stored, CodePage::Program, &ok);
-    // A file written by another tool may hold the text itself.
-    if (!ok || !CodePage::isValidUtf8(bytes))
-        return stored;
-    return QString::fromUtf8(bytes);
-}
-
 QString floatText(float value)
 {
     return NumberFormat::FloatToStr(double(value));
@@ -93,7 +78,7 @@ public:
     void keepText(const char *name, QString &value) const
     {
         if (has(name))
-            value = decodeText(raw(name));
+            value = CodePage::decodeAttributeText(raw(name));
     }
 
 private:
@@ -182,7 +167,7 @@ void writeSpriteParams(QXmlStreamWriter &w, const TSpriteParam &p, const QString
     const auto attr = [&](const char *name, const QString &value) {
         w.writeAttribute(QLatin1String(name) + suffix, value);
     };
-    attr("Name", encodeText(p.Name));
+    attr("Name", CodePage::encodeAttributeText(p.Name));
     attr("Width", floatText(p.Width));
     attr("Height", floatText(p.Height));
     attr("IndentionX", floatText(p.IndentionX));
@@ -216,8 +201,8 @@ void writeSpriteParams(QXmlStreamWriter &w, const TSpriteParam &p, const QString
         attr("Layout", intText(p.Layout));
     }
     if (p.Type == sotImage) {
-        attr("Image", encodeText(p.Image));
-        attr("ImageMask", encodeText(p.ImageMask));
+        attr("Image", CodePage::encodeAttributeText(p.Image));
+        attr("ImageMask", CodePage::encodeAttributeText(p.ImageMask));
     }
 }
 
@@ -339,8 +324,8 @@ void TOutScreenSurface::SaveScheme(const QString &name)
     w.setAutoFormattingIndent(2);
     w.writeStartElement(RootName);
     w.writeStartElement(SchemeName);
-    w.writeAttribute(QStringLiteral("Name"), encodeText(name));
-    w.writeAttribute(QStringLiteral("BackImg"), encodeText(FBackImg));
+    w.writeAttribute(QStringLiteral("Name"), CodePage::encodeAttributeText(name));
+    w.writeAttribute(QStringLiteral("BackImg"), CodePage::encodeAttributeText(FBackImg));
     w.writeAttribute(QStringLiteral("QuoteOutLineWidth"), floatText(Style.FontParam.QuoteOutLineWidth));
     w.writeAttribute(QStringLiteral("QuoteOutLineEnable"), boolText(Style.outlineenable));
     w.writeAttribute(QStringLiteral("QuoteOutLineColor"), intText(qint32(Style.outlinecolor)));
@@ -404,7 +389,7 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
         if (scheme.localName() != SchemeName)
             continue;
         const TAttributeReader r(scheme, QString());
-        backImg = r.has("BackImg") ? decodeText(r.raw("BackImg")) : QString();
+        backImg = r.has("BackImg") ? CodePage::decodeAttributeText(r.raw("BackImg")) : QString();
         readStyle(r, Style);
         // Only elements are objects: a comment or text between them is not.
         for (QDomElement element = scheme.firstChildElement(); !element.isNull();
@@ -534,7 +519,7 @@ QString TOutScreenSurface::ReadSchemeBackImg(const QString &name)
     const QDomElement scheme = doc->documentElement().firstChildElement(SchemeName);
     if (scheme.isNull() || !scheme.hasAttribute(QStringLiteral("BackImg")))
         return QString();
-    return decodeText(scheme.attribute(QStringLiteral("BackImg")));
+    return CodePage::decodeAttributeText(scheme.attribute(QStringLiteral("BackImg")));
 }
 
 // ===========================================================================

@@ -248,4 +248,18 @@ QByteArray encodeTextFile(const QString &text)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+QString encodeAttributeText(const QString &text)
+{
+    return decode(text.toUtf8(), Program);
+}
+
+QString decodeAttributeText(const QString &stored)
+{
+    bool ok = true;
+    const QByteArray bytes = encode(stored, Program, &ok);
+    if (!ok || !isValidUtf8(bytes))
+        return stored;
+    return QString::fromUtf8(bytes);
+}
+
 } // namespace CodePage

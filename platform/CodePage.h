@@ -65,4 +65,13 @@ QString decodeTextFile(const QByteArray &bytes);
 // Written in cp1251 when every character fits, else UTF-8 with a byte-order mark.
 QByteArray encodeTextFile(const QString &text);
 
+// The attribute texts of the program's XML files (templates, history and
+// plans) are stored double-encoded: the text's UTF-8 bytes, each taken as a
+// character of the program code page (0x98 as U+0098). Every text comes back
+// whole from encodeAttributeText through decodeAttributeText.
+QString encodeAttributeText(const QString &text);
+// A value that does not decode that way (written by another tool) is taken
+// as the text itself.
+QString decodeAttributeText(const QString &stored);
+
 } // namespace CodePage

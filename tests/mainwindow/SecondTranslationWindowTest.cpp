@@ -80,8 +80,9 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
 
     // The quote as a history row: its second text and the reference lines of
     // the stored quote; the verse list's book no longer counts.
-    auto *row = new QListWidgetItem("Исх 1:2-4", form->LBHistoryBible);
-    row->setData(TMainForm::QuoteRole, quintptr(&quote));
+    auto stored = std::make_unique<TQuote>();
+    stored->Assign(quote);
+    form->LBHistoryBible->addItem(new TQuoteRow("Исх 1:2-4", std::move(stored)));
     form->LBHistoryBible->setCurrentRow(0);
     form->QuoteSource = TMainForm::qsHistory;
     form->ShowSecondText(Beta, true);

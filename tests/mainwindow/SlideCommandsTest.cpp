@@ -442,12 +442,11 @@ TEST_F(SlideCommands, NothingIsShownWhileTheWindowCloses)
 TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
 {
     // A history row and a plan row holding 2:1, and a search hit of 1:3.
-    TQuote history(1, 0, 1, 0);
-    history.ClassIndex = 1;
-    auto *row = new QListWidgetItem(QStringLiteral("Бытие 2:1"), form->LBHistoryBible);
-    row->setData(TMainForm::QuoteRole, quintptr(&history));
-    auto *planRow = new QListWidgetItem(QStringLiteral("Бытие 2:1"), form->LBPlanBible);
-    planRow->setData(TMainForm::QuoteRole, quintptr(&history));
+    for (QListWidget *list : {form->LBHistoryBible, form->LBPlanBible}) {
+        auto history = std::make_unique<TQuote>(1, 0, 1, 0);
+        history->ClassIndex = 1;
+        list->addItem(new TQuoteRow(QStringLiteral("Бытие 2:1"), std::move(history)));
+    }
     form->PanelSearchRes->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
 
     const struct

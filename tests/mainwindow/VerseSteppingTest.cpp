@@ -145,15 +145,14 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
     openChapter(OldTestament, 0, 0);
     clickRow(form->LBVerse, 3);
 
-    TQuote matthew(2, 0, 1, 1);
-    matthew.ClassIndex = 2;
-    matthew.BookRecord->ShortNames = QStringList{"Мф"};
-    TQuote missing(2, 0, 1, 1);
-    missing.ClassIndex = 2;
-    missing.BookRecord->ShortNames = QStringList{"Откр"};
-    for (TQuote *quote : {&matthew, &missing}) {
-        auto *item = new QListWidgetItem(QStringLiteral("entry"), form->LBHistoryBible);
-        item->setData(TMainForm::QuoteRole, quintptr(quote));
+    // Rows of Мф 2:2 and of a book the module lacks, owning their entries.
+    TQuote *missing = nullptr;
+    for (const char *book : {"Мф", "Откр"}) {
+        auto quote = std::make_unique<TQuote>(2, 0, 1, 1);
+        quote->ClassIndex = 2;
+        quote->BookRecord->ShortNames = QStringList{QString::fromUtf8(book)};
+        missing = quote.get();
+        form->LBHistoryBible->addItem(new TQuoteRow(QStringLiteral("entry"), std::move(quote)));
     }
 
     // Nothing selected: nothing moves.
@@ -173,6 +172,6 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
     EXPECT_EQ(form->LBBook->currentRow(), 0);
     EXPECT_EQ(form->LBChapter->currentRow(), 0);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
-    EXPECT_EQ(missing.Chapter, 1);
-    EXPECT_EQ(missing.Verse, 1);
+    EXPECT_EQ(missing->Chapter, 1);
+    EXPECT_EQ(missing->Verse, 1);
 }

@@ -1,0 +1,338 @@
+#include "mainwindow/JournalUnit.h"
+
+#include "core/ColorUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "platform/CodePage.h"
+#include "platform/DelimitedText.h"
+#include "platform/FileUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QXmlStreamWriter>
+
+#include <limits>
+
+// The colour of a row's verse numbers.
+static constexpr TColor VerseRunColor = 127;
+
+TQuoteRow::TQuoteRow(const QString &caption, std::unique_ptr<TQuote> quote)
+    : QListWidgetItem(caption, nullptr, RowType), m_quote(std::move(quote))
+{
+}
+
+TQuote *QuoteOfRow(const QListWidgetItem *item)
+{
+    return item && item->type() == TQuoteRow::RowType ? static_cast<const TQuoteRow *>(item)->Quote() : nullptr;
+}
+
+QString DropLeadingVerseNumber(const QString &text)
+{
+    return ResultVerseText(text);
+}
+
+QString BibleRowCaption(const TQuote &quote)
+{
+    return quote.Reference + QStringLiteral("- ") + DropLeadingVerseNumber(quote.Quote);
+}
+
+QString TextRowCaption(const TQuote &quote)
+{
+    return quote.Reference + QStringLiteral("- ") + quote.Quote;
+}
+
+bool QuoteRepeats(const TQuote &entry, const QString &reference, const QString &quote,
+                  const TVersRangeList *ranges, bool compareRanges)
+{
+    if (entry.Reference != reference || entry.Quote != quote)
+        return false;
+    if (!compareRanges)
+        return true;
+    const TVersRangeList *own = entry.Ranges.get();
+    if (!own || !ranges)
+        return !own && !ranges;
+    if (own->Count() != ranges->Count())
+        return false;
+    for (qsizetype i = 0; i < own->Count(); ++i)
+        if (own->Get(i)->From != ranges->Get(i)->From || own->Get(i)->To != ranges->Get(i)->To)
+            return false;
+    return true;
+}
+
+// ===========================================================================
+// Drawing
+
+int DrawJournalRow(QPainter &painter, const QRect &rect, const TQuote &quote, bool selected, bool focused,
+                   const QPalette &palette, const TJournalRowLook &look)
+{
+    const bool selectionColours = selected && focused;
+    const QColor ink = palette.color(QPalette::Active, selectionColours ? QPalette::HighlightedText : QPalette::Text);
+    QColor back = palette.color(QPalette::Active, QPalette::Base);
+    if (selectionColours)
+        back = palette.color(QPalette::Active, QPalette::Highlight);
+    else if (selected)
+        back = TColorToQColor(LightenColor(QColorToTColor(palette.color(QPalette::Active, QPalette::Highlight)), 0.8f));
+    painter.save();
+    painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.fillRect(rect, back);
+
+    int x = rect.left() + 2;
+    QFont headFont = painter.font();
+    headFont.setFamily(look.DefaultFontName);
+    headFont.setUnderline(true);
+    painter.setFont(headFont);
+    const QFontMetrics headMetrics(headFont);
+    const int baseline = rect.top() + headMetrics.ascent();
+    const auto piece = [&](const QString &text, const QColor &color) {
+        painter.setPen(selectionColours ? ink : color);
+        painter.drawText(QPoint(x, baseline), text);
+        x += headMetrics.horizontalAdvance(text);
+    };
+    QString head = quote.Reference;
+    if (head.isEmpty() && !quote.BookRecord->ShortNames.isEmpty())
+        head = quote.BookRecord->ShortNames.first();
+    piece(head, look.HeadColor);
+    piece(QLatin1Char(' ') + QString::number(quote.Chapter + 1), look.ChapterColor);
+    piece(QStringLiteral(":"), ink);
+    const bool runs = quote.Ranges && !quote.Ranges->isEmpty();
+    piece(runs ? RangesText(quote.Ranges.get()) : QString::number(quote.Verse + 1), TColorToQColor(VerseRunColor));
+    const int headEnd = x - rect.left();
+
+    QFont tailFont = painter.font();
+    tailFont.setUnderline(false);
+    tailFont.setFamily(quote.QuoteFont.isEmpty() ? look.DefaultFontName : quote.QuoteFont);
+    painter.setFont(tailFont);
+    painter.setPen(ink);
+    painter.drawText(QPoint(x, rect.top() + QFontMetrics(tailFont).ascent()),
+                     QStringLiteral(" - ") + DropLeadingVerseNumber(quote.Quote));
+    painter.restore();
+    return headEnd;
+}
+
+// ===========================================================================
+// Writing
+
+TJournalWriter::TJournalWriter() : m_xml(std::make_unique<QXmlStreamWriter>(&m_buffer))
+{
+    m_xml->setAutoFormatting(true);
+    m_xml->setAutoFormattingIndent(2);
+    m_xml->writeStartElement(JournalRootName);
+}
+
+TJournalWriter::~TJournalWriter() = default;
+
+void TJournalWriter::BeginJournal(const QString &name)
+{
+    m_xml->writeStartElement(JournalElementName);
+    m_xml->writeAttribute(QStringLiteral("Name"), CodePage::encodeAttributeText(name));
+}
+
+void TJournalWriter::EndJournal()
+{
+    m_xml->writeEndElement();
+}
+
+namespace {
+
+void textAttribute(QXmlStreamWriter &xml, const char *name, const QString &value)
+{
+    xml.writeAttribute(QString::fromLatin1(name), CodePage::encodeAttributeText(value));
+}
+
+void numberAttribute(QXmlStreamWriter &xml, const char *name, int value)
+{
+    xml.writeAttribute(QString::fromLatin1(name), QString::number(value));
+}
+
+} // namespace
+
+void TJournalWriter::WriteBibleItem(const TQuote &quote, const QString &caption)
+{
+    QXmlStreamWriter &xml = *m_xml;
+    xml.writeStartElement(JournalItemName);
+    textAttribute(xml, "Caption", caption);
+    textAttribute(xml, "Reference", quote.Reference);
+    textAttribute(xml, "Quote", quote.Quote);
+    numberAttribute(xml, "Class", quote.Class);
+    numberAttribute(xml, "Book", quote.Book);
+    numberAttribute(xml, "Chapter", quote.Chapter);
+    numberAttribute(xml, "Verse", quote.Verse);
+    textAttribute(xml, "QuoteFont", quote.QuoteFont);
+    numberAttribute(xml, "QuoteCharSet", quote.QuoteCharSet);
+    textAttribute(xml, "ModuleShortName", quote.ModuleShortName);
+    textAttribute(xml, "ModuleShortNameSecond", quote.ModuleShortNameSecond);
+    textAttribute(xml, "ShortName", JoinDelimitedText(quote.BookRecord->ShortNames, QLatin1Char(','), QLatin1Char('"')));
+    textAttribute(xml, "FullName", quote.BookRecord->FullName);
+    const int runs = quote.Ranges ? int(quote.Ranges->Count()) : 0;
+    numberAttribute(xml, "VersesRangeCount", runs);
+    for (int i = 0; i < runs; ++i) {
+        xml.writeStartElement(JournalRangePrefix + QString::number(i));
+        numberAttribute(xml, "From", quote.Ranges->Get(i)->From);
+        numberAttribute(xml, "To", quote.Ranges->Get(i)->To);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void TJournalWriter::WriteTextItem(const TQuote &quote, const QString &caption)
+{
+    QXmlStreamWriter &xml = *m_xml;
+    xml.writeStartElement(JournalItemName);
+    textAttribute(xml, "Caption", caption);
+    textAttribute(xml, "Reference", quote.Reference);
+    textAttribute(xml, "Quote", quote.Quote);
+    numberAttribute(xml, "Class", TextEntryClass);
+    xml.writeEndElement();
+}
+
+QByteArray TJournalWriter::Bytes()
+{
+    m_xml->writeEndElement();
+    m_xml->writeEndDocument();
+    // The writer's own line ends become CR LF; line breaks inside values are
+    // written as character references and stay as they are.
+    QByteArray bytes = m_buffer;
+    while (bytes.startsWith('\n'))
+        bytes.remove(0, 1);
+    bytes.replace("\n", "\r\n");
+    return bytes;
+}
+
+// ===========================================================================
+// Reading
+
+namespace {
+
+// A decimal attribute within [low, high]; a missing one is 0.
+bool readNumber(const QDomElement &element, const char *name, int low, int high, int &value, QString *error)
+{
+    const QString attribute = QString::fromLatin1(name);
+    if (!element.hasAttribute(attribute)) {
+        value = 0;
+        return true;
+    }
+    const QString text = element.attribute(attribute);
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || number < low || number > high) {
+        if (error)
+            *error = QStringLiteral("%1=\"%2\" (line %3)").arg(attribute, text).arg(element.lineNumber());
+        return false;
+    }
+    value = int(number);
+    return true;
+}
+
+QString readText(const QDomElement &element, const char *name)
+{
+    return CodePage::decodeAttributeText(element.attribute(QString::fromLatin1(name)));
+}
+
+constexpr int Short = std::numeric_limits<qint16>::max();
+constexpr int Int = std::numeric_limits<int>::max();
+
+} // namespace
+
+std::unique_ptr<TQuote> ReadBibleItem(const QDomElement &item, QString *error)
+{
+    int cls = 0, book = 0, chapter = 0, verse = 0, charset = 0, runs = 0;
+    if (!readNumber(item, "Class", -Short - 1, Short, cls, error) ||
+        !readNumber(item, "Book", -Short - 1, Short, book, error) ||
+        !readNumber(item, "Chapter", -Short - 1, Short, chapter, error) ||
+        !readNumber(item, "Verse", -Short - 1, Short, verse, error) ||
+        !readNumber(item, "QuoteCharSet", -Int, Int, charset, error) ||
+        !readNumber(item, "VersesRangeCount", -Int, Int, runs, error))
+        return nullptr;
+    auto quote = std::make_unique<TQuote>(cls, book, chapter, verse);
+    quote->ClassIndex = cls;
+    quote->Reference = readText(item, "Reference");
+    quote->Quote = readText(item, "Quote");
+    quote->QuoteFont = readText(item, "QuoteFont");
+    quote->QuoteCharSet = charset;
+    quote->ModuleShortName = readText(item, "ModuleShortName");
+    quote->ModuleShortNameSecond = readText(item, "ModuleShortNameSecond");
+    quote->BookRecord->ShortNames = SplitDelimitedText(readText(item, "ShortName"), QLatin1Char(','), QLatin1Char('"'));
+    quote->BookRecord->FullName = readText(item, "FullName");
+    if (runs > 0) {
+        quote->Ranges = std::make_unique<TVersRangeList>();
+        QDomElement child = item.firstChildElement();
+        for (int i = 0; i < runs; ++i, child = child.nextSiblingElement()) {
+            if (child.isNull()) {
+                if (error)
+                    *error = QStringLiteral("VersesRangeCount=\"%1\" (line %2)").arg(runs).arg(item.lineNumber());
+                return nullptr;
+            }
+            int from = 0, to = 0;
+            if (!readNumber(child, "From", -Int, Int, from, error) || !readNumber(child, "To", -Int, Int, to, error))
+                return nullptr;
+            quote->Ranges->Add(new TVersRange(from, to));
+        }
+    }
+    return quote;
+}
+
+std::unique_ptr<TQuote> ReadTextItem(const QDomElement &item)
+{
+    auto quote = std::make_unique<TQuote>();
+    quote->Reference = readText(item, "Reference");
+    quote->Quote = readText(item, "Quote");
+    return quote;
+}
+
+TJournalDocument::TState TJournalDocument::Load(const QString &fileName)
+{
+    Error.clear();
+    if (!QFileInfo(fileName).isFile())
+        return jdMissing;
+    QByteArray bytes;
+    if (!FileUtils::readWholeFile(fileName, bytes, &Error))
+        return jdDamaged;
+    return Parse(bytes);
+}
+
+TJournalDocument::TState TJournalDocument::Parse(const QByteArray &bytes)
+{
+    Error.clear();
+    m_document = QDomDocument();
+    QString reason;
+    int line = 0, column = 0;
+    if (!m_document.setContent(bytes, true, &reason, &line, &column)) {
+        Error = QStringLiteral("%1 (%2:%3)").arg(reason).arg(line).arg(column);
+        m_document = QDomDocument();
+        return jdDamaged;
+    }
+    // Every entry of the window's own journals must read before any is taken.
+    for (const auto &[name, journal] : Journals()) {
+        if (name != BibleJournalName)
+            continue;
+        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+            if (!ReadBibleItem(item, &Error)) {
+                m_document = QDomDocument();
+                return jdDamaged;
+            }
+    }
+    return jdRead;
+}
+
+QList<std::pair<QString, QDomElement>> TJournalDocument::Journals() const
+{
+    QList<std::pair<QString, QDomElement>> journals;
+    const QDomElement root = m_document.documentElement();
+    if (root.isNull() || root.localName() != JournalRootName)
+        return journals;
+    for (QDomElement journal = root.firstChildElement(); !journal.isNull(); journal = journal.nextSiblingElement())
+        if (journal.localName() == JournalElementName)
+            journals.append({CodePage::decodeAttributeText(journal.attribute(QStringLiteral("Name"))), journal});
+    return journals;
+}
+
+QString KeepDamagedFile(const QString &fileName)
+{
+    QString copy = fileName + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = fileName + QStringLiteral(".damaged%1").arg(n);
+    return QFile::copy(fileName, copy) ? copy : QString();
+}

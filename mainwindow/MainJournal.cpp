@@ -1,0 +1,706 @@
+// History and plan: what a show records, the add rule of both lists, the
+// journal files written at the end of a run and read at its start, and the
+// lists' clicks, drawing, keys and context menus, with the verse list's and
+// the search results' "&Добавить в План".
+#include "mainwindow/Main.h"
+
+#include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "output/OutScreenUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
+#include <QXmlStreamWriter>
+
+namespace {
+
+enum TPage { pgBible = 0, pgText = 1 };
+
+// The height of a Bible row.
+constexpr int JournalRowHeight = 13;
+
+TListBoxHandlers *handlersOf(QAbstractItemView *list)
+{
+    return dynamic_cast<TListBoxHandlers *>(list);
+}
+
+// Neither a current nor a selected row.
+void noCurrentRow(QListWidget *list)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+// The row made current without a handler running; -1 none.
+void setCurrentRowSilently(QAbstractItemView *list, int row)
+{
+    if (auto *rows = qobject_cast<QListWidget *>(list))
+        row >= 0 ? SelectRowSilently(rows, row) : noCurrentRow(rows);
+    else if (auto *virtualRows = dynamic_cast<TVirtualListBox *>(list))
+        virtualRows->SelectRow(row);
+}
+
+int currentRowOf(const QAbstractItemView *list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+} // namespace
+
+// ===========================================================================
+// Construction
+
+void TMainForm::BindJournalLists()
+{
+    PMHistoryContext = Named(new QMenu(this), "PMHistoryContext");
+    N15 = Named(PMHistoryContext->addAction(QStringLiteral("&Перейти")), "N15");
+    PMHistoryContext->addSeparator();
+    MIDelHisItem = Named(PMHistoryContext->addAction(QStringLiteral("&Удалить")), "MIDelHisItem");
+    MIHistClear = Named(PMHistoryContext->addAction(QStringLiteral("&Очистить историю")), "MIHistClear");
+    PMPlanContext = Named(new QMenu(this), "PMPlanContext");
+    MIPlanGoTo = Named(PMPlanContext->addAction(QStringLiteral("Перейти")), "MIPlanGoTo");
+    PMPlanContext->addSeparator();
+    // Deleting and emptying the plan are the plan toolbar's commands.
+    MIDelPlanItem = Named(PMPlanContext->addAction(QStringLiteral("&Удалить")), "MIDelPlanItem");
+    MIPlanClear = Named(PMPlanContext->addAction(QStringLiteral("&Очистить план")), "MIPlanClear");
+    connect(N15, &QAction::triggered, this, [this] { N15Click(); });
+    connect(MIPlanGoTo, &QAction::triggered, this, [this] { N15Click(); });
+    connect(MIDelHisItem, &QAction::triggered, this, [this] { MIDelHisItemClick(); });
+    connect(MIHistClear, &QAction::triggered, this, [this] { MIHistClearClick(); });
+
+    for (QListWidget *list : {LBHistoryBible, LBPlanBible}) {
+        auto *box = static_cast<TNavListBox *>(list);
+        box->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+            LBHistoryBibleDrawItem(list, painter, option, row);
+        };
+        box->Delegate()->MeasureItem = [list](int) { return qMax(JournalRowHeight, list->fontMetrics().height()); };
+        box->OnClick = [this, list] { LBHistoryBibleClick(list); };
+        box->OnMouseMove = [this, list](const QPoint &pos) { LBHistoryBibleMouseMove(list, pos); };
+        box->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+            LBHistoryBibleMouseDown(list, button, pos);
+        };
+        // The plan's own mouse-up (its toolbar) ends a head click too.
+        box->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBHistoryBibleMouseUp(); };
+    }
+    for (QListWidget *list : {LBHistoryText, LBPlanText}) {
+        static_cast<TNavListBox *>(list)->OnClick = [this, list] { LBHistoryTextClick(list); };
+        list->viewport()->setCursor(Qt::PointingHandCursor);
+    }
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
+             LBHistoryBible, LBPlanBible, LBHistoryText, LBPlanText, LBHistoryPlug, LBPlanPlug}) {
+        TListBoxHandlers *box = handlersOf(list);
+        box->OnContextPopup = [this, list](const QPoint &pos) { LBContextPopup(list, pos); };
+        const bool history = list == LBHistoryBible || list == LBHistoryText || list == LBHistoryPlug;
+        box->PopupMenu = history ? PMHistoryContext : PMPlanContext;
+        if (list != LBHistoryPlug && list != LBPlanPlug)
+            box->OnDblClick = [this, list] { LBHistoryBibleDblClick(list); };
+        if (list != LBHistoryBible && list != LBPlanBible)
+            box->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+                if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                    return;
+                QChar typed(u'\r');
+                LBHistoryTextKeyPress(typed);
+                if (typed.isNull())
+                    key = 0;
+            };
+    }
+
+    PMVerseContext = Named(new QMenu(this), "PMVerseContext");
+    PMVerseContext->addAction(MICopyToClipboard);
+    MIAddToPlan = Named(PMVerseContext->addAction(QStringLiteral("&Добавить в План")), "MIAddToPlan");
+    connect(MIAddToPlan, &QAction::triggered, this, [this] { MIAddToPlanClick(); });
+    navList(LBVerse)->PopupMenu = PMVerseContext;
+    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
+    if (QAction *plan = FindAction(QStringLiteral("ReactionOnF2")))
+        connect(plan, &QAction::triggered, this, [this] { ReactionOnF2Execute(); });
+}
+
+// ===========================================================================
+// Adding entries
+
+void TMainForm::AddShownToHistory()
+{
+    if (JournalShowing || !PreviewForm)
+        return;
+    const int page = MainPageControl->currentIndex();
+    if (page == pgBible) {
+        std::unique_ptr<TVersRangeList> ranges;
+        SelectionToRanges(ranges);
+        const TModuleItem *module = CurrentModule();
+        AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, std::move(ranges),
+                     module ? module->FontName : QString(), module ? module->Charset : 1);
+    } else if (page == pgText) {
+        AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, nullptr, Params ? Params->ListFontName : ListFontName,
+                     1);
+    } else if (TPluginFrame *frame = ActivePluginFrame()) {
+        frame->AddCurrentToList(lkJournal);
+        LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+        LBHistoryPlug->scrollToBottom();
+    }
+}
+
+void TMainForm::AddToHistory(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
+                             const QString &fontName, int charset)
+{
+    AddQuoteItem(reference, quote, std::move(ranges), false, fontName, charset, nullptr);
+}
+
+void TMainForm::AddToPlan(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
+                          const QString &fontName, int charset)
+{
+    AddQuoteItem(reference, quote, std::move(ranges), true, fontName, charset, nullptr);
+}
+
+void TMainForm::AddQuoteItem(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
+                             bool toPlan, const QString &fontName, int charset, std::unique_ptr<TQuote> entry)
+{
+    if (JournalShowing || (reference.isEmpty() && quote.isEmpty() && !entry))
+        return;
+    const int page = MainPageControl->currentIndex();
+    if (page != pgBible && page != pgText)
+        return;
+    const bool isNew = !entry;
+    if (isNew) {
+        entry = std::make_unique<TQuote>();
+        const int first = CTSBooks->TabIndex(), second = CTSBooks->TabIndexSecond();
+        if (first >= 0 && first < BibleModules.Count())
+            entry->ModuleShortName = BibleModules[first]->ShortName;
+        if (second >= 0 && second < BibleModules.Count())
+            entry->ModuleShortNameSecond = BibleModules[second]->ShortName;
+    }
+    entry->QuoteFont = fontName;
+    entry->QuoteCharSet = charset;
+    if (!reference.isEmpty())
+        entry->Reference = reference;
+    if (!quote.isEmpty())
+        entry->Quote = quote;
+    if (ranges)
+        entry->Ranges = std::move(ranges);
+    if (isNew)
+        if (const TBook *book = RowBook(LBBook, LBBook->currentRow()))
+            CopyBookNames(*entry->BookRecord, *book);
+
+    QListWidget *list = nullptr;
+    QString rowReference = entry->Reference;
+    const QString rowQuote = entry->Quote;
+    if (page == pgBible) {
+        list = toPlan ? LBPlanBible : LBHistoryBible;
+        if (isNew && !entry->BookRecord->ShortNames.isEmpty())
+            rowReference = entry->BookRecord->ShortNames.first();
+        if (isNew)
+            AppendBibleItem(list, rowReference, std::move(entry), LBVerse->currentRow(), LBChapter->currentRow(),
+                            LBBook->currentRow(), LBClass->currentRow(), rowQuote);
+        else
+            AppendBibleQuote(list, rowReference, std::move(entry), rowQuote);
+    } else {
+        list = toPlan ? LBPlanText : LBHistoryText;
+        AppendTextItem(list, rowReference, std::move(entry), pgText, rowQuote);
+    }
+    if (!toPlan && list->count() > HistoryCapacity)
+        delete list->takeItem(0);
+    list->scrollToBottom();
+    noCurrentRow(list);
+}
+
+bool TMainForm::AppendBibleItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
+                                int chapter, int book, int cls, const QString &quote)
+{
+    entry->Verse = qint16(verse);
+    entry->Chapter = qint16(chapter);
+    entry->Book = qint16(book);
+    entry->Class = qint16(cls);
+    entry->ClassIndex = cls;
+    return AppendBibleQuote(list, reference, std::move(entry), quote);
+}
+
+bool TMainForm::AppendBibleQuote(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
+                                 const QString &quote)
+{
+    bool isLast = false;
+    if (FindQuoteItem(list, reference, isLast, entry->Ranges.get(), quote) >= 0 && isLast)
+        return false;
+    entry->Reference = reference;
+    entry->Quote = quote;
+    const QString caption = BibleRowCaption(*entry);
+    list->addItem(new TQuoteRow(caption, std::move(entry)));
+    return true;
+}
+
+bool TMainForm::AppendTextItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
+                               int pageIndex, const QString &quote)
+{
+    bool isLast = false;
+    if (FindQuoteItem(list, reference, isLast, nullptr, quote) >= 0 && isLast)
+        return false;
+    entry->Class = qint16(-pageIndex);
+    entry->Reference = reference;
+    entry->Quote = quote;
+    const QString caption = TextRowCaption(*entry);
+    list->addItem(new TQuoteRow(caption, std::move(entry)));
+    return true;
+}
+
+int TMainForm::FindQuoteItem(const QListWidget *list, const QString &reference, bool &isLast,
+                             const TVersRangeList *ranges, const QString &quote) const
+{
+    isLast = false;
+    const bool textList = list == LBHistoryText || list == LBPlanText;
+    for (int row = list->count() - 1; row >= 0; --row) {
+        const TQuote *entry = RowQuote(list, row);
+        if (entry && QuoteRepeats(*entry, reference, quote, ranges, !textList)) {
+            isLast = row == list->count() - 1;
+            return row;
+        }
+    }
+    return -1;
+}
+
+void TMainForm::ClearJournalList(QAbstractItemView *list)
+{
+    if (list == LBHistoryPlug || list == LBPlanPlug) {
+        const int kind = list == LBHistoryPlug ? lkJournal : lkPlan;
+        TPluginFrame *frame = ActivePluginFrame();
+        if (frame)
+            frame->ClearList(kind);
+        static_cast<TVirtualListBox *>(list)->SetCount(frame ? frame->GetListCount(kind) : 0);
+    } else if (auto *rows = qobject_cast<QListWidget *>(list)) {
+        rows->clear();
+    }
+}
+
+QAbstractItemView *TMainForm::CurrentHistoryList() const
+{
+    const int page = MainPageControl->currentIndex();
+    return page == pgBible ? LBHistoryBible : page == pgText ? static_cast<QAbstractItemView *>(LBHistoryText)
+                                                              : LBHistoryPlug;
+}
+
+QAbstractItemView *TMainForm::CurrentPlanList() const
+{
+    const int page = MainPageControl->currentIndex();
+    return page == pgBible ? LBPlanBible : page == pgText ? static_cast<QAbstractItemView *>(LBPlanText) : LBPlanPlug;
+}
+
+// ===========================================================================
+// The journal files
+
+void TMainForm::WriteBibleJournal(TJournalWriter &parent, const QListWidget *list)
+{
+    parent.BeginJournal(BibleJournalName);
+    for (int row = 0; row < list->count(); ++row)
+        if (const TQuote *entry = RowQuote(list, row))
+            parent.WriteBibleItem(*entry, list->item(row)->text());
+    parent.EndJournal();
+}
+
+void TMainForm::WriteTextJournal(TJournalWriter &parent, const QListWidget *list)
+{
+    parent.BeginJournal(TextJournalName);
+    for (int row = 0; row < list->count(); ++row)
+        if (const TQuote *entry = RowQuote(list, row))
+            parent.WriteTextItem(*entry, list->item(row)->text());
+    parent.EndJournal();
+}
+
+void TMainForm::WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName)
+{
+    if (!PluginFrameList)
+        return;
+    for (TPluginFrame *frame : *PluginFrameList) {
+        if (!frame || (!journalName.isEmpty() && frame->FPluginName != journalName))
+            continue;
+        parent.BeginJournal(frame->FPluginName);
+        const int count = frame->GetListCount(listKind);
+        for (int i = 0; i < count; ++i) {
+            parent.Xml().writeStartElement(JournalItemName);
+            frame->WriteListItem(parent.Xml(), listKind, i);
+            parent.Xml().writeEndElement();
+        }
+        parent.EndJournal();
+    }
+}
+
+void TMainForm::ReadBibleJournal(const QDomElement &journal, QListWidget *list)
+{
+    for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+        if (std::unique_ptr<TQuote> entry = ReadBibleItem(item)) {
+            const QString reference = entry->Reference, quote = entry->Quote;
+            AppendBibleQuote(list, reference, std::move(entry), quote);
+        }
+}
+
+void TMainForm::ReadTextJournal(const QDomElement &journal, QListWidget *list)
+{
+    for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        std::unique_ptr<TQuote> entry = ReadTextItem(item);
+        const QString reference = entry->Reference, quote = entry->Quote;
+        AppendTextItem(list, reference, std::move(entry), pgText, quote);
+    }
+}
+
+void TMainForm::ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName)
+{
+    if (!PluginFrameList || journalName.isEmpty())
+        return;
+    for (TPluginFrame *frame : *PluginFrameList) {
+        if (!frame || frame->FPluginName != journalName)
+            continue;
+        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+            frame->ReadListItem(item, listKind);
+    }
+}
+
+bool TMainForm::writeJournalFile(const QString &fileName, const QByteArray &bytes)
+{
+    QString error;
+    if (FileUtils::writeFileAtomic(fileName, bytes, &error))
+        return true;
+    ShowMessageBox(MainErrorMessages.value(emCannotSave) + error + QLatin1Char('\n') + fileName,
+                   MainErrorMessages.value(emCannotSaveCaption), MsgIcon::Warning, MsgButtons::OK, this);
+    return false;
+}
+
+bool TMainForm::readJournalFile(const QString &fileName, TJournalDocument &document)
+{
+    const TJournalDocument::TState state = document.Load(fileName);
+    if (state != TJournalDocument::jdDamaged)
+        return state == TJournalDocument::jdRead;
+    // The file is rewritten at the end of the run: a copy keeps what it held.
+    const QString copy = KeepDamagedFile(fileName);
+    QString text = MainErrorMessages.value(emJournalDamaged) + fileName + QLatin1Char('\n') + document.Error;
+    if (!copy.isEmpty())
+        text += QLatin1Char('\n') + MainErrorMessages.value(emDamagedCopyKept) + copy;
+    ShowMessageBox(text, MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, this);
+    return false;
+}
+
+void TMainForm::SaveHistory()
+{
+    TJournalWriter journal;
+    WriteBibleJournal(journal, LBHistoryBible);
+    WriteTextJournal(journal, LBHistoryText);
+    WritePluginJournals(journal, lkJournal, QString());
+    writeJournalFile(DataFolder + HistoryFileName, journal.Bytes());
+}
+
+void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
+{
+    TJournalWriter journal;
+    if (journalName.isEmpty() || journalName == BibleJournalName)
+        WriteBibleJournal(journal, LBPlanBible);
+    if (journalName.isEmpty() || journalName == TextJournalName)
+        WriteTextJournal(journal, LBPlanText);
+    WritePluginJournals(journal, lkPlan, journalName);
+    writeJournalFile(fileName, journal.Bytes());
+}
+
+void TMainForm::LoadHistory()
+{
+    TJournalDocument document;
+    if (readJournalFile(DataFolder + HistoryFileName, document))
+        for (const auto &[name, journal] : document.Journals()) {
+            if (name == BibleJournalName)
+                ReadBibleJournal(journal, LBHistoryBible);
+            else if (name == TextJournalName)
+                ReadTextJournal(journal, LBHistoryText);
+            else
+                ReadPluginJournals(journal, lkJournal, name);
+        }
+    noCurrentRow(LBHistoryBible);
+    noCurrentRow(LBHistoryText);
+}
+
+void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
+{
+    TJournalDocument document;
+    if (readJournalFile(fileName, document))
+        for (const auto &[name, journal] : document.Journals()) {
+            if (!journalName.isEmpty() && name != journalName)
+                continue;
+            if (name == BibleJournalName)
+                ReadBibleJournal(journal, LBPlanBible);
+            else if (name == TextJournalName)
+                ReadTextJournal(journal, LBPlanText);
+            else
+                ReadPluginJournals(journal, lkPlan, name);
+        }
+    for (QListWidget *list : {LBPlanBible, LBPlanText}) {
+        list->scrollToTop();
+        noCurrentRow(list);
+    }
+}
+
+// ===========================================================================
+// Clicks, drawing and the mouse
+
+void TMainForm::LBHistoryBibleClick(QListWidget *list)
+{
+    QuoteSource = list == LBHistoryBible ? qsHistory : qsPlan;
+    if (QuoteHeadClick) {
+        // The press opened the entry's place already.
+        if (MainPageControl->currentIndex() != pgBible)
+            ShowPage(pgBible);
+        SkipVerseReset = false;
+    } else {
+        const TQuote *entry = RowQuote(list, list->currentRow());
+        if (entry && PreviewForm)
+            previewStoredQuote(*entry);
+        PreviewDirty = true;
+        if (entry && entry->Class == TextEntryClass)
+            showTextEntry(*entry);
+        if (SkipVerseReset) {
+            SkipVerseReset = false;
+        } else {
+            ClearVerseSelection();
+            LastVerseIndex = -1;
+            LastVerseSelCount = 0;
+        }
+    }
+    LBSearchRes->SelectRow(-1);
+    if (list == LBPlanBible)
+        noCurrentRow(LBHistoryBible);
+}
+
+void TMainForm::previewStoredQuote(const TQuote &entry)
+{
+    const TPluginParams *style = bibleStyle();
+    const TFontParam *fonts = style ? &style->SlideParams.FontParam : nullptr;
+    PreviewForm->SetQuoteFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
+                                  : fonts                     ? fonts->QuoteFontName
+                                                              : PreviewForm->QuoteFontName());
+    PreviewForm->SetReferFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
+                                  : fonts                     ? fonts->ReferFontName
+                                                              : PreviewForm->ReferFontName());
+    PreviewForm->SetQuoteCharset(entry.QuoteCharSet);
+    PreviewForm->FQuote2 = SecondQuoteText(CTSBooks->TabIndexSecond(), &entry);
+    PreviewForm->ShowQuote(entry.Quote, 0);
+    setReferenceLines(QuoteReference(&entry, -2, 0), QuoteReference(&entry, -2, 1), QuoteReference(&entry, -2, 2));
+    FitReferenceLines();
+}
+
+void TMainForm::showTextEntry(const TQuote &entry)
+{
+    if (MainPageControl->currentIndex() != pgText)
+        ShowPage(pgText);
+    const QSignalBlocker blockHeader(ETextHeader);
+    const QSignalBlocker blockText(MText);
+    ETextHeader->setText(entry.Reference.trimmed());
+    MText->setPlainText(BarsToLineBreaks(entry.Quote));
+}
+
+void TMainForm::LBHistoryTextClick(QListWidget *list)
+{
+    const TQuote *entry = RowQuote(list, list->currentRow());
+    if (!entry)
+        return;
+    PreviewDirty = true;
+    if (entry->Class == TextEntryClass)
+        showTextEntry(*entry);
+    if (PreviewForm) {
+        PreviewForm->ShowQuote(entry->Quote, 0);
+        PreviewForm->FReferCommon = entry->Reference.trimmed() + QLatin1Char(' ');
+        FitReferenceLines();
+    }
+}
+
+void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
+{
+    QuoteSource = qsPlan;
+    if (list == LBHistoryBible) {
+        QuoteSource = qsHistory;
+        JournalShowing = true;
+    }
+    ShowSlide();
+    JournalShowing = false;
+}
+
+void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option,
+                                       int index)
+{
+    TQuote *entry = RowQuote(list, index);
+    if (!entry)
+        return;
+    TJournalRowLook look;
+    look.HeadColor = list == LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
+    look.ChapterColor = LBChapter->palette().color(QPalette::Text);
+    look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
+    painter.setFont(option.font);
+    const int head = DrawJournalRow(painter, option.rect, *entry, option.state & QStyle::State_Selected,
+                                    list->hasFocus(), list->palette(), look);
+    entry->Extra = qint16(qBound(0, head, 32767));
+}
+
+bool TMainForm::overQuoteHead(const QListWidget *list, const QPoint &pos) const
+{
+    const QModelIndex index = list->indexAt(pos);
+    const TQuote *entry = index.isValid() ? RowQuote(list, index.row()) : nullptr;
+    return entry && pos.x() >= 2 && pos.x() <= entry->Extra;
+}
+
+void TMainForm::LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos)
+{
+    WheelControl = list;
+    WheelStep = 3;
+    list->viewport()->setCursor(overQuoteHead(list, pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    SkipVerseReset = false;
+    const QModelIndex index = list->indexAt(pos);
+    if (!index.isValid() || index.row() != list->currentRow())
+        return;
+    QuoteSource = list == LBHistoryBible ? qsHistory : qsPlan;
+    if (overQuoteHead(list, pos)) {
+        QuoteHeadClick = true;
+        RefreshFromQuoteSource(true);
+    }
+}
+
+void TMainForm::LBHistoryBibleMouseUp()
+{
+    QuoteHeadClick = false;
+}
+
+void TMainForm::LBHistoryTextKeyPress(QChar &key)
+{
+    if (key != u'\r')
+        return;
+    ShowSlide();
+}
+
+// ===========================================================================
+// Context menus and their commands
+
+void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
+{
+    const QModelIndex index = list->indexAt(pos);
+    const int row = index.isValid() ? index.row() : -1;
+    ContextList = list;
+    setCurrentRowSilently(list, row);
+    TListBoxHandlers *box = handlersOf(list);
+    const QList<QAction *> items = box && box->PopupMenu ? box->PopupMenu->actions() : QList<QAction *>();
+    if (items.isEmpty())
+        return;
+    bool goTo = false;
+    if (row >= 0 && (list == LBHistoryPlug || list == LBPlanPlug)) {
+        TPluginFrame *frame = ActivePluginFrame();
+        goTo = frame && frame->GetItemHeadWidth(list == LBHistoryPlug ? lkJournal : lkPlan, row) > 0;
+    } else if (row >= 0) {
+        goTo = list == LBHistoryBible || list == LBPlanBible;
+    }
+    items[0]->setEnabled(goTo);
+    if (items.size() > 2)
+        items[2]->setEnabled(row >= 0);
+    if (row >= 0 && box->OnClick)
+        box->OnClick();
+}
+
+void TMainForm::N15Click()
+{
+    const int page = MainPageControl->currentIndex();
+    if (page == pgBible) {
+        GoToHistoryQuote();
+        RefreshFromQuoteSource(true);
+    } else if (page != pgText) {
+        TPluginFrame *frame = ActivePluginFrame();
+        if (!frame)
+            return;
+        const bool plan = ContextList == LBPlanPlug;
+        frame->OpenListItem(plan ? lkPlan : lkJournal, currentRowOf(plan ? LBPlanPlug : LBHistoryPlug));
+    }
+}
+
+void TMainForm::MIDelHisItemClick()
+{
+    QAbstractItemView *list = CurrentHistoryList();
+    const int row = currentRowOf(list);
+    if (list == LBHistoryPlug) {
+        TPluginFrame *frame = ActivePluginFrame();
+        if (!frame)
+            return;
+        const int next = frame->DeleteListItem(lkJournal, row);
+        LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+        LBHistoryPlug->SelectRow(next);
+        return;
+    }
+    auto *rows = static_cast<QListWidget *>(list);
+    if (row < 0)
+        return;
+    delete rows->takeItem(row);
+    if (row < rows->count())
+        SelectRowSilently(rows, row);
+    else
+        noCurrentRow(rows);
+}
+
+void TMainForm::MIHistClearClick()
+{
+    ClearJournalList(CurrentHistoryList());
+}
+
+void TMainForm::MIAddToPlanClick()
+{
+    const TModuleItem *module = CurrentModule();
+    const QString font = module ? module->FontName : QString();
+    const int charset = module ? module->Charset : 1;
+    const QString reference = PreviewForm ? PreviewForm->FReferCommon : QString();
+    if (!VerseRanges.isEmpty()) {
+        const QListWidgetItem *first = LBVerse->item(VerseRanges[0]->From - 1);
+        std::unique_ptr<TVersRangeList> ranges;
+        SelectionToRanges(ranges);
+        AddToPlan(reference, first ? first->text() : QString(), std::move(ranges), font, charset);
+    } else {
+        AddToPlan(reference, PreviewForm ? PreviewForm->FQuote : QString(), nullptr, font, charset);
+    }
+}
+
+void TMainForm::N12Click()
+{
+    const int row = LBSearchRes->ItemIndex();
+    if (row < 0 || row >= PanelSearchRes->SearchHits.size() || !PreviewForm)
+        return;
+    auto entry = std::make_unique<TQuote>();
+    entry->SetFromReference(PanelSearchRes->SearchHits[row]);
+    entry->Quote = PreviewForm->FQuote;
+    TQuote position;
+    position.SetFromReference(PanelSearchRes->SearchHits[row]);
+    if (const TBook *book = ResolveFlatBook(position)) {
+        CopyBookNames(*entry->BookRecord, *book);
+        entry->Reference = book->ShortNames.value(0);
+    } else {
+        entry->Reference = PreviewForm->FReferCommon;
+    }
+    const TModuleItem *module = CurrentModule();
+    const QString reference = entry->Reference, quote = entry->Quote;
+    AddQuoteItem(reference, quote, nullptr, true, module ? module->FontName : QString(), module ? module->Charset : 1,
+                 std::move(entry));
+}
+
+void TMainForm::ReactionOnF2Execute()
+{
+    SkipVerseReset = false;
+    QAbstractItemView *list = CurrentPlanList();
+    list->setFocus();
+    if (currentRowOf(list) < 0 && list->model()->rowCount() > 0)
+        setCurrentRowSilently(list, 0);
+    if (TListBoxHandlers *box = handlersOf(list); box && box->OnClick)
+        box->OnClick();
+}
