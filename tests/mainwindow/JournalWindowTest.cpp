@@ -1,0 +1,355 @@
+// History and plan in a started window: what a show records (once per
+// quote, thirty at most), double clicks on history and plan rows, the Text
+// page's entries, clearing, the verse list's menu, the Bible rows' clickable
+// head, and the journal files read at start and written at the end: every
+// mode's plan, one page's plan file, damaged files.
+#include "mainwindow/JournalUnit.h"
+#include "platform/FileUtils.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// A plug-in page keeping its journal and plan as lists of texts.
+class JournalFrame : public TPluginFrame
+{
+public:
+    JournalFrame() { FPluginName = QStringLiteral("Songs"); }
+    bool SelectModule(int) override { return true; }
+    bool SelectSecondModule(int) override { return true; }
+    bool ImportFromFile(const QString &) override { return false; }
+    void AddCurrentToList(int list) override { lists[list].append(QStringLiteral("Куплет %1").arg(lists[list].size() + 1)); }
+    void ClearList(int list) override { lists[list].clear(); }
+    int GetListCount(int list) override { return int(lists[list].size()); }
+    void WriteListItem(QXmlStreamWriter &item, int list, int index) override
+    {
+        item.writeAttribute(QStringLiteral("SongName"), CodePage::encodeAttributeText(lists[list].value(index)));
+    }
+    void ReadListItem(const QDomElement &item, int list) override
+    {
+        lists[list].append(CodePage::decodeAttributeText(item.attribute(QStringLiteral("SongName"))));
+    }
+    QStringList lists[2];
+};
+
+void doubleClickRow(QListWidget *list, int row)
+{
+    clickRow(list, row);
+    const QPoint pos = list->visualItemRect(list->item(row)).center();
+    QMouseEvent press(QEvent::MouseButtonDblClick, pos, list->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, list->viewport()->mapToGlobal(pos), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+}
+
+} // namespace
+
+class JournalWindow : public LiveStartedWindow
+{
+protected:
+    TQuote *entry(QListWidget *list, int row) const { return TMainForm::RowQuote(list, row); }
+    // Shows the preview and lets the fade end.
+    void show()
+    {
+        form->ShowSlide();
+        ticksUntilIdle();
+    }
+    void addPlanRows(QListWidget *list, int count, const QString &prefix)
+    {
+        for (int i = 0; i < count; ++i)
+            form->AddToPlan(prefix, QStringLiteral("%1 %2").arg(i + 1).arg(prefix), nullptr, "Arial", 204);
+        ASSERT_EQ(list->count(), count);
+    }
+    // The journal file in the data folder, as bytes.
+    QByteArray dataFile(const QString &name) const
+    {
+        QByteArray bytes;
+        FileUtils::readWholeFile(DataFolder + name, bytes);
+        return bytes;
+    }
+};
+
+TEST_F(JournalWindow, EveryNewQuoteShownIsRecordedOnce)
+{
+    startWindow();
+    openPlace(0, 0, 0);
+    show();
+    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+    const TQuote *first = entry(form->LBHistoryBible, 0);
+    EXPECT_EQ(first->Reference, "Быт");
+    EXPECT_EQ(first->Chapter, 0);
+    EXPECT_EQ(first->Verse, 0);
+    EXPECT_EQ(first->ModuleShortName, "АЛ");
+    EXPECT_EQ(first->BookRecord->FullName, "Бытие");
+    EXPECT_EQ(first->Ranges, nullptr);
+    EXPECT_EQ(form->LBHistoryBible->currentRow(), -1);
+
+    // The same verse again: still one row. A, B, A: three.
+    clickRow(form->LBVerse, 0);
+    show();
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    clickRow(form->LBVerse, 1);
+    show();
+    clickRow(form->LBVerse, 0);
+    show();
+    ASSERT_EQ(form->LBHistoryBible->count(), 3);
+    EXPECT_EQ(entry(form->LBHistoryBible, 1)->Verse, 1);
+
+    // Several verses: their runs.
+    clickRow(form->LBVerse, 2, Qt::ShiftModifier);
+    show();
+    ASSERT_EQ(form->LBHistoryBible->count(), 4);
+    ASSERT_NE(entry(form->LBHistoryBible, 3)->Ranges, nullptr);
+    EXPECT_EQ(RangesText(entry(form->LBHistoryBible, 3)->Ranges.get()), "1-3");
+
+    // Thirty at most: the 31st drops the first; a plan keeps any number.
+    form->ClearJournalList(form->LBHistoryBible);
+    for (int i = 1; i <= 31; ++i)
+        form->AddToHistory(QStringLiteral("Ref"), QStringLiteral("%1 текст").arg(i), nullptr, "Arial", 204);
+    ASSERT_EQ(form->LBHistoryBible->count(), HistoryCapacity);
+    EXPECT_EQ(entry(form->LBHistoryBible, 0)->Quote, "2 текст");
+    addPlanRows(form->LBPlanBible, 40, "План");
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
+{
+    startWindow();
+    form->LBHistoryBible->show();
+    form->LBPlanBible->show();
+    openPlace(1, 1, 2);
+    show();
+    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+    openPlace(0, 0, 0);
+
+    // A history row: shown at its place, no new row.
+    doubleClickRow(form->LBHistoryBible, 0);
+    ticksUntilIdle();
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    EXPECT_EQ(form->LBVerse->currentRow(), 2);
+    EXPECT_TRUE(live->FQuote.contains("Исх 2:3"));
+    EXPECT_FALSE(form->JournalShowing);
+
+    // A plan row: shown and recorded.
+    openPlace(0, 1, 0);
+    form->MIAddToPlanClick();
+    ASSERT_EQ(form->LBPlanBible->count(), 1);
+    openPlace(1, 0, 0);
+    doubleClickRow(form->LBPlanBible, 0);
+    ticksUntilIdle();
+    EXPECT_TRUE(live->FQuote.contains("Быт 2:1"));
+    ASSERT_EQ(form->LBHistoryBible->count(), 2);
+    EXPECT_EQ(entry(form->LBHistoryBible, 1)->Chapter, 1);
+    EXPECT_EQ(form->LBPlanBible->count(), 1);
+}
+
+TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
+{
+    startWindow();
+    form->ShowPage(1);
+    // An empty Text page: its reference line is the empty header and a blank.
+    form->PreviewForm->FReferCommon = QStringLiteral(" ");
+    form->PreviewForm->FQuote.clear();
+    show();
+    ASSERT_EQ(form->LBHistoryText->count(), 1);
+    EXPECT_EQ(entry(form->LBHistoryText, 0)->Reference, " ");
+    EXPECT_EQ(entry(form->LBHistoryText, 0)->Class, TextEntryClass);
+    EXPECT_EQ(entry(form->LBHistoryText, 0)->QuoteFont, "Arial");
+    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+
+    // A Text row clicked: the page's edits and the preview take it; the
+    // same shown again is not recorded twice in a row.
+    form->AddToPlan(QStringLiteral("Объявления "), QStringLiteral("Первая | Вторая"), nullptr, "Arial", 1);
+    form->LBPlanText->show();
+    clickRow(form->LBPlanText, 0);
+    EXPECT_EQ(form->ETextHeader->text(), "Объявления");
+    EXPECT_EQ(form->MText->toPlainText(), "Первая\nВторая");
+    EXPECT_EQ(form->PreviewForm->FReferCommon, "Объявления ");
+    show();
+    show();
+    EXPECT_EQ(form->LBHistoryText->count(), 2);
+    EXPECT_EQ(TextRowCaption(*entry(form->LBHistoryText, 1)), form->LBHistoryText->item(1)->text());
+
+    // Clearing empties only the active mode's history, without a question.
+    form->ShowPage(0);
+    openPlace(0, 0, 0);
+    show();
+    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+    form->ShowPage(1);
+    form->MIHistClear->trigger();
+    EXPECT_EQ(form->LBHistoryText->count(), 0);
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(JournalWindow, TheVerseListsMenuCopiesAndAddsToThePlan)
+{
+    startWindow();
+    openPlace(0, 0, 1);
+    clickRow(form->LBVerse, 3, Qt::ShiftModifier);
+    ASSERT_EQ(form->PMVerseContext->actions().size(), 2);
+    form->PMVerseContext->actions()[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), form->SelectedVersesClipboardText());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Быт"));
+    form->MIAddToPlan->trigger();
+    ASSERT_EQ(form->LBPlanBible->count(), 1);
+    const TQuote *planned = entry(form->LBPlanBible, 0);
+    EXPECT_EQ(RangesText(planned->Ranges.get()), "2-4");
+    EXPECT_EQ(planned->Quote, form->LBVerse->item(1)->text());
+    EXPECT_EQ(planned->Reference, "Быт");
+    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+}
+
+TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
+{
+    startWindow();
+    form->LBPlanBible->show();
+    openPlace(1, 1, 0);
+    clickRow(form->LBVerse, 2, Qt::ShiftModifier);
+    form->MIAddToPlanClick();
+    ASSERT_EQ(form->LBPlanBible->count(), 1);
+    form->LBPlanBible->viewport()->repaint();
+    TQuote *planned = entry(form->LBPlanBible, 0);
+    const int head = planned->Extra;
+    ASSERT_GT(head, 10);
+
+    // The hand from x = 2 to the head's end.
+    const QRect row = form->LBPlanBible->visualItemRect(form->LBPlanBible->item(0));
+    for (const auto &[x, hand] : {std::pair{0, false}, {1, false}, {2, true}, {head, true}, {head + 1, false}}) {
+        form->LBHistoryBibleMouseMove(form->LBPlanBible, QPoint(x, row.center().y()));
+        EXPECT_EQ(form->LBPlanBible->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
+    }
+
+    // A press on the head opens the place at once; the click after it does
+    // not put the row into the preview.
+    openPlace(0, 0, 4);
+    const QString before = form->PreviewForm->FQuote;
+    const QPoint pos(head / 2, row.center().y());
+    const QPoint global = form->LBPlanBible->viewport()->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->LBPlanBible->viewport(), &press);
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+    EXPECT_TRUE(form->QuoteHeadClick);
+    const QString opened = form->PreviewForm->FQuote;
+    EXPECT_NE(opened, before);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->LBPlanBible->viewport(), &release);
+    EXPECT_FALSE(form->QuoteHeadClick);
+    EXPECT_EQ(form->PreviewForm->FQuote, opened);
+    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+
+    // Right-clicking below the last row disables "Перейти" and "&Удалить".
+    form->LBContextPopup(form->LBPlanBible, QPoint(5, form->LBPlanBible->viewport()->height() - 2));
+    EXPECT_FALSE(form->MIPlanGoTo->isEnabled());
+    EXPECT_FALSE(form->MIDelPlanItem->isEnabled());
+    form->LBContextPopup(form->LBPlanBible, row.center());
+    EXPECT_TRUE(form->MIPlanGoTo->isEnabled());
+    EXPECT_TRUE(form->MIDelPlanItem->isEnabled());
+}
+
+TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
+{
+    InitPluginFrameList();
+    auto *frame = new JournalFrame;
+    PluginFrameList->Add(frame);
+    startWindow();
+    // Nothing yet: an empty history holds every mode's journal.
+    form.reset();
+    QByteArray empty;
+    ASSERT_TRUE(FileUtils::readWholeFile(testData("journal/empty.ini"), empty));
+    EXPECT_EQ(dataFile(HistoryFileName), empty);
+
+    InitPluginFrameList();
+    frame = new JournalFrame;
+    PluginFrameList->Add(frame);
+    startWindow();
+    openPlace(0, 0, 0);
+    show();
+    addPlanRows(form->LBPlanBible, 40, "Библия");
+    form->ShowPage(1);
+    addPlanRows(form->LBPlanText, 2, "Текст");
+    frame->lists[lkJournal] = QStringList{"Песнь 1"};
+    frame->lists[lkPlan] = QStringList{"Песнь 2", "Песнь 3"};
+    // One page's plan file holds only its journal.
+    ASSERT_TRUE(QDir().mkpath(DataFolder + "plans"));
+    form->SavePlan(DataFolder + "plans/bible.lplb", BibleJournalName);
+    form.reset();
+
+    InitPluginFrameList();
+    frame = new JournalFrame;
+    PluginFrameList->Add(frame);
+    startWindow();
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->LBPlanBible->count(), 40);
+    EXPECT_EQ(form->LBPlanText->count(), 2);
+    EXPECT_EQ(frame->lists[lkJournal], QStringList{"Песнь 1"});
+    EXPECT_EQ(frame->lists[lkPlan], (QStringList{"Песнь 2", "Песнь 3"}));
+    EXPECT_EQ(form->LBPlanBible->currentRow(), -1);
+
+    // The Bible plan file read for the Text page: nothing; for the Bible page: its rows.
+    form->LoadPlan(DataFolder + "plans/bible.lplb", TextJournalName);
+    EXPECT_EQ(form->LBPlanText->count(), 2);
+    EXPECT_EQ(form->LBPlanBible->count(), 40);
+    form->ClearJournalList(form->LBPlanBible);
+    form->LoadPlan(DataFolder + "plans/bible.lplb", BibleJournalName);
+    EXPECT_EQ(form->LBPlanBible->count(), 40);
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
+{
+    const QByteArray item =
+        "    <Item Reference=\"R\" Quote=\"1 text\" Class=\"1\" Book=\"0\" Chapter=\"0\" Verse=\"0\" VersesRangeCount=\"0\"/>\r\n";
+    const QByteArray plan = "<LumiscriptJournal>\r\n  <Journal Name=\"Bible\">\r\n" + item + item +
+                            "  </Journal>\r\n  <Journal Name=\"Псалмы\">\r\n" + item + "  </Journal>\r\n" +
+                            "</LumiscriptJournal>\r\n";
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
+    startWindow();
+    EXPECT_EQ(form->LBPlanBible->count(), 1);
+    EXPECT_EQ(form->LBPlanText->count(), 0);
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(JournalWindow, ADamagedHistoryIsReportedKeptAndTheStartGoesOn)
+{
+    startWindow();
+    addPlanRows(form->LBPlanBible, 2, "План");
+    openPlace(0, 0, 0);
+    show();
+    form.reset();
+    const QByteArray history = dataFile(HistoryFileName);
+    ASSERT_FALSE(history.isEmpty());
+
+    const QByteArray damaged[] = {history.left(history.size() / 2),
+                                  QByteArray(history).replace("Chapter=\"0\"", "Chapter=\"zero\"")};
+    for (const QByteArray &bytes : damaged) {
+        ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, bytes));
+        QFile::remove(DataFolder + HistoryFileName + ".damaged");
+        ScopedMessageBoxRecorder boxes;
+        startWindow();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.contains(DataFolder + HistoryFileName));
+        EXPECT_EQ(form->LBHistoryBible->count(), 0);
+        // The plan is read all the same; the damaged file stays as a copy.
+        EXPECT_EQ(form->LBPlanBible->count(), 2);
+        QByteArray kept;
+        ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName + ".damaged", kept));
+        EXPECT_EQ(kept, bytes);
+        form.reset();
+    }
+}
