@@ -147,15 +147,21 @@ void numberAttribute(QXmlStreamWriter &xml, const char *name, int value)
     xml.writeAttribute(QString::fromLatin1(name), QString::number(value));
 }
 
+// An "Item" element opened with the texts every entry begins with.
+void startItem(QXmlStreamWriter &xml, const TQuote &quote, const QString &caption)
+{
+    xml.writeStartElement(JournalItemName);
+    textAttribute(xml, "Caption", caption);
+    textAttribute(xml, "Reference", quote.Reference);
+    textAttribute(xml, "Quote", quote.Quote);
+}
+
 } // namespace
 
 void TJournalWriter::WriteBibleItem(const TQuote &quote, const QString &caption)
 {
     QXmlStreamWriter &xml = *m_xml;
-    xml.writeStartElement(JournalItemName);
-    textAttribute(xml, "Caption", caption);
-    textAttribute(xml, "Reference", quote.Reference);
-    textAttribute(xml, "Quote", quote.Quote);
+    startItem(xml, quote, caption);
     numberAttribute(xml, "Class", quote.Class);
     numberAttribute(xml, "Book", quote.Book);
     numberAttribute(xml, "Chapter", quote.Chapter);
@@ -180,10 +186,7 @@ void TJournalWriter::WriteBibleItem(const TQuote &quote, const QString &caption)
 void TJournalWriter::WriteTextItem(const TQuote &quote, const QString &caption)
 {
     QXmlStreamWriter &xml = *m_xml;
-    xml.writeStartElement(JournalItemName);
-    textAttribute(xml, "Caption", caption);
-    textAttribute(xml, "Reference", quote.Reference);
-    textAttribute(xml, "Quote", quote.Quote);
+    startItem(xml, quote, caption);
     numberAttribute(xml, "Class", TextEntryClass);
     xml.writeEndElement();
 }

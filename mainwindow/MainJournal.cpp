@@ -299,22 +299,28 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
 // ===========================================================================
 // The journal files
 
+namespace {
+
+void writeJournal(TJournalWriter &parent, const QString &name, const QListWidget *list,
+                  void (TJournalWriter::*writeItem)(const TQuote &, const QString &))
+{
+    parent.BeginJournal(name);
+    for (int row = 0; row < list->count(); ++row)
+        if (const TQuote *entry = TMainForm::RowQuote(list, row))
+            (parent.*writeItem)(*entry, list->item(row)->text());
+    parent.EndJournal();
+}
+
+} // namespace
+
 void TMainForm::WriteBibleJournal(TJournalWriter &parent, const QListWidget *list)
 {
-    parent.BeginJournal(BibleJournalName);
-    for (int row = 0; row < list->count(); ++row)
-        if (const TQuote *entry = RowQuote(list, row))
-            parent.WriteBibleItem(*entry, list->item(row)->text());
-    parent.EndJournal();
+    writeJournal(parent, BibleJournalName, list, &TJournalWriter::WriteBibleItem);
 }
 
 void TMainForm::WriteTextJournal(TJournalWriter &parent, const QListWidget *list)
 {
-    parent.BeginJournal(TextJournalName);
-    for (int row = 0; row < list->count(); ++row)
-        if (const TQuote *entry = RowQuote(list, row))
-            parent.WriteTextItem(*entry, list->item(row)->text());
-    parent.EndJournal();
+    writeJournal(parent, TextJournalName, list, &TJournalWriter::WriteTextItem);
 }
 
 void TMainForm::WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName)
