@@ -180,7 +180,7 @@ public:
     bool SlideUpdatePending = false;
     // A page switch is running.
     bool PageSwitching = false;
-    // The history or plan list of a plug-in shows its journal.
+    // A journal row double-clicked is being shown: the show is not recorded again.
     bool JournalShowing = false;
     // Window transparency is available (the window system composites).
     bool TransparencySupported = true;
