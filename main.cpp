@@ -9,6 +9,7 @@
 #include "core/TitleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/SlideFormUnit.h"
+#include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
@@ -90,7 +91,8 @@ int run()
     // window and the main window.
     auto firstNull = std::make_unique<TFirstNullForm>();
     FirstNullForm = firstNull.get();
-    // The extended font settings form joins here.
+    // The extended font settings, hidden until the main window opens them.
+    auto fontExtSett = std::make_unique<TFontExtSettForm>();
     // The live output window: its animation timer runs from now until the end.
     auto slideForm = std::make_unique<TSlideForm>();
     SlideForm = slideForm.get();
@@ -118,6 +120,7 @@ int run()
     if (Params)
         Params->FreeMirrorForms();
     slideForm.reset();
+    fontExtSett.reset();
     firstNull.reset();
     return 0;
 }

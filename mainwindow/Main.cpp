@@ -141,6 +141,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindModuleTabs();
     BindSearchPanel();
     BindViewports();
+    BindStyleControls();
+    BindTemplateBox();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);
@@ -174,6 +176,7 @@ TMainForm::~TMainForm()
         delete frame;
     }
     m_pluginPages.clear();
+    ReleaseStyleControls();
     // The preview reads the picture list, which goes with the window's fields.
     delete PreviewForm;
     PreviewForm = nullptr;

@@ -23,11 +23,13 @@
 #include "modules/ModuleItemUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemView;
@@ -118,6 +120,11 @@ enum : int {
     // The count caption of search results, and their one row when nothing was found.
     tmMatches = 8,
     tmNothingFound = 9,
+    // Saving the style as a template: the caption, the name's prompt, the
+    // question before an existing template is replaced.
+    tmSaveTemplateCaption = 19,
+    tmSaveTemplatePrompt = 20,
+    tmTemplateExists = 21,
     // The roles of the first and second translation in a module tab's balloon.
     tmFirstTranslation = 31,
     tmSecondTranslation = 32,
@@ -653,6 +660,76 @@ public:
     // The slide viewport lies in the preview area (Panel42 hidden).
     bool SlideViewportDocked() const;
 
+    // --- the mode's text style ----------------------------------------------------
+    // The style panel's handlers, hover hints and the popup bound (construction);
+    // the popup let go (destruction).
+    void BindStyleControls();
+    void ReleaseStyleControls();
+    // The colour dialog, starting from `color`; true on OK with the colour
+    // chosen. Tests answer it.
+    std::function<bool(TColor &color)> AskColor;
+    // One colour of the active style, its swatch, and the preview's and the
+    // live window's copies of the style.
+    void SetTextColor(TColor color);
+    void SetReferColor(TColor color);
+    void SetOutlineColor(TColor color);
+    void SetShadowColor(TColor color);
+    // The colour buttons: the dialog, and on OK the colour in the preview at
+    // once and in the written style; the live window shows it with its next show.
+    void SBTextColorClick();
+    void SBReferColorClick();
+    void SBOutLineColorClick();
+    void SBShadowColorClick();
+    // The switches. Outline, shadow, linked navigation and word wrap wait for
+    // the next written change of the style (or the exit); page and verse
+    // subdivision are written at once. Each but the first two then runs the
+    // verses action, except while the style controls are synchronised.
+    void CBOutLineActiveClick();
+    void CBShadowActiveClick();
+    void CBVersSubDivClick();
+    void CBLinkSlidesClick();
+    void CBWordWrapClick();
+    // Verses are shown one by one (the active style's verse subdivision).
+    bool VersesOneByOne() const;
+    // Set while SyncStyleControls runs.
+    bool SynchronizingStyle = false;
+    // The active style's font part onto the preview and the live window.
+    void ApplyFontParamToSurfaces();
+    // The active style's block into the preview (laid out and shown again
+    // unless synchronising) and the live window, with their font size limits.
+    void ApplyStyleToSurfaces();
+    // The hint of a colour button or switch as a balloon at the mouse (unless
+    // one is showing), gone when the mouse leaves.
+    void SBTextColorMouseMove(QWidget *control, const QPoint &pos);
+    void SBTextColorMouseLeave();
+    // The extended font settings popup opened above the colour panel while
+    // the button is down, closed when it comes up.
+    void PngSBOpenFontExtSettClick();
+    void PngSBOpenFontExtSettMouseEnter();
+    void PngSBOpenFontExtSettMouseLeave();
+    bool MouseOverFontExtButton = false;
+    // The open button's pictures: 0 while it is up, 1 while it is down.
+    QList<QIcon> PngILFontExtSett;
+    // The colour buttons and the outline and shadow switches, over which the popup opens.
+    QWidget *PColors = nullptr;
+
+    // --- the mode's slide template ------------------------------------------------
+    // The template list's handlers and the save button bound (construction).
+    void BindTemplateBox();
+    // The template name asked when saving as a template (caption, prompt,
+    // the name, the template names offered); true on OK. Tests answer it.
+    std::function<bool(const QString &caption, const QString &prompt, QString &name, const QStringList &names)>
+        AskTemplateName;
+    // The active mode switched to the chosen template: its objects, outline
+    // and shadow on the preview, the live window and in the style.
+    void CBAnimSchemeChange();
+    void CBAnimSchemeCloseUp();
+    // The active template saved with the current style under a name asked
+    // for, with its pictures, and switched to.
+    void PngSBOpenFontSettSaveAsClick();
+    // CBAnimScheme's item of the last switch; -1 before the first.
+    int LastTemplateIndex = -1;
+
     // --- history and plan -------------------------------------------------------------
     // The lists' handlers and their context menus, and the verse list's
     // context menu (construction).
@@ -745,6 +822,9 @@ public:
     // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // The index of the slide background chosen in its picker.
     int SlideBgPickerIndex() const;
+    // The verses action (F6): the page's main list takes the focus and the
+    // preview is built again from its current item.
+    void ReactionOnF6Execute();
 
     // --- quotes -----------------------------------------------------------------
     // The current rows of the four lists into the quote (class row 0 resolved
@@ -1101,6 +1181,28 @@ private:
 
     // The four colour buttons and the outline and shadow switches of a style.
     void showColorsAndSwitches(const TSlideParams &style);
+    // The style panel: the colour button of a TStyleColor; a colour into the
+    // style, its swatch and both surfaces; the colour dialog's choice applied
+    // and written; the surfaces that keep a copy of the style (the live
+    // window and the preview, those that exist).
+    QToolButton *colorButton(int which) const;
+    void setStyleColorOf(int which, TColor color);
+    void chooseStyleColor(int which);
+    QList<TOutScreenSurface *> styleSurfaces() const;
+    // The outline or shadow switch (a TStyleSwitch) clicked.
+    void textEffectSwitchClick(int which);
+    // A switch box set from code; when it changes, or when `force` and the
+    // style differs, its click handler runs.
+    void setSwitchBox(QCheckBox *box, bool on, int which, bool force);
+    // The option switches enabled and forced as the page allows.
+    void applyPageSwitches();
+    // The hover hints and the popup button's mouse (eventFilter); true eats the event.
+    bool styleControlEvent(QObject *watched, QEvent *event);
+    // The mode's template, or the named one, selected in CBAnimScheme.
+    void selectModeTemplate();
+    void selectTemplate(const QString &name);
+    // The template list closing up (eventFilter).
+    bool templateBoxEvent(QObject *watched, QEvent *event);
     // A column of a list with its quick-input edit under it.
     QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
                         QLineEdit *&edit);

@@ -344,6 +344,15 @@ void TMainForm::MainPageControlChange()
     if (TPluginParams *style = modeStyle())
         CurrentPluginParams = style;
     const int page = MainPageControl->currentIndex();
+    // The page's style in the style controls, its switches as the page
+    // allows them, and on both surfaces.
+    if (PreviewForm && CurrentPluginParams) {
+        for (TOutScreenSurface *surface : styleSurfaces())
+            surface->FWordWrap = CurrentPluginParams->WordWrap;
+        SyncStyleControls();
+        for (TOutScreenSurface *surface : styleSurfaces())
+            surface->Style = CurrentPluginParams->SlideParams;
+    }
     if (page == 0) {
         FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
     } else if (TPluginFrame *frame = ActivePluginFrame()) {

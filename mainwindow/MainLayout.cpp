@@ -395,8 +395,11 @@ QWidget *TMainForm::createStylePanel()
     options->addWidget(CBWordWrap, 1, 1);
     layout->addLayout(options);
 
-    // Colours with the outline and shadow switches, and the font buttons.
-    auto *colours = new QHBoxLayout;
+    // Colours with the outline and shadow switches, and the font buttons; the
+    // extended font settings open above this row.
+    PColors = panel("PColors", Panel19);
+    auto *colours = new QHBoxLayout(PColors);
+    colours->setContentsMargins(0, 0, 0, 0);
     colours->setSpacing(1);
     SBTextColor = newButton("SBTextColor", QString(), QStringLiteral("Цвет шрифта Стиха"), Panel19);
     SBReferColor = newButton("SBReferColor", QString(), QStringLiteral("Цвет шрифта Ссылки"), Panel19);
@@ -408,8 +411,7 @@ QWidget *TMainForm::createStylePanel()
         button->setIconSize(QSize(20, 20));
         button->setFixedSize(26, 26);
     }
-    PngSBOpenFontExtSett = newButton("PngSBOpenFontExtSett", QStringLiteral("…"), QStringLiteral("Больше настроек..."),
-                                     Panel19);
+    PngSBOpenFontExtSett = newButton("PngSBOpenFontExtSett", QString(), QStringLiteral("Больше настроек..."), Panel19);
     PngSBOpenFontExtSett->setCheckable(true);
     PngSBOpenFontSettSaveAs = newButton("PngSBOpenFontSettSaveAs", QString(),
                                         QStringLiteral("Сохранить текущие настройки\nв новый шаблон слайда"), Panel19);
@@ -420,7 +422,7 @@ QWidget *TMainForm::createStylePanel()
     colours->addStretch(1);
     colours->addWidget(PngSBOpenFontExtSett);
     colours->addWidget(PngSBOpenFontSettSaveAs);
-    layout->addLayout(colours);
+    layout->addWidget(PColors);
 
     CBAnimScheme = Named(new QComboBox(Panel19), "CBAnimScheme");
     CBAnimScheme->setToolTip(QStringLiteral("Шаблон слайда"));

@@ -12,6 +12,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -174,6 +175,9 @@ void TMainForm::ApplySettings()
         }
 
         BuildModuleList();
+        if (FontExtSettForm && CurrentPluginParams)
+            FontExtSettForm->ShowSizeLimits(CurrentPluginParams->SlideParams.fontminsize,
+                                            CurrentPluginParams->SlideParams.fontmaxsize);
         ApplyOutputSettings();
         StepStartupProgress();
     } catch (const std::exception &) {
@@ -243,11 +247,6 @@ void TMainForm::BindHotKeyParams()
     }
 }
 
-void TMainForm::PaintColorButton(QToolButton *button, TColor color)
-{
-    PaintColorGlyph(button, color);
-}
-
 void TMainForm::showColorsAndSwitches(const TSlideParams &style)
 {
     PaintColorButton(SBTextColor, style.textcolor);
@@ -284,9 +283,12 @@ void TMainForm::FormShow()
         if (CurrentPluginParams)
             PreviewForm->Style = CurrentPluginParams->SlideParams;
         FitPreview();
+        // Without any template the styles would have nothing to show text in.
+        TOutScreenSurface::InstallDefaultScheme();
         FillTemplateBox();
         LoadModeTemplates();
         ApplyTemplate(true);
+        ApplyFontParamToSurfaces();
         PreviewForm->show();
         CreateSlideViewport();
     }
@@ -323,26 +325,6 @@ void TMainForm::showEvent(QShowEvent *event)
     // Restoring a minimised window is no new show.
     if (!event->spontaneous())
         FormShow();
-}
-
-void TMainForm::FillTemplateBox()
-{
-    QStringList schemes;
-    TOutScreenSurface::ListSchemes(schemes);
-    const QSignalBlocker block(CBAnimScheme);
-    CBAnimScheme->clear();
-    CBAnimScheme->addItems(schemes);
-    if (CurrentPluginParams)
-        CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(CurrentPluginParams->DefaultScheme));
-}
-
-void TMainForm::LoadModeTemplates()
-{
-    if (!PreviewForm || !Params)
-        return;
-    for (TPluginParams *style : Params->PluginParamsList)
-        if (style && style->Scheme)
-            PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get());
 }
 
 void TMainForm::ApplyTemplate(bool withStyle)
@@ -406,34 +388,6 @@ void TMainForm::FitPreview()
         placeSlideViewport();
 }
 
-void TMainForm::SyncStyleControls()
-{
-    if (!CurrentPluginParams)
-        return;
-    const TPluginParams &params = *CurrentPluginParams;
-    showColorsAndSwitches(params.SlideParams);
-    checkSilently(CBPageSubDiv, params.PageSubDivide);
-    checkSilently(CBVersSubDiv, params.VersSubDivide);
-    checkSilently(CBLinkSlides, params.LinkPreviewAndSlide);
-    checkSilently(CBWordWrap, params.WordWrap);
-    if (PreviewForm)
-        PreviewForm->FWordWrap = params.WordWrap;
-}
-
-void TMainForm::CBPageSubDivClick()
-{
-    if (!PreviewForm || PreviewForm->FPageSubDivide == CBPageSubDiv->isChecked())
-        return;
-    PreviewForm->FPageSubDivide = CBPageSubDiv->isChecked();
-    LastVerseIndex = -1;
-    if (CurrentPluginParams && CurrentPluginParams->PageSubDivide != CBPageSubDiv->isChecked()) {
-        CurrentPluginParams->PageSubDivide = CBPageSubDiv->isChecked();
-        CurrentPluginParams->SaveStyle();
-    }
-    if (MainPageControl->currentIndex() == 0)
-        LBVerseClick();
-}
-
 // ===========================================================================
 // Posted commands, activation, resizing
 
@@ -471,6 +425,8 @@ void TMainForm::OnAppActivate()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (styleControlEvent(watched, event) || templateBoxEvent(watched, event))
+        return true;
     if (event->type() == QEvent::Resize) {
         if (watched == Splitter7 && !PanelSearchRes->isHidden()) {
             // The splitter shares its new height out first; then the results take their half.

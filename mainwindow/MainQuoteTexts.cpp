@@ -48,7 +48,7 @@ QString TMainForm::SecondVerseText(const TBook *book) const
     if (!book || c < 0 || c >= book->ChapterQty || c >= book->Chapters.Count())
         return QString();
     const TChapter *chapter = book->Chapters[c];
-    if (!CBVersSubDiv->isChecked() && selectedVerseRows().size() > 1)
+    if (!VersesOneByOne() && selectedVerseRows().size() > 1)
         return JoinSelectedVersesOf(chapter);
     const int caret = LBVerse->currentRow();
     return caret >= 0 && caret < chapter->Verses.size() ? chapter->Verses[caret] : QString();

@@ -90,7 +90,7 @@ QString TMainForm::SelectionRangesText() const
     TVersRangeList runs;
     RowsToRanges(rows, runs);
     QString text = rows.size() == 1 ? QString::number(rows.first() + 1) : RangesText(&runs);
-    if (rows.size() > 1 && CurrentPluginParams && CurrentPluginParams->VersSubDivide)
+    if (rows.size() > 1 && VersesOneByOne())
         text += QLatin1Char('(') + QString::number(LBVerse->currentRow() + 1) + QLatin1Char(')');
     return text;
 }
@@ -141,7 +141,7 @@ void TMainForm::FitReferenceLines()
 
 void TMainForm::ShowVerseSelection(int focus, int count, bool referencesDone)
 {
-    const QString text = !CBVersSubDiv->isChecked() && count > 1
+    const QString text = !VersesOneByOne() && count > 1
                              ? JoinSelectedVerses()
                              : (focus >= 0 && focus < LBVerse->count() ? LBVerse->item(focus)->text() : QString());
     if (!PreviewForm)

@@ -94,7 +94,7 @@ QString TMainForm::SecondRangesText(const TBook *book, const TQuote *quote) cons
         quote->Chapter >= book->Chapters.Count())
         return QString();
     const TChapter *chapter = book->Chapters[quote->Chapter];
-    if (!CBVersSubDiv->isChecked() && quote->Ranges && !quote->Ranges->isEmpty())
+    if (!VersesOneByOne() && quote->Ranges && !quote->Ranges->isEmpty())
         return JoinRangeVerses(chapter, quote);
     return quote->Verse >= 0 && quote->Verse < chapter->Verses.size() ? chapter->Verses[quote->Verse] : QString();
 }

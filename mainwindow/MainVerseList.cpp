@@ -127,7 +127,7 @@ void TMainForm::LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &o
     state.Selected = option.state & QStyle::State_Selected;
     state.Caret = index == LBVerse->currentRow();
     state.SelCount = navList(LBVerse)->SelCount();
-    state.VersSubDivide = CBVersSubDiv->isChecked();
+    state.VersSubDivide = VersesOneByOne();
     state.Grid = bible && bible->WhiteGrayGrid;
     state.TenLines = CurrentPluginParams && CurrentPluginParams->SeparatorTenLine;
     state.LineHeight = manyLines ? ListItemHeight(LBVerse->font(), LBVerse->logicalDpiY()) : 0;

@@ -70,7 +70,7 @@ void TMainForm::finishVerseStep(int target, QString &text)
     if (target < 0) {
         // The end of the book list: the quote stays as it is.
         const int focus = verses->ItemIndex();
-        text = !CBVersSubDiv->isChecked() && verses->SelCount() > 1 ? JoinSelectedVerses()
+        text = !VersesOneByOne() && verses->SelCount() > 1 ? JoinSelectedVerses()
                : focus >= 0                                          ? verses->item(focus)->text()
                                                                      : QString();
         return;
@@ -94,7 +94,7 @@ void TMainForm::NextVerseText(QString &text)
     if (focus < last) {
         // Shown one by one: the next verse of the selection; joined: the
         // verse after it.
-        target = CBVersSubDiv->isChecked() ? NextSelectedVerse(focus) : LastRangeEnd();
+        target = VersesOneByOne() ? NextSelectedVerse(focus) : LastRangeEnd();
         if (target <= last) {
             if (target < 0)
                 target = focus + 1;
@@ -118,11 +118,11 @@ void TMainForm::PrevVerseText(QString &text)
     int target = -1;
     bool moved = false;
     if (focus > 0) {
-        if (CBVersSubDiv->isChecked())
+        if (VersesOneByOne())
             target = PrevSelectedVerse(focus);
         else
             target = FirstRangeStart() < 0 ? focus - 1 : FirstRangeStart() - 2;
-        if (target < 0 && CBVersSubDiv->isChecked())
+        if (target < 0 && VersesOneByOne())
             target = focus - 1;
         if (target >= 0) {
             verses->SetItemIndex(target);

@@ -40,6 +40,16 @@ public:
     // Set by the main window when it gives the frame its page.
     TCacheModule *FModuleStore = nullptr;
     TPluginParams *FParams = nullptr;
+    // Which option switches of the main window's style panel the page leaves
+    // enabled: page and verse subdivision, linked navigation of preview and
+    // live window, word wrap.
+    bool FAllowPageSubDivide = true;
+    bool FAllowVersSubDivide = true;
+    bool FAllowLinkSlides = true;
+    bool FAllowWordWrap = true;
+    // The module tab strip's second-tab mode while the page is shown: 0 one
+    // selected tab, anything else a second (parallel) one as well.
+    quint8 FSecondTabMode = 0;
 
     // The container kind of the modules this frame takes (TModuleKind); -1 none.
     virtual int GetModuleKind();

@@ -10,6 +10,7 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
+#include "DefaultTemplate.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
@@ -308,6 +309,17 @@ void TOutScreenSurface::ListSchemes(QStringList &list)
         if (!name.isEmpty())
             list.append(name);
     }
+}
+
+bool TOutScreenSurface::InstallDefaultScheme()
+{
+    QStringList names;
+    ListSchemes(names);
+    if (!names.isEmpty())
+        return false;
+    const QString folder = templatesFolder();
+    QDir().mkpath(folder);
+    return FileUtils::writeFileAtomic(folder + QStringLiteral("/Default") + SchemeExtension, QByteArray(DefaultTemplateXml));
 }
 
 // ===========================================================================

@@ -326,6 +326,10 @@ public:
     static QString ReadSchemeBackImg(const QString &name);
     // Names of all templates, without ".sch".
     static void ListSchemes(QStringList &list);
+    // A templates folder that holds no template gets the program's own as
+    // "Default", so that every style has objects to lay its text out in.
+    // True when it was written; a failed write leaves the folder as it was.
+    static bool InstallDefaultScheme();
     // Entries for template backgrounds in the main window's picture browser
     // and background list.
     static void InsertSchemeBackImages(TBackImageEntries *browser);

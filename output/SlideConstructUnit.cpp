@@ -163,6 +163,26 @@ QStringList CopyTemplateFiles(const QString &fromFolder, const QString &toFolder
     return failed;
 }
 
+QStringList CopyTemplatePictures(const QString &oldName, const QString &newName)
+{
+    const QString folder = TOutScreenSurface::GetSchemeFolder(newName);
+    if (folder.isEmpty())
+        return {};
+    QDir().mkpath(folder);
+    const QString oldFolder = TOutScreenSurface::GetSchemeFolder(oldName);
+    // A folder copied onto itself would be truncated by its own copy.
+    if (oldFolder.isEmpty() || !QFileInfo(oldFolder).isDir() || FileUtils::sameEntry(oldFolder, folder))
+        return {};
+    return CopyTemplateFiles(oldFolder, folder);
+}
+
+void ReportTemplateCopyFailures(const QStringList &failed, QWidget *parent)
+{
+    if (!failed.isEmpty())
+        ShowMessageBox(DesignerText(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')),
+                       DesignerText(dmAttention), MsgIcon::Warning, MsgButtons::OK, parent);
+}
+
 // ===========================================================================
 // Creation
 
@@ -649,15 +669,7 @@ bool TSlideConstructorForm::SBAddShemeClick()
         return false;
     SetModified(false);
     // The pictures go with the template, so that the copy shows them too.
-    const QString folder = TOutScreenSurface::GetSchemeFolder(name);
-    QDir().mkpath(folder);
-    const QString oldFolder = oldName.isEmpty() ? QString() : TOutScreenSurface::GetSchemeFolder(oldName);
-    if (!oldFolder.isEmpty() && QFileInfo(oldFolder).isDir() && !FileUtils::sameEntry(oldFolder, folder)) {
-        const QStringList failed = CopyTemplateFiles(oldFolder, folder);
-        if (!failed.isEmpty())
-            ShowMessageBox(DesignerText(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')), DesignerText(dmAttention),
-                           MsgIcon::Warning, MsgButtons::OK, this);
-    }
+    ReportTemplateCopyFailures(CopyTemplatePictures(oldName, name), this);
     FillTemplateList();
     SelectTemplate(name);
     LoadSelectedTemplate();

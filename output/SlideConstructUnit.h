@@ -83,6 +83,13 @@ TSpriteParam NewSlideObjectParams(int type);
 // missing), each written atomically over what is there; links and folders
 // are left out. The files that could not be copied, each with the reason.
 QStringList CopyTemplateFiles(const QString &fromFolder, const QString &toFolder);
+// A template saved under a new name takes the pictures of the one it was
+// made from: the folder of `newName` is created and, when `oldName` names an
+// existing template folder other than that one (not the same folder under
+// another spelling), its files are copied as above. The files that failed.
+QStringList CopyTemplatePictures(const QString &oldName, const QString &newName);
+// Names the files that could not be copied in one warning; nothing when none failed.
+void ReportTemplateCopyFailures(const QStringList &failed, QWidget *parent);
 
 class TSlideConstructorForm : public QDialog
 {

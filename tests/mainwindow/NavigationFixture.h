@@ -16,6 +16,7 @@
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -121,6 +122,14 @@ protected:
         form->show();
         QCoreApplication::processEvents();
         ASSERT_NE(form->PreviewForm, nullptr);
+    }
+
+    // Verses shown one by one or joined, as the operator ticks "Стихи".
+    void setVersesOneByOne(bool on)
+    {
+        if (form->CBVersSubDiv->isChecked() != on)
+            form->CBVersSubDiv->click();
+        ASSERT_EQ(form->VersesOneByOne(), on);
     }
 
     // A Bible module of the Old Testament in Modules/<folder>, enabled in the

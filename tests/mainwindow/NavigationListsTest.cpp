@@ -10,7 +10,7 @@
 TEST_F(NavigationWindow, ShiftAndCtrlClicksGiveTheirVerseRuns)
 {
     startWindow();
-    form->CBVersSubDiv->setChecked(true);
+    setVersesOneByOne(true);
     openChapter(OldTestament, 0, 0);
     ASSERT_EQ(form->LBVerse->count(), 12);
 
@@ -56,7 +56,7 @@ TEST_F(NavigationWindow, ShiftAndCtrlClicksGiveTheirVerseRuns)
 TEST_F(NavigationWindow, APlainClickInsideJoinedVersesKeepsThePreview)
 {
     startWindow();
-    form->CBVersSubDiv->setChecked(false);
+    setVersesOneByOne(false);
     openChapter(OldTestament, 0, 0);
     clickRow(form->LBVerse, 2);
     clickRow(form->LBVerse, 4, Qt::ShiftModifier);
@@ -71,7 +71,7 @@ TEST_F(NavigationWindow, APlainClickInsideJoinedVersesKeepsThePreview)
 TEST_F(NavigationWindow, ShiftArrowsShrinkAndGrowTheSelectionAtItsFarEnd)
 {
     startWindow();
-    form->CBVersSubDiv->setChecked(true);
+    setVersesOneByOne(true);
     openChapter(OldTestament, 0, 0);
     clickRow(form->LBVerse, 2);
     const struct
@@ -172,7 +172,7 @@ TEST_F(NavigationWindow, ArrowsOnTheVerseListPageWhileOtherKeysMoveIt)
 TEST_F(NavigationWindow, TheClassListKeepsThePlaceWithTheMouseWhereTheNewRowHasIt)
 {
     startWindow();
-    form->CBVersSubDiv->setChecked(true);
+    setVersesOneByOne(true);
     openChapter(OldTestament, 0, 1);
     clickRow(form->LBVerse, 1);
     clickRow(form->LBVerse, 2, Qt::ShiftModifier);
@@ -246,7 +246,7 @@ TEST_F(NavigationWindow, ASelectionMadeByCodeRunsNoHandlerAKeyboardMoveDoes)
 TEST_F(NavigationWindow, TheRightButtonKeepsARunItLandsInAndCollapsesOutside)
 {
     startWindow();
-    form->CBVersSubDiv->setChecked(true);
+    setVersesOneByOne(true);
     openChapter(OldTestament, 0, 0);
     clickRow(form->LBVerse, 2);
     clickRow(form->LBVerse, 4, Qt::ShiftModifier);
@@ -266,7 +266,7 @@ TEST_F(NavigationWindow, TheRightButtonKeepsARunItLandsInAndCollapsesOutside)
 TEST_F(NavigationWindow, CtrlASelectsTheWholeChapter)
 {
     startWindow();
-    form->CBVersSubDiv->setChecked(false);
+    setVersesOneByOne(false);
     openChapter(OldTestament, 0, 0);
     clickRow(form->LBVerse, 5);
     pressKey(form->LBVerse, Qt::Key_A, Qt::ControlModifier);

@@ -301,11 +301,10 @@ TEST_F(QuoteTextsWindow, ReferenceLinesOfASearchHitUseTheModulesVerseNumber)
 
 TEST_F(QuoteTextsWindow, TheSecondTranslationsTextFollowsTheSelection)
 {
-    style.VersSubDivide = true;
-    form.CBVersSubDiv->setChecked(false);
+    style.VersSubDivide = false;
     select({1, 2}, 1);
     EXPECT_EQ(form.SecondVerseText(secondJohn), "2. Стих 2 | 3. Стих 3");
-    form.CBVersSubDiv->setChecked(true);
+    style.VersSubDivide = true;
     // One by one: the caret's verse, untrimmed.
     EXPECT_EQ(form.SecondVerseText(secondJohn), "2. Стих 2 ");
     EXPECT_EQ(form.SecondVerseText(nullptr), "");
@@ -343,13 +342,13 @@ TEST_F(QuoteTextsWindow, TheSecondTranslationsTextOfAStoredQuote)
         quote.Ranges = rangesOf(c.runs);
         quote.Chapter = qint16(c.chapter);
         quote.Verse = qint16(c.verse);
-        form.CBVersSubDiv->setChecked(c.verseByVerse);
+        style.VersSubDivide = c.verseByVerse;
         EXPECT_EQ(form.SecondQuoteText(c.secondIndex, &quote), QString::fromUtf8(c.text)) << c.text;
     }
     EXPECT_EQ(form.SecondRangesText(nullptr, &quote), "");
 
     // Without a quote, from the verse list: the second book found first.
-    form.CBVersSubDiv->setChecked(true);
+    style.VersSubDivide = true;
     select({4}, 4);
     ASSERT_EQ(form.SecondBook, nullptr);
     EXPECT_EQ(form.SecondQuoteText(1, nullptr), "5 KJV ");

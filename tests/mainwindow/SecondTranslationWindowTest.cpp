@@ -63,7 +63,7 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     startWindow();
     openPlace(1, 0, 0);
     pressTab(moduleTabs(), Beta, Qt::ControlModifier);
-    form->CBVersSubDiv->setChecked(false);
+    setVersesOneByOne(false);
 
     TQuote quote(1, 1, 0, 1);
     quote.ClassIndex = 1;
@@ -74,9 +74,9 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     const QString three = "2. Бета Исх 1:2 | 3. Бета Исх 1:3 | 4. Бета Исх 1:4";
     EXPECT_EQ(form->SecondQuoteText(Beta, &quote), three);
     // Shown one by one: the quote's own verse.
-    form->CBVersSubDiv->setChecked(true);
+    setVersesOneByOne(true);
     EXPECT_TRUE(form->SecondQuoteText(Beta, &quote).startsWith("2. Бета Исх 1:2"));
-    form->CBVersSubDiv->setChecked(false);
+    setVersesOneByOne(false);
 
     // The quote as a history row: its second text and the reference lines of
     // the stored quote; the verse list's book no longer counts.

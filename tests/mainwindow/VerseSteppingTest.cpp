@@ -68,10 +68,7 @@ TEST_F(VerseStepping, StepsPastTheLastOrFirstPageMoveTheVerseSelection)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            const QSignalBlocker block(form->CBVersSubDiv);
-            form->CBVersSubDiv->setChecked(c.divided);
-        }
+        setVersesOneByOne(c.divided);
         openChapter(NewTestament, c.book, c.chapter);
         for (const Click &click : c.clicks)
             clickRow(form->LBVerse, click.row, click.shift);
@@ -89,10 +86,7 @@ TEST_F(VerseStepping, StepsPastTheLastOrFirstPageMoveTheVerseSelection)
 TEST_F(VerseStepping, AtTheEndsOfTheBookListTheQuoteStays)
 {
     startWindow();
-    {
-        const QSignalBlocker block(form->CBVersSubDiv);
-        form->CBVersSubDiv->setChecked(false);
-    }
+    setVersesOneByOne(false);
     // The last verses of the last book, joined.
     openChapter(NewTestament, 1, 2);
     clickRow(form->LBVerse, 15);

@@ -1,0 +1,148 @@
+// The slide templates of the modes in the main window: the template list,
+// every mode's template loaded into its holder, the switch of the active mode
+// to another template, and the active template saved with the current style
+// under a new name.
+#include "mainwindow/Main.h"
+
+#include "core/InputQueryComboUnit.h"
+#include "core/ParamsUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideConstructUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+void TMainForm::BindTemplateBox()
+{
+    AskTemplateName = [](const QString &caption, const QString &prompt, QString &name, const QStringList &names) {
+        return InputQueryCombo(caption, prompt, name, &names);
+    };
+    connect(CBAnimScheme, &QComboBox::activated, this, [this] { CBAnimSchemeChange(); });
+    // The drop-down list's window hides when the list closes up.
+    CBAnimScheme->view()->window()->installEventFilter(this);
+    connect(PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] { PngSBOpenFontSettSaveAsClick(); });
+}
+
+bool TMainForm::templateBoxEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == CBAnimScheme->view()->window())
+        CBAnimSchemeCloseUp();
+    return false;
+}
+
+void TMainForm::FillTemplateBox()
+{
+    QStringList schemes;
+    TOutScreenSurface::ListSchemes(schemes);
+    const QSignalBlocker block(CBAnimScheme);
+    CBAnimScheme->clear();
+    CBAnimScheme->addItems(schemes);
+    selectModeTemplate();
+}
+
+void TMainForm::selectModeTemplate()
+{
+    if (CurrentPluginParams)
+        selectTemplate(CurrentPluginParams->DefaultScheme);
+}
+
+void TMainForm::selectTemplate(const QString &name)
+{
+    // Template names are file names, found whatever their letter case.
+    const QSignalBlocker block(CBAnimScheme);
+    CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(name, Qt::MatchFixedString));
+}
+
+void TMainForm::LoadModeTemplates()
+{
+    if (!PreviewForm || !Params)
+        return;
+    for (TPluginParams *style : Params->PluginParamsList)
+        if (style && style->Scheme)
+            PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get());
+}
+
+void TMainForm::CBAnimSchemeChange()
+{
+    ReactionOnF6Execute();
+    const int index = CBAnimScheme->currentIndex();
+    if (index < 0 || !CurrentPluginParams)
+        return;
+    TPluginParams &style = *CurrentPluginParams;
+    const QString name = CBAnimScheme->itemText(index);
+    style.DefaultScheme = name;
+    // The live window's slide-background list and picker take the template's
+    // background at their head with the background pickers
+    // (SetSchemeBackImage, InsertSchemeBackImages).
+    if (PreviewForm) {
+        // The frozen pictures hide the change until the next one fades them; a
+        // hidden live window has nothing to freeze.
+        PreviewForm->TakeSnapShot();
+        if (SlideForm && SlideForm->WindowVisible())
+            SlideForm->TakeSnapShot();
+        // The template's outline and shadow come into the preview's style.
+        if (style.Scheme)
+            PreviewForm->LoadSchemeAndLayout(nullptr, name, style.Scheme.get());
+        // The template's background is selected in the background list and
+        // picker, the page forgets its background and the list's click applies
+        // the selection with the background pickers (FindBackgroundIndex,
+        // LBBackGrFilesClick, SetBgButtonThumbnail).
+        style.SlideParams = PreviewForm->Style;
+        if (SlideForm)
+            SlideForm->Style = PreviewForm->Style;
+        ApplyTemplate(false);
+        PreviewForm->ApplyQuoteColors(&PreviewForm->Style);
+        PreviewForm->ApplyReferColors(&PreviewForm->Style);
+        SyncStyleControls();
+        PreviewForm->HideSnapShot();
+        style.SaveStyle();
+        if (Params)
+            Params->UpdateIniFile();
+    }
+    if (Params && Params->Ini)
+        Params->Ini->WriteString(QStringLiteral("OutScreen"), QStringLiteral("DefaultScheme"), name);
+    LastTemplateIndex = index;
+}
+
+void TMainForm::CBAnimSchemeCloseUp()
+{
+    ReactionOnF6Execute();
+}
+
+void TMainForm::PngSBOpenFontSettSaveAsClick()
+{
+    if (!PreviewForm || !CurrentPluginParams || !AskTemplateName)
+        return;
+    const QString caption = MainTextMessages.value(tmSaveTemplateCaption);
+    const QString oldName = CBAnimScheme->currentText();
+    QString name = oldName;
+    QStringList names;
+    TOutScreenSurface::ListSchemes(names);
+    if (!AskTemplateName(caption, MainTextMessages.value(tmSaveTemplatePrompt), name, names))
+        return;
+    // A name that cannot be a file name has no file to ask about; the save
+    // refuses it below. An existing template is not deleted first: the save
+    // replaces it whole or keeps it.
+    if (QFileInfo::exists(TOutScreenSurface::GetSchemeFile(name)) &&
+        ShowMessageBox(MainTextMessages.value(tmTemplateExists), caption, MsgIcon::Question, MsgButtons::YesNo, this) !=
+            mrYes)
+        return;
+    PreviewForm->FBackImg = CurrentPluginParams->Scheme ? CurrentPluginParams->Scheme->BackImg : QString();
+    try {
+        PreviewForm->SaveScheme(name);
+    } catch (const EFileError &error) {
+        ShowMessageBox(error.message(), caption, MsgIcon::Warning, MsgButtons::OK, this);
+        return;
+    }
+    ReportTemplateCopyFailures(CopyTemplatePictures(oldName, name), this);
+    FillTemplateBox();
+    selectTemplate(name);
+    CBAnimSchemeChange();
+}
