@@ -16,6 +16,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/SongsFrame.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/modules/ModuleSamples.h"
 
@@ -39,34 +40,6 @@
 using namespace BibleQtSamples;
 
 namespace {
-
-// The songs page as the catalogue and the module tabs see it: it claims
-// songbooks, records what it is asked and refuses a module when told to.
-class SongsFrame : public TPluginFrame
-{
-public:
-    SongsFrame() { FPluginName = QStringLiteral("Songs"); }
-    int GetModuleKind() override { return mkSongbook; }
-    bool SelectModule(int index) override
-    {
-        selected.append(index);
-        return index != refused;
-    }
-    bool SelectSecondModule(int index) override
-    {
-        selectedSecond.append(index);
-        return index != refused;
-    }
-    bool ImportFromFile(const QString &path) override
-    {
-        imported.append(path);
-        return true;
-    }
-    QList<int> selected;
-    QList<int> selectedSecond;
-    QStringList imported;
-    int refused = -100;
-};
 
 // Answers the boxes in turn (Cancel once the answers run out) and records them.
 class AnsweredBoxes
