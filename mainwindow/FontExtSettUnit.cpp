@@ -239,7 +239,7 @@ void TFontExtSettForm::CreateControls()
     const auto caption = [this](const TCaption &c, QWidget *buddy) {
         auto *label = new TLabel3D(QString::fromUtf8(c.text), DIBContainer1);
         label->setObjectName(QString::fromLatin1(c.name));
-        label->setFont(smallFont(label, 10));
+        label->setFont(smallFont(label, 9));
         label->setBuddy(buddy);
         return label;
     };

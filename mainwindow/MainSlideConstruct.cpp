@@ -60,6 +60,7 @@ void TMainForm::ReloadSavedTemplates()
     // The page's background is taken over anew at the next show.
     if (CurrentPluginParams && !ActivePluginFrame())
         CurrentPluginParams->BackgrPictureIndex = -1;
+    ReactionOnF6Execute();
     if (PreviewForm)
         PreviewForm->HideSnapShot();
 }
