@@ -665,9 +665,6 @@ public:
     // the popup let go (destruction).
     void BindStyleControls();
     void ReleaseStyleControls();
-    // The colour dialog, starting from `color`; true on OK with the colour
-    // chosen. Tests answer it.
-    std::function<bool(TColor &color)> AskColor;
     // One colour of the active style, its swatch, and the preview's and the
     // live window's copies of the style.
     void SetTextColor(TColor color);

@@ -14,9 +14,9 @@
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "platform/ColorDialogUnit.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QListWidget>
@@ -59,13 +59,6 @@ void TMainForm::BindStyleControls()
 {
     PngILFontExtSett = {fontExtSettIcon(false), fontExtSettIcon(true)};
     PngSBOpenFontExtSett->setIcon(PngILFontExtSett.value(0));
-    AskColor = [this](TColor &color) {
-        const QColor chosen = QColorDialog::getColor(TColorToQColor(color), this);
-        if (!chosen.isValid())
-            return false;
-        color = QColorToTColor(chosen);
-        return true;
-    };
 
     connect(SBTextColor, &QToolButton::clicked, this, [this] { SBTextColorClick(); });
     connect(SBReferColor, &QToolButton::clicked, this, [this] { SBReferColorClick(); });
@@ -182,12 +175,13 @@ void TMainForm::SetShadowColor(TColor color)
 
 void TMainForm::chooseStyleColor(int which)
 {
-    if (!CurrentPluginParams || !AskColor)
+    if (!CurrentPluginParams)
         return;
-    TColor color = StyleColor(CurrentPluginParams->SlideParams, TStyleColor(which));
-    if (!AskColor(color))
+    const std::optional<QColor> chosen =
+        ChooseColor({TColorToQColor(StyleColor(CurrentPluginParams->SlideParams, TStyleColor(which))), this});
+    if (!chosen)
         return;
-    setStyleColorOf(which, color);
+    setStyleColorOf(which, QColorToTColor(*chosen));
     if (PreviewForm) {
         // The quotation and the page arrows take the text colour, the
         // references the reference colour; outline and shadow go to both.

@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "platform/ColorDialogUnit.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/NavigationFixture.h"
@@ -171,11 +172,10 @@ TEST_F(TemplateWindow, ANewNameTakesThePicturesTheStyleAndTheLook)
 {
     startAndShowAVerse();
     // An outline colour changed just before saving.
-    form->AskColor = [](TColor &color) {
-        color = 0x00FF00;
-        return true;
-    };
-    form->SBOutLineColor->click();
+    {
+        const ScopedColorDialogAnswer green(QColor(0, 255, 0));
+        form->SBOutLineColor->click();
+    }
     const QImage look = form->PreviewForm->ComposeFrame();
     ASSERT_EQ(QColor(look.pixel(look.width() / 10, look.height() / 10)), QColor(255, 0, 0)) << "the template's picture";
 

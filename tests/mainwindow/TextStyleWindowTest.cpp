@@ -5,6 +5,7 @@
 // popup opened and closed by its button.
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
+#include "platform/ColorDialogUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -288,18 +290,17 @@ TEST_F(LiveStyleWindow, AColourShowsInThePreviewAtOnceAndLiveWithItsNextShow)
     ASSERT_EQ(redShare(form->PreviewForm->ComposeFrame()), 0);
 
     // Cancelled: nothing changes.
-    form->AskColor = [](TColor &) { return false; };
-    form->SBTextColor->click();
+    {
+        const ScopedColorDialogAnswer cancelled(std::nullopt);
+        form->SBTextColor->click();
+        EXPECT_EQ(cancelled.shown.size(), 1);
+    }
     EXPECT_EQ(CurrentPluginParams->SlideParams.textcolor, 0xFFFFFFu);
 
-    TColor offered = 0;
-    form->AskColor = [&](TColor &color) {
-        offered = color;
-        color = 0x0000FF;
-        return true;
-    };
+    ScopedColorDialogAnswer red(QColor(255, 0, 0));
     form->SBTextColor->click();
-    EXPECT_EQ(offered, 0xFFFFFFu) << "the dialog starts from the style's colour";
+    ASSERT_EQ(red.shown.size(), 1);
+    EXPECT_EQ(red.shown[0].color, QColor(255, 255, 255)) << "the dialog starts from the style's colour";
     EXPECT_EQ(CurrentPluginParams->SlideParams.textcolor, 0x0000FFu);
     EXPECT_EQ(stored("Bible", "textcolor"), "255");
     EXPECT_GT(redShare(form->PreviewForm->ComposeFrame()), 0.002);
@@ -325,18 +326,14 @@ TEST_F(LiveStyleWindow, TheOutlineAndShadowColoursReachBothTextKinds)
 {
     startWindow();
     openPlace(0, 0, 0);
-    form->AskColor = [](TColor &color) {
-        color = 0x00FF00;
-        return true;
-    };
+    std::optional<ScopedColorDialogAnswer> answer;
+    answer.emplace(QColor(0, 255, 0));
     form->SBOutLineColor->click();
     EXPECT_EQ(form->PreviewForm->Style.outlinecolor, 0x00FF00u);
     EXPECT_EQ(live->Style.outlinecolor, 0x00FF00u);
     EXPECT_EQ(stored("Bible", "outlinecolor"), QString::number(0x00FF00));
-    form->AskColor = [](TColor &color) {
-        color = 0x123456;
-        return true;
-    };
+    answer.reset();
+    answer.emplace(TColorToQColor(0x123456));
     form->SBShadowColor->click();
     form->SBReferColor->click();
     const TSlideParams &style = CurrentPluginParams->SlideParams;

@@ -10,6 +10,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/FontExtSettUnit.h"
+#include "platform/ColorDialogUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
@@ -90,11 +91,10 @@ int run(const QString &folder)
               share(onScreen(form->SBOutLineColor), QColor(0, 0, 255)) > 0.3,
           "the swatches show the text (white) and outline (blue) colours");
 
-    form->AskColor = [](TColor &color) {
-        color = 0x0000FF;
-        return true;
-    };
-    press(form->SBTextColor);
+    {
+        const ScopedColorDialogAnswer red(QColor(255, 0, 0));
+        press(form->SBTextColor);
+    }
     settle();
     shootArea(folder, QStringLiteral("style-red-text"), onScreen(form->PreviewForm));
     check(share(onScreen(form->PreviewForm), QColor(255, 0, 0)) > 0.003, "the preview shows the red text at once");
