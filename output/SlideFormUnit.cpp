@@ -43,6 +43,10 @@ TSlideForm::TSlideForm() : TOutScreenForm(nullptr)
 
 TSlideForm::~TSlideForm()
 {
+    // The wait for the timer's last tick dispatches events: a window on its
+    // way out paints nothing, as the pictures it shows (the main window's
+    // list) may be gone already.
+    setUpdatesEnabled(false);
     // The timer goes first: its last tick may still be on its way.
     m_timer->SetEnabled(false);
     SetAnimationTimer(nullptr);
