@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -129,38 +128,6 @@ bool FontSizeKeyAccepted(const QString &text, QChar key)
 // ===========================================================================
 // The controls
 
-TUpDown::TUpDown(QWidget *parent) : QWidget(parent)
-{
-    UpButton = new QToolButton(this);
-    UpButton->setObjectName(QStringLiteral("UpButton"));
-    UpButton->setArrowType(Qt::UpArrow);
-    DownButton = new QToolButton(this);
-    DownButton->setObjectName(QStringLiteral("DownButton"));
-    DownButton->setArrowType(Qt::DownArrow);
-    for (QToolButton *button : {UpButton, DownButton}) {
-        button->setAutoRepeat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(UpButton, &QToolButton::clicked, this, [this] { ChangePosition(m_position + 1); });
-    connect(DownButton, &QToolButton::clicked, this, [this] { ChangePosition(m_position - 1); });
-}
-
-bool TUpDown::ChangePosition(int value)
-{
-    if (OnChangingEx && !OnChangingEx(value))
-        return false;
-    m_position = value;
-    return true;
-}
-
-void TUpDown::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int half = height() / 2;
-    UpButton->setGeometry(0, 0, width(), half);
-    DownButton->setGeometry(0, half, width(), height() - half);
-}
-
 TDIBSlider::TDIBSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
     setPageStep(5);
@@ -251,12 +218,22 @@ void TFontExtSettForm::CreateControls()
     EFontMax->setObjectName(QStringLiteral("EFontMax"));
     UDFontMin = new TUpDown(DIBContainer1);
     UDFontMin->setObjectName(QStringLiteral("UDFontMin"));
-    UDFontMin->SetPosition(2);
     UDFontMax = new TUpDown(DIBContainer1);
     UDFontMax->setObjectName(QStringLiteral("UDFontMax"));
-    UDFontMax->SetPosition(99);
-    UDFontMin->OnChangingEx = [this](int value) { return UDFontMinChangingEx(value); };
-    UDFontMax->OnChangingEx = [this](int value) { return UDFontMaxChangingEx(value); };
+    for (TUpDown *upDown : {UDFontMin, UDFontMax}) {
+        upDown->setRange(1, 99);
+        upDown->setFocusPolicy(Qt::NoFocus);
+        // A step has moved the slider position but not yet the value: a
+        // refused one is taken back before it arrives.
+        connect(upDown, &QAbstractSlider::actionTriggered, this, [this, upDown] {
+            if (upDown->sliderPosition() != upDown->value() &&
+                !(upDown == UDFontMin ? UDFontMinChangingEx(upDown->sliderPosition())
+                                      : UDFontMaxChangingEx(upDown->sliderPosition())))
+                upDown->setSliderPosition(upDown->value());
+        });
+    }
+    UDFontMin->setValue(2);
+    UDFontMax->setValue(99);
     const struct
     {
         QLineEdit *edit;
@@ -267,7 +244,7 @@ void TFontExtSettForm::CreateControls()
         caption(SizeCaptions[row], sizes[row].edit)->setGeometry(3, top + 1, 37, 16);
         sizes[row].edit->setGeometry(40, top, 24, 18);
         sizes[row].edit->setFont(smallFont(sizes[row].edit, 11));
-        sizes[row].edit->setText(QString::number(sizes[row].upDown->Position()));
+        sizes[row].edit->setText(QString::number(sizes[row].upDown->value()));
         sizes[row].edit->installEventFilter(this);
         sizes[row].upDown->setGeometry(64, top, 13, 18);
     }
@@ -316,12 +293,12 @@ void TFontExtSettForm::ShowSizeLimits(int minimum, int maximum)
     // Minimum first, as a click would; when the up-downs hold a pair the new
     // minimum lies above, the maximum goes first, so that a valid pair is
     // never half refused.
-    if (min > UDFontMax->Position()) {
-        UDFontMax->ChangePosition(max);
-        UDFontMin->ChangePosition(min);
+    if (min > UDFontMax->value()) {
+        ChangeSizePosition(UDFontMax, max);
+        ChangeSizePosition(UDFontMin, min);
     } else {
-        UDFontMin->ChangePosition(min);
-        UDFontMax->ChangePosition(max);
+        ChangeSizePosition(UDFontMin, min);
+        ChangeSizePosition(UDFontMax, max);
     }
 }
 
@@ -365,7 +342,7 @@ bool TFontExtSettForm::SizeChanging(int value, bool minimum)
 {
     TUpDown *own = minimum ? UDFontMin : UDFontMax;
     TUpDown *other = minimum ? UDFontMax : UDFontMin;
-    if (!FontSizeChangeAllowed(value, own->Min, own->Max, other->Position(), minimum))
+    if (!FontSizeChangeAllowed(value, own->minimum(), own->maximum(), other->value(), minimum))
         return false;
     TPluginParams *style = CurrentPluginParams;
     if (!style)
@@ -391,12 +368,20 @@ bool TFontExtSettForm::UDFontMaxChangingEx(int value)
     return SizeChanging(value, false);
 }
 
+bool TFontExtSettForm::ChangeSizePosition(TUpDown *upDown, int value)
+{
+    if (!(upDown == UDFontMin ? UDFontMinChangingEx(value) : UDFontMaxChangingEx(value)))
+        return false;
+    upDown->setValue(value);
+    return true;
+}
+
 void TFontExtSettForm::SizeKeyDown(TUpDown *upDown, QLineEdit *edit, int &key)
 {
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
-    upDown->ChangePosition(upDown->Position() + (key == Qt::Key_Up ? 1 : -1));
-    edit->setText(QString::number(upDown->Position()));
+    ChangeSizePosition(upDown, upDown->value() + (key == Qt::Key_Up ? 1 : -1));
+    edit->setText(QString::number(upDown->value()));
     key = 0;
 }
 

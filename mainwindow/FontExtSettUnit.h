@@ -20,7 +20,6 @@
 class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
-class QToolButton;
 
 // --- the rules -------------------------------------------------------------------
 // The four sliders, each editing one value of the style's font part.
@@ -49,34 +48,6 @@ bool FontSizeChangeAllowed(int value, int lowest, int highest, int otherPosition
 bool FontSizeKeyAccepted(const QString &text, QChar key);
 
 // --- the controls ----------------------------------------------------------------
-// Two arrow buttons stepping a number between Min and Max. A step, and any
-// change made through ChangePosition, is first put to OnChangingEx, which
-// may refuse it.
-class TUpDown : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TUpDown(QWidget *parent = nullptr);
-
-    int Min = 1;
-    int Max = 99;
-    int Position() const { return m_position; }
-    // Without the check.
-    void SetPosition(int value) { m_position = value; }
-    // Through the check; false (and the position kept) when it is refused.
-    bool ChangePosition(int value);
-    std::function<bool(int newValue)> OnChangingEx;
-
-    QToolButton *UpButton = nullptr;
-    QToolButton *DownButton = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    int m_position = 0;
-};
-
 // A slider of the popup: steps of 5 on the page keys, its mouse-down and
 // mouse-up reported; a disabled slider is drawn faded to its opacity.
 class TDIBSlider : public QSlider
@@ -150,6 +121,11 @@ public:
     // Placed with its bottom-left corner on the top-left corner of `panel`,
     // shown and activated.
     void OpenAbove(const QWidget *panel);
+
+    // Moves a size up-down to `value` through the change check below; false,
+    // and the position kept, when the check refuses it. The up-downs' own
+    // steps (arrows, keys, wheel) pass the same check.
+    bool ChangeSizePosition(TUpDown *upDown, int value);
 
     // Handlers.
     bool UDFontMinChangingEx(int value);

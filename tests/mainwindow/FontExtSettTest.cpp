@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -87,6 +86,17 @@ TEST(FontExtSettRules, TheSizeCheckAndTyping)
 
 namespace {
 
+// A click on an up-down's upper or lower arrow.
+void pressArrow(TUpDown *upDown, bool up)
+{
+    const QPointF at(upDown->width() / 2.0, up ? upDown->height() / 4.0 : upDown->height() * 3 / 4.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, upDown->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(upDown, &event);
+    }
+}
+
 class FontExtSettPopup : public DataFolderTest
 {
 protected:
@@ -139,8 +149,8 @@ TEST_F(FontExtSettPopup, ABorderlessBlackPopupWithAFramedContainer)
     const QImage shot = popup->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(0, 128, 0)) << "the green frame";
     EXPECT_EQ(QColor(shot.pixel(1, 60)), QColor(0xDE, 0xEE, 0xCE)) << "the container's colour 13561566";
-    EXPECT_EQ(popup->UDFontMin->Min, 1);
-    EXPECT_EQ(popup->UDFontMax->Max, 99);
+    EXPECT_EQ(popup->UDFontMin->minimum(), 1);
+    EXPECT_EQ(popup->UDFontMax->maximum(), 99);
     EXPECT_EQ(popup->DIBSliderShadowOpacity->maximum(), 255);
     EXPECT_EQ(popup->DIBSliderShadowBlur->pageStep(), 5);
     popup.reset();
@@ -149,31 +159,31 @@ TEST_F(FontExtSettPopup, ABorderlessBlackPopupWithAFramedContainer)
 
 TEST_F(FontExtSettPopup, TheMinimumStopsAtTheMaximum)
 {
-    ASSERT_EQ(popup->UDFontMin->Position(), 10);
-    ASSERT_EQ(popup->UDFontMax->Position(), 15);
+    ASSERT_EQ(popup->UDFontMin->value(), 10);
+    ASSERT_EQ(popup->UDFontMax->value(), 15);
     EXPECT_EQ(popup->EFontMin->text(), "10");
 
     // Above the maximum: refused, nothing changes.
-    EXPECT_FALSE(popup->UDFontMin->ChangePosition(16));
-    EXPECT_EQ(popup->UDFontMin->Position(), 10);
+    EXPECT_FALSE(popup->ChangeSizePosition(popup->UDFontMin, 16));
+    EXPECT_EQ(popup->UDFontMin->value(), 10);
     EXPECT_EQ(style->SlideParams.fontminsize, 10);
     EXPECT_EQ(changes, 0);
 
     // Up to the maximum by the arrow key: taken, written and pushed at once.
     for (int i = 0; i < 7; ++i)
         type(popup->EFontMin, Qt::Key_Up);
-    EXPECT_EQ(popup->UDFontMin->Position(), 15);
+    EXPECT_EQ(popup->UDFontMin->value(), 15);
     EXPECT_EQ(popup->EFontMin->text(), "15");
     EXPECT_EQ(style->SlideParams.fontminsize, 15);
     EXPECT_EQ(stored("fontminsize"), "15");
     EXPECT_EQ(changes, 5);
 
-    // The maximum cannot go below it, by the key or the up-down's button.
+    // The maximum cannot go below it, by the key or the up-down's arrow.
     type(popup->EFontMax, Qt::Key_Down);
-    popup->UDFontMax->DownButton->click();
-    EXPECT_EQ(popup->UDFontMax->Position(), 15);
+    pressArrow(popup->UDFontMax, false);
+    EXPECT_EQ(popup->UDFontMax->value(), 15);
     EXPECT_EQ(popup->EFontMax->text(), "15");
-    popup->UDFontMax->UpButton->click();
+    pressArrow(popup->UDFontMax, true);
     EXPECT_EQ(style->SlideParams.fontmaxsize, 16);
     EXPECT_EQ(popup->EFontMax->text(), "16");
 }
@@ -264,8 +274,8 @@ TEST_F(FontExtSettPopup, LoadingAnotherStylesLimitsTakesBothFields)
         style->SlideParams.fontminsize = p.min;
         style->SlideParams.fontmaxsize = p.max;
         popup->ShowSizeLimits(p.min, p.max);
-        EXPECT_EQ(popup->UDFontMin->Position(), p.min);
-        EXPECT_EQ(popup->UDFontMax->Position(), p.max);
+        EXPECT_EQ(popup->UDFontMin->value(), p.min);
+        EXPECT_EQ(popup->UDFontMax->value(), p.max);
         EXPECT_EQ(popup->EFontMin->text(), QString::number(p.min));
         EXPECT_EQ(popup->EFontMax->text(), QString::number(p.max));
     }

@@ -272,7 +272,7 @@ TEST_F(StyleWindow, ThePopupsChangesReachStyleAndSurfacesAtOnce)
     const float before = form->PreviewForm->QuotePages().DisplayHeight[0];
     // The largest font down to the smallest: the preview lays the verse out anew.
     for (int i = 0; i < 5; ++i)
-        popup->UDFontMax->DownButton->click();
+        popup->UDFontMax->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(CurrentPluginParams->SlideParams.fontmaxsize, 10);
     EXPECT_EQ(form->PreviewForm->Style.fontmaxsize, 10);
     EXPECT_LT(std::abs(form->PreviewForm->QuotePages().DisplayHeight[0]), std::abs(before));
