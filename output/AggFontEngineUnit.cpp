@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <cmath>
 #include <memory>
@@ -266,4 +267,34 @@ QString TAggFontEngine::FontFile() const
 bool TAggFontEngine::AddFontFile(const QString &path)
 {
     return FaceRegistry::instance().addFile(path);
+}
+
+QStringList TAggFontEngine::Families()
+{
+    QStringList families;
+    if (!FcInit())
+        return families;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    // Both the system's fonts and the process's own.
+    FcFontSet *set = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!set)
+        return families;
+    QSet<QString> seen;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8 *family = nullptr;
+        // The first name is the family's own; later ones are translations.
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+            continue;
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            families.append(name);
+        }
+    }
+    FcFontSetDestroy(set);
+    return families;
 }

@@ -6,6 +6,7 @@
 #include <agg_font_freetype.h>
 
 #include <QString>
+#include <QStringList>
 
 // The metrics the text element uses, with the Windows meaning of each field.
 struct TTextMetric
@@ -69,6 +70,9 @@ public:
     // Makes a font file known to this process only (fonts shipped with the
     // program, and the tests' fonts); its families can then be named.
     static bool AddFontFile(const QString &path);
+    // The families of the scalable fonts fontconfig knows, those made known
+    // by AddFontFile among them; each once, in no particular order.
+    static QStringList Families();
 
 private:
     const TFontFace *m_face = nullptr;
