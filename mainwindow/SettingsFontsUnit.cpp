@@ -29,9 +29,10 @@ namespace {
 constexpr int LowestInterval = 70; // hundredths at position 0
 constexpr int IntervalSteps = 50;
 constexpr int DropDownWidth = 289;
-// Cell heights of the previews' text, in pixels.
-constexpr float QuotePreviewHeight = 30;
-constexpr float ReferPreviewHeight = 24;
+// Character heights of the previews' text, in pixels (negative, as the
+// element takes a character height).
+constexpr float QuotePreviewHeight = -24;
+constexpr float ReferPreviewHeight = -20;
 
 QToolButton *newStyleButton(const char *name, const QString &caption, TFontStyle bit, QWidget *parent)
 {

@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -216,7 +215,6 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     connect(SBUpBiblePath, &QToolButton::clicked, this, [this] { SBUpBiblePathClick(); });
     connect(SBDownBiblePath, &QToolButton::clicked, this, [this] { SBDownBiblePathClick(); });
     connect(SBSearchTexts, &QToolButton::clicked, this, [this] { SBSearchTextsClick(); });
-    connect(form.BCancelSearch, &QPushButton::clicked, this, [this] { BCancelSearchClick(); });
     // Closing the dialog ends a search under way.
     connect(&form, &QDialog::finished, this, [this] { BCancelSearchClick(); });
     connect(LBBackPict, &QListWidget::itemSelectionChanged, this, [this] { LBBackPictClick(); });
@@ -376,8 +374,9 @@ void TSettingsPaths::SBAddBiblePathClick()
     request.parent = &Form;
     const QList<QTreeWidgetItem *> selected = LVBiblesPath->selectedItems();
     if (!selected.isEmpty()) {
+        // A module folder is stored with its separator; a module file starts in its folder.
         const QString start = FileUtils::toSlashes(ExpandDataPath(selected.first()->text(mcPath)));
-        request.folder = QFileInfo(start).isDir() ? start : QFileInfo(start).path();
+        request.folder = start.endsWith(QLatin1Char('/')) || QFileInfo(start).isDir() ? start : QFileInfo(start).path();
     }
     const std::optional<FileDialogAnswer> chosen = OpenFileName(request);
     if (!chosen)

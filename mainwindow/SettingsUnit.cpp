@@ -167,6 +167,9 @@ void TSettingsForm::createControls()
     // its page while the dialog's controls go, after the parts.
     TSettingsMonitors *monitors = Monitors.get();
     connect(PCSettings, &QTabWidget::currentChanged, monitors, [monitors] { monitors->PCSettingsChange(); });
+    // The bottom panel's "Отмена" ends the paths page's module search.
+    TSettingsPaths *paths = Paths.get();
+    connect(BCancelSearch, &QPushButton::clicked, paths, [paths] { paths->BCancelSearchClick(); });
     TSPath->installEventFilter(this);
 }
 

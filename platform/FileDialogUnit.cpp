@@ -65,7 +65,13 @@ std::optional<FileDialogAnswer> showReal(const FileDialogRequest &r)
         return std::nullopt;
     FileDialogAnswer answer;
     answer.path = dialog.selectedFiles().constFirst();
-    answer.filterIndex = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    // With the details hidden the chooser names the entry by its description alone.
+    const QString chosen = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (filters[i] == chosen || r.filters[i].description.simplified() == chosen.simplified()) {
+            answer.filterIndex = int(i);
+            break;
+        }
     return answer;
 }
 

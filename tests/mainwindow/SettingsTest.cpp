@@ -1,6 +1,9 @@
 // What the settings dialog's OK stores for the texts of its number fields,
-// and which texts the fill threshold and the animation rate take back.
+// and which texts the fill threshold and the animation rate take back; the
+// module path a chosen file stands for; the font families offered.
 #include "mainwindow/SettingsBasicUnit.h"
+#include "mainwindow/SettingsFontsUnit.h"
+#include "mainwindow/SettingsPathsUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -28,5 +31,47 @@ TEST(SettingsFields, StoredValuesOfTheNumberFields)
         EXPECT_EQ(CrossfadeTimeValue(text), c.crossfade) << c.text;
         EXPECT_EQ(HideSlideTimeValue(text), c.hide) << c.text;
         EXPECT_EQ(ExceedsHundred(text), c.takenBack) << c.text;
+    }
+}
+
+TEST(SettingsPaths, AChosenFileGivesItsModulePathInItsRealSpelling)
+{
+    const struct
+    {
+        const char *file, *path;
+    } cases[] = {
+        {"/data/Modules/RST/bibleqt.ini", "/data/Modules/RST/"},
+        {"/data/Modules/KJV/BIBLEQT.INI", "/data/Modules/KJV/"},
+        {"C:\\Bibles\\Nrt\\BibleQt.Ini", "C:/Bibles/Nrt/"},
+        {"/media/Songs/Песни.LMM", "/media/Songs/Песни.LMM"},
+        {"/media/Songs/songs.lmm", "/media/Songs/songs.lmm"},
+        {"/data/Modules/RST/bibleqt.ini.bak", ""},
+        {"/data/Modules/RST/readme.txt", ""},
+        {"/data/Modules/lmm", ""},
+        {"/data/Modules/my.lmm.zip", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ChosenModulePath(QString::fromUtf8(c.file)), QString::fromUtf8(c.path)) << c.file;
+    EXPECT_EQ(WithTrailingSeparator("Shots"), "Shots/");
+    EXPECT_EQ(WithTrailingSeparator("Shots/"), "Shots/");
+    EXPECT_EQ(WithTrailingSeparator("C:\\Shots\\"), "C:\\Shots\\");
+    EXPECT_EQ(WithTrailingSeparator(""), "");
+}
+
+TEST(SettingsFonts, FamiliesAreOfferedOnceSortedWithoutRegardToCase)
+{
+    EXPECT_EQ(OfferedFontFamilies({"Liberation Sans", "DejaVu Sans", "arial"},
+                                  {"Corvella LM", "Liberation Sans", "Arial", "", "dejavu sans"}),
+              (QStringList{"arial", "Corvella LM", "DejaVu Sans", "Liberation Sans"}));
+    const struct
+    {
+        float interval;
+        int position;
+        const char *text;
+    } cases[] = {{0.7f, 0, "0,70"}, {0.8f, 10, "0,80"}, {1.0f, 30, "1,00"}, {1.2f, 50, "1,20"},
+                 {1.5f, 50, "1,20"}, {0.0f, 0, "0,70"}, {0.999f, 29, "0,99"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(LineIntervalPosition(c.interval), c.position) << c.interval;
+        EXPECT_EQ(LineIntervalText(c.position), c.text) << c.interval;
     }
 }
