@@ -77,12 +77,14 @@ QPushButton *newButton(const char *name, const QString &caption, const QString &
     return button;
 }
 
-// A caption label and the label that shows a value after it.
-void addFindRow(QHBoxLayout *row, const char *captionName, const QString &caption, QLabel *value)
+// A caption label, whole, and the label that shows a value after it.
+void addFindRow(QHBoxLayout *row, const char *captionName, const QString &caption, QLabel *value, int stretch = 0)
 {
-    row->addWidget(Named(new QLabel(caption, value->parentWidget()), captionName));
-    row->addWidget(value);
-    row->addSpacing(12);
+    auto *label = Named(new QLabel(caption, value->parentWidget()), captionName);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(label);
+    row->addWidget(value, stretch);
+    row->addSpacing(8);
 }
 
 } // namespace
@@ -233,10 +235,12 @@ QWidget *TSettingsForm::createBottomPanel()
     BCancelSearch = newButton("BCancelSearch", QStringLiteral("&Отмена"), QString(), NotebookFind);
     auto *findRow = new QHBoxLayout(NotebookFind);
     findRow->setContentsMargins(4, 2, 4, 2);
-    addFindRow(findRow, "LFolderCaption", QStringLiteral("Папка:"), LFolder);
+    // The folder takes what the counters leave; the page shows it shortened.
+    LFolder->setMinimumWidth(40);
+    LFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    addFindRow(findRow, "LFolderCaption", QStringLiteral("Папка:"), LFolder, 1);
     addFindRow(findRow, "LShowFoldCaption", QStringLiteral("Просмотрено папок:"), LShowFold);
     addFindRow(findRow, "LFindTextCaption", QStringLiteral("Найдено текстов:"), LFindText);
-    findRow->addStretch(1);
     findRow->addWidget(BCancelSearch);
     Notebook->addWidget(NotebookFind);
 

@@ -72,6 +72,38 @@ public:
         return true;
     }
 
+    // The families of the scalable fonts fontconfig knows, the process's own
+    // among them; each once, in no particular order.
+    QStringList families()
+    {
+        QMutexLocker lock(&m_mutex);
+        QStringList families;
+        if (!FcInit())
+            return families;
+        FcPattern *pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet *set = FcFontList(nullptr, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (!set)
+            return families;
+        QSet<QString> seen;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8 *family = nullptr;
+            // The first name is the family's own; later ones are translations.
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+                continue;
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                families.append(name);
+            }
+        }
+        FcFontSetDestroy(set);
+        return families;
+    }
+
 private:
     FaceRegistry() { m_libraryOk = FT_Init_FreeType(&m_library) == 0; }
     ~FaceRegistry()
@@ -271,30 +303,5 @@ bool TAggFontEngine::AddFontFile(const QString &path)
 
 QStringList TAggFontEngine::Families()
 {
-    QStringList families;
-    if (!FcInit())
-        return families;
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    // Both the system's fonts and the process's own.
-    FcFontSet *set = FcFontList(nullptr, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    if (!set)
-        return families;
-    QSet<QString> seen;
-    for (int i = 0; i < set->nfont; ++i) {
-        FcChar8 *family = nullptr;
-        // The first name is the family's own; later ones are translations.
-        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
-            continue;
-        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
-        if (!seen.contains(name)) {
-            seen.insert(name);
-            families.append(name);
-        }
-    }
-    FcFontSetDestroy(set);
-    return families;
+    return FaceRegistry::instance().families();
 }

@@ -210,6 +210,21 @@ int run(const QString &folder)
     control.SetOutputGeometry(800, 600, 0);
     live->show();
     InstallMirrorFormFactory();
+    // The paths page with a module, a missing one and two picture folders.
+    {
+        using namespace BibleQtSamples;
+        QStringList ini = {QStringLiteral("BibleName = Синодальный перевод"), QStringLiteral("BibleShortName = RST"),
+                           QStringLiteral("ChapterSign = <h4>"), QStringLiteral("VerseSign = <p>"),
+                           QStringLiteral("Bible = Y"), QStringLiteral("OldTestament = Y"), QStringLiteral("BookQty = 1")};
+        ini += bookLines(QStringLiteral("gen.htm"), QStringLiteral("Бытие"), QStringLiteral("Быт"), 1);
+        if (!writeBytes(DataFolder + QStringLiteral("Modules/RST/bibleqt.ini"), textBytes(ini)))
+            return 2;
+        params->BiblePaths.Add(QStringLiteral("Modules/RST/"), true);
+        params->BiblePaths.Add(QStringLiteral("Modules/Removed/"), false);
+        params->PicturePaths.Clear();
+        params->PicturePaths.Add(QStringLiteral("Pictures/"), true);
+        params->PicturePaths.Add(QStringLiteral("/srv/backgrounds/"), false);
+    }
 
     TSettingsForm dialog;
     dialog.show();
@@ -226,8 +241,10 @@ int run(const QString &folder)
         {"LCrossfadeTime", "ECrossfadeTime", "LCrossfadeTimeUnit", "LHideSlideTime", "EHideSlideTime",
          "LHideSlideTimeUnit", "GBVersNum", "CBSeparatorTenVerses", "RGThumbsMode", "LActiveFieldColor",
          "SBActiveFieldColor", "LSongsEndChunkPostText", "ESongsEndChunkPostText", "GBDoubleSlide"},
-        {},
-        {},
+        {"LBiblesPath", "LVBiblesPath", "SBCheckAll", "SBUnCheckAll", "SBAddBiblePath", "SBDelBiblePath",
+         "SBUpBiblePath", "SBDownBiblePath", "SBSearchTexts", "LBackPict", "LBBackPict", "SBAddPath", "SBDelPath",
+         "SBSubFolder", "LScreenShotFolder", "EScreenShotFolder", "PngSBAddScreenShotPath"},
+        {"GBQuoteFont", "GBReferFont", "DIBITPrevQuote", "DIBITPrevRef"},
         {},
     };
     for (int i = 0; i < dialog.PCSettings->count(); ++i) {
@@ -238,6 +255,25 @@ int run(const QString &folder)
     }
     checkPage(dialog.NotebookDefault, {"FLLoad", "BBOk", "BBCancel"});
     checkMonitorGroups(dialog, folder);
+    // The fonts page's groups with their controls.
+    dialog.PCSettings->setCurrentWidget(dialog.TSFonts);
+    if (QWidget *quote = dialog.TSFonts->findChild<QWidget *>(QStringLiteral("GBQuoteFont")))
+        checkPage(quote, {"JvFontCBQuote", "JvgSBQuoteBold", "JvgSBQuoteItalic", "JvgSBQuoteUnderline",
+                          "LLineInterval", "STLineInterval", "TBLineInterval"});
+    if (QWidget *refer = dialog.TSFonts->findChild<QWidget *>(QStringLiteral("GBReferFont")))
+        checkPage(refer, {"JvFontCBRef", "JvgSBRefBold", "JvgSBRefItalic", "JvgSBRefUnderline"});
+
+    // The module search under way: the bottom panel shows its counters.
+    dialog.PCSettings->setCurrentWidget(dialog.TSPath);
+    dialog.Notebook->setCurrentWidget(dialog.NotebookFind);
+    dialog.LFolder->setText(QStringLiteral("/home/user"));
+    dialog.LShowFold->setText(QStringLiteral("1234"));
+    dialog.LFindText->setText(QStringLiteral("5"));
+    shoot(dialog, folder, QStringLiteral("search"));
+    // The folder takes the room left and is shown shortened, so its text is not measured.
+    checkPage(dialog.NotebookFind, {"LShowFoldCaption", "LShowFold", "LFindTextCaption", "LFindText", "BCancelSearch"});
+    check(dialog.LFolder->isVisible() && dialog.LFolder->width() >= 40, QStringLiteral("Find: LFolder has room"));
+    dialog.Notebook->setCurrentWidget(dialog.NotebookDefault);
 
     // While OK rebuilds the catalogue the bottom panel shows the loading.
     dialog.PCSettings->setCurrentIndex(0);
