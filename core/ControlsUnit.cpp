@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -270,4 +271,15 @@ QChar TypedChar(const QKeyEvent *event)
     // Delete types nothing, though some keyboards send it as a character.
     const QChar typed = event->text().isEmpty() ? QChar() : event->text().at(0);
     return typed == QChar(0x7F) ? QChar() : typed;
+}
+
+void TGridLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    if (m_columnLines)
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
 }

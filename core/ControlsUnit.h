@@ -4,6 +4,7 @@
 // helpers of the dialogs.
 #include <QChar>
 #include <QString>
+#include <QStyledItemDelegate>
 
 class QAction;
 class QKeyEvent;
@@ -80,3 +81,19 @@ void FilterDigitKey(const QLineEdit *edit, QChar &key, int maxLength);
 // Backspace 8, Tab 9, Enter 13, else the typed character (none for a key
 // that types nothing, Delete included).
 QChar TypedChar(const QKeyEvent *event);
+
+// The grid lines of a report-style list: each cell drawn as usual, then a line
+// below it and, with `columnLines`, one at its right edge. A delegate keeps a
+// selected row's texts, which a style sheet's item borders would not.
+class TGridLineDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TGridLineDelegate(QObject *parent, bool columnLines = false)
+        : QStyledItemDelegate(parent), m_columnLines(columnLines)
+    {
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    bool m_columnLines;
+};

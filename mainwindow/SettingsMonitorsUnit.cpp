@@ -5,6 +5,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TestScreenUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SettingsPicturesUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/NumberFormat.h"
@@ -19,11 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -84,21 +83,6 @@ public:
     }
 };
 
-// Rows drawn as usual with a grid line below each.
-class TGridLineDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
 
 // A spin edit up to 9999 and its caption, which gives it the focus.
 QSpinBox *newSpinEdit(const char *name, int minimum, const char *labelName, const QString &caption, QWidget *parent,
@@ -140,31 +124,6 @@ QLabel *newSketchLabel(const char *name, QWidget *panel)
     font.setPointSizeF(6.5);
     label->setFont(font);
     return label;
-}
-
-// The lamp of the position buttons, lit or not.
-QIcon lampPicture(bool lit)
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (lit) {
-        p.setPen(QPen(QColor(0xF0, 0xB0, 0x00), 1));
-        for (const QLineF &ray : {QLineF(8, 0.5, 8, 1.5), QLineF(1, 3, 2, 4), QLineF(15, 3, 14, 4),
-                                  QLineF(0.5, 7, 1.5, 7), QLineF(15.5, 7, 14.5, 7)})
-            p.drawLine(ray);
-    }
-    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
-    p.setBrush(lit ? QColor(0xFF, 0xE0, 0x40) : QColor(0xD8, 0xD8, 0xD8));
-    QPainterPath glass;
-    glass.addEllipse(QRectF(3.5, 2.5, 9, 9));
-    p.drawPath(glass);
-    p.setBrush(QColor(0x90, 0x90, 0x90));
-    p.drawRect(QRectF(5.5, 11.5, 5, 3));
-    p.drawLine(QPointF(6, 15.5), QPointF(10, 15.5));
-    p.end();
-    return QIcon(picture);
 }
 
 // A plus or minus sign, for adding or deleting a mirror row.
@@ -259,7 +218,7 @@ int DefaultSizeValue(const QString &field, int before)
 
 TSettingsMonitors::TSettingsMonitors(TSettingsForm &form) : TSettingsPage(form)
 {
-    PngILLBulb = {lampPicture(false), lampPicture(true)};
+    PngILLBulb = {QIcon(BulbPicture(0)), QIcon(BulbPicture(1))};
     createOutputGroup();
     createMirrorGroup();
 }

@@ -25,7 +25,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -68,22 +67,6 @@ QIcon checkBoxIcon(const QWidget *widget, bool checked)
     widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
     return QIcon(picture);
 }
-
-// The list's grid lines: each cell drawn as usual, then its right and bottom edges.
-class TGridLineDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
 
 QList<QTreeWidgetItem *> rowsOf(const QTreeWidget *view)
 {
@@ -135,7 +118,7 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     LVBiblesPath->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LVBiblesPath->setSelectionBehavior(QAbstractItemView::SelectRows);
     LVBiblesPath->setIconSize(QSize(16, 16));
-    LVBiblesPath->setItemDelegate(new TGridLineDelegate(LVBiblesPath));
+    LVBiblesPath->setItemDelegate(new TGridLineDelegate(LVBiblesPath, true));
     LBiblesPath = Named(new QLabel(QStringLiteral("&Текстовые модули:"), page), "LBiblesPath");
     LBiblesPath->setBuddy(LVBiblesPath);
 

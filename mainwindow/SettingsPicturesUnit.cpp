@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 namespace {
 
@@ -15,29 +14,27 @@ QPixmap blank()
     return picture;
 }
 
+// A lamp, lit (with its rays) or not.
 QPixmap lamp(bool lit)
 {
     QPixmap picture = blank();
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    // The glass: a bulb over a narrow neck.
-    QRadialGradient glass(QPointF(6.5, 5), 7);
-    glass.setColorAt(0, lit ? QColor(255, 255, 210) : QColor(245, 245, 245));
-    glass.setColorAt(1, lit ? QColor(250, 200, 20) : QColor(150, 150, 150));
-    QPainterPath bulb;
-    bulb.addEllipse(QRectF(2.5, 0.5, 11, 10.5));
-    bulb.addRect(QRectF(5.5, 8.5, 5, 3));
-    p.setPen(QPen(lit ? QColor(170, 110, 0) : QColor(90, 90, 90), 0.8));
-    p.setBrush(glass);
-    p.drawPath(bulb.simplified());
-    // The screw base.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(110, 110, 120));
+    if (lit) {
+        p.setPen(QPen(QColor(0xF0, 0xB0, 0x00), 1));
+        for (const QLineF &ray : {QLineF(8, 0.5, 8, 1.5), QLineF(1, 3, 2, 4), QLineF(15, 3, 14, 4),
+                                  QLineF(0.5, 7, 1.5, 7), QLineF(15.5, 7, 14.5, 7)})
+            p.drawLine(ray);
+    }
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.setBrush(lit ? QColor(0xFF, 0xE0, 0x40) : QColor(0xD8, 0xD8, 0xD8));
+    QPainterPath glass;
+    glass.addEllipse(QRectF(3.5, 2.5, 9, 9));
+    p.drawPath(glass);
+    p.setBrush(QColor(0x90, 0x90, 0x90));
     p.drawRect(QRectF(5.5, 11.5, 5, 3));
-    p.setBrush(QColor(60, 60, 70));
-    p.drawRect(QRectF(6.5, 14.5, 3, 1.5));
-    p.setPen(QPen(QColor(200, 200, 205), 0.7));
-    p.drawLine(QPointF(5.5, 13), QPointF(10.5, 13));
+    p.drawLine(QPointF(6, 15.5), QPointF(10, 15.5));
+    p.end();
     return picture;
 }
 
