@@ -23,13 +23,6 @@ const char *const DataFolderErrorText =
     "Не удалось создать папку данных программы:\n%1\n\n%2\n\n"
     "Настройки, языки, шаблоны и установленные модули не будут сохранены.";
 
-QString withSlash(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 // "…/./" at the end of a folder comes from starting the program as "dir/./prog".
 QString cutTrailingDot(const QString &folder)
 {
@@ -71,7 +64,7 @@ ResolvedFolders ComputeFolders(const FolderEnvironment &env)
         out.dataFolder = out.programFolder;
         out.portable = true;
     } else {
-        out.dataFolder = withSlash(FileUtils::toSlashes(env.commonDataPath)) + stem
+        out.dataFolder = FileUtils::withTrailingSlash(FileUtils::toSlashes(env.commonDataPath)) + stem
                          + versionSuffix(env.major, env.minor, env.release) + QLatin1Char('/');
     }
     out.programFolder = cutTrailingDot(out.programFolder);
@@ -81,7 +74,7 @@ ResolvedFolders ComputeFolders(const FolderEnvironment &env)
 
 QString GetSpecialFolderPath()
 {
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return FileUtils::withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 void GetFileVersion(int &major, int &minor, int &release, int &build)

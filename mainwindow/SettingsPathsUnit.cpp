@@ -82,17 +82,10 @@ QString ChosenModulePath(const QString &file)
 {
     const QFileInfo info(FileUtils::toSlashes(file));
     if (info.fileName().compare(QLatin1String("bibleqt.ini"), Qt::CaseInsensitive) == 0)
-        return WithTrailingSeparator(info.path());
+        return FileUtils::withTrailingSlash(info.path());
     if (info.suffix().compare(QLatin1String("lmm"), Qt::CaseInsensitive) == 0)
         return info.filePath();
     return QString();
-}
-
-QString WithTrailingSeparator(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
 }
 
 // ===========================================================================
@@ -288,7 +281,7 @@ void TSettingsPaths::Store()
         modules.Add(CollapseDataPath(row->text(mcPath)), row->checkState(mcName) == Qt::Checked);
     Params->BiblePaths = modules;
 
-    Params->screenshotfolder = WithTrailingSeparator(CollapseDataPath(EScreenShotFolder->text()));
+    Params->screenshotfolder = FileUtils::withTrailingSlash(CollapseDataPath(EScreenShotFolder->text()));
 }
 
 // ===========================================================================
@@ -576,7 +569,7 @@ void TSettingsPaths::SBAddPathClick()
     const QString folder = BrowseForFolder(text(stChoosePictureFolder), start);
     if (folder.isEmpty())
         return;
-    addPictureFolder(CollapseDataPath(WithTrailingSeparator(folder)), false);
+    addPictureFolder(CollapseDataPath(FileUtils::withTrailingSlash(folder)), false);
 }
 
 void TSettingsPaths::SBDelPathClick()
@@ -604,5 +597,5 @@ void TSettingsPaths::PngSBAddScreenShotPathClick()
                                            FileUtils::toSlashes(ExpandDataPath(EScreenShotFolder->text())));
     if (folder.isEmpty())
         return;
-    EScreenShotFolder->setText(CollapseDataPath(WithTrailingSeparator(folder)));
+    EScreenShotFolder->setText(CollapseDataPath(FileUtils::withTrailingSlash(folder)));
 }

@@ -26,8 +26,6 @@ class TModuleSearch;
 // a "bibleqt.ini" (any letter case) with a trailing '/', an ".lmm" file
 // itself, in their real letter case; "" for any other file.
 QString ChosenModulePath(const QString &file);
-// A folder with a trailing separator ('/' added when it ends in none); "" stays "".
-QString WithTrailingSeparator(const QString &folder);
 
 // The columns of the module list.
 enum TModuleColumn { mcName = 0, mcShortName, mcIndex, mcPath, mcReadable };

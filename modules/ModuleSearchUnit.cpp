@@ -1,5 +1,6 @@
 #include "modules/ModuleSearchUnit.h"
 
+#include "platform/FileUtils.h"
 #include "platform/HandlerSlot.h"
 #include "platform/MountTableUnit.h"
 
@@ -146,7 +147,7 @@ void TModuleSearch::readFolder(const Folder &folder, quint64 rootDevice, QList<F
     if (m_cancelled)
         return;
     if (description)
-        found(shown.endsWith(QLatin1Char('/')) ? shown : shown + QLatin1Char('/'));
+        found(FileUtils::withTrailingSlash(shown));
     std::sort(moduleFiles.begin(), moduleFiles.end());
     for (const QByteArray &file : std::as_const(moduleFiles))
         found(QFile::decodeName(childPath(folder.path, file.constData())));

@@ -20,6 +20,13 @@ QString toSlashes(const QString &path)
     return p;
 }
 
+QString withTrailingSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
 namespace {
 
 QString joinPath(const QString &folder, const QString &name)

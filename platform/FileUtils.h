@@ -13,6 +13,9 @@ namespace FileUtils {
 // '\' becomes '/'.
 QString toSlashes(const QString &path);
 
+// The folder with a trailing '/' (added when it ends in none); "" stays "".
+QString withTrailingSlash(const QString &folder);
+
 // The entry `name` inside `folder`: an exact match first, else the first entry
 // whose name equals it without regard to letter case. `name` may hold several
 // segments ("Images/Back.JPG"); each is resolved in turn. Returns the full path

@@ -52,10 +52,6 @@ TEST(SettingsPaths, AChosenFileGivesItsModulePathInItsRealSpelling)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ChosenModulePath(QString::fromUtf8(c.file)), QString::fromUtf8(c.path)) << c.file;
-    EXPECT_EQ(WithTrailingSeparator("Shots"), "Shots/");
-    EXPECT_EQ(WithTrailingSeparator("Shots/"), "Shots/");
-    EXPECT_EQ(WithTrailingSeparator("C:\\Shots\\"), "C:\\Shots\\");
-    EXPECT_EQ(WithTrailingSeparator(""), "");
 }
 
 TEST(SettingsFonts, FamiliesAreOfferedOnceSortedWithoutRegardToCase)

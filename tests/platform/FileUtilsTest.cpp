@@ -100,3 +100,11 @@ TEST(FileUtils, MakeFolderPathLeavesWhatExistsAndNamesWhatFails)
     }
     EXPECT_TRUE(QFileInfo(base + "file").isFile());
 }
+
+TEST(FileUtils, AFolderGetsOneTrailingSlash)
+{
+    EXPECT_EQ(FileUtils::withTrailingSlash("Shots"), "Shots/");
+    EXPECT_EQ(FileUtils::withTrailingSlash("/home/u/Shots/"), "/home/u/Shots/");
+    EXPECT_EQ(FileUtils::withTrailingSlash("/"), "/");
+    EXPECT_EQ(FileUtils::withTrailingSlash(""), "");
+}
