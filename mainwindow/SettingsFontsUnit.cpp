@@ -225,8 +225,7 @@ TSettingsFonts::TSettingsFonts(TSettingsForm &form) : TSettingsPage(form)
     TBLineInterval = Named(new QSlider(Qt::Horizontal, GBQuoteFont), "TBLineInterval");
     TBLineInterval->setRange(0, IntervalSteps);
     TBLineInterval->setTickPosition(QSlider::NoTicks);
-    LLineInterval = Named(new QLabel(QStringLiteral("&Межстрочный интервал:"), GBQuoteFont), "LLineInterval");
-    LLineInterval->setBuddy(TBLineInterval);
+    LLineInterval = NewLabel("LLineInterval", QStringLiteral("&Межстрочный интервал:"), GBQuoteFont, TBLineInterval);
     STLineInterval = Named(new QLabel(GBQuoteFont), "STLineInterval");
     STLineInterval->setMinimumWidth(STLineInterval->fontMetrics().horizontalAdvance(QStringLiteral("0,000")));
     auto *interval = new QHBoxLayout;

@@ -83,7 +83,6 @@ public:
     }
 };
 
-
 // A spin edit up to 9999 and its caption, which gives it the focus.
 QSpinBox *newSpinEdit(const char *name, int minimum, const char *labelName, const QString &caption, QWidget *parent,
                       QLabel *&label)

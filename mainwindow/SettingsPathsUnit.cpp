@@ -112,8 +112,7 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     LVBiblesPath->setSelectionBehavior(QAbstractItemView::SelectRows);
     LVBiblesPath->setIconSize(QSize(16, 16));
     LVBiblesPath->setItemDelegate(new TGridLineDelegate(LVBiblesPath, true));
-    LBiblesPath = Named(new QLabel(QStringLiteral("&Текстовые модули:"), page), "LBiblesPath");
-    LBiblesPath->setBuddy(LVBiblesPath);
+    LBiblesPath = NewLabel("LBiblesPath", QStringLiteral("&Текстовые модули:"), page, LVBiblesPath);
 
     SBCheckAll = newButton("SBCheckAll", QStringLiteral("Пометить все"), checkBoxIcon(page, true), page);
     SBUnCheckAll = newButton("SBUnCheckAll", QStringLiteral("Снять пометку со всех"), checkBoxIcon(page, false), page);
@@ -139,8 +138,7 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     LBBackPict->setIconSize(QSize(16, 16));
     LBBackPict->setUniformItemSizes(true);
     LBBackPict->setSpacing(0);
-    LBackPict = Named(new QLabel(QStringLiteral("&Пути для фоновых рисунков:"), page), "LBackPict");
-    LBackPict->setBuddy(LBBackPict);
+    LBackPict = NewLabel("LBackPict", QStringLiteral("&Пути для фоновых рисунков:"), page, LBBackPict);
     SBAddPath = newButton("SBAddPath", QStringLiteral("Добавить путь..."),
                           style->standardIcon(QStyle::SP_FileDialogNewFolder), page);
     SBDelPath = newButton("SBDelPath", QStringLiteral("Удалить путь..."), style->standardIcon(QStyle::SP_TrashIcon),
@@ -150,8 +148,7 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     SBSubFolder->setEnabled(false);
 
     EScreenShotFolder = Named(new QLineEdit(page), "EScreenShotFolder");
-    LScreenShotFolder = Named(new QLabel(QStringLiteral("&Папка для Скриншотов:"), page), "LScreenShotFolder");
-    LScreenShotFolder->setBuddy(EScreenShotFolder);
+    LScreenShotFolder = NewLabel("LScreenShotFolder", QStringLiteral("&Папка для Скриншотов:"), page, EScreenShotFolder);
     PngSBAddScreenShotPath = newButton("PngSBAddScreenShotPath", QStringLiteral("Выбрать путь..."),
                                        style->standardIcon(QStyle::SP_DirOpenIcon), page);
 
