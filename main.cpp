@@ -14,6 +14,7 @@
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
+#include "translation/LocalizeTranslateUnit.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -41,6 +42,8 @@ struct SharedObjects
         params = std::make_unique<TParams>();
         Params = params.get();
         // Plug-in registration joins here.
+        // Ctrl+F12 in the dialogs and the main menu reach the translation editor.
+        InstallTranslateEditor();
         // From here on an exception escaping an event handler or a worker is
         // reported in the crash-report dialog.
         crashReport = std::make_unique<TExceptionDialogHooks>();

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontComboBox>
@@ -23,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 // --- the small control classes ---
 
@@ -436,6 +439,70 @@ QString ActionHint(const QAction *action)
     derived = derived.trimmed();
     const QString tip = action->toolTip();
     return tip == derived ? QString() : tip;
+}
+
+namespace {
+
+const char ShowHintProperty[] = "showHint";
+
+// Swallows the tooltip of the controls whose hint is switched off.
+class THintOffFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::ToolTip && !ShowsHint(qobject_cast<QWidget *>(watched));
+    }
+};
+
+THintOffFilter &hintOffFilter()
+{
+    static THintOffFilter *filter = new THintOffFilter(QCoreApplication::instance());
+    return *filter;
+}
+
+} // namespace
+
+bool ShowsHint(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const QVariant value = widget->property(ShowHintProperty);
+    return !value.isValid() || value.toBool();
+}
+
+void SetShowHint(QWidget *widget, bool value)
+{
+    if (!widget)
+        return;
+    widget->setProperty(ShowHintProperty, value);
+    if (value)
+        widget->removeEventFilter(&hintOffFilter());
+    else
+        widget->installEventFilter(&hintOffFilter());
+}
+
+QList<QAction *> ToolBarButtons(QToolBar *bar)
+{
+    QList<QAction *> out;
+    if (!bar)
+        return out;
+    for (QAction *action : bar->actions())
+        if (!action->isSeparator() && !qobject_cast<QWidgetAction *>(action))
+            out.append(action);
+    return out;
+}
+
+QList<QAction *> MenuItems(QObject *component)
+{
+    if (auto *bar = qobject_cast<QMenuBar *>(component))
+        return bar->actions();
+    if (auto *menu = qobject_cast<QMenu *>(component))
+        return menu->actions();
+    return {};
 }
 
 // --- the walk ---

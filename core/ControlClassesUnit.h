@@ -23,6 +23,7 @@
 
 class QAction;
 class QRadioButton;
+class QToolBar;
 
 // A reusable group of controls inside a window (a plug-in page is one). Inside
 // it, language keys carry its name and "->".
@@ -246,6 +247,18 @@ void SetControlHint(QWidget *widget, const QString &text);
 
 // An action's own tooltip: "" when none was set (Qt then derives one from the text).
 QString ActionHint(const QAction *action);
+
+// Whether the control shows its hint when the mouse rests on it; on unless
+// switched off. A control whose hint is off keeps the hint text, but no
+// tooltip pops up for it.
+bool ShowsHint(const QWidget *widget);
+void SetShowHint(QWidget *widget, bool value);
+
+// The buttons of a tool bar: its actions that are neither separators nor
+// other controls standing on the bar.
+QList<QAction *> ToolBarButtons(QToolBar *bar);
+// The items that hang directly on a menu bar or pop-up menu.
+QList<QAction *> MenuItems(QObject *component);
 
 // The walk over a window's controls that every list of its texts follows, so
 // that recording, applying and the translation editor meet the same controls

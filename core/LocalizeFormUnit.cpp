@@ -8,35 +8,17 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QWidgetAction>
 
 namespace {
 
 const QString ItemSuffix = QStringLiteral("->Item");
 const QString ColumnSuffix = QStringLiteral("->Column");
 
-// Item lists of the special combo box: ',' between items, '"' around them.
-const TDelimitedText &ItemListParser()
-{
-    static const TDelimitedText parser(QLatin1Char(','), QLatin1Char('"'));
-    return parser;
-}
-
-// The actions of a tool bar that are buttons (not separators, not other controls).
-QList<QAction *> toolButtons(QToolBar *bar)
-{
-    QList<QAction *> out;
-    for (QAction *action : bar->actions())
-        if (!action->isSeparator() && !qobject_cast<QWidgetAction *>(action))
-            out.append(action);
-    return out;
-}
 
 // A translated value given to a tool button or menu item: the text and, when
 // the value has one, the hint. False when the language has no value.
@@ -50,17 +32,13 @@ bool applyToAction(QAction *action, const QStringList &texts)
     return true;
 }
 
-// The actions that hang on a menu bar or pop-up menu.
-QList<QAction *> menuItems(QObject *component)
-{
-    if (auto *bar = qobject_cast<QMenuBar *>(component))
-        return bar->actions();
-    if (auto *menu = qobject_cast<QMenu *>(component))
-        return menu->actions();
-    return {};
-}
-
 } // namespace
+
+const TDelimitedText &ItemListParser()
+{
+    static const TDelimitedText parser(QLatin1Char(','), QLatin1Char('"'));
+    return parser;
+}
 
 bool TLocalize::IsExcludedName(const QString &key, const QStringList *names)
 {
@@ -168,7 +146,7 @@ protected:
             break;
         }
         case TControlClass::ToolBar:
-            for (QAction *button : toolButtons(static_cast<QToolBar *>(control)))
+            for (QAction *button : ToolBarButtons(static_cast<QToolBar *>(control)))
                 recordCaption(prefix + button->objectName(), button->objectName(), button->text(),
                               ActionHint(button));
             break;
@@ -207,7 +185,7 @@ protected:
                          m_parser.Join({static_cast<QFileDialog *>(component)->windowTitle()}));
             return;
         }
-        for (QAction *item : menuItems(component))
+        for (QAction *item : MenuItems(component))
             m_engine.CaptureMenuItem(item, m_target, prefix);
     }
 
@@ -321,7 +299,7 @@ protected:
             break;
         }
         case TControlClass::ToolBar:
-            for (QAction *button : toolButtons(static_cast<QToolBar *>(control)))
+            for (QAction *button : ToolBarButtons(static_cast<QToolBar *>(control)))
                 if (!applyToAction(button, textsOf(prefix + button->objectName())) && !button->text().isEmpty())
                     report(owner, button->objectName());
             break;
@@ -374,7 +352,7 @@ protected:
                 report(owner, dialog->objectName());
             return;
         }
-        for (QAction *item : menuItems(component))
+        for (QAction *item : MenuItems(component))
             m_engine.ApplyToMenuItem(item, m_section, prefix);
     }
 

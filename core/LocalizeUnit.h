@@ -67,6 +67,10 @@ public:
     QChar QuoteChar;
 };
 
+// The item lists of item-list combo boxes: ',' between items, '"' around
+// them; a language file holds such a box's whole list as one value.
+const TDelimitedText &ItemListParser();
+
 // One language file of the language folder.
 struct TSetItem
 {

@@ -4,6 +4,7 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/TranslateHookUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsBasicUnit.h"
@@ -364,7 +365,11 @@ void TSettingsForm::reject()
 
 void TSettingsForm::ActionCtrlF12Execute()
 {
-    // Stand-in until the translation editor exists: there is nothing to open.
+    bool current = false;
+    if (!ShowTranslateEditor(this, current) || !current || !Localize)
+        return;
+    Localize->LocalizeForm(this);
+    Localize->LocalizeMessages(this, QStringLiteral("TextMessages"), &SettingsTextMessages);
 }
 
 // ===========================================================================

@@ -1,0 +1,204 @@
+// The translation editor on a started main window: the main window's rows and
+// message pages (its plug-in pages' tables among them), the windows of the
+// selector made without being shown and freed on the next choice, and Ctrl+F12
+// in the settings dialog and the designer opening the editor on them.
+#include "core/AboutUnit.h"
+#include "core/ControlsUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/TextNotFoundUnit.h"
+#include "core/TranslateHookUnit.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/SettingsUnit.h"
+#include "output/SlideConstructUnit.h"
+#include "translation/FormFactoryUnit.h"
+#include "translation/LocalizeTranslateUnit.h"
+#include "translation/TranslTextsUnit.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/NavigationFixture.h"
+#include "tests/output/TestFonts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList PluginTable = {"Куплет", "Припев", EndOfMessages};
+
+class TranslateMainWindow : public StartedWindow
+{
+protected:
+    void SetUp() override
+    {
+        StartedWindow::SetUp();
+        ASSERT_TRUE(loadTestFonts());
+        writeModule("RST", "Библия", "RST", {{"Бытие", "Быт"}});
+        // A plug-in page registers its tables for the main window under its
+        // frame's name.
+        Localize->LocalizeMessages("MainForm", "SongsFrame->ChunksName", &PluginTable);
+        startWindow();
+        previous = SetTranslateEditorHandler(OpenTranslateEditor);
+    }
+    void TearDown() override
+    {
+        SetTranslateEditorHandler(previous);
+        StartedWindow::TearDown();
+    }
+
+    QStringList tabs(const TLocalizeTranslateForm &editor) const
+    {
+        QStringList texts;
+        for (int i = 0; i < editor.PageControl->count(); ++i)
+            texts << editor.PageControl->tabText(i);
+        return texts;
+    }
+
+    void choose(TLocalizeTranslateForm &editor, int index)
+    {
+        editor.CBFormsSelect->setCurrentIndex(index);
+        editor.CBFormsSelectChange();
+    }
+
+    TranslateEditorHandler previous;
+};
+
+TEST_F(TranslateMainWindow, OpenedOnTheMainWindowItListsItsRowsAndEveryTableAndClosesWithCancel)
+{
+    bool acted = false;
+    whenModal<TLocalizeTranslateForm>([&](TLocalizeTranslateForm *editor) {
+        acted = true;
+        EXPECT_EQ(editor->windowTitle(), "Локализация - MainForm");
+        EXPECT_EQ(editor->CBFormsSelect->currentText(), "MainForm");
+        EXPECT_TRUE(editor->CBFormsSelect->isEnabled());
+        EXPECT_GT(editor->LVObjects->topLevelItemCount(), 50);
+        // Every row's key is one the engine records and applies, but for the
+        // border-marker panels and empty radio items, which it leaves alone,
+        // and the background group, which is given a blank title at first show
+        // (the rows follow the controls' present texts).
+        const TValueList *originals = TLocalize::FindList(Localize->Originals(), "MainForm", false);
+        ASSERT_NE(originals, nullptr);
+        for (int i = 0; i < editor->LVObjects->topLevelItemCount(); ++i) {
+            const QString key = editor->LVObjects->topLevelItem(i)->text(0);
+            if (originals->IndexOfName(key) >= 0 || key == "GBBackGr")
+                continue;
+            const QWidget *control = form->findChild<QWidget *>(key.section("->", -1));
+            EXPECT_TRUE(key.contains("->Item") || (control && HasCtl3DHint(control))) << key.toStdString();
+        }
+        const QStringList pages = tabs(*editor);
+        EXPECT_EQ(pages.value(0), "MainForm");
+        EXPECT_TRUE(pages.contains("Сообщения"));
+        EXPECT_TRUE(pages.contains("Ошибки"));
+        const int plugin = int(pages.indexOf("SongsFrame->ChunksName"));
+        ASSERT_GT(plugin, 0);
+        const QTreeWidget *texts = editor->Pages()[plugin - 1]->LVTexts;
+        ASSERT_EQ(texts->topLevelItemCount(), 2);
+        EXPECT_EQ(texts->topLevelItem(1)->text(1), "Припев");
+        editor->ActionEsc->trigger();
+    });
+    bool current = true;
+    EXPECT_FALSE(ShowTranslateEditor(form.get(), current));
+    EXPECT_TRUE(acted);
+    EXPECT_FALSE(current);
+}
+
+TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
+{
+    // Entries whose windows are still to come give none.
+    const QList<int> standIns = {4, 5, 8, 9, 10, 11, 12};
+    const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
+    const QStringList names = TranslatableFormNames();
+    ASSERT_EQ(names.size(), 13);
+    for (int index = 0; index < names.size(); ++index) {
+        SCOPED_TRACE(names[index].toStdString());
+        bool frees = true;
+        QWidget *window = CreateFormForTranslation(index, frees);
+        if (standIns.contains(index)) {
+            EXPECT_EQ(window, nullptr);
+            EXPECT_FALSE(frees);
+            continue;
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(frees, callerFrees[index]);
+        EXPECT_EQ(window->objectName(), index == 3 ? QString("LocalizeTranslateForm") : names[index]);
+        EXPECT_EQ(window->parent(), nullptr);
+        if (frees) {
+            EXPECT_FALSE(window->isVisible());
+            delete window;
+        }
+    }
+    bool frees = true;
+    EXPECT_EQ(CreateFormForTranslation(13, frees), nullptr);
+    EXPECT_FALSE(frees);
+    EXPECT_EQ(CreateFormForTranslation(-1, frees), nullptr);
+    EXPECT_EQ(SettingsForm, nullptr);
+    EXPECT_EQ(SlideConstructorForm, nullptr);
+}
+
+TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFreesIt)
+{
+    TLocalizeTranslateForm editor;
+    editor.SetTranslatedForm(form.get());
+    editor.FormShow();
+    const int mainRows = editor.LVObjects->topLevelItemCount();
+
+    choose(editor, 1);
+    QPointer<QWidget> settings = editor.TranslatedForm();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->objectName(), "SettingsForm");
+    EXPECT_EQ(editor.TemporaryForm(), settings.data());
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Локализация - SettingsForm");
+    EXPECT_GT(editor.LVObjects->topLevelItemCount(), 20);
+    EXPECT_EQ(tabs(editor), (QStringList{"SettingsForm", "Сообщения"}));
+
+    choose(editor, 0);
+    EXPECT_FALSE(settings);
+    EXPECT_EQ(editor.TranslatedForm(), form.get());
+    EXPECT_EQ(editor.TemporaryForm(), nullptr);
+    EXPECT_EQ(editor.LVObjects->topLevelItemCount(), mainRows);
+
+    // The editor's own texts are kept under the editor's section.
+    choose(editor, 3);
+    EXPECT_EQ(editor.TranslatedForm()->objectName(), "LocalizeTranslateForm");
+    EXPECT_NE(editor.TranslatedForm(), &editor);
+    EXPECT_EQ(editor.windowTitle(), "Локализация - LocalizeTranslateForm");
+    EXPECT_EQ(tabs(editor), (QStringList{"LocalizeTranslateForm", "TextMess"}));
+    ASSERT_EQ(editor.Pages().Count(), 1);
+    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 14);
+
+    // A window still to come lists nothing, and the entry stays chosen.
+    choose(editor, 4);
+    EXPECT_EQ(editor.TranslatedForm(), nullptr);
+    EXPECT_EQ(editor.LVObjects->topLevelItemCount(), 0);
+    EXPECT_EQ(editor.PageControl->count(), 1);
+    EXPECT_EQ(editor.CBFormsSelect->currentText(), "SongEditNameForm");
+
+    choose(editor, 7);
+    QPointer<QWidget> about = editor.TemporaryForm();
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->objectName(), "AboutBoxForm");
+}
+
+TEST_F(TranslateMainWindow, CtrlF12InTheSettingsDialogAndTheDesignerOpensTheEditorOnThem)
+{
+    TSettingsForm settings;
+    TSlideConstructorForm designer;
+    for (QWidget *dialog : {static_cast<QWidget *>(&settings), static_cast<QWidget *>(&designer)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        bool opened = false;
+        whenModal<TLocalizeTranslateForm>([&](TLocalizeTranslateForm *editor) {
+            opened = editor->TranslatedForm() == dialog;
+            EXPECT_EQ(editor->CBFormsSelect->currentText(), dialog->objectName());
+            EXPECT_FALSE(editor->CBFormsSelect->isEnabled());
+            EXPECT_GT(editor->LVObjects->topLevelItemCount(), 10);
+            editor->ActionEsc->trigger();
+        });
+        dialog->findChild<QAction *>("ActionCtrlF12")->trigger();
+        EXPECT_TRUE(opened);
+    }
+}
+
+} // namespace

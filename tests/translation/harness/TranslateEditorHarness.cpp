@@ -1,0 +1,133 @@
+// The translation editor on a real display (run it under xvfb-run): opened
+// from the main window on the main window, a screenshot of its objects page
+// and of a message page, with checks that its controls are shown inside the
+// window and that the first row is selected.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" translate_editor_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/TranslateHookUnit.h"
+#include "mainwindow/Main.h"
+#include "translation/LocalizeTranslateUnit.h"
+#include "translation/TranslTextsUnit.h"
+#include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+bool writeScene()
+{
+    const QString modules = DataFolder + QStringLiteral("Modules/RST/");
+    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
+    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
+    const QStringList book = {"<h4>1", "<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог."};
+    const QStringList settings = {"[settings]", "left=0", "top=0", "width=980", "height=760",
+                                  "[BiblePath]", "0=\"Modules/RST/\"|1"};
+    // A language to edit, with a few of the main window's texts translated.
+    const QStringList english = {"[_info_]", "lang=English", "[MainForm]", "TextMessages0=Verse",
+                                 "TSBible=Bible,~Bible texts~"};
+    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings)) &&
+           writeBytes(DataFolder + QStringLiteral("language/en.lng"), textBytes(english));
+}
+
+void settle(int ms = 300)
+{
+    ProcessMessagesUntil([] { return false; }, ms);
+}
+
+void shoot(const QWidget &window, const QString &folder, const QString &name)
+{
+    settle();
+    const QRect frame = window.frameGeometry();
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+        .save(folder + QStringLiteral("/translate-editor-") + name + QStringLiteral(".png"));
+}
+
+bool shownInside(const QWidget *control, const QWidget *window)
+{
+    const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+    return control->isVisible() && !inWindow.isEmpty() && window->rect().contains(inWindow);
+}
+
+void checkEditor(TLocalizeTranslateForm &editor, const QString &folder)
+{
+    editor.activateWindow();
+    ProcessMessagesUntil([&] { return editor.isActiveWindow(); }, 5000);
+    check(editor.windowTitle() == QStringLiteral("Локализация - MainForm"), "the caption names the main window");
+    check(editor.CBFormsSelect->currentText() == QStringLiteral("MainForm") && editor.CBFormsSelect->isEnabled(),
+          "the selector stands on MainForm and can be changed");
+    check(editor.CBLangList->currentText() == QStringLiteral("English"), "the language list shows English");
+    check(editor.LVObjects->topLevelItemCount() > 50, "the main window's rows are listed");
+    check(editor.LVObjects->currentItem() == editor.LVObjects->topLevelItem(0) &&
+              editor.LVObjects->currentItem()->isSelected(),
+          "the first row is selected");
+    for (QWidget *control : {static_cast<QWidget *>(editor.ToolBar1), static_cast<QWidget *>(editor.LVObjects),
+                             static_cast<QWidget *>(editor.ENavNewHint), static_cast<QWidget *>(editor.GroupBox1),
+                             static_cast<QWidget *>(editor.GroupBox2), static_cast<QWidget *>(editor.CBFormsSelect)})
+        check(shownInside(control, &editor), qPrintable(control->objectName() + QStringLiteral(" lies inside the window")));
+    // The row with a translation, in view.
+    for (int i = 0; i < editor.LVObjects->topLevelItemCount(); ++i)
+        if (editor.LVObjects->topLevelItem(i)->text(0) == QStringLiteral("TSBible")) {
+            check(editor.LVObjects->topLevelItem(i)->text(4) == QStringLiteral("Bible") &&
+                      editor.LVObjects->topLevelItem(i)->text(5) == QStringLiteral("Bible texts"),
+                  "the translated row shows its caption and hint");
+            editor.SelectObjectRow(i);
+        }
+    shoot(editor, folder, QStringLiteral("objects"));
+    editor.PageControl->setCurrentIndex(1);
+    const QTreeWidget *texts = editor.Pages().Count() > 0 ? editor.Pages()[0]->LVTexts : nullptr;
+    check(texts && texts->topLevelItemCount() > 10 && texts->topLevelItem(0)->text(2) == QStringLiteral("Verse"),
+          "the first message page lists the main window's messages with a translation");
+    shoot(editor, folder, QStringLiteral("messages"));
+}
+
+int run(const QString &folder)
+{
+    THarnessProgram program;
+    if (const int rc = program.Start(folder, writeScene); rc != 0)
+        return rc;
+    InstallTranslateEditor();
+    Localize->RescanLanguages();
+    Localize->LoadLanguage(QStringLiteral("en"));
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (seen || !LocalizeTranslateForm || !LocalizeTranslateForm->isVisible())
+            return;
+        seen = true;
+        poll.stop();
+        checkEditor(*LocalizeTranslateForm, folder);
+        LocalizeTranslateForm->ActionEsc->trigger();
+    });
+    poll.start();
+    bool current = true;
+    const bool ok = ShowTranslateEditor(program.form.get(), current);
+    check(seen, "the editor opened on the main window");
+    check(!ok && !current, "closing it unchanged answers Cancel");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return HarnessMain(argc, argv, run);
+}

@@ -1,0 +1,93 @@
+#include "translation/FormFactoryUnit.h"
+
+#include "core/AboutUnit.h"
+#include "core/TextNotFoundUnit.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/SettingsUnit.h"
+#include "output/SlideConstructUnit.h"
+#include "translation/LocalizeTranslateUnit.h"
+
+namespace {
+
+// Stand-ins for the windows not built yet: the songs dialogs, the extended
+// font settings popup and the picker browsers. Each gives no window, so the
+// editor lists no rows for its entry.
+QWidget *SongEditNameFormStandIn() { return nullptr; }
+QWidget *SongEditChunkFormStandIn() { return nullptr; }
+QWidget *SongColorsetFormStandIn() { return nullptr; }
+QWidget *ImportSongsDialogFormStandIn() { return nullptr; }
+QWidget *FontExtSettFormStandIn() { return nullptr; }
+QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
+QWidget *CommonBGBrowserFormStandIn() { return nullptr; }
+
+// A new window under its design name, which another window of its class may
+// hold already.
+QWidget *named(QWidget *form, const QString &name)
+{
+    if (form)
+        form->setObjectName(name);
+    return form;
+}
+
+} // namespace
+
+const QStringList &TranslatableFormNames()
+{
+    static const QStringList names = {
+        QStringLiteral("MainForm"),          QStringLiteral("SettingsForm"),
+        QStringLiteral("SlideConstructorForm"), QStringLiteral("LocalizeForm"),
+        QStringLiteral("SongEditNameForm"),  QStringLiteral("SongEditChunkForm"),
+        QStringLiteral("TextNotFoundForm"),  QStringLiteral("AboutBoxForm"),
+        QStringLiteral("SongColorsetForm"),  QStringLiteral("ImportSongsDialogForm"),
+        QStringLiteral("FontExtSettForm"),   QStringLiteral("DIBFISlideBGForm"),
+        QStringLiteral("DIBFICommonBGForm"),
+    };
+    return names;
+}
+
+QWidget *CreateFormForTranslation(int index, bool &callerFrees)
+{
+    callerFrees = false;
+    QWidget *form = nullptr;
+    switch (index) {
+    case 0:
+        return MainForm;
+    case 1:
+        form = new TSettingsForm;
+        break;
+    case 2:
+        form = new TSlideConstructorForm;
+        break;
+    case 3:
+        form = named(new TLocalizeTranslateForm, LocalizeTranslateFormName);
+        break;
+    case 4:
+        form = named(SongEditNameFormStandIn(), QStringLiteral("SongEditNameForm"));
+        break;
+    case 5:
+        form = named(SongEditChunkFormStandIn(), QStringLiteral("SongEditChunkForm"));
+        break;
+    case 6:
+        form = new TTextNotFoundForm;
+        break;
+    case 7:
+        form = new TAboutBox;
+        break;
+    case 8:
+        form = SongColorsetFormStandIn();
+        break;
+    case 9:
+        form = ImportSongsDialogFormStandIn();
+        break;
+    case 10:
+        return FontExtSettFormStandIn();
+    case 11:
+        return SlideBGBrowserFormStandIn();
+    case 12:
+        return CommonBGBrowserFormStandIn();
+    default:
+        return nullptr;
+    }
+    callerFrees = form != nullptr;
+    return form;
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The translation editor: a modal dialog that translates the texts of one
+// window at a time (its controls, menus and caption on the objects page, its
+// message tables on a page each) into a language of the language folder.
+// It works on two language engines: the program's Localize, which holds the
+// built-in texts of every window localised so far, and one of its own, which
+// holds the language being edited; nothing reaches the running program before
+// the language file is written and the editor closes with OK.
+#include "core/ClassesListUnit.h"
+#include "core/LocalizeUnit.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class TPanel;
+class TTranslTextsFrame;
+struct TObjectRow;
+
+// The editor's own texts, registered as "TextMess": caption, page captions,
+// the questions of saving, adding and deleting languages.
+extern QStringList TranslateTextMessages;
+enum TTranslateTextMessage {
+    tmCaption = 0,         // "Локализация"
+    tmTextMessagesTab = 1, // "Сообщения"
+    tmErrorMessagesTab = 2,
+    tmSaveQuestion = 3,
+    tmSaveCaption = 4,
+    tmNewLanguageCaption = 5,
+    tmNewLanguagePrompt = 6,
+    tmNewStemPrompt = 7,
+    tmOverwriteBefore = 8,
+    tmOverwriteAfter = 9,
+    tmDeleteQuestion = 10,
+    tmDeleteCaption = 11,
+    tmCannotDeleteCurrent = 12,
+    tmWarningCaption = 13,
+};
+// The web service's errors; never translated (not registered).
+extern QStringList TranslateWebErrors;
+enum TTranslateWebError {
+    weAccess = 0,   // "Ошибка доступа к интернет", also the caption of every web error
+    weBadReply = 1, // "Не правильный ответ от сервера переводов"
+};
+
+// The name the editor's texts are kept under in the language files.
+inline const QString LocalizeTranslateFormName = QStringLiteral("LocalizeTranslateForm");
+
+class TLocalizeTranslateForm : public QDialog
+{
+    Q_OBJECT
+public:
+    // The controls, its own language engine, its texts recorded and
+    // localised, the current language loaded for editing, the web service's
+    // URL templates and key read from the settings.
+    explicit TLocalizeTranslateForm(QWidget *parent = nullptr);
+    ~TLocalizeTranslateForm() override;
+
+    // --- controls ------------------------------------------------------------------
+    QToolBar *ToolBar1 = nullptr;
+    QAction *TBSave = nullptr;
+    QComboBox *CBLangList = nullptr;
+    QAction *TBAddLocal = nullptr;
+    QAction *TBDelLocal = nullptr;
+    QComboBox *CBFormsSelect = nullptr;
+    QAction *TBClearAll = nullptr;
+    QAction *TBCopyAll = nullptr;
+    QAction *TBWebTranslateAll = nullptr;
+    QAction *TBWebTranslateStop = nullptr;
+    QTabWidget *PageControl = nullptr;
+    QWidget *TSObjs = nullptr;
+    QTreeWidget *LVObjects = nullptr;
+    TPanel *Panel1 = nullptr; // the search strip
+    QLineEdit *ENavObj = nullptr, *ENavType = nullptr, *ENavOrigCaption = nullptr, *ENavOrigHint = nullptr,
+              *ENavNewCaption = nullptr, *ENavNewHint = nullptr;
+    // PngSpeedButton1 to PngSpeedButton12, at index 0 to 11.
+    QList<QToolButton *> PngSpeedButtons;
+    QLabel *Label1 = nullptr; // "Объект:"
+    QLabel *LObjName = nullptr;
+    QLabel *Label2 = nullptr; // "Тип:"
+    QLabel *LObjType = nullptr;
+    QGroupBox *GroupBox1 = nullptr; // "&Оригинальные тексты:"
+    QLabel *Label3 = nullptr, *Label4 = nullptr;
+    QLineEdit *EObjCaption = nullptr;
+    QLineEdit *EObjHint = nullptr;
+    QGroupBox *GroupBox2 = nullptr; // "&Перевод текстов:"
+    TPanel *PObjCaptionTransl = nullptr;
+    TPanel *PObjHintTransl = nullptr;
+    QLabel *Label5 = nullptr; // "&Заголовок:"
+    QLabel *Label6 = nullptr; // "&Хинт:"
+    QLineEdit *EObjCaptionTransl = nullptr;
+    QLineEdit *EObjHintTransl = nullptr;
+    QToolButton *PngSBClearObjText = nullptr;
+    QToolButton *PngSBCopyObjText = nullptr;
+    QToolButton *PngSBWebTranslate = nullptr;
+    QAction *ActionEsc = nullptr;
+    QAction *ActionSave = nullptr;
+
+    // --- state -------------------------------------------------------------------
+    // The window whose texts are edited; not owned unless it is also the
+    // temporary window.
+    QWidget *TranslatedForm() const { return m_translatedForm; }
+    void SetTranslatedForm(QWidget *form) { m_translatedForm = form; }
+    // A window made only to be translated (owned); freed on the next choice.
+    QWidget *TemporaryForm() const { return m_temporaryForm; }
+    // The language being edited.
+    TLocalize &EditedLanguage() { return *m_editedLanguage; }
+    // The translated window's built-in texts in Localize, and its section of
+    // the edited language; null until a language change has set them.
+    TValueList *Originals() const { return m_originals; }
+    TValueList *Translations() const { return m_translations; }
+    const TClassesList<TTranslTextsFrame> &Pages() const { return m_pages; }
+    // A language file was written, created or deleted while the editor is open.
+    bool FilesChanged() const { return m_filesChanged; }
+    const QStringList &UrlTemplates() const { return m_urlTemplates; }
+    const QString &WebTranslateKey() const { return m_webTranslateKey; }
+
+    // --- operations ----------------------------------------------------------------
+    void SetModified();
+    void ClearModified();
+    bool IsModified() const { return m_modified; }
+    // Whether the caller may go on (a language change, a close): until the
+    // rows can be edited nothing is ever modified, so it always may.
+    bool AskSave(bool ask);
+    // The pages of the translated window's message tables made again, and its
+    // rows listed in the selected language.
+    void BuildPages();
+    // The languages of the edited engine's list; the edited one selected.
+    void FillLanguageList();
+    void FocusObjectList();
+    // The window's own row, and the rows of a container's controls (and of
+    // the menus and file dialogs of a form or frame), appended to LVObjects.
+    void AddFormRow(QWidget *form, TValueList *section);
+    void AddControlRows(QWidget *container, TValueList *section, const QStringList *skip, const QString &prefix);
+    // The rows of one message table into a page's list.
+    void AddMessageRows(QWidget *form, TValueList *section, const QString &sectionName, const QStringList *table,
+                        QTreeWidget *list);
+    // Selects a row of LVObjects (none for an index out of range) and shows it.
+    void SelectObjectRow(int index);
+
+    // --- handlers --------------------------------------------------------------------
+    void FormShow();
+    bool FormCloseQuery();
+    // The result of a close: OK once a file changed, else `result`.
+    int FormClose(int result);
+    void CBLangListChange();
+    void CBLangListCloseUp();
+    void CBFormsSelectChange();
+    void ActionEscExecute();
+    void ActionSaveExecute();
+    void TBSaveClick();
+
+public slots:
+    // Every close goes through FormCloseQuery and FormClose; Escape and the
+    // close button answer Cancel (2) unless a file changed.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    QWidget *createObjectsPage();
+    void freeTemporaryForm();
+    void appendObjectRows(const QList<TObjectRow> &rows);
+    // LVObjects ordered by key, letter case ignored.
+    void sortObjectRows();
+
+    bool m_modified = false;
+    std::unique_ptr<TLocalize> m_editedLanguage;
+    QWidget *m_translatedForm = nullptr;
+    QWidget *m_temporaryForm = nullptr;
+    QWidget *m_messageForm = nullptr;
+    TValueList *m_originals = nullptr;
+    TValueList *m_translations = nullptr;
+    TClassesList<TTranslTextsFrame> m_pages;
+    bool m_filesChanged = false;
+    QStringList m_urlTemplates;
+    QString m_webTranslateKey;
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+// The open editor; null while none is open.
+extern TLocalizeTranslateForm *LocalizeTranslateForm;
+
+// Opens the editor modally on the window. True when it closed with OK; the
+// program's engine has then read the language folder again and reloaded its
+// language, and currentChanged tells whether the edited language is that one.
+bool OpenTranslateEditor(QWidget *form, bool &currentChanged);
+// Makes OpenTranslateEditor the editor that Ctrl+F12 and the main menu reach
+// (core/TranslateHookUnit.h); at start-up.
+void InstallTranslateEditor();
+
+// The settings every list of the editor shares: read-only, whole rows,
+// grid lines, header clicks ignored; the columns with their widths.
+void SetUpTranslateList(QTreeWidget *list, const QStringList &columns, const QList<int> &widths);

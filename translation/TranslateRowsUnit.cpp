@@ -1,0 +1,183 @@
+#include "translation/TranslateRowsUnit.h"
+
+#include "core/ControlsUnit.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+
+namespace {
+
+const QString ItemSuffix = QStringLiteral("->Item");
+const QString ColumnSuffix = QStringLiteral("->Column");
+
+QString typeOf(TControlClass cls)
+{
+    return ControlClassName(cls).mid(1);
+}
+
+} // namespace
+
+QString ObjectTypeName(const QObject *object)
+{
+    return object ? QString::fromLatin1(object->metaObject()->className()).mid(1) : QString();
+}
+
+TObjectRowsWalker::TObjectRowsWalker(const TDelimitedText &parser, const TValueList *originals,
+                                     const TValueList *translations, const QStringList *skip, TObjectRows &rows)
+    : m_parser(parser), m_originals(originals), m_translations(translations), m_skip(skip), m_rows(rows)
+{
+}
+
+void TObjectRowsWalker::AddFormRow(QWidget *form)
+{
+    if (form && !form->windowTitle().isEmpty())
+        addRow(form->objectName(), ObjectTypeName(form), CaptionColumns);
+}
+
+void TObjectRowsWalker::AddControlRows(QWidget *container, const QString &prefix)
+{
+    Walk(container, prefix);
+}
+
+void TObjectRowsWalker::AddMenuRows(QAction *item, const QString &prefix)
+{
+    if (!item || item->isSeparator())
+        return;
+    // Menu hints are recorded and applied like any other, so they are shown
+    // and kept when the row is written back.
+    if (!item->objectName().isEmpty())
+        addRow(prefix + item->objectName(), QStringLiteral("MenuItem"), AllColumns);
+    if (QMenu *menu = item->menu())
+        for (QAction *sub : menu->actions())
+            AddMenuRows(sub, prefix);
+}
+
+bool TObjectRowsWalker::Skip(const QString &key)
+{
+    return TLocalize::IsExcludedName(key, m_skip);
+}
+
+void TObjectRowsWalker::Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *)
+{
+    const QString name = control->objectName();
+    const QString key = prefix + name;
+    const QString type = typeOf(cls);
+    switch (cls) {
+    case TControlClass::Frame:
+    case TControlClass::AdvTrackBar:
+        if (!ControlHint(control).isEmpty())
+            addRow(key, type, HintColumns);
+        break;
+    case TControlClass::Panel:
+        // A border-marker panel is listed although the engine leaves it
+        // alone: its marker counts as its hint.
+        if (HasCtl3DHint(control))
+            addRow(key, type, AllColumns);
+        else
+            addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
+        break;
+    case TControlClass::RadioGroup: {
+        addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
+        const auto *group = static_cast<TRadioGroup *>(control);
+        for (int k = 0; k < group->ItemCount(); ++k)
+            addRow(key + ItemSuffix + QString::number(k), type + QStringLiteral("Item"), AllColumns);
+        break;
+    }
+    case TControlClass::GroupBox:
+    case TControlClass::Button:
+    case TControlClass::SpeedButton:
+    case TControlClass::CheckBox:
+    case TControlClass::Label3D:
+    case TControlClass::Label:
+        addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
+        break;
+    case TControlClass::ListView: {
+        const QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
+        for (int k = 0; k < header->columnCount(); ++k)
+            if (!header->text(k).isEmpty())
+                addRow(key + ColumnSuffix + QString::number(k), QStringLiteral("ListColumn"), CaptionColumns);
+        break;
+    }
+    case TControlClass::ToolBar:
+        for (QAction *button : ToolBarButtons(static_cast<QToolBar *>(control)))
+            addIfTranslatable(prefix + button->objectName(), typeOf(TControlClass::ToolButton),
+                              button->objectName(), button->text(), ActionHint(button));
+        break;
+    case TControlClass::JvComboBox:
+        if (static_cast<QComboBox *>(control)->count() > 0)
+            addRow(key, type, ItemListColumns);
+        break;
+    case TControlClass::ComboBox:
+    case TControlClass::Edit: {
+        const QString text = ControlCaption(control);
+        if ((!name.isEmpty() && !text.isEmpty() && text != name) ||
+            (!ControlHint(control).isEmpty() && ShowsHint(control)))
+            addRow(key, type, AllColumns);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TObjectRowsWalker::Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *)
+{
+    // Notebook pages have no rows; their controls do.
+    if (cls != TControlClass::PageControl)
+        return;
+    auto *tabs = static_cast<QTabWidget *>(pages);
+    addIfTranslatable(key, QStringLiteral("TabSheet"), tabs->widget(index)->objectName(), tabs->tabText(index),
+                      tabs->tabToolTip(index));
+}
+
+void TObjectRowsWalker::Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *)
+{
+    if (cls == TComponentClass::OpenDialog) {
+        const auto *dialog = static_cast<QFileDialog *>(component);
+        const QString name = dialog->objectName();
+        const QString title = dialog->windowTitle();
+        if (!name.isEmpty() && !title.isEmpty() && title != name)
+            addRow(prefix + name,
+                   dialog->acceptMode() == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog")
+                                                                   : QStringLiteral("OpenDialog"),
+                   AllColumns);
+        return;
+    }
+    for (QAction *item : MenuItems(component))
+        AddMenuRows(item, prefix);
+}
+
+void TObjectRowsWalker::addIfTranslatable(const QString &key, const QString &type, const QString &name,
+                                          const QString &caption, const QString &hint)
+{
+    if ((!name.isEmpty() && !caption.isEmpty() && caption != name) || !hint.isEmpty())
+        addRow(key, type, AllColumns);
+}
+
+void TObjectRowsWalker::addRow(const QString &key, const QString &type, TColumns columns)
+{
+    TObjectRow row{key, type, {}, {}, {}, {}};
+    const QString original = m_originals ? m_originals->Value(key) : QString();
+    const QString translation = m_translations ? m_translations->Value(key) : QString();
+    if (columns == ItemListColumns) {
+        row.Caption = original;
+        row.NewCaption = translation;
+    } else {
+        const QStringList originalTexts = m_parser.Split(original);
+        const QStringList translatedTexts = m_parser.Split(translation);
+        if (columns != HintColumns) {
+            row.Caption = originalTexts.value(0);
+            row.NewCaption = translatedTexts.value(0);
+        }
+        if (columns != CaptionColumns) {
+            row.Hint = originalTexts.value(1);
+            row.NewHint = translatedTexts.value(1);
+        }
+    }
+    m_rows.append(row);
+}
