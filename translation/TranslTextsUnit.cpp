@@ -62,6 +62,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     auto *number = new QHBoxLayout;
     LTextName = Named(new QLabel(QStringLiteral("Не выбран"), this), "LTextName");
     Label7 = Named(new QLabel(QStringLiteral("&№ текста:"), this), "Label7");
+    Label7->setBuddy(LVTexts);
     PngSBClearText = newButton(this, "PngSBClearText", QStyle::SP_DialogResetButton,
                                QStringLiteral("Очистить перевод текста"));
     PngSBCopyText = newButton(this, "PngSBCopyText", QStyle::SP_FileDialogDetailedView,

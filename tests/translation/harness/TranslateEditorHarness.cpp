@@ -83,13 +83,14 @@ void checkEditor(TLocalizeTranslateForm &editor, const QString &folder)
                              static_cast<QWidget *>(editor.GroupBox2), static_cast<QWidget *>(editor.CBFormsSelect)})
         check(shownInside(control, &editor), qPrintable(control->objectName() + QStringLiteral(" lies inside the window")));
     // The row with a translation, in view.
+    int translated = -1;
     for (int i = 0; i < editor.LVObjects->topLevelItemCount(); ++i)
-        if (editor.LVObjects->topLevelItem(i)->text(0) == QStringLiteral("TSBible")) {
-            check(editor.LVObjects->topLevelItem(i)->text(4) == QStringLiteral("Bible") &&
-                      editor.LVObjects->topLevelItem(i)->text(5) == QStringLiteral("Bible texts"),
-                  "the translated row shows its caption and hint");
-            editor.SelectObjectRow(i);
-        }
+        if (editor.LVObjects->topLevelItem(i)->text(0) == QStringLiteral("TSBible"))
+            translated = i;
+    check(translated >= 0 && editor.LVObjects->topLevelItem(translated)->text(4) == QStringLiteral("Bible") &&
+              editor.LVObjects->topLevelItem(translated)->text(5) == QStringLiteral("Bible texts"),
+          "the translated row shows its caption and hint");
+    editor.SelectObjectRow(translated);
     shoot(editor, folder, QStringLiteral("objects"));
     editor.PageControl->setCurrentIndex(1);
     const QTreeWidget *texts = editor.Pages().Count() > 0 ? editor.Pages()[0]->LVTexts : nullptr;
@@ -100,12 +101,25 @@ void checkEditor(TLocalizeTranslateForm &editor, const QString &folder)
 
 int run(const QString &folder)
 {
+    // The program's language engine, on the data folder, running on English
+    // before the main window records its texts.
+    std::unique_ptr<TLocalize> engine;
+    struct TEngineGuard
+    {
+        ~TEngineGuard() { Localize = nullptr; }
+    } engineGuard;
     THarnessProgram program;
-    if (const int rc = program.Start(folder, writeScene); rc != 0)
+    const int rc = program.Start(folder, [&] {
+        if (!writeScene())
+            return false;
+        engine = std::make_unique<TLocalize>();
+        Localize = engine.get();
+        Localize->LoadLanguage(QStringLiteral("en"));
+        return Localize->LanguageStem() == QStringLiteral("en");
+    });
+    if (rc != 0)
         return rc;
     InstallTranslateEditor();
-    Localize->RescanLanguages();
-    Localize->LoadLanguage(QStringLiteral("en"));
     bool seen = false;
     QTimer poll;
     poll.setInterval(20);
