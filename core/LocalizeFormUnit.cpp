@@ -16,10 +16,6 @@
 
 namespace {
 
-const QString ItemSuffix = QStringLiteral("->Item");
-const QString ColumnSuffix = QStringLiteral("->Column");
-
-
 // A translated value given to a tool button or menu item: the text and, when
 // the value has one, the hint. False when the language has no value.
 bool applyToAction(QAction *action, const QStringList &texts)
@@ -127,7 +123,7 @@ protected:
             const auto *group = static_cast<TRadioGroup *>(control);
             for (int k = 0; k < group->ItemCount(); ++k)
                 if (!group->ItemText(k).isEmpty())
-                    m_target.Add(key + ItemSuffix + QString::number(k), m_parser.Join({group->ItemText(k)}));
+                    m_target.Add(key + ItemKeySuffix + QString::number(k), m_parser.Join({group->ItemText(k)}));
             break;
         }
         case TControlClass::GroupBox:
@@ -142,7 +138,7 @@ protected:
             const QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
             for (int k = 0; k < header->columnCount(); ++k)
                 if (!header->text(k).isEmpty())
-                    m_target.Add(key + ColumnSuffix + QString::number(k), m_parser.Join({header->text(k)}));
+                    m_target.Add(key + ColumnKeySuffix + QString::number(k), m_parser.Join({header->text(k)}));
             break;
         }
         case TControlClass::ToolBar:
@@ -268,7 +264,7 @@ protected:
             applyOrReport(control, key, owner, name);
             auto *group = static_cast<TRadioGroup *>(control);
             for (int k = 0; k < group->ItemCount(); ++k) {
-                const QString item = ItemSuffix + QString::number(k);
+                const QString item = ItemKeySuffix + QString::number(k);
                 const QStringList texts = textsOf(key + item);
                 if (!texts.isEmpty())
                     group->SetItemText(k, texts[0]);
@@ -292,7 +288,7 @@ protected:
             for (int k = 0; k < header->columnCount(); ++k) {
                 if (header->text(k).isEmpty())
                     continue;
-                const QStringList texts = textsOf(key + ColumnSuffix + QString::number(k));
+                const QStringList texts = textsOf(key + ColumnKeySuffix + QString::number(k));
                 if (!texts.isEmpty())
                     header->setText(k, texts[0]);
             }

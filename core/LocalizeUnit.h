@@ -24,6 +24,10 @@ class QWidget;
 // The file name parts of language files: DataFolder + LanguageFolder + stem + LanguageFileExt.
 inline const QString LanguageFolder = QStringLiteral("language/");
 inline const QString LanguageFileExt = QStringLiteral(".lng");
+// The endings of language keys of radio items ("Group->Item2") and list
+// columns ("List->Column0"), followed by the number.
+inline const QString ItemKeySuffix = QStringLiteral("->Item");
+inline const QString ColumnKeySuffix = QStringLiteral("->Column");
 // The entry that ends every message table and every list of names to skip.
 inline const QString EndOfMessages = QStringLiteral("ENDOFMESSAGES");
 

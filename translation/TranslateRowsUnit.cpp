@@ -9,11 +9,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-
 namespace {
-
-const QString ItemSuffix = QStringLiteral("->Item");
-const QString ColumnSuffix = QStringLiteral("->Column");
 
 QString typeOf(TControlClass cls)
 {
@@ -85,7 +81,7 @@ void TObjectRowsWalker::Control(TControlClass cls, QWidget *control, const QStri
         addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
         const auto *group = static_cast<TRadioGroup *>(control);
         for (int k = 0; k < group->ItemCount(); ++k)
-            addRow(key + ItemSuffix + QString::number(k), type + QStringLiteral("Item"), AllColumns);
+            addRow(key + ItemKeySuffix + QString::number(k), type + QStringLiteral("Item"), AllColumns);
         break;
     }
     case TControlClass::GroupBox:
@@ -100,7 +96,7 @@ void TObjectRowsWalker::Control(TControlClass cls, QWidget *control, const QStri
         const QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
         for (int k = 0; k < header->columnCount(); ++k)
             if (!header->text(k).isEmpty())
-                addRow(key + ColumnSuffix + QString::number(k), QStringLiteral("ListColumn"), CaptionColumns);
+                addRow(key + ColumnKeySuffix + QString::number(k), QStringLiteral("ListColumn"), CaptionColumns);
         break;
     }
     case TControlClass::ToolBar:

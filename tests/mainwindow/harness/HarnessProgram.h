@@ -29,6 +29,19 @@
 #include <functional>
 #include <memory>
 
+// The Bible of the harnesses, "RST" in Modules/RST/ of the data folder: one
+// book, John, whose chapter 1 holds the given verse lines ("<p>1 ...").
+inline bool WriteJohnModule(const QStringList &verses)
+{
+    using namespace BibleQtSamples;
+    const QString modules = DataFolder + QStringLiteral("Modules/RST/");
+    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
+    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
+    return writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(QStringList{QStringLiteral("<h4>1")} + verses));
+}
+
 class THarnessProgram
 {
 public:

@@ -66,12 +66,8 @@ QString longVerse(int number, int words)
 bool writeScene()
 {
     const QString data = DataFolder;
-    const QString modules = data + QStringLiteral("Modules/RST/");
-    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
-    const QStringList book = {"<h4>1", "<p>" + longVerse(1, 120), "<p>2 Оно было в начале у Бога.",
-                              "<p>3 Все чрез Него начало быть"};
+    const QStringList verses = {"<p>" + longVerse(1, 120), "<p>2 Оно было в начале у Бога.",
+                                "<p>3 Все чрез Него начало быть"};
     const QStringList settings = {"[settings]", "left=0", "top=0", "width=940", "height=720",
                                   "ShowCommonBackGr=0", "[OutScreen]", "monitor=0",
                                   QStringLiteral("CustomLeft=%1").arg(LiveRect.left()),
@@ -79,8 +75,7 @@ bool writeScene()
                                   QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
                                   QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=400",
                                   "[BiblePath]", "0=\"Modules/RST/\"|1"};
-    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
-           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+    return InstallSampleTemplate() && WriteJohnModule(verses) &&
            writeBytes(data + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 

@@ -48,18 +48,13 @@ namespace {
 // window on a rectangle of its own.
 bool writeScene()
 {
-    const QString modules = DataFolder + QStringLiteral("Modules/RST/");
-    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
-    const QStringList book = {"<h4>1", "<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог.",
-                              "<p>2 Оно было в начале у Бога."};
+    const QStringList verses = {"<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог.",
+                                "<p>2 Оно было в начале у Бога."};
     const QStringList settings = {"[settings]",        "left=0",           "top=0",          "width=980",
                                   "height=760",        "ShowCommonBackGr=0", "[OutScreen]",   "monitor=0",
                                   "CustomLeft=1000",   "CustomTop=600",    "CustomWidth=560", "CustomHeight=315",
                                   "PreviewLatency=200", "[BiblePath]",     "0=\"Modules/RST/\"|1"};
-    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
-           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+    return InstallSampleTemplate() && WriteJohnModule(verses) &&
            writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 

@@ -30,18 +30,13 @@ namespace {
 
 bool writeScene()
 {
-    const QString modules = DataFolder + QStringLiteral("Modules/RST/");
-    QStringList ini = {"BibleName = Библия", "BibleShortName = RST", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
-    const QStringList book = {"<h4>1", "<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог."};
     const QStringList settings = {"[settings]", "left=0", "top=0", "width=980", "height=760",
                                   "[BiblePath]", "0=\"Modules/RST/\"|1"};
     // A language to edit, with a few of the main window's texts translated.
     const QStringList english = {"[_info_]", "lang=English", "[MainForm]", "TextMessages0=Verse",
                                  "TSBible=Bible,~Bible texts~"};
-    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
-           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+    return InstallSampleTemplate() &&
+           WriteJohnModule({"<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог."}) &&
            writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings)) &&
            writeBytes(DataFolder + QStringLiteral("language/en.lng"), textBytes(english));
 }
