@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QLineEdit>
