@@ -88,16 +88,6 @@ QAction *newToolButton(QToolBar *bar, const char *name, QStyle::StandardPixmap i
     return action;
 }
 
-QToolButton *newSpeedButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
-                            const QString &hint = QString())
-{
-    auto *button = Named(new QToolButton(parent), name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    return button;
-}
-
 QLineEdit *newEdit(QWidget *parent, const char *name, bool readOnly)
 {
     auto *edit = Named(new QLineEdit(parent), name);
@@ -105,14 +95,16 @@ QLineEdit *newEdit(QWidget *parent, const char *name, bool readOnly)
     return edit;
 }
 
-QLabel *newLabel(QWidget *parent, const char *name, const QString &caption, QWidget *buddy = nullptr)
-{
-    auto *label = Named(new QLabel(caption, parent), name);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
+
+QToolButton *NewTranslateButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
+{
+    auto *button = Named(new QToolButton(parent), name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    return button;
+}
 
 void SetUpTranslateList(QTreeWidget *list, const QStringList &columns, const QList<int> &widths)
 {
@@ -280,7 +272,7 @@ QWidget *TLocalizeTranslateForm::createObjectsPage()
         const int previous = column == 0 ? 1 : 2 * column + 2;
         for (int number : {next, previous}) {
             const QByteArray name = "PngSpeedButton" + QByteArray::number(number);
-            QToolButton *button = newSpeedButton(Panel1, name.constData(),
+            QToolButton *button = NewTranslateButton(Panel1, name.constData(),
                                                  number == next ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp);
             button->setFixedSize(18, 20);
             strip->addWidget(button);
@@ -294,22 +286,22 @@ QWidget *TLocalizeTranslateForm::createObjectsPage()
     details->setContentsMargins(0, 2, 0, 0);
     details->setHorizontalSpacing(6);
     auto *names = new QGridLayout;
-    Label1 = newLabel(page, "Label1", QStringLiteral("Объект:"));
-    LObjName = newLabel(page, "LObjName", QStringLiteral("Не выбран"));
-    Label2 = newLabel(page, "Label2", QStringLiteral("Тип:"));
-    LObjType = newLabel(page, "LObjType", QStringLiteral("Не выбран"));
+    Label1 = NewLabel("Label1", QStringLiteral("Объект:"), page);
+    LObjName = NewLabel("LObjName", QStringLiteral("Не выбран"), page);
+    Label2 = NewLabel("Label2", QStringLiteral("Тип:"), page);
+    LObjType = NewLabel("LObjType", QStringLiteral("Не выбран"), page);
     names->addWidget(Label1, 0, 0);
     names->addWidget(LObjName, 0, 1);
     names->addWidget(Label2, 1, 0);
     names->addWidget(LObjType, 1, 1);
     names->setColumnStretch(1, 1);
     auto *rowButtons = new QHBoxLayout;
-    PngSBClearObjText =
-        newSpeedButton(page, "PngSBClearObjText", QStyle::SP_DialogResetButton, QStringLiteral("Очистить перевод для объекта"));
-    PngSBCopyObjText = newSpeedButton(page, "PngSBCopyObjText", QStyle::SP_FileDialogDetailedView,
+    PngSBClearObjText = NewTranslateButton(page, "PngSBClearObjText", QStyle::SP_DialogResetButton,
+                                           QStringLiteral("Очистить перевод для объекта"));
+    PngSBCopyObjText = NewTranslateButton(page, "PngSBCopyObjText", QStyle::SP_FileDialogDetailedView,
                                       QStringLiteral("Скопировать из оригинальных текстов"));
     PngSBWebTranslate =
-        newSpeedButton(page, "PngSBWebTranslate", QStyle::SP_DriveNetIcon, QStringLiteral("Перевести в интернете"));
+        NewTranslateButton(page, "PngSBWebTranslate", QStyle::SP_DriveNetIcon, QStringLiteral("Перевести в интернете"));
     rowButtons->addStretch(1);
     rowButtons->addWidget(PngSBClearObjText);
     rowButtons->addWidget(PngSBCopyObjText);
@@ -321,8 +313,8 @@ QWidget *TLocalizeTranslateForm::createObjectsPage()
     auto *originals = new QGridLayout(GroupBox1);
     EObjCaption = newEdit(GroupBox1, "EObjCaption", true);
     EObjHint = newEdit(GroupBox1, "EObjHint", true);
-    Label3 = newLabel(GroupBox1, "Label3", QStringLiteral("Заголовок:"), EObjCaption);
-    Label4 = newLabel(GroupBox1, "Label4", QStringLiteral("Хинт:"), EObjHint);
+    Label3 = NewLabel("Label3", QStringLiteral("Заголовок:"), GroupBox1, EObjCaption);
+    Label4 = NewLabel("Label4", QStringLiteral("Хинт:"), GroupBox1, EObjHint);
     originals->addWidget(Label3, 0, 0);
     originals->addWidget(EObjCaption, 0, 1);
     originals->addWidget(Label4, 1, 0);
@@ -339,7 +331,7 @@ QWidget *TLocalizeTranslateForm::createObjectsPage()
         edit = newEdit(panel, editName, false);
         edit->setEnabled(false);
         frame->addWidget(edit);
-        label = newLabel(GroupBox2, labelName, caption, edit);
+        label = NewLabel(labelName, caption, GroupBox2, edit);
         translations->addWidget(label, row, 0);
         translations->addWidget(panel, row, 1);
     };
@@ -523,7 +515,8 @@ void TLocalizeTranslateForm::appendObjectRows(const TObjectRows &rows)
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const TObjectRow &row : rows)
-        items << new QTreeWidgetItem(QStringList{row.Key, row.Type, row.Caption, row.Hint, row.NewCaption, row.NewHint});
+        items << new QTreeWidgetItem(
+            QStringList{row.Key, row.Type, row.Caption, row.Hint, row.NewCaption, row.NewHint});
     LVObjects->addTopLevelItems(items);
 }
 
@@ -575,7 +568,8 @@ void TLocalizeTranslateForm::AddMessageRows(QWidget *form, TValueList *section, 
     list->setUpdatesEnabled(true);
     if (list->topLevelItemCount() > 0) {
         const QSignalBlocker quiet(list);
-        QTreeWidgetItem *item = list->topLevelItem(selected >= 0 && selected < list->topLevelItemCount() ? selected : 0);
+        const int row = selected >= 0 && selected < list->topLevelItemCount() ? selected : 0;
+        QTreeWidgetItem *item = list->topLevelItem(row);
         list->setCurrentItem(item);
         list->scrollToItem(item);
     }

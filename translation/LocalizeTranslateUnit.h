@@ -10,6 +10,7 @@
 #include "core/LocalizeUnit.h"
 
 #include <QDialog>
+#include <QStyle>
 #include <QStringList>
 
 #include <memory>
@@ -201,6 +202,10 @@ bool OpenTranslateEditor(QWidget *form, bool &currentChanged);
 // Makes OpenTranslateEditor the editor that Ctrl+F12 and the main menu reach
 // (core/TranslateHookUnit.h); at start-up.
 void InstallTranslateEditor();
+
+// A flat button of the editor with a standard picture.
+QToolButton *NewTranslateButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
+                                const QString &hint = QString());
 
 // The settings every list of the editor shares: read-only, whole rows,
 // grid lines, header clicks ignored; the columns with their widths.

@@ -13,19 +13,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton *newButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint = QString())
-{
-    auto *button = Named(new QToolButton(parent), name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setAutoRaise(true);
-    button->setToolTip(hint);
-    return button;
-}
-
-} // namespace
-
 TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList *table, const QString &sectionName,
                                      QWidget *parent)
     : TFrame(parent), m_editor(editor), m_table(table), m_sectionName(sectionName)
@@ -48,11 +35,11 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     strip->setSpacing(1);
     strip->addSpacing(32);
     ENavOrigText = Named(new QLineEdit(Panel4), "ENavOrigText");
-    PngSpeedButton2 = newButton(Panel4, "PngSpeedButton2", QStyle::SP_ArrowDown);
-    PngSpeedButton1 = newButton(Panel4, "PngSpeedButton1", QStyle::SP_ArrowUp);
+    PngSpeedButton2 = NewTranslateButton(Panel4, "PngSpeedButton2", QStyle::SP_ArrowDown);
+    PngSpeedButton1 = NewTranslateButton(Panel4, "PngSpeedButton1", QStyle::SP_ArrowUp);
     ENavNewText = Named(new QLineEdit(Panel4), "ENavNewText");
-    PngSpeedButton3 = newButton(Panel4, "PngSpeedButton3", QStyle::SP_ArrowDown);
-    PngSpeedButton4 = newButton(Panel4, "PngSpeedButton4", QStyle::SP_ArrowUp);
+    PngSpeedButton3 = NewTranslateButton(Panel4, "PngSpeedButton3", QStyle::SP_ArrowDown);
+    PngSpeedButton4 = NewTranslateButton(Panel4, "PngSpeedButton4", QStyle::SP_ArrowUp);
     for (QWidget *w : {static_cast<QWidget *>(ENavOrigText), static_cast<QWidget *>(PngSpeedButton2),
                        static_cast<QWidget *>(PngSpeedButton1), static_cast<QWidget *>(ENavNewText),
                        static_cast<QWidget *>(PngSpeedButton3), static_cast<QWidget *>(PngSpeedButton4)})
@@ -60,15 +47,14 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     layout->addWidget(Panel4);
 
     auto *number = new QHBoxLayout;
-    LTextName = Named(new QLabel(QStringLiteral("Не выбран"), this), "LTextName");
-    Label7 = Named(new QLabel(QStringLiteral("&№ текста:"), this), "Label7");
-    Label7->setBuddy(LVTexts);
-    PngSBClearText = newButton(this, "PngSBClearText", QStyle::SP_DialogResetButton,
+    LTextName = NewLabel("LTextName", QStringLiteral("Не выбран"), this);
+    Label7 = NewLabel("Label7", QStringLiteral("&№ текста:"), this, LVTexts);
+    PngSBClearText = NewTranslateButton(this, "PngSBClearText", QStyle::SP_DialogResetButton,
                                QStringLiteral("Очистить перевод текста"));
-    PngSBCopyText = newButton(this, "PngSBCopyText", QStyle::SP_FileDialogDetailedView,
+    PngSBCopyText = NewTranslateButton(this, "PngSBCopyText", QStyle::SP_FileDialogDetailedView,
                               QStringLiteral("Скопировать из оригинального текста"));
     PngSBWebTranslate =
-        newButton(this, "PngSBWebTranslate", QStyle::SP_DriveNetIcon, QStringLiteral("Перевести в интернете"));
+        NewTranslateButton(this, "PngSBWebTranslate", QStyle::SP_DriveNetIcon, QStringLiteral("Перевести в интернете"));
     number->addWidget(Label7);
     number->addWidget(LTextName, 1);
     number->addWidget(PngSBClearText);
@@ -92,8 +78,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     ETextTransl = Named(new QLineEdit(PTextTransl), "ETextTransl");
     ETextTransl->setEnabled(false);
     frame->addWidget(ETextTransl);
-    Label14 = Named(new QLabel(QStringLiteral("&Текст:"), GroupBox4), "Label14");
-    Label14->setBuddy(ETextTransl);
+    Label14 = NewLabel("Label14", QStringLiteral("&Текст:"), GroupBox4, ETextTransl);
     translation->addWidget(Label14);
     translation->addWidget(PTextTransl, 1);
     texts->addWidget(GroupBox4, 1);

@@ -183,7 +183,8 @@ TEST_F(TranslateRows, TranslatedColumnsComeFromTheEditedSectionAndMenuHintsAreKe
     };
     // The window's own row has no hint columns.
     EXPECT_EQ(row("RowsForm"), (TObjectRow{"RowsForm", "Dialog", "Проверка", "", "Check", ""}));
-    EXPECT_EQ(row("Frame1->Button1"), (TObjectRow{"Frame1->Button1", "Button", "Нажми", "Кнопка", "Press", "Press it"}));
+    EXPECT_EQ(row("Frame1->Button1"),
+              (TObjectRow{"Frame1->Button1", "Button", "Нажми", "Кнопка", "Press", "Press it"}));
     // A menu row shows its hint translation, so writing the row keeps it.
     EXPECT_EQ(row("N2"), (TObjectRow{"N2", "MenuItem", "Открыть", "Открыть файл", "Open", "Open a file"}));
     // The item list stays the engine's whole value.

@@ -76,7 +76,8 @@ void checkEditor(TLocalizeTranslateForm &editor, const QString &folder)
     for (QWidget *control : {static_cast<QWidget *>(editor.ToolBar1), static_cast<QWidget *>(editor.LVObjects),
                              static_cast<QWidget *>(editor.ENavNewHint), static_cast<QWidget *>(editor.GroupBox1),
                              static_cast<QWidget *>(editor.GroupBox2), static_cast<QWidget *>(editor.CBFormsSelect)})
-        check(shownInside(control, &editor), qPrintable(control->objectName() + QStringLiteral(" lies inside the window")));
+        check(shownInside(control, &editor),
+              qPrintable(control->objectName() + QStringLiteral(" lies inside the window")));
     // The row with a translation, in view.
     int translated = -1;
     for (int i = 0; i < editor.LVObjects->topLevelItemCount(); ++i)
