@@ -2,6 +2,7 @@
 
 #include "core/AboutUnit.h"
 #include "core/TextNotFoundUnit.h"
+#include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
@@ -9,14 +10,13 @@
 
 namespace {
 
-// Stand-ins for the windows not built yet: the songs dialogs, the extended
-// font settings popup and the picker browsers. Each gives no window, so the
+// Stand-ins for the windows not built yet: the songs dialogs and the picker
+// browsers. Each gives no window, so the
 // editor lists no rows for its entry.
 QWidget *SongEditNameFormStandIn() { return nullptr; }
 QWidget *SongEditChunkFormStandIn() { return nullptr; }
 QWidget *SongColorsetFormStandIn() { return nullptr; }
 QWidget *ImportSongsDialogFormStandIn() { return nullptr; }
-QWidget *FontExtSettFormStandIn() { return nullptr; }
 QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
 QWidget *CommonBGBrowserFormStandIn() { return nullptr; }
 
@@ -80,7 +80,7 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
         form = ImportSongsDialogFormStandIn();
         break;
     case 10:
-        return FontExtSettFormStandIn();
+        return FontExtSettForm;
     case 11:
         return SlideBGBrowserFormStandIn();
     case 12:

@@ -7,6 +7,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
@@ -39,12 +40,16 @@ protected:
         // A plug-in page registers its tables for the main window under its
         // frame's name.
         Localize->LocalizeMessages("MainForm", "SongsFrame->ChunksName", &PluginTable);
+        // The popup lives for the whole run, made before the main window.
+        popup = std::make_unique<TFontExtSettForm>();
         startWindow();
         previous = SetTranslateEditorHandler(OpenTranslateEditor);
     }
     void TearDown() override
     {
         SetTranslateEditorHandler(previous);
+        form.reset();
+        popup.reset();
         StartedWindow::TearDown();
     }
 
@@ -63,6 +68,7 @@ protected:
     }
 
     TranslateEditorHandler previous;
+    std::unique_ptr<TFontExtSettForm> popup;
 };
 
 TEST_F(TranslateMainWindow, OpenedOnTheMainWindowItListsItsRowsAndEveryTableAndClosesWithCancel)
@@ -107,7 +113,7 @@ TEST_F(TranslateMainWindow, OpenedOnTheMainWindowItListsItsRowsAndEveryTableAndC
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // Entries whose windows are still to come give none.
-    const QList<int> standIns = {4, 5, 8, 9, 10, 11, 12};
+    const QList<int> standIns = {4, 5, 8, 9, 11, 12};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
