@@ -62,22 +62,6 @@ void CopyMenuItem(QAction *destination, QAction *source);
 // current row stay at their places. Rows out of range: nothing.
 void ExchangeListViewItems(QTreeWidget *view, int i, int j);
 
-// Rows drawn as usual with a grid line below each, and with `columnLines`
-// one right of each cell too.
-class TGridLineDelegate : public QStyledItemDelegate
-{
-public:
-    explicit TGridLineDelegate(QObject *parent = nullptr, bool columnLines = false)
-        : QStyledItemDelegate(parent), m_columnLines(columnLines)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    bool m_columnLines;
-};
-
 // Deselects every row and leaves no current row, keeping the scroll position.
 void ClearListBoxSelection(QListWidget *list);
 
