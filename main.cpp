@@ -41,9 +41,11 @@ struct SharedObjects
         InstallAnimSchemeFactory();
         params = std::make_unique<TParams>();
         Params = params.get();
-        // Plug-in registration joins here.
         // Ctrl+F12 in the dialogs and the main menu reach the translation editor.
         InstallTranslateEditor();
+        // Plug-in registration: the list of frames, then one call per
+        // plug-in unit, each adding its frame.
+        InitPluginFrameList();
         // From here on an exception escaping an event handler or a worker is
         // reported in the crash-report dialog.
         crashReport = std::make_unique<TExceptionDialogHooks>();
@@ -54,6 +56,8 @@ struct SharedObjects
     ~SharedObjects()
     {
         crashReport.reset();
+        // Frames that a main window installed went with its pages.
+        ReleasePluginFrameList();
         params.reset();
         Params = nullptr;
         Localize = nullptr;

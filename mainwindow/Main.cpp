@@ -143,6 +143,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindViewports();
     BindStyleControls();
     BindTemplateBox();
+    BindPluginPages();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);

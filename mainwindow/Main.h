@@ -58,6 +58,7 @@ class QToolButton;
 class TBalloonHint;
 class TCoolTabSet;
 class TDoubleSlideForm;
+class TImage32;
 class TKeyDispatcher;
 class TNavListBox;
 class TOutScrControl;
@@ -185,8 +186,13 @@ public:
     bool PreviewDirty = true;
     // A template or layout change waits until the live window has changed its text.
     bool SlideUpdatePending = false;
-    // A page switch is running.
+    // A page change is running (MainPageControlChange).
     bool PageSwitching = false;
+    // The page the last page change handled; its template, style switches
+    // and layout are applied only when the page differs.
+    int LastPageIndex = 0;
+    // The last left press on a plug-in journal or plan row hit its head.
+    bool PluginHeadClick = false;
     // A journal row double-clicked is being shown: the show is not recorded again.
     bool JournalShowing = false;
     // Window transparency is available (the window system composites).
@@ -315,6 +321,7 @@ public:
     QToolBar *TBPlan = nullptr;
     QListWidget *LBPlanBible = nullptr;
     QListWidget *LBPlanText = nullptr;
+    // A plug-in page's plan and journal: the frame holds the rows.
     TVirtualListBox *LBPlanPlug = nullptr;
     QListWidget *LBHistoryBible = nullptr;
     QListWidget *LBHistoryText = nullptr;
@@ -998,10 +1005,28 @@ public:
     // installLoadFinished) the progress window shows, without cancelling.
     void BindInstallProgress();
 
-    // Pages. Gives every registered plug-in frame its page.
+    // --- plug-in pages ---------------------------------------------------------------
+    // Gives every registered plug-in frame its style, the shared services,
+    // its settings menu items, a page, a plan-dialog filter entry and its
+    // page shortcut (Ctrl+3 on). Once, after Ctrl+1 and Ctrl+2 exist.
     void CreatePluginPages();
-    // The frame of the page shown, null on the Bible and Text pages.
-    TPluginFrame *ActivePluginFrame() const;
+    // An action "ReactionOnCtrl<n>" with the key Ctrl+n and Tag n in
+    // ActionList and the key dispatcher; it shows page n - 1.
+    void AddPageShortcut(int n);
+    void PageShortcutExecute(QAction *sender);
+    // Every frame's texts again (a language change, the translation editor,
+    // the settings dialog).
+    void LocalizePluginPages();
+    // Page i + 2 takes the hint of frame i as its caption.
+    void UpdatePluginTabCaptions();
+    // The frame of the page shown, null on the Bible and Text pages. With
+    // listKind: the plug-in list `box` is (LBHistoryPlug lkJournal, LBPlanPlug
+    // lkPlan, which becomes the frame's focus source), or without a box the
+    // list of the frame's focus source; -1 for any other.
+    TPluginFrame *ActivePluginFrame(int *listKind = nullptr, const QAbstractItemView *box = nullptr) const;
+    // The filter of the plan dialogs, "name|mask" pairs: Bible, Text, then one
+    // entry per plug-in page, so that entry k (from 1) belongs to page k - 1.
+    QString PlanDialogFilter;
     // "Bible" for page 0, "Text" for page 1, the shown frame's name for any
     // other: the section of the mode's style and the journal name of the mode.
     QString ModeName(int page) const;
@@ -1011,8 +1036,23 @@ public:
     void ShowPage(int page);
     // Nothing for a frame that has no page.
     void ShowPluginPage(TPluginFrame *frame);
+    // Around every page switch: the page left drops its search and the
+    // preview freezes; then the page shown gets its mode's style, template,
+    // lists, bars, background and module tabs, and the preview thaws.
     void MainPageControlChanging();
     void MainPageControlChange();
+    // A plug-in's FOnPageRefresh: the page change again for the page shown.
+    void RefreshModePage();
+    // A show on a plug-in page recorded in the frame's journal, the journal
+    // list showing its new last row without a current row.
+    void AddToPluginJournal(TPluginFrame *frame);
+    // The plug-in journal and plan lists (both lists; the kind comes from the
+    // list): drawing, hover, press, click, double click.
+    void LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option, int index);
+    void LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos);
+    void LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos);
+    void LBHistoryPlugClick(TVirtualListBox *list);
+    void LBHistoryPlugDblClick(TVirtualListBox *list);
     // One tab per module (long names when the mode's style asks for them);
     // both selections are made with their change events, FillingModuleTabs set.
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
@@ -1277,6 +1317,24 @@ private:
     TCreateIDXThread *m_stoppingIndexThread = nullptr;
     // Frames this window has given a page (it frees them with itself).
     QList<TPluginFrame *> m_pluginPages;
+    // The handlers of the plug-in lists and of the page tabs (construction).
+    void BindPluginPages();
+    // Every page switch: a switch asked for while one runs (its event pass
+    // lets input through) runs after it.
+    void switchPage(int page);
+    bool m_switchingPage = false;
+    int m_pendingPage = -1;
+    // The page change's steps for each kind of page.
+    void showBiblePage();
+    void showTextPage();
+    void showPluginPage(TPluginFrame *frame);
+    // The four parts of the module bar shown as asked, in their order, and
+    // the bar itself.
+    void showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput);
+    // Which three of the six history and plan lists show.
+    void showJournalLists(int page);
+    // The page's slide background: the picker's row and the preview's picture.
+    void showPageBackground(int backgroundIndex, const TImage32 *picture);
 };
 
 // The main window while it exists, else null.

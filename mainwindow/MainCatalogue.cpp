@@ -1,15 +1,11 @@
 // The main window's module catalogue: its module lists built from the
 // configured module paths, the search machinery of every module with the
-// index builder's lifetime, and the pages whose module tabs the catalogue fills.
+// index builder's lifetime.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "modules/ModuleCatalogueUnit.h"
-
-#include <QSignalBlocker>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,18 +19,6 @@ qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &pa
             return i;
     }
     return -1;
-}
-
-// The page control switched by code: the page left and the page shown are
-// told once each, not through the control's change signal.
-void switchPage(TMainForm &form, int page)
-{
-    form.MainPageControlChanging();
-    {
-        const QSignalBlocker block(form.MainPageControl);
-        form.MainPageControl->setCurrentIndex(page);
-    }
-    form.MainPageControlChange();
 }
 
 } // namespace
@@ -280,85 +264,4 @@ void TMainForm::IndexDamaged(TSearchStringThread *sender)
             if (item && item->SearchThread == sender)
                 item->NeedsIndex = true;
     WakeIndexThread();
-}
-
-void TMainForm::CreatePluginPages()
-{
-    if (!PluginFrameList)
-        return;
-    for (TPluginFrame *frame : *PluginFrameList) {
-        if (!frame || m_pluginPages.contains(frame))
-            continue;
-        if (Params && !frame->FPluginName.isEmpty()) {
-            frame->FParams = Params->FindPluginParams(frame->FPluginName);
-            if (!frame->FParams)
-                frame->FParams = Params->AddPluginParams(frame->FPluginName);
-        }
-        frame->FModuleStore = CacheModule.get();
-        auto *sheet = new QWidget;
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(1, 1, 1, 1);
-        layout->addWidget(frame);
-        // The frame's hint is its page's caption.
-        MainPageControl->addTab(sheet, frame->toolTip());
-        frame->show();
-        m_pluginPages.append(frame);
-    }
-}
-
-TPluginFrame *TMainForm::ActivePluginFrame() const
-{
-    const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
-    if (page < 2 || !PluginFrameList || page - 2 >= PluginFrameList->Count())
-        return nullptr;
-    return PluginFrameList->Get(page - 2);
-}
-
-void TMainForm::ShowPage(int page)
-{
-    if (page == 0 || page == 1)
-        switchPage(*this, page);
-}
-
-void TMainForm::ShowPluginPage(TPluginFrame *frame)
-{
-    if (!frame || !PluginFrameList || !m_pluginPages.contains(frame))
-        return;
-    const qsizetype index = PluginFrameList->IndexOf(frame);
-    if (index >= 0)
-        switchPage(*this, int(index) + 2);
-}
-
-void TMainForm::MainPageControlChanging()
-{
-    // A search still running on the page being left is dropped.
-    const TPluginFrame *frame = ActivePluginFrame();
-    const TClassesList<TModuleItem> &modules = ModeModules();
-    const int index = frame ? frame->FModuleIndex : ModuleIndex;
-    if (index >= 0 && index < modules.Count() && modules[index] && modules[index]->SearchThread)
-        modules[index]->SearchThread->Cancel();
-}
-
-void TMainForm::MainPageControlChange()
-{
-    if (TPluginParams *style = modeStyle())
-        CurrentPluginParams = style;
-    const int page = MainPageControl->currentIndex();
-    // The page's style in the style controls, its switches as the page
-    // allows them, and on both surfaces.
-    if (PreviewForm && CurrentPluginParams) {
-        for (TOutScreenSurface *surface : styleSurfaces())
-            surface->FWordWrap = CurrentPluginParams->WordWrap;
-        SyncStyleControls();
-        for (TOutScreenSurface *surface : styleSurfaces())
-            surface->Style = CurrentPluginParams->SlideParams;
-    }
-    if (page == 0) {
-        FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
-    } else if (TPluginFrame *frame = ActivePluginFrame()) {
-        if (frame->FModules.isEmpty())
-            CTSBooks->Clear();
-        else
-            FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
-    }
 }

@@ -148,9 +148,7 @@ void TMainForm::AddShownToHistory()
         AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, nullptr, Params ? Params->ListFontName : ListFontName,
                      1);
     } else if (TPluginFrame *frame = ActivePluginFrame()) {
-        frame->AddCurrentToList(lkJournal);
-        LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
-        LBHistoryPlug->scrollToBottom();
+        AddToPluginJournal(frame);
     }
 }
 

@@ -45,6 +45,15 @@ QListWidget *newList(const char *name, QWidget *parent = nullptr)
     return Named(new QListWidget(parent), name);
 }
 
+// A plug-in's journal or plan: the frame holds the rows, the list only their
+// count; Tag -1 is the row hovered last (none).
+TVirtualListBox *newPluginList(const char *name, QWidget *parent)
+{
+    auto *list = Named(new TVirtualListBox(parent), name);
+    list->setProperty("Tag", -1);
+    return list;
+}
+
 QLineEdit *newEdit(const char *name, QWidget *parent = nullptr)
 {
     return Named(new QLineEdit(parent), name);
@@ -337,7 +346,7 @@ QWidget *TMainForm::createPlanHistory()
     }
     LBPlanBible = Named(new TNavListBox(PPlan), "LBPlanBible");
     LBPlanText = Named(new TNavListBox(PPlan), "LBPlanText");
-    LBPlanPlug = Named(new TVirtualListBox(PPlan), "LBPlanPlug");
+    LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
     planHeader->addWidget(buddyLabel(QStringLiteral("&План:"), LBPlanBible, PPlan));
     planHeader->addStretch(1);
     plan->addLayout(planHeader);
@@ -351,7 +360,7 @@ QWidget *TMainForm::createPlanHistory()
     auto *history = column(PHistory);
     LBHistoryBible = Named(new TNavListBox(PHistory), "LBHistoryBible");
     LBHistoryText = Named(new TNavListBox(PHistory), "LBHistoryText");
-    LBHistoryPlug = Named(new TVirtualListBox(PHistory), "LBHistoryPlug");
+    LBHistoryPlug = newPluginList("LBHistoryPlug", PHistory);
     auto *historyHeader = new QHBoxLayout;
     historyHeader->addWidget(buddyLabel(QStringLiteral("&История:"), LBHistoryBible, PHistory));
     historyHeader->addStretch(1);

@@ -194,6 +194,8 @@ void TMainForm::ApplySettings()
     if (Params)
         NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
 
+    AddPageShortcut(1);
+    AddPageShortcut(2);
     CreatePluginPages();
     BuildLanguageMenu();
 

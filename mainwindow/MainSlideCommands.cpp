@@ -372,8 +372,10 @@ void TMainForm::StepPage(int direction, int target)
             ShowPreviewText(text, direction);
         }
     } else if (frame) {
+        // The frame's previous item from its last page, its next from the page shown now.
         QString text = PreviewForm->FQuote;
-        ShowPreviewText(direction == drPrevious ? frame->PrevItemText(text) : frame->NextItemText(text), direction);
+        frame->SetPreviewText(direction == drPrevious ? frame->PrevItemText(text) : frame->NextItemText(text));
+        frame->SetPreviewPage(direction == drPrevious ? PreviewPageCount() - 1 : PreviewForm->CurrentPage());
     } else {
         // The Text page never leaves its text.
         PreviewForm->ShowPage(PreviewForm->CurrentPage());

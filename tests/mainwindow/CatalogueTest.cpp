@@ -20,6 +20,8 @@
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/modules/ModuleSamples.h"
 
+#include "tests/mainwindow/RecordingFrame.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -140,10 +142,11 @@ protected:
         ASSERT_TRUE(cache.SaveModule(&songbook)) << cache.LastError().toStdString();
     }
 
-    SongsFrame *registerSongsFrame()
+    TRecordingFrame *registerSongsFrame()
     {
         InitPluginFrameList();
-        auto *frame = new SongsFrame;
+        auto *frame = new TRecordingFrame;
+        frame->moduleKind = mkSongbook;
         PluginFrameList->Add(frame);
         return frame;
     }
@@ -223,7 +226,7 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
     paths.Add("Modules/Gamma", true);
     paths.Add("Modules/songs.lmm", true);
     paths.Add("Modules/Missing/", true);
-    SongsFrame *songs = registerSongsFrame();
+    TRecordingFrame *songs = registerSongsFrame();
 
     QList<qint64> indexTimes;
     {
@@ -506,7 +509,7 @@ TEST_F(Catalogue, ASongbookThatCannotBeReadIsLeftOut)
     bad.close();
     params->BiblePaths.Add("Modules/bad.lmm", true);
     params->BiblePaths.Add("Modules/good.lmm", true);
-    SongsFrame *songs = registerSongsFrame();
+    TRecordingFrame *songs = registerSongsFrame();
     TMainForm form;
     ScopedMessageBoxRecorder boxes;
     form.BuildModuleList();
@@ -525,7 +528,7 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     params->BiblePaths.Add("Modules/Alpha/", true);
     params->BiblePaths.Add("Modules/one.lmm", true);
     params->BiblePaths.Add("Modules/two.lmm", true);
-    SongsFrame *songs = registerSongsFrame();
+    TRecordingFrame *songs = registerSongsFrame();
     TMainForm form;
     // The pages are made while the window is created.
     form.CreatePluginPages();
@@ -556,9 +559,9 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     EXPECT_EQ(songs->selected, QList<int>{0});
     EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 0);
 
+    // Before the window's first show a page change only changes the page.
     form.ShowPage(0);
     EXPECT_EQ(form.CurrentModeName(), "Bible");
-    EXPECT_EQ(tabTexts(form.CTSBooks), QStringList{"А "});
 }
 
 TEST_F(Catalogue, OnAPluginPageTheTabsChooseTheFramesModules)
@@ -567,7 +570,7 @@ TEST_F(Catalogue, OnAPluginPageTheTabsChooseTheFramesModules)
         writeSongbook(data + "Modules/" + name + ".lmm", QString::fromLatin1(name));
         params->BiblePaths.Add(QStringLiteral("Modules/%1.lmm").arg(QLatin1String(name)), true);
     }
-    SongsFrame *songs = registerSongsFrame();
+    TRecordingFrame *songs = registerSongsFrame();
     TMainForm form;
     form.CreatePluginPages();
     form.ShowPluginPage(songs);
@@ -815,7 +818,7 @@ TEST_F(Installation, AModuleThatCannotBeReadLeavesTheCatalogue)
 TEST_F(Installation, ASongbookFileIsCopiedOrItsSongsImported)
 {
     writeSongbook(outside + "Hymns.lmm", "Слава");
-    SongsFrame *songs = registerSongsFrame();
+    TRecordingFrame *songs = registerSongsFrame();
     TMainForm form;
     startUp(form);
     {

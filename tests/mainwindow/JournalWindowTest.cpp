@@ -8,6 +8,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,31 +17,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QXmlStreamWriter>
 
 namespace {
-
-// A plug-in page keeping its journal and plan as lists of texts.
-class JournalFrame : public TPluginFrame
-{
-public:
-    JournalFrame() { FPluginName = QStringLiteral("Songs"); }
-    bool SelectModule(int) override { return true; }
-    bool SelectSecondModule(int) override { return true; }
-    bool ImportFromFile(const QString &) override { return false; }
-    void AddCurrentToList(int list) override { lists[list].append(QStringLiteral("Куплет %1").arg(lists[list].size() + 1)); }
-    void ClearList(int list) override { lists[list].clear(); }
-    int GetListCount(int list) override { return int(lists[list].size()); }
-    void WriteListItem(QXmlStreamWriter &item, int list, int index) override
-    {
-        item.writeAttribute(QStringLiteral("SongName"), CodePage::encodeAttributeText(lists[list].value(index)));
-    }
-    void ReadListItem(const QDomElement &item, int list) override
-    {
-        lists[list].append(CodePage::decodeAttributeText(item.attribute(QStringLiteral("SongName"))));
-    }
-    QStringList lists[2];
-};
 
 void doubleClickRow(QListWidget *list, int row)
 {
@@ -265,7 +243,7 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
 TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
 {
     InitPluginFrameList();
-    auto *frame = new JournalFrame;
+    auto *frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startWindow();
     // Nothing yet: an empty history holds every mode's journal.
@@ -275,7 +253,7 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     EXPECT_EQ(dataFile(HistoryFileName), empty);
 
     InitPluginFrameList();
-    frame = new JournalFrame;
+    frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startWindow();
     openPlace(0, 0, 0);
@@ -283,22 +261,22 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     addPlanRows(form->LBPlanBible, 40, "Библия");
     form->ShowPage(1);
     addPlanRows(form->LBPlanText, 2, "Текст");
-    frame->lists[lkJournal] = QStringList{"Песнь 1"};
-    frame->lists[lkPlan] = QStringList{"Песнь 2", "Песнь 3"};
+    frame->journal = QStringList{"Песнь 1"};
+    frame->plan = QStringList{"Песнь 2", "Песнь 3"};
     // One page's plan file holds only its journal.
     ASSERT_TRUE(QDir().mkpath(DataFolder + "plans"));
     form->SavePlan(DataFolder + "plans/bible.lplb", BibleJournalName);
     form.reset();
 
     InitPluginFrameList();
-    frame = new JournalFrame;
+    frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startWindow();
     EXPECT_EQ(form->LBHistoryBible->count(), 1);
     EXPECT_EQ(form->LBPlanBible->count(), 40);
     EXPECT_EQ(form->LBPlanText->count(), 2);
-    EXPECT_EQ(frame->lists[lkJournal], QStringList{"Песнь 1"});
-    EXPECT_EQ(frame->lists[lkPlan], (QStringList{"Песнь 2", "Песнь 3"}));
+    EXPECT_EQ(frame->journal, QStringList{"Песнь 1"});
+    EXPECT_EQ(frame->plan, (QStringList{"Песнь 2", "Песнь 3"}));
     EXPECT_EQ(form->LBPlanBible->currentRow(), -1);
 
     // The Bible plan file read for the Text page: nothing; for the Bible page: its rows.

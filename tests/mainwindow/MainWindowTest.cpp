@@ -19,6 +19,8 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 
+#include "tests/mainwindow/RecordingFrame.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,22 +37,6 @@ using namespace BibleQtSamples;
 
 namespace {
 
-// A plug-in page that answers the close query as it is told.
-class ClosingFrame : public TPluginFrame
-{
-public:
-    ClosingFrame() { FPluginName = QStringLiteral("Songs"); }
-    bool SelectModule(int) override { return true; }
-    bool SelectSecondModule(int) override { return true; }
-    bool ImportFromFile(const QString &) override { return false; }
-    bool CanClose() override
-    {
-        ++asked;
-        return mayClose;
-    }
-    bool mayClose = false;
-    int asked = 0;
-};
 
 // Counts the close requests a window receives.
 class CloseCounter : public QObject
@@ -345,7 +331,8 @@ TEST_F(MainWindow, ClosingHidesTheWindowAndEndsTheRunUnlessAPageRefuses)
 {
     writeBible("RST");
     InitPluginFrameList();
-    auto *frame = new ClosingFrame;
+    auto *frame = new TRecordingFrame;
+    frame->mayClose = false;
     PluginFrameList->Add(frame);
     TFirstNullForm first;
     FirstNullForm = &first;

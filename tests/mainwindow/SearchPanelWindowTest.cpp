@@ -11,6 +11,7 @@
 #include "modules/TSearhStringThreadUnit.h"
 
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/RecordingFrame.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -44,26 +45,6 @@ public:
     QStringList asked;
 };
 
-// A plug-in page that records the search calls it gets.
-class SearchingFrame : public TPluginFrame
-{
-public:
-    SearchingFrame() { FPluginName = QStringLiteral("Songs"); }
-    bool SelectModule(int) override { return true; }
-    bool SelectSecondModule(int) override { return true; }
-    bool ImportFromFile(const QString &) override { return false; }
-    void ShowSearchPanel() override { calls.append("show"), shown = true; }
-    void HideSearchPanel() override { calls.append("hide"), shown = false; }
-    bool IsSearchPanelVisible() override { return shown; }
-    void SearchStarted() override { calls.append("started"); }
-    void ClearSearchResults() override { calls.append("clear"); }
-    void SetSearchResults(const TReferenceList &results, const QStringList &words, const QString &caption) override
-    {
-        calls.append(QStringLiteral("results %1 %2 %3").arg(results.size()).arg(words.join('+'), caption));
-    }
-    QStringList calls;
-    bool shown = false;
-};
 
 } // namespace
 
@@ -343,7 +324,7 @@ TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
 TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
 {
     InitPluginFrameList();
-    auto *frame = new SearchingFrame;
+    auto *frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startIndexed();
     auto *songs = new TModuleItem;

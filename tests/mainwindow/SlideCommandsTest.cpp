@@ -21,6 +21,8 @@
 #include "tests/output/LiveTestSupport.h"
 #include "tests/output/TestFonts.h"
 
+#include "tests/mainwindow/RecordingFrame.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -60,29 +62,6 @@ public:
     QList<int> commands;
 };
 
-// A plug-in page whose items are parts of a song.
-class PartsFrame : public TPluginFrame
-{
-public:
-    PartsFrame() { FPluginName = QStringLiteral("Songs"); }
-    bool SelectModule(int) override { return true; }
-    bool SelectSecondModule(int) override { return true; }
-    bool ImportFromFile(const QString &) override { return false; }
-    void CommitSelection(bool) override { ++commits; }
-    QString &NextItemText(QString &text) override
-    {
-        ++part;
-        return text = QStringLiteral("Часть %1").arg(part);
-    }
-    QString &PrevItemText(QString &text) override
-    {
-        --part;
-        return text = longVerse(part, 160);
-    }
-    QString &GetCurrentCaption(QString &caption) override { return caption = QStringLiteral("Куплет %1").arg(part); }
-    int part = 1;
-    int commits = 0;
-};
 
 class SlideCommands : public LocalizeEngineTest
 {
@@ -392,7 +371,8 @@ TEST_F(SlideCommands, OnAPlugInPageTheFrameGivesTheNextPartAndEveryStepTakesTheW
 {
     form.reset();
     InitPluginFrameList();
-    auto *frame = new PartsFrame;
+    auto *frame = new TRecordingFrame;
+    frame->prevText = [](int part) { return longVerse(part, 160); };
     PluginFrameList->Add(frame);
     form.reset(CreateMainForm());
     form->show();

@@ -1,0 +1,548 @@
+// The plug-in pages of the main window: installing the registered frames
+// (style, services, settings menu items, page, plan-dialog filter, page
+// shortcut), switching between the Bible, Text and plug-in pages, and the two
+// lists through which a plug-in shows its journal and its plan.
+#include "mainwindow/Main.h"
+
+#include "core/ControlsUnit.h"
+#include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/Image32.h"
+#include "platform/ThreadUnit.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+enum TPage { pgBible = 0, pgText = 1 };
+
+// A press on a page tab asks for the switch, so that the page left hears of
+// it first; the wheel does not turn pages.
+class TPageTabInput : public QObject
+{
+public:
+    explicit TPageTabInput(TMainForm *form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *bar = qobject_cast<QTabBar *>(watched);
+        if (!bar)
+            return false;
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const int page = bar->tabAt(mouse->position().toPoint());
+        if (page >= 0 && page != bar->currentIndex()) {
+            if (page < 2)
+                m_form->ShowPage(page);
+            else if (PluginFrameList && page - 2 < PluginFrameList->Count())
+                m_form->ShowPluginPage(PluginFrameList->Get(page - 2));
+        }
+        return true;
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+// The background a frame gives: the one empty picture it starts with (1 x 1)
+// counts as none.
+const TImage32 *framePicture(const std::shared_ptr<TImage32> &picture)
+{
+    return picture && (picture->Width() > 1 || picture->Height() > 1) ? picture.get() : nullptr;
+}
+
+int listKindOf(const TMainForm &form, const TVirtualListBox *list)
+{
+    return list == form.LBPlanPlug ? lkPlan : lkJournal;
+}
+
+} // namespace
+
+void TMainForm::BindPluginPages()
+{
+    PlanDialogFilter = PlanDialogBaseFilter;
+    QTabBar *tabs = MainPageControl->tabBar();
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->installEventFilter(new TPageTabInput(this));
+    for (TVirtualListBox *list : {LBHistoryPlug, LBPlanPlug}) {
+        list->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+            LBHistoryPlugDrawItem(list, painter, option, row);
+        };
+        list->OnMouseMove = [this, list](const QPoint &pos) { LBHistoryPlugMouseMove(list, pos); };
+        list->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+            LBHistoryPlugMouseDown(list, button, pos);
+        };
+        list->OnClick = [this, list] { LBHistoryPlugClick(list); };
+        list->OnDblClick = [this, list] { LBHistoryPlugDblClick(list); };
+    }
+}
+
+// ===========================================================================
+// Installation
+
+void TMainForm::CreatePluginPages()
+{
+    if (!PluginFrameList)
+        return;
+    auto *settingsMenu = MainMenu->findChild<QMenu *>(QStringLiteral("N13"));
+    for (qsizetype i = 0; i < PluginFrameList->Count(); ++i) {
+        TPluginFrame *frame = PluginFrameList->Get(i);
+        if (!frame || m_pluginPages.contains(frame))
+            continue;
+        if (Params && !frame->FPluginName.isEmpty()) {
+            frame->FParams = Params->FindPluginParams(frame->FPluginName);
+            if (!frame->FParams)
+                frame->FParams = Params->AddPluginParams(frame->FPluginName);
+        }
+        frame->FSearchWords = &SearchWords;
+        frame->FModuleStore = CacheModule.get();
+        frame->FOnPageRefresh = [this] { RefreshModePage(); };
+
+        // The frame's settings commands, under an item of its own.
+        if (settingsMenu && !frame->PMMainMenuSett->actions().isEmpty()) {
+            if (!settingsMenu->findChild<QAction *>(QStringLiteral("N13Plugins")))
+                settingsMenu->addSeparator()->setObjectName(QStringLiteral("N13Plugins"));
+            auto *items = new QMenu(frame->toolTip(), settingsMenu);
+            QAction *item = settingsMenu->addMenu(items);
+            item->setObjectName(QStringLiteral("MenuItemSett") + QString::number(i));
+            items->setObjectName(item->objectName());
+            if (!frame->PngILMainMenuSett.isEmpty())
+                item->setIcon(frame->PngILMainMenuSett.first());
+            for (QAction *source : frame->PMMainMenuSett->actions()) {
+                auto *copy = new QAction(items);
+                CopyMenuItem(copy, source);
+                items->addAction(copy);
+            }
+        }
+
+        auto *sheet = new QWidget(this);
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(frame);
+        const int page = MainPageControl->addTab(sheet, QString());
+        frame->Localize(false);
+        frame->show();
+        // The frame's hint is its page's caption.
+        MainPageControl->setTabText(page, frame->toolTip());
+        if (!frame->PngILMainMenuSett.isEmpty())
+            MainPageControl->setTabIcon(page, frame->PngILMainMenuSett.first());
+
+        QString name, mask;
+        PlanDialogFilter = AppendPlanFilter(PlanDialogFilter, frame->GetPluginName(name), frame->GetPlanFileMask(mask));
+        AddPageShortcut(int(i) + 3);
+        m_pluginPages.append(frame);
+    }
+}
+
+void TMainForm::AddPageShortcut(int n)
+{
+    const QString name = QStringLiteral("ReactionOnCtrl") + QString::number(n);
+    if (FindAction(name))
+        return;
+    auto *action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence::fromString(QStringLiteral("Ctrl+") + QString::number(n)));
+    action->setProperty("Tag", n);
+    connect(action, &QAction::triggered, this, [this, action] { PageShortcutExecute(action); });
+    ActionList.append(action);
+    if (KeyDispatcher)
+        KeyDispatcher->AddAction(action);
+}
+
+void TMainForm::PageShortcutExecute(QAction *sender)
+{
+    const int page = sender ? sender->property("Tag").toInt() - 1 : -1;
+    if (page < 0 || page >= MainPageControl->count() || page == MainPageControl->currentIndex())
+        return;
+    switchPage(page);
+}
+
+void TMainForm::LocalizePluginPages()
+{
+    if (!PluginFrameList)
+        return;
+    for (TPluginFrame *frame : *PluginFrameList)
+        if (frame)
+            frame->Localize(true);
+}
+
+void TMainForm::UpdatePluginTabCaptions()
+{
+    if (!PluginFrameList)
+        return;
+    for (qsizetype i = 0; i < PluginFrameList->Count() && i + 2 < MainPageControl->count(); ++i)
+        if (const TPluginFrame *frame = PluginFrameList->Get(i))
+            MainPageControl->setTabText(int(i) + 2, frame->toolTip());
+}
+
+TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemView *box) const
+{
+    const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
+    if (page < 2 || !PluginFrameList || page - 2 >= PluginFrameList->Count())
+        return nullptr;
+    TPluginFrame *frame = PluginFrameList->Get(page - 2);
+    if (!frame || !listKind)
+        return frame;
+    if (!box) {
+        *listKind = FocusSourceListKind(frame->FFocusSource);
+    } else if (box == LBHistoryPlug) {
+        *listKind = lkJournal;
+        frame->FFocusSource = pfsJournal;
+    } else if (box == LBPlanPlug) {
+        *listKind = lkPlan;
+        frame->FFocusSource = pfsPlan;
+    }
+    return frame;
+}
+
+// ===========================================================================
+// Switching pages
+
+void TMainForm::ShowPage(int page)
+{
+    if (page == pgBible || page == pgText)
+        switchPage(page);
+}
+
+void TMainForm::ShowPluginPage(TPluginFrame *frame)
+{
+    if (!frame || !PluginFrameList || !m_pluginPages.contains(frame))
+        return;
+    const qsizetype index = PluginFrameList->IndexOf(frame);
+    if (index >= 0)
+        switchPage(int(index) + 2);
+}
+
+void TMainForm::switchPage(int page)
+{
+    // The page left lets pending input through before the switch; a switch
+    // that input asks for waits for this one.
+    if (m_switchingPage) {
+        m_pendingPage = page;
+        return;
+    }
+    const TReentryGuard guard(m_switchingPage);
+    for (int next = page; next >= 0;) {
+        m_pendingPage = -1;
+        if (next < MainPageControl->count()) {
+            MainPageControlChanging();
+            {
+                const QSignalBlocker block(MainPageControl);
+                MainPageControl->setCurrentIndex(next);
+            }
+            MainPageControlChange();
+        }
+        next = m_pendingPage;
+    }
+}
+
+void TMainForm::MainPageControlChanging()
+{
+    // The search of the page being left is dropped with its results.
+    TPluginFrame *frame = ActivePluginFrame();
+    const TClassesList<TModuleItem> &modules = frame ? frame->FModules : BibleModules;
+    const int index = CurrentPluginParams ? CurrentPluginParams->defmoduletabindex : -1;
+    if (index >= 0 && index < modules.Count() && modules[index]) {
+        if (modules[index]->SearchThread)
+            modules[index]->SearchThread->Cancel();
+        if (frame)
+            frame->ClearSearchResults();
+        else
+            ClearSearchResults();
+    }
+    // The rebuild of the page change goes on under the picture frozen now.
+    if (PreviewForm) {
+        ProcessMessages();
+        if (PreviewForm)
+            PreviewForm->TakeSnapShot();
+    }
+}
+
+void TMainForm::MainPageControlChange()
+{
+    PageSwitching = true;
+    const auto end = qScopeGuard([this] {
+        PageSwitching = false;
+        if (PreviewForm)
+            PreviewForm->HideSnapShot();
+    });
+    // Before the first show there is nothing to show a page in.
+    if (!PreviewForm)
+        return;
+    try {
+        const int page = MainPageControl->currentIndex();
+        if (TPluginParams *style = modeStyle())
+            CurrentPluginParams = style;
+        TPluginFrame *frame = ActivePluginFrame();
+        const TPluginParams *style = CurrentPluginParams;
+
+        const bool wordWrap = style && style->WordWrap;
+        PreviewForm->FWordWrap = wordWrap;
+        if (SlideForm)
+            SlideForm->FWordWrap = wordWrap;
+        HideSearchResults();
+
+        // Another page: its template, switches and layout variant.
+        if (page != LastPageIndex) {
+            LastPageIndex = page;
+            SlideBgAppliedIndex = -1;
+            SyncStyleControls();
+            const int second = frame ? frame->FSecondModuleIndex : page == pgBible ? SecondModuleIndex : -1;
+            SetPreviewVariant(ParallelVariant(second));
+            TAnimScheme *scheme = style ? style->Scheme.get() : nullptr;
+            if (scheme)
+                PreviewForm->CopyObjectsTo(PreviewForm, nullptr, scheme);
+            if (SlideForm && SlideForm->FPhase != 0) {
+                SlideUpdatePending = true;
+            } else if (SlideForm) {
+                // The live window keeps showing what it shows.
+                SlideForm->TakeSnapShot();
+                if (SlideForm->ParamsVariant() != PreviewForm->ParamsVariant())
+                    SlideForm->SetParamsVariant(PreviewForm->ParamsVariant());
+                if (scheme)
+                    PreviewForm->CopyObjectsTo(SlideForm, nullptr, scheme);
+                if (SlideForm->TextLevel > 0) {
+                    SlideForm->PlaceObjectsAtRest();
+                } else {
+                    SlideForm->HideObjects();
+                    SlideForm->HideSnapShot();
+                }
+                SlideUpdatePending = false;
+            }
+        }
+
+        if (style) {
+            PreviewForm->Style = style->SlideParams;
+            if (SlideForm)
+                SlideForm->Style = style->SlideParams;
+        }
+
+        if (page == pgBible)
+            showBiblePage();
+        else if (page == pgText)
+            showTextPage();
+        else if (frame)
+            showPluginPage(frame);
+
+        if (style) {
+            const TSlideParams &colors = style->SlideParams;
+            PreviewForm->ApplyQuoteColors(&PreviewForm->Style);
+            PreviewForm->SetReferColors(colors.refercolor, colors.outlinecolor, colors.shadowcolor);
+        }
+        PreviewForm->PlaceObjectsAtRest();
+    } catch (const std::exception &) {
+        // The page stays as far as it got; the flag and the frozen picture
+        // are released all the same.
+    }
+}
+
+void TMainForm::RefreshModePage()
+{
+    MainPageControlChange();
+}
+
+void TMainForm::showJournalLists(int page)
+{
+    const bool bible = page == pgBible, text = page == pgText, plugin = page > pgText;
+    LBHistoryBible->setVisible(bible);
+    LBPlanBible->setVisible(bible);
+    LBHistoryText->setVisible(text);
+    LBPlanText->setVisible(text);
+    LBHistoryPlug->setVisible(plugin);
+    LBPlanPlug->setVisible(plugin);
+}
+
+void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput)
+{
+    // The layout keeps the order tabs, splitter, search box, quick input.
+    Panel_MudulesSearch->hide();
+    PanelModulesSel->setVisible(tabs);
+    SplitterTransSearch->setVisible(splitter);
+    PanelSearch->setVisible(search);
+    PFastInput->setVisible(fastInput);
+    Panel_MudulesSearch->setVisible(bar);
+}
+
+void TMainForm::showPageBackground(int backgroundIndex, const TImage32 *picture)
+{
+    if (backgroundIndex >= 0 && backgroundIndex < LBBackGrFiles->count())
+        SelectRowSilently(LBBackGrFiles, backgroundIndex);
+    LBBackGrFiles->viewport()->update();
+    if (picture) {
+        DIBImageListMain.Assign(miPreviewBackground, *picture);
+    } else if (const std::shared_ptr<TImage32> current = DIBImageListMain.Item(miPreviewBackground)) {
+        TImage32 black(current->Width(), current->Height());
+        black.Fill(0xFF000000);
+        DIBImageListMain.Assign(miPreviewBackground, black);
+    }
+}
+
+void TMainForm::showBiblePage()
+{
+    SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (EVersFastInput->text().isEmpty() && !PanelSearchRes->isHidden())
+        SearchWords = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    showJournalLists(pgBible);
+    showModuleBar(true, true, true, true, true);
+    RefreshFromQuoteSource(true);
+    // The verse selection as the verse click shows it (joined verses too).
+    ShowVerseSelection(LBVerse->currentRow(), int(selectedVerseRows().size()), false);
+    if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
+        enter->setEnabled(true);
+    PreviewForm->show();
+    const TPluginParams *bible = bibleStyle();
+    showPageBackground(bible ? bible->BackgrPictureIndex : -1, DIBImageListMain.Item(miBibleBackground).get());
+    FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
+}
+
+void TMainForm::showTextPage()
+{
+    showJournalLists(pgText);
+    Panel_MudulesSearch->hide();
+    if (const TPluginParams *text = CurrentPluginParams) {
+        PreviewForm->SetQuoteFontName(text->SlideParams.FontParam.QuoteFontName);
+        PreviewForm->SetReferFontName(text->SlideParams.FontParam.ReferFontName);
+    }
+    PreviewForm->SetQuoteCharset(1);
+    PreviewForm->ShowQuote(JoinLinesWithBars(MText->toPlainText().split(QLatin1Char('\n'))), 0);
+    PreviewForm->FReferCommon = ETextHeader->text() + QLatin1Char(' ');
+    FitReferenceLines();
+    if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
+        enter->setEnabled(false);
+    PreviewForm->show();
+    const TPluginParams *text = Params ? Params->FindPluginParams(TextModeName) : nullptr;
+    showPageBackground(text ? text->BackgrPictureIndex : -1, DIBImageListMain.Item(miTextBackground).get());
+}
+
+void TMainForm::showPluginPage(TPluginFrame *frame)
+{
+    LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+    LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+    LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
+    showJournalLists(MainPageControl->currentIndex());
+    showPageBackground(frame->FBackgroundIndex, framePicture(frame->GetBackground()));
+    frame->PageActivated();
+    const TPageBars bars = PluginPageBars(frame->FPageFlags);
+    showModuleBar(bars.Bar, bars.Tabs, bars.Splitter, bars.Search, bars.FastInput);
+    if (!frame->FModules.isEmpty())
+        FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
+    else
+        CTSBooks->Clear();
+}
+
+// ===========================================================================
+// The journal and plan lists of a plug-in page
+
+void TMainForm::AddToPluginJournal(TPluginFrame *frame)
+{
+    frame->AddCurrentToList(lkJournal);
+    LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+    LBHistoryPlug->scrollToBottom();
+    LBHistoryPlug->SelectRow(-1);
+}
+
+void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,
+                                      int index)
+{
+    TPluginFrame *frame = ActivePluginFrame();
+    if (!frame)
+        return;
+    DrawPluginListRow(painter, option.rect, *frame, listKindOf(*this, list), index,
+                      option.state & QStyle::State_Selected, list->hasFocus(), list->palette(),
+                      Params ? Params->ListFontName : ListFontName);
+}
+
+void TMainForm::LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos)
+{
+    WheelControl = list;
+    WheelStep = 3;
+    const int row = list->ItemAtPos(pos);
+    TPluginFrame *frame = ActivePluginFrame();
+    if (!frame || row < 0) {
+        list->setProperty("Tag", -1);
+        list->viewport()->unsetCursor();
+        QToolTip::hideText();
+        return;
+    }
+    const int kind = listKindOf(*this, list);
+    if (row != list->property("Tag").toInt()) {
+        QString hint;
+        frame->GetItemHint(kind, row, hint);
+        list->setToolTip(hint);
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(list->viewport()->mapToGlobal(pos), hint, list);
+        list->setProperty("Tag", row);
+    }
+    if (OverItemHead(pos.x(), frame->GetItemHeadWidth(kind, row)))
+        list->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        list->viewport()->unsetCursor();
+}
+
+void TMainForm::LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos)
+{
+    const int row = list->ItemAtPos(pos);
+    if (button != Qt::LeftButton || row < 0)
+        return;
+    int kind = -1;
+    if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
+        PluginHeadClick = OverItemHead(pos.x(), frame->GetItemHeadWidth(kind, row));
+}
+
+void TMainForm::LBHistoryPlugClick(TVirtualListBox *list)
+{
+    int kind = -1;
+    TPluginFrame *frame = ActivePluginFrame(&kind, list);
+    if (!frame)
+        return;
+    const int row = list->ItemIndex();
+    if (PluginHeadClick)
+        frame->OpenListItem(kind, row);
+    if (row >= 0)
+        frame->PreviewListItem(kind, row);
+    PluginHeadClick = false;
+}
+
+void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)
+{
+    int kind = -1;
+    TPluginFrame *frame = ActivePluginFrame(&kind, list);
+    if (!frame)
+        return;
+    const int row = list->ItemIndex();
+    // A journal row shown again is not recorded again.
+    if (kind == lkJournal)
+        JournalShowing = true;
+    const auto end = qScopeGuard([this] { JournalShowing = false; });
+    frame->OpenListItem(kind, row);
+    ShowSlide();
+    frame->ListItemShown(kind, row);
+}
