@@ -40,6 +40,8 @@ public:
     int planIndex = -1;
     // The journal and the plan.
     QStringList journal, plan;
+    // Runs when the page has been activated.
+    std::function<void()> onActivated;
 
     // --- what the frame was asked ---------------------------------------------
     // Every operation but the drawing and the counting, in order ("Open 0 2").
@@ -69,7 +71,12 @@ public:
     void GoToItem(TJournalItem *) override { log.append(QStringLiteral("GoToItem")); }
     void GetCurrentReference(TJournalItem *) override { log.append(QStringLiteral("GetCurrentReference")); }
     void Localize(bool languageOnly) override { log.append(QStringLiteral("Localize %1").arg(languageOnly)); }
-    void PageActivated() override { log.append(QStringLiteral("PageActivated")); }
+    void PageActivated() override
+    {
+        log.append(QStringLiteral("PageActivated"));
+        if (onActivated)
+            onActivated();
+    }
     bool CanClose() override
     {
         ++asked;

@@ -1,0 +1,162 @@
+// The plug-in host without a main window: a new frame's contents and
+// defaults, its background, registration with and without the list, the bars
+// of a page's flags, the plan dialogs' filter, the clickable head and the
+// drawing of a journal or plan row through the frame.
+#include "core/ColorUnit.h"
+#include "mainwindow/PluginHostUnit.h"
+#include "platform/Image32.h"
+#include "platform/MessageBoxUnit.h"
+
+#include "tests/mainwindow/RecordingFrame.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+TEST(PluginFrame, ANewFrameHasItsContentsAndDefaults)
+{
+    TRecordingFrame frame;
+    EXPECT_EQ(frame.PluginPanel->objectName(), "PluginPanel");
+    EXPECT_EQ(frame.PluginPanel->parentWidget(), &frame);
+    EXPECT_EQ(frame.PlugImage->size(), QSize(16, 16));
+    EXPECT_TRUE(frame.PlugImage->isHidden());
+    EXPECT_EQ(frame.PMModulesTabs->objectName(), "PMModulesTabs");
+    EXPECT_EQ(frame.PMMainMenuSett->objectName(), "PMMainMenuSett");
+    EXPECT_TRUE(frame.PMMainMenuSett->actions().isEmpty());
+    EXPECT_EQ(frame.DIBILBase.Count(), 1);
+    EXPECT_EQ(frame.FModuleIndex, -1);
+    EXPECT_EQ(frame.FSecondModuleIndex, -1);
+    EXPECT_EQ(frame.FBackgroundIndex, -1);
+    EXPECT_TRUE(frame.FAllowPageSubDivide && frame.FAllowVersSubDivide && frame.FAllowLinkSlides &&
+                frame.FAllowWordWrap);
+    EXPECT_EQ(frame.FSecondTabMode, 0);
+    EXPECT_EQ(frame.FPageFlags, 0);
+    EXPECT_EQ(frame.FFocusSource, pfsNone);
+    EXPECT_EQ(frame.FSearchWords, nullptr);
+    EXPECT_EQ(frame.FParams, nullptr);
+}
+
+TEST(PluginFrame, TheBackgroundIsACopyWithTheSizeOfThePictureGiven)
+{
+    TRecordingFrame frame;
+    TImage32 red(4, 3);
+    red.Fill(0xFFFF0000);
+    frame.SetBackground(red);
+    red.Fill(0xFF00FF00);
+    const std::shared_ptr<TImage32> background = frame.GetBackground();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->Width(), 4);
+    EXPECT_EQ(background->Height(), 3);
+    EXPECT_EQ(background->Pixel(3, 2), 0xFFFF0000u);
+}
+
+TEST(PluginFrame, WithoutAListRegistrationSaysSoAndFreesTheFrame)
+{
+    ReleasePluginFrameList();
+    ScopedMessageBoxRecorder boxes;
+    QPointer<TRecordingFrame> frame = new TRecordingFrame;
+    EXPECT_FALSE(RegisterPluginFrame(frame));
+    EXPECT_TRUE(frame.isNull());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Plugin Manager is not install");
+    EXPECT_EQ(boxes.shown[0].caption, "Error!");
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+
+    // With the list the frame joins it and stays the list's until installed.
+    InitPluginFrameList();
+    frame = new TRecordingFrame;
+    EXPECT_TRUE(RegisterPluginFrame(frame));
+    EXPECT_EQ(PluginFrameList->Count(), 1);
+    ReleasePluginFrameList();
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(PluginFrameList, nullptr);
+}
+
+TEST(PluginHost, APagesFlagsChooseTheBarsItShows)
+{
+    const struct
+    {
+        int flags;
+        TPageBars bars;
+    } cases[] = {
+        {0, {}},
+        {ppModuleBar | ppModuleTabs | ppSearch, {true, true, true, true, false}},
+        {ppModuleBar | ppModuleTabs | ppSearch | ppFastInput, {true, true, true, true, true}},
+        {ppModuleBar | ppModuleTabs, {true, true, false, false, false}},
+        {ppModuleBar | ppSearch | ppFastInput, {true, false, false, true, true}},
+        // Without the bar its parts are set up all the same, unseen.
+        {ppModuleTabs | ppSearch, {false, true, true, true, false}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PluginPageBars(c.flags), c.bars) << c.flags;
+}
+
+TEST(PluginHost, EveryPlugInAddsOneEntryToThePlanDialogsFilter)
+{
+    EXPECT_EQ(PlanFilterEntryCount(PlanDialogBaseFilter), 2);
+    const QString filter = AppendPlanFilter(PlanDialogBaseFilter, "Songs", "*.lpls");
+    EXPECT_EQ(filter, PlanDialogBaseFilter + "|Lumiscript Plan File - Songs (*.lpls)|*.lpls");
+    EXPECT_EQ(PlanFilterEntryCount(filter), 3);
+    EXPECT_EQ(PlanFilterEntryCount(AppendPlanFilter(filter, "Hymns", "*.lplh")), 4);
+    EXPECT_EQ(PlanFilterEntryCount(QString()), 0);
+}
+
+TEST(PluginHost, TheHeadOfARowStartsTwoPixelsIn)
+{
+    const struct
+    {
+        int x, width;
+        bool over;
+    } cases[] = {{0, 40, false}, {1, 40, false}, {2, 40, true}, {40, 40, true}, {41, 40, false}, {2, 0, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(OverItemHead(c.x, c.width), c.over) << c.x << " " << c.width;
+    EXPECT_EQ(FocusSourceListKind(pfsJournal), lkJournal);
+    EXPECT_EQ(FocusSourceListKind(pfsPlan), lkPlan);
+    EXPECT_EQ(FocusSourceListKind(pfsNone), -1);
+    EXPECT_EQ(FocusSourceListKind(2), -1);
+}
+
+TEST(PluginHost, ARowIsDrawnByTheFrameHeadThenTail)
+{
+    TRecordingFrame frame;
+    frame.journal = {QStringLiteral("Часть 1"), QStringLiteral("Часть 2")};
+    frame.headWidth = 30;
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::darkCyan);
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    QImage image(200, 40, QImage::Format_ARGB32);
+    const QRect row(0, 20, 200, 20);
+
+    const struct
+    {
+        bool selected, focused;
+        bool ownColours;
+        QColor background;
+    } cases[] = {
+        {false, false, true, Qt::white},
+        {false, true, true, Qt::white},
+        {true, true, false, QColor(0, 0, 128)},
+        // The selection of a list without the focus is lightened.
+        {true, false, true, TColorToQColor(LightenColor(QColorToTColor(QColor(0, 0, 128)), 0.8f))},
+    };
+    for (const auto &c : cases) {
+        frame.drawn.clear();
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        DrawPluginListRow(painter, row, frame, lkJournal, 1, c.selected, c.focused, palette, "Liberation Sans");
+        painter.end();
+        EXPECT_EQ(frame.drawn, (QStringList{QStringLiteral("head 0 1 %1 x2").arg(c.ownColours), "tail 0 1 x32"}))
+            << c.selected << c.focused;
+        EXPECT_EQ(image.pixelColor(199, 39), c.background) << c.selected << c.focused;
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black)) << "only the row is filled";
+        EXPECT_TRUE(frame.headFont.underline());
+        EXPECT_FALSE(frame.tailFont.underline());
+        EXPECT_EQ(frame.headFont.family(), "Liberation Sans");
+    }
+}

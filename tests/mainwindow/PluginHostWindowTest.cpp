@@ -1,0 +1,470 @@
+// Plug-in pages in a started main window: installation (pages, settings menu,
+// plan-dialog filter, page keys), the page change for every kind of page,
+// the frame's host services, its journal and plan lists, a show and the end
+// of the run.
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include "core/ParamsUnit.h"
+#include "mainwindow/PluginHostUnit.h"
+#include "modules/TSearhStringThreadUnit.h"
+#include "platform/Image32.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/RecordingFrame.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// A search thread that records its cancels and whether the Bible page was
+// still shown then.
+class CancelledThread : public TSearchStringThread
+{
+public:
+    explicit CancelledThread(TMainForm *form) : TSearchStringThread(true, QString()), m_form(form) {}
+    void Cancel() override
+    {
+        ++cancels;
+        onBiblePage = m_form->MainPageControl->currentIndex() == 0;
+    }
+    int cancels = 0;
+    bool onBiblePage = false;
+
+private:
+    TMainForm *m_form;
+};
+
+} // namespace
+
+class PluginHostWindow : public LiveStartedWindow
+{
+protected:
+    // One frame registered ("Songs", "*.lpls"), then the window started.
+    void startWithFrame()
+    {
+        frame = RegisterRecordingFrame();
+        startWindow();
+    }
+    void ctrl(int digit) { pressKey(form.get(), Qt::Key_0 + digit, Qt::ControlModifier); }
+    bool shown(QWidget *widget) const { return widget->isVisibleTo(form.get()); }
+    QMenu *settingsMenu() const { return form->MainMenu->findChild<QMenu *>("N13"); }
+    // A mouse event at x on a row of a plug-in list.
+    void mouse(TVirtualListBox *list, QEvent::Type type, int row, int x)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QPoint pos(x, rect.center().y());
+        const QPoint global = list->viewport()->mapToGlobal(pos);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                             ? Qt::NoButton
+                                             : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, pos, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    void click(TVirtualListBox *list, int row, int x)
+    {
+        mouse(list, QEvent::MouseButtonPress, row, x);
+        mouse(list, QEvent::MouseButtonRelease, row, x);
+    }
+    void doubleClick(TVirtualListBox *list, int row, int x)
+    {
+        click(list, row, x);
+        mouse(list, QEvent::MouseButtonDblClick, row, x);
+        mouse(list, QEvent::MouseButtonRelease, row, x);
+    }
+    TRecordingFrame *frame = nullptr;
+};
+
+TEST_F(PluginHostWindow, WithoutPlugInsThereAreTwoPagesAndNothingAdded)
+{
+    startWindow();
+    EXPECT_EQ(form->MainPageControl->count(), 2);
+    EXPECT_EQ(PlanFilterEntryCount(form->PlanDialogFilter), 2);
+    EXPECT_EQ(form->PlanDialogFilter, PlanDialogBaseFilter);
+    EXPECT_EQ(settingsMenu()->findChild<QAction *>("N13Plugins"), nullptr);
+    EXPECT_EQ(settingsMenu()->findChild<QAction *>("MenuItemSett0"), nullptr);
+    EXPECT_NE(form->FindAction("ReactionOnCtrl1"), nullptr);
+    EXPECT_NE(form->FindAction("ReactionOnCtrl2"), nullptr);
+    EXPECT_EQ(form->FindAction("ReactionOnCtrl3"), nullptr);
+
+    ctrl(2);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(form->CurrentModeName(), "Text");
+    EXPECT_TRUE(shown(form->LBHistoryText));
+    EXPECT_FALSE(shown(form->LBHistoryBible));
+    EXPECT_FALSE(shown(form->Panel_MudulesSearch));
+    ctrl(1);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+    EXPECT_TRUE(shown(form->Panel_MudulesSearch));
+    EXPECT_TRUE(shown(form->LBPlanBible));
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+}
+
+TEST_F(PluginHostWindow, AFrameGetsItsPageMenuFilterAndKey)
+{
+    // The first frame has no settings commands, the second has one.
+    TRecordingFrame *plain = RegisterRecordingFrame("Hymns");
+    frame = RegisterRecordingFrame();
+    QAction *source = frame->PMMainMenuSett->addAction("Настройки песен");
+    int triggered = 0;
+    QObject::connect(source, &QAction::triggered, [&] { ++triggered; });
+    frame->PngILMainMenuSett.append(QIcon(QPixmap(16, 16)));
+    startWindow();
+
+    ASSERT_EQ(form->MainPageControl->count(), 4);
+    EXPECT_EQ(form->MainPageControl->tabText(3), "Songs");
+    EXPECT_FALSE(form->MainPageControl->tabIcon(3).isNull());
+    EXPECT_TRUE(form->MainPageControl->tabIcon(2).isNull());
+    EXPECT_EQ(PlanFilterEntryCount(form->PlanDialogFilter), 4);
+    EXPECT_TRUE(form->PlanDialogFilter.endsWith("|Lumiscript Plan File - Songs (*.lpls)|*.lpls"));
+    EXPECT_EQ(frame->FParams, Params->FindPluginParams("Songs"));
+    EXPECT_EQ(frame->FSearchWords, &form->SearchWords);
+    EXPECT_EQ(frame->FModuleStore, form->CacheModule.get());
+    EXPECT_TRUE(frame->log.contains("Localize 0"));
+
+    // One separator, then the item of the frame with commands, named by its place in the list.
+    const QList<QAction *> items = settingsMenu()->actions();
+    EXPECT_EQ(settingsMenu()->findChildren<QAction *>("N13Plugins").size(), 1);
+    EXPECT_EQ(settingsMenu()->findChild<QAction *>("MenuItemSett0"), nullptr);
+    QAction *item = settingsMenu()->findChild<QAction *>("MenuItemSett1");
+    ASSERT_NE(item, nullptr);
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.last(), item);
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    EXPECT_EQ(item->text(), "Songs");
+    ASSERT_NE(item->menu(), nullptr);
+    ASSERT_EQ(item->menu()->actions().size(), 1);
+    EXPECT_EQ(item->menu()->actions()[0]->text(), "Настройки песен");
+    item->menu()->actions()[0]->trigger();
+    EXPECT_EQ(triggered, 1);
+
+    ctrl(4);
+    EXPECT_EQ(form->ActivePluginFrame(), frame);
+    EXPECT_EQ(form->CurrentModeName(), "Songs");
+    EXPECT_EQ(CurrentPluginParams, frame->FParams);
+    EXPECT_TRUE(frame->log.contains("PageActivated"));
+    EXPECT_FALSE(plain->log.contains("PageActivated"));
+}
+
+TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
+{
+    startWithFrame();
+    const struct
+    {
+        int flags;
+        bool bar, tabs, splitter, search, fastInput;
+    } cases[] = {
+        {7, true, true, true, true, false},
+        {0, false, false, false, false, false},
+        {15, true, true, true, true, true},
+        {ppModuleBar | ppFastInput, true, false, false, false, true},
+    };
+    for (const auto &c : cases) {
+        frame->FPageFlags = c.flags;
+        form->ShowPage(0);
+        form->ShowPluginPage(frame);
+        EXPECT_EQ(shown(form->Panel_MudulesSearch), c.bar) << c.flags;
+        EXPECT_EQ(shown(form->PanelModulesSel), c.tabs) << c.flags;
+        EXPECT_EQ(shown(form->SplitterTransSearch), c.splitter) << c.flags;
+        EXPECT_EQ(shown(form->PanelSearch), c.search) << c.flags;
+        EXPECT_EQ(shown(form->PFastInput), c.fastInput) << c.flags;
+        EXPECT_TRUE(shown(form->LBHistoryPlug) && shown(form->LBPlanPlug));
+        EXPECT_FALSE(shown(form->LBHistoryBible) || shown(form->LBPlanBible));
+        EXPECT_FALSE(shown(form->LBHistoryText) || shown(form->LBPlanText));
+    }
+    // Without modules the tab strip is empty; back on the Bible page all
+    // of the bar shows again with the Bible's tabs.
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
+    form->ShowPage(0);
+    for (QWidget *part : std::initializer_list<QWidget *>{form->Panel_MudulesSearch, form->PanelModulesSel, form->SplitterTransSearch,
+                          form->PanelSearch, form->PFastInput})
+        EXPECT_TRUE(shown(part)) << part->objectName().toStdString();
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+}
+
+TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOnThePlugInPage)
+{
+    startWithFrame();
+    TModuleItem *alpha = form->BibleModules[Alpha];
+    alpha->StopSearchThread();
+    auto *thread = new CancelledThread(form.get());
+    alpha->SearchThread = thread;
+    Params->FindPluginParams(BibleModeName)->defmoduletabindex = Alpha;
+    form->PanelSearchRes->SetResults({TReference(0, 0, 1, 0)}, QString(), true, QString());
+    ASSERT_EQ(form->PanelSearchRes->SearchHits.size(), 1);
+
+    ctrl(3);
+    EXPECT_EQ(form->ActivePluginFrame(), frame);
+    EXPECT_EQ(thread->cancels, 1);
+    EXPECT_TRUE(thread->onBiblePage);
+    EXPECT_TRUE(form->PanelSearchRes->SearchHits.isEmpty());
+
+    frame->log.clear();
+    frame->calls.clear();
+    ctrl(3);
+    EXPECT_TRUE(frame->log.isEmpty());
+    EXPECT_TRUE(frame->calls.isEmpty());
+    EXPECT_EQ(thread->cancels, 1);
+
+    // Leaving the plug-in page clears the frame's results.
+    ctrl(1);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+}
+
+TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRest)
+{
+    startWithFrame();
+    form->ShowPluginPage(frame);
+    EXPECT_EQ(form->LastPageIndex, 2);
+    EXPECT_EQ(form->SlideBgAppliedIndex, -1);
+
+    form->SlideBgAppliedIndex = 7;
+    form->LBHistoryPlug->hide();
+    form->Panel_MudulesSearch->show();
+    form->PreviewForm->Style.textcolor = 123;
+    frame->log.clear();
+    form->RefreshModePage();
+    EXPECT_EQ(form->SlideBgAppliedIndex, 7) << "the template is not applied again";
+    EXPECT_TRUE(shown(form->LBHistoryPlug));
+    EXPECT_FALSE(shown(form->Panel_MudulesSearch));
+    EXPECT_EQ(form->PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);
+    EXPECT_EQ(frame->log, QStringList{"PageActivated"});
+
+    // Through the frame's own refresh too.
+    frame->FOnPageRefresh();
+    EXPECT_EQ(frame->log, (QStringList{"PageActivated", "PageActivated"}));
+    EXPECT_FALSE(form->PageSwitching);
+}
+
+TEST_F(PluginHostWindow, ThePreviewBackgroundIsTheFramesOrBlack)
+{
+    startWithFrame();
+    form->ShowPluginPage(frame);
+    std::shared_ptr<TImage32> background = form->DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    ASSERT_TRUE(background);
+    for (int y = 0; y < background->Height(); ++y)
+        for (int x = 0; x < background->Width(); ++x)
+            ASSERT_EQ(background->Pixel(x, y), 0xFF000000u);
+
+    TImage32 red(4, 3);
+    red.Fill(0xFFFF0000);
+    frame->SetBackground(red);
+    form->RefreshModePage();
+    background = form->DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    EXPECT_EQ(background->Width(), 4);
+    EXPECT_EQ(background->Height(), 3);
+    EXPECT_EQ(background->Pixel(1, 1), 0xFFFF0000u);
+}
+
+TEST_F(PluginHostWindow, AnErrorInTheChangeStillEndsTheSwitchAndThawsThePreview)
+{
+    startWithFrame();
+    bool switching = false, frozen = false;
+    frame->onActivated = [&] {
+        switching = frame->IsPageSwitching();
+        frozen = form->PreviewForm->DIBImageSnapShot().Visible();
+        throw std::runtime_error("page");
+    };
+    form->ShowPluginPage(frame);
+    EXPECT_TRUE(switching);
+    EXPECT_TRUE(frozen);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
+    EXPECT_FALSE(form->PageSwitching);
+    EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible());
+}
+
+TEST_F(PluginHostWindow, ASwitchAskedForDuringTheSwitchRunsAfterIt)
+{
+    startWithFrame();
+    QStringList order;
+    frame->onActivated = [&] { order.append("plug-in page"); };
+    // Runs in the event pass of the page being left.
+    QTimer::singleShot(0, form.get(), [&] {
+        order.append("asked");
+        form->ShowPage(1);
+    });
+    ctrl(3);
+    EXPECT_EQ(order, (QStringList{"asked", "plug-in page"}));
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(form->LastPageIndex, 1);
+    EXPECT_EQ(form->CurrentModeName(), "Text");
+}
+
+TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
+{
+    startWithFrame();
+    // On the Bible page the frame's preview services do nothing.
+    const QString quote = form->PreviewForm->FQuote;
+    EXPECT_FALSE(frame->SetPreviewText("Часть 9"));
+    EXPECT_FALSE(frame->SetPreviewPage(0));
+    EXPECT_FALSE(frame->SetPreviewCaption("Куплет 9"));
+    EXPECT_FALSE(frame->SetPreviewFont(QString()));
+    EXPECT_EQ(form->PreviewForm->FQuote, quote);
+
+    frame->journal = {"Часть 1", "Часть 2", "Часть 3"};
+    frame->plan = {"Часть 4"};
+    frame->planIndex = 0;
+    auto *one = new TModuleItem;
+    one->Name = one->ShortName = "Один";
+    auto *two = new TModuleItem;
+    two->Name = two->ShortName = "Два";
+    frame->FModules.Add(one);
+    frame->FModules.Add(two);
+    frame->FModuleIndex = 0;
+    form->ShowPluginPage(frame);
+    EXPECT_EQ(form->LBHistoryPlug->Count(), 3);
+    EXPECT_EQ(form->LBPlanPlug->Count(), 1);
+    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+
+    EXPECT_TRUE(frame->SetPreviewText("Часть 9"));
+    EXPECT_EQ(form->PreviewForm->FQuote, "Часть 9");
+    EXPECT_TRUE(frame->SetPreviewCaption("Куплет 9"));
+    EXPECT_EQ(form->PreviewForm->FReferCommon, "Куплет 9");
+
+    const struct
+    {
+        int index, expected;
+    } journal[] = {{1, 1}, {-1, -1}, {2, 2}, {-2, 2}, {3, 2}, {0, 0}};
+    for (const auto &c : journal) {
+        frame->SetHostJournalIndex(c.index);
+        EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), c.expected) << c.index;
+    }
+
+    frame->selected.clear();
+    frame->SelectModuleTab(5);
+    frame->SelectModuleTab(-1);
+    EXPECT_EQ(form->CTSBooks->TabIndex(), 0);
+    frame->SelectModuleTab(1);
+    EXPECT_EQ(form->CTSBooks->TabIndex(), 1);
+    EXPECT_EQ(frame->selected, QList<int>{1});
+
+    frame->FParams->SlideParams.FontParam.QuoteFontName = "Liberation Serif";
+    EXPECT_TRUE(frame->SetPreviewFont(QString()));
+    EXPECT_EQ(form->PreviewForm->QuoteFontName(), "Liberation Serif");
+    EXPECT_TRUE(frame->SetPreviewFont("DejaVu Sans"));
+    EXPECT_EQ(form->PreviewForm->QuoteFontName(), "DejaVu Sans");
+
+    frame->ClearHostListSelection(2);
+    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), 0);
+    frame->ClearHostListSelection(lkPlan);
+    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), -1);
+    frame->ClearHostListSelection(lkJournal);
+    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), -1);
+
+    frame->plan.append("Часть 5");
+    frame->planIndex = 1;
+    frame->RefreshHostPlan();
+    EXPECT_EQ(form->LBPlanPlug->Count(), 2);
+    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 1);
+
+    frame->SetPreviewDirty(false);
+    EXPECT_FALSE(form->PreviewDirty);
+    frame->SetWheelStep(5);
+    EXPECT_EQ(form->WheelStep, 5);
+    QString text;
+    form->ESearch->setText("слава");
+    EXPECT_EQ(frame->GetHostSearchText(text), "слава");
+}
+
+TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
+{
+    startWithFrame();
+    frame->journal = {"Часть 1", "Часть 2"};
+    frame->plan = {"Часть 3"};
+    form->ShowPluginPage(frame);
+    TVirtualListBox *journal = form->LBHistoryPlug;
+    journal->viewport()->repaint();
+    EXPECT_TRUE(frame->drawn.contains("head 0 0 1 x2"));
+    EXPECT_TRUE(frame->drawn.contains("tail 0 1 x42"));
+
+    // The hand only over the head, which starts 2 pixels in.
+    const struct
+    {
+        int x;
+        Qt::CursorShape cursor;
+    } cursors[] = {{0, Qt::ArrowCursor}, {1, Qt::ArrowCursor}, {2, Qt::PointingHandCursor},
+                   {40, Qt::PointingHandCursor}, {41, Qt::ArrowCursor}};
+    for (const auto &c : cursors) {
+        mouse(journal, QEvent::MouseMove, 1, c.x);
+        EXPECT_EQ(journal->viewport()->cursor().shape(), c.cursor) << c.x;
+    }
+    EXPECT_EQ(journal->toolTip(), "Часть 2");
+    EXPECT_EQ(form->WheelControl, journal);
+
+    frame->log.clear();
+    click(journal, 1, 1);
+    EXPECT_EQ(frame->log, QStringList{"Preview 0 1"});
+    EXPECT_EQ(frame->FFocusSource, pfsJournal);
+    frame->log.clear();
+    click(journal, 0, 5);
+    EXPECT_EQ(frame->log, (QStringList{"Open 0 0", "Preview 0 0"}));
+
+    frame->log.clear();
+    click(form->LBPlanPlug, 0, 20);
+    EXPECT_EQ(frame->log, (QStringList{"Open 1 0", "Preview 1 0"}));
+    EXPECT_EQ(frame->FFocusSource, pfsPlan);
+    int kind = -1;
+    form->ActivePluginFrame(&kind);
+    EXPECT_EQ(kind, lkPlan);
+}
+
+TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain)
+{
+    startWithFrame();
+    form->ShowPluginPage(frame);
+    form->PreviewDirty = true;
+    frame->log.clear();
+    form->ShowSlide();
+    EXPECT_EQ(frame->log, (QStringList{"Commit 1", "Add 0"}));
+    EXPECT_EQ(frame->journal, QStringList{"Часть 1"});
+    EXPECT_EQ(form->LBHistoryPlug->Count(), 1);
+    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), -1);
+    ticksUntilIdle();
+
+    // The same preview again: nothing new.
+    form->ShowSlide();
+    EXPECT_EQ(frame->journal.size(), 1);
+    ticksUntilIdle();
+
+    // A double click on a journal row shows it without a new entry; on a plan row it records.
+    frame->part = 2;
+    form->PreviewDirty = true;
+    frame->log.clear();
+    doubleClick(form->LBHistoryPlug, 0, 20);
+    EXPECT_TRUE(frame->log.contains("Open 0 0"));
+    EXPECT_TRUE(frame->log.contains("Shown 0 0"));
+    EXPECT_LT(frame->log.indexOf("Commit 1"), frame->log.indexOf("Shown 0 0"));
+    EXPECT_EQ(frame->journal.size(), 1);
+    EXPECT_FALSE(form->JournalShowing);
+    ticksUntilIdle();
+
+    frame->plan = {"Часть 2"};
+    form->LBPlanPlug->SetCount(1);
+    form->PreviewDirty = true;
+    doubleClick(form->LBPlanPlug, 0, 20);
+    EXPECT_EQ(frame->journal, (QStringList{"Часть 1", "Часть 2"}));
+    EXPECT_EQ(form->LBHistoryPlug->Count(), 2);
+}
+
+TEST_F(PluginHostWindow, AtTheEndOfTheRunNoFrameIsFreedTwice)
+{
+    startWithFrame();
+    QPointer<TRecordingFrame> installed = frame;
+    // Registered after the pages were made: it stays the list's.
+    QPointer<TRecordingFrame> late = RegisterRecordingFrame("Late");
+    form.reset();
+    EXPECT_TRUE(installed.isNull());
+    EXPECT_FALSE(late.isNull());
+    ASSERT_EQ(PluginFrameList->Count(), 1);
+    ReleasePluginFrameList();
+    EXPECT_TRUE(late.isNull());
+    EXPECT_EQ(PluginFrameList, nullptr);
+}
