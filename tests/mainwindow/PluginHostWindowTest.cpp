@@ -12,6 +12,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/RecordingFrame.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -215,6 +216,26 @@ TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOn
     // Leaving the plug-in page clears the frame's results.
     ctrl(1);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+}
+
+TEST_F(PluginHostWindow, APlugInPageAllowsItsSwitchesAndSecondTab)
+{
+    startWithFrame();
+    frame->FAllowWordWrap = false;
+    frame->FAllowLinkSlides = false;
+    form->ShowPluginPage(frame);
+    EXPECT_TRUE(form->CBPageSubDiv->isEnabled());
+    EXPECT_TRUE(form->CBVersSubDiv->isEnabled());
+    EXPECT_FALSE(form->CBLinkSlides->isEnabled());
+    EXPECT_FALSE(form->CBWordWrap->isEnabled());
+    EXPECT_FALSE(form->CTSBooks->TwoSelTab());
+    form->ShowPage(0);
+    EXPECT_TRUE(form->CBWordWrap->isEnabled() && form->CBLinkSlides->isEnabled());
+    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
+
+    frame->FSecondTabMode = 1;
+    form->ShowPluginPage(frame);
+    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
 }
 
 TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRest)

@@ -1,0 +1,92 @@
+// A plug-in page of the main window on a real display (run it under
+// xvfb-run): a recording frame registered before start, its page with the
+// module bar of its flags, its journal and plan rows drawn by the frame, then
+// the Bible page again. Screenshots of the window go into the folder given.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" plugin_pages_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/VerseListUnit.h"
+#include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1590", "height=960", "ShowCommonBackGr=0",
+                              "[OutScreen]", "monitor=0", "CustomLeft=1000", "CustomTop=740", "CustomWidth=480",
+                              "CustomHeight=270", "[Bible]", "defmoduletabindex=0", "[BiblePath]",
+                              "0=\"Modules/KJV/\"|1"};
+
+TRecordingFrame *Frame = nullptr;
+
+bool writeScene()
+{
+    const QStringList john = {"<h4>1", "<p>1 In the beginning was the Word, and the Word was with God.",
+                              "<p>2 The same was in the beginning with God."};
+    QStringList ini = {"BibleName = King James", "BibleShortName = KJV", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
+    ini += bookLines("jn.htm", "John", "Jn", 1);
+    const QString path = DataFolder + QStringLiteral("Modules/KJV/");
+    if (!InstallSampleTemplate() || !writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) ||
+        !writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) ||
+        !writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(Settings)))
+        return false;
+    Frame = RegisterRecordingFrame();
+    Frame->FPageFlags = ppModuleBar | ppModuleTabs | ppSearch;
+    Frame->journal = {QStringLiteral("Часть 1"), QStringLiteral("Часть 2"), QStringLiteral("Часть 3")};
+    Frame->plan = {QStringLiteral("Часть 4"), QStringLiteral("Часть 5")};
+    Frame->planIndex = 1;
+    auto *label = new QLabel(QStringLiteral("Сборник песен"), Frame->PluginPanel);
+    (new QVBoxLayout(Frame->PluginPanel))->addWidget(label, 0, Qt::AlignCenter);
+    return true;
+}
+
+TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widget)
+{
+    return shootArea(folder, QStringLiteral("plugin-") + name, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+int run(const QString &folder)
+{
+    THarnessProgram program;
+    if (const int failed = program.Start(folder, writeScene))
+        return failed;
+    TMainForm *form = program.form.get();
+    check(form->MainPageControl->count() == 3 && form->MainPageControl->tabText(2) == QStringLiteral("Songs"),
+          "the frame has its page, captioned with its hint");
+    form->ShowPluginPage(Frame);
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(Frame->isVisible(), "the frame shows on its page");
+    check(form->PanelModulesSel->isVisible() && form->PanelSearch->isVisible() && !form->PFastInput->isVisible(),
+          "the module tabs and the search box show, the quick input does not");
+    check(form->LBHistoryPlug->isVisible() && form->LBHistoryPlug->Count() == 3 && form->LBPlanPlug->Count() == 2,
+          "the frame's journal and plan rows are listed");
+    check(Frame->drawn.contains(QStringLiteral("tail 0 2 x42")), "the frame draws the rows");
+    const TAreaShot page = shoot(folder, QStringLiteral("page"), form);
+    check(page.ink > 0.2, "the window is drawn");
+
+    form->ShowPage(0);
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(form->LBHistoryBible->isVisible() && !form->LBHistoryPlug->isVisible() && form->PFastInput->isVisible(),
+          "back on the Bible page its lists and the whole module bar show");
+    shoot(folder, QStringLiteral("bible"), form);
+    program.form.reset();
+    ReleasePluginFrameList();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return HarnessMain(argc, argv, run);
+}
