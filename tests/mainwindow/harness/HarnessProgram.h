@@ -42,6 +42,14 @@ inline bool WriteJohnModule(const QStringList &verses)
            writeBytes(modules + QStringLiteral("jn.htm"), textBytes(QStringList{QStringLiteral("<h4>1")} + verses));
 }
 
+// The settings of a window nearly filling the screen, the live window in its
+// lower right corner, the common background off and one module, Modules/KJV/.
+inline const QStringList KjvHarnessSettings = {
+    "[settings]",        "left=0",           "top=0",          "width=1590",         "height=960",
+    "ShowCommonBackGr=0", "[OutScreen]",     "monitor=0",      "CustomLeft=1000",    "CustomTop=740",
+    "CustomWidth=480",   "CustomHeight=270", "[Bible]",        "defmoduletabindex=0", "[BiblePath]",
+    "0=\"Modules/KJV/\"|1"};
+
 class THarnessProgram
 {
 public:

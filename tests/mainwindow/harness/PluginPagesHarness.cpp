@@ -21,11 +21,6 @@ using namespace BibleQtSamples;
 
 namespace {
 
-const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1590", "height=960", "ShowCommonBackGr=0",
-                              "[OutScreen]", "monitor=0", "CustomLeft=1000", "CustomTop=740", "CustomWidth=480",
-                              "CustomHeight=270", "[Bible]", "defmoduletabindex=0", "[BiblePath]",
-                              "0=\"Modules/KJV/\"|1"};
-
 TRecordingFrame *Frame = nullptr;
 
 bool writeScene()
@@ -38,7 +33,7 @@ bool writeScene()
     const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     if (!InstallSampleTemplate() || !writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) ||
         !writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) ||
-        !writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(Settings)))
+        !writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(KjvHarnessSettings)))
         return false;
     Frame = RegisterRecordingFrame();
     Frame->FPageFlags = ppModuleBar | ppModuleTabs | ppSearch;

@@ -21,11 +21,6 @@ using namespace BibleQtSamples;
 
 namespace {
 
-const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1590", "height=960", "ShowCommonBackGr=0",
-                              "[OutScreen]", "monitor=0", "CustomLeft=1000", "CustomTop=740", "CustomWidth=480",
-                              "CustomHeight=270", "[Bible]", "defmoduletabindex=0", "[BiblePath]",
-                              "0=\"Modules/KJV/\"|1"};
-
 // John 1 and 3 of an English Bible, and the settings.
 bool writeScene()
 {
@@ -52,7 +47,7 @@ bool writeScene()
     const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     return InstallSampleTemplate() && writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) &&
-           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(Settings));
+           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(KjvHarnessSettings));
 }
 
 TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widget)
