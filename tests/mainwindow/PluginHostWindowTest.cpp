@@ -263,6 +263,24 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
     EXPECT_FALSE(form->PageSwitching);
 }
 
+TEST_F(PluginHostWindow, WhileTheLiveWindowChangesItsTextTheNewTemplateWaits)
+{
+    startWithFrame();
+    showSlide();
+    form->ShowPluginPage(frame);
+    EXPECT_TRUE(form->SlideUpdatePending);
+    ticksUntilIdle();
+    EXPECT_FALSE(form->SlideUpdatePending);
+
+    // Idle and showing its text, the live window keeps it and takes the Bible's template.
+    ASSERT_EQ(live->FPhase, 0);
+    ASSERT_GT(live->TextLevel, 0);
+    const QString shown = live->FQuote;
+    form->ShowPage(0);
+    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_EQ(live->FQuote, shown);
+}
+
 TEST_F(PluginHostWindow, ThePreviewBackgroundIsTheFramesOrBlack)
 {
     startWithFrame();
