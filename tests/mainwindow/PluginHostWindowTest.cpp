@@ -192,6 +192,8 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
 TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOnThePlugInPage)
 {
     startWithFrame();
+    // The index builder would give the module a search thread of its own.
+    form->StopIndexThread();
     TModuleItem *alpha = form->BibleModules[Alpha];
     alpha->StopSearchThread();
     auto *thread = new CancelledThread(form.get());
