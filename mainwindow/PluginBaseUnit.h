@@ -113,16 +113,6 @@ public:
     quint8 FBackgroundAspect = 0;
     // The plug-in's display style and settings; not owned.
     TPluginParams *FParams = nullptr;
-    // Which option switches of the main window's style panel the page leaves
-    // enabled: page and verse subdivision, linked navigation of preview and
-    // live window, word wrap.
-    bool FAllowPageSubDivide = true;
-    bool FAllowVersSubDivide = true;
-    bool FAllowLinkSlides = true;
-    bool FAllowWordWrap = true;
-    // The module tab strip's second-tab mode while the page is shown: 0 one
-    // selected tab, anything else a second (parallel) one as well.
-    quint8 FSecondTabMode = 0;
 
     // --- virtual operations -----------------------------------------------------
     // `list` is a TPluginListKind throughout.
