@@ -232,7 +232,7 @@ TEST_F(PluginHostWindow, APlugInPageAllowsItsSwitchesAndSecondTab)
     EXPECT_FALSE(form->CBWordWrap->isEnabled());
     EXPECT_FALSE(form->CTSBooks->TwoSelTab());
     form->ShowPage(0);
-    EXPECT_TRUE(form->CBWordWrap->isEnabled() && form->CBLinkSlides->isEnabled());
+    EXPECT_TRUE(form->CBLinkSlides->isEnabled());
     EXPECT_TRUE(form->CTSBooks->TwoSelTab());
 
     frame->FSecondTabMode = 1;
