@@ -35,6 +35,7 @@ run: build sample-modules
 	@mkdir -p $(RUN_DIR)
 	@cp -rn sample/. $(RUN_DIR)/
 	@cp -f $(BUILD_DIR)/lumiscript $(RUN_DIR)/lumiscript
+	@cp -f $(BUILD_DIR)/sample-songbook/Songs.lmm $(RUN_DIR)/Modules/Songs.lmm
 	@cp -rf bundle/. $(RUN_DIR)/
 	cd $(RUN_DIR) && ./lumiscript
 

@@ -14,6 +14,7 @@
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
+#include "plugins/SongsPlugUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 
 #include <QMessageBox>
@@ -46,6 +47,7 @@ struct SharedObjects
         // Plug-in registration: the list of frames, then one call per
         // plug-in unit, each adding its frame.
         InitPluginFrameList();
+        RegisterSongsPlugin();
         // From here on an exception escaping an event handler or a worker is
         // reported in the crash-report dialog.
         crashReport = std::make_unique<TExceptionDialogHooks>();

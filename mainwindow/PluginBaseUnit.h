@@ -48,7 +48,9 @@ enum TPluginListKind : int {
 // The list the user last worked in on a plug-in page (FFocusSource).
 enum TPluginFocusSource : int {
     pfsNone = 0,
+    pfsItems = 0,  // the page's own item list
     pfsJournal = 1,
+    pfsSearch = 2,  // the page's search results
     pfsPlan = 3,
 };
 

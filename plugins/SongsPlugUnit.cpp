@@ -1,0 +1,1157 @@
+#include "plugins/SongsPlugUnit.h"
+
+#include "core/ControlsUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "modules/ModuleItemUnit.h"
+#include "plugins/SongsTextUnit.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <tuple>
+
+QStringList SongsTextMessages = {
+    QStringLiteral("Внимание! Все связи с этой группой будут разорваны. Удалить группу?"),
+    QStringLiteral("Удаление группы"),
+    QStringLiteral("Песенник изменён. Сохранить?"),
+    QStringLiteral("Сохранение Песенника"),
+    QStringLiteral("Все песни"),
+    QStringLiteral("Создание группы"),
+    QStringLiteral("Введите название группы"),
+    QStringLiteral("Введите название"),
+    QStringLiteral("Ошибка ввода"),
+    QStringLiteral("Создание песни"),
+    QStringLiteral("Создание Песенника"),
+    QStringLiteral("Внимание! Песня будет удалена из всех групп."),
+    QStringLiteral("Удаление песни"),
+    QStringLiteral("Удалить песню из группы?"),
+    QStringLiteral("Удаление песни из группы"),
+    QStringLiteral("Редактирование группы"),
+    QStringLiteral("Дублировать припевы по признаку"),
+    QStringLiteral("Создание новой части"),
+    QStringLiteral("Редактирование части"),
+    QStringLiteral("Удаление части из песни"),
+    QStringLiteral("Удалить эту часть из песни?"),
+    QStringLiteral("Добавить в группу"),
+    QStringLiteral("Строка-признак припева:"),
+    QStringLiteral("&Разбиение по Заглавным Буквам"),
+    QStringLiteral("&Оптимальное размещение на экране"),
+    QStringLiteral("Убрать переносы строк для этой части песни?"),
+    QStringLiteral("Отмена форматирования"),
+    QStringLiteral("Дублировать припев после каждого куплета?"),
+    QStringLiteral("Дублировать припев после каждого куплета\nво ВСЕХ ПЕСНЯХ?"),
+    QStringLiteral("Перемещение песни"),
+    QStringLiteral("Укажите новый номер песни"),
+    QStringLiteral("Введите корректный номер песни"),
+    QStringLiteral("Дублирование группы"),
+    QStringLiteral("Импорт Песенника"),
+    QStringLiteral("Отмена форматирования"),
+    QStringLiteral("Форматирование Песни"),
+    QStringLiteral("Вы уверены?"),
+    QStringLiteral("Форматирование ВСЕХ Песен"),
+    QStringLiteral("Отмена форматирования ВСЕХ Песен."),
+    QStringLiteral("Это может занять длительное время."),
+    QStringLiteral("Внимание"),
+    QStringLiteral("Песня \"%s\" уже существует в приемном сборнике.\nПерезаписать?"),
+    QStringLiteral("ENDOFMESSAGES"),
+};
+
+QStringList SongsErrorMessages = {
+    QStringLiteral("Внутренняя ошибка"),
+    QStringLiteral("Ошибка при сохранении"),
+    QStringLiteral("Ошибка"),
+    QStringLiteral("Не удалось открыть файл модуля.\n"),
+    QStringLiteral("ENDOFMESSAGES"),
+};
+
+namespace {
+
+// Designed widths of the group and song columns.
+constexpr int GroupColumnWidth = 122;
+constexpr int SongColumnWidth = 220;
+constexpr int MarginWidth = 6;
+
+QFrame *panel(QWidget *parent, const char *name)
+{
+    auto *frame = Named(new QFrame(parent), name);
+    frame->setFrameShape(QFrame::NoFrame);
+    return frame;
+}
+
+// A button of a tool bar: its glyph or icon, its hint.
+QToolButton *button(QWidget *bar, const char *name, const QString &glyph, const QString &hint = QString(),
+                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
+{
+    auto *b = Named(new QToolButton(bar), name);
+    if (icon != QStyle::SP_CustomBase)
+        b->setIcon(bar->style()->standardIcon(icon));
+    else
+        b->setText(glyph);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+QWidget *toolBar(QWidget *parent, const char *name)
+{
+    auto *bar = Named(new QWidget(parent), name);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return bar;
+}
+
+// The commands every edit bar begins with: add, delete, copy, change, down, up.
+std::array<QToolButton *, 6> editCommands(QWidget *bar, const std::array<const char *, 6> &names)
+{
+    static const QString glyphs[] = {QStringLiteral("+"), QStringLiteral("−"), QStringLiteral("⧉"),
+                                     QStringLiteral("✎"), QStringLiteral("↓"), QStringLiteral("↑")};
+    std::array<QToolButton *, 6> buttons{};
+    for (size_t i = 0; i < names.size(); ++i)
+        buttons[i] = button(bar, names[i], glyphs[i]);
+    return buttons;
+}
+
+// A column's head: its label on the left, then the buttons added later on the right.
+QWidget *columnHead(QWidget *column, const char *name, const char *labelName, const QString &caption,
+                    QWidget *buddy, QLabel *&label)
+{
+    QWidget *head = toolBar(column, name);
+    label = NewLabel(labelName, caption, head, buddy);
+    head->layout()->addWidget(label);
+    static_cast<QHBoxLayout *>(head->layout())->addStretch(1);
+    return head;
+}
+
+void finishBar(QWidget *bar)
+{
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch(1);
+}
+
+void separator(QWidget *bar)
+{
+    auto *line = new QFrame(bar);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    bar->layout()->addWidget(line);
+}
+
+QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *item = Named(menu->addAction(caption), name);
+    item->setParent(menu);
+    return item;
+}
+
+void setFontFamily(QWidget *widget, const QString &family)
+{
+    QFont font = widget->font();
+    font.setFamily(family);
+    widget->setFont(font);
+}
+
+int selectedRow(const QListWidget *list)
+{
+    return list->currentRow();
+}
+
+} // namespace
+
+// ===========================================================================
+// Registration, construction, destruction
+
+void RegisterSongsPlugin()
+{
+    InitPluginFrameList();
+    RegisterPluginFrame(new TSongsPluginFrame);
+}
+
+TSongsPluginFrame::TSongsPluginFrame(QWidget *parent) : TPluginFrame(parent)
+{
+    setObjectName(QStringLiteral("SongsPluginFrame"));
+    setToolTip(QStringLiteral("&Песни"));
+    buildLayout();
+    bindLists();
+    FPluginName = QStringLiteral("Songs");
+    FAllowPageSubDivide = false;
+    FAllowVersSubDivide = false;
+    FAllowLinkSlides = true;
+    FAllowWordWrap = false;
+    FPageFlags = ppModuleBar + ppModuleTabs + ppSearch;
+    TBParamShow->setVisible(true);
+    // No songbook yet: whatever SelectModule is given counts as a change.
+    FModuleIndex = -2;
+}
+
+TSongsPluginFrame::~TSongsPluginFrame()
+{
+    if (FParams)
+        FParams->defmoduletabindex = FModuleIndex;
+}
+
+void TSongsPluginFrame::buildLayout()
+{
+    auto *row = new QHBoxLayout(PluginPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    Panel9 = panel(PluginPanel, "Panel9");
+    Panel9->setFixedWidth(MarginWidth);
+    Panel18 = panel(PluginPanel, "Panel18");
+    Panel18->setFixedWidth(MarginWidth);
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, PluginPanel), "Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    Panel1 = panel(Splitter1, "Panel1");
+    Splitter2 = Named(new QSplitter(Qt::Horizontal, Splitter1), "Splitter2");
+    Splitter2->setChildrenCollapsible(false);
+    Panel2 = panel(Splitter2, "Panel2");
+    Panel3 = panel(Splitter2, "Panel3");
+    Splitter1->addWidget(Panel1);
+    Splitter1->addWidget(Splitter2);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter2->addWidget(Panel2);
+    Splitter2->addWidget(Panel3);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    row->addWidget(Panel9);
+    row->addWidget(Splitter1, 1);
+    row->addWidget(Panel18);
+
+    // The group column.
+    auto *groups = new QVBoxLayout(Panel1);
+    groups->setContentsMargins(0, 2, 2, 2);
+    LBGroup = Named(new TNavListBox(Panel1), "LBGroup");
+    Label1 = NewLabel("Label1", QStringLiteral("&Группа:"), Panel1, LBGroup);
+    groups->addWidget(Label1);
+    CBGroupEdit = toolBar(Panel1, "CBGroupEdit");
+    std::tie(TBAddGroup, TBDelGroup, TBCopyGroup, TBChangeGroup, TBDownGroup, TBUpGroup) = std::tuple_cat(
+        editCommands(CBGroupEdit, {"TBAddGroup", "TBDelGroup", "TBCopyGroup", "TBChangeGroup", "TBDownGroup", "TBUpGroup"}));
+    finishBar(CBGroupEdit);
+    CBGroupEdit->hide();
+    groups->addWidget(CBGroupEdit);
+    groups->addWidget(LBGroup, 1);
+    CBMode = toolBar(Panel1, "CBMode");
+    TBEditMode = button(CBMode, "TBEditMode", QString(), QStringLiteral("Режим редактирования"),
+                        QStyle::SP_FileDialogDetailedView);
+    TBViewMode = button(CBMode, "TBViewMode", QString(), QStringLiteral("Режим просмотра"),
+                        QStyle::SP_FileDialogContentsView);
+    TBViewMode->hide();
+    TBParamShow = button(CBMode, "TBParamShow", QString(), QStringLiteral("Атрибуты  сборника"),
+                         QStyle::SP_FileDialogInfoView);
+    TBParamEdit = button(CBMode, "TBParamEdit", QString(), QStringLiteral("Редактировать атрибуты сборника"),
+                         QStyle::SP_FileDialogInfoView);
+    TBParamEdit->hide();
+    TBSave = button(CBMode, "TBSave", QString(), QStringLiteral("Сохранить сборник (Ctrl+S)"),
+                    QStyle::SP_DialogSaveButton);
+    TBSave->hide();
+    TBSave->setEnabled(false);
+    TBNewModule = button(CBMode, "TBNewModule", QString(), QStringLiteral("Создать новый Песенник"),
+                         QStyle::SP_FileIcon);
+    TBNewModule->hide();
+    finishBar(CBMode);
+    groups->addWidget(CBMode);
+
+    // The song column.
+    auto *songs = new QVBoxLayout(Panel2);
+    songs->setContentsMargins(2, 2, 2, 2);
+    LBName = Named(new TNavListBox(Panel2), "LBName");
+    QWidget *songHead = columnHead(Panel2, "Panel2Head", "Label2", QStringLiteral("&Песня:"), LBName, Label2);
+    PngSBNoSort = button(songHead, "PngSBNoSort", QStringLiteral("≡"));
+    PngSBSortAtNum = button(songHead, "PngSBSortAtNum", QStringLiteral("1…9"));
+    PngSBSortAtLiter = button(songHead, "PngSBSortAtLiter", QStringLiteral("А…Я"));
+    for (QToolButton *b : {PngSBNoSort, PngSBSortAtNum, PngSBSortAtLiter})
+        b->hide();
+    songs->addWidget(songHead);
+    CBNameEdit = toolBar(Panel2, "CBNameEdit");
+    std::tie(TBNewSong, TBDelSong, TBCopySong, TBChangeSong, TBDownSong, TBUpSong) = std::tuple_cat(
+        editCommands(CBNameEdit, {"TBNewSong", "TBDelSong", "TBCopySong", "TBChangeSong", "TBDownSong", "TBUpSong"}));
+    TBSetNumSong = button(CBNameEdit, "TBSetNumSong", QStringLiteral("№"));
+    TBSongsSort = button(CBNameEdit, "TBSongsSort", QStringLiteral("⇅"));
+    finishBar(CBNameEdit);
+    CBNameEdit->hide();
+    songs->addWidget(CBNameEdit);
+    songs->addWidget(LBName, 1);
+    ENameFastInput = Named(new QLineEdit(Panel2), "ENameFastInput");
+    songs->addWidget(ENameFastInput);
+
+    // The part column.
+    auto *parts = new QVBoxLayout(Panel3);
+    parts->setContentsMargins(2, 2, 0, 2);
+    LBText = Named(new TNavListBox(Panel3), "LBText");
+    QWidget *partHead = columnHead(Panel3, "Panel3Head", "Label3", QStringLiteral("&Текст:"), LBText, Label3);
+    PngSBOneLine = button(partHead, "PngSBOneLine", QStringLiteral("—"));
+    PngSBmanyLines = button(partHead, "PngSBmanyLines", QStringLiteral("☰"));
+    parts->addWidget(partHead);
+    CBTextEdit = toolBar(Panel3, "CBTextEdit");
+    std::tie(TBNewBody, TBDelBody, TBCopyBody, TBChangeBody, TBDownBody, TBUpBody) = std::tuple_cat(
+        editCommands(CBTextEdit, {"TBNewBody", "TBDelBody", "TBCopyBody", "TBChangeBody", "TBDownBody", "TBUpBody"}));
+    separator(CBTextEdit);
+    TBAlignDefault = button(CBTextEdit, "TBAlignDefault", QStringLiteral("▤"));
+    TBAlignLeft = button(CBTextEdit, "TBAlignLeft", QStringLiteral("⇤"));
+    TBAlignCenter = button(CBTextEdit, "TBAlignCenter", QStringLiteral("↔"));
+    TBAlignRight = button(CBTextEdit, "TBAlignRight", QStringLiteral("⇥"));
+    auto *alignGroup = new QButtonGroup(CBTextEdit);
+    const std::pair<QToolButton *, int> aligns[] = {
+        {TBAlignDefault, 0}, {TBAlignLeft, 1}, {TBAlignCenter, 3}, {TBAlignRight, 2}};
+    for (const auto &[b, tag] : aligns) {
+        b->setCheckable(true);
+        b->setProperty("Tag", tag);
+        alignGroup->addButton(b);
+    }
+    separator(CBTextEdit);
+    TBFormat = button(CBTextEdit, "TBFormat", QStringLiteral("¶"));
+    TBUnformat = button(CBTextEdit, "TBUnformat", QStringLiteral("⌫"));
+    finishBar(CBTextEdit);
+    CBTextEdit->hide();
+    parts->addWidget(CBTextEdit);
+    parts->addWidget(LBText, 1);
+    Splitter7 = panel(Panel3, "Splitter7");
+    Splitter7->setFixedHeight(4);
+    Splitter7->hide();
+    parts->addWidget(Splitter7);
+    PanelSearchRes = panel(Panel3, "PanelSearchRes");
+    auto *results = new QVBoxLayout(PanelSearchRes);
+    results->setContentsMargins(0, 0, 0, 0);
+    auto *resultHead = toolBar(PanelSearchRes, "PanelSearchResHead");
+    LBSearchRes = Named(new TVirtualListBox(PanelSearchRes), "LBSearchRes");
+    Label4 = NewLabel("Label4", QStringLiteral("&Найдено:"), resultHead, LBSearchRes);
+    LSearchResCount = NewLabel("LSearchResCount", QStringLiteral("(0 совпадений)"), resultHead);
+    resultHead->layout()->addWidget(Label4);
+    resultHead->layout()->addWidget(LSearchResCount);
+    static_cast<QHBoxLayout *>(resultHead->layout())->addStretch(1);
+    SBHideSearchResult = button(resultHead, "SBHideSearchResult", QStringLiteral("X"));
+    results->addWidget(resultHead);
+    results->addWidget(LBSearchRes, 1);
+    PanelSearchRes->hide();
+    parts->addWidget(PanelSearchRes);
+    ETextFastInput = Named(new QLineEdit(Panel3), "ETextFastInput");
+    parts->addWidget(ETextFastInput);
+
+    m_columnWidths[0] = GroupColumnWidth;
+    m_columnWidths[1] = SongColumnWidth;
+
+    // Menus; their commands come with the editing, formatting and journal work.
+    menuItem(PMModulesTabs, "N1", QStringLiteral("&Создать новый сборник"))->setVisible(false);
+    menuItem(PMMainMenuSett, "NSongColorSet", QStringLiteral("Цветовая легенда частей песен"))->setEnabled(false);
+    PMTextContext = Named(new QMenu(this), "PMTextContext");
+    menuItem(PMTextContext, "MIAddToPlan", QStringLiteral("&Добавить в План"));
+    PMSongContext = Named(new QMenu(this), "PMSongContext");
+    menuItem(PMSongContext, "MenuItem1", QStringLiteral("&Добавить в План"));
+    menuItem(PMSongContext, "NFormatSongByLiters", QString());
+    menuItem(PMSongContext, "NFormatSongByOptimalSize", QString());
+    menuItem(PMSongContext, "NSongUnformat", QString());
+    menuItem(PMSongContext, "NFormatAllSongByLiters", QString());
+    menuItem(PMSongContext, "NFormatAllSongByOptimalSize", QString());
+    menuItem(PMSongContext, "NAllSongUnformat", QString());
+    PMGroupEdit = Named(new QMenu(this), "PMGroupEdit");
+    PMNewModule = Named(new QMenu(this), "PMNewModule");
+    TBNewModule->setMenu(PMNewModule);
+    PMTextFormat = Named(new QMenu(this), "PMTextFormat");
+    menuItem(PMTextFormat, "NFormatByLiters", QString());
+    menuItem(PMTextFormat, "NFormatByOptimalSize", QString());
+    TBFormat->setMenu(PMTextFormat);
+    PMSort = Named(new QMenu(this), "PMSort");
+    menuItem(PMSort, "NSortByNum", QStringLiteral("По Номеру"));
+}
+
+void TSongsPluginFrame::bindLists()
+{
+    LBGroup->OnClick = [this] { LBGroupClick(); };
+    LBName->OnClick = [this] { LBNameClick(); };
+    LBText->OnClick = [this] { LBTextClick(); };
+    for (TNavListBox *list : {LBGroup, LBName, LBText})
+        list->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+            listMouseDown(list, button, pos);
+        };
+    for (TNavListBox *list : {LBGroup, LBName})
+        list->OnMouseMove = [this, list](const QPoint &) {
+            SetWheelControl(list);
+            SetWheelStep(3);
+        };
+    LBGroup->OnMouseLeave = LBName->OnMouseLeave = LBText->OnMouseLeave = LBSearchRes->OnMouseLeave = [this] {
+        SetWheelControl(nullptr);
+    };
+    LBText->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { LBTextKeyDown(key, shift); };
+    LBText->OnDblClick = [this] { LBTextDblClick(); };
+    for (QSplitter *splitter : {Splitter1, Splitter2})
+        connect(splitter, &QSplitter::splitterMoved, this, [this] { columnResized(); });
+}
+
+// ===========================================================================
+// Language and page
+
+void TSongsPluginFrame::Localize(bool languageOnly)
+{
+    FLocalizing = true;
+    LocalizeMessages(&SongsTextMessages, QStringLiteral("TextMessages"));
+    LocalizeMessages(&SongsErrorMessages, QStringLiteral("ErrorMessages"));
+    const std::pair<const char *, int> captions[] = {
+        {"NFormatByLiters", smFormatByLiters},       {"NFormatSongByLiters", smFormatByLiters},
+        {"NFormatAllSongByLiters", smFormatByLiters}, {"NFormatByOptimalSize", smFormatOptimal},
+        {"NFormatSongByOptimalSize", smFormatOptimal}, {"NFormatAllSongByOptimalSize", smFormatOptimal},
+        {"NSongUnformat", smUnformat},                {"NAllSongUnformat", smUnformat},
+    };
+    for (const auto &[name, entry] : captions)
+        if (auto *item = findChild<QAction *>(QString::fromLatin1(name)))
+            item->setText(SongsTextMessages.value(entry));
+    FShownResultIndex = FResultIndex = -1;
+    // The part colour legend is read here once the legend exists.
+    if (!languageOnly && FParams) {
+        const int count = int(FModules.Count());
+        const int stored = FParams->defmoduletabindex;
+        const int index = stored < count ? stored : 0;
+        FParams->WordWrap = false;
+        FModuleIndex = -1;
+        SelectModule(index);
+        // "LinesStyle" joins with the drawing of the part rows. The part
+        // column fills the rest, so "List3Width" is only written.
+        if (FParams->List1Width != 0)
+            m_columnWidths[0] = FParams->List1Width;
+        if (FParams->List2Width != 0)
+            m_columnWidths[1] = FParams->List2Width;
+        m_columnsPlaced = false;
+        if (isVisible())
+            placeColumns();
+    }
+    FLocalizing = false;
+}
+
+void TSongsPluginFrame::showEvent(QShowEvent *event)
+{
+    TPluginFrame::showEvent(event);
+    if (!m_columnsPlaced)
+        placeColumns();
+}
+
+void TSongsPluginFrame::placeColumns()
+{
+    const int handle = Splitter1->handleWidth();
+    const int rest = qMax(Splitter1->width() - m_columnWidths[0] - handle, 1);
+    Splitter1->setSizes({m_columnWidths[0], rest});
+    Splitter2->setSizes({m_columnWidths[1], qMax(rest - m_columnWidths[1] - handle, 1)});
+    m_columnsPlaced = true;
+}
+
+void TSongsPluginFrame::columnResized()
+{
+    if (FLocalizing || !FParams)
+        return;
+    FParams->List1Width = Panel1->width();
+    FParams->List2Width = Panel2->width();
+    FParams->List3Width = Panel3->width();
+}
+
+void TSongsPluginFrame::PageActivated()
+{
+    FShownPartIndex = -1;
+    if (selectedRow(LBText) < 0 && LBText->count() > 0)
+        SelectRowSilently(LBText, 0);
+    if (LBText->isVisible() && LBText->isEnabled())
+        LBText->setFocus();
+    LBTextClick();
+    if (FSearchWords) {
+        *FSearchWords = ETextFastInput->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (ETextFastInput->text().isEmpty() && !PanelSearchRes->isHidden()) {
+            QString search;
+            *FSearchWords = GetHostSearchText(search).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+    }
+}
+
+int TSongsPluginFrame::GetModuleKind()
+{
+    return mkSongbook;
+}
+
+QString &TSongsPluginFrame::GetPluginName(QString &name)
+{
+    name = FPluginName;
+    return name;
+}
+
+QString &TSongsPluginFrame::GetPlanFileMask(QString &mask)
+{
+    mask = QStringLiteral("*.lpls");
+    return mask;
+}
+
+bool TSongsPluginFrame::SelectSecondModule(int)
+{
+    return true;
+}
+
+// ===========================================================================
+// State held by the controls
+
+void TSongsPluginFrame::SetModified()
+{
+    TBSave->setEnabled(true);
+}
+
+void TSongsPluginFrame::ClearModified()
+{
+    TBSave->setEnabled(false);
+}
+
+bool TSongsPluginFrame::IsModified() const
+{
+    return TBSave->isEnabled();
+}
+
+bool TSongsPluginFrame::EditMode() const
+{
+    return !TBViewMode->isHidden();
+}
+
+bool TSongsPluginFrame::SaveSongbook(bool)
+{
+    // Stand-in until songbooks are edited and saved: nothing is unsaved.
+    ClearModified();
+    return true;
+}
+
+// ===========================================================================
+// The current selection
+
+TModuleItem *TSongsPluginFrame::CurrentSongbook() const
+{
+    return FModuleIndex >= 0 && FModuleIndex < FModules.Count() ? FModules.Get(FModuleIndex) : nullptr;
+}
+
+TSongGroup *TSongsPluginFrame::SelectedGroup() const
+{
+    const TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBGroup);
+    if (!songbook || !songbook->Groups || row < 1 || row > songbook->Groups->Count())
+        return nullptr;
+    return songbook->Groups->Get(row - 1);
+}
+
+TSongName *TSongsPluginFrame::SelectedSong() const
+{
+    const TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBName);
+    if (!songbook || !songbook->Songs || row < 0)
+        return nullptr;
+    const int index = LBName->item(row)->data(Qt::UserRole).toInt();
+    return index >= 0 && index < songbook->Songs->Count() ? songbook->Songs->Get(index) : nullptr;
+}
+
+TSongChunk *TSongsPluginFrame::SelectedPart() const
+{
+    const TSongName *song = SelectedSong();
+    const int row = selectedRow(LBText);
+    return song && row >= 0 && row < song->Parts.Count() ? song->Parts.Get(row) : nullptr;
+}
+
+// ===========================================================================
+// The three lists
+
+void TSongsPluginFrame::FillGroupList()
+{
+    FShownGroupIndex = FShownSongIndex = FShownPartIndex = -1;
+    const QSignalBlocker block(LBGroup);
+    LBGroup->clear();
+    const TModuleItem *songbook = CurrentSongbook();
+    if (!songbook)
+        return;
+    LBGroup->addItem(SongsTextMessages.value(smAllSongs));
+    if (songbook->Groups)
+        for (const TSongGroup *group : *songbook->Groups)
+            LBGroup->addItem(group ? group->Name : QString());
+}
+
+void TSongsPluginFrame::FillSongList()
+{
+    const TListUpdate update(LBName);
+    const QSignalBlocker block(LBName);
+    LBName->clear();
+    const TModuleItem *songbook = CurrentSongbook();
+    const int groupRow = selectedRow(LBGroup);
+    if (!songbook || !songbook->Songs || groupRow < 0)
+        return;
+    QList<TSongName *> songs;
+    if (const TSongGroup *group = SelectedGroup())
+        songs = group->SongList;
+    else if (groupRow == 0)
+        for (TSongName *song : *songbook->Songs)
+            songs.append(song);
+    for (const TSongName *song : songs) {
+        const qsizetype index = songbook->Songs->IndexOf(song);
+        if (index < 0)
+            continue;
+        auto *item = new QListWidgetItem(SongRowText(int(index) + 1, song->Title), LBName);
+        item->setData(Qt::UserRole, int(index));
+    }
+}
+
+void TSongsPluginFrame::FillPartList()
+{
+    const TListUpdate update(LBText);
+    const QSignalBlocker block(LBText);
+    LBText->clear();
+    if (const TSongName *song = SelectedSong())
+        for (const TSongChunk *part : song->Parts)
+            LBText->addItem(part ? SongPartRowText(*part) : QString());
+}
+
+void TSongsPluginFrame::LBGroupClick()
+{
+    const int row = selectedRow(LBGroup);
+    if (row == FShownGroupIndex) {
+        if (row == -1)
+            LBGroup->clear();
+        return;
+    }
+    const int last = LBGroup->count() - 1;
+    for (QToolButton *b : {TBDelGroup, TBCopyGroup, TBChangeGroup, TBDownGroup, TBUpGroup})
+        b->setEnabled(row >= 1);
+    if (row >= 1) {
+        TBUpGroup->setEnabled(row != 1);
+        TBDownGroup->setEnabled(row != last);
+    }
+    TBAddGroup->setEnabled(row >= 0);
+    TBNewSong->setEnabled(row >= 0);
+    if (auto *sortByNum = PMSort->findChild<QAction *>(QStringLiteral("NSortByNum")))
+        sortByNum->setEnabled(row >= 1);
+    FillSongList();
+    SelectRowSilently(LBName, LBName->count() > 0 ? 0 : -1);
+    FShownSongIndex = -1;
+    LBNameClick();
+    FShownGroupIndex = row;
+}
+
+void TSongsPluginFrame::LBNameClick()
+{
+    const int row = selectedRow(LBName);
+    if (row == FShownSongIndex && row >= 0)
+        return;
+    const bool song = row >= 0;
+    for (QToolButton *b :
+         {TBDelSong, TBCopySong, TBChangeSong, TBSetNumSong, TBDownSong, TBUpSong, TBNewBody, TBSongsSort})
+        b->setEnabled(song);
+    if (song) {
+        TBUpSong->setEnabled(row != 0);
+        TBDownSong->setEnabled(row != LBName->count() - 1);
+    }
+    {
+        const TListUpdate update(LBText);
+        FillPartList();
+        FShownPartIndex = -2;
+        if (LBText->count() > 0)
+            SelectRowSilently(LBText, 0);
+    }
+    FShownSongIndex = row;
+    if (!FNavigating)
+        LBTextClick();
+}
+
+void TSongsPluginFrame::listMouseDown(TNavListBox *list, Qt::MouseButton button, const QPoint &pos)
+{
+    // The list has taken the row already; its click compares it with the
+    // row it handled last, so the selected row is not handled twice.
+    if (button != Qt::LeftButton || list->ItemAtPos(pos) < 0)
+        return;
+    if (list == LBGroup)
+        LBGroupClick();
+    else if (list == LBName)
+        LBNameClick();
+    else
+        LBTextClick();
+}
+
+// ===========================================================================
+// Songbooks
+
+bool TSongsPluginFrame::SelectModule(int index)
+{
+    if (FModules.isEmpty()) {
+        FModuleIndex = -1;
+        for (TNavListBox *list : {LBGroup, LBName, LBText}) {
+            {
+                const QSignalBlocker block(list);
+                list->clear();
+                list->setCurrentRow(-1);
+            }
+            if (list == LBGroup) {
+                FShownGroupIndex = 0;
+                LBGroupClick();
+            } else if (list == LBName) {
+                FShownSongIndex = 0;
+                LBNameClick();
+            } else {
+                FShownPartIndex = 0;
+                LBTextClick();
+            }
+        }
+        return false;
+    }
+    if (index == FModuleIndex)
+        return true;
+    if (IsModified())
+        SaveSongbook(true);
+    bool result = false;
+    // An index below -1 names no songbook either (the stored index or a
+    // journal entry may hold one).
+    if (IsModified() || index >= FModules.Count() || index < -1) {
+        refillCurrentSongbook();
+    } else {
+        FModuleIndex = index;
+        if (FParams)
+            FParams->defmoduletabindex = index;
+        if (index >= 0) {
+            ApplyModuleFont(index);
+            refillCurrentSongbook();
+            if (LBText->count() > 0 && selectedRow(LBText) < 0)
+                SelectRowSilently(LBText, 0);
+            LBTextClick();
+        }
+        result = true;
+    }
+    TBParamShow->setEnabled(true);
+    TBParamEdit->setEnabled(true);
+    TBAddGroup->setEnabled(true);
+    return result;
+}
+
+void TSongsPluginFrame::refillCurrentSongbook()
+{
+    FillGroupList();
+    SelectRowSilently(LBGroup, LBGroup->count() > 0 ? 0 : -1);
+    FShownGroupIndex = -2;
+    LBGroupClick();
+}
+
+void TSongsPluginFrame::ApplyModuleFont(int index)
+{
+    if (index < 0 || index >= FModules.Count() || !FModules.Get(index))
+        return;
+    const TModuleItem *songbook = FModules.Get(index);
+    const QString interfaceFont = Params ? Params->ListFontName : QStringLiteral("Arial");
+    const bool ownFont = songbook->Greek && !songbook->FontName.isEmpty();
+    const QString family = ownFont ? songbook->FontName : interfaceFont;
+    for (QWidget *w : std::initializer_list<QWidget *>{LBGroup, LBText, LBSearchRes, ETextFastInput, LBName,
+                                                       ENameFastInput})
+        setFontFamily(w, family);
+    if (ownFont) {
+        SetPreviewFont(songbook->FontName);
+        SetPreviewCharset(songbook->Charset);
+        setFontFamily(LBGroup, interfaceFont);
+    } else {
+        SetPreviewFont(QString());
+        SetPreviewCharset(songbook->Charset);
+    }
+}
+
+void TSongsPluginFrame::previewSongbookFont()
+{
+    if (const TModuleItem *songbook = CurrentSongbook()) {
+        SetPreviewFont(songbook->FontName);
+        SetPreviewCharset(songbook->Charset);
+    }
+}
+
+// ===========================================================================
+// Going to a stored place and reading it out
+
+void TSongsPluginFrame::GoToItem(TJournalItem *item)
+{
+    if (!item)
+        return;
+    FNavigating = true;
+    {
+        const TListUpdate groups(LBGroup), songs(LBName), parts(LBText);
+        SelectModule(item->Module());
+        const auto *songsItem = dynamic_cast<const TJournalSongsItem *>(item);
+        if (const TModuleItem *songbook = CurrentSongbook();
+            songbook && songsItem && songbook->ShortName != songsItem->TextModuleName) {
+            for (qsizetype i = 0; i < FModules.Count(); ++i) {
+                const TModuleItem *other = FModules.Get(i);
+                if (other && other->ShortName == songsItem->TextModuleName) {
+                    SelectModule(int(i));
+                    item->Module() = qint16(i);
+                    break;
+                }
+            }
+        }
+        SelectModuleTab(item->Module());
+        const TModuleItem *songbook = CurrentSongbook();
+        const int groupRow = item->Group();
+        if (songbook && groupRow >= 0 && groupRow < LBGroup->count()) {
+            SelectRowSilently(LBGroup, groupRow);
+            LBGroupClick();
+            const int songRow = SongRowOfNumber(*songbook, groupRow, item->Song());
+            if (songRow >= 0 && songRow < LBName->count()) {
+                SelectRowSilently(LBName, songRow);
+                LBNameClick();
+                const int partRow = item->Chunk();
+                if (partRow >= 0 && partRow < LBText->count()) {
+                    SelectRowSilently(LBText, partRow);
+                    LBTextClick();
+                }
+            }
+        }
+    }
+    FNavigating = false;
+}
+
+void TSongsPluginFrame::GetCurrentReference(TJournalItem *item)
+{
+    if (!item)
+        return;
+    item->Module() = qint16(FModuleIndex);
+    item->Group() = qint16(selectedRow(LBGroup));
+    const TModuleItem *songbook = CurrentSongbook();
+    const TSongName *song = SelectedSong();
+    item->Song() = qint16(songbook && song ? songbook->Songs->IndexOf(song) + 1 : -1);
+    item->Chunk() = qint16(selectedRow(LBText));
+}
+
+void TSongsPluginFrame::CommitSelection(bool commit)
+{
+    switch (FFocusSource) {
+    case pfsJournal:
+        OpenJournalItem(commit);
+        break;
+    case pfsSearch:
+        OpenSearchResult(commit);
+        break;
+    case pfsPlan:
+        OpenPlanItem(commit);
+        break;
+    case pfsItems:
+        if (LBText->isVisible())
+            LBText->setFocus();
+        break;
+    }
+    if (commit)
+        FFocusSource = pfsItems;
+    previewSongbookFont();
+}
+
+bool TSongsPluginFrame::PrevSong()
+{
+    const int row = selectedRow(LBName);
+    if (row <= 0)
+        return false;
+    SelectRowSilently(LBName, row - 1);
+    LBNameClick();
+    SetPreviewDirty(true);
+    return true;
+}
+
+bool TSongsPluginFrame::NextSong()
+{
+    const int row = selectedRow(LBName);
+    if (row < 0 || row + 1 >= LBName->count())
+        return false;
+    SelectRowSilently(LBName, row + 1);
+    LBNameClick();
+    SetPreviewDirty(true);
+    return true;
+}
+
+bool TSongsPluginFrame::HandleEnterKey()
+{
+    if (LBText->hasFocus() || LBSearchRes->hasFocus()) {
+        ShowSlide();
+        return true;
+    }
+    if (ETextFastInput->hasFocus()) {
+        if (selectedRow(LBText) < 0 && LBText->count() > 0) {
+            SelectRowSilently(LBText, 0);
+            LBTextClick();
+        }
+        ShowSlide();
+        LBText->setFocus();
+    }
+    return false;
+}
+
+void TSongsPluginFrame::FocusItemList()
+{
+    LBText->setFocus();
+    if (selectedRow(LBText) < 0 && LBText->count() > 0)
+        SelectRowSilently(LBText, 0);
+    FShownPartIndex = -1;
+    LBTextClick();
+}
+
+void TSongsPluginFrame::LBTextKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    FCtrlDown = ctrl;
+    if (key == Qt::Key_Down) {
+        key = 0;
+        const bool linked = FParams && FParams->LinkPreviewAndSlide;
+        StepPage(1, ctrl == linked ? 0 : 2);
+        return;
+    }
+    // Insert and Delete edit the parts in edit mode; they come with the part editing.
+    if (key == Qt::Key_Insert || key == Qt::Key_Delete)
+        return;
+    NavigationKeyDown(key, shift);
+}
+
+void TSongsPluginFrame::LBTextDblClick()
+{
+    // In edit mode the part editor opens (with the part editing).
+    if (!EditMode())
+        ShowSlide();
+}
+
+// ===========================================================================
+// A part in the preview
+
+void TSongsPluginFrame::SyncAlignButtons(int align)
+{
+    for (QToolButton *b : {TBAlignDefault, TBAlignLeft, TBAlignCenter, TBAlignRight})
+        b->setChecked(b->property("Tag").toInt() == align);
+}
+
+void TSongsPluginFrame::LBTextClick()
+{
+    const std::initializer_list<QToolButton *> commands = {TBDelBody,      TBCopyBody,    TBChangeBody, TBDownBody,
+                                                           TBUpBody,       TBAlignDefault, TBAlignLeft, TBAlignCenter,
+                                                           TBAlignRight,   TBFormat,      TBUnformat};
+    if (LBText->count() == 0) {
+        for (QToolButton *b : commands)
+            b->setEnabled(false);
+        SetPreviewText(QString());
+        SetPreviewPage(0);
+        SetPreviewCaption(QString());
+        SetPreviewDirty(true);
+        return;
+    }
+    const int row = selectedRow(LBText);
+    if (row == FShownPartIndex)
+        return;
+    for (QToolButton *b : commands)
+        b->setEnabled(row >= 0);
+    if (row >= 0) {
+        TBUpBody->setEnabled(row != 0);
+        TBDownBody->setEnabled(row != LBText->count() - 1);
+        if (const TSongChunk *part = SelectedPart())
+            SyncAlignButtons(part->Align);
+    }
+    FFocusSource = pfsItems;
+    if (HostReady() && SelectedSong() && SelectedPart()) {
+        previewSongbookFont();
+        QString caption, text;
+        int align = 0;
+        GetCurrentItem(caption, text, align);
+        SetPreviewAlign(align);
+        SetPreviewText(text);
+        SetPreviewPage(0);
+        SetPreviewCaption(caption);
+        SetPreviewDirty(true);
+        LBSearchRes->SelectRow(-1);
+        FShownResultIndex = -1;
+        ClearHostListSelection(lkJournal);
+    }
+    FShownPartIndex = row;
+}
+
+void TSongsPluginFrame::GetCurrentItem(QString &caption, QString &text, int &align)
+{
+    const TSongChunk *part = SelectedPart();
+    if (!part) {
+        caption.clear();
+        text.clear();
+        return;
+    }
+    const bool last = selectedRow(LBText) == LBText->count() - 1;
+    text = SongPartPreviewText(*part, last, Params ? Params->SongsEndChunkPostText : QStringLiteral("***"));
+    caption = part->Name;
+    align = part->Align;
+}
+
+QString &TSongsPluginFrame::GetCurrentCaption(QString &caption)
+{
+    const TSongChunk *part = SelectedPart();
+    caption = part ? part->Name : QString();
+    return caption;
+}
+
+QString &TSongsPluginFrame::NextItemText(QString &text)
+{
+    const int row = selectedRow(LBText);
+    if (row >= 0 && row < LBText->count() - 1) {
+        SelectRowSilently(LBText, row + 1);
+        FShownPartIndex = row + 1;
+    }
+    text.clear();
+    if (row >= 0) {
+        QString caption;
+        int align = 0;
+        GetCurrentItem(caption, text, align);
+        SetPreviewAlign(align);
+        SyncAlignButtons(align);
+    }
+    SetPreviewDirty(true);
+    return text;
+}
+
+QString &TSongsPluginFrame::PrevItemText(QString &text)
+{
+    const int row = selectedRow(LBText);
+    if (row > 0) {
+        SelectRowSilently(LBText, row - 1);
+        FShownPartIndex = row - 1;
+    }
+    text.clear();
+    if (row >= 0) {
+        QString caption;
+        int align = 0;
+        GetCurrentItem(caption, text, align);
+        SetPreviewAlign(align);
+        SyncAlignButtons(align);
+    }
+    SetPreviewDirty(true);
+    return text;
+}
+
+// ===========================================================================
+// Journal and plan: the entries exist; their drawing, showing and files come
+// with the songs journal.
+
+TClassesList<TJournalSongsItem> *TSongsPluginFrame::ListOf(int list)
+{
+    return list == lkJournal ? &FJournal : list == lkPlan ? &FPlan : nullptr;
+}
+
+void TSongsPluginFrame::AddCurrentToList(int) {}
+
+void TSongsPluginFrame::ClearList(int list)
+{
+    if (auto *entries = ListOf(list))
+        entries->Clear();
+}
+
+int TSongsPluginFrame::DeleteListItem(int list, int index)
+{
+    auto *entries = ListOf(list);
+    if (!entries)
+        return index;
+    if (index >= 0 && index < entries->Count())
+        entries->Delete(index);
+    return index < entries->Count() ? index : int(entries->Count()) - 1;
+}
+
+int TSongsPluginFrame::GetListCount(int list)
+{
+    const auto *entries = ListOf(list);
+    return entries ? int(entries->Count()) : 0;
+}
+
+int TSongsPluginFrame::GetListIndex(int list)
+{
+    return list == lkJournal ? FJournalIndex : list == lkPlan ? FPlanIndex : -1;
+}
+
+void TSongsPluginFrame::SetListIndex(int list, int index)
+{
+    if (list == lkJournal)
+        FJournalIndex = index;
+    else if (list == lkPlan)
+        FPlanIndex = index;
+}
+
+void TSongsPluginFrame::ExchangeListItems(int list, int index1, int index2)
+{
+    auto *entries = ListOf(list);
+    if (!entries || index1 < 0 || index2 < 0 || index1 >= entries->Count() || index2 >= entries->Count())
+        return;
+    TJournalSongsItem *first = entries->Get(index1);
+    entries->Put(index1, entries->Get(index2));
+    entries->Put(index2, first);
+}
+
+int TSongsPluginFrame::GetItemHeadWidth(int list, int index)
+{
+    const auto *entries = ListOf(list);
+    return entries && index >= 0 && index < entries->Count() ? entries->Get(index)->HeadWidth() : 0;
+}
+
+void TSongsPluginFrame::DrawItemHead(QPainter &, QRect &, int, int, bool) {}
+
+void TSongsPluginFrame::DrawItemTail(QPainter &, QRect &, int, int) {}
+
+void TSongsPluginFrame::PreviewListItem(int, int) {}
+
+bool TSongsPluginFrame::OpenListItem(int, int)
+{
+    return false;
+}
+
+bool TSongsPluginFrame::ListItemShown(int, int)
+{
+    return false;
+}
+
+QString &TSongsPluginFrame::GetItemHint(int, int, QString &hint)
+{
+    return hint;
+}
+
+void TSongsPluginFrame::WriteListItem(QXmlStreamWriter &, int, int) {}
+
+void TSongsPluginFrame::ReadListItem(const QDomElement &, int) {}
+
+void TSongsPluginFrame::OpenPlanItem(bool) {}
+
+void TSongsPluginFrame::OpenJournalItem(bool) {}
+
+// ===========================================================================
+// Search results, saving and import: with the songs search, the songbook
+// saving and the songbook import.
+
+void TSongsPluginFrame::OpenSearchResult(bool) {}
+
+void TSongsPluginFrame::ShowSearchPanel() {}
+
+void TSongsPluginFrame::HideSearchPanel() {}
+
+bool TSongsPluginFrame::IsSearchPanelVisible()
+{
+    return !PanelSearchRes->isHidden();
+}
+
+void TSongsPluginFrame::SearchStarted() {}
+
+void TSongsPluginFrame::ClearSearchResults() {}
+
+void TSongsPluginFrame::SetSearchResults(const TReferenceList &, const QStringList &, const QString &) {}
+
+bool TSongsPluginFrame::FocusFirstSearchResult()
+{
+    return false;
+}
+
+bool TSongsPluginFrame::SaveOrRevert()
+{
+    return SaveSongbook(true);
+}
+
+bool TSongsPluginFrame::HandleSaveKey()
+{
+    return false;
+}
+
+bool TSongsPluginFrame::ImportFromFile(const QString &)
+{
+    return false;
+}

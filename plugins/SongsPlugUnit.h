@@ -1,0 +1,213 @@
+#pragma once
+// The songs page: the groups, songs and parts of the current songbook in
+// three columns; a part picked in the last column goes to the main window's
+// preview, and the main window's page steps walk from part to part.
+#include "core/ClassesListUnit.h"
+#include "mainwindow/PluginBaseUnit.h"
+#include "plugins/SongsJournalUnit.h"
+
+#include <QStringList>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolButton;
+class QWidget;
+class TNavListBox;
+class TVirtualListBox;
+struct TSongChunk;
+struct TSongGroup;
+struct TSongName;
+
+// The page's message tables, ended by "ENDOFMESSAGES"; the language engine
+// rewrites them in place.
+extern QStringList SongsTextMessages;
+extern QStringList SongsErrorMessages;
+
+// Entries of SongsTextMessages.
+enum TSongsTextMessage : int {
+    smAllSongs = 4,
+    smFormatByLiters = 23,
+    smFormatOptimal = 24,
+    smUnformat = 34,
+};
+
+class TSongsPluginFrame : public TPluginFrame
+{
+    Q_OBJECT
+public:
+    explicit TSongsPluginFrame(QWidget *parent = nullptr);
+    // Stores the current songbook as "defmoduletabindex".
+    ~TSongsPluginFrame() override;
+
+    // --- designed contents ----------------------------------------------------
+    QFrame *Panel9 = nullptr, *Panel18 = nullptr;
+    // The group, song and part columns.
+    QFrame *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr;
+    // Splitter1 parts the group column from the other two, Splitter2 the
+    // song column from the part column.
+    QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    // Edit-mode bars (hidden in view mode) and the mode bar.
+    QWidget *CBGroupEdit = nullptr, *CBNameEdit = nullptr, *CBTextEdit = nullptr, *CBMode = nullptr;
+    QToolButton *TBAddGroup = nullptr, *TBDelGroup = nullptr, *TBCopyGroup = nullptr, *TBChangeGroup = nullptr,
+                *TBDownGroup = nullptr, *TBUpGroup = nullptr;
+    QToolButton *TBEditMode = nullptr, *TBViewMode = nullptr, *TBParamShow = nullptr, *TBParamEdit = nullptr,
+                *TBSave = nullptr, *TBNewModule = nullptr;
+    QToolButton *PngSBNoSort = nullptr, *PngSBSortAtNum = nullptr, *PngSBSortAtLiter = nullptr;
+    QToolButton *TBNewSong = nullptr, *TBDelSong = nullptr, *TBCopySong = nullptr, *TBChangeSong = nullptr,
+                *TBDownSong = nullptr, *TBUpSong = nullptr, *TBSetNumSong = nullptr, *TBSongsSort = nullptr;
+    QToolButton *PngSBOneLine = nullptr, *PngSBmanyLines = nullptr;
+    QToolButton *TBNewBody = nullptr, *TBDelBody = nullptr, *TBCopyBody = nullptr, *TBChangeBody = nullptr,
+                *TBDownBody = nullptr, *TBUpBody = nullptr;
+    // Tags 0, 1, 3, 2: the part's Align each stands for.
+    QToolButton *TBAlignDefault = nullptr, *TBAlignLeft = nullptr, *TBAlignCenter = nullptr,
+                *TBAlignRight = nullptr;
+    QToolButton *TBFormat = nullptr, *TBUnformat = nullptr;
+    TNavListBox *LBGroup = nullptr, *LBName = nullptr, *LBText = nullptr;
+    QLineEdit *ENameFastInput = nullptr, *ETextFastInput = nullptr;
+    // The search results under the parts (hidden until a search).
+    QFrame *Splitter7 = nullptr, *PanelSearchRes = nullptr;
+    QLabel *Label4 = nullptr, *LSearchResCount = nullptr;
+    QToolButton *SBHideSearchResult = nullptr;
+    TVirtualListBox *LBSearchRes = nullptr;
+    QMenu *PMTextContext = nullptr, *PMSongContext = nullptr, *PMGroupEdit = nullptr, *PMNewModule = nullptr,
+          *PMTextFormat = nullptr, *PMSort = nullptr;
+
+    // --- fields -----------------------------------------------------------------
+    bool FSkipFastInputChange = false;
+    bool FResultOpened = false;
+    bool FResultDblClicked = false;
+    // Rows the group and song clicks handled last (-2 makes the next click refill).
+    int FShownGroupIndex = -1;
+    int FShownSongIndex = -1;
+    // The part row last sent to the preview; a click sends only another row
+    // (-1 and -2 force it).
+    int FShownPartIndex = -1;
+    int FPlanIndex = -1;
+    int FJournalIndex = -1;
+    // The part editor; made by the part editing work, null until then.
+    QWidget *FPartEditor = nullptr;
+    TClassesList<TJournalSongsItem> FJournal;
+    TClassesList<TJournalSongsItem> FPlan;
+    int FShownResultIndex = -1;
+    int FResultIndex = -1;
+    QStringList FResultLines;
+    QStringList FWordSplitter;
+    // The part editor's labels (0 verse, 1 refrain); null until it exists.
+    QStringList *FPartLabels = nullptr;
+    TClassesStringList<QStringList> FLegend;
+    QStringList FLegendIndex;
+    bool FCtrlDown = false;
+    bool FLocalizing = false;
+    bool FNavigating = false;
+
+    // --- the plug-in interface ----------------------------------------------------
+    bool SelectModule(int index) override;
+    bool SelectSecondModule(int index) override;
+    void ApplyModuleFont(int index) override;
+    void GoToItem(TJournalItem *item) override;
+    void GetCurrentReference(TJournalItem *item) override;
+    void Localize(bool languageOnly) override;
+    void PageActivated() override;
+    bool SaveOrRevert() override;
+    bool HandleEnterKey() override;
+    bool FocusFirstSearchResult() override;
+    bool HandleSaveKey() override;
+    QString &PrevItemText(QString &text) override;
+    QString &NextItemText(QString &text) override;
+    void GetCurrentItem(QString &caption, QString &text, int &align) override;
+    QString &GetCurrentCaption(QString &caption) override;
+    void FocusItemList() override;
+    int GetModuleKind() override;
+    void AddCurrentToList(int list) override;
+    void ClearList(int list) override;
+    int DeleteListItem(int list, int index) override;
+    int GetListCount(int list) override;
+    int GetListIndex(int list) override;
+    int GetItemHeadWidth(int list, int index) override;
+    void DrawItemHead(QPainter &canvas, QRect &rect, int list, int index, bool ownColours) override;
+    void DrawItemTail(QPainter &canvas, QRect &rect, int list, int index) override;
+    void PreviewListItem(int list, int index) override;
+    bool OpenListItem(int list, int index) override;
+    bool ListItemShown(int list, int index) override;
+    QString &GetItemHint(int list, int index, QString &hint) override;
+    void CommitSelection(bool commit) override;
+    QString &GetPlanFileMask(QString &mask) override;
+    QString &GetPluginName(QString &name) override;
+    void OpenSearchResult(bool focusItems) override;
+    void WriteListItem(QXmlStreamWriter &item, int list, int index) override;
+    void ReadListItem(const QDomElement &item, int list) override;
+    void ExchangeListItems(int list, int index1, int index2) override;
+    void ShowSearchPanel() override;
+    void HideSearchPanel() override;
+    bool IsSearchPanelVisible() override;
+    void SearchStarted() override;
+    void ClearSearchResults() override;
+    void SetSearchResults(const TReferenceList &results, const QStringList &words, const QString &caption) override;
+    bool ImportFromFile(const QString &path) override;
+
+    // --- the frame's own operations -------------------------------------------------
+    // The song above (below) the selected one selected, its parts listed and
+    // the preview marked changed; false at the end of the list.
+    virtual bool PrevSong();
+    virtual bool NextSong();
+    virtual void SetListIndex(int list, int index);
+    // Open or merely select the current plan (journal) entry.
+    virtual void OpenPlanItem(bool load);
+    virtual void OpenJournalItem(bool load);
+
+    // Unsaved changes of the current songbook: TBSave enabled.
+    void SetModified();
+    void ClearModified();
+    bool IsModified() const;
+    // Saves the current songbook (asking first with `ask`); false when its
+    // changes stay unsaved.
+    bool SaveSongbook(bool ask);
+
+    void FillGroupList();
+    void FillSongList();
+    void FillPartList();
+    void LBGroupClick();
+    void LBNameClick();
+    void LBTextClick();
+    // The alignment buttons show the part's alignment.
+    void SyncAlignButtons(int align);
+
+    // The current songbook and the selected group (null for row 0), song and part.
+    TModuleItem *CurrentSongbook() const;
+    TSongGroup *SelectedGroup() const;
+    TSongName *SelectedSong() const;
+    TSongChunk *SelectedPart() const;
+    // Edit mode: the view-mode button shown.
+    bool EditMode() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // lkJournal FJournal, lkPlan FPlan, else null.
+    TClassesList<TJournalSongsItem> *ListOf(int list);
+    void buildLayout();
+    void bindLists();
+    void LBTextKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void LBTextDblClick();
+    // A row taken on button-down runs its list's click at once.
+    void listMouseDown(TNavListBox *list, Qt::MouseButton button, const QPoint &pos);
+    // Refills the lists of the current songbook, its group row 0 chosen.
+    void refillCurrentSongbook();
+    // The songbook's font on the page's lists and the preview.
+    void previewSongbookFont();
+    void columnResized();
+    // The group and song columns at their widths (the part column takes the
+    // rest), once the page has its size.
+    void placeColumns();
+    int m_columnWidths[2];
+    bool m_columnsPlaced = false;
+};
+
+// The unit's registration: the songs page joins the plug-in list (a message
+// when there is no list).
+void RegisterSongsPlugin();

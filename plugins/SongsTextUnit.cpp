@@ -1,0 +1,40 @@
+#include "plugins/SongsTextUnit.h"
+
+#include "core/TextUnit.h"
+#include "modules/ModuleItemUnit.h"
+#include "modules/ModuleTextUnit.h"
+
+QString SongPartLines(const TSongChunk &part)
+{
+    return JoinLinesWithBars(ModuleText::SplitLines(part.Text));
+}
+
+QString SongPartRowText(const TSongChunk &part)
+{
+    return part.Name + QStringLiteral(" - ") + SongPartLines(part);
+}
+
+QString SongRowText(int number, const QString &title)
+{
+    return QString::number(number) + QStringLiteral(". ") + title;
+}
+
+QString SongPartPreviewText(const TSongChunk &part, bool lastPart, const QString &endMarker)
+{
+    QString text = SongPartLines(part);
+    if (lastPart && !endMarker.isEmpty())
+        text += QStringLiteral(" | ") + endMarker;
+    return text;
+}
+
+int SongRowOfNumber(const TModuleItem &songbook, int groupRow, int number)
+{
+    if (!songbook.Songs || number < 1 || number > songbook.Songs->Count())
+        return -1;
+    if (groupRow == 0)
+        return number - 1;
+    if (!songbook.Groups || groupRow < 1 || groupRow > songbook.Groups->Count())
+        return -1;
+    const TSongGroup *group = songbook.Groups->Get(groupRow - 1);
+    return group ? int(group->SongList.indexOf(songbook.Songs->Get(number - 1))) : -1;
+}

@@ -1,0 +1,439 @@
+// The songs page in a started main window: its lists from songbook files of
+// the catalogue, the part clicked into the preview and onto the live window,
+// the page steps from part to part, going to a stored place, the songbook
+// chosen at start, the columns and the installation of a songbook file.
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include "modules/CacheModuleUnit.h"
+#include "plugins/SongsPlugUnit.h"
+
+#include "tests/TestSupport.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+QStringList rowTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+void addPart(TSongName *song, const QString &name, const QString &text, int align = 0)
+{
+    TSongChunk *part = song->Parts.AddNew();
+    part->Name = name;
+    part->Text = text;
+    part->Align = align;
+}
+
+// "Гимны" (ГМ): song 1 "Солнце" of three parts, songs 2 to 6 of one part
+// "Часть" each ("Текст <n>"); the group "Утро" lists songs 6 and 1, "Вечер" song 3.
+void fillHymns(TModuleItem &m)
+{
+    TSongName *sun = m.Songs->AddNew();
+    sun->Title = QStringLiteral("Солнце");
+    addPart(sun, QStringLiteral("Куплет 1"), QStringLiteral("Свет утра\r\n  над землёй  \r\nи над морем\r\n"), 3);
+    addPart(sun, QStringLiteral("Припев"), QStringLiteral("Слава\r\n"));
+    addPart(sun, QStringLiteral("Куплет 2"), QStringLiteral("Вечер\r\n"), 1);
+    for (int n = 2; n <= 6; ++n) {
+        TSongName *song = m.Songs->AddNew();
+        song->Title = QStringLiteral("Песня %1").arg(n);
+        addPart(song, QStringLiteral("Часть"), QStringLiteral("Текст %1\r\n").arg(n));
+    }
+    TSongGroup *morning = m.Groups->AddNew();
+    morning->Name = QStringLiteral("Утро");
+    morning->SongList = {m.Songs->Get(5), m.Songs->Get(0)};
+    TSongGroup *evening = m.Groups->AddNew();
+    evening->Name = QStringLiteral("Вечер");
+    evening->SongList = {m.Songs->Get(2)};
+}
+
+void fillSecond(TModuleItem &m)
+{
+    TSongName *song = m.Songs->AddNew();
+    song->Title = QStringLiteral("Другая");
+    addPart(song, QStringLiteral("Строфа"), QStringLiteral("Другой текст\r\n"));
+}
+
+} // namespace
+
+class SongsWindow : public LiveStartedWindow
+{
+protected:
+    static constexpr int Hymns = 0, Second = 1;
+
+    // A songbook file written with the module writer; enabled in the settings
+    // unless it goes elsewhere.
+    void writeSongbook(const QString &path, const QString &name, const QString &shortName,
+                       const std::function<void(TModuleItem &)> &fill, bool enable = true)
+    {
+        TModuleItem m;
+        m.Kind = mkSongbook;
+        m.Name = name;
+        m.ShortName = shortName;
+        m.Charset = 204;
+        m.Path = path;
+        fill(m);
+        TCacheModule cache;
+        ASSERT_TRUE(cache.SaveModule(&m)) << cache.LastError().toStdString();
+        if (enable)
+            params->BiblePaths.Add(CollapseDataPath(path), true);
+    }
+    void writeBoth()
+    {
+        writeSongbook(DataFolder + "Modules/hymns.lmm", "Гимны", "ГМ", fillHymns);
+        writeSongbook(DataFolder + "Modules/second.lmm", "Второй", "ВТ", fillSecond);
+    }
+    // The songs page registered as the program registers it, then the window.
+    void startSongs()
+    {
+        RegisterSongsPlugin();
+        songs = static_cast<TSongsPluginFrame *>(PluginFrameList->Get(PluginFrameList->Count() - 1));
+        startWindow();
+    }
+    void showSongs()
+    {
+        pressKey(form.get(), Qt::Key_3, Qt::ControlModifier);
+        ASSERT_EQ(form->MainPageControl->currentIndex(), 2);
+    }
+    void click(TNavListBox *list, int row) { clickRow(list, row); }
+    QString preview() const { return form->PreviewForm->FQuote; }
+    QString caption() const { return form->PreviewForm->FReferCommon; }
+    int align() const { return form->PreviewForm->Style.FontParam.AlignOverride; }
+    QList<QToolButton *> commands() const
+    {
+        return {songs->TBDelGroup,  songs->TBCopyGroup,   songs->TBChangeGroup, songs->TBDownGroup,
+                songs->TBUpGroup,   songs->TBAddGroup,    songs->TBNewSong,     songs->TBDelSong,
+                songs->TBCopySong,  songs->TBChangeSong,  songs->TBSetNumSong,  songs->TBDownSong,
+                songs->TBUpSong,    songs->TBNewBody,     songs->TBSongsSort,   songs->TBDelBody,
+                songs->TBCopyBody,  songs->TBChangeBody,  songs->TBDownBody,    songs->TBUpBody,
+                songs->TBAlignDefault, songs->TBAlignLeft, songs->TBAlignCenter, songs->TBAlignRight,
+                songs->TBFormat,    songs->TBUnformat};
+    }
+    // The page's style, as the next window reads it.
+    TPluginParams &songsStyle()
+    {
+        TPluginParams *style = params->FindPluginParams("Songs");
+        return style ? *style : *params->AddPluginParams("Songs");
+    }
+
+    TSongsPluginFrame *songs = nullptr;
+};
+
+TEST_F(SongsWindow, ThePageListsGroupsSongsAndPartsAndPreviewsTheFirstPart)
+{
+    writeBoth();
+    startSongs();
+    EXPECT_EQ(form->MainPageControl->tabText(2), "&Песни");
+    EXPECT_EQ(form->FindPluginFrame("Songs"), songs);
+    EXPECT_EQ(songs->objectName(), "SongsPluginFrame");
+    showSongs();
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(form->CTSBooks->TabIndex(), Hymns);
+    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Вечер"}));
+    EXPECT_EQ(rowTexts(songs->LBName),
+              (QStringList{"1. Солнце", "2. Песня 2", "3. Песня 3", "4. Песня 4", "5. Песня 5", "6. Песня 6"}));
+    EXPECT_EQ(rowTexts(songs->LBText),
+              (QStringList{"Куплет 1 - Свет утра | над землёй | и над морем", "Припев - Слава", "Куплет 2 - Вечер"}));
+    EXPECT_EQ(songs->LBText->currentRow(), 0);
+    EXPECT_EQ(preview(), "Свет утра | над землёй | и над морем");
+    EXPECT_EQ(caption(), "Куплет 1");
+    EXPECT_TRUE(songs->LBText->hasFocus());
+    // Edit mode is off: its bars are hidden.
+    for (QWidget *bar : std::initializer_list<QWidget *>{songs->CBGroupEdit, songs->CBNameEdit, songs->CBTextEdit,
+                                                         songs->TBViewMode, songs->TBSave})
+        EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+
+    // A group lists its songs in its order, numbered in the songbook.
+    click(songs->LBGroup, 1);
+    EXPECT_EQ(rowTexts(songs->LBName), (QStringList{"6. Песня 6", "1. Солнце"}));
+    EXPECT_EQ(songs->LBName->currentRow(), 0);
+    EXPECT_EQ(rowTexts(songs->LBText), QStringList{"Часть - Текст 6"});
+    EXPECT_EQ(preview(), "Текст 6 | ***");
+    EXPECT_EQ(caption(), "Часть");
+    EXPECT_FALSE(songs->TBUpGroup->isEnabled());
+    EXPECT_TRUE(songs->TBDownGroup->isEnabled());
+    EXPECT_FALSE(songs->TBUpSong->isEnabled());
+    EXPECT_TRUE(songs->TBDownSong->isEnabled());
+    click(songs->LBGroup, 2);
+    EXPECT_TRUE(songs->TBUpGroup->isEnabled());
+    EXPECT_FALSE(songs->TBDownGroup->isEnabled());
+    EXPECT_EQ(rowTexts(songs->LBName), QStringList{"3. Песня 3"});
+    EXPECT_FALSE(songs->TBDownSong->isEnabled());
+
+    // Another songbook tab.
+    pressTab(form->CTSBooks, Second);
+    EXPECT_EQ(songs->FModuleIndex, Second);
+    EXPECT_EQ(songs->FParams->defmoduletabindex, Second);
+    EXPECT_EQ(rowTexts(songs->LBGroup), QStringList{"Все песни"});
+    EXPECT_EQ(preview(), "Другой текст | ***");
+}
+
+TEST_F(SongsWindow, APartClickedGoesToThePreviewAndTheShowPutsItLive)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    click(songs->LBText, 2);
+    EXPECT_EQ(preview(), "Вечер | ***");
+    EXPECT_EQ(caption(), "Куплет 2");
+    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_FALSE(songs->TBDownBody->isEnabled());
+    EXPECT_TRUE(songs->TBUpBody->isEnabled());
+    EXPECT_TRUE(songs->TBAlignLeft->isChecked());
+    showSlide();
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->FQuote, "Вечер | ***");
+    EXPECT_EQ(live->FReferCommon, "Куплет 2");
+}
+
+TEST_F(SongsWindow, ClicksRunOnceAndThePreviewedPartIsSentAgainOnlyAfterPageActivation)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    // Centred, then the template's alignment again.
+    click(songs->LBText, 0);
+    EXPECT_EQ(align(), 3);
+    EXPECT_TRUE(songs->TBAlignCenter->isChecked());
+    click(songs->LBText, 1);
+    EXPECT_EQ(align(), 0);
+    EXPECT_TRUE(songs->TBAlignDefault->isChecked());
+
+    // The previewed part clicked again is not sent again.
+    EXPECT_TRUE(songs->SetPreviewText("Чужой текст"));
+    click(songs->LBText, 1);
+    EXPECT_EQ(preview(), "Чужой текст");
+    pressKey(form.get(), Qt::Key_1, Qt::ControlModifier);
+    showSongs();
+    EXPECT_EQ(preview(), "Слава");
+
+    // A press on the selected group does not run its click again: the song
+    // chosen in it stays.
+    click(songs->LBGroup, 1);
+    click(songs->LBName, 1);
+    EXPECT_EQ(preview(), "Свет утра | над землёй | и над морем");
+    click(songs->LBGroup, 1);
+    EXPECT_EQ(songs->LBName->currentRow(), 1);
+    EXPECT_EQ(rowTexts(songs->LBText).size(), 3);
+}
+
+TEST_F(SongsWindow, DownStepsThePagesIntoTheNextPartAndTheLinkSettingChoosesTheLiveWindow)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked" : "not linked");
+        songs->FParams->LinkPreviewAndSlide = linked;
+        click(songs->LBText, 0);
+        showSlide();
+        ASSERT_GE(ticksUntilIdle(), 0);
+        ASSERT_EQ(live->FQuote, "Свет утра | над землёй | и над морем");
+
+        pressKey(songs->LBText, Qt::Key_Down);
+        EXPECT_EQ(songs->LBText->currentRow(), 1);
+        EXPECT_EQ(preview(), "Слава");
+        EXPECT_EQ(caption(), "Припев");
+        ASSERT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(live->FQuote, linked ? "Слава" : "Свет утра | над землёй | и над морем");
+
+        pressKey(songs->LBText, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(songs->LBText->currentRow(), 2);
+        EXPECT_EQ(preview(), "Вечер | ***");
+        EXPECT_EQ(align(), 1);
+        ASSERT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(live->FQuote, linked ? "Слава" : "Вечер | ***");
+
+        // Past the last part the last part stays.
+        pressKey(songs->LBText, Qt::Key_Down);
+        EXPECT_EQ(songs->LBText->currentRow(), 2);
+        EXPECT_EQ(preview(), "Вечер | ***");
+        ASSERT_GE(ticksUntilIdle(), 0);
+    }
+}
+
+TEST_F(SongsWindow, TheStepOperationsReturnTheSamePartAtTheEndsAndFollowTheMarkerSetting)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    click(songs->LBName, 3);
+    QString text;
+    EXPECT_EQ(songs->NextItemText(text), "Текст 4 | ***");
+    EXPECT_EQ(songs->PrevItemText(text), "Текст 4 | ***");
+    EXPECT_EQ(songs->LBText->currentRow(), 0);
+
+    params->SongsEndChunkPostText.clear();
+    click(songs->LBName, 0);
+    click(songs->LBText, 2);
+    EXPECT_EQ(preview(), "Вечер");
+    EXPECT_EQ(songs->PrevItemText(text), "Слава");
+    EXPECT_EQ(songs->GetCurrentCaption(text), "Припев");
+    EXPECT_EQ(songs->PrevItemText(text), "Свет утра | над землёй | и над морем");
+    EXPECT_EQ(songs->PrevItemText(text), "Свет утра | над землёй | и над морем");
+    EXPECT_EQ(songs->FShownPartIndex, 0);
+}
+
+TEST_F(SongsWindow, GoingToAStoredPlaceFindsTheSongbookByNameAndStopsWhereThePlaceEnds)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    const auto go = [&](int module, const QString &name, int group, int song, int chunk) {
+        TJournalSongsItem item;
+        item.Module() = qint16(module);
+        item.TextModuleName = name;
+        item.Group() = qint16(group);
+        item.Song() = qint16(song);
+        item.Chunk() = qint16(chunk);
+        songs->GoToItem(&item);
+        EXPECT_FALSE(songs->FNavigating);
+    };
+
+    // Module 1 now names the second songbook; the entry's name finds the first.
+    go(Second, "ГМ", 0, 5, 0);
+    EXPECT_EQ(songs->FModuleIndex, Hymns);
+    EXPECT_EQ(form->CTSBooks->TabIndex(), Hymns);
+    EXPECT_EQ(songs->LBName->currentRow(), 4);
+    EXPECT_EQ(preview(), "Текст 5 | ***");
+
+    // From a group row the song's row within the group.
+    go(Hymns, "ГМ", 1, 1, 2);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 1);
+    EXPECT_EQ(songs->LBName->currentRow(), 1);
+    EXPECT_EQ(songs->LBText->currentRow(), 2);
+    EXPECT_EQ(preview(), "Вечер | ***");
+
+    // An index no songbook has, found by name.
+    go(-3, "ВТ", 0, 1, 0);
+    EXPECT_EQ(songs->FModuleIndex, Second);
+    EXPECT_EQ(form->CTSBooks->TabIndex(), Second);
+    EXPECT_EQ(preview(), "Другой текст | ***");
+
+    // A missing group, song or part stops at the level before it.
+    go(Hymns, "ГМ", 1, 1, 1);
+    ASSERT_EQ(songs->LBText->currentRow(), 1);
+    go(Hymns, "ГМ", 5, 3, 0);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 1);
+    EXPECT_EQ(songs->LBName->currentRow(), 1);
+    EXPECT_EQ(songs->LBText->currentRow(), 1);
+    go(Hymns, "ГМ", 2, 1, 0);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 2);
+    EXPECT_EQ(songs->LBName->currentRow(), 0);
+    EXPECT_EQ(rowTexts(songs->LBText), QStringList{"Часть - Текст 3"});
+    // While going there, a song's parts are listed without a preview.
+    EXPECT_EQ(preview(), "Слава");
+    go(Hymns, "ГМ", 0, 1, 7);
+    EXPECT_EQ(songs->LBName->currentRow(), 0);
+    EXPECT_EQ(songs->LBText->currentRow(), 0);
+    EXPECT_EQ(rowTexts(songs->LBText).size(), 3);
+
+    TJournalSongsItem here;
+    songs->GetCurrentReference(&here);
+    EXPECT_EQ(here.Module(), Hymns);
+    EXPECT_EQ(here.Group(), 0);
+    EXPECT_EQ(here.Song(), 1);
+    EXPECT_EQ(here.Chunk(), 0);
+}
+
+TEST_F(SongsWindow, WithoutSongbooksTheListsAreEmptyAndEveryCommandDisabled)
+{
+    startSongs();
+    showSongs();
+    EXPECT_EQ(songs->FModuleIndex, -1);
+    for (const QListWidget *list : {songs->LBGroup, songs->LBName, songs->LBText})
+        EXPECT_EQ(list->count(), 0);
+    for (const QToolButton *command : commands())
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    EXPECT_EQ(preview(), "");
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
+    form.reset();
+    EXPECT_EQ(params->FindPluginParams("Songs")->defmoduletabindex, -1);
+}
+
+TEST_F(SongsWindow, TheStoredSongbookIsOpenedAtStartWhenItExists)
+{
+    writeBoth();
+    const struct
+    {
+        int stored, opened;
+    } cases[] = {{1, Second}, {2, Hymns}, {7, Hymns}, {-1, -1}, {-5, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        songsStyle().defmoduletabindex = c.stored;
+        startSongs();
+        EXPECT_EQ(songs->FModuleIndex, c.opened);
+        EXPECT_EQ(songs->LBGroup->count(), c.opened < 0 ? 0 : 1 + (c.opened == Hymns ? 2 : 0));
+        EXPECT_FALSE(songs->FParams->WordWrap);
+        form.reset();
+        EXPECT_EQ(params->FindPluginParams("Songs")->defmoduletabindex, c.opened);
+    }
+}
+
+TEST_F(SongsWindow, StoredColumnWidthsApplyAndZeroKeepsTheDesignedWidth)
+{
+    writeBoth();
+    int designed = 0;
+    for (const int stored : {0, 300}) {
+        SCOPED_TRACE(stored);
+        songsStyle().List2Width = stored;
+        startSongs();
+        showSongs();
+        QCoreApplication::processEvents();
+        if (stored == 0)
+            designed = songs->Panel2->width();
+        else
+            EXPECT_EQ(songs->Panel2->width(), stored);
+        form.reset();
+    }
+    EXPECT_EQ(designed, 220);
+}
+
+TEST_F(SongsWindow, ALanguageChangeKeepsSongbookGroupSongAndPart)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    click(songs->LBGroup, 1);
+    click(songs->LBName, 1);
+    click(songs->LBText, 2);
+    form->LocalizePluginPages();
+    EXPECT_EQ(songs->FModuleIndex, Hymns);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 1);
+    EXPECT_EQ(songs->LBName->currentRow(), 1);
+    EXPECT_EQ(songs->LBText->currentRow(), 2);
+    EXPECT_EQ(songs->findChild<QAction *>("NFormatByLiters")->text(), "&Разбиение по Заглавным Буквам");
+    EXPECT_EQ(songs->findChild<QAction *>("NAllSongUnformat")->text(), "Отмена форматирования");
+    EXPECT_EQ(SongsTextMessages.size(), 43);
+    EXPECT_EQ(SongsTextMessages.last(), "ENDOFMESSAGES");
+    EXPECT_EQ(SongsErrorMessages.size(), 5);
+}
+
+TEST_F(SongsWindow, InstallingASongbookFileShowsTheSongsPageWithIt)
+{
+    writeSongbook(DataFolder + "Modules/hymns.lmm", "Гимны", "ГМ", fillHymns);
+    startSongs();
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+    QTemporaryDir elsewhere;
+    const QString file = elsewhere.filePath("second.lmm");
+    writeSongbook(file, "Второй", "ВТ", fillSecond, false);
+    ScopedMessageBoxRecorder answers(mrYes);
+    EXPECT_EQ(form->InstallModule(file), TMainForm::irInstalled);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
+    ASSERT_EQ(songs->FModules.Count(), 2);
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(songs->FModules[1]->ShortName, "ВТ");
+    EXPECT_EQ(songs->FModuleIndex, Hymns);
+    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Вечер"}));
+    pressTab(form->CTSBooks, Second);
+    EXPECT_EQ(rowTexts(songs->LBName), QStringList{"1. Другая"});
+}
