@@ -988,29 +988,22 @@ QString &TSongsPluginFrame::GetCurrentCaption(QString &caption)
 
 QString &TSongsPluginFrame::NextItemText(QString &text)
 {
-    const int row = selectedRow(LBText);
-    if (row >= 0 && row < LBText->count() - 1) {
-        SelectRowSilently(LBText, row + 1);
-        FShownPartIndex = row + 1;
-    }
-    text.clear();
-    if (row >= 0) {
-        QString caption;
-        int align = 0;
-        GetCurrentItem(caption, text, align);
-        SetPreviewAlign(align);
-        SyncAlignButtons(align);
-    }
-    SetPreviewDirty(true);
-    return text;
+    return stepPartText(1, text);
 }
 
 QString &TSongsPluginFrame::PrevItemText(QString &text)
 {
+    return stepPartText(-1, text);
+}
+
+QString &TSongsPluginFrame::stepPartText(int step, QString &text)
+{
+    // At either end the part stays and its text comes again.
     const int row = selectedRow(LBText);
-    if (row > 0) {
-        SelectRowSilently(LBText, row - 1);
-        FShownPartIndex = row - 1;
+    const int next = row + step;
+    if (row >= 0 && next >= 0 && next < LBText->count()) {
+        SelectRowSilently(LBText, next);
+        FShownPartIndex = next;
     }
     text.clear();
     if (row >= 0) {

@@ -194,6 +194,8 @@ private:
     void bindLists();
     void LBTextKeyDown(int &key, Qt::KeyboardModifiers shift);
     void LBTextDblClick();
+    // PrevItemText (step -1) and NextItemText (step 1).
+    QString &stepPartText(int step, QString &text);
     // A row taken on button-down runs its list's click at once.
     void listMouseDown(TNavListBox *list, Qt::MouseButton button, const QPoint &pos);
     // Refills the lists of the current songbook, its group row 0 chosen.
