@@ -283,3 +283,33 @@ void TGridLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
     painter->restore();
 }
+
+namespace {
+
+class TEventHook : public QObject
+{
+public:
+    TEventHook(QObject *watched, QEvent::Type type, std::function<void()> handler)
+        : QObject(watched), m_type(type), m_handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_handler();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void OnEvent(QObject *watched, QEvent::Type type, std::function<void()> handler)
+{
+    watched->installEventFilter(new TEventHook(watched, type, std::move(handler)));
+}

@@ -3,8 +3,11 @@
 // copies of menu items with their sub-menus, and small list, memo and key
 // helpers of the dialogs.
 #include <QChar>
+#include <QEvent>
 #include <QString>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 class QAction;
 class QKeyEvent;
@@ -97,3 +100,7 @@ public:
 private:
     bool m_columnLines;
 };
+
+// Runs `handler` each time `watched` receives an event of `type`; the event
+// then goes on to `watched` as usual. The hook lives as long as `watched`.
+void OnEvent(QObject *watched, QEvent::Type type, std::function<void()> handler);

@@ -154,6 +154,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     CreateVerseCopyAction();
     // History and plan lists, their menus and the verse list's menu.
     BindJournalLists();
+    BindPlanToolbar();
+    BindTextPage();
     // Showing the invisible first form shows this window.
     TFirstNullForm::showMainForm = [this] { show(); };
 

@@ -126,6 +126,9 @@ enum : int {
     tmSaveTemplateCaption = 19,
     tmSaveTemplatePrompt = 20,
     tmTemplateExists = 21,
+    // The question before a plan is emptied, and its caption.
+    tmClearPlanCaption = 27,
+    tmClearPlanQuestion = 28,
     // The roles of the first and second translation in a module tab's balloon.
     tmFirstTranslation = 31,
     tmSecondTranslation = 32,
@@ -823,6 +826,58 @@ public:
     // The list whose context menu opened last.
     QAbstractItemView *ContextList = nullptr;
 
+    // --- plan toolbar and plan files ----------------------------------------------------
+    // The toolbar's buttons, the plan menu's delete and empty items, the
+    // plan lists' mouse-ups and the column's placement rules (construction).
+    void BindPlanToolbar();
+    // Delete, up and down from the list's current row.
+    void UpdatePlanButtons(QAbstractItemView *list);
+    // The active page's plan file mask ("*.lplb", "*.lplt", the frame's own)
+    // and the name of its journal in plan files.
+    QString CurrentPlanMask() const;
+    QString CurrentJournalName() const;
+    // Empty the plan (asked first), load a plan file (emptied first if the
+    // operator says so), save the plan (an existing file only when the
+    // operator says so), delete the current row, move it up or down.
+    void TBPlanNewClick();
+    void TBPlanOpenClick();
+    void TBPlanSaveClick();
+    void TBPlanDelClick();
+    void TBPlanUpClick();
+    void TBPlanDownClick();
+    // The plan lists' mouse-ups: the buttons follow the current row.
+    void LBPlanBibleMouseUp(QAbstractItemView *list);
+    void LBPlanTextMouseUp();
+    // The toolbar beside the caption, or on a line of its own in a narrow column.
+    void PPlanResize();
+    // While the splitter is dragged: a history column at the splitter's
+    // minimum gives the plan the whole width, a plan column there becomes 1 pixel.
+    void SplitterPlanHistCanResize();
+    QLabel *LPlan = nullptr;
+    QAction *TBPlanNew = nullptr;
+    QAction *TBPlanOpen = nullptr;
+    QAction *TBPlanSave = nullptr;
+    QAction *TBPlanDel = nullptr;
+    QAction *TBPlanUp = nullptr;
+    QAction *TBPlanDown = nullptr;
+
+    // --- Text page ----------------------------------------------------------------------
+    // The edits, buttons and the verse list's "copy to the Text page" (construction).
+    void BindTextPage();
+    // The preview takes the header + " " as its reference line, and the body's
+    // trimmed lines joined with " | " at its last page; the add button
+    // follows whether there is any text. Called directly after code fills the edits.
+    void ETextHeaderChange();
+    void MTextChange();
+    void SBAddTextToPlanClick();
+    void SBClearTextClick();
+    // The verse list's current row and reference to the Text page, shown.
+    void MICopyToTextClick();
+    // No list scrolls with the wheel over the edits.
+    void ETextHeaderMouseMove();
+    void MTextMouseMove();
+    QAction *MICopyToText = nullptr;
+
     // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // The index of the slide background chosen in its picker.
     int SlideBgPickerIndex() const;
@@ -1247,6 +1302,8 @@ private:
     void applyPlanWidth();
     // The plan panel's width that the stored share gives the plan and history panel.
     int sharedPlanWidth() const;
+    // The active plan's current row and its neighbour change places (step -1 up, 1 down).
+    void movePlanRow(int step);
     // The verse list's selected rows, ascending.
     QList<int> selectedVerseRows() const;
     // The navigation lists as the list boxes they are made as.

@@ -279,6 +279,7 @@ void TMainForm::ClearJournalList(QAbstractItemView *list)
     } else if (auto *rows = qobject_cast<QListWidget *>(list)) {
         rows->clear();
     }
+    UpdatePlanButtons(CurrentPlanList());
 }
 
 QAbstractItemView *TMainForm::CurrentHistoryList() const

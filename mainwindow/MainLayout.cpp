@@ -6,6 +6,7 @@
 
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
@@ -239,6 +240,14 @@ QWidget *TMainForm::createTextPage()
     headerRow->addWidget(SBClearText);
     layout->addLayout(headerRow);
     MText = Named(new QPlainTextEdit(page), "MText");
+    MText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *body = buddyLabel(QStringLiteral("&Текст:"), MText, page);
+    QPalette navy = body->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    body->setPalette(navy);
+    layout->addWidget(body);
     layout->addWidget(MText, 1);
     return page;
 }
@@ -318,43 +327,47 @@ QWidget *TMainForm::createPlanHistory()
 
     PPlan = panel("PPlan");
     // As narrow as its stored share asks: the lists are cut and the toolbar's
-    // buttons go into its "»" menu.
+    // buttons go into its "»" menu. The caption, toolbar and lists are placed
+    // by PPlanResize.
     PPlan->setMinimumWidth(1);
-    auto *plan = column(PPlan);
-    auto *planHeader = new QHBoxLayout;
     TBPlan = Named(new QToolBar(PPlan), "TBPlan");
+    TBPlan->setMovable(false);
     TBPlan->setIconSize(QSize(16, 16));
+    TBPlan->setContentsMargins(0, 0, 0, 0);
+    TBPlan->layout()->setContentsMargins(0, 0, 0, 0);
+    TBPlan->layout()->setSpacing(0);
     const struct
     {
+        QAction *&action;
         const char *name;
-        QStyle::StandardPixmap icon;
         const char *hint;
         bool enabled;
     } planButtons[] = {
-        {"TBPlanNew", QStyle::SP_FileIcon, "Очистить план", true},
-        {"TBPlanOpen", QStyle::SP_DialogOpenButton, "Загрузить план", true},
-        {"TBPlanSave", QStyle::SP_DialogSaveButton, "Сохранить план", true},
-        {"TBPlanDel", QStyle::SP_TrashIcon, "Удалить строку", false},
-        {"TBPlanUp", QStyle::SP_ArrowUp, "Переместить выше", false},
-        {"TBPlanDown", QStyle::SP_ArrowDown, "Переместить ниже", false},
+        {TBPlanNew, "TBPlanNew", "Очистить план", true},
+        {TBPlanOpen, "TBPlanOpen", "Загрузить план", true},
+        {TBPlanSave, "TBPlanSave", "Сохранить план", true},
+        {TBPlanDel, "TBPlanDel", "Удалить строку", false},
+        {TBPlanUp, "TBPlanUp", "Переместить выше", false},
+        {TBPlanDown, "TBPlanDown", "Переместить ниже", false},
     };
+    int picture = 0;
     for (const auto &b : planButtons) {
-        QAction *action = TBPlan->addAction(style()->standardIcon(b.icon), QString());
-        action->setObjectName(QString::fromLatin1(b.name));
-        action->setToolTip(QString::fromUtf8(b.hint));
-        action->setEnabled(b.enabled);
+        b.action = TBPlan->addAction(PlanButtonIcon(TPlanButton(picture++)), QString());
+        b.action->setObjectName(QString::fromLatin1(b.name));
+        b.action->setToolTip(QString::fromUtf8(b.hint));
+        b.action->setEnabled(b.enabled);
+        if (QWidget *button = TBPlan->widgetForAction(b.action))
+            button->setFixedSize(PlanButtonWidth, PlanButtonHeight);
     }
+    TBPlan->resize(TBPlan->sizeHint());
     LBPlanBible = Named(new TNavListBox(PPlan), "LBPlanBible");
     LBPlanText = Named(new TNavListBox(PPlan), "LBPlanText");
     LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
-    planHeader->addWidget(buddyLabel(QStringLiteral("&План:"), LBPlanBible, PPlan));
-    planHeader->addStretch(1);
-    plan->addLayout(planHeader);
-    plan->addWidget(TBPlan);
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug}) {
+    LPlan = buddyLabel(QStringLiteral("&План:"), LBPlanBible, PPlan);
+    LPlan->move(2, 8);
+    LPlan->resize(PlanCaptionWidth - 2, LPlan->sizeHint().height());
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug})
         styleJournalList(list, 15661294);
-        plan->addWidget(list, 1);
-    }
 
     PHistory = panel("PHistory");
     auto *history = column(PHistory);
@@ -379,6 +392,9 @@ QWidget *TMainForm::createPlanHistory()
 
     SplitterPlanHist->addWidget(PPlan);
     SplitterPlanHist->addWidget(PHistory);
+    // The history gives way to the plan entirely (SplitterPlanHistCanResize).
+    PHistory->setMinimumWidth(1);
+    SplitterPlanHist->setCollapsible(1, true);
     // The plan panel's share is re-applied as the panel changes size while
     // the window starts.
     PPlanHist->installEventFilter(this);

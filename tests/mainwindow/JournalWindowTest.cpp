@@ -178,7 +178,7 @@ TEST_F(JournalWindow, TheVerseListsMenuCopiesAndAddsToThePlan)
     startWindow();
     openPlace(0, 0, 1);
     clickRow(form->LBVerse, 3, Qt::ShiftModifier);
-    ASSERT_EQ(form->PMVerseContext->actions().size(), 2);
+    ASSERT_EQ(form->PMVerseContext->actions()[0], form->MICopyToClipboard);
     form->PMVerseContext->actions()[0]->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), form->SelectedVersesClipboardText());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Быт"));

@@ -1,0 +1,197 @@
+// The plan toolbar in a started window: its buttons, the states that follow
+// the plan's current row, emptying with its question, deleting and moving
+// rows, the plan menu's items, the toolbar's place in a narrow or wide
+// column and the splitter between plan and history.
+#include "mainwindow/JournalUnit.h"
+#include "mainwindow/PlanToolbarUnit.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QToolBar>
+
+class PlanToolbarWindow : public LiveStartedWindow
+{
+protected:
+    void addTextRows(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            form->AddToPlan(QStringLiteral("Пункт %1 ").arg(i + 1), QStringLiteral("Текст %1").arg(i + 1), nullptr,
+                            QString(), 1);
+    }
+    QString quoteOf(int row) const { return TMainForm::RowQuote(form->LBPlanText, row)->Quote; }
+    std::tuple<bool, bool, bool> buttons() const
+    {
+        return {form->TBPlanDel->isEnabled(), form->TBPlanUp->isEnabled(), form->TBPlanDown->isEnabled()};
+    }
+};
+
+TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
+{
+    startWindow();
+    const QList<QAction *> actions = form->TBPlan->actions();
+    ASSERT_EQ(actions.size(), 6);
+    const char *names[] = {"TBPlanNew", "TBPlanOpen", "TBPlanSave", "TBPlanDel", "TBPlanUp", "TBPlanDown"};
+    const char *hints[] = {"Очистить план",  "Загрузить план",   "Сохранить план",
+                           "Удалить строку", "Переместить выше", "Переместить ниже"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(actions[i]->objectName(), names[i]);
+        EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(hints[i]));
+        EXPECT_EQ(actions[i]->isEnabled(), i < 3) << i;
+        EXPECT_FALSE(actions[i]->icon().isNull());
+        EXPECT_EQ(form->TBPlan->widgetForAction(actions[i])->size(), QSize(19, 18));
+    }
+}
+
+TEST_F(PlanToolbarWindow, ButtonsFollowTheRowClickedAndDeletingTheLastSelectsTheOneBefore)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(3);
+    EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
+    clickRow(form->LBPlanText, 0);
+    EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
+    clickRow(form->LBPlanText, 2);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+
+    // Deleting the last row: the one before is current; then row 0 only.
+    form->TBPlanDel->trigger();
+    ASSERT_EQ(form->LBPlanText->count(), 2);
+    EXPECT_EQ(form->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(quoteOf(1), "Текст 2");
+    form->MIDelPlanItem->trigger();
+    ASSERT_EQ(form->LBPlanText->count(), 1);
+    EXPECT_EQ(form->LBPlanText->currentRow(), 0);
+    EXPECT_EQ(buttons(), std::make_tuple(true, false, false));
+    form->TBPlanDel->trigger();
+    EXPECT_EQ(form->LBPlanText->count(), 0);
+    EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(3);
+    clickRow(form->LBPlanText, 0);
+    form->TBPlanDown->trigger();
+    EXPECT_EQ(quoteOf(0), "Текст 2");
+    EXPECT_EQ(quoteOf(1), "Текст 1");
+    EXPECT_EQ(form->LBPlanText->item(1)->text(), TextRowCaption(*TMainForm::RowQuote(form->LBPlanText, 1)));
+    EXPECT_EQ(form->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(form->PreviewForm->FQuote, "Текст 1");
+    EXPECT_EQ(form->MText->toPlainText(), "Текст 1");
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    form->TBPlanUp->trigger();
+    EXPECT_EQ(quoteOf(0), "Текст 1");
+    EXPECT_EQ(form->LBPlanText->currentRow(), 0);
+    EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
+
+    // The Bible plan the same way.
+    form->ShowPage(0);
+    form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
+    form->AddToPlan(QStringLiteral("Исх"), QStringLiteral("два"), nullptr, QString(), 1);
+    clickRow(form->LBPlanBible, 1);
+    form->TBPlanUp->trigger();
+    EXPECT_EQ(TMainForm::RowQuote(form->LBPlanBible, 0)->Quote, "два");
+    EXPECT_EQ(form->PreviewForm->FQuote, "два");
+    EXPECT_EQ(form->LBPlanBible->currentRow(), 0);
+}
+
+TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(2);
+    {
+        ScopedMessageBoxRecorder no(mrNo);
+        form->TBPlanNew->trigger();
+        ASSERT_EQ(no.shown.size(), 1);
+        EXPECT_EQ(no.shown[0].text, "Все пункты плана будут удалены. Уверены?");
+        EXPECT_EQ(no.shown[0].caption, "Очистка плана");
+        EXPECT_EQ(no.shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(no.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(form->LBPlanText->count(), 2);
+    }
+    form->ShowPage(0);
+    form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
+    form->ShowPage(1);
+    clickRow(form->LBPlanText, 1);
+    ScopedMessageBoxRecorder yes(mrYes);
+    form->MIPlanClear->trigger();
+    EXPECT_EQ(yes.shown.size(), 1);
+    EXPECT_EQ(form->LBPlanText->count(), 0);
+    EXPECT_EQ(form->LBPlanBible->count(), 1);
+    EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
+}
+
+TEST_F(PlanToolbarWindow, ANarrowColumnShowsTheToolbarOnItsOwnLineAndShorterLists)
+{
+    startWindow();
+    const int bar = form->TBPlan->sizeHint().width(), height = form->TBPlan->sizeHint().height();
+    const int total = form->PPlanHist->width(), handle = form->SplitterPlanHist->handleWidth();
+    form->SplitterPlanHist->setSizes({bar + 33, total - handle - bar - 33});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->PPlan->width(), bar + 33);
+    EXPECT_EQ(form->TBPlan->pos(), QPoint(0, 24));
+    EXPECT_EQ(form->LBPlanBible->height(), 240 - height);
+    EXPECT_EQ(form->LBPlanBible->geometry().bottom(), form->PPlan->height() - 1);
+    EXPECT_GE(form->LBPlanBible->y(), form->TBPlan->geometry().bottom());
+
+    form->SplitterPlanHist->setSizes({bar + 34, total - handle - bar - 34});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->TBPlan->pos(), QPoint(34, 6));
+    EXPECT_EQ(form->TBPlan->width(), bar);
+    EXPECT_EQ(form->LBPlanBible->height(), 240);
+    EXPECT_EQ(form->LBPlanText->geometry(), form->LBPlanBible->geometry());
+}
+
+namespace {
+
+// The splitter's handle dragged by the mouse by dx pixels.
+void dragHandle(QSplitter *splitter, int dx)
+{
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint start = handle->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    const QPoint end = start + QPoint(dx, 0);
+    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+}
+
+} // namespace
+
+TEST_F(PlanToolbarWindow, DraggingTheSplitterGivesOneColumnWay)
+{
+    startWindow();
+    QSplitter *splitter = form->SplitterPlanHist;
+    const int total = form->PPlanHist->width(), handle = splitter->handleWidth();
+    ASSERT_GT(total, 200);
+    // The history dragged down to 30 pixels: the plan takes the whole width.
+    dragHandle(splitter, splitter->sizes()[1] - 30);
+    EXPECT_EQ(splitter->sizes()[0], total - handle);
+    EXPECT_EQ(form->PPlan->width(), total - handle);
+
+    // Back to the middle: nothing of the rule.
+    splitter->setSizes({total / 2, total - handle - total / 2});
+    dragHandle(splitter, 10);
+    EXPECT_EQ(splitter->sizes()[0], total / 2 + 10);
+
+    // The plan dragged below 30 pixels: 1 pixel.
+    dragHandle(splitter, 29 - splitter->sizes()[0]);
+    EXPECT_EQ(splitter->sizes()[0], 1);
+}

@@ -1,0 +1,127 @@
+// The Text page in a started window: typed header and body reach the
+// preview, the add button follows the text, clearing, adding to the Text
+// plan, and a verse of the Bible page copied to the page.
+#include "mainwindow/JournalUnit.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextCursor>
+
+class TextPageWindow : public LiveStartedWindow
+{
+protected:
+    // Typed at the end of the body, as the operator types.
+    void type(const QString &text)
+    {
+        form->MText->moveCursor(QTextCursor::End);
+        form->MText->insertPlainText(text);
+    }
+};
+
+TEST_F(TextPageWindow, TypedTextReachesThePreviewAndTheAddButtonFollowsIt)
+{
+    startWindow();
+    form->ShowPage(1);
+    EXPECT_FALSE(form->SBAddTextToPlan->isEnabled());
+    type(QStringLiteral("a"));
+    EXPECT_TRUE(form->SBAddTextToPlan->isEnabled());
+    type(QStringLiteral("\n b \nc"));
+    EXPECT_EQ(form->PreviewForm->FQuote, "a | b | c");
+    form->ETextHeader->setText(QStringLiteral("X"));
+    EXPECT_EQ(form->PreviewForm->FReferCommon, "X ");
+
+    // Deleting the last character of both disables the button again.
+    form->MText->selectAll();
+    form->MText->textCursor().removeSelectedText();
+    EXPECT_TRUE(form->SBAddTextToPlan->isEnabled());
+    form->ETextHeader->backspace();
+    EXPECT_FALSE(form->SBAddTextToPlan->isEnabled());
+    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    EXPECT_EQ(form->PreviewForm->FReferCommon, " ");
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(TextPageWindow, ALongBodyShowsItsLastPageWhileTyped)
+{
+    startWindow();
+    form->ShowPage(1);
+    for (int i = 0; i < 40; ++i)
+        type(QStringLiteral("Строка %1 текста, который не помещается на одну страницу слайда\n").arg(i + 1));
+    const int pages = form->PreviewForm->QuotePages().Count;
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
+}
+
+TEST_F(TextPageWindow, ClearingLeavesAnEmptyQuoteAndAReferenceOfOneBlank)
+{
+    startWindow();
+    form->ShowPage(1);
+    form->ETextHeader->setText(QStringLiteral("Объявления"));
+    type(QStringLiteral("Первая\nВторая"));
+    form->SBClearText->click();
+    EXPECT_EQ(form->ETextHeader->text(), "");
+    EXPECT_EQ(form->MText->toPlainText(), "");
+    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    EXPECT_EQ(form->PreviewForm->FReferCommon, " ");
+    EXPECT_FALSE(form->SBAddTextToPlan->isEnabled());
+}
+
+TEST_F(TextPageWindow, TheSameTextAddedTwiceIsOnePlanRow)
+{
+    startWindow();
+    form->ShowPage(1);
+    form->ETextHeader->setText(QStringLiteral("Объявления"));
+    type(QStringLiteral("Первая\nВторая"));
+    form->SBAddTextToPlan->click();
+    form->SBAddTextToPlan->click();
+    ASSERT_EQ(form->LBPlanText->count(), 1);
+    const TQuote *entry = TMainForm::RowQuote(form->LBPlanText, 0);
+    EXPECT_EQ(entry->Reference, "Объявления ");
+    EXPECT_EQ(entry->Quote, "Первая | Вторая");
+    EXPECT_EQ(entry->QuoteCharSet, 1);
+    EXPECT_EQ(entry->QuoteFont, "");
+    EXPECT_EQ(entry->Class, TextEntryClass);
+    EXPECT_EQ(form->LBPlanText->item(0)->text(), "Объявления - Первая | Вторая");
+    EXPECT_EQ(form->LBPlanBible->count(), 0);
+}
+
+TEST_F(TextPageWindow, AVerseCopiedToTheTextPageShowsIt)
+{
+    startWindow();
+    openPlace(0, 0, 1);
+    const QString verse = form->LBVerse->item(1)->text();
+    const QString reference = form->SelectionReference(0).trimmed();
+    ASSERT_FALSE(reference.isEmpty());
+    ASSERT_EQ(form->PMVerseContext->actions().size(), 3);
+    EXPECT_EQ(form->PMVerseContext->actions()[1], form->MICopyToText);
+    EXPECT_EQ(form->MICopyToText->text(), "&Скопировать в закладку \"Текст\"");
+    form->MICopyToText->trigger();
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(form->MText->toPlainText(), verse);
+    EXPECT_EQ(form->ETextHeader->text(), reference);
+    EXPECT_EQ(form->PreviewForm->FQuote, verse);
+    EXPECT_EQ(form->PreviewForm->FReferCommon, reference + " ");
+    EXPECT_TRUE(form->SBAddTextToPlan->isEnabled());
+}
+
+TEST_F(TextPageWindow, NoListScrollsWithTheWheelOverTheEdits)
+{
+    startWindow();
+    form->ShowPage(1);
+    for (QWidget *edit : {static_cast<QWidget *>(form->ETextHeader), form->MText->viewport()}) {
+        form->WheelControl = form->LBVerse;
+        form->WheelStep = 1;
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        EXPECT_EQ(form->WheelControl, nullptr);
+        EXPECT_EQ(form->WheelStep, 3);
+    }
+}

@@ -1,0 +1,90 @@
+// The Text page and the plan toolbar on a real display (run it under
+// xvfb-run): a header and three lines typed into the page reach the preview,
+// the text is added to the Text plan, whose row is current with the
+// toolbar's delete button enabled; then the plan column made narrow puts the
+// toolbar on a line of its own. Screenshots of the window go into the folder given.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" text_page_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1590", "height=960", "ShowCommonBackGr=0",
+                              "[OutScreen]", "monitor=0", "CustomLeft=1000", "CustomTop=740", "CustomWidth=480",
+                              "CustomHeight=270"};
+
+bool writeScene()
+{
+    return InstallSampleTemplate() && writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(Settings));
+}
+
+TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widget)
+{
+    return shootArea(folder, QStringLiteral("text-page-") + name,
+                     QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+int run(const QString &folder)
+{
+    THarnessProgram program;
+    if (const int failed = program.Start(folder, writeScene))
+        return failed;
+    TMainForm *form = program.form.get();
+    form->ShowPage(1);
+    ProcessMessagesUntil([] { return false; }, 200);
+    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), form->PreviewPanel);
+
+    form->ETextHeader->setText(QStringLiteral("Объявления"));
+    form->MText->setFocus();
+    form->MText->insertPlainText(QStringLiteral("В среду молитвенное собрание\n  в 19:00  \nПриглашаются все"));
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(form->PreviewForm->FQuote ==
+              QStringLiteral("В среду молитвенное собрание | в 19:00 | Приглашаются все"),
+          "the body's lines reach the preview trimmed and joined with bars");
+    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), form->PreviewPanel);
+    check(typed.ink > empty.ink + 0.01, "the preview shows the typed text");
+
+    form->SBAddTextToPlan->click();
+    QListWidget *plan = form->LBPlanText;
+    check(plan->isVisible() && plan->count() == 1, "the text is added to the Text plan, which shows");
+    const QRect row = plan->visualItemRect(plan->item(0));
+    const QPoint at = row.center();
+    QMouseEvent down(QEvent::MouseButtonPress, at, plan->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(plan->viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, plan->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(plan->viewport(), &up);
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(form->TBPlanDel->isEnabled() && !form->TBPlanUp->isEnabled() && !form->TBPlanDown->isEnabled(),
+          "the only row clicked: delete enabled, up and down not");
+    shoot(folder, QStringLiteral("window"), form);
+    check(form->TBPlan->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
+
+    const int total = form->PPlanHist->width(), handle = form->SplitterPlanHist->handleWidth();
+    form->SplitterPlanHist->setSizes({100, total - handle - 100});
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(form->TBPlan->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
+    shoot(folder, QStringLiteral("narrow-plan"), form->PPlanHist);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return HarnessMain(argc, argv, run);
+}
