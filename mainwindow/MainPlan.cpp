@@ -70,6 +70,7 @@ QString TMainForm::CurrentPlanMask() const
         return QStringLiteral("*.lplb");
     if (page == pgText)
         return QStringLiteral("*.lplt");
+    // Stand-in until the frame interface gives its plan file mask.
     return QString();
 }
 
@@ -125,7 +126,8 @@ void TMainForm::movePlanRow(int step)
         TPluginFrame *frame = ActivePluginFrame();
         if (!frame)
             return;
-        // PLUGIN: frame->ExchangeListItems(lkPlan, row, neighbour);
+        // Stand-in: the frame interface has no exchange of rows yet (the
+        // plug-in frame interface work adds ExchangeListItems); the rows stay.
         LBPlanPlug->SelectRow(neighbour);
         LBPlanPlug->viewport()->update();
     } else {
@@ -181,7 +183,8 @@ void TMainForm::SplitterPlanHistCanResize()
 }
 
 // ===========================================================================
-// Plan files (the file choosers come with the paths page's work)
+// Plan files. Stand-ins: the file choosers that tests answer come with the
+// settings dialog's paths page; until then loading and saving do nothing.
 
 void TMainForm::TBPlanOpenClick() {}
 

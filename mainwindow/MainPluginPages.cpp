@@ -360,6 +360,7 @@ void TMainForm::MainPageControlChange()
         // The page stays as far as it got; the flag and the frozen picture
         // are released all the same.
     }
+    UpdatePlanButtons(CurrentPlanList());
 }
 
 void TMainForm::RefreshModePage()

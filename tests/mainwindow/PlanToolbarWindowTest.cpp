@@ -195,3 +195,16 @@ TEST_F(PlanToolbarWindow, DraggingTheSplitterGivesOneColumnWay)
     dragHandle(splitter, 29 - splitter->sizes()[0]);
     EXPECT_EQ(splitter->sizes()[0], 1);
 }
+
+TEST_F(PlanToolbarWindow, APageChangeSetsTheButtonsForThePagesPlan)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(2);
+    clickRow(form->LBPlanText, 1);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+    form->ShowPage(0);
+    EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
+    form->ShowPage(1);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+}

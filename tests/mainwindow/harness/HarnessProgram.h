@@ -161,6 +161,12 @@ inline TAreaShot shootArea(const QString &folder, const QString &name, const QRe
     return shot;
 }
 
+// The same for the part of the desktop a widget covers.
+inline TAreaShot shootWidget(const QString &folder, const QString &name, const QWidget *widget)
+{
+    return shootArea(folder, name, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
 // Every check of the harness, printed as it is made.
 inline int HarnessFailures = 0;
 

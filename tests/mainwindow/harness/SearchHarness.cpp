@@ -52,8 +52,7 @@ bool writeScene()
 
 TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widget)
 {
-    return shootArea(folder, QStringLiteral("search-") + name,
-                     QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    return shootWidget(folder, QStringLiteral("search-") + name, widget);
 }
 
 int run(const QString &folder)

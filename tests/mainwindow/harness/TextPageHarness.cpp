@@ -33,8 +33,7 @@ bool writeScene()
 
 TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widget)
 {
-    return shootArea(folder, QStringLiteral("text-page-") + name,
-                     QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    return shootWidget(folder, QStringLiteral("text-page-") + name, widget);
 }
 
 int run(const QString &folder)

@@ -61,8 +61,7 @@ bool writeScene()
 // The desktop saved; the viewport's part of it.
 TAreaShot shoot(const QString &folder, const QString &name, const QWidget *viewport)
 {
-    return shootArea(folder, QStringLiteral("viewports-") + name,
-                     QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size()));
+    return shootWidget(folder, QStringLiteral("viewports-") + name, viewport);
 }
 
 int run(const QString &folder)
