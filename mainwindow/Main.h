@@ -67,6 +67,7 @@ class TSearchResultsPanel;
 class TSplitterBar;
 class TThumbnail;
 class TVirtualListBox;
+struct FileDialogRequest;
 
 // Commands the main window posts to itself (TPostedCommand numbers, the old
 // WM_USER + n): the slide buttons and hotkeys, and the end of start-up.
@@ -1304,6 +1305,8 @@ private:
     int sharedPlanWidth() const;
     // The active plan's current row and its neighbour change places (step -1 up, 1 down).
     void movePlanRow(int step);
+    // The plan dialogs' common request for the active page.
+    FileDialogRequest planDialogRequest();
     // The verse list's selected rows, ascending.
     QList<int> selectedVerseRows() const;
     // The navigation lists as the list boxes they are made as.

@@ -4,13 +4,16 @@
 #include "mainwindow/Main.h"
 
 #include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "platform/FileDialogUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -70,8 +73,10 @@ QString TMainForm::CurrentPlanMask() const
         return QStringLiteral("*.lplb");
     if (page == pgText)
         return QStringLiteral("*.lplt");
-    // Stand-in until the frame interface gives its plan file mask.
-    return QString();
+    QString mask;
+    if (TPluginFrame *frame = ActivePluginFrame())
+        frame->GetPlanFileMask(mask);
+    return mask;
 }
 
 QString TMainForm::CurrentJournalName() const
@@ -126,8 +131,7 @@ void TMainForm::movePlanRow(int step)
         TPluginFrame *frame = ActivePluginFrame();
         if (!frame)
             return;
-        // Stand-in: the frame interface has no exchange of rows yet (the
-        // plug-in frame interface work adds ExchangeListItems); the rows stay.
+        frame->ExchangeListItems(lkPlan, row, neighbour);
         LBPlanPlug->SelectRow(neighbour);
         LBPlanPlug->viewport()->update();
     } else {
@@ -183,9 +187,43 @@ void TMainForm::SplitterPlanHistCanResize()
 }
 
 // ===========================================================================
-// Plan files. Stand-ins: the file choosers that tests answer come with the
-// settings dialog's paths page; until then loading and saving do nothing.
+// Plan files
 
-void TMainForm::TBPlanOpenClick() {}
+FileDialogRequest TMainForm::planDialogRequest()
+{
+    FileDialogRequest request;
+    request.folder = DataFolder + QStringLiteral("plans");
+    request.filters = ParseFileFilter(PlanDialogFilter);
+    request.filterIndex = MainPageControl->currentIndex();
+    request.defaultSuffix = CurrentPlanMask();
+    // The overwrite question is the program's own.
+    request.confirmOverwrite = false;
+    request.parent = this;
+    return request;
+}
 
-void TMainForm::TBPlanSaveClick() {}
+void TMainForm::TBPlanOpenClick()
+{
+    const std::optional<FileDialogAnswer> file = OpenFileName(planDialogRequest());
+    if (!file)
+        return;
+    const QString journal = CurrentJournalName();
+    TBPlanNewClick();
+    LoadPlan(file->path, journal);
+    if (TPluginFrame *frame = ActivePluginFrame())
+        LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+    UpdatePlanButtons(CurrentPlanList());
+}
+
+void TMainForm::TBPlanSaveClick()
+{
+    const std::optional<FileDialogAnswer> file = SaveFileName(planDialogRequest());
+    if (!file)
+        return;
+    if (QFile::exists(file->path) &&
+        ShowMessageBox(QStringLiteral("Файл: ") + file->path +
+                           QStringLiteral(" существует. Перезаписать?"),
+                       QStringLiteral("Внимание"), MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
+        return;
+    SavePlan(file->path, CurrentJournalName());
+}

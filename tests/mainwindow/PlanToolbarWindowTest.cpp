@@ -1,14 +1,19 @@
 // The plan toolbar in a started window: its buttons, the states that follow
 // the plan's current row, emptying with its question, deleting and moving
 // rows, the plan menu's items, the toolbar's place in a narrow or wide
-// column and the splitter between plan and history.
+// column and the splitter between plan and history; the plan files and the
+// plug-in page's plan.
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/PluginHostUnit.h"
+#include "platform/FileDialogUnit.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -207,4 +212,130 @@ TEST_F(PlanToolbarWindow, APageChangeSetsTheButtonsForThePagesPlan)
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
     form->ShowPage(1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(PlanToolbarWindow, PlanDialogsTakeThePagesEntrySuffixAndFolder)
+{
+    startWindow();
+    ScopedFileDialogAnswer cancelled(std::nullopt);
+    for (int page : {1, 0}) {
+        form->ShowPage(page);
+        form->TBPlanOpen->trigger();
+        form->TBPlanSave->trigger();
+    }
+    ASSERT_EQ(cancelled.shown.size(), 4);
+    const QList<FileDialogFilter> filters = ParseFileFilter(PlanDialogBaseFilter);
+    ASSERT_EQ(filters.size(), 2);
+    for (int i = 0; i < 4; ++i) {
+        const FileDialogRequest &request = cancelled.shown[i];
+        EXPECT_EQ(request.mode, i % 2 ? FileDialogMode::SaveFile : FileDialogMode::OpenFile) << i;
+        EXPECT_EQ(request.folder, DataFolder + "plans");
+        EXPECT_EQ(request.filters, filters);
+        EXPECT_EQ(request.filterIndex, i < 2 ? 1 : 0) << i;
+        EXPECT_EQ(WithDefaultSuffix("x", request.defaultSuffix), i < 2 ? "x.lplt" : "x.lplb") << i;
+        EXPECT_FALSE(request.confirmOverwrite);
+        EXPECT_EQ(request.parent, form.get());
+    }
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherToEmpty)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(2);
+    const QString typed = DataFolder + "service", saved = typed + ".lplt";
+    {
+        // A new file, its name typed without extension: written at once.
+        ScopedFileDialogAnswer answer(typed);
+        form->TBPlanSave->trigger();
+        EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+    }
+    const QByteArray first = bytesOf(saved);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_FALSE(QFile::exists(typed));
+
+    form->AddToPlan(QStringLiteral("Новый "), QStringLiteral("Текст 9"), nullptr, QString(), 1);
+    {
+        ScopedFileDialogAnswer answer(saved);
+        ScopedMessageBoxRecorder no(mrNo);
+        form->TBPlanSave->trigger();
+        ASSERT_EQ(no.shown.size(), 1);
+        EXPECT_EQ(no.shown[0].text, "Файл: " + saved + " существует. Перезаписать?");
+        EXPECT_EQ(no.shown[0].caption, "Внимание");
+        EXPECT_EQ(no.shown[0].icon, MsgIcon::Question);
+        EXPECT_EQ(no.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(bytesOf(saved), first);
+    }
+
+    // Loading: No keeps the three rows and appends the file's two; Yes
+    // leaves only the file's.
+    ScopedFileDialogAnswer answer(saved);
+    {
+        ScopedMessageBoxRecorder no(mrNo);
+        form->TBPlanOpen->trigger();
+        EXPECT_EQ(no.shown.size(), 1);
+    }
+    ASSERT_EQ(form->LBPlanText->count(), 5);
+    EXPECT_EQ(quoteOf(2), "Текст 9");
+    EXPECT_EQ(quoteOf(3), "Текст 1");
+    EXPECT_EQ(quoteOf(4), "Текст 2");
+    {
+        ScopedMessageBoxRecorder yes(mrYes);
+        form->TBPlanOpen->trigger();
+    }
+    ASSERT_EQ(form->LBPlanText->count(), 2);
+    EXPECT_EQ(quoteOf(1), "Текст 2");
+    EXPECT_EQ(form->LBPlanBible->count(), 0);
+
+    // Yes overwrites.
+    clickRow(form->LBPlanText, 0);
+    form->TBPlanDel->trigger();
+    ScopedMessageBoxRecorder yes(mrYes);
+    form->TBPlanSave->trigger();
+    EXPECT_EQ(yes.shown.size(), 1);
+    EXPECT_NE(bytesOf(saved), first);
+}
+
+TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
+{
+    TRecordingFrame *frame = RegisterRecordingFrame();
+    startWindow();
+    form->ShowPluginPage(frame);
+    ASSERT_EQ(form->CurrentPlanList(), form->LBPlanPlug);
+    EXPECT_EQ(form->CurrentPlanMask(), "*.lpls");
+    frame->plan = {"a", "b", "c"};
+    form->LBPlanPlug->SetCount(3);
+    form->LBPlanPlug->SelectRow(0);
+    form->UpdatePlanButtons(form->LBPlanPlug);
+    form->TBPlanDown->trigger();
+    EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
+    EXPECT_EQ(form->LBPlanPlug->currentIndex().row(), 1);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+
+    const QString path = DataFolder + "songs";
+    {
+        ScopedFileDialogAnswer answer(path);
+        form->TBPlanSave->trigger();
+        ASSERT_EQ(answer.shown.size(), 1);
+        EXPECT_EQ(answer.shown[0].filterIndex, 2);
+        EXPECT_EQ(answer.shown[0].filters.size(), 3);
+    }
+    ASSERT_TRUE(QFile::exists(path + ".lpls"));
+    frame->plan = {"x"};
+    ScopedFileDialogAnswer answer(path + ".lpls");
+    ScopedMessageBoxRecorder yes(mrYes);
+    form->TBPlanOpen->trigger();
+    EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
+    EXPECT_EQ(form->LBPlanPlug->model()->rowCount(), 3);
 }
