@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QWidget>
 
 namespace {
 
@@ -73,6 +74,10 @@ QAction *TKeyDispatcher::FindAction(QKeyCombination key) const
         return nullptr;
     for (const QPointer<QAction> &action : m_actions) {
         if (!action || !action->isEnabled())
+            continue;
+        // The keys of a window that is disabled (busy with something of its
+        // own) wait, as clicks on it do.
+        if (const auto *owner = qobject_cast<const QWidget *>(action->parent()); owner && !owner->isEnabled())
             continue;
         for (const QKeySequence &sequence : action->shortcuts())
             if (sequence.count() == 1 && sequence[0] == key)

@@ -27,8 +27,9 @@ public:
     void ClearActions();
     QList<QAction *> Actions() const;
 
-    // The first enabled action with a shortcut of exactly this key; null
-    // when there is none.
+    // The first enabled action with a shortcut of exactly this key, of a
+    // window that is enabled (an action's parent widget); null when there is
+    // none.
     QAction *FindAction(QKeyCombination key) const;
     // Fires that action; false when none matched or a modal dialog or popup
     // menu is open.

@@ -156,6 +156,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindJournalLists();
     BindPlanToolbar();
     BindTextPage();
+    BindKeyboardActions();
     // Showing the invisible first form shows this window.
     TFirstNullForm::showMainForm = [this] { show(); };
 

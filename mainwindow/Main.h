@@ -386,7 +386,8 @@ public:
     QLabel *Label3D21 = nullptr;
     // The live window's frame rate, shown with the setting "ShowFPS".
     QLabel *Label3D13 = nullptr;
-    // The actions of the changeable keys, in the order of HotKeyParams.
+    // The window's keyboard actions, in the order the key dispatcher tries
+    // them: Enter, the changeable keys and Ctrl+S, then the page keys.
     QList<QAction *> ActionList;
 
     // The menu item, action or control of that name (objectName), or null.
@@ -403,7 +404,9 @@ public:
     void LocalizeMainTexts();
     // Ties the rows of HotKeyParams to their actions, menu items and buttons.
     void BindHotKeyParams();
-    // Gives the actions their keys from the settings.
+    // The keys of the "HotKeys" settings (a row's built-in key when it has
+    // none) onto the rows' actions and menu items, and at the end of their
+    // buttons' hints. Again after OK in the settings dialog and a language change.
     void ApplyHotKeys();
     // The settings dialog on its module paths page; its modal result.
     int OpenPathsSettings();
@@ -879,6 +882,36 @@ public:
     void MTextMouseMove();
     QAction *MICopyToText = nullptr;
 
+    // --- keyboard actions ---------------------------------------------------------------
+    // The handlers of ActionList bound to its actions (construction). Each
+    // handler takes the action, or the menu item, that ran it; a plug-in page
+    // hands most of them to its frame.
+    void BindKeyboardActions();
+    // Enter, by the control that has the focus: show, open a journal row,
+    // search again, or go on to the next quick-input edit.
+    void ReactionOnEnterExecute(QObject *sender);
+    // Enter in the search box: searched again, then the first result.
+    void ESearchEnterKey(TPluginFrame *frame);
+    // The slide command of the sender's Tag posted; the verse list takes the focus.
+    void ReactionOnF5Execute(QObject *sender);
+    void ReactionOnEscExecute(QObject *sender);
+    void ReactionOnBlackScreenExecute(QObject *sender);
+    void ReactionOnShowBlankSlideExecute(QObject *sender);
+    // The search box, the reference box, the book, chapter and verse edits
+    // take the focus (a plug-in frame's own on its page).
+    void ReactionOnF3Execute(QObject *sender);
+    void ReactionOnF4Execute(QObject *sender);
+    void ReactionOnFastInputBookExecute(QObject *sender);
+    void ReactionOnFastInputChapterExecute(QObject *sender);
+    void ReactionOnFastInputVersExecute(QObject *sender);
+    // A plug-in page's save key.
+    void ReactionOnCtrlSExecute(QObject *sender);
+    // The search results shown or hidden where the page has a search box.
+    void ReactionOnCtrlF3Execute(QObject *sender);
+    // Tab (Shift+Tab with shift) from the focused control to the one TabMap
+    // names; false when the map names none that can take the focus.
+    bool DialogKey(bool shift);
+
     // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
     // The index of the slide background chosen in its picker.
     int SlideBgPickerIndex() const;
@@ -1228,6 +1261,8 @@ protected:
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab that the focused control leaves to the window (DialogKey).
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -666,13 +666,33 @@ void TMainForm::createMenu()
     item(help, "N6", QStringLiteral("&Помощь"));
     item(help, "N5", QStringLiteral("&О программе..."));
 
-    // The actions of the changeable keys; their menu items run them.
-    for (const char *name :
-         {"ReactionOnF5", "ReactionOnEsc", "ReactionOnF3", "ReactionOnF4", "ReactionOnF2", "ReactionOnF6",
-          "ReactionOnF11", "ReactionOnCtrlF3", "ReactionOnF9", "ReactionOnFastInputBook", "ReactionOnFastInputChapter",
-          "ReactionOnFastInputVers", "ReactionOnBlackScreen", "ReactionOnShowBlankSlide"}) {
+    // The keyboard actions in the order the key dispatcher tries them; the
+    // changeable keys come from the settings, Enter (the keypad's too) and
+    // Ctrl+S are fixed.
+    const QList<QKeySequence> enter = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
+    const QList<QKeySequence> save = {QKeySequence(Qt::CTRL | Qt::Key_S)};
+    const std::pair<const char *, QList<QKeySequence>> actionKeys[] = {
+        {"ReactionOnEnter", enter},
+        {"ReactionOnF5", {}},
+        {"ReactionOnEsc", {}},
+        {"ReactionOnF3", {}},
+        {"ReactionOnF4", {}},
+        {"ReactionOnF2", {}},
+        {"ReactionOnF6", {}},
+        {"ReactionOnCtrlS", save},
+        {"ReactionOnF11", {}},
+        {"ReactionOnCtrlF3", {}},
+        {"ReactionOnF9", {}},
+        {"ReactionOnFastInputBook", {}},
+        {"ReactionOnFastInputChapter", {}},
+        {"ReactionOnFastInputVers", {}},
+        {"ReactionOnBlackScreen", {}},
+        {"ReactionOnShowBlankSlide", {}},
+    };
+    for (const auto &[name, keys] : actionKeys) {
         auto *action = new QAction(this);
         action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
         ActionList.append(action);
     }
 }

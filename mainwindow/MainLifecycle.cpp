@@ -562,8 +562,6 @@ void TMainForm::FormDestroy()
 // Pieces of the start-up that other parts of the window fill in: until they
 // exist these have nothing to read, build or apply.
 
-void TMainForm::ApplyHotKeys() {}
-
 void TMainForm::BuildLanguageMenu() {}
 
 void TMainForm::ScanPictureFolders()

@@ -1,9 +1,8 @@
 // Stand-ins for operations whose own topics are not built yet. Each does the
 // least its callers here need and goes when its topic arrives:
 // - the background pickers: SlideBgPickerIndex;
-// - the keyboard actions: ReactionOnF6Execute, not yet bound to its action,
-//   key and menu item, and without the Text page's text change and the
-//   plug-in page's item list.
+// - the verses action ReactionOnF6Execute (its key and menu item run it),
+//   without the Text page's text change and the plug-in page's item list.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"

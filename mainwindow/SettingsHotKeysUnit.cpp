@@ -1,14 +1,287 @@
 #include "mainwindow/SettingsHotKeysUnit.h"
 
-// The page has no controls yet, so the steps have nothing to fill or store.
-TSettingsHotKeys::TSettingsHotKeys(TSettingsForm &form) : TSettingsPage(form) {}
+#include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/InputQueryComboUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/Main.h"
+#include "platform/Exceptions.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxUnit.h"
 
-void TSettingsHotKeys::BindKeyCombos() {}
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-void TSettingsHotKeys::OpenHotKeySets() {}
+namespace {
 
-void TSettingsHotKeys::Load() {}
+// The key boxes with their labels, in the order of the key table.
+struct TKeyBox
+{
+    const char *name;
+    const char *label;
+    const char *caption;
+};
+const TKeyBox KeyBoxes[] = {
+    {"CBShowSlide", "LShowSlide", "&Показать слайд:"},
+    {"CBHideSlide", "LHideSlide", "&Скрыть слайд:"},
+    {"CBSearch", "LSearch", "&Поиск:"},
+    {"CBFastInput", "LFastInput", "&Быстр. набор:"},
+    {"CBPlan", "LPlan", "&План:"},
+    {"CBMainWin", "LMainWin", "&Главное окно:"},
+    {"CBScreenShot", "LScreenShot", "&Скриншот:"},
+    {"CBFastSearchWindow", "LFastSearchWindow", "&Результ. Поиска:"},
+    {"CBBackRgWithoutSlide", "LBackRgWithoutSlide", "&Общий Фон:"},
+    {"CBFastInputBook", "LFastInputBook", "&Быстрый набор Книги:"},
+    {"CBFastInputChapter", "LFastInputChapter", "&Быстрый набор Главы:"},
+    {"CBFastInputVers", "LFastInputVers", "&Быстрый набор Стиха:"},
+    {"CBBlackScreen", "LBlackScreen", "&Затемнение экрана:"},
+    {"CBBlankSlide", "LBlankSlide", "&Показ. пустой слайд:"},
+};
+constexpr int RowsPerColumn = 7;
+const QString NoSet = QStringLiteral(" - ");
 
-void TSettingsHotKeys::StoreHotKeys() {}
+QToolButton *newButton(const char *name, const QString &hint, QStyle::StandardPixmap icon, QWidget *parent)
+{
+    auto *button = Named(new QToolButton(parent), name);
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    return button;
+}
 
-void TSettingsHotKeys::Release() {}
+QString text(int index)
+{
+    return SettingsTextMessages.value(index);
+}
+
+// The rows of the key table, up to its end mark.
+qsizetype tableRows()
+{
+    qsizetype rows = 0;
+    while (rows < HotKeyParams.size() && HotKeyParams[rows].KeyName != HotKeyTableEnd)
+        ++rows;
+    return rows;
+}
+
+} // namespace
+
+TSettingsHotKeys::TSettingsHotKeys(TSettingsForm &form) : TSettingsPage(form)
+{
+    QWidget *page = form.TSHotKey;
+    auto *column = new QVBoxLayout(page);
+
+    auto *sets = new QHBoxLayout;
+    CBHotKeys = Named(new QComboBox(page), "CBHotKeys");
+    CBHotKeys->setToolTip(QStringLiteral("Наборы горячих клавиш"));
+    CBHotKeys->setMinimumWidth(200);
+    PSBDefaultHotKey = newButton("PSBDefaultHotKey", QStringLiteral("Установить горячие клавиши по умолчанию"),
+                                 QStyle::SP_BrowserReload, page);
+    PSBSaveHotKeys = newButton("PSBSaveHotKeys", QStringLiteral("Сохранить/добавить набор горячих клавиш"),
+                               QStyle::SP_DialogSaveButton, page);
+    PSBDelHotKeys = newButton("PSBDelHotKeys", QStringLiteral("Удалить набор горячих клавиш"), QStyle::SP_TrashIcon,
+                              page);
+    PSBDelHotKeys->setEnabled(false);
+    sets->addWidget(CBHotKeys);
+    sets->addWidget(PSBDefaultHotKey);
+    sets->addWidget(PSBSaveHotKeys);
+    sets->addWidget(PSBDelHotKeys);
+    sets->addStretch(1);
+    column->addLayout(sets);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setColumnMinimumWidth(2, 16);
+    for (int i = 0; i < int(std::size(KeyBoxes)); ++i) {
+        auto *combo = Named(new QComboBox(page), KeyBoxes[i].name);
+        combo->addItems(HotKeyNames());
+        combo->setMaxVisibleItems(HotKeyNames().size());
+        QLabel *label = NewLabel(KeyBoxes[i].label, QString::fromUtf8(KeyBoxes[i].caption), page, combo);
+        const int row = i % RowsPerColumn, col = i / RowsPerColumn * 3;
+        grid->addWidget(label, row, col);
+        grid->addWidget(combo, row, col + 1);
+        KeyCombos.append(combo);
+        KeyLabels.append(label);
+        // Only the operator's choice is a change; a selection made by code is not.
+        connect(combo, &QComboBox::activated, this, [this, combo] { CBShowSlideChange(combo); });
+    }
+    column->addLayout(grid);
+    column->addStretch(1);
+
+    connect(CBHotKeys, &QComboBox::activated, this, [this] { CBHotKeysChange(); });
+    connect(PSBDefaultHotKey, &QToolButton::clicked, this, [this] { PSBDefaultHotKeyClick(); });
+    connect(PSBSaveHotKeys, &QToolButton::clicked, this, [this] { PSBSaveHotKeysClick(); });
+    connect(PSBDelHotKeys, &QToolButton::clicked, this, [this] { PSBDelHotKeysClick(); });
+}
+
+TSettingsHotKeys::~TSettingsHotKeys()
+{
+    Release();
+}
+
+// ===========================================================================
+// The dialog's steps
+
+void TSettingsHotKeys::BindKeyCombos()
+{
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        HotKeyParams[row].EditCombo = KeyCombos[row];
+}
+
+void TSettingsHotKeys::OpenHotKeySets()
+{
+    FHotKeySets = std::make_unique<TMemIniFile>(DataFolder + HotKeySetsFileName);
+    FRememberedKeys = TValueList();
+}
+
+void TSettingsHotKeys::Load()
+{
+    const TValueList inForce{Params->HotKeys};
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        KeyCombos[row]->setCurrentIndex(HotKeyIndex(HotKeyText(inForce, HotKeyParams[row])));
+    // What each box shows, the built-in key of a row without a value too, so
+    // that a refused change goes back to the key the operator saw.
+    rememberShownKeys();
+    FillHotKeySets();
+}
+
+void TSettingsHotKeys::StoreHotKeys()
+{
+    TValueList keys{Params->HotKeys};
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        keys.SetValue(HotKeyParams[row].KeyName, KeyCombos[row]->currentText());
+    Params->HotKeys = keys.Lines;
+    if (MainForm)
+        MainForm->ApplyHotKeys();
+}
+
+void TSettingsHotKeys::Release()
+{
+    for (THotKeyParam &row : HotKeyParams)
+        if (KeyCombos.contains(row.EditCombo))
+            row.EditCombo = nullptr;
+    FHotKeySets.reset();
+    FRememberedKeys = TValueList();
+}
+
+// ===========================================================================
+// Key boxes
+
+void TSettingsHotKeys::rememberShownKeys()
+{
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        FRememberedKeys.SetValue(HotKeyParams[row].KeyName, KeyCombos[row]->currentText());
+}
+
+void TSettingsHotKeys::CBShowSlideChange(QComboBox *sender)
+{
+    const int row = int(KeyCombos.indexOf(sender));
+    if (row < 0 || row >= tableRows())
+        return;
+    QList<int> selections;
+    for (qsizetype i = 0; i < tableRows() && i < KeyCombos.size(); ++i)
+        selections.append(KeyCombos[i]->currentIndex());
+    const int other = ConflictingRow(selections, row);
+    if (other >= 0) {
+        const QString question = KeyConflictQuestion(sender->currentText(), HotKeyParams[other].KeyName,
+                                                     text(stKeyCombination), text(stKeyTakenBy),
+                                                     text(stUseKeyForNewCommand));
+        if (ShowMessageBox(question, text(stAttention), MsgIcon::Question, MsgButtons::YesNo, &Form) == mrYes) {
+            KeyCombos[other]->setCurrentIndex(NoHotKey);
+            FRememberedKeys.SetValue(HotKeyParams[other].KeyName, KeyCombos[other]->currentText());
+        } else {
+            sender->setCurrentIndex(HotKeyIndex(FRememberedKeys.Value(HotKeyParams[row].KeyName)));
+        }
+    }
+    FRememberedKeys.SetValue(HotKeyParams[row].KeyName, sender->currentText());
+    selectSet(0);
+}
+
+// ===========================================================================
+// Named sets
+
+void TSettingsHotKeys::selectSet(int index)
+{
+    CBHotKeys->setCurrentIndex(index);
+    PSBDelHotKeys->setEnabled(index > 0);
+}
+
+void TSettingsHotKeys::FillHotKeySets()
+{
+    CBHotKeys->clear();
+    if (FHotKeySets)
+        CBHotKeys->addItems(FHotKeySets->ReadSections());
+    CBHotKeys->insertItem(0, NoSet);
+    selectSet(0);
+}
+
+void TSettingsHotKeys::CBHotKeysChange()
+{
+    const int index = CBHotKeys->currentIndex();
+    PSBDelHotKeys->setEnabled(index > 0);
+    if (!FHotKeySets)
+        return;
+    const QString set = CBHotKeys->currentText();
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        KeyCombos[row]->setCurrentIndex(HotKeyIndex(KeySetText(*FHotKeySets, set, HotKeyParams[row])));
+    rememberShownKeys();
+}
+
+void TSettingsHotKeys::PSBDefaultHotKeyClick()
+{
+    // The keys in force as stored: a row without a value shows nothing,
+    // which OK stores as the row's built-in key.
+    const TValueList inForce{Params ? Params->HotKeys : QStringList()};
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        KeyCombos[row]->setCurrentIndex(HotKeyIndex(inForce.Value(HotKeyParams[row].KeyName)));
+    selectSet(0);
+    rememberShownKeys();
+}
+
+bool TSettingsHotKeys::writeSets()
+{
+    try {
+        FHotKeySets->UpdateFile();
+    } catch (const EFileError &error) {
+        ShowMessageBox(error.message(), text(stSaveKeySetCaption), MsgIcon::Warning, MsgButtons::OK, &Form);
+        return false;
+    }
+    return true;
+}
+
+void TSettingsHotKeys::PSBSaveHotKeysClick()
+{
+    if (!FHotKeySets)
+        return;
+    QString name = CBHotKeys->currentIndex() > 0 ? CBHotKeys->currentText() : QString();
+    const QStringList names = FHotKeySets->ReadSections();
+    if (!InputQueryCombo(text(stSaveKeySetCaption), text(stSaveKeySet), name, &names))
+        return;
+    // A set without a name would be a section the file cannot name.
+    const QString set = KeySetName(name);
+    if (set.isEmpty())
+        return;
+    for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
+        FHotKeySets->WriteString(set, HotKeyParams[row].KeyName, KeyCombos[row]->currentText());
+    writeSets();
+    FillHotKeySets();
+    selectSet(qMax(CBHotKeys->findText(set, Qt::MatchFixedString), 0));
+}
+
+void TSettingsHotKeys::PSBDelHotKeysClick()
+{
+    if (!FHotKeySets || CBHotKeys->currentIndex() <= 0)
+        return;
+    const QString set = CBHotKeys->currentText();
+    const QString question = text(stDeleteKeySet) + QStringLiteral(" \"") + set + QStringLiteral("\"?");
+    if (ShowMessageBox(question, text(stDeleteKeySetCaption), MsgIcon::None, MsgButtons::YesNo, &Form) != mrYes)
+        return;
+    FHotKeySets->EraseSection(set);
+    writeSets();
+    FillHotKeySets();
+}

@@ -85,7 +85,14 @@ public:
     bool SaveOrRevert() override { return true; }
     bool HandleEnterKey() override { return false; }
     bool FocusFirstSearchResult() override { return false; }
-    bool HandleSaveKey() override { return false; }
+    bool HandleSaveKey() override
+    {
+        log.append(QStringLiteral("HandleSaveKey"));
+        return false;
+    }
+    void OnFastInputBook() override { log.append(QStringLiteral("OnFastInputBook")); }
+    void OnFastInputChapter() override { log.append(QStringLiteral("OnFastInputChapter")); }
+    void OnFastInputVers() override { log.append(QStringLiteral("OnFastInputVers")); }
     QString &PrevItemText(QString &text) override
     {
         --part;

@@ -47,21 +47,6 @@ QString longVerse(int number, int words)
     return text.join(QLatin1Char(' '));
 }
 
-// Catches the commands posted to the window instead of running them.
-class PostedCommands : public QObject
-{
-public:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (const TPostedCommand *command = AsPostedCommand(event)) {
-            commands.append(command->Command());
-            return true;
-        }
-        return false;
-    }
-    QList<int> commands;
-};
-
 
 class SlideCommands : public LocalizeEngineTest
 {
@@ -363,6 +348,34 @@ TEST_F(SlideCommands, BlankBlackScreenAndHide)
     ticksUntilIdle();
     click(form->SBHideOutScr);
     EXPECT_TRUE(live->WindowVisible());
+    ticksUntilIdle();
+    EXPECT_FALSE(live->WindowVisible());
+}
+
+TEST_F(SlideCommands, KeysFromTheVerseListShowBlankBlackOutAndHide)
+{
+    const auto key = [this](int key, Qt::KeyboardModifiers shift = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, shift);
+        QApplication::sendEvent(form->LBVerse, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, shift);
+        QApplication::sendEvent(form->LBVerse, &release);
+        QCoreApplication::processEvents();
+    };
+    form->LBVerse->setFocus();
+    key(Qt::Key_F5);
+    ticksUntilIdle();
+    ASSERT_TRUE(liveShown());
+    key(Qt::Key_F5, Qt::ControlModifier);
+    ticksUntilIdle();
+    EXPECT_TRUE(live->WindowVisible());
+    EXPECT_TRUE(live->FQuote.isEmpty());
+    key(Qt::Key_F12);
+    ticksUntilIdle();
+    EXPECT_EQ(live->BlackState, bkBlack);
+    key(Qt::Key_F12);
+    ticksUntilIdle();
+    EXPECT_EQ(live->BlackState, bkNone);
+    key(Qt::Key_Escape);
     ticksUntilIdle();
     EXPECT_FALSE(live->WindowVisible());
 }

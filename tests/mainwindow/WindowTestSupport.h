@@ -1,12 +1,13 @@
 #pragma once
 // What the main window's tests share: the sample slide template in the data
 // folder, which every display style lays its text out with, a settings store
-// beside it, whether every module of the catalogue can be searched, and a
-// field typed into key by key.
+// beside it, whether every module of the catalogue can be searched, a field
+// typed into key by key, and the commands a window posts to itself, caught.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
 #include "output/SlideObjectsUnit.h"
+#include "platform/PostedCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,3 +65,18 @@ inline void retype(QLineEdit *edit, const QString &keys)
         sendKey(edit, key, QString(c));
     }
 }
+
+// Catches the commands posted to the window instead of running them.
+class PostedCommands : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (const TPostedCommand *command = AsPostedCommand(event)) {
+            commands.append(command->Command());
+            return true;
+        }
+        return false;
+    }
+    QList<int> commands;
+};

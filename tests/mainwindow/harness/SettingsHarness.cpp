@@ -245,7 +245,12 @@ int run(const QString &folder)
          "SBUpBiblePath", "SBDownBiblePath", "SBSearchTexts", "LBackPict", "LBBackPict", "SBAddPath", "SBDelPath",
          "SBSubFolder", "LScreenShotFolder", "EScreenShotFolder", "PngSBAddScreenShotPath"},
         {"GBQuoteFont", "GBReferFont", "DIBITPrevQuote", "DIBITPrevRef"},
-        {},
+        {"CBHotKeys", "PSBDefaultHotKey", "PSBSaveHotKeys", "PSBDelHotKeys", "LShowSlide", "CBShowSlide",
+         "LHideSlide", "CBHideSlide", "LSearch", "CBSearch", "LFastInput", "CBFastInput", "LPlan", "CBPlan",
+         "LMainWin", "CBMainWin", "LScreenShot", "CBScreenShot", "LFastSearchWindow", "CBFastSearchWindow",
+         "LBackRgWithoutSlide", "CBBackRgWithoutSlide", "LFastInputBook", "CBFastInputBook", "LFastInputChapter",
+         "CBFastInputChapter", "LFastInputVers", "CBFastInputVers", "LBlackScreen", "CBBlackScreen", "LBlankSlide",
+         "CBBlankSlide"},
     };
     for (int i = 0; i < dialog.PCSettings->count(); ++i) {
         dialog.PCSettings->setCurrentIndex(i);

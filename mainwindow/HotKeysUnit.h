@@ -1,0 +1,57 @@
+#pragma once
+// The changeable keys of the main window's commands as the operator names
+// them: the fixed list of key texts the settings offer and the key each text
+// stands for (the same in every interface language), the key in force for a
+// row of the key table, a button hint carrying its key, the named key sets of
+// "hotkeys.ini", and the keys put onto a command.
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TCustomIniFile;
+class TValueList;
+struct THotKeyParam;
+
+// The name of the key set file in the data folder.
+inline const QString HotKeySetsFileName = QStringLiteral("hotkeys.ini");
+
+// "(None)", "F1" … "F9", "F11", "F12", "Ctrl+F1" … "Ctrl+F11", "Shift+F1" …
+// "Shift+F12", "Esc": the 36 texts a key box offers, "(None)" first.
+const QStringList &HotKeyNames();
+inline constexpr int NoHotKey = 0;
+// The entry of the list equal to the text, letter case ignored; -1 for none.
+int HotKeyIndex(const QString &text);
+// The key a text names; an empty sequence for "(None)" and any text that is
+// not in the list.
+QKeySequence HotKeySequence(const QString &text);
+
+// The hint with the " (key)" its last application appended replaced by one
+// for keyText: a hint ending in ")" loses the text from the blank before the
+// matching "(". So a hint carries one key however often keys are applied.
+QString HintWithKey(const QString &hint, const QString &keyText);
+
+// The key text in force for a row: its value in the "HotKeys" lines, its
+// built-in key when the value is empty or missing.
+QString HotKeyText(const TValueList &hotKeys, const THotKeyParam &row);
+// A row's key text in the named set: the set's value, or the row's built-in
+// key when the set or the row's key is missing.
+QString KeySetText(const TCustomIniFile &sets, const QString &set, const THotKeyParam &row);
+
+// The first row other than `row`, in table order, whose key box shows the same
+// entry (selections by row, -1 for none); -1 when there is none or when the
+// row shows "(None)" or nothing, which never conflict.
+int ConflictingRow(const QList<int> &selections, int row);
+// The question asked before a key taken by another command moves to a new
+// one, from the dialog's texts "Комбинация", "занята в" and "Использовать для
+// новой функции?".
+QString KeyConflictQuestion(const QString &keyText, const QString &takenBy, const QString &combination,
+                            const QString &takenIn, const QString &useForNew);
+// The section a set is saved under: the typed name without the blanks
+// around it, which the file would drop on reading; empty when nothing is
+// left, and such a set is not saved.
+QString KeySetName(const QString &typed);
+
+// The key text onto the row's action and menu item (the menu only shows it)
+// and into its button's hint.
+void ApplyHotKey(const THotKeyParam &row, const QString &keyText);

@@ -1,0 +1,251 @@
+// The main window's keyboard commands: the keys of the changeable commands
+// put onto their actions, menu items and button hints, the handlers of the
+// action list by page and focus (a plug-in page hands most of them to its
+// frame), and Tab between the quick-input edits and lists of the Bible page.
+#include "mainwindow/Main.h"
+
+#include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "platform/PostedCommand.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+enum TPage { pgBible = 0, pgText = 1 };
+
+bool canFocus(const QWidget *control)
+{
+    return control && control->isVisible() && control->isEnabled();
+}
+
+// The edit takes the focus, its text selected when it had it already.
+void focusEdit(QLineEdit *edit)
+{
+    if (!canFocus(edit))
+        return;
+    if (edit->hasFocus())
+        edit->selectAll();
+    edit->setFocus();
+}
+
+} // namespace
+
+void TMainForm::ApplyHotKeys()
+{
+    const TValueList keys{Params ? Params->HotKeys : QStringList()};
+    for (const THotKeyParam &row : std::as_const(HotKeyParams)) {
+        if (row.KeyName == HotKeyTableEnd)
+            break;
+        ApplyHotKey(row, HotKeyText(keys, row));
+    }
+}
+
+void TMainForm::BindKeyboardActions()
+{
+    const auto bind = [this](const char *name, void (TMainForm::*handler)(QObject *)) {
+        if (QAction *action = FindAction(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, [this, handler, action] { (this->*handler)(action); });
+    };
+    bind("ReactionOnEnter", &TMainForm::ReactionOnEnterExecute);
+    bind("ReactionOnF5", &TMainForm::ReactionOnF5Execute);
+    bind("ReactionOnEsc", &TMainForm::ReactionOnEscExecute);
+    bind("ReactionOnF3", &TMainForm::ReactionOnF3Execute);
+    bind("ReactionOnF4", &TMainForm::ReactionOnF4Execute);
+    bind("ReactionOnCtrlS", &TMainForm::ReactionOnCtrlSExecute);
+    bind("ReactionOnCtrlF3", &TMainForm::ReactionOnCtrlF3Execute);
+    bind("ReactionOnFastInputBook", &TMainForm::ReactionOnFastInputBookExecute);
+    bind("ReactionOnFastInputChapter", &TMainForm::ReactionOnFastInputChapterExecute);
+    bind("ReactionOnFastInputVers", &TMainForm::ReactionOnFastInputVersExecute);
+    bind("ReactionOnBlackScreen", &TMainForm::ReactionOnBlackScreenExecute);
+    bind("ReactionOnShowBlankSlide", &TMainForm::ReactionOnShowBlankSlideExecute);
+    if (QAction *verses = FindAction(QStringLiteral("ReactionOnF6")))
+        connect(verses, &QAction::triggered, this, [this] { ReactionOnF6Execute(); });
+    // ReactionOnF2 is bound with the journal lists. Still without a handler:
+    // ReactionOnF11 (the screenshot) and ReactionOnF9 (the common
+    // background switch).
+}
+
+// ===========================================================================
+// Enter
+
+void TMainForm::ReactionOnEnterExecute(QObject *)
+{
+    QWidget *focus = focusWidget();
+    if (focus == LBVerse || focus == LBHistoryText || focus == LBPlanText || focus == LBSearchRes ||
+        focus == EVersFastInput) {
+        if (focus == EVersFastInput) {
+            // The typed text is applied anew.
+            LastVersFastInputText.clear();
+            EVersFastInputChange();
+        }
+        ShowSlide();
+        return;
+    }
+    if (focus == LBHistoryBible || focus == LBPlanBible) {
+        RefreshFromQuoteSource(true);
+        return;
+    }
+    if (focus == LBHistoryPlug || focus == LBPlanPlug) {
+        auto *list = static_cast<TVirtualListBox *>(focus);
+        int kind = -1;
+        if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
+            frame->OpenListItem(kind, list->ItemIndex());
+        return;
+    }
+    TPluginFrame *frame = ActivePluginFrame();
+    if (frame && frame->HandleEnterKey())
+        return;
+    if (focus == ESearch) {
+        ESearchEnterKey(frame);
+    } else if (focus == EFastInput) {
+        EFastInput->selectAll();
+        ShowSlide();
+        LBVerse->setFocus();
+    } else if (focus == EBookFastInput) {
+        EChaptFastInput->setFocus();
+    } else if (focus == EChaptFastInput) {
+        EChaptFastInputChange();
+        EVersFastInput->setFocus();
+    }
+}
+
+void TMainForm::ESearchEnterKey(TPluginFrame *frame)
+{
+    ESearch->selectAll();
+    // The search runs again unless the module's thread is still at it.
+    if (const TModuleItem *module = SearchModule(); module && module->SearchThread && !module->SearchThread->IsBusy())
+        ESearchChange();
+    if (SearchResultCount <= 0)
+        return;
+    if (frame) {
+        frame->FocusFirstSearchResult();
+    } else if (canFocus(LBSearchRes)) {
+        LBSearchRes->setFocus();
+        LBSearchRes->SelectRow(0);
+        LBSearchResClick();
+    }
+}
+
+// ===========================================================================
+// The slide commands
+
+void TMainForm::ReactionOnF5Execute(QObject *sender)
+{
+    const int tag = sender ? sender->property("Tag").toInt() : 0;
+    if (tag >= 0 && tag < int(std::size(SlideCtrlMessages)))
+        PostCommand(this, SlideCtrlMessages[tag]);
+    if (canFocus(LBVerse))
+        FocusVerseList();
+}
+
+void TMainForm::ReactionOnEscExecute(QObject *)
+{
+    HideSlide();
+}
+
+void TMainForm::ReactionOnBlackScreenExecute(QObject *)
+{
+    PostCommand(this, UM_BLACKSCREEN);
+}
+
+void TMainForm::ReactionOnShowBlankSlideExecute(QObject *)
+{
+    PostCommand(this, UM_BLANKSLIDE);
+}
+
+// ===========================================================================
+// Focus commands
+
+void TMainForm::ReactionOnF3Execute(QObject *)
+{
+    focusEdit(ESearch);
+}
+
+void TMainForm::ReactionOnF4Execute(QObject *)
+{
+    focusEdit(EFastInput);
+}
+
+void TMainForm::ReactionOnCtrlSExecute(QObject *)
+{
+    if (TPluginFrame *frame = ActivePluginFrame())
+        frame->HandleSaveKey();
+}
+
+void TMainForm::ReactionOnCtrlF3Execute(QObject *)
+{
+    const int page = MainPageControl->currentIndex();
+    if (page == pgText)
+        return;
+    if (const TPluginFrame *frame = ActivePluginFrame(); frame && !(frame->FPageFlags & ppSearch))
+        return;
+    SBSearchToggleClick();
+}
+
+void TMainForm::ReactionOnFastInputBookExecute(QObject *)
+{
+    if (TPluginFrame *frame = ActivePluginFrame())
+        frame->OnFastInputBook();
+    else if (canFocus(EBookFastInput))
+        EBookFastInput->setFocus();
+}
+
+void TMainForm::ReactionOnFastInputChapterExecute(QObject *)
+{
+    if (TPluginFrame *frame = ActivePluginFrame())
+        frame->OnFastInputChapter();
+    else if (canFocus(EChaptFastInput))
+        EChaptFastInput->setFocus();
+}
+
+void TMainForm::ReactionOnFastInputVersExecute(QObject *)
+{
+    if (TPluginFrame *frame = ActivePluginFrame())
+        frame->OnFastInputVers();
+    else if (canFocus(EVersFastInput))
+        EVersFastInput->setFocus();
+}
+
+// ===========================================================================
+// Tab
+
+bool TMainForm::DialogKey(bool shift)
+{
+    const QWidget *active = focusWidget();
+    if (!active || !TabMap)
+        return false;
+    const QString name = active->objectName();
+    QString target;
+    for (int row = 0; row < TabMap->count(); ++row) {
+        const QString line = TabMap->item(row)->text();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (!shift && line.left(eq) == name) {
+            target = line.mid(eq + 1);
+            break;
+        }
+        // With Shift the last row leading to the control.
+        if (shift && line.mid(eq + 1) == name)
+            target = line.left(eq);
+    }
+    if (target.isEmpty())
+        return false;
+    QWidget *control = findChild<QWidget *>(target);
+    if (!canFocus(control))
+        return false;
+    control->setFocus(shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+bool TMainForm::focusNextPrevChild(bool next)
+{
+    return DialogKey(!next) || QMainWindow::focusNextPrevChild(next);
+}

@@ -1,0 +1,154 @@
+// The changeable keys without a window: the key texts and the keys they name,
+// the key suffix of a button hint, the keys in force and in a named set, a key
+// taken by another command and the question asked then, and set names.
+#include "core/LocalizeUnit.h"
+#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/Main.h"
+#include "platform/IniFile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(HotKeys, TheKeyListOffersTheThirtySixTextsInItsOrder)
+{
+    const QStringList &names = HotKeyNames();
+    ASSERT_EQ(names.size(), 36);
+    EXPECT_EQ(names.first(), "(None)");
+    EXPECT_EQ(names.mid(1, 11), QStringList({"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F11", "F12"}));
+    EXPECT_EQ(names[12], "Ctrl+F1");
+    EXPECT_EQ(names[22], "Ctrl+F11");
+    EXPECT_EQ(names[23], "Shift+F1");
+    EXPECT_EQ(names[34], "Shift+F12");
+    EXPECT_EQ(names.last(), "Esc");
+    // F10 and the translation editor's Ctrl+F12 are not offered.
+    EXPECT_FALSE(names.contains("F10"));
+    EXPECT_FALSE(names.contains("Ctrl+F12"));
+    // Every built-in key is in the list.
+    for (const THotKeyParam &row : HotKeyParams) {
+        if (row.KeyName != HotKeyTableEnd) {
+            EXPECT_GT(HotKeyIndex(row.DefaultKey), 0) << row.KeyName.toStdString();
+        }
+    }
+}
+
+TEST(HotKeys, EachTextNamesOneKeyWhateverTheLetterCase)
+{
+    const struct
+    {
+        const char *text;
+        QKeyCombination key;
+    } keys[] = {
+        {"F5", QKeyCombination(Qt::Key_F5)},
+        {"f5", QKeyCombination(Qt::Key_F5)},
+        {"F12", QKeyCombination(Qt::Key_F12)},
+        {"Ctrl+F3", QKeyCombination(Qt::ControlModifier, Qt::Key_F3)},
+        {"CTRL+f10", QKeyCombination(Qt::ControlModifier, Qt::Key_F10)},
+        {"Shift+F12", QKeyCombination(Qt::ShiftModifier, Qt::Key_F12)},
+        {"Esc", QKeyCombination(Qt::Key_Escape)},
+    };
+    for (const auto &k : keys) {
+        const QKeySequence sequence = HotKeySequence(QString::fromLatin1(k.text));
+        ASSERT_EQ(sequence.count(), 1) << k.text;
+        EXPECT_EQ(sequence[0], k.key) << k.text;
+    }
+    // No key: "(None)", and texts that are no entry of the list, including
+    // keys the list leaves out and the numbers of old settings files.
+    for (const char *text : {"(None)", "(none)", "", "F10", "Ctrl+F12", "Ctrl+A", "Enter", "116", " F5", "F5 "})
+        EXPECT_TRUE(HotKeySequence(QString::fromLatin1(text)).isEmpty()) << text;
+    EXPECT_EQ(HotKeyIndex("esc"), 35);
+    EXPECT_EQ(HotKeyIndex("F10"), -1);
+}
+
+TEST(HotKeys, AHintCarriesOneKeyHoweverOftenKeysAreApplied)
+{
+    const struct
+    {
+        const char *hint, *key, *result;
+    } cases[] = {
+        {"Показать слайд", "F5", "Показать слайд (F5)"},
+        {"Показать слайд (F5)", "F6", "Показать слайд (F6)"},
+        {"Показать слайд (F5)", "(None)", "Показать слайд ((None))"},
+        {"Показать слайд ((None))", "Ctrl+F5", "Показать слайд (Ctrl+F5)"},
+        {"Показать слайд (unknown)", "F5", "Показать слайд (F5)"},
+        {"", "F5", " (F5)"},
+        {" (F5)", "F7", " (F7)"},
+        // Without a blank before it the parenthesis goes alone.
+        {"Слайд(F5)", "F6", "Слайд (F6)"},
+        // A closing parenthesis without its opening one stays.
+        {"Слайд)", "F6", "Слайд) (F6)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HintWithKey(QString::fromUtf8(c.hint), QString::fromLatin1(c.key)), QString::fromUtf8(c.result))
+            << c.hint;
+    QString hint = QStringLiteral("Скрыть слайд");
+    for (int i = 0; i < 3; ++i)
+        hint = HintWithKey(hint, QStringLiteral("Esc"));
+    EXPECT_EQ(hint, QStringLiteral("Скрыть слайд (Esc)"));
+}
+
+TEST(HotKeys, TheKeyInForceIsTheSettingOrTheBuiltInKey)
+{
+    const THotKeyParam showSlide{QStringLiteral("ShowSlide"), QStringLiteral("F5")};
+    const struct
+    {
+        QStringList lines;
+        const char *text;
+    } cases[] = {
+        {{}, "F5"},
+        {{"ShowSlide="}, "F5"},
+        {{"ShowSlide=F8"}, "F8"},
+        {{"showslide=Ctrl+F1"}, "Ctrl+F1"},
+        {{"ShowSlide=(None)"}, "(None)"},
+        {{"ShowSlide=bogus"}, "bogus"},
+        {{"HideSlide=F5"}, "F5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HotKeyText(TValueList{c.lines}, showSlide), QString::fromLatin1(c.text)) << c.lines.join(';').toStdString();
+}
+
+TEST(HotKeys, ASetGivesItsKeysAndTheBuiltInKeysItLacks)
+{
+    QTemporaryDir dir;
+    TMemIniFile sets(dir.filePath("hotkeys.ini"));
+    sets.WriteString("Вечер", "ShowSlide", "F8");
+    sets.WriteString("Вечер", "HideSlide", "");
+    const THotKeyParam showSlide{QStringLiteral("ShowSlide"), QStringLiteral("F5")};
+    const THotKeyParam hideSlide{QStringLiteral("HideSlide"), QStringLiteral("Esc")};
+    const THotKeyParam search{QStringLiteral("Search"), QStringLiteral("F3")};
+    EXPECT_EQ(KeySetText(sets, "Вечер", showSlide), "F8");
+    EXPECT_EQ(KeySetText(sets, "вечер", showSlide), "F8");
+    // A key stored empty stays empty: its box shows nothing.
+    EXPECT_EQ(KeySetText(sets, "Вечер", hideSlide), "");
+    EXPECT_EQ(KeySetText(sets, "Вечер", search), "F3");
+    EXPECT_EQ(KeySetText(sets, " - ", showSlide), "F5");
+}
+
+TEST(HotKeys, AKeyConflictsWithTheFirstOtherRowShowingIt)
+{
+    const struct
+    {
+        QList<int> selections;
+        int row, conflict;
+    } cases[] = {
+        {{5, 3, 5}, 2, 0},
+        {{5, 3, 5}, 0, 2},
+        {{5, 3, 4}, 0, -1},
+        {{7, 7, 7}, 2, 0},
+        // "(None)" and no selection never conflict.
+        {{0, 0, 3}, 0, -1},
+        {{-1, -1}, 1, -1},
+        {{5}, 3, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ConflictingRow(c.selections, c.row), c.conflict) << c.row;
+}
+
+TEST(HotKeys, TheConflictQuestionAndSetNames)
+{
+    EXPECT_EQ(KeyConflictQuestion("F5", "ShowSlide", "Комбинация", "занята в", "Использовать для новой функции?"),
+              QStringLiteral("Комбинация \"F5 \"занята в ShowSlide\nИспользовать для новой функции?"));
+    EXPECT_EQ(KeySetName("Вечер"), "Вечер");
+    EXPECT_EQ(KeySetName("  Вечер "), "Вечер");
+    EXPECT_EQ(KeySetName(""), "");
+    EXPECT_EQ(KeySetName("   "), "");
+}
