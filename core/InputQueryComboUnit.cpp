@@ -2,6 +2,7 @@
 
 #include "core/ColorUnit.h"
 #include "core/ControlClassesUnit.h"
+#include "core/InputQueryUnit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,13 +118,16 @@ void TInputQueryComboForm::FormShow()
 
 bool InputQueryCombo(const QString &caption, const QString &prompt, QString &value, const QStringList *items)
 {
+    bool ok = false;
+    if (AnswerInputQuery({caption, prompt, value, items ? *items : QStringList(), true}, value, ok))
+        return ok;
     TInputQueryComboForm form;
     form.setWindowTitle(caption);
     form.LText->setText(prompt);
     if (items)
         form.CBInput->addItems(*items);
     form.CBInput->setCurrentText(value);
-    const bool ok = form.exec() == 1;
+    ok = form.exec() == 1;
     if (ok)
         value = form.CBInput->currentText();
     return ok;

@@ -135,25 +135,25 @@ void TJournalWriter::EndJournal()
     m_xml->writeEndElement();
 }
 
-namespace {
-
-void textAttribute(QXmlStreamWriter &xml, const char *name, const QString &value)
+void WriteJournalText(QXmlStreamWriter &xml, const char *name, const QString &value)
 {
     xml.writeAttribute(QString::fromLatin1(name), CodePage::encodeAttributeText(value));
 }
 
-void numberAttribute(QXmlStreamWriter &xml, const char *name, int value)
+void WriteJournalNumber(QXmlStreamWriter &xml, const char *name, int value)
 {
     xml.writeAttribute(QString::fromLatin1(name), QString::number(value));
 }
+
+namespace {
 
 // An "Item" element opened with the texts every entry begins with.
 void startItem(QXmlStreamWriter &xml, const TQuote &quote, const QString &caption)
 {
     xml.writeStartElement(JournalItemName);
-    textAttribute(xml, "Caption", caption);
-    textAttribute(xml, "Reference", quote.Reference);
-    textAttribute(xml, "Quote", quote.Quote);
+    WriteJournalText(xml, "Caption", caption);
+    WriteJournalText(xml, "Reference", quote.Reference);
+    WriteJournalText(xml, "Quote", quote.Quote);
 }
 
 } // namespace
@@ -162,22 +162,22 @@ void TJournalWriter::WriteBibleItem(const TQuote &quote, const QString &caption)
 {
     QXmlStreamWriter &xml = *m_xml;
     startItem(xml, quote, caption);
-    numberAttribute(xml, "Class", quote.Class);
-    numberAttribute(xml, "Book", quote.Book);
-    numberAttribute(xml, "Chapter", quote.Chapter);
-    numberAttribute(xml, "Verse", quote.Verse);
-    textAttribute(xml, "QuoteFont", quote.QuoteFont);
-    numberAttribute(xml, "QuoteCharSet", quote.QuoteCharSet);
-    textAttribute(xml, "ModuleShortName", quote.ModuleShortName);
-    textAttribute(xml, "ModuleShortNameSecond", quote.ModuleShortNameSecond);
-    textAttribute(xml, "ShortName", JoinDelimitedText(quote.BookRecord->ShortNames, QLatin1Char(','), QLatin1Char('"')));
-    textAttribute(xml, "FullName", quote.BookRecord->FullName);
+    WriteJournalNumber(xml, "Class", quote.Class);
+    WriteJournalNumber(xml, "Book", quote.Book);
+    WriteJournalNumber(xml, "Chapter", quote.Chapter);
+    WriteJournalNumber(xml, "Verse", quote.Verse);
+    WriteJournalText(xml, "QuoteFont", quote.QuoteFont);
+    WriteJournalNumber(xml, "QuoteCharSet", quote.QuoteCharSet);
+    WriteJournalText(xml, "ModuleShortName", quote.ModuleShortName);
+    WriteJournalText(xml, "ModuleShortNameSecond", quote.ModuleShortNameSecond);
+    WriteJournalText(xml, "ShortName", JoinDelimitedText(quote.BookRecord->ShortNames, QLatin1Char(','), QLatin1Char('"')));
+    WriteJournalText(xml, "FullName", quote.BookRecord->FullName);
     const int runs = quote.Ranges ? int(quote.Ranges->Count()) : 0;
-    numberAttribute(xml, "VersesRangeCount", runs);
+    WriteJournalNumber(xml, "VersesRangeCount", runs);
     for (int i = 0; i < runs; ++i) {
         xml.writeStartElement(JournalRangePrefix + QString::number(i));
-        numberAttribute(xml, "From", quote.Ranges->Get(i)->From);
-        numberAttribute(xml, "To", quote.Ranges->Get(i)->To);
+        WriteJournalNumber(xml, "From", quote.Ranges->Get(i)->From);
+        WriteJournalNumber(xml, "To", quote.Ranges->Get(i)->To);
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -187,7 +187,7 @@ void TJournalWriter::WriteTextItem(const TQuote &quote, const QString &caption)
 {
     QXmlStreamWriter &xml = *m_xml;
     startItem(xml, quote, caption);
-    numberAttribute(xml, "Class", TextEntryClass);
+    WriteJournalNumber(xml, "Class", TextEntryClass);
     xml.writeEndElement();
 }
 
@@ -207,10 +207,7 @@ QByteArray TJournalWriter::Bytes()
 // ===========================================================================
 // Reading
 
-namespace {
-
-// A decimal attribute within [low, high]; a missing one is 0.
-bool readNumber(const QDomElement &element, const char *name, int low, int high, int &value, QString *error)
+bool ReadJournalNumber(const QDomElement &element, const char *name, int low, int high, int &value, QString *error)
 {
     const QString attribute = QString::fromLatin1(name);
     if (!element.hasAttribute(attribute)) {
@@ -229,10 +226,12 @@ bool readNumber(const QDomElement &element, const char *name, int low, int high,
     return true;
 }
 
-QString readText(const QDomElement &element, const char *name)
+QString ReadJournalText(const QDomElement &element, const char *name)
 {
     return CodePage::decodeAttributeText(element.attribute(QString::fromLatin1(name)));
 }
+
+namespace {
 
 constexpr int Short = std::numeric_limits<qint16>::max();
 constexpr int Int = std::numeric_limits<int>::max();
@@ -242,23 +241,23 @@ constexpr int Int = std::numeric_limits<int>::max();
 std::unique_ptr<TQuote> ReadBibleItem(const QDomElement &item, QString *error)
 {
     int cls = 0, book = 0, chapter = 0, verse = 0, charset = 0, runs = 0;
-    if (!readNumber(item, "Class", -Short - 1, Short, cls, error) ||
-        !readNumber(item, "Book", -Short - 1, Short, book, error) ||
-        !readNumber(item, "Chapter", -Short - 1, Short, chapter, error) ||
-        !readNumber(item, "Verse", -Short - 1, Short, verse, error) ||
-        !readNumber(item, "QuoteCharSet", -Int, Int, charset, error) ||
-        !readNumber(item, "VersesRangeCount", -Int, Int, runs, error))
+    if (!ReadJournalNumber(item, "Class", -Short - 1, Short, cls, error) ||
+        !ReadJournalNumber(item, "Book", -Short - 1, Short, book, error) ||
+        !ReadJournalNumber(item, "Chapter", -Short - 1, Short, chapter, error) ||
+        !ReadJournalNumber(item, "Verse", -Short - 1, Short, verse, error) ||
+        !ReadJournalNumber(item, "QuoteCharSet", -Int, Int, charset, error) ||
+        !ReadJournalNumber(item, "VersesRangeCount", -Int, Int, runs, error))
         return nullptr;
     auto quote = std::make_unique<TQuote>(cls, book, chapter, verse);
     quote->ClassIndex = cls;
-    quote->Reference = readText(item, "Reference");
-    quote->Quote = readText(item, "Quote");
-    quote->QuoteFont = readText(item, "QuoteFont");
+    quote->Reference = ReadJournalText(item, "Reference");
+    quote->Quote = ReadJournalText(item, "Quote");
+    quote->QuoteFont = ReadJournalText(item, "QuoteFont");
     quote->QuoteCharSet = charset;
-    quote->ModuleShortName = readText(item, "ModuleShortName");
-    quote->ModuleShortNameSecond = readText(item, "ModuleShortNameSecond");
-    quote->BookRecord->ShortNames = SplitDelimitedText(readText(item, "ShortName"), QLatin1Char(','), QLatin1Char('"'));
-    quote->BookRecord->FullName = readText(item, "FullName");
+    quote->ModuleShortName = ReadJournalText(item, "ModuleShortName");
+    quote->ModuleShortNameSecond = ReadJournalText(item, "ModuleShortNameSecond");
+    quote->BookRecord->ShortNames = SplitDelimitedText(ReadJournalText(item, "ShortName"), QLatin1Char(','), QLatin1Char('"'));
+    quote->BookRecord->FullName = ReadJournalText(item, "FullName");
     if (runs > 0) {
         quote->Ranges = std::make_unique<TVersRangeList>();
         QDomElement child = item.firstChildElement();
@@ -269,7 +268,8 @@ std::unique_ptr<TQuote> ReadBibleItem(const QDomElement &item, QString *error)
                 return nullptr;
             }
             int from = 0, to = 0;
-            if (!readNumber(child, "From", -Int, Int, from, error) || !readNumber(child, "To", -Int, Int, to, error))
+            if (!ReadJournalNumber(child, "From", -Int, Int, from, error) ||
+                !ReadJournalNumber(child, "To", -Int, Int, to, error))
                 return nullptr;
             quote->Ranges->Add(new TVersRange(from, to));
         }
@@ -280,8 +280,8 @@ std::unique_ptr<TQuote> ReadBibleItem(const QDomElement &item, QString *error)
 std::unique_ptr<TQuote> ReadTextItem(const QDomElement &item)
 {
     auto quote = std::make_unique<TQuote>();
-    quote->Reference = readText(item, "Reference");
-    quote->Quote = readText(item, "Quote");
+    quote->Reference = ReadJournalText(item, "Reference");
+    quote->Quote = ReadJournalText(item, "Quote");
     return quote;
 }
 

@@ -88,6 +88,17 @@ int DrawJournalRow(QPainter &painter, const QRect &rect, const TQuote &quote, bo
 
 // --- the journal file -----------------------------------------------------------
 
+// Attributes of an "Item" element: texts double-encoded as the journal files
+// hold them, numbers in decimal. Plug-ins write and read their entries with
+// these too.
+void WriteJournalText(QXmlStreamWriter &xml, const char *name, const QString &value);
+void WriteJournalNumber(QXmlStreamWriter &xml, const char *name, int value);
+QString ReadJournalText(const QDomElement &element, const char *name);
+// A decimal attribute within [low, high]; a missing one is 0. False, with
+// *error saying which attribute of which line, when it is anything else.
+bool ReadJournalNumber(const QDomElement &element, const char *name, int low, int high, int &value,
+                       QString *error);
+
 // A journal document being written: the root element opened at once; Bytes
 // closes it and gives the file's bytes (UTF-8, two blanks per level, CR LF).
 class TJournalWriter

@@ -794,7 +794,10 @@ public:
     void WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName);
     void ReadBibleJournal(const QDomElement &journal, QListWidget *list);
     void ReadTextJournal(const QDomElement &journal, QListWidget *list);
-    void ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName);
+    // Items that do not read are left out; the first one's reason goes to
+    // *error when it is empty.
+    void ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName,
+                            QString *error = nullptr);
 
     // The lists' handlers.
     void LBHistoryBibleClick(QListWidget *list);
@@ -1393,6 +1396,8 @@ private:
     // The journal file read and checked; false when it is missing or damaged
     // (reported, a copy kept).
     bool readJournalFile(const QString &fileName, TJournalDocument &document);
+    // The damaged file reported, a copy of it kept.
+    void reportDamagedJournal(const QString &fileName, const QString &error);
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.
     void previewStoredQuote(const TQuote &entry);

@@ -358,15 +358,19 @@ void TMainForm::ReadTextJournal(const QDomElement &journal, QListWidget *list)
     }
 }
 
-void TMainForm::ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName)
+void TMainForm::ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName,
+                                   QString *error)
 {
     if (!PluginFrameList || journalName.isEmpty())
         return;
     for (TPluginFrame *frame : *PluginFrameList) {
         if (!frame || frame->FPluginName != journalName)
             continue;
-        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-            frame->ReadListItem(item, listKind);
+        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+            QString reason;
+            if (!frame->ReadListItem(item, listKind, reason) && error && error->isEmpty())
+                *error = journalName + QStringLiteral(": ") + reason;
+        }
     }
 }
 
@@ -385,13 +389,18 @@ bool TMainForm::readJournalFile(const QString &fileName, TJournalDocument &docum
     const TJournalDocument::TState state = document.Load(fileName);
     if (state != TJournalDocument::jdDamaged)
         return state == TJournalDocument::jdRead;
+    reportDamagedJournal(fileName, document.Error);
+    return false;
+}
+
+void TMainForm::reportDamagedJournal(const QString &fileName, const QString &error)
+{
     // The file is rewritten at the end of the run: a copy keeps what it held.
     const QString copy = KeepDamagedFile(fileName);
-    QString text = MainErrorMessages.value(emJournalDamaged) + fileName + QLatin1Char('\n') + document.Error;
+    QString text = MainErrorMessages.value(emJournalDamaged) + fileName + QLatin1Char('\n') + error;
     if (!copy.isEmpty())
         text += QLatin1Char('\n') + MainErrorMessages.value(emDamagedCopyKept) + copy;
     ShowMessageBox(text, MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, this);
-    return false;
 }
 
 void TMainForm::SaveHistory()
@@ -417,6 +426,7 @@ void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 void TMainForm::LoadHistory()
 {
     TJournalDocument document;
+    QString error;
     if (readJournalFile(DataFolder + HistoryFileName, document))
         for (const auto &[name, journal] : document.Journals()) {
             if (name == BibleJournalName)
@@ -424,8 +434,10 @@ void TMainForm::LoadHistory()
             else if (name == TextJournalName)
                 ReadTextJournal(journal, LBHistoryText);
             else
-                ReadPluginJournals(journal, lkJournal, name);
+                ReadPluginJournals(journal, lkJournal, name, &error);
         }
+    if (!error.isEmpty())
+        reportDamagedJournal(DataFolder + HistoryFileName, error);
     noCurrentRow(LBHistoryBible);
     noCurrentRow(LBHistoryText);
 }
@@ -433,6 +445,7 @@ void TMainForm::LoadHistory()
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 {
     TJournalDocument document;
+    QString error;
     if (readJournalFile(fileName, document))
         for (const auto &[name, journal] : document.Journals()) {
             if (!journalName.isEmpty() && name != journalName)
@@ -442,8 +455,10 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
             else if (name == TextJournalName)
                 ReadTextJournal(journal, LBPlanText);
             else
-                ReadPluginJournals(journal, lkPlan, name);
+                ReadPluginJournals(journal, lkPlan, name, &error);
         }
+    if (!error.isEmpty())
+        reportDamagedJournal(fileName, error);
     for (QListWidget *list : {LBPlanBible, LBPlanText}) {
         list->scrollToTop();
         noCurrentRow(list);

@@ -203,9 +203,11 @@ public:
     // While the host writes a history or plan file: entry `index` as the
     // attributes (and children) of an "Item" element the host has opened and
     // closes. While it reads one: an entry from an "Item" element of the
-    // frame's journal, appended.
+    // frame's journal, appended; false when the element does not read as an
+    // entry (error says why): nothing is taken and the host reports the file
+    // as damaged.
     virtual void WriteListItem(QXmlStreamWriter &item, int list, int index) = 0;
-    virtual void ReadListItem(const QDomElement &item, int list) = 0;
+    virtual bool ReadListItem(const QDomElement &item, int list, QString &error) = 0;
     // Plan entry up and down.
     virtual void ExchangeListItems(int list, int index1, int index2) = 0;
     // lkJournal: LBHistoryPlug loses its selected row, lkPlan: LBPlanPlug;

@@ -1,10 +1,18 @@
 #pragma once
 // The songs page's journal and plan entry: a place in a songbook (songbook,
 // group row, song number, part row) with the texts that were shown there, so
-// that the entry can be drawn and shown again when the songbook has changed.
+// that the entry can be drawn and shown again when the songbook has changed;
+// the rules by which entries join the two lists, and their form in history
+// and plan files.
+#include "core/ClassesListUnit.h"
 #include "mainwindow/QuoteUnit.h"
 
 #include <QString>
+
+#include <memory>
+
+class QDomElement;
+class QXmlStreamWriter;
 
 class TJournalSongsItem : public TJournalItem
 {
@@ -16,4 +24,24 @@ public:
     // The part's name and its text (CR LF lines).
     QString SongChunkName;
     QString SongChunkText;
+
+    // The same place: the four reference words; texts, fonts and head widths
+    // do not count.
+    friend bool operator==(const TJournalSongsItem &a, const TJournalSongsItem &b)
+    {
+        return TReference::Compare(a, b) == 0;
+    }
 };
+
+using TSongsJournal = TClassesList<TJournalSongsItem>;
+
+// The entry appended to a list. A journal (history) takes no repeat of its
+// last entry (false, the entry dropped) and keeps the last HistoryCapacity
+// entries; a plan takes every entry.
+bool AddSongsEntry(TSongsJournal &list, std::unique_ptr<TJournalSongsItem> entry, bool journal);
+
+// The entry's attributes on an "Item" element, in their stored order.
+void WriteSongsItem(QXmlStreamWriter &xml, const TJournalSongsItem &entry);
+// The entry of an "Item" element; a missing attribute gives "" or 0. Null,
+// with error set, when a number is not decimal or does not fit its word.
+std::unique_ptr<TJournalSongsItem> ReadSongsItem(const QDomElement &item, QString &error);

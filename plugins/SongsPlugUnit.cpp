@@ -1,9 +1,11 @@
 #include "plugins/SongsPlugUnit.h"
 
+#include "core/ColorUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/ModuleItemUnit.h"
+#include "plugins/SongColorSetUnit.h"
 #include "plugins/SongsTextUnit.h"
 
 #include <QAction>
@@ -13,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
+#include <limits>
 #include <tuple>
 
 QStringList SongsTextMessages = {
@@ -345,17 +349,18 @@ void TSongsPluginFrame::buildLayout()
 
     // Menus; their commands come with the editing, formatting and journal work.
     menuItem(PMModulesTabs, "N1", QStringLiteral("&Создать новый сборник"))->setVisible(false);
-    menuItem(PMMainMenuSett, "NSongColorSet", QStringLiteral("Цветовая легенда частей песен"))->setEnabled(false);
+    connect(menuItem(PMMainMenuSett, "NSongColorSet", QStringLiteral("Цветовая легенда частей песен")),
+            &QAction::triggered, this, [this] { NSongColorSetClick(); });
     PMTextContext = Named(new QMenu(this), "PMTextContext");
-    menuItem(PMTextContext, "MIAddToPlan", QStringLiteral("&Добавить в План"));
+    connect(menuItem(PMTextContext, "MIAddToPlan", QStringLiteral("&Добавить в План")), &QAction::triggered, this,
+            [this] { MIAddToPlanClick(); });
     PMSongContext = Named(new QMenu(this), "PMSongContext");
-    menuItem(PMSongContext, "MenuItem1", QStringLiteral("&Добавить в План"));
-    menuItem(PMSongContext, "NFormatSongByLiters", QString());
-    menuItem(PMSongContext, "NFormatSongByOptimalSize", QString());
-    menuItem(PMSongContext, "NSongUnformat", QString());
-    menuItem(PMSongContext, "NFormatAllSongByLiters", QString());
-    menuItem(PMSongContext, "NFormatAllSongByOptimalSize", QString());
-    menuItem(PMSongContext, "NAllSongUnformat", QString());
+    connect(menuItem(PMSongContext, "MenuItem1", QStringLiteral("&Добавить в План")), &QAction::triggered, this,
+            [this] { MenuItem1Click(); });
+    // Edit-mode commands; the menu's opening shows them with their work.
+    for (const char *name : {"NFormatSongByLiters", "NFormatSongByOptimalSize", "NSongUnformat",
+                             "NFormatAllSongByLiters", "NFormatAllSongByOptimalSize", "NAllSongUnformat"})
+        menuItem(PMSongContext, name, QString())->setVisible(false);
     PMGroupEdit = Named(new QMenu(this), "PMGroupEdit");
     PMNewModule = Named(new QMenu(this), "PMNewModule");
     TBNewModule->setMenu(PMNewModule);
@@ -385,6 +390,8 @@ void TSongsPluginFrame::bindLists()
         SetWheelControl(nullptr);
     };
     LBText->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { LBTextKeyDown(key, shift); };
+    LBName->PopupMenu = PMSongContext;
+    LBText->PopupMenu = PMTextContext;
     LBText->OnDblClick = [this] { LBTextDblClick(); };
     for (QSplitter *splitter : {Splitter1, Splitter2})
         connect(splitter, &QSplitter::splitterMoved, this, [this] { columnResized(); });
@@ -408,7 +415,7 @@ void TSongsPluginFrame::Localize(bool languageOnly)
         if (auto *item = findChild<QAction *>(QString::fromLatin1(name)))
             item->setText(SongsTextMessages.value(entry));
     FShownResultIndex = FResultIndex = -1;
-    // The part colour legend is read here once the legend exists.
+    LoadChunkColors();
     if (!languageOnly && FParams) {
         const int count = int(FModules.Count());
         const int stored = FParams->defmoduletabindex;
@@ -1018,15 +1025,81 @@ QString &TSongsPluginFrame::stepPartText(int step, QString &text)
 }
 
 // ===========================================================================
-// Journal and plan: the entries exist; their drawing, showing and files come
-// with the songs journal.
+// Journal and plan
 
-TClassesList<TJournalSongsItem> *TSongsPluginFrame::ListOf(int list)
+namespace {
+
+// The colours of a journal row's head: the song number dark red, the part
+// name dark green.
+constexpr TColor SongNumberColor = 0x00007F;
+constexpr TColor PartNameColor = 0x004F00;
+
+// A piece of a row drawn at the rectangle's left edge, one pixel above its
+// top; the edge moves past it. Returns its width.
+int drawPiece(QPainter &canvas, QRect &rect, const QString &text)
+{
+    const int width = canvas.fontMetrics().horizontalAdvance(text);
+    canvas.drawText(QRect(rect.left(), rect.top() - 1, qMax(rect.width(), width), rect.height() + 1),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    rect.setLeft(rect.left() + width);
+    return width;
+}
+
+} // namespace
+
+TSongsJournal *TSongsPluginFrame::ListOf(int list)
 {
     return list == lkJournal ? &FJournal : list == lkPlan ? &FPlan : nullptr;
 }
 
-void TSongsPluginFrame::AddCurrentToList(int) {}
+TJournalSongsItem *TSongsPluginFrame::ListEntry(int list, int index)
+{
+    TSongsJournal *entries = ListOf(list);
+    return entries && index >= 0 && index < entries->Count() ? entries->Get(index) : nullptr;
+}
+
+void TSongsPluginFrame::AddCurrentToList(int list)
+{
+    TSongsJournal *entries = ListOf(list);
+    if (!entries)
+        return;
+    auto entry = std::make_unique<TJournalSongsItem>();
+    GetCurrentReference(entry.get());
+    const TModuleItem *songbook = CurrentSongbook();
+    const TSongName *song = SelectedSong();
+    if (!songbook || !song)
+        return;
+    entry->TextModuleName = songbook->ShortName;
+    entry->SongName = song->Title;
+    if (const TSongChunk *part = SelectedPart()) {
+        entry->SongChunkName = part->Name;
+        entry->SongChunkText = part->Text;
+    }
+    entry->QuoteFont = songbook->FontName;
+    entry->QuoteCharSet = songbook->Charset;
+    AddSongsEntry(*entries, std::move(entry), list == lkJournal);
+}
+
+void TSongsPluginFrame::MIAddToPlanClick()
+{
+    AddCurrentToList(lkPlan);
+    RefreshHostPlan();
+}
+
+void TSongsPluginFrame::MenuItem1Click()
+{
+    {
+        // The song as a whole: its entry names the first part, which the
+        // plan row does not show; the part list keeps its selection.
+        const TListUpdate update(LBText);
+        const int kept = selectedRow(LBText);
+        if (LBText->count() > 0)
+            SelectRowSilently(LBText, 0);
+        AddCurrentToList(lkPlan);
+        SelectRowSilently(LBText, kept);
+    }
+    RefreshHostPlan();
+}
 
 void TSongsPluginFrame::ClearList(int list)
 {
@@ -1065,48 +1138,188 @@ void TSongsPluginFrame::SetListIndex(int list, int index)
 
 void TSongsPluginFrame::ExchangeListItems(int list, int index1, int index2)
 {
-    auto *entries = ListOf(list);
-    if (!entries || index1 < 0 || index2 < 0 || index1 >= entries->Count() || index2 >= entries->Count())
-        return;
-    TJournalSongsItem *first = entries->Get(index1);
-    entries->Put(index1, entries->Get(index2));
-    entries->Put(index2, first);
+    if (ListEntry(list, index1) && ListEntry(list, index2))
+        ListOf(list)->Exchange(index1, index2);
 }
 
 int TSongsPluginFrame::GetItemHeadWidth(int list, int index)
 {
-    const auto *entries = ListOf(list);
-    return entries && index >= 0 && index < entries->Count() ? entries->Get(index)->HeadWidth() : 0;
+    const TJournalSongsItem *entry = ListEntry(list, index);
+    return entry ? entry->HeadWidth() : 0;
 }
 
-void TSongsPluginFrame::DrawItemHead(QPainter &, QRect &, int, int, bool) {}
-
-void TSongsPluginFrame::DrawItemTail(QPainter &, QRect &, int, int) {}
-
-void TSongsPluginFrame::PreviewListItem(int, int) {}
-
-bool TSongsPluginFrame::OpenListItem(int, int)
+void TSongsPluginFrame::DrawItemHead(QPainter &canvas, QRect &rect, int list, int index, bool ownColours)
 {
-    return false;
+    TJournalSongsItem *entry = ListEntry(list, index);
+    if (!entry)
+        return;
+    const QColor fontColor = canvas.pen().color();
+    const auto colored = [&](TColor color) { canvas.setPen(ownColours ? TColorToQColor(color) : fontColor); };
+    int width = 0;
+    colored(clBlue);
+    width += drawPiece(canvas, rect, entry->TextModuleName);
+    colored(SongNumberColor);
+    width += drawPiece(canvas, rect, QStringLiteral(" (") + QString::number(entry->Song()) + QStringLiteral(") "));
+    // A plan entry of a whole song names no part.
+    if (list == lkJournal || entry->Chunk() > 0) {
+        canvas.setPen(fontColor);
+        width += drawPiece(canvas, rect, QStringLiteral(": "));
+        colored(PartNameColor);
+        width += drawPiece(canvas, rect, entry->SongChunkName);
+    }
+    canvas.setPen(fontColor);
+    entry->HeadWidth() = qint16(qMin(width, int(std::numeric_limits<qint16>::max())));
 }
 
-bool TSongsPluginFrame::ListItemShown(int, int)
+void TSongsPluginFrame::DrawItemTail(QPainter &canvas, QRect &rect, int list, int index)
 {
-    return false;
+    const TJournalSongsItem *entry = ListEntry(list, index);
+    if (!entry)
+        return;
+    const bool wholeSong = list == lkPlan && entry->Chunk() <= 0;
+    drawPiece(canvas, rect, QStringLiteral(" - ") + (wholeSong ? entry->SongName : entry->SongChunkText));
 }
 
-QString &TSongsPluginFrame::GetItemHint(int, int, QString &hint)
+QString &TSongsPluginFrame::GetItemHint(int list, int index, QString &hint)
 {
+    if (const TJournalSongsItem *entry = ListEntry(list, index))
+        hint = Label2->text().mid(1) + QStringLiteral(" \"") + entry->SongName + QLatin1Char('"');
     return hint;
 }
 
-void TSongsPluginFrame::WriteListItem(QXmlStreamWriter &, int, int) {}
+void TSongsPluginFrame::PreviewListItem(int list, int index)
+{
+    FShownPartIndex = -1;
+    SetListIndex(list, index);
+    CommitSelection(false);
+    const TJournalSongsItem *entry = ListEntry(list, index);
+    if (!entry)
+        return;
+    SetPreviewFont(entry->QuoteFont);
+    SetPreviewCharset(entry->QuoteCharSet);
+    SetPreviewText(SongTextLines(entry->SongChunkText));
+    SetPreviewPage(0);
+    SetPreviewCaption(entry->SongChunkName);
+    SetPreviewDirty(true);
+}
 
-void TSongsPluginFrame::ReadListItem(const QDomElement &, int) {}
+bool TSongsPluginFrame::OpenListItem(int list, int index)
+{
+    SetListIndex(list, index);
+    CommitSelection(true);
+    return true;
+}
 
-void TSongsPluginFrame::OpenPlanItem(bool) {}
+bool TSongsPluginFrame::ListItemShown(int list, int index)
+{
+    SetListIndex(list, index);
+    CommitSelection(true);
+    return true;
+}
 
-void TSongsPluginFrame::OpenJournalItem(bool) {}
+void TSongsPluginFrame::OpenJournalItem(bool load)
+{
+    openListEntry(lkJournal, load);
+}
+
+void TSongsPluginFrame::OpenPlanItem(bool load)
+{
+    openListEntry(lkPlan, load);
+}
+
+void TSongsPluginFrame::openListEntry(int list, bool load)
+{
+    const int index = GetListIndex(list);
+    if (index < 0)
+        return;
+    if (load) {
+        if (const TJournalSongsItem *entry = ListEntry(list, index)) {
+            // A copy: finding the songbook by its name corrects the copy's
+            // songbook index, not the stored entry.
+            TJournalSongsItem place;
+            place.Assign(*entry);
+            place.TextModuleName = entry->TextModuleName;
+            place.SongName = entry->SongName;
+            place.SongChunkName = entry->SongChunkName;
+            place.SongChunkText = entry->SongChunkText;
+            GoToItem(&place);
+        }
+        LBText->setFocus();
+        if (list == lkJournal)
+            SetHostJournalIndex(-1);
+        return;
+    }
+    SelectRowSilently(LBText, -1);
+    FShownPartIndex = 0;
+    LBTextClick();
+    LBSearchRes->SelectRow(-1);
+    if (list == lkJournal)
+        FocusHostJournal();
+    else
+        FocusHostPlan();
+}
+
+void TSongsPluginFrame::WriteListItem(QXmlStreamWriter &item, int list, int index)
+{
+    if (const TJournalSongsItem *entry = ListEntry(list, index))
+        WriteSongsItem(item, *entry);
+}
+
+bool TSongsPluginFrame::ReadListItem(const QDomElement &item, int list, QString &error)
+{
+    TSongsJournal *entries = ListOf(list);
+    if (!entries)
+        return true;
+    std::unique_ptr<TJournalSongsItem> entry = ReadSongsItem(item, error);
+    if (!entry)
+        return false;
+    AddSongsEntry(*entries, std::move(entry), list == lkJournal);
+    return true;
+}
+
+// ===========================================================================
+// The part colour legend
+
+void TSongsPluginFrame::LoadChunkColors()
+{
+    FLegend.Clear();
+    if (Params && Params->Ini)
+        ReadChunkLegend(*Params->Ini, FLegend);
+    BuildChunkNameIndex();
+}
+
+void TSongsPluginFrame::SaveChunkColors()
+{
+    if (!Params || !Params->Ini)
+        return;
+    WriteChunkLegend(*Params->Ini, FLegend);
+    Params->UpdateIniFile();
+}
+
+void TSongsPluginFrame::BuildChunkNameIndex()
+{
+    FLegendIndex = ChunkNameIndex(FLegend);
+}
+
+int TSongsPluginFrame::FindChunkColor(const QString &name, int &color) const
+{
+    return ::FindChunkColor(FLegend, FLegendIndex, name, color);
+}
+
+int TSongsPluginFrame::ClassifyChunkName(const QStringList &words, int &color) const
+{
+    return ::ClassifyChunkName(FLegend, FLegendIndex, words, color);
+}
+
+void TSongsPluginFrame::NSongColorSetClick()
+{
+    SongColorsetForm = new TSongColorsetForm(this);
+    SongColorsetForm->FFrame = this;
+    SongColorsetForm->exec();
+    LBText->viewport()->update();
+    delete SongColorsetForm;
+    SongColorsetForm = nullptr;
+}
 
 // ===========================================================================
 // Search results, saving and import: with the songs search, the songbook

@@ -4,6 +4,7 @@
 // preview, and the main window's page steps walk from part to part.
 #include "core/ClassesListUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "plugins/SongLegendUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
 #include <QStringList>
@@ -90,16 +91,16 @@ public:
     int FJournalIndex = -1;
     // The part editor; made by the part editing work, null until then.
     QWidget *FPartEditor = nullptr;
-    TClassesList<TJournalSongsItem> FJournal;
-    TClassesList<TJournalSongsItem> FPlan;
+    TSongsJournal FJournal;
+    TSongsJournal FPlan;
     int FShownResultIndex = -1;
     int FResultIndex = -1;
     QStringList FResultLines;
-    QStringList FWordSplitter;
     // The part editor's labels (0 verse, 1 refrain); null until it exists.
     QStringList *FPartLabels = nullptr;
-    TClassesStringList<QStringList> FLegend;
-    QStringList FLegendIndex;
+    // The part colour legend and its name index.
+    TChunkLegend FLegend;
+    TChunkNameIndex FLegendIndex;
     bool FCtrlDown = false;
     bool FLocalizing = false;
     bool FNavigating = false;
@@ -139,7 +140,7 @@ public:
     QString &GetPluginName(QString &name) override;
     void OpenSearchResult(bool focusItems) override;
     void WriteListItem(QXmlStreamWriter &item, int list, int index) override;
-    void ReadListItem(const QDomElement &item, int list) override;
+    bool ReadListItem(const QDomElement &item, int list, QString &error) override;
     void ExchangeListItems(int list, int index1, int index2) override;
     void ShowSearchPanel() override;
     void HideSearchPanel() override;
@@ -158,6 +159,22 @@ public:
     // Open or merely select the current plan (journal) entry.
     virtual void OpenPlanItem(bool load);
     virtual void OpenJournalItem(bool load);
+
+    // The two "&Добавить в План" commands: the selected part, the selected
+    // song as a whole.
+    void MIAddToPlanClick();
+    void MenuItem1Click();
+
+    // The part colour legend: read from the settings file (after a language
+    // change too), written back, its name index rebuilt; a part name's kind.
+    void LoadChunkColors();
+    void SaveChunkColors();
+    void BuildChunkNameIndex();
+    int FindChunkColor(const QString &name, int &color) const;
+    // words: the part name's words (ChunkNameWords).
+    int ClassifyChunkName(const QStringList &words, int &color) const;
+    // The legend dialog, from NSongColorSet.
+    void NSongColorSetClick();
 
     // Unsaved changes of the current songbook: TBSave enabled.
     void SetModified();
@@ -189,7 +206,12 @@ protected:
 
 private:
     // lkJournal FJournal, lkPlan FPlan, else null.
-    TClassesList<TJournalSongsItem> *ListOf(int list);
+    TSongsJournal *ListOf(int list);
+    // The entry `index` of that list; null outside it.
+    TJournalSongsItem *ListEntry(int list, int index);
+    // OpenJournalItem and OpenPlanItem: the entry's place loaded, or the
+    // part list's selection given up for the host list.
+    void openListEntry(int list, bool load);
     void buildLayout();
     void bindLists();
     void LBTextKeyDown(int &key, Qt::KeyboardModifiers shift);

@@ -4,9 +4,14 @@
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
 
+QString SongTextLines(const QString &text)
+{
+    return JoinLinesWithBars(ModuleText::SplitLines(text));
+}
+
 QString SongPartLines(const TSongChunk &part)
 {
-    return JoinLinesWithBars(ModuleText::SplitLines(part.Text));
+    return SongTextLines(part.Text);
 }
 
 QString SongPartRowText(const TSongChunk &part)

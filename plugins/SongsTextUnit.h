@@ -8,7 +8,8 @@ struct TSongChunk;
 struct TSongGroup;
 class TModuleItem;
 
-// A part's lines, each trimmed, joined by " | ".
+// A part's lines (CR LF), each trimmed, joined by " | ".
+QString SongTextLines(const QString &text);
 QString SongPartLines(const TSongChunk &part);
 // A row of the part list: name, " - ", the part's lines.
 QString SongPartRowText(const TSongChunk &part);

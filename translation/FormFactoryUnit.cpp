@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
+#include "plugins/SongColorSetUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 // editor lists no rows for its entry.
 QWidget *SongEditNameFormStandIn() { return nullptr; }
 QWidget *SongEditChunkFormStandIn() { return nullptr; }
-QWidget *SongColorsetFormStandIn() { return nullptr; }
 QWidget *ImportSongsDialogFormStandIn() { return nullptr; }
 QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
 QWidget *CommonBGBrowserFormStandIn() { return nullptr; }
@@ -74,7 +74,7 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
         form = new TAboutBox;
         break;
     case 8:
-        form = SongColorsetFormStandIn();
+        form = new TSongColorsetForm;
         break;
     case 9:
         form = ImportSongsDialogFormStandIn();

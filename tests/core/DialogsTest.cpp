@@ -1,6 +1,7 @@
 #include "core/AboutUnit.h"
 #include "core/ControlClassesUnit.h"
 #include "core/InputQueryComboUnit.h"
+#include "core/InputQueryUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ProgressUnit.h"
 #include "core/RealTimerUnit.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -339,6 +341,69 @@ TEST(InputQuery, WindowGrowsWithItsPrompt)
 }
 
 // --- test screen ---
+
+TEST(InputQuery, ThePlainQuestionGivesTheTypedTextOnOkAndKeepsTheValueOtherwise)
+{
+    const struct
+    {
+        const char *typed;
+        int button; // 1 OK, 2 Cancel, 0 Escape
+        bool result;
+        const char *value;
+    } cases[] = {
+        {"Припев", 1, true, "Припев"},
+        {"", 1, true, ""},
+        {"Другое", 2, false, "Куплет"},
+        {"Другое", 0, false, "Куплет"},
+    };
+    for (const auto &c : cases) {
+        QString value = QStringLiteral("Куплет");
+        QString caption, prompt, start;
+        whenModal<QDialog>([&](QDialog *form) {
+            caption = form->windowTitle();
+            prompt = form->findChild<QLabel *>("Prompt")->text();
+            auto *edit = form->findChild<QLineEdit *>("Value");
+            start = edit->text();
+            edit->setText(QString::fromUtf8(c.typed));
+            if (c.button == 1)
+                form->findChild<QPushButton *>("BBOk")->click();
+            else if (c.button == 2)
+                form->findChild<QPushButton *>("BBCancel")->click();
+            else
+                form->reject();
+        });
+        EXPECT_EQ(InputQuery("Добавление", "Введите название", value), c.result) << c.typed;
+        EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.typed;
+        EXPECT_EQ(caption, "Добавление");
+        EXPECT_EQ(prompt, "Введите название");
+        EXPECT_EQ(start, "Куплет");
+    }
+}
+
+TEST(InputQuery, OneHookAnswersBothQuestionsInTurnAndRecordsThem)
+{
+    const QStringList names = {"Утро", "Вечер"};
+    QString plain = "начало", combo = "план";
+    {
+        ScopedInputQueryAnswers answers({QString("ответ"), std::nullopt});
+        EXPECT_TRUE(InputQuery("Вопрос", "Текст:", plain));
+        EXPECT_FALSE(InputQueryCombo("Сохранение", "Имя плана:", combo, &names));
+        // Past the answers every question is cancelled.
+        EXPECT_FALSE(InputQuery("Вопрос", "Текст:", plain));
+        ASSERT_EQ(answers.shown.size(), 3);
+        EXPECT_EQ(answers.shown[0].value, "начало");
+        EXPECT_FALSE(answers.shown[0].combo);
+        EXPECT_EQ(answers.shown[1].caption, "Сохранение");
+        EXPECT_EQ(answers.shown[1].prompt, "Имя плана:");
+        EXPECT_EQ(answers.shown[1].items, names);
+        EXPECT_TRUE(answers.shown[1].combo);
+    }
+    EXPECT_EQ(plain, "ответ");
+    EXPECT_EQ(combo, "план");
+    // The hook is gone with the answers: the real question opens again.
+    whenModal<TInputQueryComboForm>([](TInputQueryComboForm *form) { form->BBOk->click(); });
+    EXPECT_TRUE(InputQueryCombo("Сохранение", "Имя плана:", combo, &names));
+}
 
 TEST(TestScreen, MarkIsACentredSquareHalfTheWindowWide)
 {

@@ -166,9 +166,10 @@ public:
     {
         item.writeAttribute(QStringLiteral("SongName"), CodePage::encodeAttributeText(items(list).value(index)));
     }
-    void ReadListItem(const QDomElement &item, int list) override
+    bool ReadListItem(const QDomElement &item, int list, QString &) override
     {
         items(list).append(CodePage::decodeAttributeText(item.attribute(QStringLiteral("SongName"))));
+        return true;
     }
     void ExchangeListItems(int list, int index1, int index2) override { items(list).swapItemsAt(index1, index2); }
     void ShowSearchPanel() override { calls.append(QStringLiteral("show")), shown = true; }

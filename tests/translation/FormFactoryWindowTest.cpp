@@ -11,6 +11,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
+#include "plugins/SongColorSetUnit.h"
 #include "translation/FormFactoryUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "translation/TranslTextsUnit.h"
@@ -113,7 +114,7 @@ TEST_F(TranslateMainWindow, OpenedOnTheMainWindowItListsItsRowsAndEveryTableAndC
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // Entries whose windows are still to come give none.
-    const QList<int> standIns = {4, 5, 8, 9, 11, 12};
+    const QList<int> standIns = {4, 5, 9, 11, 12};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
@@ -186,6 +187,27 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     QPointer<QWidget> about = editor.TemporaryForm();
     ASSERT_TRUE(about);
     EXPECT_EQ(about->objectName(), "AboutBoxForm");
+}
+
+TEST_F(TranslateMainWindow, TheLegendDialogsMessagesAreListedOnceItHasBeenShown)
+{
+    TLocalizeTranslateForm editor;
+    editor.SetTranslatedForm(form.get());
+    editor.FormShow();
+    choose(editor, 8);
+    ASSERT_NE(editor.TemporaryForm(), nullptr);
+    EXPECT_EQ(editor.TranslatedForm()->objectName(), "SongColorsetForm");
+    EXPECT_NE(editor.TranslatedForm()->findChild<QWidget *>("LVChunks"), nullptr);
+    EXPECT_GT(editor.LVObjects->topLevelItemCount(), 10);
+    EXPECT_EQ(tabs(editor), QStringList{"SongColorsetForm"});
+    {
+        TSongColorsetForm shown;
+        shown.show();
+        shown.close();
+    }
+    choose(editor, 7);
+    choose(editor, 8);
+    EXPECT_EQ(tabs(editor).size(), 2);
 }
 
 TEST_F(TranslateMainWindow, CtrlF12InTheSettingsDialogAndTheDesignerOpensTheEditorOnThem)

@@ -1,7 +1,8 @@
 // The songs page on a real display (run it under xvfb-run) with the sample
 // songbook of `make run`: the page with its groups, songs and parts, a part
-// clicked into the preview and shown on the live window, and Down in the part
-// list stepping into the next part. Screenshots go into the folder given.
+// clicked into the preview and shown on the live window, Down in the part
+// list stepping into the next part, the journal and plan rows, and the part
+// colour legend dialog. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" songs_harness <folder>
 //
@@ -9,13 +10,17 @@
 // could not be set up.
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
+#include "plugins/SongColorSetUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 
 using namespace BibleQtSamples;
 
@@ -30,6 +35,8 @@ bool writeScene()
     const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     QStringList settings = KjvHarnessSettings;
     settings.append(QStringLiteral("1=\"Modules/Songs.lmm\"|1"));
+    settings += {QStringLiteral("[SongChunksColors]"), QStringLiteral("Verse=16762496,Куплет"),
+                 QStringLiteral("Chorus=4259584,Припев,Refrain"), QStringLiteral("End=8421631")};
     if (!InstallSampleTemplate() || !writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) ||
         !writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) ||
         !QFile::copy(QStringLiteral(LUMI_SAMPLE_SONGBOOK), DataFolder + QStringLiteral("Modules/Songs.lmm")) ||
@@ -92,6 +99,45 @@ int run(const QString &folder)
     check(songs->LBText->currentRow() == 3 && form->PreviewForm->FQuote.endsWith(QStringLiteral(" | ***")),
           "Down past the last page goes on to the next part; the song's last part ends with ***");
     shoot(folder, QStringLiteral("last-part"), form);
+
+    // A show of another part is one more journal row; the song as a whole and
+    // the part go into the plan.
+    const int shown = songs->GetListCount(lkJournal);
+    clickRow(songs->LBText, 0);
+    form->ShowSlide();
+    check(waitUntilIdle(*program.live), "the live window settles");
+    songs->MenuItem1Click();
+    songs->MIAddToPlanClick();
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && form->LBHistoryPlug->Count() == shown + 1,
+          "each show of another part is a journal row");
+    check(songs->GetListCount(lkPlan) == 2 && form->LBPlanPlug->Count() == 2, "the plan holds the song and the part");
+    check(songs->GetItemHeadWidth(lkJournal, 0) > 0 && songs->GetItemHeadWidth(lkPlan, 0) > 0,
+          "the rows' heads are drawn");
+    QString hint;
+    check(songs->GetItemHint(lkPlan, 0, hint) == QStringLiteral("Песня: \"Blessed Assurance\""),
+          "a row's hint names its song");
+    shoot(folder, QStringLiteral("journal"), form);
+
+    // The legend dialog from the settings menu's copy of its item.
+    int color = 0;
+    check(songs->ClassifyChunkName(ChunkNameWords(QStringLiteral("Куплет 2")), color) == 0 && color == 16762496,
+          "the legend is read from the settings");
+    bool opened = false;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = qobject_cast<TSongColorsetForm *>(QApplication::activeModalWidget());
+        opened = dialog != nullptr;
+        if (!dialog)
+            return;
+        dialog->LVChunks->setCurrentItem(dialog->LVChunks->topLevelItem(2));
+        ProcessMessagesUntil([] { return false; }, 200);
+        check(dialog->LVChunks->topLevelItem(2)->text(1) == QStringLiteral("Припев, Refrain"),
+              "the dialog lists a kind's alternative names");
+        shoot(folder, QStringLiteral("legend"), dialog);
+        dialog->BBCancel->click();
+    });
+    songs->NSongColorSetClick();
+    check(opened, "the legend dialog opens");
     program.form.reset();
     ReleasePluginFrameList();
     return 0;

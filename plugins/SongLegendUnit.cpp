@@ -1,0 +1,105 @@
+#include "plugins/SongLegendUnit.h"
+
+#include "core/TextUnit.h"
+#include "platform/DelimitedText.h"
+#include "platform/IniFile.h"
+#include "platform/NumberFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar ListDelimiter = QLatin1Char(',');
+constexpr QChar ListQuote = QLatin1Char('"');
+
+int compareNames(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+bool isInteger(const QString &word)
+{
+    int value = 0;
+    return NumberFormat::TryStrToInt(word, value);
+}
+
+} // namespace
+
+const QStringList &ChunkKinds()
+{
+    static const QStringList kinds = {
+        QStringLiteral("Verse"), QStringLiteral("Pre-Chorus"), QStringLiteral("Chorus"), QStringLiteral("Bridge"),
+        QStringLiteral("Tag"),   QStringLiteral("Intro"),      QStringLiteral("End"),
+    };
+    return kinds;
+}
+
+void ReadChunkLegend(const TCustomIniFile &ini, TChunkLegend &legend)
+{
+    legend.Clear();
+    for (const QString &key : ini.ReadSection(ChunkColorsSection)) {
+        const qsizetype entry = legend.AddNew(key);
+        *legend.GetObject(entry) =
+            SplitDelimitedText(ini.ReadString(ChunkColorsSection, key, QString()), ListDelimiter, ListQuote);
+    }
+}
+
+void WriteChunkLegend(TCustomIniFile &ini, const TChunkLegend &legend)
+{
+    ini.EraseSection(ChunkColorsSection);
+    for (qsizetype i = 0; i < legend.Count(); ++i) {
+        const QStringList *items = legend.GetObject(i);
+        ini.WriteString(ChunkColorsSection, legend.Strings(i),
+                        items ? JoinDelimitedText(*items, ListDelimiter, ListQuote) : QString());
+    }
+}
+
+TChunkNameIndex ChunkNameIndex(const TChunkLegend &legend)
+{
+    TChunkNameIndex index;
+    for (qsizetype i = 0; i < legend.Count(); ++i) {
+        index.append({legend.Strings(i).toLower(), int(i)});
+        if (const QStringList *items = legend.GetObject(i))
+            for (qsizetype k = 1; k < items->size(); ++k)
+                index.append({items->at(k).toLower(), int(i)});
+    }
+    std::stable_sort(index.begin(), index.end(),
+                     [](const TChunkName &a, const TChunkName &b) { return compareNames(a.Name, b.Name) < 0; });
+    return index;
+}
+
+int FindChunkColor(const TChunkLegend &legend, const TChunkNameIndex &index, const QString &name, int &color)
+{
+    const QString wanted = name.trimmed();
+    const auto found = std::lower_bound(index.begin(), index.end(), wanted, [](const TChunkName &a, const QString &b) {
+        return compareNames(a.Name, b) < 0;
+    });
+    if (found == index.end() || compareNames(found->Name, wanted) != 0)
+        return -1;
+    const int entry = found->Entry;
+    if (entry < 0 || entry >= legend.Count())
+        return -1;
+    const QStringList *items = legend.GetObject(entry);
+    if (!items || items->isEmpty())
+        return -1;
+    color = NumberFormat::StrToIntDef(items->first(), -1);
+    return entry;
+}
+
+QStringList ChunkNameWords(const QString &name)
+{
+    return SplitDelimitedText(name, QLatin1Char(' '), ListQuote);
+}
+
+int ClassifyChunkName(const TChunkLegend &legend, const TChunkNameIndex &index, const QStringList &words,
+                      int &color)
+{
+    if (words.isEmpty() || words.size() > 2)
+        return -1;
+    QStringList normal;
+    for (const QString &word : words)
+        normal.append(NormalizeSearchText(word));
+    if (!isInteger(normal.first()) && normal.size() > 1 && !isInteger(normal.at(1)))
+        return -1;
+    return FindChunkColor(legend, index, normal.first(), color);
+}

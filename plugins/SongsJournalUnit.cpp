@@ -1,0 +1,59 @@
+#include "plugins/SongsJournalUnit.h"
+
+#include "mainwindow/JournalUnit.h"
+
+#include <QDomElement>
+#include <QXmlStreamWriter>
+
+#include <limits>
+
+bool AddSongsEntry(TSongsJournal &list, std::unique_ptr<TJournalSongsItem> entry, bool journal)
+{
+    if (!entry || (journal && !list.isEmpty() && *list.Get(list.Count() - 1) == *entry))
+        return false;
+    list.Add(entry.release());
+    while (journal && list.Count() > HistoryCapacity)
+        list.Delete(0);
+    return true;
+}
+
+void WriteSongsItem(QXmlStreamWriter &xml, const TJournalSongsItem &entry)
+{
+    WriteJournalText(xml, "TextModuleName", entry.TextModuleName);
+    WriteJournalText(xml, "SongName", entry.SongName);
+    WriteJournalText(xml, "SongChunkName", entry.SongChunkName);
+    WriteJournalText(xml, "SongChunkText", entry.SongChunkText);
+    WriteJournalNumber(xml, "Module", entry.Module());
+    WriteJournalNumber(xml, "Group", entry.Group());
+    WriteJournalNumber(xml, "Song", entry.Song());
+    WriteJournalNumber(xml, "Chunk", entry.Chunk());
+    WriteJournalText(xml, "QuoteFont", entry.QuoteFont);
+    WriteJournalNumber(xml, "QuoteCharSet", entry.QuoteCharSet);
+}
+
+std::unique_ptr<TJournalSongsItem> ReadSongsItem(const QDomElement &item, QString &error)
+{
+    constexpr int low = std::numeric_limits<qint16>::min(), high = std::numeric_limits<qint16>::max();
+    constexpr int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    int module = 0, group = 0, song = 0, chunk = 0, charset = 0;
+    // Every number is checked before anything is taken, so a bad one leaves
+    // no entry half read.
+    if (!ReadJournalNumber(item, "Module", low, high, module, &error) ||
+        !ReadJournalNumber(item, "Group", low, high, group, &error) ||
+        !ReadJournalNumber(item, "Song", low, high, song, &error) ||
+        !ReadJournalNumber(item, "Chunk", low, high, chunk, &error) ||
+        !ReadJournalNumber(item, "QuoteCharSet", lowest, highest, charset, &error))
+        return nullptr;
+    auto entry = std::make_unique<TJournalSongsItem>();
+    entry->Module() = qint16(module);
+    entry->Group() = qint16(group);
+    entry->Song() = qint16(song);
+    entry->Chunk() = qint16(chunk);
+    entry->TextModuleName = ReadJournalText(item, "TextModuleName");
+    entry->SongName = ReadJournalText(item, "SongName");
+    entry->SongChunkName = ReadJournalText(item, "SongChunkName");
+    entry->SongChunkText = ReadJournalText(item, "SongChunkText");
+    entry->QuoteFont = ReadJournalText(item, "QuoteFont");
+    entry->QuoteCharSet = charset;
+    return entry;
+}

@@ -1,0 +1,242 @@
+// The part colour legend dialog on the songs page of a started main window:
+// opened from the settings menu, colours and alternative names edited in the
+// page's legend, OK writing it to the settings file, every other way of
+// closing reading it back.
+#include "core/InputQueryUnit.h"
+#include "platform/ColorDialogUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+#include "plugins/SongColorSetUnit.h"
+
+#include "tests/plugins/SongsWindowFixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList legendOf(const TSongsPluginFrame *songs)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < songs->FLegend.Count(); ++i)
+        out.append(songs->FLegend.Strings(i) + QLatin1Char('=') + songs->FLegend.GetObject(i)->join(QLatin1Char('|')));
+    return out;
+}
+
+} // namespace
+
+class SongColorsetDialog : public SongsWindow
+{
+protected:
+    void SetUp() override
+    {
+        SongsWindow::SetUp();
+        writeBoth();
+    }
+    void startWithLegend(const QStringList &lines)
+    {
+        for (const QString &line : lines)
+            params->Ini->WriteString("SongChunksColors", line.section('=', 0, 0), line.section('=', 1));
+        params->UpdateIniFile();
+        startSongs();
+    }
+    // The dialog as the page makes it, shown without waiting for it.
+    void open()
+    {
+        dialog = std::make_unique<TSongColorsetForm>(songs);
+        dialog->FFrame = songs;
+        dialog->show();
+    }
+    void selectKind(int row)
+    {
+        dialog->LVChunks->setCurrentItem(dialog->LVChunks->topLevelItem(row));
+    }
+    QString settingsFile()
+    {
+        QByteArray bytes;
+        FileUtils::readWholeFile(DataFolder + "Lumiscript.ini", bytes);
+        return CodePage::decodeTextFile(bytes);
+    }
+    void TearDown() override
+    {
+        // The page owns the dialog as its child.
+        dialog.reset();
+        SongsWindow::TearDown();
+    }
+    std::unique_ptr<TSongColorsetForm> dialog;
+};
+
+TEST_F(SongColorsetDialog, TheSettingsMenuOpensItUnderThePagesOwnItem)
+{
+    startSongs();
+    QMenu *settings = form->MainMenu->findChild<QMenu *>("N13");
+    ASSERT_NE(settings, nullptr);
+    const QList<QAction *> items = settings->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+    QAction *page = items.last();
+    EXPECT_EQ(page->text(), "&Песни");
+    ASSERT_NE(page->menu(), nullptr);
+    ASSERT_EQ(page->menu()->actions().size(), 1);
+    QAction *legend = page->menu()->actions().first();
+    EXPECT_EQ(legend->text(), "Цветовая легенда частей песен");
+    EXPECT_TRUE(legend->isEnabled());
+
+    QString title;
+    QSize size;
+    QStringList kinds;
+    whenModal<TSongColorsetForm>([&](TSongColorsetForm *shown) {
+        title = shown->windowTitle();
+        size = shown->size();
+        for (int row = 0; row < shown->LVChunks->topLevelItemCount(); ++row)
+            kinds.append(shown->LVChunks->topLevelItem(row)->text(0));
+        EXPECT_EQ(SongColorsetForm, shown);
+        EXPECT_EQ(shown->LBExamples->count(), 14);
+        shown->BBCancel->click();
+    });
+    legend->trigger();
+    EXPECT_EQ(title, "Цветовая легенда частей песен");
+    EXPECT_EQ(size, QSize(512, 305));
+    EXPECT_EQ(kinds, (QStringList{"Verse", "Pre-Chorus", "Chorus", "Bridge", "Tag", "Intro", "End"}));
+    EXPECT_EQ(SongColorsetForm, nullptr);
+    EXPECT_EQ(SongColorsetTextMessages.size(), 5);
+}
+
+TEST_F(SongColorsetDialog, KindsTakeEntriesInTheOrderTheyAreFirstSetAndOkWritesThem)
+{
+    startSongs();
+    EXPECT_EQ(songs->FLegend.Count(), 0);
+    open();
+    EXPECT_EQ(dialog->FEntry, -1);
+    EXPECT_EQ(dialog->FColor, clWhite);
+    EXPECT_FALSE(dialog->PngSBRem->isEnabled());
+    {
+        ScopedColorDialogAnswer chosen(QColor(0, 128, 255));
+        selectKind(2);
+        dialog->SBChunkColor->click();
+        ASSERT_EQ(chosen.shown.size(), 1);
+        EXPECT_EQ(chosen.shown[0].color, QColor(Qt::white));
+        chosen.answer = QColor(255, 0, 0);
+        selectKind(0);
+        dialog->SBChunkColor->click();
+    }
+    EXPECT_EQ(legendOf(songs), (QStringList{"Chorus=16744448", "Verse=255"}));
+    // The examples show the kinds in their colours.
+    QCoreApplication::processEvents();
+    const QImage examples = dialog->LBExamples->viewport()->grab().toImage();
+    const QRect chorus = dialog->LBExamples->visualItemRect(dialog->LBExamples->item(4));
+    EXPECT_EQ(examples.pixelColor(chorus.right() - 2, chorus.top()), QColor(0, 128, 255));
+    const QRect empty = dialog->LBExamples->visualItemRect(dialog->LBExamples->item(5));
+    EXPECT_EQ(examples.pixelColor(empty.center()), QColor(Qt::white));
+
+    dialog->BBOk->click();
+    EXPECT_EQ(dialog->result(), 1);
+    const QString file = settingsFile();
+    EXPECT_TRUE(file.contains("[SongChunksColors]\r\nChorus=16744448\r\nVerse=255\r\n")) << file.toStdString();
+    EXPECT_EQ(legendOf(songs), (QStringList{"Chorus=16744448", "Verse=255"}));
+    // The first entry is the verse kind for the page.
+    int color = 0;
+    EXPECT_EQ(songs->ClassifyChunkName(ChunkNameWords("Chorus 2"), color), 0);
+}
+
+TEST_F(SongColorsetDialog, AlternativeNamesAreAskedUntilTheyHoldNoBlankAndAreKeptOnce)
+{
+    startWithLegend({"Chorus=65280,Refrain"});
+    open();
+    selectKind(2);
+    EXPECT_EQ(dialog->FEntry, 0);
+    EXPECT_EQ(dialog->LBAlt->count(), 1);
+    EXPECT_EQ(dialog->LBAlt->currentRow(), 0);
+    EXPECT_TRUE(dialog->PngSBEdit->isEnabled());
+    {
+        ScopedMessageBoxRecorder boxes;
+        ScopedInputQueryAnswers answers({QString(""), QString("Два слова"), QString("Припев")});
+        dialog->PngSBAdd->click();
+        ASSERT_EQ(answers.shown.size(), 3);
+        EXPECT_EQ(answers.shown[0].caption, "Добавление альт. названия");
+        EXPECT_EQ(answers.shown[0].prompt, "Введите альтернативное название");
+        EXPECT_EQ(answers.shown[2].value, "Два слова"); // asked again as typed
+        ASSERT_EQ(boxes.shown.size(), 2);
+        EXPECT_EQ(boxes.shown[1].text, "Ошибка в альтернативном названии");
+        EXPECT_EQ(boxes.shown[1].caption, "Добавление альт. названия");
+        EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Warning);
+    }
+    EXPECT_EQ(rowTexts(dialog->LBAlt), (QStringList{"Refrain", "Припев"}));
+    EXPECT_EQ(dialog->LBAlt->currentRow(), 1);
+    EXPECT_EQ(dialog->LVChunks->topLevelItem(2)->text(1), "Refrain, Припев");
+    int color = 0;
+    EXPECT_EQ(songs->ClassifyChunkName(ChunkNameWords("Припев 2"), color), 0);
+    EXPECT_EQ(color, 65280);
+    EXPECT_EQ(songs->ClassifyChunkName(ChunkNameWords("Припев второй"), color), -1);
+
+    // A name differing only in letter case selects the one there.
+    {
+        ScopedInputQueryAnswers answers({QString("REFRAIN")});
+        dialog->PngSBAdd->click();
+    }
+    EXPECT_EQ(rowTexts(dialog->LBAlt), (QStringList{"Refrain", "Припев"}));
+    EXPECT_EQ(dialog->LBAlt->currentRow(), 0);
+
+    // Edited in place, then removed: the row stays or moves to the last.
+    {
+        ScopedInputQueryAnswers answers({QString("Хор")});
+        dialog->PngSBEdit->click();
+        EXPECT_EQ(answers.shown[0].caption, "Изменение альт. названия");
+        EXPECT_EQ(answers.shown[0].value, "Refrain");
+    }
+    EXPECT_EQ(rowTexts(dialog->LBAlt), (QStringList{"Хор", "Припев"}));
+    SelectRowSilently(dialog->LBAlt, 1);
+    dialog->PngSBRem->click();
+    EXPECT_EQ(rowTexts(dialog->LBAlt), QStringList{"Хор"});
+    EXPECT_EQ(dialog->LBAlt->currentRow(), 0);
+    dialog->PngSBRem->click();
+    EXPECT_EQ(dialog->LBAlt->count(), 0);
+    EXPECT_FALSE(dialog->PngSBRem->isEnabled());
+    EXPECT_FALSE(dialog->PngSBEdit->isEnabled());
+    EXPECT_EQ(legendOf(songs), QStringList{"Chorus=65280"});
+
+    // A kind without an entry gets one, white, with its first name.
+    selectKind(1);
+    {
+        ScopedInputQueryAnswers answers({QString("Предприпев")});
+        dialog->PngSBAdd->click();
+    }
+    EXPECT_EQ(legendOf(songs), (QStringList{"Chorus=65280", "Pre-Chorus=16777215|Предприпев"}));
+}
+
+TEST_F(SongColorsetDialog, CancelEscapeAndTheCloseButtonRestoreTheLegendAsTheFileHoldsIt)
+{
+    const QStringList stored = {"Verse=255,Куплет", "Chorus=65280,Припев"};
+    startWithLegend(stored);
+    const QStringList legend = legendOf(songs);
+    const QString file = settingsFile();
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        open();
+        selectKind(4);
+        {
+            ScopedColorDialogAnswer chosen(QColor(1, 2, 3));
+            dialog->SBChunkColor->click();
+        }
+        selectKind(0);
+        {
+            ScopedInputQueryAnswers answers({QString("Строфа")});
+            dialog->PngSBAdd->click();
+        }
+        ASSERT_NE(legendOf(songs), legend);
+        if (way == 0)
+            dialog->BBCancel->click();
+        else if (way == 1)
+            dialog->reject();
+        else
+            dialog->close();
+        EXPECT_EQ(dialog->result(), 2);
+        EXPECT_EQ(legendOf(songs), legend);
+        EXPECT_EQ(settingsFile(), file);
+        int color = 0;
+        EXPECT_EQ(songs->FindChunkColor("Строфа", color), -1);
+        EXPECT_EQ(songs->FindChunkColor("Куплет", color), 0);
+    }
+}

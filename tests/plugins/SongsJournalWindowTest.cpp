@@ -1,0 +1,332 @@
+// The songs journal and plan in a started main window: entries recorded by
+// shows and added from the context menus, their rows drawn and hinted by the
+// host lists, clicked into the preview and opened at their place, kept in the
+// history and plan files between runs, and a damaged songs item reported.
+#include "core/ColorUnit.h"
+#include "mainwindow/JournalUnit.h"
+#include "mainwindow/PluginHostUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+
+#include "tests/plugins/SongsWindowFixture.h"
+
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+// The places (song, part) and texts of a list.
+QStringList placesOf(TSongsPluginFrame *frame, int list)
+{
+    QStringList places;
+    for (int i = 0; i < frame->GetListCount(list); ++i) {
+        const TJournalSongsItem *entry = (list == lkJournal ? frame->FJournal : frame->FPlan).Get(i);
+        places.append(QStringLiteral("%1/%2/%3/%4 %5 %6 %7")
+                          .arg(entry->Module())
+                          .arg(entry->Group())
+                          .arg(entry->Song())
+                          .arg(entry->Chunk())
+                          .arg(entry->TextModuleName, entry->SongName, entry->SongChunkName));
+    }
+    return places;
+}
+
+// A history file of one songs journal.
+QByteArray historyFile(const QStringList &items)
+{
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LumiscriptJournal>\r\n  <Journal Name=\"Songs\">\r\n";
+    for (const QString &item : items)
+        bytes += "    <Item " + item.toUtf8() + "/>\r\n";
+    return bytes + "  </Journal>\r\n</LumiscriptJournal>\r\n";
+}
+
+} // namespace
+
+class SongsJournalWindow : public SongsWindow
+{
+protected:
+    void SetUp() override
+    {
+        SongsWindow::SetUp();
+        writeBoth();
+    }
+    // A row of a host list drawn without smoothing, so that its colours stand pure.
+    QImage drawRow(int list, int index, bool selected = false)
+    {
+        QImage image(600, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter.setFont(font);
+        QPalette palette;
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        DrawPluginListRow(painter, image.rect(), *songs, list, index, selected, true, palette, "Liberation Sans");
+        return image;
+    }
+    // The columns of the row image that hold a pixel of that colour.
+    static QList<int> columnsOf(const QImage &image, TColor color)
+    {
+        QList<int> columns;
+        const QRgb wanted = TColorToQColor(color).rgb();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) == wanted) {
+                    columns.append(x);
+                    break;
+                }
+        return columns;
+    }
+    // A press and release of the left button at x on a row of a host list.
+    void clickHost(TVirtualListBox *list, int row, int x)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QPoint pos(x, rect.center().y());
+        const QPoint global = list->viewport()->mapToGlobal(pos);
+        QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &release);
+    }
+    void showPart(int row)
+    {
+        click(songs->LBText, row);
+        showSlide();
+        EXPECT_GE(ticksUntilIdle(), 0);
+    }
+};
+
+TEST_F(SongsJournalWindow, ShowsRecordNoRepeatOfTheLastEntry)
+{
+    startSongs();
+    showSongs();
+    showPart(0);
+    // The same part shown again, also after a page activation that sends it again.
+    showSlide();
+    form->RefreshModePage();
+    showSlide();
+    EXPECT_EQ(placesOf(songs, lkJournal), QStringList{"0/0/1/0 ГМ Солнце Куплет 1"});
+    showPart(1);
+    showPart(0);
+    EXPECT_EQ(placesOf(songs, lkJournal),
+              (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев", "0/0/1/0 ГМ Солнце Куплет 1"}));
+    EXPECT_EQ(form->LBHistoryPlug->Count(), 3);
+    const TJournalSongsItem *entry = songs->FJournal.Get(1);
+    EXPECT_EQ(entry->SongChunkText, "Слава\r\n");
+    EXPECT_EQ(entry->QuoteCharSet, 204);
+
+    // Thirty entries at most, the oldest going first.
+    for (int n = 0; n < 15; ++n) {
+        songs->AddCurrentToList(lkJournal); // the first repeats the last show
+        SelectRowSilently(songs->LBText, n % 2 ? 0 : 2);
+    }
+    songs->AddCurrentToList(lkJournal);
+    EXPECT_EQ(songs->GetListCount(lkJournal), 18);
+    for (int n = 0; n < 12; ++n) {
+        SelectRowSilently(songs->LBText, n % 2);
+        songs->AddCurrentToList(lkJournal);
+    }
+    ASSERT_EQ(songs->GetListCount(lkJournal), 30);
+    EXPECT_EQ(songs->FJournal.Get(29)->Chunk(), 1);
+
+    // Without a song nothing is recorded.
+    pressTab(form->CTSBooks, Second);
+    SelectRowSilently(songs->LBName, -1);
+    songs->AddCurrentToList(lkPlan);
+    EXPECT_EQ(songs->GetListCount(lkPlan), 0);
+}
+
+TEST_F(SongsJournalWindow, DeletingGivesTheRowToSelectNext)
+{
+    startSongs();
+    showSongs();
+    for (int row : {0, 1, 2})
+        showPart(row);
+    EXPECT_EQ(songs->DeleteListItem(lkJournal, 2), 1);
+    EXPECT_EQ(songs->DeleteListItem(lkJournal, 0), 0);
+    EXPECT_EQ(songs->DeleteListItem(lkJournal, 5), 0); // outside: nothing deleted
+    EXPECT_EQ(songs->DeleteListItem(lkJournal, 0), -1);
+    EXPECT_EQ(songs->GetListCount(lkJournal), 0);
+}
+
+TEST_F(SongsJournalWindow, ASongAddedToThePlanDrawsItsNumberAndTitleWithoutAPart)
+{
+    startSongs();
+    showSongs();
+    click(songs->LBText, 1);
+    songs->PMSongContext->findChild<QAction *>("MenuItem1")->trigger();
+    // The part selection came back, and no part was sent for it.
+    EXPECT_EQ(songs->LBText->currentRow(), 1);
+    EXPECT_EQ(preview(), "Слава");
+    songs->PMTextContext->findChild<QAction *>("MIAddToPlan")->trigger();
+    EXPECT_EQ(placesOf(songs, lkPlan),
+              (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев"}));
+    EXPECT_EQ(form->LBPlanPlug->Count(), 2);
+
+    const QImage song = drawRow(lkPlan, 0);
+    const QFontMetrics metrics([] {
+        QFont font;
+        font.setFamily("Liberation Sans");
+        font.setPixelSize(16);
+        font.setUnderline(true);
+        return font;
+    }());
+    EXPECT_EQ(songs->GetItemHeadWidth(lkPlan, 0), metrics.horizontalAdvance("ГМ (1) "));
+    const QList<int> blue = columnsOf(song, clBlue), red = columnsOf(song, 0x00007F);
+    ASSERT_FALSE(blue.isEmpty());
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_LT(blue.last(), red.first());
+    EXPECT_TRUE(columnsOf(song, 0x004F00).isEmpty()); // no part name
+    const QList<int> ink = columnsOf(song, 0x000000);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.last(), red.last()); // the tail " - Солнце"
+
+    // A part entry of the plan names its part in dark green after the number.
+    const QImage part = drawRow(lkPlan, 1);
+    const QList<int> green = columnsOf(part, 0x004F00);
+    ASSERT_FALSE(green.isEmpty());
+    EXPECT_GT(green.first(), columnsOf(part, 0x00007F).last());
+    EXPECT_EQ(songs->GetItemHeadWidth(lkPlan, 1), metrics.horizontalAdvance("ГМ (1) : Припев"));
+    // The selected row of the focused list keeps the selection colours.
+    EXPECT_TRUE(columnsOf(drawRow(lkPlan, 1, true), clBlue).isEmpty());
+
+    QString hint;
+    EXPECT_EQ(songs->GetItemHint(lkPlan, 0, hint), "Песня: \"Солнце\"");
+}
+
+TEST_F(SongsJournalWindow, ARowClickedPreviewsItsPartAndItsHeadOpensItsPlace)
+{
+    startSongs();
+    showSongs();
+    click(songs->LBGroup, 1);
+    click(songs->LBName, 1);
+    showPart(1);
+    click(songs->LBGroup, 0);
+    click(songs->LBName, 3);
+    EXPECT_EQ(preview(), "Текст 4 | ***");
+    // The live window took the activation with the show.
+    form->activateWindow();
+    QCoreApplication::processEvents();
+
+    // A click on the row: its part in the preview, without the end marker;
+    // the part list gives up its selection for the journal.
+    ASSERT_EQ(form->LBHistoryPlug->Count(), 1);
+    form->LBHistoryPlug->viewport()->repaint();
+    const int head = songs->GetItemHeadWidth(lkJournal, 0);
+    ASSERT_GT(head, 10);
+    clickHost(form->LBHistoryPlug, 0, head + 20);
+    EXPECT_EQ(preview(), "Слава");
+    EXPECT_EQ(caption(), "Припев");
+    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_EQ(songs->LBText->currentRow(), -1);
+    EXPECT_EQ(songs->FJournalIndex, 0);
+    EXPECT_EQ(songs->LBName->currentRow(), 3);
+    EXPECT_TRUE(form->LBHistoryPlug->hasFocus());
+
+    // A click on its head goes to its group, song and part first.
+    clickHost(form->LBHistoryPlug, 0, head - 2);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 1);
+    EXPECT_EQ(songs->LBName->currentRow(), 1);
+    EXPECT_EQ(songs->LBText->currentRow(), 1);
+    EXPECT_TRUE(songs->LBText->hasFocus());
+    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(songs->FFocusSource, pfsItems);
+    EXPECT_EQ(preview(), "Слава");
+
+    // A plan entry opened keeps the plan's row.
+    songs->MIAddToPlanClick();
+    click(songs->LBGroup, 2);
+    form->LBPlanPlug->SelectRow(0);
+    songs->FFocusSource = pfsPlan;
+    songs->OpenListItem(lkPlan, 0);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 1);
+    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 0);
+    // An index that no longer names an entry opens nothing.
+    songs->ClearList(lkPlan);
+    songs->FFocusSource = pfsPlan;
+    EXPECT_TRUE(songs->OpenListItem(lkPlan, 0));
+    EXPECT_EQ(songs->LBGroup->currentRow(), 1);
+}
+
+TEST_F(SongsJournalWindow, JournalAndPlanComeBackInTheirOrderAtTheNextStart)
+{
+    startSongs();
+    showSongs();
+    showPart(2);
+    showPart(0);
+    auto entry = std::make_unique<TJournalSongsItem>();
+    entry->Module() = 1;
+    entry->Song() = 1;
+    entry->TextModuleName = "ВТ";
+    entry->SongName = "Он сказал: \"Иди\"";
+    entry->SongChunkName = "Строфа «первая»";
+    entry->SongChunkText = "Строка & одна\r\nСтрока <две>\r\n";
+    entry->QuoteFont = "Liberation Serif";
+    entry->QuoteCharSet = 204;
+    songs->FPlan.Add(entry.release());
+    click(songs->LBName, 4);
+    songs->MenuItem1Click();
+    const QStringList journal = placesOf(songs, lkJournal), plan = placesOf(songs, lkPlan);
+    ASSERT_EQ(plan.size(), 2);
+    form.reset();
+
+    QByteArray bytes;
+    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + "PlanDef.ini", bytes));
+    EXPECT_TRUE(bytes.contains("TextModuleName=\"") && bytes.indexOf("SongName=") < bytes.indexOf("QuoteCharSet="));
+    startSongs();
+    EXPECT_EQ(placesOf(songs, lkJournal), journal);
+    EXPECT_EQ(placesOf(songs, lkPlan), plan);
+    const TJournalSongsItem *read = songs->FPlan.Get(0);
+    EXPECT_EQ(read->SongChunkText, "Строка & одна\r\nСтрока <две>\r\n");
+    EXPECT_EQ(read->QuoteFont, "Liberation Serif");
+    EXPECT_EQ(read->QuoteCharSet, 204);
+}
+
+TEST_F(SongsJournalWindow, AHistoryFileIsReadByTheJournalsRules)
+{
+    QStringList items;
+    for (int n = 0; n < 40; ++n)
+        items.append(QStringLiteral(R"(TextModuleName="GM" Module="0" Group="0" Song="%1" Chunk="0" QuoteCharSet="204")")
+                         .arg(n + 1));
+    // A repeat of the place before, an item without a charset, one without a part.
+    items.append(R"(Module="0" Group="0" Song="40" Chunk="0" SongChunkName="again")");
+    items.append(R"(Module="0" Group="0" Song="2" Chunk="1")");
+    items.append(R"(Module="0" Group="0" Song="3" QuoteCharSet="1")");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, historyFile(items)));
+    startSongs();
+    ASSERT_EQ(songs->GetListCount(lkJournal), 30);
+    EXPECT_EQ(songs->FJournal.Get(0)->Song(), 13);
+    EXPECT_EQ(songs->FJournal.Get(27)->Song(), 40);
+    EXPECT_EQ(songs->FJournal.Get(28)->QuoteCharSet, 0);
+    EXPECT_EQ(songs->FJournal.Get(29)->Chunk(), 0);
+    EXPECT_EQ(songs->FJournal.Get(29)->QuoteCharSet, 1);
+}
+
+TEST_F(SongsJournalWindow, ADamagedSongsItemIsLeftOutAndTheFileReportedAndKept)
+{
+    const QByteArray damaged = historyFile({R"(Module="0" Song="1" Chunk="0")", R"(Module="0" Song="2" Chunk="x")",
+                                            R"(Module="0" Song="3" QuoteCharSet="лишнее")",
+                                            R"(Module="0" Song="4" Chunk="1")"});
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, damaged));
+    ScopedMessageBoxRecorder boxes;
+    startSongs();
+    QStringList songsRead;
+    for (const TJournalSongsItem *entry : songs->FJournal)
+        songsRead.append(QString::number(entry->Song()));
+    EXPECT_EQ(songsRead, (QStringList{"1", "4"}));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(boxes.shown[0].text.contains(DataFolder + HistoryFileName));
+    EXPECT_TRUE(boxes.shown[0].text.contains("Chunk=\"x\"")) << boxes.shown[0].text.toStdString();
+    QByteArray kept;
+    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName + ".damaged", kept));
+    EXPECT_EQ(kept, damaged);
+    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName, kept));
+    EXPECT_EQ(kept, damaged); // untouched until the run ends
+    // The program runs on: the page works.
+    showSongs();
+    EXPECT_EQ(preview(), "Свет утра | над землёй | и над морем");
+}
