@@ -52,5 +52,6 @@ constexpr int InputQueryCancelCaption = 18;
 // Asks with the caption and prompt, starting from `value` and offering the
 // items (a copy) when given. True on OK, and `value` then holds the combo
 // box's text (empty when nothing was typed); on Cancel `value` is unchanged.
+// The hook of InputQueryUnit answers it instead when a test installed one.
 bool InputQueryCombo(const QString &caption, const QString &prompt, QString &value,
                      const QStringList *items = nullptr);

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
