@@ -294,14 +294,9 @@ void TSongColorsetForm::PngSBAddClick()
             held = i;
     if (held < 0) {
         entry.append(name);
-        FFrame->BuildChunkNameIndex();
-        fillAltNames(int(entry.size()));
-    } else {
-        SelectRowSilently(LBAlt, int(held) - 1);
+        held = entry.size() - 1;
     }
-    LBAltClick();
-    fillAltColumn();
-    LBExamples->viewport()->update();
+    altNamesChanged(int(held) - 1);
 }
 
 void TSongColorsetForm::PngSBEditClick()
@@ -316,11 +311,7 @@ void TSongColorsetForm::PngSBEditClick()
     if (!askAltName(SongColorsetTextMessages.value(cmEditCaption), name))
         return;
     entry[row + 1] = name;
-    FFrame->BuildChunkNameIndex();
-    fillAltNames(row);
-    LBAltClick();
-    fillAltColumn();
-    LBExamples->viewport()->update();
+    altNamesChanged(row);
 }
 
 void TSongColorsetForm::PngSBRemClick()
@@ -332,8 +323,13 @@ void TSongColorsetForm::PngSBRemClick()
     const qsizetype at = entry.indexOf(LBAlt->item(row)->text(), 1);
     if (at >= 1)
         entry.removeAt(at);
+    altNamesChanged(row);
+}
+
+void TSongColorsetForm::altNamesChanged(int selectRow)
+{
     FFrame->BuildChunkNameIndex();
-    fillAltNames(row);
+    fillAltNames(selectRow);
     LBAltClick();
     fillAltColumn();
     LBExamples->viewport()->update();

@@ -86,6 +86,10 @@ private:
     void fillAltNames(int selectRow);
     // Every row's second column from the legend.
     void fillAltColumn();
+    // After the selected kind's names changed: the name index, the names
+    // with that row selected (or the last), the buttons, the second column
+    // and the examples.
+    void altNamesChanged(int selectRow);
     bool m_shown = false;
 };
 

@@ -3,6 +3,8 @@
 #include "mainwindow/JournalUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
+#include "tests/plugins/SongsJournalSamples.h"
+
 #include <QDomElement>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
@@ -20,15 +22,6 @@ std::unique_ptr<TJournalSongsItem> place(int module, int group, int song, int ch
     entry->Chunk() = qint16(chunk);
     entry->SongChunkName = name;
     return entry;
-}
-
-// A journal file holding one "Songs" journal of the given items.
-QByteArray songsFile(const QStringList &items)
-{
-    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LumiscriptJournal>\r\n  <Journal Name=\"Songs\">\r\n";
-    for (const QString &item : items)
-        bytes += "    <Item " + item.toUtf8() + "/>\r\n";
-    return bytes + "  </Journal>\r\n</LumiscriptJournal>\r\n";
 }
 
 QDomElement firstItem(TJournalDocument &document, const QByteArray &bytes)
@@ -134,7 +127,7 @@ TEST(SongsJournal, MissingAttributesReadAsDefaultsAndABadNumberDropsTheItem)
     for (const auto &c : cases) {
         TJournalDocument document;
         QString error;
-        const auto read = ReadSongsItem(firstItem(document, songsFile({c.attributes})), error);
+        const auto read = ReadSongsItem(firstItem(document, SongsJournalFile({c.attributes})), error);
         EXPECT_EQ(read != nullptr, c.reads) << c.attributes;
         if (read) {
             EXPECT_EQ(read->Chunk(), c.chunk) << c.attributes;

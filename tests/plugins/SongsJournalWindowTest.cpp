@@ -8,6 +8,7 @@
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
+#include "tests/plugins/SongsJournalSamples.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include <QImage>
@@ -30,15 +31,6 @@ QStringList placesOf(TSongsPluginFrame *frame, int list)
                           .arg(entry->TextModuleName, entry->SongName, entry->SongChunkName));
     }
     return places;
-}
-
-// A history file of one songs journal.
-QByteArray historyFile(const QStringList &items)
-{
-    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LumiscriptJournal>\r\n  <Journal Name=\"Songs\">\r\n";
-    for (const QString &item : items)
-        bytes += "    <Item " + item.toUtf8() + "/>\r\n";
-    return bytes + "  </Journal>\r\n</LumiscriptJournal>\r\n";
 }
 
 } // namespace
@@ -295,7 +287,7 @@ TEST_F(SongsJournalWindow, AHistoryFileIsReadByTheJournalsRules)
     items.append(R"(Module="0" Group="0" Song="40" Chunk="0" SongChunkName="again")");
     items.append(R"(Module="0" Group="0" Song="2" Chunk="1")");
     items.append(R"(Module="0" Group="0" Song="3" QuoteCharSet="1")");
-    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, historyFile(items)));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, SongsJournalFile(items)));
     startSongs();
     ASSERT_EQ(songs->GetListCount(lkJournal), 30);
     EXPECT_EQ(songs->FJournal.Get(0)->Song(), 13);
@@ -307,9 +299,9 @@ TEST_F(SongsJournalWindow, AHistoryFileIsReadByTheJournalsRules)
 
 TEST_F(SongsJournalWindow, ADamagedSongsItemIsLeftOutAndTheFileReportedAndKept)
 {
-    const QByteArray damaged = historyFile({R"(Module="0" Song="1" Chunk="0")", R"(Module="0" Song="2" Chunk="x")",
-                                            R"(Module="0" Song="3" QuoteCharSet="лишнее")",
-                                            R"(Module="0" Song="4" Chunk="1")"});
+    const QByteArray damaged =
+        SongsJournalFile({R"(Module="0" Song="1" Chunk="0")", R"(Module="0" Song="2" Chunk="x")",
+                          R"(Module="0" Song="3" QuoteCharSet="лишнее")", R"(Module="0" Song="4" Chunk="1")"});
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, damaged));
     ScopedMessageBoxRecorder boxes;
     startSongs();
