@@ -16,7 +16,9 @@ using TColor = quint32;
 
 constexpr TColor clSystemColor = 0xFF000000;
 constexpr TColor clWindow = clSystemColor | 5;
+constexpr TColor clWindowText = clSystemColor | 8;
 constexpr TColor clActiveBorder = clSystemColor | 10;
+constexpr TColor clInactiveBorder = clSystemColor | 11;
 constexpr TColor clHighlight = clSystemColor | 13;
 constexpr TColor clBtnFace = clSystemColor | 15;
 constexpr TColor clHotLight = clSystemColor | 26;

@@ -43,8 +43,22 @@ void TPanel::SetGradient(const QColor &top, const QColor &bottom)
     update();
 }
 
+void TPanel::SetColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+void TPanel::SetParentBackground(bool on)
+{
+    m_parentBackground = on;
+    update();
+}
+
 void TPanel::paintEvent(QPaintEvent *event)
 {
+    if (!m_parentBackground && m_color.isValid())
+        QPainter(this).fillRect(rect(), m_color);
     if (m_top.isValid() && m_bottom.isValid()) {
         QPainter p(this);
         QLinearGradient gradient(0, 0, 0, height());

@@ -44,12 +44,20 @@ public:
     explicit TPanel(QWidget *parent = nullptr);
 
     void SetGradient(const QColor &top, const QColor &bottom);
+    // The panel's own colour, painted while it does not show its parent's
+    // background (which it does at first).
+    void SetColor(const QColor &color);
+    const QColor &Color() const { return m_color; }
+    void SetParentBackground(bool on);
+    bool ParentBackground() const { return m_parentBackground; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_top, m_bottom;
+    QColor m_color;
+    bool m_parentBackground = true;
 };
 
 // A band of tool bars: it holds controls but has no text of its own.

@@ -141,6 +141,13 @@ QLabel *NewLabel(const char *name, const QString &caption, QWidget *parent, QWid
     return label;
 }
 
+void SetControlColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
 bool HasCtl3DHint(const QWidget *widget)
 {
     return widget && widget->property("hint").toString() == QLatin1String(Ctl3DHint);

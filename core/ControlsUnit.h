@@ -3,7 +3,9 @@
 // copies of menu items with their sub-menus, and small list, memo and key
 // helpers of the dialogs.
 #include <QChar>
+#include <QColor>
 #include <QEvent>
+#include <QPalette>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -44,6 +46,10 @@ T *Named(T *object, const char *name)
 
 // A named label; its access key gives `buddy` the focus.
 QLabel *NewLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy = nullptr);
+
+// One colour of the widget's palette set for every state (an edit's
+// background, a label's text).
+void SetControlColor(QWidget *widget, QPalette::ColorRole role, const QColor &color);
 
 // Enables or disables every control inside `control`, through panels, group
 // boxes and pages; the control itself is left as it is.

@@ -22,7 +22,8 @@ bool applyToAction(QAction *action, const QStringList &texts)
 {
     if (texts.isEmpty())
         return false;
-    action->setText(texts[0]);
+    if (!texts[0].isEmpty())
+        action->setText(texts[0]);
     if (texts.size() > 1)
         action->setToolTip(TLocalize::DecodeLineBreaks(texts[1]));
     return true;
@@ -72,7 +73,8 @@ void TLocalize::LocalizeForm(QWidget *form, const QStringList *skip)
     FCurrentForm = form;
     const QStringList texts = FParser.Split(section->Value(name));
     if (!texts.isEmpty()) {
-        form->setWindowTitle(texts[0]);
+        if (!texts[0].isEmpty())
+            form->setWindowTitle(texts[0]);
         if (texts.size() > 1)
             form->setToolTip(DecodeLineBreaks(texts[1]));
     } else if (!form->windowTitle().isEmpty()) {
@@ -266,9 +268,10 @@ protected:
             for (int k = 0; k < group->ItemCount(); ++k) {
                 const QString item = ItemKeySuffix + QString::number(k);
                 const QStringList texts = textsOf(key + item);
-                if (!texts.isEmpty())
-                    group->SetItemText(k, texts[0]);
-                else
+                if (!texts.isEmpty()) {
+                    if (!texts[0].isEmpty())
+                        group->SetItemText(k, texts[0]);
+                } else
                     report(owner, name + item);
             }
             break;
@@ -289,7 +292,7 @@ protected:
                 if (header->text(k).isEmpty())
                     continue;
                 const QStringList texts = textsOf(key + ColumnKeySuffix + QString::number(k));
-                if (!texts.isEmpty())
+                if (!texts.value(0).isEmpty())
                     header->setText(k, texts[0]);
             }
             break;
@@ -325,7 +328,8 @@ protected:
             auto *tabs = static_cast<QTabWidget *>(pages);
             const QStringList texts = textsOf(key);
             if (!texts.isEmpty()) {
-                tabs->setTabText(index, texts[0]);
+                if (!texts[0].isEmpty())
+                    tabs->setTabText(index, texts[0]);
                 if (texts.size() > 1)
                     tabs->setTabToolTip(index, TLocalize::DecodeLineBreaks(texts[1]));
             } else if (!tabs->tabText(index).isEmpty()) {
@@ -342,9 +346,10 @@ protected:
         if (cls == TComponentClass::OpenDialog) {
             auto *dialog = static_cast<QFileDialog *>(component);
             const QStringList texts = textsOf(prefix + dialog->objectName());
-            if (!texts.isEmpty())
-                dialog->setWindowTitle(texts[0]);
-            else if (!dialog->windowTitle().isEmpty())
+            if (!texts.isEmpty()) {
+                if (!texts[0].isEmpty())
+                    dialog->setWindowTitle(texts[0]);
+            } else if (!dialog->windowTitle().isEmpty())
                 report(owner, dialog->objectName());
             return;
         }
@@ -356,7 +361,8 @@ private:
     QStringList textsOf(const QString &key) const { return m_parser.Split(m_section.Value(key)); }
 
     // The caption value: caption and hint; reported when the language lacks
-    // it and there is a caption to translate.
+    // it and there is a caption to translate. A hint translated alone comes
+    // with an empty caption, which leaves the caption as it is.
     void applyOrReport(QWidget *control, const QString &key, const QWidget *owner, const QString &name)
     {
         const QStringList texts = textsOf(key);
@@ -365,7 +371,8 @@ private:
                 report(owner, name);
             return;
         }
-        SetControlCaption(control, texts[0]);
+        if (!texts[0].isEmpty())
+            SetControlCaption(control, texts[0]);
         if (texts.size() > 1)
             SetControlHint(control, TLocalize::DecodeLineBreaks(texts[1]));
     }

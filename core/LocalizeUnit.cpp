@@ -258,9 +258,11 @@ bool TLocalize::SaveLanguage()
     return true;
 }
 
-bool TLocalize::CreateLanguage(const QString &displayName, const QString &stem)
+bool TLocalize::CreateLanguage(const QString &displayName, const QString &stem, QString *error)
 {
     bool written = false;
+    if (error)
+        error->clear();
     if (FileUtils::isSafeFileName(stem)) {
         const QString folder = LanguageFolderPath();
         if (!QFileInfo(folder).isDir())
@@ -268,8 +270,10 @@ bool TLocalize::CreateLanguage(const QString &displayName, const QString &stem)
         try {
             writeLanguageFile(LanguageFilePath(stem), displayName, nullptr);
             written = true;
-        } catch (const Exception &) {
+        } catch (const EFileError &e) {
             // Reported through the result; the list is read again all the same.
+            if (error)
+                *error = e.details();
         }
     }
     RescanLanguages();

@@ -118,14 +118,17 @@ public:
     // file shows a warning and keeps them too.
     void LoadLanguage(const QString &stem);
     // Writes the loaded texts to the file of the current stem, replacing it
-    // atomically: a failed write raises EFileError("Unable to write to <file>")
-    // and leaves the old file as it was. False, writing nothing, without a stem.
+    // atomically: a failed write raises EFileError("Unable to write to <file>",
+    // with the system's reason) and leaves the old file as it was. False,
+    // writing nothing, without a stem.
     bool SaveLanguage();
     // Creates (or replaces) the file of the stem holding only the display name,
     // creating the language folder when needed, then rescans the language list;
     // the loaded language does not change. False when the stem cannot be a file
-    // name or the file could not be written (the list is rescanned anyway).
-    bool CreateLanguage(const QString &displayName, const QString &stem);
+    // name or the file could not be written (the list is rescanned anyway);
+    // *error then says why: the file and the system's reason, or nothing for
+    // a refused stem.
+    bool CreateLanguage(const QString &displayName, const QString &stem, QString *error = nullptr);
     // Deletes the file of the current stem when it exists and rescans the list.
     // False without a stem or when the file exists but cannot be deleted. The
     // stem and the loaded texts stay.
@@ -150,8 +153,9 @@ public:
     // found by name and handled by their class (ControlClassesUnit.h): keys
     // are the control's name, inside a frame "Frame->Control", radio items
     // "Group->Item<k>", list columns "List->Column<k>". Texts the language
-    // lacks stay as they are; with ReportUntranslated on they are listed in
-    // the report window.
+    // lacks stay as they are, and so does a caption stored empty (a hint
+    // translated alone); with ReportUntranslated on the texts it lacks are
+    // listed in the report window.
     //
     // `skip`, when given, lists keys (prefix + name, exact, up to
     // "ENDOFMESSAGES") of controls left alone with everything inside them.

@@ -79,13 +79,6 @@ private:
     TMainForm *m_form;
 };
 
-void setEditColor(QLineEdit *edit, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = edit->palette();
-    palette.setColor(role, color);
-    edit->setPalette(palette);
-}
-
 QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
 {
     return QApplication::palette(edit).color(role);
@@ -135,7 +128,7 @@ bool TMainForm::ParseReference(const QString &text, TQuote *quote)
 
 void TMainForm::showAddressError()
 {
-    setEditColor(EFastInput, QPalette::Text, Qt::red);
+    SetControlColor(EFastInput, QPalette::Text, Qt::red);
     const QPoint anchor = EFastInput->mapTo(
         this, QPoint(EFastInput->x() - EFastInput->width(), EFastInput->y() + EFastInput->height()));
     BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(11), QString(), 5000, TBalloonHint::biWarning,
@@ -152,7 +145,7 @@ void TMainForm::EFastInputChange()
     TQuote quote;
     bool valid = ParseReference(text.toLower(), &quote);
     if (valid) {
-        setEditColor(EFastInput, QPalette::Text, defaultColor(EFastInput, QPalette::Text));
+        SetControlColor(EFastInput, QPalette::Text, defaultColor(EFastInput, QPalette::Text));
         BalloonHint->CancelHint();
     }
     // The lists follow the typing also for a reference that is not whole:
@@ -308,19 +301,19 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
 
 void TMainForm::EVersFastInputExit()
 {
-    setEditColor(EVersFastInput, QPalette::Base, defaultColor(EVersFastInput, QPalette::Base));
+    SetControlColor(EVersFastInput, QPalette::Base, defaultColor(EVersFastInput, QPalette::Base));
     EVersFastInputChange();
 }
 
 void TMainForm::ESearchEnter(QLineEdit *edit)
 {
     if (Params)
-        setEditColor(edit, QPalette::Base, TColorToQColor(Params->ActiveInputFieldColor));
+        SetControlColor(edit, QPalette::Base, TColorToQColor(Params->ActiveInputFieldColor));
 }
 
 void TMainForm::ESearchExit(QLineEdit *edit)
 {
-    setEditColor(edit, QPalette::Base, defaultColor(edit, QPalette::Base));
+    SetControlColor(edit, QPalette::Base, defaultColor(edit, QPalette::Base));
     edit->selectAll();
     BalloonHint->CancelHint();
 }

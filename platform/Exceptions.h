@@ -36,11 +36,21 @@ public:
     using Exception::Exception;
 };
 
-// A file that cannot be opened, read or written.
+// A file that cannot be opened, read or written. The reason, when known, is
+// the system's, kept apart from the message, whose words callers rely on.
 class EFileError : public Exception
 {
 public:
-    using Exception::Exception;
+    explicit EFileError(const QString &message, const QString &reason = QString())
+        : Exception(message), m_reason(reason)
+    {
+    }
+    const QString &reason() const noexcept { return m_reason; }
+    // The message, and the reason on a line of its own when there is one.
+    QString details() const { return m_reason.isEmpty() ? message() : message() + QLatin1Char('\n') + m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // A mangled C++ name made readable; a name that is not mangled comes back as it is.

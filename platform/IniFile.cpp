@@ -98,11 +98,13 @@ QByteArray TCustomIniFile::Serialize() const
 
 void TCustomIniFile::Save()
 {
-    const bool written = m_ownerOnly
-                             ? FileUtils::writeFileAtomic(m_fileName, Serialize(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                             : FileUtils::writeFileAtomic(m_fileName, Serialize());
+    QString reason;
+    const bool written =
+        m_ownerOnly ? FileUtils::writeFileAtomic(m_fileName, Serialize(),
+                                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner, &reason)
+                    : FileUtils::writeFileAtomic(m_fileName, Serialize(), &reason);
     if (!written)
-        throw EFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw EFileError(QStringLiteral("Unable to write to %1").arg(m_fileName), reason);
 }
 
 const TCustomIniFile::Section *TCustomIniFile::findSection(const QString &name) const

@@ -9,8 +9,8 @@
 // empty ini. Files are read as UTF-8 (byte-order mark or valid UTF-8) or else
 // cp1251, and written in cp1251 when every character fits, else as UTF-8 with
 // a byte-order mark; lines end in CR LF. Files are replaced atomically: a
-// failed write raises EFileError("Unable to write to <file>") and leaves the
-// old file as it was.
+// failed write raises EFileError("Unable to write to <file>", with the
+// system's reason) and leaves the old file as it was.
 //
 // Numbers: see NumberFormat (decimal or "$"/"0x" hex integers; floats with ','
 // and 15 significant digits). Booleans are written "1"/"0" and read as true for

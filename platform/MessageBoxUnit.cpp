@@ -81,7 +81,7 @@ ScopedMessageBoxRecorder::ScopedMessageBoxRecorder(int answer_) : answer(answer_
 {
     m_previous = SetMessageBoxHandler([this](const MessageBoxRequest &r) {
         shown.append(r);
-        return answer;
+        return answers.isEmpty() ? answer : answers.takeFirst();
     });
 }
 

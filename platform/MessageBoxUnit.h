@@ -34,13 +34,15 @@ int ShowMessageBox(const QString &text, const QString &caption, MsgIcon icon,
 // Replaces the real boxes (tests); an empty handler restores them. Returns the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
-// Records every request and answers with a fixed result while it lives (tests).
+// Records every request and answers it while it lives (tests): with the
+// answers queued, in turn, then with a fixed result.
 class ScopedMessageBoxRecorder
 {
 public:
     explicit ScopedMessageBoxRecorder(int answer = mrOK);
     ~ScopedMessageBoxRecorder();
     int answer;
+    QList<int> answers;
     QList<MessageBoxRequest> shown;
 
 private:

@@ -1,5 +1,6 @@
 #include "translation/LocalizeTranslateUnit.h"
 
+#include "core/ColorUnit.h"
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
@@ -7,6 +8,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "translation/FormFactoryUnit.h"
 #include "translation/TranslTextsUnit.h"
+#include "translation/TranslateEditUnit.h"
 #include "translation/TranslateRowsUnit.h"
 
 #include <QAction>
@@ -45,6 +47,8 @@ QStringList TranslateTextMessages = {
     QStringLiteral("Удаление переводов"),
     QStringLiteral("Нельзя удалить текущую локализацию\nСначала измените язык в главном окне программы"),
     QStringLiteral("Внимание"),
+    QStringLiteral("Не удалось записать файл перевода:"),
+    QStringLiteral("Недопустимое короткое название перевода:"),
     EndOfMessages,
 };
 
@@ -104,6 +108,50 @@ QToolButton *NewTranslateButton(QWidget *parent, const char *name, QStyle::Stand
     button->setAutoRaise(true);
     button->setToolTip(hint);
     return button;
+}
+
+QTreeWidgetItem *SelectedTranslateRow(const QTreeWidget *list)
+{
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void SelectTranslateRowSilently(QTreeWidget *list, int index)
+{
+    const QSignalBlocker quiet(list);
+    if (index < 0 || index >= list->topLevelItemCount()) {
+        list->clearSelection();
+        list->setCurrentItem(nullptr);
+        return;
+    }
+    QTreeWidgetItem *item = list->topLevelItem(index);
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+}
+
+void PaintTranslateRow(QTreeWidgetItem *item, bool marked)
+{
+    const QBrush brush(TColorToQColor(marked ? clTranslationMarked : clTranslationInOrder));
+    for (int c = 0; c < item->columnCount(); ++c)
+        item->setForeground(c, brush);
+}
+
+void SetTranslationEditUsable(QLineEdit *edit, bool usable)
+{
+    edit->setEnabled(usable);
+    SetControlColor(edit, QPalette::Base, TColorToQColor(usable ? clWindow : clInactiveBorder));
+}
+
+void SetTranslationMark(QLabel *label, TPanel *panel, bool marked)
+{
+    SetControlColor(label, QPalette::WindowText, TColorToQColor(marked ? clTranslationMarked : clWindowText));
+    panel->SetParentBackground(!marked);
+}
+
+void SetEditTextSilently(QLineEdit *edit, const QString &text)
+{
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
 }
 
 void SetUpTranslateList(QTreeWidget *list, const QStringList &columns, const QList<int> &widths)
@@ -236,7 +284,14 @@ void TLocalizeTranslateForm::createControls()
 
     connect(TBSave, &QAction::triggered, this, [this] { TBSaveClick(); });
     connect(CBLangList, &QComboBox::activated, this, [this] { CBLangListChange(); });
+    connect(TBAddLocal, &QAction::triggered, this, [this] { TBAddLocalClick(); });
+    connect(TBDelLocal, &QAction::triggered, this, [this] { TBDelLocalClick(); });
     connect(CBFormsSelect, &QComboBox::activated, this, [this] { CBFormsSelectChange(); });
+    connect(TBClearAll, &QAction::triggered, this, [this] { TBClearAllClick(); });
+    connect(TBCopyAll, &QAction::triggered, this, [this] { TBCopyAllClick(); });
+    // TBWebTranslateAll, TBWebTranslateStop and the web buttons of the rows
+    // are connected by the web translation.
+    connectObjectsPage();
 }
 
 QWidget *TLocalizeTranslateForm::createObjectsPage()
@@ -266,6 +321,7 @@ QWidget *TLocalizeTranslateForm::createObjectsPage()
     for (int column = 0; column < 6; ++column) {
         QLineEdit *edit = *edits[column] = newEdit(Panel1, editNames[column], false);
         edit->setMinimumWidth(30);
+        SetControlColor(edit, QPalette::Base, TColorToQColor(clInactiveBorder));
         strip->addWidget(edit, 1);
         // The key column's buttons stand the other way round: 2 next, 1 previous.
         const int next = column == 0 ? 2 : 2 * column + 1;
@@ -326,10 +382,11 @@ QWidget *TLocalizeTranslateForm::createObjectsPage()
     const auto addTranslation = [&](TPanel *&panel, const char *panelName, QLineEdit *&edit, const char *editName,
                                     QLabel *&label, const char *labelName, const QString &caption, int row) {
         panel = Named(new TPanel(GroupBox2), panelName);
+        panel->SetColor(TColorToQColor(clTranslationMarked));
         auto *frame = new QHBoxLayout(panel);
         frame->setContentsMargins(2, 2, 2, 2);
         edit = newEdit(panel, editName, false);
-        edit->setEnabled(false);
+        SetTranslationEditUsable(edit, false);
         frame->addWidget(edit);
         label = NewLabel(labelName, caption, GroupBox2, edit);
         translations->addWidget(label, row, 0);
@@ -357,13 +414,6 @@ void TLocalizeTranslateForm::ClearModified()
 {
     m_modified = false;
     TBSave->setEnabled(false);
-}
-
-bool TLocalizeTranslateForm::AskSave(bool)
-{
-    // Stand-in until rows can be edited: nothing is ever modified, so the
-    // caller may always go on.
-    return true;
 }
 
 void TLocalizeTranslateForm::FocusObjectList()
@@ -514,9 +564,11 @@ void TLocalizeTranslateForm::appendObjectRows(const TObjectRows &rows)
 {
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
-    for (const TObjectRow &row : rows)
+    for (const TObjectRow &row : rows) {
         items << new QTreeWidgetItem(
             QStringList{row.Key, row.Type, row.Caption, row.Hint, row.NewCaption, row.NewHint});
+        PaintTranslateRow(items.last(), ObjectRowMarked(row));
+    }
     LVObjects->addTopLevelItems(items);
 }
 
@@ -559,35 +611,39 @@ void TLocalizeTranslateForm::AddMessageRows(QWidget *form, TValueList *section, 
                              : -1;
     list->clear();
     QList<QTreeWidgetItem *> items;
-    for (qsizetype n = 0; n < table->size() && table->at(n) != EndOfMessages; ++n) {
-        const QString key = sectionName + QString::number(n);
-        items << new QTreeWidgetItem(QStringList{QString::number(n + 1), originals ? originals->Value(key) : QString(),
-                                                 section->Value(key)});
+    for (int n = 0; n < table->size() && table->at(n) != EndOfMessages; ++n) {
+        const QString key = MessageKey(sectionName, n);
+        const QString original = originals ? originals->Value(key) : QString();
+        const QString translation = section->Value(key);
+        items << new QTreeWidgetItem(QStringList{QString::number(n + 1), original, translation});
+        PaintTranslateRow(items.last(), MessageRowMarked(original, translation));
     }
     list->addTopLevelItems(items);
     list->setUpdatesEnabled(true);
-    if (list->topLevelItemCount() > 0) {
-        const QSignalBlocker quiet(list);
-        const int row = selected >= 0 && selected < list->topLevelItemCount() ? selected : 0;
-        QTreeWidgetItem *item = list->topLevelItem(row);
-        list->setCurrentItem(item);
-        list->scrollToItem(item);
-    }
+    if (list->topLevelItemCount() > 0)
+        SelectListRow(list, selected >= 0 && selected < list->topLevelItemCount() ? selected : 0);
     if (list->isVisible() && list->isEnabled())
         list->setFocus();
 }
 
 void TLocalizeTranslateForm::SelectObjectRow(int index)
 {
-    const QSignalBlocker quiet(LVObjects);
-    if (index < 0 || index >= LVObjects->topLevelItemCount()) {
-        LVObjects->clearSelection();
-        LVObjects->setCurrentItem(nullptr);
+    SelectTranslateRowSilently(LVObjects, index);
+    LVObjectsChange();
+}
+
+void TLocalizeTranslateForm::SelectListRow(QTreeWidget *list, int index)
+{
+    if (list == LVObjects) {
+        SelectObjectRow(index);
         return;
     }
-    QTreeWidgetItem *item = LVObjects->topLevelItem(index);
-    LVObjects->setCurrentItem(item);
-    LVObjects->scrollToItem(item);
+    for (TTranslTextsFrame *page : m_pages)
+        if (page->LVTexts == list) {
+            page->SelectTextRow(index);
+            return;
+        }
+    SelectTranslateRowSilently(list, index);
 }
 
 // ===========================================================================
@@ -647,10 +703,6 @@ void TLocalizeTranslateForm::ActionSaveExecute()
         TBSaveClick();
 }
 
-void TLocalizeTranslateForm::TBSaveClick()
-{
-    AskSave(false);
-}
 
 // ===========================================================================
 // The way in

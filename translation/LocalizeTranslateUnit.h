@@ -24,6 +24,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TPanel;
 class TTranslTextsFrame;
 struct TObjectRow;
@@ -46,6 +47,8 @@ enum TTranslateTextMessage {
     tmDeleteCaption = 11,
     tmCannotDeleteCurrent = 12,
     tmWarningCaption = 13,
+    tmCannotWrite = 14, // a language file that could not be written: the file and the reason follow
+    tmBadStem = 15,     // a short name that cannot be a file name: the name follows
 };
 // The web service's errors; never translated (not registered).
 extern QStringList TranslateWebErrors;
@@ -130,8 +133,9 @@ public:
     void SetModified();
     void ClearModified();
     bool IsModified() const { return m_modified; }
-    // Whether the caller may go on (a language change, a close): until the
-    // rows can be edited nothing is ever modified, so it always may.
+    // Whether the caller may go on (a language change, a close). Unsaved
+    // edits are saved first, after the question when `ask`: No goes on
+    // keeping them, Cancel does not go on, and neither does a failed save.
     bool AskSave(bool ask);
     // The pages of the translated window's message tables made again, and its
     // rows listed in the selected language.
@@ -148,6 +152,22 @@ public:
                         QTreeWidget *list);
     // Selects a row of LVObjects (none for an index out of range) and shows it.
     void SelectObjectRow(int index);
+    // The same for any list of the editor: the objects or a message page.
+    void SelectListRow(QTreeWidget *list, int index);
+    // Writes the two translation edits into the edited language under the
+    // key (an item-list row its list as it stands); both empty remove the key.
+    void StoreObjectTranslation(const QString &key);
+
+    // Search: the row whose key (or sub-item `column`, counted from 0 after
+    // the key) contains every line of the text, letter case ignored, is
+    // selected; from the top, or from below or above the start row. False,
+    // the selection unchanged, when none does.
+    bool FindRowByKey(QTreeWidget *list, const QString &text);
+    bool FindNextByKey(QTreeWidget *list, int start, const QString &text);
+    bool FindPreviousByKey(QTreeWidget *list, int start, const QString &text);
+    bool FindRow(QTreeWidget *list, int column, const QString &text);
+    bool FindNextRow(QTreeWidget *list, int column, const QString &text, int start);
+    bool FindPreviousRow(QTreeWidget *list, int column, const QString &text, int start);
 
     // --- handlers --------------------------------------------------------------------
     void FormShow();
@@ -160,6 +180,26 @@ public:
     void ActionEscExecute();
     void ActionSaveExecute();
     void TBSaveClick();
+    void TBAddLocalClick();
+    void TBDelLocalClick();
+    // The objects page. The translation edits' handlers take the edit as
+    // sender when its text changed (and write the row back), none to set the
+    // colours only.
+    void LVObjectsChange();
+    void LVObjectsCustomDrawItem(QTreeWidgetItem *item);
+    void EObjCaptionChange();
+    void EObjHintChange();
+    void EObjCaptionTranslChange(QObject *sender);
+    void EObjHintTranslChange(QObject *sender);
+    void PngSBClearObjTextClick();
+    void PngSBCopyObjTextClick();
+    void TBClearAllClick();
+    void TBCopyAllClick();
+    // The search strip: typing in the edit of a column (0 key, 1 type, 2 and 3
+    // the original caption and hint, 4 and 5 their translations), and the
+    // buttons PngSpeedButton1 to PngSpeedButton12 by number.
+    void ENavChange(int column);
+    void PngSpeedButtonClick(int number);
 
 public slots:
     // Every close goes through FormCloseQuery and FormClose; Escape and the
@@ -172,6 +212,18 @@ protected:
 private:
     void createControls();
     QWidget *createObjectsPage();
+    void connectObjectsPage();
+    // The search strip's edits in column order.
+    QList<QLineEdit *> navEdits() const;
+    // One search: `column` of the list's rows (0 the key), from `from` on,
+    // stepping by `step`.
+    bool findRow(QTreeWidget *list, int column, const QString &text, int from, int step);
+    // A translation edit takes a text as if typed, its handler writing it back.
+    void setTranslation(QLineEdit *edit, const QString &text);
+    // Saves the edited language; a write that fails is shown (file and reason).
+    bool saveLanguage();
+    // A language file that could not be written, under the caption's entry.
+    void showWriteError(int caption, const QString &error);
     void freeTemporaryForm();
     void appendObjectRows(const QList<TObjectRow> &rows);
     // LVObjects ordered by key, letter case ignored.
@@ -210,3 +262,20 @@ QToolButton *NewTranslateButton(QWidget *parent, const char *name, QStyle::Stand
 // The settings every list of the editor shares: read-only, whole rows,
 // grid lines, header clicks ignored; the columns with their widths.
 void SetUpTranslateList(QTreeWidget *list, const QStringList &columns, const QList<int> &widths);
+
+// The selected row of a list of the editor; null when none is.
+QTreeWidgetItem *SelectedTranslateRow(const QTreeWidget *list);
+// Selects a row without running handlers (none for an index out of range)
+// and scrolls it into view.
+void SelectTranslateRowSilently(QTreeWidget *list, int index);
+// A row drawn red when marked, else in the green of rows in order.
+void PaintTranslateRow(QTreeWidgetItem *item, bool marked);
+// A translation edit usable or not: enabled with the window colour, or
+// disabled with the inactive border colour.
+void SetTranslationEditUsable(QLineEdit *edit, bool usable);
+// The red mark of a translation edit: its label red and its panel showing
+// its own red around it, or the label in the window text colour and the
+// panel in its parent's background.
+void SetTranslationMark(QLabel *label, TPanel *panel, bool marked);
+// An edit's text set from code, its handlers not run.
+void SetEditTextSilently(QLineEdit *edit, const QString &text);

@@ -1,7 +1,9 @@
 #include "translation/TranslTextsUnit.h"
 
+#include "core/ColorUnit.h"
 #include "core/ControlsUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
+#include "translation/TranslateEditUnit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,9 +37,11 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     strip->setSpacing(1);
     strip->addSpacing(32);
     ENavOrigText = Named(new QLineEdit(Panel4), "ENavOrigText");
+    ENavNewText = Named(new QLineEdit(Panel4), "ENavNewText");
+    for (QLineEdit *edit : {ENavOrigText, ENavNewText})
+        SetControlColor(edit, QPalette::Base, TColorToQColor(clInactiveBorder));
     PngSpeedButton2 = NewTranslateButton(Panel4, "PngSpeedButton2", QStyle::SP_ArrowDown);
     PngSpeedButton1 = NewTranslateButton(Panel4, "PngSpeedButton1", QStyle::SP_ArrowUp);
-    ENavNewText = Named(new QLineEdit(Panel4), "ENavNewText");
     PngSpeedButton3 = NewTranslateButton(Panel4, "PngSpeedButton3", QStyle::SP_ArrowDown);
     PngSpeedButton4 = NewTranslateButton(Panel4, "PngSpeedButton4", QStyle::SP_ArrowUp);
     for (QWidget *w : {static_cast<QWidget *>(ENavOrigText), static_cast<QWidget *>(PngSpeedButton2),
@@ -67,6 +71,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     auto *original = new QHBoxLayout(GroupBox3);
     EText = Named(new QLineEdit(GroupBox3), "EText");
     EText->setReadOnly(true);
+    SetControlColor(EText, QPalette::Base, TColorToQColor(clInactiveBorder));
     original->addWidget(EText);
     texts->addWidget(GroupBox3, 1);
 
@@ -75,12 +80,142 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     PTextTransl = Named(new TPanel(GroupBox4), "PTextTransl");
     auto *frame = new QHBoxLayout(PTextTransl);
     frame->setContentsMargins(2, 2, 2, 2);
+    PTextTransl->SetColor(TColorToQColor(clTranslationMarked));
     ETextTransl = Named(new QLineEdit(PTextTransl), "ETextTransl");
-    ETextTransl->setEnabled(false);
+    SetTranslationEditUsable(ETextTransl, false);
     frame->addWidget(ETextTransl);
     Label14 = NewLabel("Label14", QStringLiteral("&Текст:"), GroupBox4, ETextTransl);
     translation->addWidget(Label14);
     translation->addWidget(PTextTransl, 1);
     texts->addWidget(GroupBox4, 1);
     layout->addLayout(texts);
+
+    connect(LVTexts, &QTreeWidget::itemSelectionChanged, this, [this] { LVTextsChange(); });
+    connect(ETextTransl, &QLineEdit::textEdited, this, [this] { ETextTranslChange(ETextTransl); });
+    // Enter selects the whole translation, ready to be typed over.
+    connect(ETextTransl, &QLineEdit::returnPressed, ETextTransl, &QLineEdit::selectAll);
+    connect(PngSBClearText, &QToolButton::clicked, this, [this] { PngSBClearTextClick(); });
+    connect(PngSBCopyText, &QToolButton::clicked, this, [this] { PngSBCopyTextClick(); });
+    // PngSBWebTranslate is connected by the web translation.
+    connect(ENavOrigText, &QLineEdit::textEdited, this, [this] { ENavOrigTextChange(); });
+    connect(ENavNewText, &QLineEdit::textEdited, this, [this] { ENavNewTextChange(); });
+    connect(PngSpeedButton1, &QToolButton::clicked, this, [this] { PngSpeedButton1Click(); });
+    connect(PngSpeedButton2, &QToolButton::clicked, this, [this] { PngSpeedButton2Click(); });
+    connect(PngSpeedButton3, &QToolButton::clicked, this, [this] { PngSpeedButton3Click(); });
+    connect(PngSpeedButton4, &QToolButton::clicked, this, [this] { PngSpeedButton4Click(); });
+}
+
+// ===========================================================================
+// The selected message
+
+void TTranslTextsFrame::SelectTextRow(int index)
+{
+    SelectTranslateRowSilently(LVTexts, index);
+    LVTextsChange();
+}
+
+void TTranslTextsFrame::LVTextsChange()
+{
+    const QTreeWidgetItem *item = SelectedTranslateRow(LVTexts);
+    if (!item)
+        return;
+    LTextName->setText(item->text(0));
+    SetEditTextSilently(EText, item->text(1));
+    ETextChange();
+    SetEditTextSilently(ETextTransl, item->text(2));
+    ETextTranslChange(nullptr);
+}
+
+void TTranslTextsFrame::LVTextsCustomDrawItem(QTreeWidgetItem *item)
+{
+    PaintTranslateRow(item, MessageRowMarked(item->text(1), item->text(2)));
+}
+
+void TTranslTextsFrame::ETextChange()
+{
+    SetTranslationEditUsable(ETextTransl, !EText->text().isEmpty());
+}
+
+void TTranslTextsFrame::ETextTranslChange(QObject *sender)
+{
+    const QString text = ETextTransl->text();
+    SetTranslationMark(Label14, PTextTransl, MessageRowMarked(EText->text(), text));
+    QTreeWidgetItem *item = SelectedTranslateRow(LVTexts);
+    if (item && sender && item->text(2) != text) {
+        item->setText(2, text);
+        LVTextsCustomDrawItem(item);
+        StoreTranslation(MessageKey(m_sectionName, LVTexts->indexOfTopLevelItem(item)), text);
+    }
+}
+
+void TTranslTextsFrame::StoreTranslation(const QString &key, const QString &text)
+{
+    if (!m_editor->Translations())
+        return;
+    m_editor->Translations()->SetValue(key, text);
+    m_editor->SetModified();
+}
+
+void TTranslTextsFrame::SetTranslationText(const QString &text)
+{
+    SetEditTextSilently(ETextTransl, text);
+    ETextTranslChange(ETextTransl);
+}
+
+void TTranslTextsFrame::PngSBClearTextClick()
+{
+    if (ETextTransl->isEnabled())
+        SetTranslationText(QString());
+}
+
+void TTranslTextsFrame::PngSBCopyTextClick()
+{
+    if (ETextTransl->isEnabled())
+        SetTranslationText(EText->text());
+}
+
+// ===========================================================================
+// Search
+
+void TTranslTextsFrame::ENavOrigTextChange()
+{
+    m_editor->FindRow(LVTexts, 0, ENavOrigText->text());
+}
+
+void TTranslTextsFrame::ENavNewTextChange()
+{
+    m_editor->FindRow(LVTexts, 1, ENavNewText->text());
+}
+
+void TTranslTextsFrame::findFromSelected(int column, bool next)
+{
+    QTreeWidgetItem *item = SelectedTranslateRow(LVTexts);
+    if (!item)
+        return;
+    const int start = LVTexts->indexOfTopLevelItem(item);
+    const QString text = column == 0 ? ENavOrigText->text() : ENavNewText->text();
+    if (next)
+        m_editor->FindNextRow(LVTexts, column, text, start);
+    else
+        m_editor->FindPreviousRow(LVTexts, column, text, start);
+}
+
+void TTranslTextsFrame::PngSpeedButton1Click()
+{
+    findFromSelected(0, false);
+}
+
+void TTranslTextsFrame::PngSpeedButton2Click()
+{
+    findFromSelected(0, true);
+}
+
+void TTranslTextsFrame::PngSpeedButton3Click()
+{
+    findFromSelected(1, true);
+}
+
+void TTranslTextsFrame::PngSpeedButton4Click()
+{
+    findFromSelected(1, false);
 }

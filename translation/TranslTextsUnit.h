@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TLocalizeTranslateForm;
 
 class TTranslTextsFrame : public TFrame
@@ -27,6 +28,30 @@ public:
     const QString &SectionName() const { return m_sectionName; }
     TLocalizeTranslateForm *Editor() const { return m_editor; }
     QStringList *Table() const { return m_table; }
+
+    // Writes a message's translation into the edited language (an empty one
+    // removes the key) and marks the editor modified.
+    void StoreTranslation(const QString &key, const QString &text);
+    // Selects a row (none out of range) and shows it, as a click does.
+    void SelectTextRow(int index);
+    // The translation edit takes the text as if typed, written back.
+    void SetTranslationText(const QString &text);
+
+    // --- handlers --------------------------------------------------------------------
+    // ETextTranslChange takes the edit as sender when its text changed (and
+    // writes the row back), none to set the colours only.
+    void LVTextsChange();
+    void LVTextsCustomDrawItem(QTreeWidgetItem *item);
+    void ETextChange();
+    void ETextTranslChange(QObject *sender);
+    void PngSBClearTextClick();
+    void PngSBCopyTextClick();
+    void ENavOrigTextChange();
+    void ENavNewTextChange();
+    void PngSpeedButton1Click();
+    void PngSpeedButton2Click();
+    void PngSpeedButton3Click();
+    void PngSpeedButton4Click();
 
     // --- controls ------------------------------------------------------------------
     QTreeWidget *LVTexts = nullptr; // "№", "Текст", "Нов. текст"
@@ -50,6 +75,10 @@ public:
     QLineEdit *ETextTransl = nullptr;
 
 private:
+    // The search buttons: from the selected row, down or up, in the original
+    // (0) or translated (1) texts.
+    void findFromSelected(int column, bool next);
+
     TLocalizeTranslateForm *m_editor;
     QStringList *m_table;
     QString m_sectionName;

@@ -15,6 +15,7 @@
 #include "translation/FormFactoryUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "translation/TranslTextsUnit.h"
+#include "translation/TranslateEditUnit.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/NavigationFixture.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPointer>
+#include <QAbstractButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -111,6 +113,45 @@ TEST_F(TranslateMainWindow, OpenedOnTheMainWindowItListsItsRowsAndEveryTableAndC
     EXPECT_FALSE(current);
 }
 
+TEST_F(TranslateMainWindow, ATranslatedButtonSavedAndClosedShowsInTheRelocalisedWindow)
+{
+    // The program runs on English.
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n");
+    Localize->RescanLanguages();
+    Localize->LoadLanguage("en");
+    ASSERT_EQ(Localize->LanguageStem(), "en");
+    QString key;
+    bool acted = false;
+    whenModal<TLocalizeTranslateForm>([&](TLocalizeTranslateForm *editor) {
+        acted = true;
+        EXPECT_EQ(editor->CBLangList->currentText(), "English");
+        // A button of the main window itself with a caption to translate.
+        for (int i = 0; i < editor->LVObjects->topLevelItemCount() && key.isEmpty(); ++i) {
+            const QTreeWidgetItem *row = editor->LVObjects->topLevelItem(i);
+            if (!row->text(0).contains("->") && form->findChild<QAbstractButton *>(row->text(0)) &&
+                CaptionTranslatable(row->text(2), row->text(0))) {
+                key = row->text(0);
+                editor->SelectObjectRow(i);
+            }
+        }
+        if (!key.isEmpty()) {
+            editor->EObjCaptionTransl->selectAll();
+            editor->EObjCaptionTransl->insert("Translated");
+            editor->ActionSave->trigger();
+            EXPECT_FALSE(editor->IsModified());
+        }
+        editor->ActionEsc->trigger();
+    });
+    bool current = false;
+    EXPECT_TRUE(ShowTranslateEditor(form.get(), current));
+    EXPECT_TRUE(acted);
+    ASSERT_FALSE(key.isEmpty()) << "no button of the main window to translate";
+    EXPECT_TRUE(current);
+    // The caller localises its window again.
+    Localize->LocalizeForm(form.get());
+    EXPECT_EQ(form->findChild<QAbstractButton *>(key)->text(), "Translated") << key.toStdString();
+}
+
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // Entries whose windows are still to come give none.
@@ -174,7 +215,7 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     EXPECT_EQ(editor.windowTitle(), "Локализация - LocalizeTranslateForm");
     EXPECT_EQ(tabs(editor), (QStringList{"LocalizeTranslateForm", "TextMess"}));
     ASSERT_EQ(editor.Pages().Count(), 1);
-    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 14);
+    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 16);
 
     // A window still to come lists nothing, and the entry stays chosen.
     choose(editor, 4);
