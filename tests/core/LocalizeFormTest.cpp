@@ -438,6 +438,48 @@ TEST_F(LocalizeFormTest, LanguageIsAppliedAndWhatItLacksIsReported)
                             }));
 }
 
+TEST_F(LocalizeFormTest, AHintTranslatedAloneLeavesTheCaption)
+{
+    writeLanguage("en", "[_info_]\r\nlang=English\r\n[HintForm]\r\n"
+                        "HintForm=,~Form hint~\r\n"
+                        "BOpen=,~Open hint~\r\n"
+                        "TBSave=,~Save hint~\r\n"
+                        "TSOne=,~Page hint~\r\n"
+                        "NFile=,~Menu hint~\r\n"
+                        "ENote=,~Note hint~\r\n"
+                        "BBoth=Both,~Both hint~\r\n");
+    engine->LoadLanguage("en");
+    QWidget form;
+    form.setObjectName("HintForm");
+    form.setWindowTitle("Подсказки");
+    auto *open = make<QPushButton>(&form, "BOpen", "Открыть", "Открыть файл");
+    auto *both = make<QPushButton>(&form, "BBoth", "Оба", "Оба текста");
+    auto *note = make<QLineEdit>(&form, "ENote", QString(), "Заметка");
+    note->setText("Набранный текст");
+    auto *bar = make<QToolBar>(&form, "ToolBar1");
+    QAction *save = addItem(bar, "TBSave", "Сохранить", "Сохранить файл");
+    auto *pages = make<QTabWidget>(&form, "PCPages");
+    pages->addTab(make<QWidget>(nullptr, "TSOne"), "Первая");
+    auto *menuBar = make<QMenuBar>(&form, "MainMenu1");
+    QAction *file = addItem(menuBar, "NFile", "Файл", "Меню");
+    engine->LocalizeForm(&form);
+
+    EXPECT_EQ(form.windowTitle(), "Подсказки");
+    EXPECT_EQ(form.toolTip(), "Form hint");
+    EXPECT_EQ(open->text(), "Открыть");
+    EXPECT_EQ(open->toolTip(), "Open hint");
+    EXPECT_EQ(note->text(), "Набранный текст");
+    EXPECT_EQ(note->toolTip(), "Note hint");
+    EXPECT_EQ(save->text(), "Сохранить");
+    EXPECT_EQ(save->toolTip(), "Save hint");
+    EXPECT_EQ(pages->tabText(0), "Первая");
+    EXPECT_EQ(pages->tabToolTip(0), "Page hint");
+    EXPECT_EQ(file->text(), "Файл");
+    EXPECT_EQ(file->toolTip(), "Menu hint");
+    EXPECT_EQ(both->text(), "Both");
+    EXPECT_EQ(both->toolTip(), "Both hint");
+}
+
 TEST_F(LocalizeFormTest, ASecondLanguageKeepsWhatItLacksFromTheFirst)
 {
     writeLanguage("en", "[_info_]\r\nlang=English\r\n[SmallForm]\r\nSmallForm=Small\r\nLOne=One\r\nLTwo=Two\r\n");

@@ -274,10 +274,25 @@ TEST_F(LocalizeTest, CreatingListingAndDeletingLanguageFiles)
     ASSERT_EQ(stems(engine), QStringList({"en"}));
     EXPECT_TRUE(engine.LanguageStem().isEmpty()); // created, not loaded
 
-    // A typed stem that is no file name is refused.
-    for (const char *bad : {"", "..", "a/b", "../en"})
-        EXPECT_FALSE(engine.CreateLanguage("Bad", bad)) << bad;
+    // A typed stem that is no file name is refused, without a reason to give.
+    for (const char *bad : {"", "..", "a/b", "../en"}) {
+        QString error = "stale";
+        EXPECT_FALSE(engine.CreateLanguage("Bad", bad, &error)) << bad;
+        EXPECT_EQ(error, "") << bad;
+    }
     EXPECT_EQ(stems(engine), QStringList({"en"}));
+
+    // A file that cannot be written: the file and the system's reason; the
+    // old file stays.
+    {
+        ScopedFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        QString error;
+        EXPECT_FALSE(engine.CreateLanguage("English again", "en", &error));
+        EXPECT_TRUE(error.startsWith("Unable to write to " + dir.filePath("language/en.lng") + "\n")) << error.toStdString();
+        EXPECT_GT(error.size(), QString("Unable to write to " + dir.filePath("language/en.lng") + "\n").size());
+    }
+    EXPECT_EQ(readFile("language/en.lng"), QByteArray("[_info_]\r\nlang=English\r\n"));
 
     // Capitals in the extension: listed, with an empty stem; other files are not.
     writeFile("language/RU.LNG", "[_info_]\r\nlang=Русский\r\n");

@@ -323,6 +323,8 @@ TEST_F(IniFileTest, FailedWritesRaiseAndLoseNothing)
         FAIL() << "no error raised";
     } catch (const EFileError &e) {
         EXPECT_EQ(e.message(), "Unable to write to " + lost);
+        EXPECT_FALSE(e.reason().isEmpty()); // the system's, apart from the message
+        EXPECT_EQ(e.details(), e.message() + "\n" + e.reason());
     }
     EXPECT_EQ(ini.ReadString("s", "k", ""), "v");
     ASSERT_TRUE(QDir().mkpath(path("no/such/folder")));

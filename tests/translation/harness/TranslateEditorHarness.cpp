@@ -1,23 +1,28 @@
 // The translation editor on a real display (run it under xvfb-run): opened
 // from the main window on the main window, a screenshot of its objects page
 // and of a message page, with checks that its controls are shown inside the
-// window and that the first row is selected.
+// window, that the first row is selected, and that typing a translation
+// turns a red row green.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" translate_editor_harness <folder>
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
+#include "core/ColorUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/TranslateHookUnit.h"
 #include "mainwindow/Main.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "translation/TranslTextsUnit.h"
+#include "translation/TranslateEditUnit.h"
+#include "platform/MessageBoxUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -55,6 +60,11 @@ void shoot(const QWidget &window, const QString &folder, const QString &name)
         .save(folder + QStringLiteral("/translate-editor-") + name + QStringLiteral(".png"));
 }
 
+bool marked(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText) == TColorToQColor(clRed);
+}
+
 bool shownInside(const QWidget *control, const QWidget *window)
 {
     const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
@@ -87,11 +97,48 @@ void checkEditor(TLocalizeTranslateForm &editor, const QString &folder)
               editor.LVObjects->topLevelItem(translated)->text(5) == QStringLiteral("Bible texts"),
           "the translated row shows its caption and hint");
     editor.SelectObjectRow(translated);
+    check(editor.EObjCaptionTransl->text() == QStringLiteral("Bible") &&
+              editor.EObjHintTransl->text() == QStringLiteral("Bible texts"),
+          "the selected row's translations stand in its edits");
+    check(!marked(editor.Label5), "a translated caption is not marked");
     shoot(editor, folder, QStringLiteral("objects"));
+
+    // An untranslated row with a caption and a hint: red, until typed in.
+    int untranslated = -1;
+    for (int i = 0; i < editor.LVObjects->topLevelItemCount() && untranslated < 0; ++i) {
+        const QTreeWidgetItem *item = editor.LVObjects->topLevelItem(i);
+        if (item->text(4).isEmpty() && CaptionTranslatable(item->text(2), item->text(0)) && !item->text(3).isEmpty())
+            untranslated = i;
+    }
+    check(untranslated >= 0, "an untranslated row with a hint is listed");
+    if (untranslated >= 0) {
+        QTreeWidgetItem *item = editor.LVObjects->topLevelItem(untranslated);
+        editor.SelectObjectRow(untranslated);
+        check(item->foreground(0).color() == TColorToQColor(clRed) && marked(editor.Label5) && marked(editor.Label6),
+              "the untranslated row and both its edits are red");
+        editor.EObjCaptionTransl->setFocus();
+        editor.EObjCaptionTransl->insert(QStringLiteral("Translated caption"));
+        check(item->foreground(0).color() == TColorToQColor(clRed) && !marked(editor.Label5) && marked(editor.Label6),
+              "with its caption typed, the row stays red for its hint");
+        editor.EObjHintTransl->insert(QStringLiteral("Translated hint"));
+        check(item->foreground(0).color() == TColorToQColor(clTranslationInOrder) && !marked(editor.Label6),
+              "with both typed, the row is green");
+        check(editor.IsModified() && editor.TBSave->isEnabled(), "typing enables saving");
+        editor.EObjCaptionTransl->setFocus();
+        shoot(editor, folder, QStringLiteral("objects-edited"));
+    }
+
     editor.PageControl->setCurrentIndex(1);
-    const QTreeWidget *texts = editor.Pages().Count() > 0 ? editor.Pages()[0]->LVTexts : nullptr;
+    TTranslTextsFrame *page = editor.Pages().Count() > 0 ? editor.Pages()[0] : nullptr;
+    const QTreeWidget *texts = page ? page->LVTexts : nullptr;
     check(texts && texts->topLevelItemCount() > 10 && texts->topLevelItem(0)->text(2) == QStringLiteral("Verse"),
           "the first message page lists the main window's messages with a translation");
+    if (page) {
+        page->ENavOrigText->setFocus();
+        page->ENavOrigText->insert(QStringLiteral("ЗАГРУЗКА"));
+        check(page->EText->text().contains(QStringLiteral("Загрузка")), "the search selects the message typed");
+        check(marked(page->Label14), "its missing translation is marked");
+    }
     shoot(editor, folder, QStringLiteral("messages"));
 }
 
@@ -125,7 +172,10 @@ int run(const QString &folder)
         seen = true;
         poll.stop();
         checkEditor(*LocalizeTranslateForm, folder);
+        // The edits are dropped: No to the save question.
+        ScopedMessageBoxRecorder boxes(mrNo);
         LocalizeTranslateForm->ActionEsc->trigger();
+        check(boxes.shown.size() == 1, "closing with edits asks to save them");
     });
     poll.start();
     bool current = true;
