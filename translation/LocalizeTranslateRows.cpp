@@ -158,18 +158,21 @@ void TLocalizeTranslateForm::PngSBCopyObjTextClick()
         setTranslation(EObjHintTransl, EObjHint->text());
 }
 
-void TLocalizeTranslateForm::TBClearAllClick()
+bool TLocalizeTranslateForm::confirmBulk(const QAction *command)
 {
-    if (ShowMessageBox(TBClearAll->toolTip() + QLatin1Char('?'), TranslateTextMessages.value(tmCaption),
-                       MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
-        return;
+    return ShowMessageBox(command->toolTip() + QLatin1Char('?'), TranslateTextMessages.value(tmCaption),
+                          MsgIcon::Question, MsgButtons::YesNo, this) == mrYes;
+}
+
+void TLocalizeTranslateForm::forEveryRow(const std::function<void()> &objectRow,
+                                         const std::function<void(TTranslTextsFrame *)> &messageRow)
+{
     // Row by row through the selection and the edits, so that every row is
-    // written back as if the user had emptied it, enabled or not.
+    // written back as if the user had changed it.
     const int rows = LVObjects->topLevelItemCount();
     for (int i = 0; i < rows; ++i) {
         SelectObjectRow(i);
-        setTranslation(EObjCaptionTransl, QString());
-        setTranslation(EObjHintTransl, QString());
+        objectRow();
     }
     if (rows > 0)
         SelectObjectRow(0);
@@ -177,34 +180,31 @@ void TLocalizeTranslateForm::TBClearAllClick()
         const int messages = page->LVTexts->topLevelItemCount();
         for (int i = 0; i < messages; ++i) {
             page->SelectTextRow(i);
-            page->SetTranslationText(QString());
+            messageRow(page);
         }
         if (messages > 0)
             page->SelectTextRow(0);
     }
 }
 
+void TLocalizeTranslateForm::TBClearAllClick()
+{
+    if (!confirmBulk(TBClearAll))
+        return;
+    // Both edits, usable or not.
+    forEveryRow(
+        [this] {
+            setTranslation(EObjCaptionTransl, QString());
+            setTranslation(EObjHintTransl, QString());
+        },
+        [](TTranslTextsFrame *page) { page->SetTranslationText(QString()); });
+}
+
 void TLocalizeTranslateForm::TBCopyAllClick()
 {
-    if (ShowMessageBox(TBCopyAll->toolTip() + QLatin1Char('?'), TranslateTextMessages.value(tmCaption),
-                       MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
+    if (!confirmBulk(TBCopyAll))
         return;
-    const int rows = LVObjects->topLevelItemCount();
-    for (int i = 0; i < rows; ++i) {
-        SelectObjectRow(i);
-        PngSBCopyObjTextClick();
-    }
-    if (rows > 0)
-        SelectObjectRow(0);
-    for (TTranslTextsFrame *page : m_pages) {
-        const int messages = page->LVTexts->topLevelItemCount();
-        for (int i = 0; i < messages; ++i) {
-            page->SelectTextRow(i);
-            page->PngSBCopyTextClick();
-        }
-        if (messages > 0)
-            page->SelectTextRow(0);
-    }
+    forEveryRow([this] { PngSBCopyObjTextClick(); }, [](TTranslTextsFrame *page) { page->PngSBCopyTextClick(); });
     QCoreApplication::processEvents();
 }
 

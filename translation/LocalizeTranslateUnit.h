@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -220,6 +221,13 @@ private:
     bool findRow(QTreeWidget *list, int column, const QString &text, int from, int step);
     // A translation edit takes a text as if typed, its handler writing it back.
     void setTranslation(QLineEdit *edit, const QString &text);
+    // The question of a command on every row: its hint and "?".
+    bool confirmBulk(const QAction *command);
+    // Selects every row of the objects page and then of each message page
+    // in turn, running the row's step on it; the first row of each list is
+    // selected again at the end.
+    void forEveryRow(const std::function<void()> &objectRow,
+                     const std::function<void(TTranslTextsFrame *)> &messageRow);
     // Saves the edited language; a write that fails is shown (file and reason).
     bool saveLanguage();
     // A language file that could not be written, under the caption's entry.
