@@ -131,7 +131,7 @@ void TLocalizeTranslateForm::StoreObjectTranslation(const QString &key)
     SetModified();
 }
 
-void TLocalizeTranslateForm::setTranslation(QLineEdit *edit, const QString &text)
+void TLocalizeTranslateForm::SetTranslationText(QLineEdit *edit, const QString &text)
 {
     SetEditTextSilently(edit, text);
     if (edit == EObjCaptionTransl)
@@ -147,15 +147,15 @@ void TLocalizeTranslateForm::PngSBClearObjTextClick()
 {
     for (QLineEdit *edit : {EObjCaptionTransl, EObjHintTransl})
         if (edit->isEnabled())
-            setTranslation(edit, QString());
+            SetTranslationText(edit, QString());
 }
 
 void TLocalizeTranslateForm::PngSBCopyObjTextClick()
 {
     if (EObjCaptionTransl->isEnabled())
-        setTranslation(EObjCaptionTransl, EObjCaption->text());
+        SetTranslationText(EObjCaptionTransl, EObjCaption->text());
     if (EObjHintTransl->isEnabled())
-        setTranslation(EObjHintTransl, EObjHint->text());
+        SetTranslationText(EObjHintTransl, EObjHint->text());
 }
 
 bool TLocalizeTranslateForm::confirmBulk(const QAction *command)
@@ -194,8 +194,8 @@ void TLocalizeTranslateForm::TBClearAllClick()
     // Both edits, usable or not.
     forEveryRow(
         [this] {
-            setTranslation(EObjCaptionTransl, QString());
-            setTranslation(EObjHintTransl, QString());
+            SetTranslationText(EObjCaptionTransl, QString());
+            SetTranslationText(EObjHintTransl, QString());
         },
         [](TTranslTextsFrame *page) { page->SetTranslationText(QString()); });
 }

@@ -703,7 +703,6 @@ void TLocalizeTranslateForm::ActionSaveExecute()
         TBSaveClick();
 }
 
-
 // ===========================================================================
 // The way in
 

@@ -158,6 +158,9 @@ public:
     // Writes the two translation edits into the edited language under the
     // key (an item-list row its list as it stands); both empty remove the key.
     void StoreObjectTranslation(const QString &key);
+    // EObjCaptionTransl or EObjHintTransl takes a text as if typed, written
+    // back into the selected row and the edited language.
+    void SetTranslationText(QLineEdit *edit, const QString &text);
 
     // Search: the row whose key (or sub-item `column`, counted from 0 after
     // the key) contains every line of the text, letter case ignored, is
@@ -219,8 +222,6 @@ private:
     // One search: `column` of the list's rows (0 the key), from `from` on,
     // stepping by `step`.
     bool findRow(QTreeWidget *list, int column, const QString &text, int from, int step);
-    // A translation edit takes a text as if typed, its handler writing it back.
-    void setTranslation(QLineEdit *edit, const QString &text);
     // The question of a command on every row: its hint and "?".
     bool confirmBulk(const QAction *command);
     // Selects every row of the objects page and then of each message page
