@@ -1,6 +1,7 @@
 #pragma once
-// A small modal question: a prompt and an editable combo box (with a list of
-// choices when one is given), OK and Cancel.
+// Small modal questions: a prompt and an editable combo box (with a list of
+// choices when one is given), or a plain text edit, with OK and Cancel; tests
+// answer both through one hook.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
