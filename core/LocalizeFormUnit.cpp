@@ -268,11 +268,10 @@ protected:
             for (int k = 0; k < group->ItemCount(); ++k) {
                 const QString item = ItemKeySuffix + QString::number(k);
                 const QStringList texts = textsOf(key + item);
-                if (!texts.isEmpty()) {
-                    if (!texts[0].isEmpty())
-                        group->SetItemText(k, texts[0]);
-                } else
+                if (texts.isEmpty())
                     report(owner, name + item);
+                else if (!texts[0].isEmpty())
+                    group->SetItemText(k, texts[0]);
             }
             break;
         }
@@ -346,11 +345,12 @@ protected:
         if (cls == TComponentClass::OpenDialog) {
             auto *dialog = static_cast<QFileDialog *>(component);
             const QStringList texts = textsOf(prefix + dialog->objectName());
-            if (!texts.isEmpty()) {
-                if (!texts[0].isEmpty())
-                    dialog->setWindowTitle(texts[0]);
-            } else if (!dialog->windowTitle().isEmpty())
-                report(owner, dialog->objectName());
+            if (texts.isEmpty()) {
+                if (!dialog->windowTitle().isEmpty())
+                    report(owner, dialog->objectName());
+            } else if (!texts[0].isEmpty()) {
+                dialog->setWindowTitle(texts[0]);
+            }
             return;
         }
         for (QAction *item : MenuItems(component))
