@@ -1,7 +1,6 @@
 #pragma once
-// Small modal questions: a prompt and an editable combo box (with a list of
-// choices when one is given), or a plain text edit, with OK and Cancel; tests
-// answer both through one hook.
+// A small modal question: a prompt and an editable combo box (with a list of
+// choices when one is given), OK and Cancel.
 #include <QDialog>
 #include <QString>
 #include <QStringList>

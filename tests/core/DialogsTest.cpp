@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -303,62 +302,6 @@ TEST(InputQuery, AnswersAndTheValueTheyLeave)
     TInputQueryComboForm plain;
     EXPECT_EQ(plain.BBOk->text(), "&Ок");
     EXPECT_EQ(plain.BBCancel->text(), "&Отменить");
-}
-
-TEST(InputQuery, APlainQueryGivesTheTypedTextOnOkOnly)
-{
-    QStringList captions(19, "x");
-    captions[InputQueryOkCaption] = "Ок";
-    captions[InputQueryCancelCaption] = "Отменить";
-    InputQueryCaptionTable = &captions;
-    for (const bool ok : {true, false}) {
-        QString value = "Начало";
-        QString caption, prompt, start;
-        whenModal<QInputDialog>([&](QInputDialog *dialog) {
-            caption = dialog->windowTitle();
-            prompt = dialog->labelText();
-            start = dialog->textValue();
-            EXPECT_EQ(dialog->okButtonText(), "Ок");
-            dialog->setTextValue("Набрано");
-            ok ? dialog->accept() : dialog->reject();
-        });
-        EXPECT_EQ(InputQuery("Создание", "Название:", value), ok);
-        EXPECT_EQ(value, ok ? "Набрано" : "Начало");
-        EXPECT_EQ(caption, "Создание");
-        EXPECT_EQ(prompt, "Название:");
-        EXPECT_EQ(start, "Начало");
-    }
-    InputQueryCaptionTable = nullptr;
-}
-
-TEST(InputQuery, TestsAnswerBothQueriesInTurn)
-{
-    const QStringList items = {"Один", "Два"};
-    {
-        ScopedInputQueryAnswers answers({"Ответ", std::nullopt, "Два"});
-        QString plain = "было", cancelled = "осталось", combo;
-        EXPECT_TRUE(InputQuery("Заголовок", "Вопрос:", plain));
-        EXPECT_FALSE(InputQuery("Заголовок", "Ещё:", cancelled));
-        EXPECT_TRUE(InputQueryCombo("Список", "Выбор:", combo, &items));
-        EXPECT_FALSE(InputQuery("Заголовок", "Сверх ответов:", combo)); // Cancel once they run out
-        EXPECT_EQ(plain, "Ответ");
-        EXPECT_EQ(cancelled, "осталось");
-        EXPECT_EQ(combo, "Два");
-        ASSERT_EQ(answers.asked.size(), 4);
-        EXPECT_EQ(answers.asked[0].value, "было");
-        EXPECT_EQ(answers.asked[1].prompt, "Ещё:");
-        EXPECT_EQ(answers.asked[2].caption, "Список");
-        EXPECT_EQ(answers.asked[2].items, items);
-    }
-    // Gone with the answers: the dialogs ask again.
-    bool shown = false;
-    whenModal<QInputDialog>([&](QInputDialog *dialog) {
-        shown = true;
-        dialog->reject();
-    });
-    QString value;
-    EXPECT_FALSE(InputQuery("Заголовок", "Вопрос:", value));
-    EXPECT_TRUE(shown);
 }
 
 TEST(InputQuery, WindowGrowsWithItsPrompt)
