@@ -225,6 +225,21 @@ public:
         m_entries.removeAt(index);
     }
 
+    // Moves an entry with its object to another place (unsorted lists).
+    void Move(qsizetype from, qsizetype to)
+    {
+        check(from);
+        check(to);
+        m_entries.move(from, to);
+    }
+
+    // Gives the entry another key; its object stays (unsorted lists).
+    void SetString(qsizetype index, const QString &key)
+    {
+        check(index);
+        m_entries[index].key = key;
+    }
+
     // Frees every object, then empties the list.
     virtual void Clear()
     {

@@ -68,6 +68,12 @@ QList<QAction *> TKeyDispatcher::Actions() const
     return list;
 }
 
+void TKeyDispatcher::AddKeyOwner(QWidget *window)
+{
+    if (window && !m_keyOwners.contains(window))
+        m_keyOwners.append(window);
+}
+
 QAction *TKeyDispatcher::FindAction(QKeyCombination key) const
 {
     if (isModifierOnly(key.key()))
@@ -120,6 +126,8 @@ bool TKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyPress: {
+        if (m_keyOwners.contains(static_cast<QWidget *>(watched)->window()))
+            break;
         auto *key = static_cast<QKeyEvent *>(event);
         if (Dispatch(keyOf(*key))) {
             key->accept();

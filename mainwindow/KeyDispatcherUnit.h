@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QAction;
+class QWidget;
 
 class TKeyDispatcher : public QObject
 {
@@ -26,6 +27,11 @@ public:
     void RemoveAction(QAction *action);
     void ClearActions();
     QList<QAction *> Actions() const;
+
+    // A window that keeps some keys for itself: a key pressed in it reaches
+    // it first (Qt's shortcuts still never fire the actions), and the window
+    // hands on what it does not use through Dispatch.
+    void AddKeyOwner(QWidget *window);
 
     // The first enabled action with a shortcut of exactly this key, of a
     // window that is enabled (an action's parent widget); null when there is
@@ -42,4 +48,5 @@ private:
     static bool Blocked();
 
     QList<QPointer<QAction>> m_actions;
+    QList<QPointer<QWidget>> m_keyOwners;
 };

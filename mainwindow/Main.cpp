@@ -6,6 +6,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -144,6 +145,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BindStyleControls();
     BindTemplateBox();
     BindPluginPages();
+    BindBackgrounds();
 
     // Module folders and files dropped on the window are installed.
     setAcceptDrops(true);
@@ -236,8 +238,8 @@ void TMainForm::LocalizeMainTexts()
     if (CTSRealViewport->Tabs()->Count() > 0)
         CTSRealViewport->Tabs()->Put(0, Label3D21->text());
     PanelSearchRes->NothingFoundText = MainTextMessages.value(tmNothingFound);
-    DIBFISlideBG->setWindowTitle(MainTextMessages.value(44));
-    DIBFICommonBG->setWindowTitle(MainTextMessages.value(45));
+    DIBFISlideBG->SetTitle(MainTextMessages.value(44));
+    DIBFICommonBG->SetTitle(MainTextMessages.value(45));
     // The class list's fixed rows.
     const int rows = LBClass->count();
     if (rows > 0)

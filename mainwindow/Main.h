@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QAction;
 class QCheckBox;
@@ -55,8 +56,10 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class TBackgroundChoices;
 class TBalloonHint;
 class TCoolTabSet;
+class TDIBFlowImages;
 class TDoubleSlideForm;
 class TImage32;
 class TKeyDispatcher;
@@ -354,12 +357,9 @@ public:
     QToolButton *PSBSelCommonBgAspectRatio = nullptr;
     QListWidget *LBBackGrFiles = nullptr;
     QAction *NShowBGrImgMedium = nullptr;
-    // The two background pickers (floating windows, shown on demand) and
-    // the bounds each had last; empty until one is known.
-    QWidget *DIBFISlideBG = nullptr;
-    QWidget *DIBFICommonBG = nullptr;
-    QRect SlideBgPickerBounds;
-    QRect CommonBgPickerBounds;
+    // The two background pickers (their windows float, shown on demand).
+    TDIBFlowImages *DIBFISlideBG = nullptr;
+    TDIBFlowImages *DIBFICommonBG = nullptr;
     QSlider *ATB_GUI_FontSize = nullptr;
     QWidget *Panel2 = nullptr;
     // Tab 0 the preview, tab 1 the slide viewport (only while it is docked).
@@ -414,8 +414,6 @@ public:
     void SelectFirstItems();
     // Builds the language menu from the language files.
     void BuildLanguageMenu();
-    // The picture folders and their subfolders, scanned for the pickers.
-    void ScanPictureFolders();
     // Adds a font of the program's "fonts" folder for the run when the system
     // lacks it; true when it was present.
     bool EnsureFont(const QString &fileName);
@@ -447,9 +445,11 @@ public:
     void LinkLiveBackgrounds();
     // The mirror output windows of the settings.
     void CreateMirrorForms();
-    // The current style copied into the live window, placed on its monitor
-    // (every show); the preview then takes the live window's output size.
-    void PrepareLiveWindow();
+    // The current style copied into the live window, which is placed on its
+    // monitor again; the preview then measures at the live window's output
+    // size (showing its page anew when that changed). At every show, before
+    // a slide goes to the live window and after the settings dialog.
+    void SyncOutputPlacement();
     // The template's objects put onto the live window too, or waiting in
     // SlideUpdatePending while it changes its text. They are put at rest
     // when the live window shows text, or always with atRest.
@@ -466,8 +466,79 @@ public:
     // picture and template folders.
     void BindThumbnails();
     void RebuildThumbnails();
-    // A thumbnail of a cache has been made (GUI thread).
+    // A thumbnail of a cache has been made (GUI thread): the pickers and,
+    // when it is their picture, the background buttons show it.
     void ThumbnailImgLoad(TThumbnail *sender, int index);
+
+    // --- slide and common backgrounds (MainBackgrounds.cpp) ------------------------
+    // The background list LBBackGrFiles (never shown) and the two pickers:
+    // the choices, rebuilt together.
+    std::unique_ptr<TBackgroundChoices> BackgroundChoices;
+    // Rebuilds the list and the pickers from the template backgrounds and the
+    // picture folders, selects every mode's and the common background and
+    // loads them; at start-up the picture list gets its entries anew and the
+    // live window takes the page's background, otherwise the thumbnail
+    // caches follow the new folders.
+    void ScanPictureFolders(bool startup);
+    // One picture folder with its subfolders.
+    void ScanPictureFolder(const QString &folder);
+    // The style's background as an index of the slide picker: 0 for its
+    // template's own background, else the picker's entry of its picture; a
+    // picture no longer offered (or none) gives way to the first entry with a
+    // picture, which the style stores. -1 when nothing can be found.
+    int ModeBackgroundIndex(TPluginParams *style);
+    // The first item of the picker whose file is the path (letter case
+    // ignored), else -1.
+    int FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const;
+    // The list's selection applied again as the page's background (after a
+    // template switch or a template saved in the designer; callers set the
+    // page's stored index to -1 first).
+    void LBBackGrFilesClick();
+    // Shows the slide unless the list's background is the one the live
+    // window has, with the other aspect lock.
+    void LBBackGrFilesDblClick();
+    // The item's thumbnail on the button (index -1: the picker's selection),
+    // letterboxed on black with the aspect lock, stretched without; a blank
+    // picture without one.
+    void SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *picker, int index, bool aspectLock);
+    // A slide background picked: the preview background and the page's own
+    // picture take it; the live window gets it with the next show.
+    void ApplySlideBackground(const QString &fileName, int index);
+    // A common background picked: stored, and loaded into the live window at
+    // once or, while it crossfades its common background, when that ends.
+    void ApplyCommonBackground(const QString &fileName, int index);
+    // The aspect buttons show the locked or unlocked picture.
+    void UpdateSlideBgAspectButton();
+    void UpdateCommonBgAspectButton();
+    // Picture `index` of the list onto the button; nothing out of range.
+    void SetPngButtonImage(const QList<QIcon> &list, int index, QAbstractButton *button);
+    // The button's picker opens at Panel2's bottom-right corner.
+    void PngSBSelSlideBgClick();
+    void PngSBSelCommonBgClick();
+    // The pickers' events.
+    void DIBFISlideBGSelectImage(const QString &fileName, int index);
+    void DIBFICommonBGSelectImage(const QString &fileName, int index);
+    void DIBFISlideBGDblClick();
+    // Keys a picker leaves go to the window's key dispatcher.
+    void DIBFICommonBGKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void DIBFIRefresh();
+    // The copy buttons: the one choice taken over by the other picker.
+    void PSBSlideBgToCommonBgClick();
+    void PSBCommonBgToSlideBgClick();
+    // The aspect buttons switch the lock and load the picture again with it.
+    void PSBSelSlideBgAspectRatioClick();
+    void PSBSelCommonBgAspectRatioClick();
+    // The background list's popup item "showbgrimgmedium".
+    void NShowBGrImgMediumClick();
+    // The common picker's index of the common background.
+    int CommonBgIndex = -1;
+    // Template entries at the head of the background list.
+    int SchemeBgCount = 0;
+    // A common background waiting for the live window's crossfade to end.
+    QString PendingCommonBgFile;
+    // Pictures of the background buttons: 0 and 1 the copy arrows, 2 the
+    // aspect unlocked, 3 locked.
+    QList<QIcon> PngILButtBackGr;
 
     // --- quote texts ---------------------------------------------------------------
     // The quote of that row of a history or plan list (the row owns it), or null.
@@ -916,8 +987,6 @@ public:
     bool DialogKey(bool shift);
 
     // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
-    // The index of the slide background chosen in its picker.
-    int SlideBgPickerIndex() const;
     // The verses action (F6): the page's main list takes the focus and the
     // preview is built again from its current item.
     void ReactionOnF6Execute();
@@ -1282,6 +1351,21 @@ private:
     QWidget *createPreviewPanel();
     void createMenu();
     void createBackgroundPickers();
+    // The pickers' and background buttons' handlers (construction).
+    void BindBackgrounds();
+    // Opens the picker with its bottom-right corner at Panel2's.
+    void openPicker(TDIBFlowImages *picker);
+    // Loads the file, scaled to the live window's size, into a picture of
+    // the main list; false (the picture unchanged) when it cannot.
+    bool loadMainPicture(int entry, const QString &fileName, bool aspectLock);
+    // Entry 0 shows the picture (black for the head entry without file) and
+    // the page's mode keeps it when it is not its background yet.
+    void takePageBackground(const QString &fileName, int index);
+    // The common background loaded into the live window's incoming picture
+    // and changed to.
+    void loadCommonBackground(const QString &fileName);
+    // The "Text" display style, null without settings.
+    TPluginParams *textStyle() const;
     // The slide buttons' click and mouse-down handlers.
     void BindSlideButtons();
     // MICopyToClipboard, for the verse list's context menu.

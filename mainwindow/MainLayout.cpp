@@ -9,6 +9,7 @@
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -467,17 +468,17 @@ QWidget *TMainForm::createStylePanel()
         button->setIconSize(QSize(58, 42));
         button->setAutoRaise(false);
     }
-    PSBSelSlideBgAspectRatio = newButton("PSBSelSlideBgAspectRatio", QStringLiteral("⊡"),
+    PSBSelSlideBgAspectRatio = newButton("PSBSelSlideBgAspectRatio", QString(),
                                          QStringLiteral("Зафиксировать пропорции\nФона Слайда"), GBBackGr);
-    PSBSelCommonBgAspectRatio = newButton("PSBSelCommonBgAspectRatio", QStringLiteral("⊡"),
+    PSBSelCommonBgAspectRatio = newButton("PSBSelCommonBgAspectRatio", QString(),
                                           QStringLiteral("Зафиксировать пропорции\nОбщего Фона"), GBBackGr);
-    PSBSlideBgToCommonBg = newButton("PSBSlideBgToCommonBg", QStringLiteral("→"),
+    PSBSlideBgToCommonBg = newButton("PSBSlideBgToCommonBg", QString(),
                                      QStringLiteral("Скопировать Фон слайда\nв Общий фон"), GBBackGr);
-    PSBCommonBgToSlideBg = newButton("PSBCommonBgToSlideBg", QStringLiteral("←"),
+    PSBCommonBgToSlideBg = newButton("PSBCommonBgToSlideBg", QString(),
                                      QStringLiteral("Скопировать Общий фон\nв Фон слайда"), GBBackGr);
     for (QToolButton *button :
          {PSBSelSlideBgAspectRatio, PSBSelCommonBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg})
-        button->setFixedSize(18, 19);
+        button->setFixedSize(16, 19);
     PngSBShowingBackGr = newButton("PngSBShowingBackGr", QStringLiteral("◐"),
                                    QStringLiteral("Отображение общего фона"), GBBackGr);
     PngSBShowingBackGr->setCheckable(true);
@@ -699,11 +700,10 @@ void TMainForm::createMenu()
 
 void TMainForm::createBackgroundPickers()
 {
-    // Floating windows of their own, shown on demand beside Panel2.
-    DIBFISlideBG = panel("DIBFISlideBG", this);
-    DIBFICommonBG = panel("DIBFICommonBG", this);
-    for (QWidget *picker : {DIBFISlideBG, DIBFICommonBG}) {
-        picker->setWindowFlags(Qt::Tool);
-        picker->hide();
-    }
+    // Their windows are made when the settings are applied and float beside
+    // Panel2 on demand.
+    DIBFISlideBG = new TDIBFlowImages(this);
+    DIBFISlideBG->setObjectName(QStringLiteral("DIBFISlideBG"));
+    DIBFICommonBG = new TDIBFlowImages(this);
+    DIBFICommonBG->setObjectName(QStringLiteral("DIBFICommonBG"));
 }

@@ -14,8 +14,11 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
@@ -168,10 +171,22 @@ void TMainForm::ApplySettings()
                 setWindowState(windowState() | Qt::WindowMaximized);
             SearchPanelWidth = Params->searchpanelwidth;
             PanelSearch->setFixedWidth(qMax(SearchPanelWidth, 150));
-            if (Params->FISlideBGWidth != 0 && Params->FISlideBGHeight != 0)
-                SlideBgPickerBounds = QRect(0, 0, Params->FISlideBGWidth, Params->FISlideBGHeight);
-            if (Params->FICommonBGWidth != 0 && Params->FICommonBGHeight != 0)
-                CommonBgPickerBounds = QRect(0, 0, Params->FICommonBGWidth, Params->FICommonBGHeight);
+        }
+        // The pickers' windows, with room for 2 x 3 pictures or the size they had.
+        const struct
+        {
+            TDIBFlowImages *picker;
+            int width, height;
+        } pickers[] = {{DIBFISlideBG, Params ? Params->FISlideBGWidth : 0, Params ? Params->FISlideBGHeight : 0},
+                       {DIBFICommonBG, Params ? Params->FICommonBGWidth : 0, Params ? Params->FICommonBGHeight : 0}};
+        for (const auto &p : pickers) {
+            p.picker->CreateDlg(this);
+            // Esc and the page keys stay with a picker; it hands on the others.
+            if (KeyDispatcher)
+                KeyDispatcher->AddKeyOwner(p.picker->Form());
+            p.picker->SetInsideBounds(2, 3);
+            if (p.width != 0 && p.height != 0)
+                p.picker->SetLastBounds(QRect(0, 0, p.width, p.height));
         }
 
         BuildModuleList();
@@ -199,11 +214,14 @@ void TMainForm::ApplySettings()
     CreatePluginPages();
     BuildLanguageMenu();
 
-    if (Localize)
+    if (Localize) {
         Localize->LocalizeForm(this);
+        for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG})
+            Localize->LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
+    }
     LocalizeMainTexts();
 
-    ScanPictureFolders();
+    ScanPictureFolders(true);
     LinkLiveBackgrounds();
 
     LoadAllModules();
@@ -265,11 +283,7 @@ void TMainForm::showColorsAndSwitches(const TSlideParams &style)
 void TMainForm::FormShow()
 {
     BindThumbnails();
-    PrepareLiveWindow();
-    if (PreviewForm) {
-        const QSize live = LiveWindowSize();
-        PreviewForm->SetOutputSize(live.width(), live.height());
-    }
+    SyncOutputPlacement();
 
     LBClassClick();
     StepStartupProgress();
@@ -316,8 +330,13 @@ void TMainForm::FormShow()
     RebuildThumbnails();
     StepStartupProgress();
 
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1,
+                         CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+    SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, -1, Params && Params->CommonBackGroundAspectRatio);
     GBBackGr->setTitle(QStringLiteral(" "));
     PostCommand(this, UM_SYNCCOMMONBACKGR);
+    UpdateSlideBgAspectButton();
+    UpdateCommonBgAspectButton();
     PostCommand(this, UM_STARTUPDONE);
 }
 
@@ -537,10 +556,10 @@ void TMainForm::FormDestroy()
         // the width alone would round it (a fifth of 853 pixels is 170).
         if (PPlanHist->width() <= 0 || PPlan->width() != sharedPlanWidth())
             Params->PlanWidth = PlanWidthShare(PPlan->width(), PPlanHist->width());
-        Params->FISlideBGWidth = SlideBgPickerBounds.width();
-        Params->FISlideBGHeight = SlideBgPickerBounds.height();
-        Params->FICommonBGWidth = CommonBgPickerBounds.width();
-        Params->FICommonBGHeight = CommonBgPickerBounds.height();
+        Params->FISlideBGWidth = DIBFISlideBG->GetLastBounds().width();
+        Params->FISlideBGHeight = DIBFISlideBG->GetLastBounds().height();
+        Params->FICommonBGWidth = DIBFICommonBG->GetLastBounds().width();
+        Params->FICommonBGHeight = DIBFICommonBG->GetLastBounds().height();
     }
 
     SaveHistory();
@@ -563,11 +582,6 @@ void TMainForm::FormDestroy()
 // exist these have nothing to read, build or apply.
 
 void TMainForm::BuildLanguageMenu() {}
-
-void TMainForm::ScanPictureFolders()
-{
-    StepStartupProgress();
-}
 
 bool TMainForm::EnsureFont(const QString &)
 {

@@ -69,15 +69,23 @@ void TMainForm::CreateMirrorForms()
         Params->CreateMirrorForms();
 }
 
-// Every show: the current style copied into the live window, which is placed
-// on its monitor again.
-void TMainForm::PrepareLiveWindow()
+void TMainForm::SyncOutputPlacement()
 {
-    if (!SlideForm || !OutScrControl)
+    if (SlideForm && OutScrControl) {
+        if (CurrentPluginParams)
+            SlideForm->Style = CurrentPluginParams->SlideParams;
+        OutScrControl->PlaceOnMonitor();
+    }
+    if (!PreviewForm)
         return;
-    if (CurrentPluginParams)
-        SlideForm->Style = CurrentPluginParams->SlideParams;
-    OutScrControl->PlaceOnMonitor();
+    const QSize live = LiveWindowSize();
+    if (live.width() == PreviewForm->TargetWidth() && live.height() == PreviewForm->TargetHeight())
+        return;
+    // The output changed its size: the preview measures its pages anew.
+    PreviewForm->SetOutputSize(live.width(), live.height());
+    FitPreview();
+    PreviewForm->ShowQuote(PreviewForm->FQuote, PreviewForm->CurrentPage());
+    FitReferenceLines();
 }
 
 // The preview's variant and template objects copied onto the live window, or
@@ -149,11 +157,6 @@ void TMainForm::ShowSlideWindow()
         OutScrControl->ShowSlideWindow();
 }
 
-// A common background chosen during a crossfade goes into the live window's
-// incoming picture when the crossfade ends; the background pickers that choose
-// one are not part of the window yet, so nothing can be waiting.
-void TMainForm::LoadPendingCommonBackground() {}
-
 // Any mirror window that closes brings the slide viewport back into the preview area.
 void TMainForm::DockSlideViewport()
 {
@@ -182,6 +185,3 @@ void TMainForm::RebuildThumbnails()
         Params->RebuildThumbnails();
 }
 
-// The pickers and their buttons show a finished thumbnail; until they exist
-// there is nothing to refresh.
-void TMainForm::ThumbnailImgLoad(TThumbnail *, int) {}

@@ -12,6 +12,7 @@
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "platform/PostedCommand.h"
 #include "platform/ThreadUnit.h"
 
@@ -191,18 +192,8 @@ void TMainForm::HideSlide()
 
 void TMainForm::PushStyleToSlide()
 {
-    PrepareLiveWindow();
-    if (PreviewForm) {
-        const QSize live = LiveWindowSize();
-        if (live.width() != PreviewForm->TargetWidth() || live.height() != PreviewForm->TargetHeight()) {
-            // The output changed its size: the preview measures its pages anew.
-            PreviewForm->SetOutputSize(live.width(), live.height());
-            FitPreview();
-            PreviewForm->ShowQuote(PreviewForm->FQuote, PreviewForm->CurrentPage());
-            FitReferenceLines();
-        }
-    }
-    SlideBgAppliedIndex = SlideBgPickerIndex();
+    SyncOutputPlacement();
+    SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
     SlideBgAppliedAspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
     if (OutScrControl)
         OutScrControl->ShowBackGrImage(SlideBgAppliedIndex, SlideBgAppliedAspect);

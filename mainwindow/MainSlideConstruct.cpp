@@ -47,7 +47,7 @@ void TMainForm::NSlideConstrClick()
 void TMainForm::ReloadSavedTemplates()
 {
     ProcessMessages();
-    ScanPictureFolders();
+    ScanPictureFolders(false);
     // The frozen pictures hide the change until the next one fades them; a
     // hidden live window has nothing to freeze.
     if (PreviewForm)
@@ -60,6 +60,7 @@ void TMainForm::ReloadSavedTemplates()
     // The page's background is taken over anew at the next show.
     if (CurrentPluginParams && !ActivePluginFrame())
         CurrentPluginParams->BackgrPictureIndex = -1;
+    LBBackGrFilesClick();
     ReactionOnF6Execute();
     if (PreviewForm)
         PreviewForm->HideSnapShot();

@@ -1,6 +1,5 @@
 // Stand-ins for operations whose own topics are not built yet. Each does the
 // least its callers here need and goes when its topic arrives:
-// - the background pickers: SlideBgPickerIndex;
 // - the verses action ReactionOnF6Execute (its key and menu item run it),
 //   without the Text page's text change and the plug-in page's item list.
 #include "mainwindow/Main.h"
@@ -12,12 +11,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-
-// Until the picker is built: the current style's picture.
-int TMainForm::SlideBgPickerIndex() const
-{
-    return CurrentPluginParams ? CurrentPluginParams->BackgrPictureIndex : 0;
-}
 
 // The Bible page's branch as the action has it: the verse list takes the
 // focus, its caret row is selected and the verse click builds the preview

@@ -370,7 +370,7 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
     {
         std::unique_ptr<TMainForm> form(CreateMainForm());
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
-        EXPECT_EQ(form->DIBFISlideBG->windowTitle(), "Slide background:");
+        EXPECT_EQ(form->DIBFISlideBG->Title(), "Slide background:");
         EXPECT_EQ(ObjTypeNames.value(1), "Common reference");
         EXPECT_EQ(form->CBPageSubDiv->text(), "&Pages");
         EXPECT_EQ(form->CBPageSubDiv->toolTip(), "Split into pages");

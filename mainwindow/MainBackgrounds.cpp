@@ -1,0 +1,534 @@
+// The slide and common backgrounds of the main window: the picture scan that
+// fills the background list and the two pickers, every mode's and the common
+// background found and loaded, the pickers opened from their buttons, a pick
+// applied, the aspect and copy buttons, and the thumbnails on the buttons.
+#include "mainwindow/Main.h"
+
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "core/PictureUnit.h"
+#include "core/ProgressUnit.h"
+#include "core/TitleUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
+#include "output/OutScrControlUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/ThreadUnit.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+#include <mutex>
+
+namespace {
+
+// The file's name without its folder.
+QString bareName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A picker item's file; empty out of range.
+QString pickerFile(TDIBFlowImages *picker, int index)
+{
+    const TDIBFlowImages::TItems &items = picker->Items();
+    return index >= 0 && index < items.Count() ? items.GetObject(index)->FileName : QString();
+}
+
+// The small pictures of the background buttons, drawn: two copy arrows, and
+// the picture frame stretched (aspect free) and letterboxed (aspect locked).
+QList<QIcon> backgroundButtonPictures()
+{
+    const auto draw = [](const std::function<void(QPainter &)> &paint) {
+        QPixmap pixmap(12, 14);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        return QIcon(pixmap);
+    };
+    const auto arrow = [](QPainter &p, bool right) {
+        p.setPen(QPen(QColor(40, 40, 40), 1.6));
+        p.drawLine(QPointF(1.5, 7), QPointF(10.5, 7));
+        const qreal tip = right ? 10.5 : 1.5, back = right ? 6.5 : 5.5;
+        p.drawLine(QPointF(tip, 7), QPointF(back, 3.5));
+        p.drawLine(QPointF(tip, 7), QPointF(back, 10.5));
+    };
+    return {
+        draw([&](QPainter &p) { arrow(p, true); }),
+        draw([&](QPainter &p) { arrow(p, false); }),
+        draw([](QPainter &p) {
+            p.setPen(QColor(40, 40, 40));
+            p.setBrush(QColor(110, 150, 200));
+            p.drawRect(QRectF(0.5, 2.5, 11, 9));
+        }),
+        draw([](QPainter &p) {
+            p.setPen(QColor(40, 40, 40));
+            p.setBrush(Qt::black);
+            p.drawRect(QRectF(0.5, 2.5, 11, 9));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(110, 150, 200));
+            p.drawRect(QRectF(3, 3, 6, 8));
+        }),
+    };
+}
+
+} // namespace
+
+// ===========================================================================
+// Binding
+
+void TMainForm::BindBackgrounds()
+{
+    BackgroundChoices = std::make_unique<TBackgroundChoices>(LBBackGrFiles, DIBFISlideBG, DIBFICommonBG);
+    PngILButtBackGr = backgroundButtonPictures();
+    SetPngButtonImage(PngILButtBackGr, 0, PSBSlideBgToCommonBg);
+    SetPngButtonImage(PngILButtBackGr, 1, PSBCommonBgToSlideBg);
+    UpdateSlideBgAspectButton();
+    UpdateCommonBgAspectButton();
+
+    connect(PngSBSelSlideBg, &QToolButton::clicked, this, [this] { PngSBSelSlideBgClick(); });
+    connect(PngSBSelCommonBg, &QToolButton::clicked, this, [this] { PngSBSelCommonBgClick(); });
+    connect(PSBSlideBgToCommonBg, &QToolButton::clicked, this, [this] { PSBSlideBgToCommonBgClick(); });
+    connect(PSBCommonBgToSlideBg, &QToolButton::clicked, this, [this] { PSBCommonBgToSlideBgClick(); });
+    connect(PSBSelSlideBgAspectRatio, &QToolButton::clicked, this, [this] { PSBSelSlideBgAspectRatioClick(); });
+    connect(PSBSelCommonBgAspectRatio, &QToolButton::clicked, this, [this] { PSBSelCommonBgAspectRatioClick(); });
+    connect(NShowBGrImgMedium, &QAction::triggered, this, [this] { NShowBGrImgMediumClick(); });
+    connect(LBBackGrFiles, &QListWidget::itemDoubleClicked, this, [this] { LBBackGrFilesDblClick(); });
+
+    // Both pickers share their handlers of pictures, loss of activation,
+    // keys and refresh.
+    for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG}) {
+        // Runs in the picker's repaint thread: the caches' list is held while
+        // their picture is looked up (a rebuild frees them only after that).
+        picker->SetOnGetImage(
+            [](TDIBFlowImages *, const QString &fileName, int, bool, const TImage32 *&dib) {
+                if (!Params)
+                    return;
+                const std::lock_guard lock(Params->Lock);
+                if (TThumbnail *cache = Params->FindFolderThumbnail(fileName))
+                    dib = cache->GetDIBImg(bareName(fileName));
+            });
+        picker->OnDeactivate = [](TDIBFlowImages *sender) { sender->HideDialog(); };
+        picker->OnKeyDown = [this](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
+            DIBFICommonBGKeyDown(key, shift);
+        };
+        picker->OnRefresh = [this](TDIBFlowImages *) { DIBFIRefresh(); };
+    }
+    DIBFISlideBG->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
+        DIBFISlideBGSelectImage(fileName, index);
+    };
+    DIBFICommonBG->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
+        DIBFICommonBGSelectImage(fileName, index);
+    };
+    DIBFISlideBG->OnDblClick = [this](TDIBFlowImages *) { DIBFISlideBGDblClick(); };
+}
+
+TPluginParams *TMainForm::textStyle() const
+{
+    return Params ? Params->FindPluginParams(TextModeName) : nullptr;
+}
+
+// ===========================================================================
+// The picture scan
+
+void TMainForm::ScanPictureFolders(bool startup)
+{
+    {
+        // The pickers' repaint threads read the items and the thumbnails the
+        // caches lend them; both change only while the threads wait.
+        const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
+        BackgroundChoices->Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
+        SchemeBgCount = LBBackGrFiles->count();
+        if (Params)
+            for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
+                ScanPictureFolder(Params->PicturePaths.Strings(i));
+        BackgroundChoices->End();
+        if (startup) {
+            DIBImageListMain.Clear();
+            for (int i = 0; i < miCount; ++i)
+                DIBImageListMain.Add();
+        } else {
+            RebuildThumbnails();
+        }
+    }
+
+    const int current = ModeBackgroundIndex(CurrentPluginParams);
+    SelectRowSilently(LBBackGrFiles, current);
+    DIBFISlideBG->SetItemIndex(current);
+    TPluginParams *bible = bibleStyle();
+    TPluginParams *text = textStyle();
+    for (TPluginParams *style : {bible, text})
+        if (style)
+            style->BackgrPictureIndex = ModeBackgroundIndex(style);
+    CommonBgIndex = Params ? DIBFICommonBG->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
+    DIBFICommonBG->SetItemIndex(CommonBgIndex);
+
+    if (bible)
+        loadMainPicture(miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
+    if (text)
+        loadMainPicture(miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
+    if (Params)
+        loadMainPicture(miCommonBackground, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
+
+    // The page's own picture behind the preview.
+    const int page = MainPageControl->currentIndex();
+    if (page == 0 || page == 1) {
+        if (const std::shared_ptr<TImage32> own = DIBImageListMain.Item(page == 0 ? miBibleBackground : miTextBackground))
+            DIBImageListMain.Assign(miPreviewBackground, *own);
+    }
+    if (startup) {
+        if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
+            DIBImageListMain.Assign(miLiveBackground, *preview);
+        if (OutScrControl)
+            OutScrControl->ShowBackGrImage(LBBackGrFiles->currentRow(),
+                                           CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+    }
+    StepStartupProgress();
+}
+
+void TMainForm::ScanPictureFolder(const QString &folder)
+{
+    BackgroundChoices->AddFolder(folder, Params);
+}
+
+int TMainForm::ModeBackgroundIndex(TPluginParams *style)
+{
+    if (!style)
+        return -1;
+    // The template's own background, as a style stores a picture.
+    const QString back = TOutScreenSurface::ReadSchemeBackImg(style->DefaultScheme);
+    if (!back.isEmpty()) {
+        const QString own = CollapseDataPath(TOutScreenSurface::GetSchemeFolder(style->DefaultScheme)) +
+                            QLatin1Char('/') + FileUtils::toSlashes(back);
+        if (own.compare(FileUtils::toSlashes(style->BackgrFileName), Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    const int index = FindBackgroundIndex(DIBFISlideBG, ExpandDataPath(style->BackgrFileName));
+    if (style->BackgrFileName.isEmpty() || index < 0) {
+        // The first picture offered: the list's head is no picture when the
+        // template has no background file of its own.
+        const int first = BackgroundChoices->FirstPathRow();
+        if (first >= 0) {
+            style->BackgrFileName = CollapseDataPath(BackgroundChoices->RowPath(first));
+            style->SaveBackground();
+            return first;
+        }
+    }
+    return index;
+}
+
+int TMainForm::FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const
+{
+    return picker ? FindPickerImage(*picker, path) : -1;
+}
+
+// ===========================================================================
+// Applying a slide background
+
+bool TMainForm::loadMainPicture(int entry, const QString &fileName, bool aspectLock)
+{
+    const QSize live = LiveWindowSize();
+    TImage32 picture;
+    if (!LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspectLock))
+        return false;
+    DIBImageListMain.Assign(entry, picture);
+    return true;
+}
+
+void TMainForm::takePageBackground(const QString &fileName, int index)
+{
+    TPluginParams *style = CurrentPluginParams;
+    const bool aspect = style && style->SlideBackGroundAspectRatio;
+    if (index == 0 && fileName.isEmpty()) {
+        // The template without own background: black at the live window's size.
+        const QSize live = LiveWindowSize();
+        TImage32 black(live.width(), live.height());
+        black.Fill(0xFF000000);
+        DIBImageListMain.Assign(miPreviewBackground, black);
+    } else {
+        loadMainPicture(miPreviewBackground, fileName, aspect);
+    }
+
+    const int page = MainPageControl->currentIndex();
+    if (page > 1 || !style)
+        return;
+    TPluginParams *mode = page == 0 ? bibleStyle() : textStyle();
+    if (!mode || (index == mode->BackgrPictureIndex && style->BackgrPictureAspect == aspect))
+        return;
+    mode->BackgrFileName = CollapseDataPath(fileName);
+    mode->SaveBackground();
+    mode->BackgrPictureIndex = index;
+    mode->BackgrPictureAspect = aspect;
+    if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
+        DIBImageListMain.Assign(page == 0 ? miBibleBackground : miTextBackground, *preview);
+}
+
+void TMainForm::ApplySlideBackground(const QString &fileName, int index)
+{
+    if (index < 0) {
+        SelectRowSilently(LBBackGrFiles, -1);
+        return;
+    }
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, index,
+                         CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+    DIBFISlideBG->HideDialog();
+    takePageBackground(fileName, index);
+    SelectRowSilently(LBBackGrFiles, index);
+}
+
+void TMainForm::LBBackGrFilesClick()
+{
+    const int row = LBBackGrFiles->currentRow();
+    const QString path = BackgroundChoices->RowPath(row);
+    // Only the head entry of a template without own background has no path:
+    // it stands for black, as its pick in the picker does.
+    if (row < 0 || (path.isEmpty() && row != 0))
+        return;
+    takePageBackground(path, row);
+}
+
+// ===========================================================================
+// Applying a common background
+
+void TMainForm::loadCommonBackground(const QString &fileName)
+{
+    const bool aspect = Params && Params->CommonBackGroundAspectRatio;
+    if (!SlideForm) {
+        loadMainPicture(miCommonBackground, fileName, aspect);
+        return;
+    }
+    const QSize live = LiveWindowSize();
+    TImage32 picture;
+    if (!LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspect))
+        return;
+    SlideForm->DIBILCF().Assign(1, picture);
+    SlideForm->ChangeCommonBackGr();
+}
+
+void TMainForm::ApplyCommonBackground(const QString &fileName, int index)
+{
+    if (index < 0)
+        return;
+    const bool aspect = Params && Params->CommonBackGroundAspectRatio;
+    SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, index, aspect);
+    if (Params) {
+        Params->CommonBackgrFileName = CollapseDataPath(fileName);
+        Params->SaveCommonBackground();
+    }
+    CommonBgIndex = index;
+    DIBFICommonBG->HideDialog();
+    if (SlideForm && SlideForm->CrossfadeState == cfIncoming) {
+        PendingCommonBgFile = fileName;
+        SlideForm->PendingAfterCrossfade = true;
+        return;
+    }
+    loadCommonBackground(fileName);
+}
+
+// Called by the live window when its common-background crossfade has ended.
+void TMainForm::LoadPendingCommonBackground()
+{
+    loadCommonBackground(PendingCommonBgFile);
+}
+
+// ===========================================================================
+// Buttons
+
+void TMainForm::SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *picker, int index, bool aspectLock)
+{
+    if (index == -1)
+        index = picker->ItemIndex();
+    const QString file = pickerFile(picker, index);
+    TThumbnail *cache = file.isEmpty() ? nullptr : FindFolderThumbnail(file);
+    if (!cache) {
+        ClearButtonPicture(button);
+        return;
+    }
+    const TImage32 *thumbnail = cache->GetDIBImg(bareName(file));
+    if (thumbnail && aspectLock) {
+        const TImage32 letterboxed = LetterboxedThumbnail(*thumbnail, button->width() - 6, button->height() - 6);
+        AssignDIBToPngButton(&letterboxed, button);
+    } else {
+        // Nothing yet while the thumbnail is being made; its arrival puts it here.
+        AssignDIBToPngButton(thumbnail, button);
+    }
+}
+
+void TMainForm::SetPngButtonImage(const QList<QIcon> &list, int index, QAbstractButton *button)
+{
+    if (!button || index < 0 || index >= list.size())
+        return;
+    button->setIcon(list[index]);
+    button->update();
+}
+
+void TMainForm::UpdateSlideBgAspectButton()
+{
+    SetPngButtonImage(PngILButtBackGr, CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio ? 3 : 2,
+                      PSBSelSlideBgAspectRatio);
+}
+
+void TMainForm::UpdateCommonBgAspectButton()
+{
+    SetPngButtonImage(PngILButtBackGr, Params && Params->CommonBackGroundAspectRatio ? 3 : 2,
+                      PSBSelCommonBgAspectRatio);
+}
+
+void TMainForm::PSBSelSlideBgAspectRatioClick()
+{
+    if (!CurrentPluginParams)
+        return;
+    CurrentPluginParams->SlideBackGroundAspectRatio = !CurrentPluginParams->SlideBackGroundAspectRatio;
+    UpdateSlideBgAspectButton();
+    const int index = DIBFISlideBG->ItemIndex();
+    if (index >= 0)
+        ApplySlideBackground(pickerFile(DIBFISlideBG, index), index);
+}
+
+void TMainForm::PSBSelCommonBgAspectRatioClick()
+{
+    if (!Params)
+        return;
+    Params->CommonBackGroundAspectRatio = !Params->CommonBackGroundAspectRatio;
+    UpdateCommonBgAspectButton();
+    const int index = DIBFICommonBG->ItemIndex();
+    ApplyCommonBackground(pickerFile(DIBFICommonBG, index), index);
+}
+
+void TMainForm::PSBSlideBgToCommonBgClick()
+{
+    const QString file = pickerFile(DIBFISlideBG, DIBFISlideBG->ItemIndex());
+    if (DIBFISlideBG->ItemIndex() < 0)
+        return;
+    const int index = FindBackgroundIndex(DIBFICommonBG, file);
+    if (index < 0)
+        return;
+    DIBFICommonBG->SetItemIndex(index);
+    ApplyCommonBackground(pickerFile(DIBFICommonBG, index), index);
+}
+
+void TMainForm::PSBCommonBgToSlideBgClick()
+{
+    const QString file = pickerFile(DIBFICommonBG, DIBFICommonBG->ItemIndex());
+    if (DIBFICommonBG->ItemIndex() < 0)
+        return;
+    const int index = FindBackgroundIndex(DIBFISlideBG, file);
+    if (index < 0)
+        return;
+    DIBFISlideBG->SetItemIndex(index);
+    ApplySlideBackground(pickerFile(DIBFISlideBG, index), index);
+}
+
+void TMainForm::NShowBGrImgMediumClick()
+{
+    if (!Params)
+        return;
+    Params->showbgrimgmedium = NShowBGrImgMedium->isChecked();
+    if (Params->Ini)
+        Params->Ini->WriteBool(QStringLiteral("settings"), QStringLiteral("showbgrimgmedium"),
+                               Params->showbgrimgmedium);
+}
+
+// ===========================================================================
+// The pickers
+
+void TMainForm::openPicker(TDIBFlowImages *picker)
+{
+    const QPoint origin = Panel2->mapToGlobal(QPoint(0, 0));
+    if (picker->GetLastBounds().width() == 0)
+        picker->SetInsideBounds(2, 3);
+    picker->CreateDlg(this);
+    picker->ShowDialog(origin.x() + Panel2->width() - picker->Width(),
+                       origin.y() + Panel2->height() - picker->Height());
+    ProcessMessages();
+}
+
+void TMainForm::PngSBSelSlideBgClick()
+{
+    openPicker(DIBFISlideBG);
+}
+
+void TMainForm::PngSBSelCommonBgClick()
+{
+    openPicker(DIBFICommonBG);
+}
+
+void TMainForm::DIBFISlideBGSelectImage(const QString &fileName, int index)
+{
+    ApplySlideBackground(fileName, index);
+}
+
+void TMainForm::DIBFICommonBGSelectImage(const QString &fileName, int index)
+{
+    ApplyCommonBackground(fileName, index);
+}
+
+void TMainForm::DIBFISlideBGDblClick()
+{
+    DIBFISlideBG->HideDialog();
+    ProcessMessages();
+    const bool aspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    if (DIBFISlideBG->ItemIndex() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
+        return;
+    ShowSlide();
+}
+
+void TMainForm::LBBackGrFilesDblClick()
+{
+    const bool aspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    if (LBBackGrFiles->currentRow() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
+        return;
+    ShowSlide();
+}
+
+void TMainForm::DIBFICommonBGKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (KeyDispatcher)
+        KeyDispatcher->Dispatch(QKeyCombination(shift & ~Qt::KeypadModifier, Qt::Key(key)));
+}
+
+void TMainForm::DIBFIRefresh()
+{
+    ScanPictureFolders(false);
+}
+
+// ===========================================================================
+// Thumbnails
+
+void TMainForm::ThumbnailImgLoad(TThumbnail *sender, int index)
+{
+    LBBackGrFiles->viewport()->update();
+    DIBFISlideBG->Refresh();
+    DIBFICommonBG->Refresh();
+    try {
+        const TThumbsList &thumbs = sender->Thumbs();
+        if (index < 0 || index >= thumbs.Count())
+            return;
+        const QString name = thumbs.Strings(index).toLower();
+        const auto shows = [&](TDIBFlowImages *picker) {
+            const int selected = picker->ItemIndex();
+            return selected >= 0 && bareName(pickerFile(picker, selected)).toLower() == name;
+        };
+        if (shows(DIBFISlideBG))
+            SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1,
+                                 CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+        if (shows(DIBFICommonBG))
+            SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, -1,
+                                 Params && Params->CommonBackGroundAspectRatio);
+    } catch (const std::exception &) {
+        ShowMessageBox(QStringLiteral("ThumbnailImgLoad - ") + ExceptionText(std::current_exception()),
+                       QStringLiteral("Error"), MsgIcon::Error, MsgButtons::OK, this);
+    }
+}
