@@ -124,7 +124,10 @@ void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
     const QStringList pictures = PictureFilesOf(path);
     for (const QString &name : pictures)
         addPicture(name, path + name);
-    if (params && !pictures.isEmpty() && !params->IsPicturePath(path) && !params->IsPictureSubfolder(path))
+    // The folder lists hold their folders with or without a closing separator.
+    const QString bare = path.chopped(1);
+    if (params && !pictures.isEmpty() && !params->IsPicturePath(path) && !params->IsPicturePath(bare) &&
+        !params->IsPictureSubfolder(path) && !params->IsPictureSubfolder(bare))
         params->PictureSubfolders.append(path);
     for (const QString &subfolder : SubfoldersOf(path))
         AddFolder(path + subfolder + QLatin1Char('/'), params);

@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 
 #include "core/FirstNullUnit.h"
 #include "core/ParamsUnit.h"

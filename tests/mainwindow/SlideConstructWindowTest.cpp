@@ -15,6 +15,7 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/output/TestFonts.h"
 
+#include <QListWidget>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -135,6 +136,7 @@ TEST_F(DesignerFromMenu, AfterASaveTheTemplateListTheModesTemplateAndThePreviewF
     EXPECT_EQ(form->CBAnimScheme->currentText(), "Default");
     EXPECT_EQ(CurrentPluginParams->Scheme->Objects.Count(), objects + 1);
     EXPECT_EQ(form->PreviewForm->Objects().Count(), objects + 1);
-    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, -1);
+    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, form->LBBackGrFiles->currentRow())
+        << "the background list's selection is taken over again";
     EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible()) << "the frozen picture is gone again";
 }
