@@ -1,0 +1,312 @@
+// The backgrounds in a started main window with a live window (640 x 360)
+// whose fades the test steps: every mode's and the common background found
+// at start, picks in the pickers, the aspect lock in pixels, a common
+// background chosen during a crossfade, the buttons and the pickers' windows.
+#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
+
+#include "tests/mainwindow/BackgroundPictures.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QToolButton>
+
+namespace {
+
+constexpr quint32 Black = 0xFF000000u;
+
+// A pixel is near a pure colour (JPEG leaves a little noise).
+bool near(quint32 pixel, QColor colour)
+{
+    const QColor c = QColor::fromRgba(pixel);
+    return qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24 &&
+           qAbs(c.blue() - colour.blue()) < 24;
+}
+
+class BackgroundsWindow : public LiveStartedWindow
+{
+protected:
+    void SetUp() override
+    {
+        LiveStartedWindow::SetUp();
+        ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/a.jpg", Qt::red, 64, 48));
+        ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/Sub/b.jpg", Qt::blue, 32, 64));
+        params->PicturePaths.Add("Pictures");
+        a = DataFolder + "Pictures/a.jpg";
+        b = DataFolder + "Pictures/Sub/b.jpg";
+    }
+
+    TPluginParams *style(const QString &name) const { return params->FindPluginParams(name); }
+    std::shared_ptr<TImage32> picture(int entry) const { return form->DIBImageListMain.Item(entry); }
+    static QString fileAt(TDIBFlowImages *picker, int index)
+    {
+        return picker->Items().GetObject(index)->FileName;
+    }
+    // The button's face as shown.
+    static QImage face(QToolButton *button)
+    {
+        return button->icon().pixmap(button->iconSize()).toImage();
+    }
+    // Waits (serving the generators' calls) until the cache has the picture's
+    // thumbnail; false after 10 seconds.
+    static bool waitForThumbnail(const QString &file)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (TThumbnail *cache = FindFolderThumbnail(file))
+                if (cache->GetDIBImg(QFileInfo(file).fileName()))
+                    return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
+    }
+
+    QString a, b;
+};
+
+TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGivesBlackAtTheLiveSize)
+{
+    startWindow();
+    EXPECT_EQ(fileAt(form->DIBFISlideBG, 0), "");
+    EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
+    EXPECT_EQ(fileAt(form->DIBFISlideBG, 1), a);
+    EXPECT_EQ(fileAt(form->DIBFISlideBG, 2), b);
+    // A subfolder with pictures gets its thumbnail cache.
+    EXPECT_EQ(params->PictureSubfolders, QStringList{DataFolder + "Pictures/Sub/"});
+
+    form->DIBFISlideBGSelectImage("", 0);
+    const std::shared_ptr<TImage32> preview = picture(TMainForm::miPreviewBackground);
+    ASSERT_EQ(preview->Width(), 640);
+    ASSERT_EQ(preview->Height(), 360);
+    for (const QPoint p : {QPoint(0, 0), QPoint(320, 180), QPoint(639, 359)})
+        EXPECT_EQ(preview->Pixel(p.x(), p.y()), Black);
+    EXPECT_EQ(style(BibleModeName)->BackgrPictureIndex, 0);
+    EXPECT_EQ(style(BibleModeName)->BackgrFileName, "");
+    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 0);
+}
+
+TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneGivesWayToTheFirstPictureAndTheListKeepsEachModesPicture)
+{
+    params->Ini->WriteString(BibleModeName, "BackgrFileName", "Pictures/gone.jpg");
+    params->Ini->WriteString(TextModeName, "BackgrFileName", "pictures/sub/B.JPG");
+    startWindow();
+    TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
+    EXPECT_EQ(bible->BackgrFileName, "Pictures/a.jpg");
+    EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 1);
+    EXPECT_EQ(bible->BackgrPictureIndex, 1);
+    // Found whatever its letter case.
+    EXPECT_EQ(text->BackgrPictureIndex, 2);
+    EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::red));
+    EXPECT_TRUE(near(picture(TMainForm::miTextBackground)->Pixel(320, 180), Qt::blue));
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+    EXPECT_EQ(picture(TMainForm::miBibleBackground)->Width(), 640);
+
+    // A rescan and the list's selection applied again, as after a template
+    // switch: the Bible page stays on its own picture, not the list's
+    // neighbour of the picker's.
+    form->ScanPictureFolders(false);
+    bible->BackgrPictureIndex = -1;
+    form->LBBackGrFilesClick();
+    EXPECT_EQ(bible->BackgrFileName, "Pictures/a.jpg");
+    EXPECT_EQ(bible->BackgrPictureIndex, 1);
+    EXPECT_EQ(text->BackgrFileName, "pictures/sub/B.JPG");
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+}
+
+TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWithoutOwnFileWhosePickClearsIt)
+{
+    ASSERT_TRUE(writeTemplateWithBackground("Own", "Back.jpg", Qt::green));
+    params->Ini->WriteString(BibleModeName, "DefaultScheme", "Own");
+    startWindow();
+    // Heads: Bible's own template background, then Text's template without.
+    EXPECT_EQ(fileAt(form->DIBFICommonBG, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->DIBFICommonBG, 1), "");
+    EXPECT_EQ(form->CommonBgIndex, 1);
+    EXPECT_EQ(form->DIBFICommonBG->ItemIndex(), 1);
+
+    const int red = form->DIBFICommonBG->GetIndexOfImage(a);
+    form->DIBFICommonBGSelectImage(a, red);
+    EXPECT_EQ(params->CommonBackgrFileName, "Pictures/a.jpg");
+    EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", QString()), "Pictures/a.jpg");
+    ticksUntilIdle();
+    EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::red));
+
+    form->DIBFICommonBGSelectImage("", 1);
+    ticksUntilIdle();
+    EXPECT_EQ(params->CommonBackgrFileName, "");
+    EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", "x"), "");
+    EXPECT_EQ(form->CommonBgIndex, 1);
+    EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::red)) << "nothing loaded";
+}
+
+TEST_F(BackgroundsWindow, PickingTheCurrentPictureStoresNothingButReloadsPreviewAndButton)
+{
+    startWindow();
+    ASSERT_TRUE(waitForThumbnail(a));
+    TPluginParams *bible = style(BibleModeName);
+    ASSERT_EQ(bible->BackgrPictureIndex, 1);
+    bible->BackgrFileName = "marker";
+    TImage32 green(8, 8);
+    green.Fill(0xFF00FF00);
+    form->DIBImageListMain.Assign(TMainForm::miPreviewBackground, green);
+    form->PngSBSelSlideBg->setIcon(QIcon());
+
+    form->DIBFISlideBGSelectImage(a, 1);
+    EXPECT_EQ(bible->BackgrFileName, "marker") << "nothing stored";
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+    ASSERT_FALSE(form->PngSBSelSlideBg->icon().isNull());
+    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+}
+
+TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
+{
+    startWindow();
+    ASSERT_TRUE(waitForThumbnail(b));
+    form->DIBFISlideBG->SetItemIndex(2);
+    form->DIBFISlideBGSelectImage(b, 2);
+    const auto preview = [&] { return picture(TMainForm::miPreviewBackground); };
+    EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
+    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
+
+    // Locked: the portrait picture stands 180 wide in the middle of black.
+    form->PSBSelSlideBgAspectRatioClick();
+    EXPECT_TRUE(style(BibleModeName)->SlideBackGroundAspectRatio);
+    EXPECT_EQ(preview()->Pixel(100, 180), Black);
+    EXPECT_TRUE(near(preview()->Pixel(320, 180), Qt::blue));
+    EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::blue));
+    EXPECT_EQ(picture(TMainForm::miBibleBackground)->Pixel(100, 180), Black);
+    EXPECT_TRUE(style(BibleModeName)->BackgrPictureAspect);
+    const QImage locked = face(form->PngSBSelSlideBg);
+    EXPECT_EQ(QColor(locked.pixel(5, 21)), QColor(Qt::black));
+    EXPECT_TRUE(near(locked.pixel(29, 21), Qt::blue));
+
+    form->PSBSelSlideBgAspectRatioClick();
+    EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
+    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
+}
+
+TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASecondCrossfade)
+{
+    startWindow();
+    live->SetCommonBackGrAlpha(255);
+    live->SetCommonBackGrVisible(true);
+    const int red = form->DIBFICommonBG->GetIndexOfImage(a), blue = form->DIBFICommonBG->GetIndexOfImage(b);
+    form->DIBFICommonBGSelectImage(a, red);
+    ASSERT_EQ(live->CrossfadeState, cfIncoming);
+    live->StepFades();
+    form->DIBFICommonBGSelectImage(b, blue);
+    EXPECT_EQ(form->PendingCommonBgFile, b);
+    EXPECT_TRUE(live->PendingAfterCrossfade);
+    EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
+
+    // The first crossfade ends on red, the second starts at once.
+    int ticks = 0;
+    while (live->CrossfadeState == cfIncoming && live->CrossfadeProgress > 0 && ticks < 1000) {
+        const float before = live->CrossfadeProgress;
+        live->StepFades();
+        ++ticks;
+        if (live->CrossfadeProgress < before)
+            break;
+    }
+    EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::red));
+    EXPECT_EQ(live->CrossfadeState, cfIncoming) << "a second crossfade";
+    ticksUntilIdle();
+    EXPECT_EQ(live->CrossfadeState, cfIdle);
+    EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::blue));
+}
+
+TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedOneIsDoubleClickedWithAnotherLock)
+{
+    startWindow();
+    form->DIBFISlideBG->SetItemIndex(2);
+    form->DIBFISlideBGSelectImage(b, 2);
+    showSlide();
+    ticksUntilIdle();
+    EXPECT_EQ(form->SlideBgAppliedIndex, 2);
+    EXPECT_FALSE(form->SlideBgAppliedAspect);
+    EXPECT_TRUE(near(picture(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::blue));
+
+    // The applied picture with the lock changed: no show.
+    form->PSBSelSlideBgAspectRatioClick();
+    form->DIBFISlideBGDblClick();
+    EXPECT_EQ(live->FPhase, 0);
+    EXPECT_TRUE(near(picture(TMainForm::miLiveBackground)->Pixel(100, 180), Qt::blue));
+    // With the lock it was applied with, the double click shows the slide.
+    form->PSBSelSlideBgAspectRatioClick();
+    form->DIBFISlideBGDblClick();
+    EXPECT_NE(live->FPhase, 0);
+}
+
+TEST_F(BackgroundsWindow, TheCopyButtonsTakeTheOtherPickersChoice)
+{
+    startWindow();
+    form->DIBFISlideBG->SetItemIndex(2);
+    form->DIBFISlideBGSelectImage(b, 2);
+    form->PSBSlideBgToCommonBgClick();
+    EXPECT_EQ(fileAt(form->DIBFICommonBG, form->DIBFICommonBG->ItemIndex()), b);
+    EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
+
+    const int red = form->DIBFICommonBG->GetIndexOfImage(a);
+    form->DIBFICommonBG->SetItemIndex(red);
+    form->PSBCommonBgToSlideBgClick();
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(style(BibleModeName)->BackgrFileName, "Pictures/a.jpg");
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+}
+
+TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirKeysToTheDispatcher)
+{
+    params->FICommonBGWidth = 400;
+    params->FICommonBGHeight = 500;
+    startWindow();
+    TDIBFlowImagesForm *slide = form->DIBFISlideBG->Form();
+    EXPECT_EQ(slide->ClientWidth(), 209);
+    EXPECT_EQ(slide->ClientHeight(), 327);
+    EXPECT_EQ(form->DIBFICommonBG->GetLastBounds().size(), QSize(400, 500));
+    EXPECT_EQ(slide->LTitle->text(), MainTextMessages.value(44));
+
+    form->PngSBSelSlideBgClick();
+    ASSERT_TRUE(slide->isVisible());
+    const QPoint corner = form->Panel2->mapToGlobal(QPoint(form->Panel2->width(), form->Panel2->height()));
+    EXPECT_EQ(slide->geometry().topLeft() + QPoint(slide->width(), slide->height()), corner);
+
+    // F5 reaches the show action; Esc stays with the picker though an action has it.
+    QAction *show = form->FindAction("ReactionOnF5");
+    QAction *hide = form->FindAction("ReactionOnEsc");
+    show->setShortcut(Qt::Key_F5);
+    hide->setShortcut(Qt::Key_Escape);
+    int shows = 0, hides = 0;
+    QObject::connect(show, &QAction::triggered, [&] { ++shows; });
+    QObject::connect(hide, &QAction::triggered, [&] { ++hides; });
+    pressKey(slide->DIBIC, Qt::Key_F5);
+    EXPECT_EQ(shows, 1);
+    pressKey(slide->DIBIC, Qt::Key_Escape);
+    EXPECT_EQ(hides, 0);
+    EXPECT_FALSE(slide->isVisible());
+
+    // Sizes go back into the settings at the end.
+    form->DIBFISlideBG->SetLastBounds(QRect(0, 0, 300, 350));
+    form.reset();
+    EXPECT_EQ(params->FISlideBGWidth, 300);
+    EXPECT_EQ(params->FISlideBGHeight, 350);
+    EXPECT_EQ(params->FICommonBGWidth, 400);
+}
+
+TEST_F(BackgroundsWindow, AFinishedThumbnailReachesTheButtonsOfItsPicture)
+{
+    params->CommonBackgrFileName = "Pictures/Sub/b.jpg";
+    startWindow();
+    ASSERT_TRUE(waitForThumbnail(a));
+    ASSERT_TRUE(waitForThumbnail(b));
+    // The generators' calls have been served: both buttons show their picture.
+    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+    EXPECT_TRUE(near(face(form->PngSBSelCommonBg).pixel(29, 21), Qt::blue));
+}
+
+} // namespace
