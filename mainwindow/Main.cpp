@@ -187,6 +187,8 @@ TMainForm::~TMainForm()
     delete PreviewForm;
     PreviewForm = nullptr;
     CurrentPluginParams = nullptr;
+    if (Params)
+        Params->SetOnImgLoad(nullptr);
     if (OutScreenHost == this)
         OutScreenHost = nullptr;
     TFirstNullForm::showMainForm = nullptr;

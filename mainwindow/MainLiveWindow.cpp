@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 
 QSize TMainForm::LiveWindowSize() const
 {
@@ -175,8 +176,13 @@ void TMainForm::SetFrameRateText(const QString &text)
 
 void TMainForm::BindThumbnails()
 {
+    // The settings store and its generators outlive the window: a thumbnail
+    // that finishes after it is gone goes nowhere.
     if (Params)
-        Params->SetOnImgLoad([this](TThumbnail *sender, int index) { ThumbnailImgLoad(sender, index); });
+        Params->SetOnImgLoad([window = QPointer<TMainForm>(this)](TThumbnail *sender, int index) {
+            if (window)
+                window->ThumbnailImgLoad(sender, index);
+        });
 }
 
 void TMainForm::RebuildThumbnails()

@@ -1,0 +1,172 @@
+// The background pickers of the main window on a real display (run it under
+// xvfb-run): the slide picker opened from its button with room for 2 x 3
+// pictures at Panel2's bottom-right corner, its thumbnails, F5 typed in it
+// showing the slide, a picture picked into the preview and onto the button,
+// the common picker, and a picker's size kept for the next start. Screenshots
+// of the desktop go into the folder given.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" backgrounds_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
+#include "tests/mainwindow/BackgroundPictures.h"
+#include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QListWidget>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+const QRect LiveRect(1000, 740, 480, 270);
+
+const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1500", "height=700", "ShowCommonBackGr=0",
+                              "[OutScreen]", "monitor=0", QStringLiteral("CustomLeft=%1").arg(LiveRect.left()),
+                              QStringLiteral("CustomTop=%1").arg(LiveRect.top()),
+                              QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
+                              QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=300",
+                              "[BiblePath]", "0=\"Modules/RST/\"|1", "[PicturePath]", "0=\"Pictures\"|1"};
+
+bool writeScene()
+{
+    const QStringList ini = QStringList{"BibleName = Синодальный", "BibleShortName = RST", "ChapterSign = <h4>",
+                                        "VerseSign = <p>", "Bible = Y", "NewTestament = Y", "BookQty = 1"} +
+                            bookLines("jn.htm", QStringLiteral("От Иоанна"), "Ин", 1);
+    const QStringList book = {"<h4>1", "<p>1 В начале было Слово, и Слово было у Бога, и Слово было Бог.",
+                              "<p>2 Оно было в начале у Бога."};
+    const QString modules = DataFolder + QStringLiteral("Modules/RST/");
+    const QString pictures = DataFolder + QStringLiteral("Pictures/");
+    const struct
+    {
+        const char *name;
+        QColor colour;
+        int width, height;
+    } files[] = {{"Dawn.jpg", QColor(230, 120, 40), 160, 120}, {"Sea.jpg", QColor(30, 90, 200), 160, 90},
+                 {"Field.JPG", QColor(40, 160, 60), 90, 160},  {"Night/Stars.jpg", QColor(20, 20, 70), 160, 120},
+                 {"Night/Moon.jpg", QColor(200, 200, 210), 120, 120}};
+    for (const auto &f : files)
+        if (!writeJpeg(pictures + QString::fromLatin1(f.name), f.colour, f.width, f.height))
+            return false;
+    return InstallSampleTemplate() && writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+           writeBytes(modules + QStringLiteral("jn.htm"), textBytes(book)) &&
+           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(Settings));
+}
+
+// The picker's pictures are all drawn (their thumbnails made), or 10 s passed.
+bool waitForThumbnails(TDIBFlowImages *picker)
+{
+    return ProcessMessagesUntil(
+        [picker] {
+            const std::lock_guard lock(picker->Lock());
+            for (qsizetype i = 0; i < picker->Items().Count(); ++i) {
+                const QString file = picker->Items().GetObject(i)->FileName;
+                TThumbnail *cache = FindFolderThumbnail(file);
+                if (!file.isEmpty() && (!cache || !cache->GetDIBImg(file.mid(file.lastIndexOf('/') + 1))))
+                    return false;
+            }
+            return true;
+        },
+        10000);
+}
+
+QPoint panelCorner(const TMainForm *form)
+{
+    return form->Panel2->mapToGlobal(QPoint(form->Panel2->width(), form->Panel2->height()));
+}
+
+void shoot(const QString &folder, const QString &name)
+{
+    QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(folder + QStringLiteral("/backgrounds-") + name +
+                                                                   QStringLiteral(".png"));
+}
+
+int run(const QString &folder)
+{
+    THarnessProgram program;
+    if (const int failed = program.Start(folder, writeScene))
+        return failed;
+    TMainForm *form = program.form.get();
+    TSlideForm *live = program.live.get();
+    // The show key as the hotkeys give it.
+    QAction *showAction = form->FindAction(QStringLiteral("ReactionOnF5"));
+    showAction->setShortcut(Qt::Key_F5);
+    QObject::connect(showAction, &QAction::triggered, form, [form] { form->ShowSlide(); });
+
+    // The slide picker with its size settings 0.
+    press(form->PngSBSelSlideBg);
+    TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
+    ProcessMessagesUntil([picker] { return picker->isActiveWindow(); }, 3000);
+    check(picker->isVisible(), "the slide picker opens from its button");
+    check(picker->ClientWidth() == 209 && picker->ClientHeight() == 327, "with room for 2 x 3 pictures");
+    const QRect placed = picker->frameGeometry();
+    check(placed.topLeft() + QPoint(placed.width(), placed.height()) == panelCorner(form),
+          "its bottom-right corner at Panel2's");
+    check(form->DIBFISlideBG->Items().Count() == 6, "the template head and five pictures, subfolder included");
+    check(waitForThumbnails(form->DIBFISlideBG), "every thumbnail arrives");
+    ProcessMessagesUntil([] { return false; }, 500);
+    shoot(folder, QStringLiteral("slide-picker"));
+
+    // F5 typed in the picker shows the slide.
+    QWidget *focus = QApplication::focusWidget();
+    check(focus && focus->window() == picker, "the picker has the keyboard");
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(focus ? focus : picker->DIBIC, &f5);
+    check(waitUntilIdle(*live) && live->isVisible() && live->TextLevel > 0, "F5 in the picker shows the slide");
+
+    // A picture picked: the picker hides, preview and button take it.
+    form->PngSBSelSlideBg->click();
+    ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
+    picker->LayoutGrid();
+    const QPoint cell(picker->ItemWidth() * 1 + picker->ItemWidth() / 2, picker->ItemHeight() / 2);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(cell), picker->DIBIC->mapToGlobal(QPointF(cell)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    picker->PEMouseMove(cell.x(), cell.y());
+    QCoreApplication::sendEvent(picker->DIBIC, &down);
+    ProcessMessagesUntil([] { return false; }, 500);
+    const int picked = form->DIBFISlideBG->ItemIndex();
+    check(!picker->isVisible() && picked >= 1, "a pick hides the picker");
+    check(form->LBBackGrFiles->currentRow() == picked, "the background list follows the pick");
+    shoot(folder, QStringLiteral("picked"));
+
+    // The common picker, resized; its size comes back at the next start.
+    press(form->PngSBSelCommonBg);
+    TDIBFlowImagesForm *common = form->DIBFICommonBG->Form();
+    ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
+    check(waitForThumbnails(form->DIBFICommonBG), "the common picker's thumbnails arrive");
+    ProcessMessagesUntil([] { return false; }, 500);
+    shoot(folder, QStringLiteral("common-picker"));
+    common->resize(420, 460);
+    form->activateWindow();
+    check(ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000),
+          "the common picker hides when the main window is active again");
+
+    program.form.reset();
+    check(Params->FICommonBGWidth == 420 && Params->FICommonBGHeight == 460 && Params->FISlideBGWidth > 0,
+          "the pickers' sizes go into the settings at the end");
+    // The next start, with a live window of its own as the program makes it.
+    program.live = std::make_unique<TSlideForm>();
+    SlideForm = program.live.get();
+    program.form.reset(CreateMainForm());
+    form = program.form.get();
+    form->show();
+    form->activateWindow();
+    ProcessMessagesUntil([form] { return form->isActiveWindow(); }, 5000);
+    press(form->PngSBSelCommonBg);
+    common = form->DIBFICommonBG->Form();
+    ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
+    check(common->isVisible() && common->size() == QSize(420, 460), "the common picker opens at its stored size");
+    check(common->frameGeometry().bottomRight() + QPoint(1, 1) == panelCorner(form), "again at Panel2's corner");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return HarnessMain(argc, argv, run);
+}
