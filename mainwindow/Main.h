@@ -507,6 +507,13 @@ public:
     // A common background picked: stored, and loaded into the live window at
     // once or, while it crossfades its common background, when that ends.
     void ApplyCommonBackground(const QString &fileName, int index);
+    // The template's background at the head of the background list and the
+    // slide picker (a mode's template shown); withCommon renews every style's
+    // template entry at the head of the common picker too (a template switch).
+    void ShowSchemeBackImages(const QString &scheme, bool withCommon);
+    // A template switched to: its background selected (its own picture, or
+    // black without one) and taken over by the page, on the button too.
+    void ApplySchemeBackground(const QString &scheme);
     // The aspect buttons show the locked or unlocked picture.
     void UpdateSlideBgAspectButton();
     void UpdateCommonBgAspectButton();
@@ -530,6 +537,15 @@ public:
     void PSBSelCommonBgAspectRatioClick();
     // The background list's popup item "showbgrimgmedium".
     void NShowBGrImgMediumClick();
+    // The slide and background buttons' hints as the window's balloon: the
+    // paging buttons right-down, the other slide and background buttons
+    // left-down (on entering), the two picture buttons left-up (following the
+    // mouse); leaving a button hides it.
+    void PSBPrewievPrevMouseEnter(QWidget *button, const QPoint &pos);
+    void SBShowOutScrMouseEnter(QWidget *button, const QPoint &pos);
+    void PngSBSelSlideBgMouseMove(QWidget *button, const QPoint &pos);
+    void PSBPrewievPrevMouseLeave();
+    void PngSBSelSlideBgMouseLeave();
     // The common picker's index of the common background.
     int CommonBgIndex = -1;
     // Template entries at the head of the background list.
@@ -1353,6 +1369,8 @@ private:
     void createBackgroundPickers();
     // The pickers' and background buttons' handlers (construction).
     void BindBackgrounds();
+    // The button's hint in the balloon on that side (TAnchorPosition) of the point.
+    void showButtonHint(QWidget *button, const QPoint &pos, int anchor);
     // Opens the picker with its bottom-right corner at Panel2's.
     void openPicker(TDIBFlowImages *picker);
     // Loads the file, scaled to the live window's size, into a picture of

@@ -9,6 +9,7 @@
 #include "core/PictureUnit.h"
 #include "core/ProgressUnit.h"
 #include "core/TitleUnit.h"
+#include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
@@ -22,6 +23,8 @@
 #include "platform/ThreadUnit.h"
 
 #include <QAction>
+#include <QEnterEvent>
+#include <QHash>
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -32,6 +35,9 @@
 #include <mutex>
 
 namespace {
+
+// How long a button's balloon stays.
+constexpr int ButtonHintTime = 5000;
 
 // The file's name without its folder.
 QString bareName(const QString &path)
@@ -84,6 +90,55 @@ QList<QIcon> backgroundButtonPictures()
     };
 }
 
+// The window shows the hints of its slide and background buttons as its
+// balloon: on entering the paging buttons right-down, the other slide and
+// background buttons left-down, and over the two picture buttons left-up,
+// following the mouse; leaving a button takes the balloon away.
+class TButtonBalloons : public QObject
+{
+public:
+    explicit TButtonBalloons(TMainForm *form) : QObject(form), m_form(form) {}
+    void Watch(QWidget *button, TBalloonHint::TAnchorPosition anchor)
+    {
+        m_anchors.insert(button, anchor);
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = static_cast<QWidget *>(watched);
+        const bool pictureButton = button == m_form->PngSBSelSlideBg || button == m_form->PngSBSelCommonBg;
+        switch (event->type()) {
+        case QEvent::Enter:
+            if (pictureButton)
+                break;
+            if (m_anchors.value(button) == TBalloonHint::apRightDown)
+                m_form->PSBPrewievPrevMouseEnter(button, static_cast<QEnterEvent *>(event)->position().toPoint());
+            else
+                m_form->SBShowOutScrMouseEnter(button, static_cast<QEnterEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::MouseMove:
+            if (pictureButton)
+                m_form->PngSBSelSlideBgMouseMove(button, static_cast<QMouseEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::Leave:
+            pictureButton ? m_form->PngSBSelSlideBgMouseLeave() : m_form->PSBPrewievPrevMouseLeave();
+            break;
+        case QEvent::ToolTip:
+            // The balloon is the hint.
+            return true;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TMainForm *m_form;
+    QHash<QWidget *, TBalloonHint::TAnchorPosition> m_anchors;
+};
+
 } // namespace
 
 // ===========================================================================
@@ -106,6 +161,18 @@ void TMainForm::BindBackgrounds()
     connect(PSBSelCommonBgAspectRatio, &QToolButton::clicked, this, [this] { PSBSelCommonBgAspectRatioClick(); });
     connect(NShowBGrImgMedium, &QAction::triggered, this, [this] { NShowBGrImgMediumClick(); });
     connect(LBBackGrFiles, &QListWidget::itemDoubleClicked, this, [this] { LBBackGrFilesDblClick(); });
+
+    auto *balloons = new TButtonBalloons(this);
+    for (QWidget *button : {PSBPrewievPrev, PSBAllPrev, PSBPrewievNext, PSBAllNext})
+        balloons->Watch(button, TBalloonHint::apRightDown);
+    for (QWidget *button : {SBShowOutScr, SBHideOutScr, PngSBShowingBackGr, PSBSelSlideBgAspectRatio,
+                            PSBSelCommonBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg, PSBBlackScreen,
+                            PSBBlankSlide})
+        balloons->Watch(button, TBalloonHint::apLeftDown);
+    for (QWidget *button : {PngSBSelSlideBg, PngSBSelCommonBg}) {
+        button->setMouseTracking(true);
+        balloons->Watch(button, TBalloonHint::apLeftUp);
+    }
 
     // Both pickers share their handlers of pictures, loss of activation,
     // keys and refresh.
@@ -297,6 +364,47 @@ void TMainForm::LBBackGrFilesClick()
     if (row < 0 || (path.isEmpty() && row != 0))
         return;
     takePageBackground(path, row);
+}
+
+// ===========================================================================
+// A mode's template
+
+void TMainForm::ShowSchemeBackImages(const QString &scheme, bool withCommon)
+{
+    {
+        const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
+        TListBackImages list(LBBackGrFiles);
+        TPickerBackImages slide(DIBFISlideBG);
+        TOutScreenSurface::SetSchemeBackImage(&list, &slide, scheme);
+        if (withCommon) {
+            TPickerBackImages common(DIBFICommonBG);
+            TOutScreenSurface::InsertSchemeBackImages(&common);
+        }
+    }
+    DIBFISlideBG->Refresh();
+    if (withCommon)
+        DIBFICommonBG->Refresh();
+}
+
+void TMainForm::ApplySchemeBackground(const QString &scheme)
+{
+    // The template's own picture when the choices hold it, its head (black)
+    // when it has none; a picture elsewhere keeps the selection.
+    const QString back = TOutScreenSurface::ReadSchemeBackImg(scheme);
+    const int index = back.isEmpty() ? 0
+                                     : FindBackgroundIndex(DIBFISlideBG, TOutScreenSurface::GetSchemeFolder(scheme) +
+                                                                             QLatin1Char('/') + back);
+    if (index >= 0) {
+        SelectRowSilently(LBBackGrFiles, index);
+        DIBFISlideBG->SetItemIndex(index);
+    }
+    // The page takes the selection over whatever it had.
+    const int page = MainPageControl->currentIndex();
+    if (TPluginParams *mode = page == 0 ? bibleStyle() : page == 1 ? textStyle() : nullptr)
+        mode->BackgrPictureIndex = -1;
+    LBBackGrFilesClick();
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1,
+                         CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
 }
 
 // ===========================================================================
@@ -502,6 +610,42 @@ void TMainForm::DIBFICommonBGKeyDown(int &key, Qt::KeyboardModifiers shift)
 void TMainForm::DIBFIRefresh()
 {
     ScanPictureFolders(false);
+}
+
+// ===========================================================================
+// Hints
+
+void TMainForm::showButtonHint(QWidget *button, const QPoint &pos, int anchor)
+{
+    if (button->toolTip().isEmpty())
+        return;
+    BalloonHint->ActivateHintPos(button, pos, QString(), button->toolTip(), ButtonHintTime, TBalloonHint::biNone,
+                                 TBalloonHint::TAnchorPosition(anchor));
+}
+
+void TMainForm::PSBPrewievPrevMouseEnter(QWidget *button, const QPoint &pos)
+{
+    showButtonHint(button, pos, TBalloonHint::apRightDown);
+}
+
+void TMainForm::SBShowOutScrMouseEnter(QWidget *button, const QPoint &pos)
+{
+    showButtonHint(button, pos, TBalloonHint::apLeftDown);
+}
+
+void TMainForm::PngSBSelSlideBgMouseMove(QWidget *button, const QPoint &pos)
+{
+    showButtonHint(button, pos, TBalloonHint::apLeftUp);
+}
+
+void TMainForm::PSBPrewievPrevMouseLeave()
+{
+    BalloonHint->CancelHint();
+}
+
+void TMainForm::PngSBSelSlideBgMouseLeave()
+{
+    BalloonHint->CancelHint();
 }
 
 // ===========================================================================

@@ -3,6 +3,7 @@
 // at start, picks in the pickers, the aspect lock in pixels, a common
 // background chosen during a crossfade, the buttons and the pickers' windows.
 #include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -302,11 +304,55 @@ TEST_F(BackgroundsWindow, AFinishedThumbnailReachesTheButtonsOfItsPicture)
 {
     params->CommonBackgrFileName = "Pictures/Sub/b.jpg";
     startWindow();
-    ASSERT_TRUE(waitForThumbnail(a));
-    ASSERT_TRUE(waitForThumbnail(b));
-    // The generators' calls have been served: both buttons show their picture.
-    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red));
-    EXPECT_TRUE(near(face(form->PngSBSelCommonBg).pixel(29, 21), Qt::blue));
+    // The generators' calls are served while the test waits: both buttons
+    // come to show their picture.
+    QElapsedTimer timer;
+    timer.start();
+    const auto shown = [&] {
+        return near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red) &&
+               near(face(form->PngSBSelCommonBg).pixel(29, 21), Qt::blue);
+    };
+    while (!shown() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
+{
+    startWindow();
+    TBalloonHint *balloon = form->BalloonHint;
+    const auto enter = [](QWidget *button) {
+        QEnterEvent event(QPointF(4, 4), button->mapTo(button->window(), QPointF(4, 4)), button->mapToGlobal(QPointF(4, 4)));
+        QCoreApplication::sendEvent(button, &event);
+    };
+    const auto leave = [](QWidget *button) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &event);
+    };
+    const struct
+    {
+        QWidget *button;
+        TBalloonHint::TAnchorPosition anchor;
+    } entered[] = {{form->PSBAllNext, TBalloonHint::apRightDown},
+                   {form->SBShowOutScr, TBalloonHint::apLeftDown},
+                   {form->PSBSelSlideBgAspectRatio, TBalloonHint::apLeftDown}};
+    for (const auto &e : entered) {
+        enter(e.button);
+        EXPECT_TRUE(balloon->Active()) << qPrintable(e.button->objectName());
+        EXPECT_EQ(balloon->Anchor(), e.anchor) << qPrintable(e.button->objectName());
+        EXPECT_EQ(balloon->Text(), e.button->toolTip());
+        leave(e.button);
+        EXPECT_FALSE(balloon->Active());
+    }
+    // The picture buttons follow the mouse, above it.
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), form->PngSBSelCommonBg->mapToGlobal(QPointF(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->PngSBSelCommonBg, &move);
+    EXPECT_TRUE(balloon->Active());
+    EXPECT_EQ(balloon->Anchor(), TBalloonHint::apLeftUp);
+    EXPECT_EQ(balloon->Text(), "Общий фон");
+    leave(form->PngSBSelCommonBg);
+    EXPECT_FALSE(balloon->Active());
 }
 
 } // namespace
