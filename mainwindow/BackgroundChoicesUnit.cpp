@@ -135,11 +135,9 @@ void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
 
 void TBackgroundChoices::addPicture(const QString &name, const QString &path)
 {
-    auto *item = new QListWidgetItem(name);
-    item->setData(BackgroundPathRole, path);
-    List->addItem(item);
-    SlidePicker->Items().AddNew(name)->FileName = path;
-    CommonPicker->Items().AddNew(name)->FileName = path;
+    TListBackImages(List).Add(name, path);
+    TPickerBackImages(SlidePicker).Add(name, path);
+    TPickerBackImages(CommonPicker).Add(name, path);
 }
 
 void TBackgroundChoices::End()
