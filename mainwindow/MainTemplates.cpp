@@ -78,9 +78,8 @@ void TMainForm::CBAnimSchemeChange()
     TPluginParams &style = *CurrentPluginParams;
     const QString name = CBAnimScheme->itemText(index);
     style.DefaultScheme = name;
-    // The live window's slide-background list and picker take the template's
-    // background at their head with the background pickers
-    // (SetSchemeBackImage, InsertSchemeBackImages).
+    // The template's background heads the background choices.
+    ShowSchemeBackImages(name, true);
     if (PreviewForm) {
         // The frozen pictures hide the change until the next one fades them; a
         // hidden live window has nothing to freeze.
@@ -90,10 +89,7 @@ void TMainForm::CBAnimSchemeChange()
         // The template's outline and shadow come into the preview's style.
         if (style.Scheme)
             PreviewForm->LoadSchemeAndLayout(nullptr, name, style.Scheme.get());
-        // The template's background is selected in the background list and
-        // picker, the page forgets its background and the list's click applies
-        // the selection with the background pickers (FindBackgroundIndex,
-        // LBBackGrFilesClick, SetBgButtonThumbnail).
+        ApplySchemeBackground(name);
         style.SlideParams = PreviewForm->Style;
         if (SlideForm)
             SlideForm->Style = PreviewForm->Style;
@@ -105,6 +101,7 @@ void TMainForm::CBAnimSchemeChange()
         style.SaveStyle();
         if (Params)
             Params->UpdateIniFile();
+        SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, style.SlideBackGroundAspectRatio);
     }
     if (Params && Params->Ini)
         Params->Ini->WriteString(QStringLiteral("OutScreen"), QStringLiteral("DefaultScheme"), name);

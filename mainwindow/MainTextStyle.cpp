@@ -375,15 +375,15 @@ void TMainForm::SyncStyleControls()
         FontExtSettForm->ShowSizeLimits(style.SlideParams.fontminsize, style.SlideParams.fontmaxsize);
     // 4. What the page allows.
     applyPageSwitches();
-    // 5. The mode's template in the list. The live window's slide-background
-    // list and picker take that template's background at their head with
-    // the background pickers (SetSchemeBackImage).
+    // 5. The mode's template in the list, its background at the head of the
+    // background choices.
     selectModeTemplate();
+    ShowSchemeBackImages(style.DefaultScheme, false);
     // 6. The popup's sliders.
     if (FontExtSettForm)
         FontExtSettForm->ShowSliders(style.SlideParams);
-    // 7. The slide background's aspect-lock button follows the style with the
-    // background pickers (UpdateSlideBgAspectButton).
+    // 7. The slide background's aspect-lock button.
+    UpdateSlideBgAspectButton();
 }
 
 void TMainForm::ApplyFontParamToSurfaces()

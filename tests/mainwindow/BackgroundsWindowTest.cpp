@@ -317,6 +317,36 @@ TEST_F(BackgroundsWindow, AFinishedThumbnailReachesTheButtonsOfItsPicture)
     EXPECT_TRUE(shown());
 }
 
+TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWithoutOne)
+{
+    ASSERT_TRUE(writeTemplateWithBackground("Own", "Back.jpg", Qt::green));
+    startWindow();
+    TPluginParams *bible = style(BibleModeName);
+    const auto switchTo = [&](const QString &name) {
+        form->CBAnimScheme->setCurrentIndex(form->CBAnimScheme->findText(name));
+        form->CBAnimSchemeChange();
+    };
+    switchTo("Own");
+    // The head of list and picker is the template's own picture, taken over.
+    EXPECT_EQ(fileAt(form->DIBFISlideBG, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(form->BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 0);
+    EXPECT_EQ(bible->BackgrFileName, "Templates/Own/Back.jpg");
+    EXPECT_EQ(bible->BackgrPictureIndex, 0);
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+    // The common picker's head of the Bible style follows.
+    EXPECT_EQ(fileAt(form->DIBFICommonBG, 0), DataFolder + "Templates/Own/Back.jpg");
+
+    // Back to a template without background: its black head, the pictures
+    // keeping their places.
+    switchTo("Default");
+    EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
+    EXPECT_EQ(form->BackgroundChoices->RowPath(1), a);
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
+}
+
 TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
 {
     startWindow();
