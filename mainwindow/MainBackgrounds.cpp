@@ -258,6 +258,9 @@ void TMainForm::ScanPictureFolders(bool startup)
     if (startup) {
         if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
             DIBImageListMain.Assign(miLiveBackground, *preview);
+        // The live window may still show another window's pictures (a window
+        // made again): it is pointed at this one's before it freezes its picture.
+        LinkLiveBackgrounds();
         if (OutScrControl)
             OutScrControl->ShowBackGrImage(LBBackGrFiles->currentRow(),
                                            CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
