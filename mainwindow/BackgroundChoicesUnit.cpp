@@ -3,6 +3,7 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
+#include "platform/FileUtils.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -116,11 +117,9 @@ void TBackgroundChoices::Begin(TParams *params, const QString &scheme)
 
 void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
 {
-    QString path = ExpandDataPath(folder);
+    const QString path = FileUtils::withTrailingSlash(ExpandDataPath(folder));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
     const QStringList pictures = PictureFilesOf(path);
     for (const QString &name : pictures)
         addPicture(name, path + name);
@@ -130,7 +129,7 @@ void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
         !params->IsPictureSubfolder(path) && !params->IsPictureSubfolder(bare))
         params->PictureSubfolders.append(path);
     for (const QString &subfolder : SubfoldersOf(path))
-        AddFolder(path + subfolder + QLatin1Char('/'), params);
+        AddFolder(FileUtils::withTrailingSlash(path + subfolder), params);
 }
 
 void TBackgroundChoices::addPicture(const QString &name, const QString &path)

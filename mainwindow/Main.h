@@ -1373,9 +1373,16 @@ private:
     void showButtonHint(QWidget *button, const QPoint &pos, int anchor);
     // Opens the picker with its bottom-right corner at Panel2's.
     void openPicker(TDIBFlowImages *picker);
-    // Loads the file, scaled to the live window's size, into a picture of
-    // the main list; false (the picture unchanged) when it cannot.
+    // Loads the file, scaled to the live window's size, into the picture;
+    // false (the picture unchanged) when it cannot.
+    bool loadLivePicture(const QString &fileName, bool aspectLock, TImage32 &picture) const;
+    // The same into a picture of the main list.
     bool loadMainPicture(int entry, const QString &fileName, bool aspectLock);
+    // The current style's aspect lock of the slide background.
+    bool slideBgAspect() const;
+    // The page's stored background index forgotten, so that the list's next
+    // selection is taken over whatever it had.
+    void forgetPageBackground();
     // Entry 0 shows the picture (black for the head entry without file) and
     // the page's mode keeps it when it is not its background yet.
     void takePageBackground(const QString &fileName, int index);
@@ -1535,8 +1542,14 @@ private:
     void showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput);
     // Which three of the six history and plan lists show.
     void showJournalLists(int page);
-    // The page's slide background: the picker's row and the preview's picture.
-    void showPageBackground(int backgroundIndex, const TImage32 *picture);
+    // The page's slide background: the list's and the picker's row, the
+    // preview's picture and the button.
+    void showPageBackground(int backgroundIndex);
+    // The current page's stored slide background: the Bible's or the Text's
+    // entry of the main list, a plug-in frame's own; null when a frame has none.
+    const TImage32 *pageBackground() const;
+    // Entry 0 shows the picture, or black at the live window's size without one.
+    void showPreviewBackground(const TImage32 *picture);
 };
 
 // The main window while it exists, else null.

@@ -13,6 +13,7 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScrControlUnit.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QHash>
 #include <QListWidget>
 #include <QPainter>
@@ -38,12 +40,6 @@ namespace {
 
 // How long a button's balloon stays.
 constexpr int ButtonHintTime = 5000;
-
-// The file's name without its folder.
-QString bareName(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 // A picker item's file; empty out of range.
 QString pickerFile(TDIBFlowImages *picker, int index)
@@ -185,7 +181,7 @@ void TMainForm::BindBackgrounds()
                     return;
                 const std::lock_guard lock(Params->Lock);
                 if (TThumbnail *cache = Params->FindFolderThumbnail(fileName))
-                    dib = cache->GetDIBImg(bareName(fileName));
+                    dib = cache->GetDIBImg(QFileInfo(fileName).fileName());
             });
         picker->OnDeactivate = [](TDIBFlowImages *sender) { sender->HideDialog(); };
         picker->OnKeyDown = [this](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
@@ -205,6 +201,11 @@ void TMainForm::BindBackgrounds()
 TPluginParams *TMainForm::textStyle() const
 {
     return Params ? Params->FindPluginParams(TextModeName) : nullptr;
+}
+
+bool TMainForm::slideBgAspect() const
+{
+    return CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
 }
 
 // ===========================================================================
@@ -242,6 +243,19 @@ void TMainForm::ScanPictureFolders(bool startup)
     CommonBgIndex = Params ? DIBFICommonBG->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
     DIBFICommonBG->SetItemIndex(CommonBgIndex);
 
+    // Each plug-in page keeps its picture itself; one that cannot be loaded
+    // leaves the frame's as it was.
+    if (PluginFrameList)
+        for (qsizetype i = 0; i < PluginFrameList->Count(); ++i) {
+            TPluginFrame *frame = PluginFrameList->Get(i);
+            TPluginParams *own = frame->FParams;
+            if (!own)
+                continue;
+            frame->FBackgroundIndex = ModeBackgroundIndex(own);
+            TImage32 picture;
+            if (loadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
+                frame->SetBackground(picture);
+        }
     if (bible)
         loadMainPicture(miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
     if (text)
@@ -250,11 +264,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         loadMainPicture(miCommonBackground, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
 
     // The page's own picture behind the preview.
-    const int page = MainPageControl->currentIndex();
-    if (page == 0 || page == 1) {
-        if (const std::shared_ptr<TImage32> own = DIBImageListMain.Item(page == 0 ? miBibleBackground : miTextBackground))
-            DIBImageListMain.Assign(miPreviewBackground, *own);
-    }
+    showPreviewBackground(pageBackground());
     if (startup) {
         if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
             DIBImageListMain.Assign(miLiveBackground, *preview);
@@ -262,8 +272,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         // made again): it is pointed at this one's before it freezes its picture.
         LinkLiveBackgrounds();
         if (OutScrControl)
-            OutScrControl->ShowBackGrImage(LBBackGrFiles->currentRow(),
-                                           CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+            OutScrControl->ShowBackGrImage(LBBackGrFiles->currentRow(), slideBgAspect());
     }
     StepStartupProgress();
 }
@@ -307,11 +316,16 @@ int TMainForm::FindBackgroundIndex(const TDIBFlowImages *picker, const QString &
 // ===========================================================================
 // Applying a slide background
 
-bool TMainForm::loadMainPicture(int entry, const QString &fileName, bool aspectLock)
+bool TMainForm::loadLivePicture(const QString &fileName, bool aspectLock, TImage32 &picture) const
 {
     const QSize live = LiveWindowSize();
+    return LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspectLock);
+}
+
+bool TMainForm::loadMainPicture(int entry, const QString &fileName, bool aspectLock)
+{
     TImage32 picture;
-    if (!LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspectLock))
+    if (!loadLivePicture(fileName, aspectLock, picture))
         return false;
     DIBImageListMain.Assign(entry, picture);
     return true;
@@ -320,29 +334,48 @@ bool TMainForm::loadMainPicture(int entry, const QString &fileName, bool aspectL
 void TMainForm::takePageBackground(const QString &fileName, int index)
 {
     TPluginParams *style = CurrentPluginParams;
-    const bool aspect = style && style->SlideBackGroundAspectRatio;
+    const bool aspect = slideBgAspect();
     if (index == 0 && fileName.isEmpty()) {
         // The template without own background: black at the live window's size.
-        const QSize live = LiveWindowSize();
-        TImage32 black(live.width(), live.height());
-        black.Fill(0xFF000000);
-        DIBImageListMain.Assign(miPreviewBackground, black);
+        showPreviewBackground(nullptr);
     } else {
         loadMainPicture(miPreviewBackground, fileName, aspect);
     }
 
+    // The page's mode keeps the picture unless it has it already: a plug-in
+    // page in its frame, the Bible and Text pages in their entries.
     const int page = MainPageControl->currentIndex();
-    if (page > 1 || !style)
+    TPluginFrame *frame = ActivePluginFrame();
+    TPluginParams *mode = frame ? style : page == 0 ? bibleStyle() : page == 1 ? textStyle() : nullptr;
+    if (!mode)
         return;
-    TPluginParams *mode = page == 0 ? bibleStyle() : textStyle();
-    if (!mode || (index == mode->BackgrPictureIndex && style->BackgrPictureAspect == aspect))
+    const bool kept = frame ? index == frame->FBackgroundIndex && bool(frame->FBackgroundAspect) == aspect
+                            : index == mode->BackgrPictureIndex && mode->BackgrPictureAspect == aspect;
+    if (kept)
         return;
     mode->BackgrFileName = CollapseDataPath(fileName);
     mode->SaveBackground();
-    mode->BackgrPictureIndex = index;
-    mode->BackgrPictureAspect = aspect;
-    if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
-        DIBImageListMain.Assign(page == 0 ? miBibleBackground : miTextBackground, *preview);
+    const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground);
+    if (frame) {
+        frame->FBackgroundIndex = index;
+        frame->FBackgroundAspect = aspect;
+        if (preview)
+            frame->SetBackground(*preview);
+    } else {
+        mode->BackgrPictureIndex = index;
+        mode->BackgrPictureAspect = aspect;
+        if (preview)
+            DIBImageListMain.Assign(page == 0 ? miBibleBackground : miTextBackground, *preview);
+    }
+}
+
+void TMainForm::forgetPageBackground()
+{
+    const int page = MainPageControl->currentIndex();
+    if (TPluginFrame *frame = ActivePluginFrame())
+        frame->FBackgroundIndex = -1;
+    else if (TPluginParams *mode = page == 0 ? bibleStyle() : page == 1 ? textStyle() : nullptr)
+        mode->BackgrPictureIndex = -1;
 }
 
 void TMainForm::ApplySlideBackground(const QString &fileName, int index)
@@ -351,8 +384,7 @@ void TMainForm::ApplySlideBackground(const QString &fileName, int index)
         SelectRowSilently(LBBackGrFiles, -1);
         return;
     }
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, index,
-                         CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, index, slideBgAspect());
     DIBFISlideBG->HideDialog();
     takePageBackground(fileName, index);
     SelectRowSilently(LBBackGrFiles, index);
@@ -402,12 +434,9 @@ void TMainForm::ApplySchemeBackground(const QString &scheme)
         DIBFISlideBG->SetItemIndex(index);
     }
     // The page takes the selection over whatever it had.
-    const int page = MainPageControl->currentIndex();
-    if (TPluginParams *mode = page == 0 ? bibleStyle() : page == 1 ? textStyle() : nullptr)
-        mode->BackgrPictureIndex = -1;
+    forgetPageBackground();
     LBBackGrFilesClick();
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1,
-                         CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
 }
 
 // ===========================================================================
@@ -420,9 +449,8 @@ void TMainForm::loadCommonBackground(const QString &fileName)
         loadMainPicture(miCommonBackground, fileName, aspect);
         return;
     }
-    const QSize live = LiveWindowSize();
     TImage32 picture;
-    if (!LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspect))
+    if (!loadLivePicture(fileName, aspect, picture))
         return;
     SlideForm->DIBILCF().Assign(1, picture);
     SlideForm->ChangeCommonBackGr();
@@ -467,7 +495,7 @@ void TMainForm::SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *pi
         ClearButtonPicture(button);
         return;
     }
-    const TImage32 *thumbnail = cache->GetDIBImg(bareName(file));
+    const TImage32 *thumbnail = cache->GetDIBImg(QFileInfo(file).fileName());
     if (thumbnail && aspectLock) {
         const TImage32 letterboxed = LetterboxedThumbnail(*thumbnail, button->width() - 6, button->height() - 6);
         AssignDIBToPngButton(&letterboxed, button);
@@ -487,8 +515,7 @@ void TMainForm::SetPngButtonImage(const QList<QIcon> &list, int index, QAbstract
 
 void TMainForm::UpdateSlideBgAspectButton()
 {
-    SetPngButtonImage(PngILButtBackGr, CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio ? 3 : 2,
-                      PSBSelSlideBgAspectRatio);
+    SetPngButtonImage(PngILButtBackGr, slideBgAspect() ? 3 : 2, PSBSelSlideBgAspectRatio);
 }
 
 void TMainForm::UpdateCommonBgAspectButton()
@@ -590,7 +617,7 @@ void TMainForm::DIBFISlideBGDblClick()
 {
     DIBFISlideBG->HideDialog();
     ProcessMessages();
-    const bool aspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    const bool aspect = slideBgAspect();
     if (DIBFISlideBG->ItemIndex() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
         return;
     ShowSlide();
@@ -598,7 +625,7 @@ void TMainForm::DIBFISlideBGDblClick()
 
 void TMainForm::LBBackGrFilesDblClick()
 {
-    const bool aspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    const bool aspect = slideBgAspect();
     if (LBBackGrFiles->currentRow() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
         return;
     ShowSlide();
@@ -666,11 +693,10 @@ void TMainForm::ThumbnailImgLoad(TThumbnail *sender, int index)
         const QString name = thumbs.Strings(index).toLower();
         const auto shows = [&](TDIBFlowImages *picker) {
             const int selected = picker->ItemIndex();
-            return selected >= 0 && bareName(pickerFile(picker, selected)).toLower() == name;
+            return selected >= 0 && QFileInfo(pickerFile(picker, selected)).fileName().toLower() == name;
         };
         if (shows(DIBFISlideBG))
-            SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1,
-                                 CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+            SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
         if (shows(DIBFICommonBG))
             SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, -1,
                                  Params && Params->CommonBackGroundAspectRatio);

@@ -330,8 +330,7 @@ void TMainForm::FormShow()
     RebuildThumbnails();
     StepStartupProgress();
 
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1,
-                         CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio);
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
     SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, -1, Params && Params->CommonBackGroundAspectRatio);
     GBBackGr->setTitle(QStringLiteral(" "));
     PostCommand(this, UM_SYNCCOMMONBACKGR);

@@ -12,6 +12,7 @@
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/Image32.h"
@@ -30,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -390,18 +392,35 @@ void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, b
     Panel_MudulesSearch->setVisible(bar);
 }
 
-void TMainForm::showPageBackground(int backgroundIndex, const TImage32 *picture)
+void TMainForm::showPageBackground(int backgroundIndex)
 {
-    if (backgroundIndex >= 0 && backgroundIndex < LBBackGrFiles->count())
-        SelectRowSilently(LBBackGrFiles, backgroundIndex);
+    const int index = backgroundIndex < LBBackGrFiles->count() ? qMax(backgroundIndex, -1) : -1;
+    SelectRowSilently(LBBackGrFiles, index);
+    DIBFISlideBG->SetItemIndex(index);
     LBBackGrFiles->viewport()->update();
+    showPreviewBackground(pageBackground());
+    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
+}
+
+const TImage32 *TMainForm::pageBackground() const
+{
+    const int page = MainPageControl->currentIndex();
+    if (page == pgBible || page == pgText)
+        return DIBImageListMain.Item(page == pgBible ? miBibleBackground : miTextBackground).get();
+    TPluginFrame *frame = ActivePluginFrame();
+    return frame ? framePicture(frame->GetBackground()) : nullptr;
+}
+
+void TMainForm::showPreviewBackground(const TImage32 *picture)
+{
     if (picture) {
         DIBImageListMain.Assign(miPreviewBackground, *picture);
-    } else if (const std::shared_ptr<TImage32> current = DIBImageListMain.Item(miPreviewBackground)) {
-        TImage32 black(current->Width(), current->Height());
-        black.Fill(0xFF000000);
-        DIBImageListMain.Assign(miPreviewBackground, black);
+        return;
     }
+    const QSize live = LiveWindowSize();
+    TImage32 black(live.width(), live.height());
+    black.Fill(0xFF000000);
+    DIBImageListMain.Assign(miPreviewBackground, black);
 }
 
 void TMainForm::showBiblePage()
@@ -418,7 +437,7 @@ void TMainForm::showBiblePage()
         enter->setEnabled(true);
     PreviewForm->show();
     const TPluginParams *bible = bibleStyle();
-    showPageBackground(bible ? bible->BackgrPictureIndex : -1, DIBImageListMain.Item(miBibleBackground).get());
+    showPageBackground(bible ? bible->BackgrPictureIndex : -1);
     FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
 }
 
@@ -437,8 +456,8 @@ void TMainForm::showTextPage()
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(false);
     PreviewForm->show();
-    const TPluginParams *text = Params ? Params->FindPluginParams(TextModeName) : nullptr;
-    showPageBackground(text ? text->BackgrPictureIndex : -1, DIBImageListMain.Item(miTextBackground).get());
+    const TPluginParams *text = textStyle();
+    showPageBackground(text ? text->BackgrPictureIndex : -1);
 }
 
 void TMainForm::showPluginPage(TPluginFrame *frame)
@@ -447,7 +466,7 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
     LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
     LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
     showJournalLists(MainPageControl->currentIndex());
-    showPageBackground(frame->FBackgroundIndex, framePicture(frame->GetBackground()));
+    showPageBackground(frame->FBackgroundIndex);
     frame->PageActivated();
     const TPageBars bars = PluginPageBars(frame->FPageFlags);
     showModuleBar(bars.Bar, bars.Tabs, bars.Splitter, bars.Search, bars.FastInput);

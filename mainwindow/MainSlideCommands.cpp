@@ -194,7 +194,7 @@ void TMainForm::PushStyleToSlide()
 {
     SyncOutputPlacement();
     SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
-    SlideBgAppliedAspect = CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    SlideBgAppliedAspect = slideBgAspect();
     if (OutScrControl)
         OutScrControl->ShowBackGrImage(SlideBgAppliedIndex, SlideBgAppliedAspect);
     if (SlideForm && PreviewForm) {

@@ -57,9 +57,8 @@ void TMainForm::ReloadSavedTemplates()
         SlideForm->TakeSnapShot();
     LoadModeTemplates();
     ApplyTemplate(true);
-    // The page's background is taken over anew at the next show.
-    if (CurrentPluginParams && !ActivePluginFrame())
-        CurrentPluginParams->BackgrPictureIndex = -1;
+    // The page takes the list's selection over anew.
+    forgetPageBackground();
     LBBackGrFilesClick();
     ReactionOnF6Execute();
     if (PreviewForm)

@@ -1,7 +1,8 @@
 // The backgrounds in a started main window with a live window (640 x 360)
 // whose fades the test steps: every mode's and the common background found
 // at start, picks in the pickers, the aspect lock in pixels, a common
-// background chosen during a crossfade, the buttons and the pickers' windows.
+// background chosen during a crossfade, the buttons and the pickers' windows,
+// a plug-in page's own background.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
@@ -9,6 +10,7 @@
 
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -345,6 +347,81 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     EXPECT_EQ(form->BackgroundChoices->RowPath(1), a);
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
+}
+
+TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
+{
+    params->Ini->WriteString(BibleModeName, "BackgrFileName", "Pictures/Sub/b.jpg");
+    TRecordingFrame *frame = RegisterRecordingFrame();
+    startWindow();
+    // Without a stored picture the page takes the first one, saved in its
+    // section; the frame holds it at the live window's size.
+    EXPECT_EQ(frame->FBackgroundIndex, 1);
+    EXPECT_EQ(params->Ini->ReadString("Songs", "BackgrFileName", QString()), "Pictures/a.jpg");
+    const std::shared_ptr<TImage32> own = frame->GetBackground();
+    ASSERT_EQ(own->Width(), 640);
+    ASSERT_EQ(own->Height(), 360);
+    EXPECT_TRUE(near(own->Pixel(320, 180), Qt::red));
+    ASSERT_TRUE(waitForThumbnail(a));
+
+    // Its page selects it and shows it behind the preview and on the button.
+    form->ShowPluginPage(frame);
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 1);
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+
+    // A pick there is the page's: the black head goes to the frame and its
+    // section, the Bible page keeps its picture.
+    form->DIBFISlideBGSelectImage("", 0);
+    EXPECT_EQ(frame->FBackgroundIndex, 0);
+    EXPECT_EQ(params->Ini->ReadString("Songs", "BackgrFileName", "x"), "");
+    EXPECT_EQ(frame->GetBackground()->Pixel(320, 180), Black);
+    TPluginParams *bible = style(BibleModeName);
+    EXPECT_EQ(bible->BackgrPictureIndex, 2);
+    EXPECT_EQ(bible->BackgrFileName, "Pictures/Sub/b.jpg");
+
+    form->ShowPage(0);
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 2);
+    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 2);
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
+    form->ShowPluginPage(frame);
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
+}
+
+TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
+{
+    ASSERT_TRUE(writeTemplateWithBackground("Own", "Back.jpg", Qt::green));
+    params->Ini->WriteString("Songs", "BackgrFileName", "Pictures/Sub/b.jpg");
+    TRecordingFrame *frame = RegisterRecordingFrame();
+    startWindow();
+    form->ShowPluginPage(frame);
+    EXPECT_EQ(frame->FBackgroundIndex, 2);
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
+
+    // The page's picture named anew: a rescan finds it and loads it into the
+    // frame and behind the preview.
+    frame->FParams->BackgrFileName = "Pictures/a.jpg";
+    form->ScanPictureFolders(false);
+    EXPECT_EQ(frame->FBackgroundIndex, 1);
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_TRUE(near(frame->GetBackground()->Pixel(320, 180), Qt::red));
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+
+    // On the black head, a switch to a template with its own picture: the
+    // head keeps its index but the page takes the template's picture.
+    form->DIBFISlideBGSelectImage("", 0);
+    ASSERT_EQ(frame->FBackgroundIndex, 0);
+    form->CBAnimScheme->setCurrentIndex(form->CBAnimScheme->findText("Own"));
+    form->CBAnimSchemeChange();
+    EXPECT_EQ(frame->FBackgroundIndex, 0);
+    EXPECT_EQ(frame->FParams->BackgrFileName, "Templates/Own/Back.jpg");
+    EXPECT_TRUE(near(frame->GetBackground()->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+    // The Bible page keeps its own.
+    EXPECT_EQ(style(BibleModeName)->BackgrFileName, "Pictures/a.jpg");
+    EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::red));
 }
 
 TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
