@@ -25,12 +25,10 @@ namespace {
 
 const QRect LiveRect(1000, 740, 480, 270);
 
-const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1500", "height=700", "ShowCommonBackGr=0",
-                              "[OutScreen]", "monitor=0", QStringLiteral("CustomLeft=%1").arg(LiveRect.left()),
-                              QStringLiteral("CustomTop=%1").arg(LiveRect.top()),
-                              QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
-                              QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=300",
-                              "[BiblePath]", "0=\"Modules/RST/\"|1", "[PicturePath]", "0=\"Pictures\"|1"};
+const QStringList Settings =
+    QStringList{"[settings]", "left=0", "top=0", "width=1500", "height=700", "ShowCommonBackGr=0"} +
+    LiveWindowSettings(LiveRect) +
+    QStringList{"HideSlideTime=300", "[BiblePath]", "0=\"Modules/RST/\"|1", "[PicturePath]", "0=\"Pictures\"|1"};
 
 bool writeScene()
 {

@@ -50,6 +50,14 @@ inline const QStringList KjvHarnessSettings = {
     "CustomWidth=480",   "CustomHeight=270", "[Bible]",        "defmoduletabindex=0", "[BiblePath]",
     "0=\"Modules/KJV/\"|1"};
 
+// The live window's section of the settings: monitor 0, at the rectangle.
+inline QStringList LiveWindowSettings(const QRect &live)
+{
+    return {QStringLiteral("[OutScreen]"), QStringLiteral("monitor=0"),
+            QStringLiteral("CustomLeft=%1").arg(live.left()), QStringLiteral("CustomTop=%1").arg(live.top()),
+            QStringLiteral("CustomWidth=%1").arg(live.width()), QStringLiteral("CustomHeight=%1").arg(live.height())};
+}
+
 class THarnessProgram
 {
 public:

@@ -68,13 +68,9 @@ bool writeScene()
     const QString data = DataFolder;
     const QStringList verses = {"<p>" + longVerse(1, 120), "<p>2 Оно было в начале у Бога.",
                                 "<p>3 Все чрез Него начало быть"};
-    const QStringList settings = {"[settings]", "left=0", "top=0", "width=940", "height=720",
-                                  "ShowCommonBackGr=0", "[OutScreen]", "monitor=0",
-                                  QStringLiteral("CustomLeft=%1").arg(LiveRect.left()),
-                                  QStringLiteral("CustomTop=%1").arg(LiveRect.top()),
-                                  QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
-                                  QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=400",
-                                  "[BiblePath]", "0=\"Modules/RST/\"|1"};
+    const QStringList settings =
+        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
+        LiveWindowSettings(LiveRect) + QStringList{"HideSlideTime=400", "[BiblePath]", "0=\"Modules/RST/\"|1"};
     return InstallSampleTemplate() && WriteJohnModule(verses) &&
            writeBytes(data + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }

@@ -29,14 +29,12 @@ bool writeModule(const QString &folder, const QStringList &description, const QS
            writeBytes(path + QStringLiteral("jn.htm"), textBytes(book));
 }
 
-const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1590", "height=720", "ShowCommonBackGr=0",
-                              "RealViewportPos=1", "SelectViewPortMode=1", "[OutScreen]", "monitor=0",
-                              QStringLiteral("CustomLeft=%1").arg(LiveRect.left()),
-                              QStringLiteral("CustomTop=%1").arg(LiveRect.top()),
-                              QStringLiteral("CustomWidth=%1").arg(LiveRect.width()),
-                              QStringLiteral("CustomHeight=%1").arg(LiveRect.height()), "HideSlideTime=300",
-                              "[Bible]", "defmoduletabindex=0", "defmoduletabindexsecond=1", "[BiblePath]",
-                              "0=\"Modules/RST/\"|1", "1=\"Modules/KJV/\"|1"};
+const QStringList Settings =
+    QStringList{"[settings]", "left=0", "top=0", "width=1590", "height=720", "ShowCommonBackGr=0", "RealViewportPos=1",
+                "SelectViewPortMode=1"} +
+    LiveWindowSettings(LiveRect) +
+    QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "defmoduletabindexsecond=1", "[BiblePath]",
+                "0=\"Modules/RST/\"|1", "1=\"Modules/KJV/\"|1"};
 
 // The sample template, two translations of John 1 and the settings.
 bool writeScene()
