@@ -429,7 +429,8 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
     startWindow();
     TBalloonHint *balloon = form->BalloonHint;
     const auto enter = [](QWidget *button) {
-        QEnterEvent event(QPointF(4, 4), button->mapTo(button->window(), QPointF(4, 4)), button->mapToGlobal(QPointF(4, 4)));
+        QEnterEvent event(QPointF(4, 4), button->mapTo(button->window(), QPointF(4, 4)),
+                          button->mapToGlobal(QPointF(4, 4)));
         QCoreApplication::sendEvent(button, &event);
     };
     const auto leave = [](QWidget *button) {
