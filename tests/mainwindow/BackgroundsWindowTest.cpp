@@ -283,8 +283,8 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     // F5 reaches the show action; Esc stays with the picker though an action has it.
     QAction *show = form->FindAction("ReactionOnF5");
     QAction *hide = form->FindAction("ReactionOnEsc");
-    show->setShortcut(Qt::Key_F5);
-    hide->setShortcut(Qt::Key_Escape);
+    ASSERT_EQ(show->shortcut(), QKeySequence(Qt::Key_F5));
+    ASSERT_EQ(hide->shortcut(), QKeySequence(Qt::Key_Escape));
     int shows = 0, hides = 0;
     QObject::connect(show, &QAction::triggered, [&] { ++shows; });
     QObject::connect(hide, &QAction::triggered, [&] { ++hides; });

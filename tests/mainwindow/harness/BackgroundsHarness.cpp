@@ -15,7 +15,6 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
-#include <QAction>
 #include <QKeyEvent>
 #include <QListWidget>
 
@@ -90,11 +89,6 @@ int run(const QString &folder)
         return failed;
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
-    // The show key as the hotkeys give it.
-    QAction *showAction = form->FindAction(QStringLiteral("ReactionOnF5"));
-    showAction->setShortcut(Qt::Key_F5);
-    QObject::connect(showAction, &QAction::triggered, form, [form] { form->ShowSlide(); });
-
     // The slide picker with its size settings 0.
     press(form->PngSBSelSlideBg);
     TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
