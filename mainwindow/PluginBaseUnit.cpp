@@ -310,6 +310,17 @@ void TPluginFrame::NavigationKeyDown(int &key, Qt::KeyboardModifiers shift)
         MainForm->NavigationKeyDown(key, shift, this);
 }
 
+void TPluginFrame::SetTopDialog(QWidget *dialog)
+{
+    TopDialogForm = dialog;
+}
+
+void TPluginFrame::ClearTopDialog(QWidget *dialog)
+{
+    if (TopDialogForm == dialog)
+        TopDialogForm = nullptr;
+}
+
 void TPluginFrame::RefreshHostPlan()
 {
     if (!MainForm)

@@ -301,6 +301,10 @@ public:
     // The host switches to this frame's page.
     void ShowPluginPage();
     bool IsPageSwitching() const;
+    // The dialog brought to the front with the main window while it is open;
+    // a dialog clears only itself (null: none).
+    static void SetTopDialog(QWidget *dialog);
+    static void ClearTopDialog(QWidget *dialog);
     void SetListFontSize(QAbstractItemView *list, int step);
 
 protected:

@@ -61,6 +61,25 @@ void TSongChunk::RemoveMarker(const QString &marker, const QString &label)
     Name = label;
 }
 
+void TSongName::Assign(const TSongName &source)
+{
+    if (&source == this)
+        return;
+    Title = source.Title;
+    AltTitle = source.AltTitle;
+    Poet = source.Poet;
+    Composer = source.Composer;
+    Date = source.Date;
+    Note = source.Note;
+    Tune = source.Tune;
+    Parts.Clear();
+    for (const TSongChunk *part : source.Parts) {
+        TSongChunk *copy = Parts.AddNew();
+        if (part)
+            *copy = *part;
+    }
+}
+
 void TModuleItem::EnumerateChunks(const ChunkCallback &callback, TCreateIDXThread *thread)
 {
     if (Kind != mkSongbook)

@@ -136,6 +136,10 @@ struct TSongName
     qint32 Number = 0;
     TClassesList<TSongChunk> Parts;
 
+    // Becomes a copy of `source`: its seven texts and its own copy of every
+    // part (name, text, alignment, background). Number is left as it is.
+    void Assign(const TSongName &source);
+
     void SaveToStream(QIODevice &stream) const;
     void LoadFromStream(QIODevice &stream);
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -206,21 +207,32 @@ bool copyFileAtomic(const QString &from, const QString &to, QString *error)
     return readWholeFile(from, data, error) && writeFileAtomic(to, data, error);
 }
 
+namespace {
+
+// A character file names on common systems cannot hold.
+bool unfitFileNameChar(QChar c)
+{
+    return c.unicode() < 32 || QStringLiteral("<>:\"/\\|?*").contains(c);
+}
+
+} // namespace
+
 bool isSafeFileName(const QString &name)
 {
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    for (QChar c : name) {
-        if (c.unicode() < 32)
-            return false;
-        switch (c.unicode()) {
-        case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*':
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    return std::none_of(name.begin(), name.end(), unfitFileNameChar);
+}
+
+QString safeFileName(const QString &name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("_");
+    QString result = name;
+    for (QChar &c : result)
+        if (unfitFileNameChar(c))
+            c = QLatin1Char('_');
+    return result;
 }
 
 namespace {

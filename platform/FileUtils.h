@@ -59,6 +59,9 @@ bool copyFileAtomic(const QString &from, const QString &to, QString *error = nul
 // separators, not "." or "..", no control characters or characters that file
 // names on common systems cannot hold (< > : " / \ | ? *).
 bool isSafeFileName(const QString &name);
+// `name` made fit for a file name: every character isSafeFileName refuses
+// becomes '_' ("." and ".." become "_"); "" stays "".
+QString safeFileName(const QString &name);
 
 // How removeTree goes about a tree.
 struct TreeRemoval

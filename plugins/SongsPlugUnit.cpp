@@ -2,13 +2,23 @@
 
 #include "core/ColorUnit.h"
 #include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/InputQueryUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "modules/CacheModuleUnit.h"
 #include "modules/ModuleItemUnit.h"
+#include "platform/FileDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditNameUnit.h"
+#include "plugins/SongbookEditUnit.h"
 #include "plugins/SongsTextUnit.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDropEvent>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,6 +26,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -393,6 +405,28 @@ void TSongsPluginFrame::bindLists()
     LBName->PopupMenu = PMSongContext;
     LBText->PopupMenu = PMTextContext;
     LBText->OnDblClick = [this] { LBTextDblClick(); };
+    LBGroup->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { LBGroupKeyDown(key, shift); };
+    LBName->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { LBNameKeyDown(key, shift); };
+    LBGroup->OnDblClick = [this] { LBGroupDblClick(); };
+    LBName->OnDblClick = [this] { LBNameDblClick(); };
+    LBGroup->setAcceptDrops(true);
+    LBGroup->viewport()->setAcceptDrops(true);
+    LBGroup->viewport()->installEventFilter(this);
+    LBName->setDragDropMode(QAbstractItemView::DragOnly);
+    LBName->setDragEnabled(false);
+    const std::pair<QToolButton *, void (TSongsPluginFrame::*)()> commands[] = {
+        {TBEditMode, &TSongsPluginFrame::TBEditModeClick},   {TBAddGroup, &TSongsPluginFrame::TBAddGroupClick},
+        {TBDelGroup, &TSongsPluginFrame::TBDelGroupClick},   {TBCopyGroup, &TSongsPluginFrame::TBCopyGroupClick},
+        {TBChangeGroup, &TSongsPluginFrame::TBChangeGroupClick}, {TBDownGroup, &TSongsPluginFrame::TBDownGroupClick},
+        {TBUpGroup, &TSongsPluginFrame::TBUpGroupClick},     {TBNewSong, &TSongsPluginFrame::TBNewSongClick},
+        {TBDelSong, &TSongsPluginFrame::TBDelSongClick},     {TBCopySong, &TSongsPluginFrame::TBCopySongClick},
+        {TBChangeSong, &TSongsPluginFrame::TBChangeSongClick}, {TBDownSong, &TSongsPluginFrame::TBDownSongClick},
+        {TBUpSong, &TSongsPluginFrame::TBUpSongClick},       {TBSave, &TSongsPluginFrame::TBSaveClick},
+        {TBParamShow, &TSongsPluginFrame::TBParamShowClick}, {TBParamEdit, &TSongsPluginFrame::TBParamEditClick},
+    };
+    for (const auto &[b, handler] : commands)
+        connect(b, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    connect(TBViewMode, &QToolButton::clicked, this, [this] { TBViewModeClick(); });
     for (QSplitter *splitter : {Splitter1, Splitter2})
         connect(splitter, &QSplitter::splitterMoved, this, [this] { columnResized(); });
 }
@@ -521,13 +555,6 @@ bool TSongsPluginFrame::IsModified() const
 bool TSongsPluginFrame::EditMode() const
 {
     return !TBViewMode->isHidden();
-}
-
-bool TSongsPluginFrame::SaveSongbook(bool)
-{
-    // Stand-in until songbooks are edited and saved: nothing is unsaved.
-    ClearModified();
-    return true;
 }
 
 // ===========================================================================
@@ -708,8 +735,15 @@ bool TSongsPluginFrame::SelectModule(int index)
     }
     if (index == FModuleIndex)
         return true;
-    if (IsModified())
-        SaveSongbook(true);
+    if (IsModified()) {
+        bool saved = false;
+        if (SaveSongbook(true, saved) && !saved) {
+            // No: the changes are dropped and the songbook read again.
+            ClearModified();
+            if (TModuleItem *songbook = CurrentSongbook(); songbook && FModuleStore)
+                FModuleStore->LoadModule(songbook);
+        }
+    }
     bool result = false;
     // An index below -1 names no songbook either (the stored index or a
     // journal entry may hold one).
@@ -1322,8 +1356,7 @@ void TSongsPluginFrame::NSongColorSetClick()
 }
 
 // ===========================================================================
-// Search results, saving and import: with the songs search, the songbook
-// saving and the songbook import.
+// Search results and import: with the songs search and the songbook import.
 
 void TSongsPluginFrame::OpenSearchResult(bool) {}
 
@@ -1347,17 +1380,521 @@ bool TSongsPluginFrame::FocusFirstSearchResult()
     return false;
 }
 
-bool TSongsPluginFrame::SaveOrRevert()
-{
-    return SaveSongbook(true);
-}
-
-bool TSongsPluginFrame::HandleSaveKey()
-{
-    return false;
-}
 
 bool TSongsPluginFrame::ImportFromFile(const QString &)
 {
     return false;
+}
+
+// ===========================================================================
+// Edit mode
+
+void TSongsPluginFrame::TBEditModeClick()
+{
+    TBEditMode->hide();
+    TBParamShow->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{TBViewMode, TBSave, TBParamEdit, TBNewModule, CBGroupEdit,
+                                                       CBNameEdit, CBTextEdit})
+        w->show();
+    LBName->setDragEnabled(true);
+    if (auto *newSongbook = PMModulesTabs->findChild<QAction *>(QStringLiteral("N1")))
+        newSongbook->setVisible(true);
+    LBGroup->PopupMenu = PMGroupEdit;
+    for (QToolButton *b : {PngSBNoSort, PngSBSortAtNum, PngSBSortAtLiter})
+        b->hide();
+}
+
+bool TSongsPluginFrame::TBViewModeClick()
+{
+    const bool changed = IsModified();
+    bool saved = false;
+    if (!SaveSongbook(true, saved))
+        return false;
+    if (changed && !saved)
+        revertSongbook(true);
+    TBEditMode->show();
+    TBParamShow->show();
+    for (QWidget *w : std::initializer_list<QWidget *>{TBViewMode, TBSave, TBParamEdit, TBNewModule, CBGroupEdit,
+                                                       CBNameEdit, CBTextEdit})
+        w->hide();
+    LBName->setDragEnabled(false);
+    if (auto *newSongbook = PMModulesTabs->findChild<QAction *>(QStringLiteral("N1")))
+        newSongbook->setVisible(false);
+    LBGroup->PopupMenu = nullptr;
+    return true;
+}
+
+void TSongsPluginFrame::revertSongbook(bool keepPlace)
+{
+    TJournalSongsItem place;
+    GetCurrentReference(&place);
+    ClearModified();
+    if (TModuleItem *songbook = CurrentSongbook(); songbook && FModuleStore)
+        FModuleStore->LoadModule(songbook);
+    const int index = FModuleIndex;
+    FModuleIndex = -1;
+    SelectModule(index);
+    if (FOnPageRefresh)
+        FOnPageRefresh();
+    if (keepPlace)
+        GoToItem(&place);
+}
+
+// ===========================================================================
+// Groups
+
+void TSongsPluginFrame::selectGroupRow(int row)
+{
+    SelectRowSilently(LBGroup, row);
+    LBGroupClick();
+}
+
+void TSongsPluginFrame::selectSongRow(int row)
+{
+    SelectRowSilently(LBName, row);
+    FShownSongIndex = -2;
+    LBNameClick();
+}
+
+bool TSongsPluginFrame::askGroupName(int captionEntry, QString &name, MsgIcon icon)
+{
+    const QString start = name;
+    for (;;) {
+        name = start;
+        if (!InputQuery(SongsTextMessages.value(captionEntry), SongsTextMessages.value(6), name))
+            return false;
+        if (!name.isEmpty())
+            return true;
+        ShowMessageBox(SongsTextMessages.value(7), SongsTextMessages.value(8), icon, MsgButtons::OK, this);
+    }
+}
+
+void TSongsPluginFrame::TBAddGroupClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    QString name;
+    if (!songbook || !askGroupName(5, name, MsgIcon::Error))
+        return;
+    SetModified();
+    const int row = AddSongGroup(*songbook, name);
+    FillGroupList();
+    selectGroupRow(row);
+}
+
+void TSongsPluginFrame::TBDelGroupClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBGroup);
+    if (!songbook || !GroupOfRow(*songbook, row))
+        return;
+    if (ShowMessageBox(SongsTextMessages.value(0), SongsTextMessages.value(1), MsgIcon::Warning, MsgButtons::YesNo,
+                       this) != mrYes)
+        return;
+    SetModified();
+    DeleteSongGroup(*songbook, row);
+    FillGroupList();
+    selectGroupRow(row < LBGroup->count() ? row : LBGroup->count() - 1);
+}
+
+void TSongsPluginFrame::TBCopyGroupClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBGroup);
+    const TSongGroup *group = songbook ? GroupOfRow(*songbook, row) : nullptr;
+    if (!group)
+        return;
+    QString name = group->Name;
+    if (!askGroupName(32, name, MsgIcon::Warning))
+        return;
+    SetModified();
+    const int copy = DuplicateSongGroup(*songbook, row, name);
+    FillGroupList();
+    selectGroupRow(copy);
+}
+
+void TSongsPluginFrame::TBChangeGroupClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBGroup);
+    if (!songbook || !GroupOfRow(*songbook, row))
+        return;
+    QString name = LBGroup->item(row)->text();
+    if (!askGroupName(15, name, MsgIcon::Warning))
+        return;
+    SetModified();
+    RenameSongGroup(*songbook, row, name);
+    FillGroupList();
+    selectGroupRow(row);
+}
+
+void TSongsPluginFrame::TBDownGroupClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBGroup);
+    if (!songbook || !MoveSongGroup(*songbook, row, 1))
+        return;
+    FillGroupList();
+    selectGroupRow(row + 1);
+    SetModified();
+}
+
+void TSongsPluginFrame::TBUpGroupClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBGroup);
+    if (!songbook || !MoveSongGroup(*songbook, row, -1))
+        return;
+    FillGroupList();
+    selectGroupRow(row - 1);
+    SetModified();
+}
+
+void TSongsPluginFrame::LBGroupKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (!EditMode())
+        return;
+    if (key == Qt::Key_Insert)
+        TBAddGroupClick();
+    else if (key == Qt::Key_Delete)
+        TBDelGroupClick();
+    else
+        return;
+    key = 0;
+}
+
+void TSongsPluginFrame::LBGroupDblClick()
+{
+    if (EditMode())
+        TBChangeGroupClick();
+}
+
+// ===========================================================================
+// Songs
+
+void TSongsPluginFrame::showSongInDialog(TSongEditNameForm &form, const TSongName &song)
+{
+    form.ETitle->setText(song.Title);
+    form.EAltTitle->setText(song.AltTitle);
+    form.EComposer->setText(song.Composer);
+    form.EPoet->setText(song.Poet);
+    const QDate date = SongDateFromText(song.Date);
+    form.CBDate->setChecked(date.isValid());
+    if (date.isValid())
+        form.DTPDate->setDateTime(QDateTime(date, QTime(0, 0)));
+    form.CBDateClick();
+    form.MNote->setPlainText(song.Note);
+    form.ETune->setText(song.Tune);
+    form.ETitleChange();
+}
+
+void TSongsPluginFrame::takeSongFromDialog(const TSongEditNameForm &form, TSongName &song)
+{
+    song.Title = form.ETitle->text();
+    song.AltTitle = form.EAltTitle->text();
+    song.Composer = form.EComposer->text();
+    song.Poet = form.EPoet->text();
+    song.Date = SongDateAfterEdit(song.Date, form.CBDate->isChecked(), form.DTPDate->date());
+    song.Note = form.MNote->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    song.Tune = form.ETune->text();
+}
+
+void TSongsPluginFrame::TBNewSongClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int groupRow = selectedRow(LBGroup);
+    if (!songbook || groupRow < 0)
+        return;
+    TSongEditNameForm form(this);
+    form.SetMode(enkSong, true);
+    form.setWindowTitle(SongsTextMessages.value(9));
+    form.CBDateClick();
+    if (form.exec() != 1)
+        return;
+    SetModified();
+    auto song = std::make_unique<TSongName>();
+    takeSongFromDialog(form, *song);
+    AddSong(*songbook, groupRow, std::move(song));
+    FillSongList();
+    selectSongRow(LBName->count() - 1);
+}
+
+void TSongsPluginFrame::TBDelSongClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int groupRow = selectedRow(LBGroup);
+    const int row = selectedRow(LBName);
+    if (!songbook || !SongAtRow(*songbook, groupRow, row))
+        return;
+    const bool inGroup = groupRow >= 1;
+    if (ShowMessageBox(SongsTextMessages.value(inGroup ? 13 : 11), SongsTextMessages.value(inGroup ? 14 : 12),
+                       MsgIcon::Warning, MsgButtons::YesNo, this) != mrYes)
+        return;
+    SetModified();
+    DeleteSong(*songbook, groupRow, row);
+    FillSongList();
+    selectSongRow(row < LBName->count() ? row : LBName->count() - 1);
+}
+
+void TSongsPluginFrame::TBCopySongClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int groupRow = selectedRow(LBGroup);
+    if (!songbook || !DuplicateSong(*songbook, groupRow, selectedRow(LBName)))
+        return;
+    FillSongList();
+    selectSongRow(LBName->count() - 1);
+    SetModified();
+}
+
+void TSongsPluginFrame::TBChangeSongClick()
+{
+    TSongName *song = SelectedSong();
+    if (!song || selectedRow(LBGroup) < 0)
+        return;
+    const int row = selectedRow(LBName);
+    TSongEditNameForm form(this);
+    form.SetMode(enkSong, true);
+    showSongInDialog(form, *song);
+    if (form.exec() != 1)
+        return;
+    SetModified();
+    takeSongFromDialog(form, *song);
+    FillSongList();
+    selectSongRow(row);
+}
+
+void TSongsPluginFrame::ShowSongAttributes()
+{
+    const TSongName *song = SelectedSong();
+    if (!song)
+        return;
+    TSongEditNameForm form(this);
+    form.SetMode(enkSong, false);
+    showSongInDialog(form, *song);
+    form.exec();
+}
+
+void TSongsPluginFrame::TBDownSongClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBName);
+    if (!songbook || !MoveSong(*songbook, selectedRow(LBGroup), row, 1))
+        return;
+    {
+        const TListUpdate update(LBName);
+        const int top = LBName->verticalScrollBar()->value();
+        FillSongList();
+        LBName->verticalScrollBar()->setValue(top);
+    }
+    selectSongRow(row + 1);
+    SetModified();
+}
+
+void TSongsPluginFrame::TBUpSongClick()
+{
+    TModuleItem *songbook = CurrentSongbook();
+    const int row = selectedRow(LBName);
+    if (!songbook || !MoveSong(*songbook, selectedRow(LBGroup), row, -1))
+        return;
+    {
+        const TListUpdate update(LBName);
+        const int top = LBName->verticalScrollBar()->value();
+        FillSongList();
+        LBName->verticalScrollBar()->setValue(top);
+    }
+    selectSongRow(row - 1);
+    SetModified();
+}
+
+void TSongsPluginFrame::LBNameKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (!EditMode())
+        return;
+    if (key == Qt::Key_Insert)
+        TBNewSongClick();
+    else if (key == Qt::Key_Delete)
+        TBDelSongClick();
+    else
+        return;
+    key = 0;
+}
+
+void TSongsPluginFrame::LBNameDblClick()
+{
+    if (EditMode())
+        TBChangeSongClick();
+    else
+        ShowSongAttributes();
+}
+
+bool TSongsPluginFrame::LBGroupDragOver(QObject *source, const QPoint &pos)
+{
+    const TModuleItem *songbook = CurrentSongbook();
+    return EditMode() && songbook && source == LBName &&
+           CanDropSong(*songbook, LBGroup->ItemAtPos(pos), SelectedSong());
+}
+
+void TSongsPluginFrame::LBGroupDragDrop(QObject *source, const QPoint &pos)
+{
+    TModuleItem *songbook = CurrentSongbook();
+    if (!LBGroupDragOver(source, pos))
+        return;
+    DropSong(*songbook, LBGroup->ItemAtPos(pos), SelectedSong());
+    SetModified();
+}
+
+bool TSongsPluginFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LBGroup->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // A song from the list is taken in at once, so that the moves
+            // over the rows follow; each move decides for its row.
+            auto *drag = static_cast<QDropEvent *>(event);
+            const bool takes = event->type() == QEvent::DragEnter
+                                   ? EditMode() && drag->source() == LBName
+                                   : LBGroupDragOver(drag->source(), drag->position().toPoint());
+            if (takes)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            LBGroupDragDrop(drop->source(), drop->position().toPoint());
+            // The list itself takes nothing from the drop.
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return TPluginFrame::eventFilter(watched, event);
+}
+
+// ===========================================================================
+// Saving
+
+bool TSongsPluginFrame::SaveSongbook(bool ask)
+{
+    bool saved = false;
+    return SaveSongbook(ask, saved);
+}
+
+bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
+{
+    saved = false;
+    if (!IsModified())
+        return true;
+    const QString &caption = SongsTextMessages.value(3);
+    if (ask) {
+        const int answer =
+            ShowMessageBox(SongsTextMessages.value(2), caption, MsgIcon::Question, MsgButtons::YesNoCancel, this);
+        if (answer != mrYes)
+            return answer == mrNo;
+    }
+    TModuleItem *songbook = CurrentSongbook();
+    if (!songbook)
+        return false;
+    if (songbook->Path.isEmpty()) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Сохранить сборник как...");
+        request.folder = DataFolder + QStringLiteral("Modules");
+        request.fileName = ProposedSongbookFileName(songbook->ShortName);
+        request.filters = ParseFileFilter(QStringLiteral("Lumiscript module (*.lmm)|*.lmm|Все файлы (*.*)|*.*"));
+        request.defaultSuffix = QStringLiteral("lmm");
+        request.confirmOverwrite = true;
+        request.parent = this;
+        const std::optional<FileDialogAnswer> answer = SaveFileName(request);
+        if (!answer)
+            return false;
+        songbook->Path = answer->path;
+    }
+    saved = FModuleStore && FModuleStore->SaveModule(songbook);
+    if (!saved) {
+        ShowMessageBox(SongsErrorMessages.value(1), caption, MsgIcon::Error, MsgButtons::OK, this);
+        return false;
+    }
+    StartModuleSearch(songbook);
+    ClearModified();
+    return true;
+}
+
+void TSongsPluginFrame::TBSaveClick()
+{
+    SaveSongbook(false);
+}
+
+bool TSongsPluginFrame::HandleSaveKey()
+{
+    if (!TBSave->isEnabled() || TBSave->isHidden())
+        return false;
+    TBSaveClick();
+    return true;
+}
+
+bool TSongsPluginFrame::CanClose()
+{
+    return SaveSongbook(true);
+}
+
+bool TSongsPluginFrame::SaveOrRevert()
+{
+    if (!IsModified())
+        return true;
+    bool saved = false;
+    if (!SaveSongbook(true, saved))
+        return false;
+    if (!saved)
+        revertSongbook(false);
+    return true;
+}
+
+// ===========================================================================
+// Songbook attributes
+
+void TSongsPluginFrame::showSongbookAttributes(bool editable)
+{
+    TModuleItem *songbook = CurrentSongbook();
+    if (!songbook)
+        return;
+    TSongEditNameForm form(this);
+    form.SetMode(enkSongbook, editable);
+    form.ETitle->setText(songbook->Name);
+    form.EComposer->setText(songbook->ShortName);
+    form.EPoet->setText(songbook->Author);
+    form.MNote->setPlainText(songbook->Note);
+    form.CBCharSet->setCurrentIndex(SongbookCharsetRow(songbook->Charset));
+    const QDateTime date = SongbookDateFromText(songbook->Date);
+    form.CBDate->setChecked(date.isValid());
+    if (date.isValid())
+        form.DTPDate->setDateTime(date);
+    form.CBDateClick();
+    form.ETitleChange();
+    if (form.exec() != 1 || !editable)
+        return;
+    SetModified();
+    songbook->Name = form.ETitle->text();
+    songbook->ShortName = form.EComposer->text();
+    songbook->Author = form.EPoet->text();
+    songbook->Note = form.MNote->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    songbook->Date = SongbookDateAfterEdit(songbook->Date, form.CBDate->isChecked(), form.DTPDate->dateTime());
+    songbook->Charset = SongbookCharsetOfRow(form.CBCharSet->currentIndex(), songbook->Charset);
+    ApplyModuleFont(FModuleIndex);
+    if (FOnPageRefresh)
+        FOnPageRefresh();
+}
+
+void TSongsPluginFrame::TBParamShowClick()
+{
+    showSongbookAttributes(false);
+}
+
+void TSongsPluginFrame::TBParamEditClick()
+{
+    showSongbookAttributes(true);
 }

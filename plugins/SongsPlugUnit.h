@@ -4,6 +4,7 @@
 // preview, and the main window's page steps walk from part to part.
 #include "core/ClassesListUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "platform/MessageBoxUnit.h"
 #include "plugins/SongLegendUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
@@ -17,6 +18,7 @@ class QSplitter;
 class QToolButton;
 class QWidget;
 class TNavListBox;
+class TSongEditNameForm;
 class TVirtualListBox;
 struct TSongChunk;
 struct TSongGroup;
@@ -113,6 +115,7 @@ public:
     void GetCurrentReference(TJournalItem *item) override;
     void Localize(bool languageOnly) override;
     void PageActivated() override;
+    bool CanClose() override;
     bool SaveOrRevert() override;
     bool HandleEnterKey() override;
     bool FocusFirstSearchResult() override;
@@ -180,9 +183,41 @@ public:
     void SetModified();
     void ClearModified();
     bool IsModified() const;
-    // Saves the current songbook (asking first with `ask`); false when its
-    // changes stay unsaved.
+    // Saves the current songbook (asking first with `ask`); saved tells
+    // whether it was written. With ask: true without changes, for No and for
+    // a successful save; false for Cancel, a cancelled file chooser and a
+    // failed write (then the changes stay marked and a box says so).
+    bool SaveSongbook(bool ask, bool &saved);
     bool SaveSongbook(bool ask);
+
+    // Edit mode on and off (off runs the save question and refuses to leave
+    // while the changes stay unsaved; No reverts to the file).
+    void TBEditModeClick();
+    bool TBViewModeClick();
+    // Group commands of the selected group row.
+    void TBAddGroupClick();
+    void TBDelGroupClick();
+    void TBCopyGroupClick();
+    void TBChangeGroupClick();
+    void TBDownGroupClick();
+    void TBUpGroupClick();
+    // Song commands of the selected song row.
+    void TBNewSongClick();
+    void TBDelSongClick();
+    void TBCopySongClick();
+    void TBChangeSongClick();
+    void TBDownSongClick();
+    void TBUpSongClick();
+    // A double click on a song in view mode: its attributes read-only.
+    void ShowSongAttributes();
+    // A song dragged from LBName over LBGroup at pos (viewport coordinates):
+    // whether the row under it takes the song; the drop adds it.
+    bool LBGroupDragOver(QObject *source, const QPoint &pos);
+    void LBGroupDragDrop(QObject *source, const QPoint &pos);
+    void TBSaveClick();
+    // The songbook's attributes shown (view mode) and edited (edit mode).
+    void TBParamShowClick();
+    void TBParamEditClick();
 
     void FillGroupList();
     void FillSongList();
@@ -203,6 +238,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // lkJournal FJournal, lkPlan FPlan, else null.
@@ -215,6 +251,23 @@ private:
     void buildLayout();
     void bindLists();
     void LBTextKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void LBGroupKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void LBNameKeyDown(int &key, Qt::KeyboardModifiers shift);
+    void LBGroupDblClick();
+    void LBNameDblClick();
+    // The current songbook read again from its file, the changes dropped;
+    // with keepPlace its group, song and part selected again where they
+    // still exist.
+    void revertSongbook(bool keepPlace);
+    // Asks for a group name starting at `start` until one is given; false on Cancel.
+    bool askGroupName(int captionEntry, QString &name, MsgIcon icon);
+    // The group row (song row) selected and its click run.
+    void selectGroupRow(int row);
+    void selectSongRow(int row);
+    // The song dialog filled from (written back to) a song.
+    void showSongInDialog(TSongEditNameForm &form, const TSongName &song);
+    void takeSongFromDialog(const TSongEditNameForm &form, TSongName &song);
+    void showSongbookAttributes(bool editable);
     void LBTextDblClick();
     // PrevItemText (step -1) and NextItemText (step 1).
     QString &stepPartText(int step, QString &text);

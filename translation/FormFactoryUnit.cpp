@@ -7,6 +7,7 @@
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditNameUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 
 namespace {
@@ -14,7 +15,6 @@ namespace {
 // Stand-ins for the windows not built yet: the songs dialogs and the picker
 // browsers. Each gives no window, so the
 // editor lists no rows for its entry.
-QWidget *SongEditNameFormStandIn() { return nullptr; }
 QWidget *SongEditChunkFormStandIn() { return nullptr; }
 QWidget *ImportSongsDialogFormStandIn() { return nullptr; }
 QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
@@ -62,7 +62,7 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
         form = named(new TLocalizeTranslateForm, LocalizeTranslateFormName);
         break;
     case 4:
-        form = named(SongEditNameFormStandIn(), QStringLiteral("SongEditNameForm"));
+        form = new TSongEditNameForm;
         break;
     case 5:
         form = named(SongEditChunkFormStandIn(), QStringLiteral("SongEditChunkForm"));

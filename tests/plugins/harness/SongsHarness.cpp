@@ -2,7 +2,8 @@
 // songbook of `make run`: the page with its groups, songs and parts, a part
 // clicked into the preview and shown on the live window, Down in the part
 // list stepping into the next part, the journal and plan rows, and the part
-// colour legend dialog. Screenshots go into the folder given.
+// colour legend dialog, edit mode and the attributes dialogs of a song and
+// of the songbook. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" songs_harness <folder>
 //
@@ -11,12 +12,14 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditNameUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -139,6 +142,41 @@ int run(const QString &folder)
     });
     songs->NSongColorSetClick();
     check(opened, "the legend dialog opens");
+
+    // Edit mode with its bars, and a song's attributes dialog.
+    songs->TBEditMode->click();
+    ProcessMessagesUntil([] { return false; }, 200);
+    check(songs->CBNameEdit->isVisible() && songs->TBViewMode->isVisible(), "edit mode shows the edit bars");
+    shoot(folder, QStringLiteral("edit-mode"), form);
+    bool attributes = false;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = qobject_cast<TSongEditNameForm *>(QApplication::activeModalWidget());
+        attributes = dialog != nullptr;
+        if (!dialog)
+            return;
+        ProcessMessagesUntil([] { return false; }, 200);
+        check(dialog->windowTitle() == QStringLiteral("Редактирование атрибутов песни") &&
+                  !dialog->ETitle->text().isEmpty(),
+              "the attributes dialog shows the song");
+        shoot(folder, QStringLiteral("song-attributes"), dialog);
+        dialog->BBCancel->click();
+    });
+    songs->TBChangeSong->click();
+    check(attributes, "the song's attributes dialog opens");
+    bool songbook = false;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = qobject_cast<TSongEditNameForm *>(QApplication::activeModalWidget());
+        songbook = dialog != nullptr;
+        if (!dialog)
+            return;
+        ProcessMessagesUntil([] { return false; }, 200);
+        shoot(folder, QStringLiteral("songbook-attributes"), dialog);
+        dialog->BBCancel->click();
+    });
+    songs->TBParamEdit->click();
+    check(songbook, "the songbook's attributes dialog opens");
+    songs->TBViewMode->click();
+    check(!songs->EditMode(), "view mode again without changes");
     program.form.reset();
     ReleasePluginFrameList();
     return 0;
