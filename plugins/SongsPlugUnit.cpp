@@ -15,11 +15,11 @@
 #include "plugins/SongsTextUnit.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDropEvent>
-#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -1380,7 +1380,6 @@ bool TSongsPluginFrame::FocusFirstSearchResult()
     return false;
 }
 
-
 bool TSongsPluginFrame::ImportFromFile(const QString &)
 {
     return false;
@@ -1461,11 +1460,11 @@ bool TSongsPluginFrame::askGroupName(int captionEntry, QString &name, MsgIcon ic
     const QString start = name;
     for (;;) {
         name = start;
-        if (!InputQuery(SongsTextMessages.value(captionEntry), SongsTextMessages.value(6), name))
+        if (!InputQuery(SongsTextMessages.value(captionEntry), SongsTextMessages.value(smGroupNamePrompt), name))
             return false;
         if (!name.isEmpty())
             return true;
-        ShowMessageBox(SongsTextMessages.value(7), SongsTextMessages.value(8), icon, MsgButtons::OK, this);
+        ShowMessageBox(SongsTextMessages.value(smEnterName), SongsTextMessages.value(smInputError), icon, MsgButtons::OK, this);
     }
 }
 
@@ -1473,7 +1472,7 @@ void TSongsPluginFrame::TBAddGroupClick()
 {
     TModuleItem *songbook = CurrentSongbook();
     QString name;
-    if (!songbook || !askGroupName(5, name, MsgIcon::Error))
+    if (!songbook || !askGroupName(smNewGroupCaption, name, MsgIcon::Error))
         return;
     SetModified();
     const int row = AddSongGroup(*songbook, name);
@@ -1487,7 +1486,7 @@ void TSongsPluginFrame::TBDelGroupClick()
     const int row = selectedRow(LBGroup);
     if (!songbook || !GroupOfRow(*songbook, row))
         return;
-    if (ShowMessageBox(SongsTextMessages.value(0), SongsTextMessages.value(1), MsgIcon::Warning, MsgButtons::YesNo,
+    if (ShowMessageBox(SongsTextMessages.value(smDeleteGroupQuery), SongsTextMessages.value(smDeleteGroupCaption), MsgIcon::Warning, MsgButtons::YesNo,
                        this) != mrYes)
         return;
     SetModified();
@@ -1504,7 +1503,7 @@ void TSongsPluginFrame::TBCopyGroupClick()
     if (!group)
         return;
     QString name = group->Name;
-    if (!askGroupName(32, name, MsgIcon::Warning))
+    if (!askGroupName(smCopyGroupCaption, name, MsgIcon::Warning))
         return;
     SetModified();
     const int copy = DuplicateSongGroup(*songbook, row, name);
@@ -1519,7 +1518,7 @@ void TSongsPluginFrame::TBChangeGroupClick()
     if (!songbook || !GroupOfRow(*songbook, row))
         return;
     QString name = LBGroup->item(row)->text();
-    if (!askGroupName(15, name, MsgIcon::Warning))
+    if (!askGroupName(smEditGroupCaption, name, MsgIcon::Warning))
         return;
     SetModified();
     RenameSongGroup(*songbook, row, name);
@@ -1527,39 +1526,38 @@ void TSongsPluginFrame::TBChangeGroupClick()
     selectGroupRow(row);
 }
 
-void TSongsPluginFrame::TBDownGroupClick()
+void TSongsPluginFrame::moveGroup(int step)
 {
     TModuleItem *songbook = CurrentSongbook();
     const int row = selectedRow(LBGroup);
-    if (!songbook || !MoveSongGroup(*songbook, row, 1))
+    if (!songbook || !MoveSongGroup(*songbook, row, step))
         return;
     FillGroupList();
-    selectGroupRow(row + 1);
+    selectGroupRow(row + step);
     SetModified();
+}
+
+void TSongsPluginFrame::TBDownGroupClick()
+{
+    moveGroup(1);
 }
 
 void TSongsPluginFrame::TBUpGroupClick()
 {
-    TModuleItem *songbook = CurrentSongbook();
-    const int row = selectedRow(LBGroup);
-    if (!songbook || !MoveSongGroup(*songbook, row, -1))
+    moveGroup(-1);
+}
+
+void TSongsPluginFrame::editKey(int &key, void (TSongsPluginFrame::*insert)(), void (TSongsPluginFrame::*remove)())
+{
+    if (!EditMode() || (key != Qt::Key_Insert && key != Qt::Key_Delete))
         return;
-    FillGroupList();
-    selectGroupRow(row - 1);
-    SetModified();
+    (this->*(key == Qt::Key_Insert ? insert : remove))();
+    key = 0;
 }
 
 void TSongsPluginFrame::LBGroupKeyDown(int &key, Qt::KeyboardModifiers)
 {
-    if (!EditMode())
-        return;
-    if (key == Qt::Key_Insert)
-        TBAddGroupClick();
-    else if (key == Qt::Key_Delete)
-        TBDelGroupClick();
-    else
-        return;
-    key = 0;
+    editKey(key, &TSongsPluginFrame::TBAddGroupClick, &TSongsPluginFrame::TBDelGroupClick);
 }
 
 void TSongsPluginFrame::LBGroupDblClick()
@@ -1606,7 +1604,7 @@ void TSongsPluginFrame::TBNewSongClick()
         return;
     TSongEditNameForm form(this);
     form.SetMode(enkSong, true);
-    form.setWindowTitle(SongsTextMessages.value(9));
+    form.setWindowTitle(SongsTextMessages.value(smNewSongCaption));
     form.CBDateClick();
     if (form.exec() != 1)
         return;
@@ -1626,7 +1624,8 @@ void TSongsPluginFrame::TBDelSongClick()
     if (!songbook || !SongAtRow(*songbook, groupRow, row))
         return;
     const bool inGroup = groupRow >= 1;
-    if (ShowMessageBox(SongsTextMessages.value(inGroup ? 13 : 11), SongsTextMessages.value(inGroup ? 14 : 12),
+    if (ShowMessageBox(SongsTextMessages.value(inGroup ? smRemoveSongQuery : smDeleteSongQuery),
+                       SongsTextMessages.value(inGroup ? smRemoveSongCaption : smDeleteSongCaption),
                        MsgIcon::Warning, MsgButtons::YesNo, this) != mrYes)
         return;
     SetModified();
@@ -1674,49 +1673,36 @@ void TSongsPluginFrame::ShowSongAttributes()
     form.exec();
 }
 
-void TSongsPluginFrame::TBDownSongClick()
+void TSongsPluginFrame::moveSong(int step)
 {
     TModuleItem *songbook = CurrentSongbook();
     const int row = selectedRow(LBName);
-    if (!songbook || !MoveSong(*songbook, selectedRow(LBGroup), row, 1))
+    if (!songbook || !MoveSong(*songbook, selectedRow(LBGroup), row, step))
         return;
     {
+        // The list keeps its top row while it is filled again.
         const TListUpdate update(LBName);
         const int top = LBName->verticalScrollBar()->value();
         FillSongList();
         LBName->verticalScrollBar()->setValue(top);
     }
-    selectSongRow(row + 1);
+    selectSongRow(row + step);
     SetModified();
+}
+
+void TSongsPluginFrame::TBDownSongClick()
+{
+    moveSong(1);
 }
 
 void TSongsPluginFrame::TBUpSongClick()
 {
-    TModuleItem *songbook = CurrentSongbook();
-    const int row = selectedRow(LBName);
-    if (!songbook || !MoveSong(*songbook, selectedRow(LBGroup), row, -1))
-        return;
-    {
-        const TListUpdate update(LBName);
-        const int top = LBName->verticalScrollBar()->value();
-        FillSongList();
-        LBName->verticalScrollBar()->setValue(top);
-    }
-    selectSongRow(row - 1);
-    SetModified();
+    moveSong(-1);
 }
 
 void TSongsPluginFrame::LBNameKeyDown(int &key, Qt::KeyboardModifiers)
 {
-    if (!EditMode())
-        return;
-    if (key == Qt::Key_Insert)
-        TBNewSongClick();
-    else if (key == Qt::Key_Delete)
-        TBDelSongClick();
-    else
-        return;
-    key = 0;
+    editKey(key, &TSongsPluginFrame::TBNewSongClick, &TSongsPluginFrame::TBDelSongClick);
 }
 
 void TSongsPluginFrame::LBNameDblClick()
@@ -1790,10 +1776,10 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
     saved = false;
     if (!IsModified())
         return true;
-    const QString &caption = SongsTextMessages.value(3);
+    const QString caption = SongsTextMessages.value(smSaveCaption);
     if (ask) {
         const int answer =
-            ShowMessageBox(SongsTextMessages.value(2), caption, MsgIcon::Question, MsgButtons::YesNoCancel, this);
+            ShowMessageBox(SongsTextMessages.value(smSaveQuery), caption, MsgIcon::Question, MsgButtons::YesNoCancel, this);
         if (answer != mrYes)
             return answer == mrNo;
     }
@@ -1816,7 +1802,7 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
     }
     saved = FModuleStore && FModuleStore->SaveModule(songbook);
     if (!saved) {
-        ShowMessageBox(SongsErrorMessages.value(1), caption, MsgIcon::Error, MsgButtons::OK, this);
+        ShowMessageBox(SongsErrorMessages.value(seSaveFailed), caption, MsgIcon::Error, MsgButtons::OK, this);
         return false;
     }
     StartModuleSearch(songbook);

@@ -31,10 +31,30 @@ extern QStringList SongsErrorMessages;
 
 // Entries of SongsTextMessages.
 enum TSongsTextMessage : int {
+    smDeleteGroupQuery = 0,
+    smDeleteGroupCaption = 1,
+    smSaveQuery = 2,
+    smSaveCaption = 3,
     smAllSongs = 4,
+    smNewGroupCaption = 5,
+    smGroupNamePrompt = 6,
+    smEnterName = 7,
+    smInputError = 8,
+    smNewSongCaption = 9,
+    smDeleteSongQuery = 11,
+    smDeleteSongCaption = 12,
+    smRemoveSongQuery = 13,
+    smRemoveSongCaption = 14,
+    smEditGroupCaption = 15,
+    smCopyGroupCaption = 32,
     smFormatByLiters = 23,
     smFormatOptimal = 24,
     smUnformat = 34,
+};
+
+// Entries of SongsErrorMessages.
+enum TSongsErrorMessage : int {
+    seSaveFailed = 1,
 };
 
 class TSongsPluginFrame : public TPluginFrame
@@ -254,6 +274,11 @@ private:
     void LBGroupKeyDown(int &key, Qt::KeyboardModifiers shift);
     void LBNameKeyDown(int &key, Qt::KeyboardModifiers shift);
     void LBGroupDblClick();
+    // Insert and Delete in edit mode run the list's new and delete commands.
+    void editKey(int &key, void (TSongsPluginFrame::*insert)(), void (TSongsPluginFrame::*remove)());
+    // The selected group (song) swaps with its neighbour (step -1 above, 1 below).
+    void moveGroup(int step);
+    void moveSong(int step);
     void LBNameDblClick();
     // The current songbook read again from its file, the changes dropped;
     // with keepPlace its group, song and part selected again where they
