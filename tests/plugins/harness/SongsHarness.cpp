@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace BibleQtSamples;
@@ -148,33 +149,28 @@ int run(const QString &folder)
     ProcessMessagesUntil([] { return false; }, 200);
     check(songs->CBNameEdit->isVisible() && songs->TBViewMode->isVisible(), "edit mode shows the edit bars");
     shoot(folder, QStringLiteral("edit-mode"), form);
-    bool attributes = false;
-    QTimer::singleShot(300, [&] {
-        auto *dialog = qobject_cast<TSongEditNameForm *>(QApplication::activeModalWidget());
-        attributes = dialog != nullptr;
-        if (!dialog)
-            return;
-        ProcessMessagesUntil([] { return false; }, 200);
-        check(dialog->windowTitle() == QStringLiteral("Редактирование атрибутов песни") &&
-                  !dialog->ETitle->text().isEmpty(),
-              "the attributes dialog shows the song");
-        shoot(folder, QStringLiteral("song-attributes"), dialog);
-        dialog->BBCancel->click();
-    });
-    songs->TBChangeSong->click();
-    check(attributes, "the song's attributes dialog opens");
-    bool songbook = false;
-    QTimer::singleShot(300, [&] {
-        auto *dialog = qobject_cast<TSongEditNameForm *>(QApplication::activeModalWidget());
-        songbook = dialog != nullptr;
-        if (!dialog)
-            return;
-        ProcessMessagesUntil([] { return false; }, 200);
-        shoot(folder, QStringLiteral("songbook-attributes"), dialog);
-        dialog->BBCancel->click();
-    });
-    songs->TBParamEdit->click();
-    check(songbook, "the songbook's attributes dialog opens");
+    // The dialog a command opens, shot and cancelled; the title it shows.
+    const auto shootAttributes = [&](QToolButton *command, const QString &name) {
+        QString title;
+        QTimer::singleShot(300, [&] {
+            auto *dialog = qobject_cast<TSongEditNameForm *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ProcessMessagesUntil([] { return false; }, 200);
+            title = dialog->windowTitle();
+            check(!dialog->ETitle->text().isEmpty(), "the attributes dialog shows a title");
+            shoot(folder, name, dialog);
+            dialog->BBCancel->click();
+        });
+        command->click();
+        return title;
+    };
+    check(shootAttributes(songs->TBChangeSong, QStringLiteral("song-attributes")) ==
+              QStringLiteral("Редактирование атрибутов песни"),
+          "the song's attributes dialog opens");
+    check(shootAttributes(songs->TBParamEdit, QStringLiteral("songbook-attributes")) ==
+              QStringLiteral("Редактирование атрибутов сборника"),
+          "the songbook's attributes dialog opens");
     songs->TBViewMode->click();
     check(!songs->EditMode(), "view mode again without changes");
     program.form.reset();
