@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -134,4 +135,63 @@ TImage32 DecodeJpeg(QByteArrayView data)
     if (!ok)
         throw EFormatError(QString::fromLatin1(err.message));
     return image;
+}
+
+// ===========================================================================
+// Encoding
+
+namespace {
+
+struct Destination
+{
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+};
+
+// Runs the compressor over the rows; as for decoding, an error jumps back here.
+bool runEncoder(jpeg_compress_struct &cinfo, ErrorManager &err, const QImage &image, int quality, Destination &out)
+{
+    if (setjmp(err.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out.buffer, &out.size);
+    cinfo.image_width = JDIMENSION(image.width());
+    cinfo.image_height = JDIMENSION(image.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeJpeg(const QImage &picture, int quality)
+{
+    if (picture.isNull())
+        throw EFormatError(QStringLiteral("Empty picture"));
+    // Opaque pixels in the order B, G, R, X that the compressor reads.
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    jpeg_compress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    ErrorManager err;
+    std::memset(&err, 0, sizeof err);
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
+
+    Destination out;
+    const bool ok = runEncoder(cinfo, err, image, qBound(1, quality, 100), out);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes = ok ? QByteArray(reinterpret_cast<const char *>(out.buffer), qsizetype(out.size)) : QByteArray();
+    std::free(out.buffer);
+    if (!ok)
+        throw EFormatError(QString::fromLatin1(err.message));
+    return bytes;
 }

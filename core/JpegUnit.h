@@ -1,8 +1,11 @@
 #pragma once
-// JPEG pictures decoded with libjpeg into the program's 32-bit pictures.
+// JPEG pictures decoded with libjpeg into the program's 32-bit pictures, and
+// pictures compressed into JPEG files.
 #include "platform/Image32.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QImage>
 
 // The largest picture a file may decode to, in bytes of 32-bit pixels; a
 // damaged header that claims more is refused before anything is allocated.
@@ -14,3 +17,7 @@ bool IsJpegData(QByteArrayView data);
 // Decodes a JPEG (grey, colour or CMYK) into an opaque picture. A damaged,
 // cut-short or unsupported file raises EFormatError with the decoder's message.
 TImage32 DecodeJpeg(QByteArrayView data);
+
+// The picture as an opaque JPEG file at `quality` (1 to 100). A null picture
+// or a failure of the compressor raises EFormatError.
+QByteArray EncodeJpeg(const QImage &picture, int quality);

@@ -157,6 +157,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // History and plan lists, their menus and the verse list's menu.
     BindJournalLists();
     BindPlanToolbar();
+    BindCommonBackGr();
+    BindWindowShell();
     BindTextPage();
     BindKeyboardActions();
     // Showing the invisible first form shows this window.

@@ -39,6 +39,7 @@ class QCheckBox;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QResizeEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -130,6 +131,10 @@ enum : int {
     tmSaveTemplateCaption = 19,
     tmSaveTemplatePrompt = 20,
     tmTemplateExists = 21,
+    // The screenshot's caption, its success, and the slide asked for first.
+    tmScreenShotCaption = 22,
+    tmScreenShotSaved = 23,
+    tmShowSlideFirst = 24,
     // The question before a plan is emptied, and its caption.
     tmClearPlanCaption = 27,
     tmClearPlanQuestion = 28,
@@ -414,8 +419,8 @@ public:
     void SelectFirstItems();
     // Builds the language menu from the language files.
     void BuildLanguageMenu();
-    // Adds a font of the program's "fonts" folder for the run when the system
-    // lacks it; true when it was present.
+    // Adds a font of the program's "fonts" folder (or its free stand-in) for
+    // the run when the system lacks it; true when it was present.
     bool EnsureFont(const QString &fileName);
     // CBAnimScheme refilled with the template names, the current style's chosen.
     void FillTemplateBox();
@@ -430,7 +435,8 @@ public:
     void SyncStyleControls();
     // The colour button painted with a colour of the style.
     void PaintColorButton(QToolButton *button, TColor color);
-    // Shows the current common-background setting on its switch.
+    // Shows the common-background setting on its switch (its picture) and
+    // posts UM_SHOWCOMMONBACKGR.
     void SyncCommonBackGrButton(bool show);
 
     // --- the live output window --------------------------------------------------
@@ -552,8 +558,8 @@ public:
     int SchemeBgCount = 0;
     // A common background waiting for the live window's crossfade to end.
     QString PendingCommonBgFile;
-    // Pictures of the background buttons: 0 and 1 the copy arrows, 2 the
-    // aspect unlocked, 3 locked.
+    // Pictures of the background buttons: the common background's switch 0
+    // off and 1 on, the aspect buttons 2 unlocked and 3 locked.
     QList<QIcon> PngILButtBackGr;
 
     // --- quote texts ---------------------------------------------------------------
@@ -1002,7 +1008,46 @@ public:
     // names; false when the map names none that can take the focus.
     bool DialogKey(bool shift);
 
-    // --- operations of topics built elsewhere (see MainStandIns.cpp) -------------
+    // --- common background switch and screenshot ---------------------------------------
+    // The switch's picture and button (construction); N30 and ReactionOnF9
+    // reach ToggleCommonBackGr through the keyboard actions.
+    void BindCommonBackGr();
+    // The common background on or off; while the live window changes its
+    // text the switch waits for the change to end.
+    void ToggleCommonBackGr();
+    // The button acts on click, or on press when "showversbypressdown" is set.
+    void PngSBShowingBackGrClick();
+    void PngSBShowingBackGrMouseDown();
+    // UM_SHOWCOMMONBACKGR: the live window takes the switch unless it is changing its text.
+    void ShowCommonBackGrCommand();
+    // The live window's picture into a JPEG file of "screenshotfolder" (not re-entered).
+    void ReactionOnF11Execute();
+    bool ScreenShotRunning = false;
+
+    // --- window shell --------------------------------------------------------------------
+    // The wheel routing, the page control's mouse moves, the splitters' least
+    // sizes and the resize rules (construction).
+    void BindWindowShell();
+    // The wheel over any control of the window: WheelControl scrolls (a list
+    // by WheelStep rows, the tab strip by a tab); true when handled.
+    bool FormMouseWheelUp();
+    bool FormMouseWheelDown();
+    // The mouse over the page control: no wheel target.
+    void VMouseMove();
+    // The size the window takes instead of `size`; false: the change is refused.
+    bool FormCanResize(QSize &size);
+    // The class list keeps four rows.
+    void FormResize();
+    // After start-up: the bottom strip's change of width goes to the search
+    // panel; the plan keeps its share of the plan/history panel.
+    void Panel_MudulesSearchResize(int oldWidth);
+    void PPlanHistResize(int oldWidth, int planWidth);
+    // The Bible page's column sizes and class list height into the Bible
+    // style (not while the settings are applied).
+    void Panel5Resize();
+    void Panel7Resize();
+    void Panel10Resize();
+    void Panel6Resize();
     // The verses action (F6): the page's main list takes the focus and the
     // preview is built again from its current item.
     void ReactionOnF6Execute();
@@ -1351,6 +1396,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Tab and Shift+Tab that the focused control leaves to the window (DialogKey).
     bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -1483,6 +1529,9 @@ private:
     QWidget *createVerseListBar();
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
+    // The Bible style while the operator's sizes are to be kept, else null.
+    TPluginParams *storedBibleSizes();
+    bool routeWheel(bool up);
     // The display style of the mode shown, null without settings.
     TPluginParams *modeStyle() const;
     // A verse row's height, measured when it is not known yet.

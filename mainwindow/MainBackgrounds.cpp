@@ -11,6 +11,7 @@
 #include "core/TitleUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
@@ -48,34 +49,42 @@ QString pickerFile(TDIBFlowImages *picker, int index)
     return index >= 0 && index < items.Count() ? items.GetObject(index)->FileName : QString();
 }
 
-// The small pictures of the background buttons, drawn: two copy arrows, and
-// the picture frame stretched (aspect free) and letterboxed (aspect locked).
-QList<QIcon> backgroundButtonPictures()
+// A small picture of the background buttons, drawn.
+QIcon smallButtonPicture(const std::function<void(QPainter &)> &paint)
 {
-    const auto draw = [](const std::function<void(QPainter &)> &paint) {
-        QPixmap pixmap(12, 14);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter);
-        return QIcon(pixmap);
-    };
-    const auto arrow = [](QPainter &p, bool right) {
+    QPixmap pixmap(12, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return QIcon(pixmap);
+}
+
+// The copy buttons' arrow, to the right (slide to common) or to the left.
+QIcon copyArrowPicture(bool right)
+{
+    return smallButtonPicture([right](QPainter &p) {
         p.setPen(QPen(QColor(40, 40, 40), 1.6));
         p.drawLine(QPointF(1.5, 7), QPointF(10.5, 7));
         const qreal tip = right ? 10.5 : 1.5, back = right ? 6.5 : 5.5;
         p.drawLine(QPointF(tip, 7), QPointF(back, 3.5));
         p.drawLine(QPointF(tip, 7), QPointF(back, 10.5));
-    };
+    });
+}
+
+// PngILButtBackGr: the common background's switch off and on, and the
+// picture frame stretched (aspect free) and letterboxed (aspect locked).
+QList<QIcon> backgroundButtonPictures()
+{
     return {
-        draw([&](QPainter &p) { arrow(p, true); }),
-        draw([&](QPainter &p) { arrow(p, false); }),
-        draw([](QPainter &p) {
+        CommonBackGrPicture(0),
+        CommonBackGrPicture(1),
+        smallButtonPicture([](QPainter &p) {
             p.setPen(QColor(40, 40, 40));
             p.setBrush(QColor(110, 150, 200));
             p.drawRect(QRectF(0.5, 2.5, 11, 9));
         }),
-        draw([](QPainter &p) {
+        smallButtonPicture([](QPainter &p) {
             p.setPen(QColor(40, 40, 40));
             p.setBrush(Qt::black);
             p.drawRect(QRectF(0.5, 2.5, 11, 9));
@@ -144,8 +153,8 @@ void TMainForm::BindBackgrounds()
 {
     BackgroundChoices = std::make_unique<TBackgroundChoices>(LBBackGrFiles, DIBFISlideBG, DIBFICommonBG);
     PngILButtBackGr = backgroundButtonPictures();
-    SetPngButtonImage(PngILButtBackGr, 0, PSBSlideBgToCommonBg);
-    SetPngButtonImage(PngILButtBackGr, 1, PSBCommonBgToSlideBg);
+    PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
+    PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));
     UpdateSlideBgAspectButton();
     UpdateCommonBgAspectButton();
 

@@ -65,11 +65,14 @@ void TMainForm::BindKeyboardActions()
     bind("ReactionOnFastInputVers", &TMainForm::ReactionOnFastInputVersExecute);
     bind("ReactionOnBlackScreen", &TMainForm::ReactionOnBlackScreenExecute);
     bind("ReactionOnShowBlankSlide", &TMainForm::ReactionOnShowBlankSlideExecute);
-    if (QAction *verses = FindAction(QStringLiteral("ReactionOnF6")))
-        connect(verses, &QAction::triggered, this, [this] { ReactionOnF6Execute(); });
-    // ReactionOnF2 is bound with the journal lists. Still without a handler:
-    // ReactionOnF11 (the screenshot) and ReactionOnF9 (the common
-    // background switch).
+    const auto bindPlain = [this](const char *name, void (TMainForm::*handler)()) {
+        if (QAction *action = FindAction(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, handler);
+    };
+    bindPlain("ReactionOnF6", &TMainForm::ReactionOnF6Execute);
+    bindPlain("ReactionOnF9", &TMainForm::ToggleCommonBackGr);
+    bindPlain("ReactionOnF11", &TMainForm::ReactionOnF11Execute);
+    // ReactionOnF2 is bound with the journal lists.
 }
 
 // ===========================================================================

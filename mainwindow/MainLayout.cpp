@@ -479,10 +479,10 @@ QWidget *TMainForm::createStylePanel()
     for (QToolButton *button :
          {PSBSelSlideBgAspectRatio, PSBSelCommonBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg})
         button->setFixedSize(16, 19);
-    PngSBShowingBackGr = newButton("PngSBShowingBackGr", QStringLiteral("◐"),
-                                   QStringLiteral("Отображение общего фона"), GBBackGr);
-    PngSBShowingBackGr->setCheckable(true);
+    PngSBShowingBackGr = newButton("PngSBShowingBackGr", QString(), QStringLiteral("Отображение общего фона"),
+                                   GBBackGr);
     PngSBShowingBackGr->setFixedSize(26, 48);
+    PngSBShowingBackGr->setIconSize(QSize(22, 40));
     PngSBShowingBackGr->setProperty("Tag", 6);
     auto *smallButtons = new QVBoxLayout;
     smallButtons->setSpacing(1);

@@ -582,13 +582,3 @@ void TMainForm::FormDestroy()
 
 void TMainForm::BuildLanguageMenu() {}
 
-bool TMainForm::EnsureFont(const QString &)
-{
-    return true;
-}
-
-void TMainForm::SyncCommonBackGrButton(bool show)
-{
-    const QSignalBlocker block(PngSBShowingBackGr);
-    PngSBShowingBackGr->setChecked(show);
-}

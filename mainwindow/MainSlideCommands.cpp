@@ -119,6 +119,9 @@ bool TMainForm::DispatchSlideCommand(int command)
         ProcessMessages();
         SlideNextPage();
         return true;
+    case UM_SHOWCOMMONBACKGR:
+        ShowCommonBackGrCommand();
+        return true;
     case UM_BLACKSCREEN:
         SwitchBlackScreen();
         return true;

@@ -54,7 +54,7 @@ public:
         const QString key = family.toLower() + QLatin1Char('|') + QString::number(weight) + QLatin1String(italic ? "|i" : "|r");
         if (auto it = m_matches.constFind(key); it != m_matches.constEnd())
             return it.value();
-        const TFontFace *face = findFace(family, weight, italic);
+        const TFontFace *face = findFace(m_aliases.value(family.toLower(), family), weight, italic);
         if (face)
             m_matches.insert(key, face);
         return face;
@@ -70,6 +70,13 @@ public:
             return false;
         m_matches.clear();
         return true;
+    }
+
+    void addAlias(const QString &family, const QString &standIn)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_aliases.insert(family.toLower(), standIn);
+        m_matches.clear();
     }
 
     // The families of the scalable fonts fontconfig knows, the process's own
@@ -214,6 +221,8 @@ private:
     bool m_libraryOk = false;
     QHash<QByteArray, TFontFace *> m_faces;
     QHash<QString, const TFontFace *> m_matches;
+    // Lower-cased family -> the family found in its place.
+    QHash<QString, QString> m_aliases;
 };
 
 int scaled(int units, int ppem, int unitsPerEm)
@@ -299,6 +308,11 @@ QString TAggFontEngine::FontFile() const
 bool TAggFontEngine::AddFontFile(const QString &path)
 {
     return FaceRegistry::instance().addFile(path);
+}
+
+void TAggFontEngine::AddFamilyAlias(const QString &family, const QString &standIn)
+{
+    FaceRegistry::instance().addAlias(family, standIn);
 }
 
 QStringList TAggFontEngine::Families()

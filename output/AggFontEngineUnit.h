@@ -70,6 +70,9 @@ public:
     // Makes a font file known to this process only (fonts shipped with the
     // program, and the tests' fonts); its families can then be named.
     static bool AddFontFile(const QString &path);
+    // A family name (letter case ignored) that finds another family's fonts
+    // (a free font shipped for one the settings name).
+    static void AddFamilyAlias(const QString &family, const QString &standIn);
     // The families of the scalable fonts fontconfig knows, those made known
     // by AddFontFile among them; each once, in no particular order.
     static QStringList Families();

@@ -219,6 +219,21 @@ TEST(Pictures, JpegDecodesOpaqueAndUpright)
     expectNear(DecodeJpeg(cmykJpeg(16, 16, red)).Pixel(5, 5), 0xFFFF0000, 4, "CMYK JPEG");
 }
 
+TEST(Pictures, JpegEncodesWhatDecodesAlike)
+{
+    const QByteArray jpeg = EncodeJpeg(sampleImage(), 96);
+    ASSERT_TRUE(IsJpegData(jpeg));
+    const TImage32 picture = DecodeJpeg(jpeg);
+    ASSERT_EQ(picture.Width(), 64);
+    ASSERT_EQ(picture.Height(), 32);
+    expectNear(picture.Pixel(20, 2), 0xFF00FF00, 24, "top row green");
+    expectNear(picture.Pixel(8, 24), 0xFFFF0000, 24, "left red");
+    expectNear(picture.Pixel(56, 24), 0xFF0000FF, 24, "right blue");
+    // A lower quality gives a smaller file; nothing to compress is an error.
+    EXPECT_LT(EncodeJpeg(sampleImage(), 20).size(), jpeg.size());
+    EXPECT_THROW(EncodeJpeg(QImage(), 96), EFormatError);
+}
+
 TEST(Pictures, DamagedJpegIsAnError)
 {
     const QByteArray good = jpegOf(sampleImage());

@@ -1,0 +1,114 @@
+// The common background's switch on the live window (its button, menu item
+// and action), deferred while the live window changes its text, and the
+// screenshot of the live window.
+#include "mainwindow/Main.h"
+
+#include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/CommonBackGrUnit.h"
+#include "mainwindow/ScreenShotUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/PostedCommand.h"
+
+#include <QEvent>
+#include <QScopeGuard>
+#include <QToolButton>
+
+namespace {
+
+bool actOnPress()
+{
+    return Params && Params->showversbypressdown;
+}
+
+} // namespace
+
+void TMainForm::BindCommonBackGr()
+{
+    SetPngButtonImage(PngILButtBackGr, 1, PngSBShowingBackGr);
+    connect(PngSBShowingBackGr, &QToolButton::clicked, this, [this] { PngSBShowingBackGrClick(); });
+    OnEvent(PngSBShowingBackGr, QEvent::MouseButtonPress, [this] { PngSBShowingBackGrMouseDown(); });
+    OnEvent(PngSBShowingBackGr, QEvent::MouseButtonDblClick, [this] { PngSBShowingBackGrMouseDown(); });
+}
+
+void TMainForm::PngSBShowingBackGrClick()
+{
+    if (!actOnPress())
+        ToggleCommonBackGr();
+}
+
+void TMainForm::PngSBShowingBackGrMouseDown()
+{
+    if (actOnPress())
+        ToggleCommonBackGr();
+}
+
+void TMainForm::ToggleCommonBackGr()
+{
+    TCommonBackGrState state;
+    state.shown = Params && Params->ShowCommonBackGr;
+    state.switchPending = CommonBackGrSwitchPending();
+    state.pendingValue = PendingCommonBackGr();
+    if (SlideForm) {
+        state.textChanging = SlideForm->FPhase != 0;
+        state.windowFadingIn = SlideForm->WindowFadeState == fdIn;
+        state.blackScreenOn = SlideForm->IsBlackScreenOn();
+        state.textVisible = SlideForm->TextLevel != 0;
+    }
+    const TCommonBackGrToggle toggle = ToggleCommonBackGrState(state);
+    if (toggle.deferred) {
+        SetPendingCommonBackGr(toggle.value);
+        SetCommonBackGrSwitchPending(true);
+    } else {
+        if (toggle.showAtOnce && SlideForm) {
+            SlideForm->SetCommonBackGrVisible(true);
+            SlideForm->SetCommonBackGrAlpha(255);
+        }
+        if (Params)
+            Params->ShowCommonBackGr = toggle.value;
+    }
+    // A black screen ended but still showing its picture is taken away.
+    if (SlideForm && SlideForm->BlackState == bkNone && SlideForm->DIBImageBlackScreen().Visible()) {
+        SlideForm->BlackState = bkBlack;
+        SlideForm->HideBlackScreen(0);
+    }
+    SyncCommonBackGrButton(toggle.value);
+}
+
+void TMainForm::SyncCommonBackGrButton(bool show)
+{
+    SetPngButtonImage(PngILButtBackGr, show ? 1 : 0, PngSBShowingBackGr);
+    PngSBShowingBackGr->setProperty("ImageIndex", show ? 1 : 0);
+    PostCommand(this, UM_SHOWCOMMONBACKGR);
+}
+
+void TMainForm::ShowCommonBackGrCommand()
+{
+    // During a change of text the live window takes the waiting switch when it ends.
+    if (SlideForm && SlideForm->FPhase != 0)
+        return;
+    SetCommonBackGrSwitchPending(false);
+    if (SlideForm)
+        SlideForm->ApplyPendingCommonBackGr();
+}
+
+// ===========================================================================
+// Screenshot
+
+void TMainForm::ReactionOnF11Execute()
+{
+    if (ScreenShotRunning)
+        return;
+    ScreenShotRunning = true;
+    const auto done = qScopeGuard([this] { ScreenShotRunning = false; });
+    const QString caption = MainTextMessages.value(tmScreenShotCaption);
+    if (!SlideForm || SlideForm->TextLevel <= 0) {
+        ShowMessageBox(MainTextMessages.value(tmShowSlideFirst), caption, MsgIcon::Warning, MsgButtons::OK, this);
+        return;
+    }
+    SaveScreenShot(SlideForm->ComposeFrame(), ExpandDataPath(Params ? Params->screenshotfolder : QString()),
+                   ScreenShotName(SlideForm->FReferCommon));
+    ShowMessageBox(MainTextMessages.value(tmScreenShotSaved), caption, MsgIcon::Information, MsgButtons::OK, this);
+}

@@ -1,0 +1,281 @@
+// The main window's shell: the fonts the program brings along, the mouse
+// wheel sent to the list under the mouse, the window's least size, the
+// bottom strip's and the plan/history panel's share of a new width, the
+// Bible page's remembered column sizes, and the return to the page's main list.
+#include "mainwindow/Main.h"
+
+#include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/BundledFontsUnit.h"
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/WindowShellUnit.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+namespace {
+
+// The wheel events of every widget of the main window.
+class TWheelFilter : public QObject
+{
+public:
+    explicit TWheelFilter(TMainForm *form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_form || QApplication::activeModalWidget())
+            return false;
+        // The page control does not turn its pages with the wheel.
+        if (widget == m_form->MainPageControl || widget == m_form->MainPageControl->tabBar()) {
+            m_form->VMouseMove();
+            return true;
+        }
+        // One call a notch (120); finer wheels add up to notches.
+        m_delta += static_cast<QWheelEvent *>(event)->angleDelta().y();
+        bool handled = false, any = false;
+        for (; m_delta >= 120; m_delta -= 120, any = true)
+            handled = m_form->FormMouseWheelUp();
+        for (; m_delta <= -120; m_delta += 120, any = true)
+            handled = m_form->FormMouseWheelDown();
+        // Part of a notch: kept while a target would take it.
+        return any ? handled : m_form->WheelControl != nullptr;
+    }
+
+private:
+    TMainForm *m_form;
+    int m_delta = 0;
+};
+
+// The resizes the shell's rules follow.
+class TResizeFilter : public QObject
+{
+public:
+    explicit TResizeFilter(TMainForm *form) : QObject(form), m_form(form) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
+        if (watched == m_form->SplitterPlanHist) {
+            // The splitter shares its new width out first; then the plan's rule.
+            const int plan = m_form->SplitterPlanHist->sizes().value(0);
+            const bool handled = static_cast<QObject *>(watched)->event(event);
+            m_form->PPlanHistResize(oldWidth, plan);
+            return handled;
+        }
+        if (watched == m_form->Panel_MudulesSearch)
+            m_form->Panel_MudulesSearchResize(oldWidth);
+        else if (watched == m_form->Panel5)
+            m_form->Panel5Resize();
+        else if (watched == m_form->Panel7)
+            m_form->Panel7Resize();
+        else if (watched == m_form->Panel10)
+            m_form->Panel10Resize();
+        else if (watched == m_form->Panel6)
+            m_form->Panel6Resize();
+        return false;
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+} // namespace
+
+void TMainForm::BindWindowShell()
+{
+    qApp->installEventFilter(new TWheelFilter(this));
+    auto *resizes = new TResizeFilter(this);
+    for (QWidget *watched : std::initializer_list<QWidget *>{SplitterPlanHist, Panel_MudulesSearch, Panel5, Panel7,
+                                                             Panel10, Panel6})
+        watched->installEventFilter(resizes);
+    for (QWidget *pages : std::initializer_list<QWidget *>{MainPageControl, MainPageControl->tabBar()}) {
+        pages->setMouseTracking(true);
+        OnEvent(pages, QEvent::MouseMove, [this] { VMouseMove(); });
+    }
+    for (QSplitter *splitter : {Splitter1, Splitter2, Splitter7})
+        for (int i = 0; i < splitter->count(); ++i) {
+            QWidget *pane = splitter->widget(i);
+            if (splitter->orientation() == Qt::Horizontal)
+                pane->setMinimumWidth(qMax(pane->minimumWidth(), MinSplitPaneSize));
+            else
+                pane->setMinimumHeight(qMax(pane->minimumHeight(), MinSplitPaneSize));
+        }
+}
+
+// ===========================================================================
+// Fonts
+
+bool TMainForm::EnsureFont(const QString &fileName)
+{
+    return EnsureBundledFont(fileName, ProgramFolder + QStringLiteral("fonts/"));
+}
+
+// ===========================================================================
+// The wheel
+
+bool TMainForm::FormMouseWheelUp()
+{
+    return routeWheel(true);
+}
+
+bool TMainForm::FormMouseWheelDown()
+{
+    return routeWheel(false);
+}
+
+bool TMainForm::routeWheel(bool up)
+{
+    if (auto *list = qobject_cast<QAbstractItemView *>(WheelControl)) {
+        const int rows = list->model() ? list->model()->rowCount() : 0;
+        if (rows > 0) {
+            const QModelIndex top = list->indexAt(QPoint(0, 0));
+            const int row = qMin(WheelTopRow(top.isValid() ? top.row() : 0, WheelStep, up), rows - 1);
+            list->scrollTo(list->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        }
+        return true;
+    }
+    if (qobject_cast<TCoolTabSet *>(WheelControl)) {
+        if (up)
+            CTSBooks->ScrollPrev();
+        else
+            CTSBooks->ScrollNext();
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::VMouseMove()
+{
+    WheelControl = nullptr;
+    WheelStep = 3;
+}
+
+// ===========================================================================
+// Sizes
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    QSize size = event->size();
+    if (!FormCanResize(size)) {
+        // Refused: back to the size before, or to the least one when that
+        // was no better.
+        size = event->oldSize();
+        if (!size.isValid() || FormSizeAllowed(size) != size)
+            size = QSize(MinFormWidth, MinFormHeight);
+    }
+    if (size != event->size()) {
+        resize(size);
+        return;
+    }
+    FormResize();
+}
+
+bool TMainForm::FormCanResize(QSize &size)
+{
+    const std::optional<QSize> allowed = FormSizeAllowed(size);
+    if (allowed)
+        size = *allowed;
+    return allowed.has_value();
+}
+
+void TMainForm::FormResize()
+{
+    // The class list shows at least four rows.
+    const int row = LBClass->sizeHintForRow(0) > 0 ? LBClass->sizeHintForRow(0) : LBClass->fontMetrics().height() + 2;
+    Panel7->setMinimumHeight(MinClassListRows * row);
+}
+
+void TMainForm::Panel_MudulesSearchResize(int oldWidth)
+{
+    if (!StartupDone || oldWidth <= 0 || oldWidth == Panel_MudulesSearch->width())
+        return;
+    SearchPanelWidth =
+        SearchPanelWidthAfter(Panel_MudulesSearch->width(), oldWidth, PanelSearch->width(), MinSearchPanelWidth);
+    PanelSearch->setFixedWidth(SearchPanelWidth);
+}
+
+void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
+{
+    if (!StartupDone || oldWidth <= 0)
+        return;
+    const int width = SplitterPlanHist->width(), handle = SplitterPlanHist->handleWidth();
+    PlanPanelWidth = PlanPanelWidthAfter(width, oldWidth, planWidth, handle, PlanSplitterMinSize);
+    SplitterPlanHist->setSizes({PlanPanelWidth, qMax(0, width - handle - PlanPanelWidth)});
+}
+
+void TMainForm::Panel5Resize()
+{
+    if (TPluginParams *bible = storedBibleSizes())
+        bible->List1Width = Panel5->width();
+}
+
+void TMainForm::Panel7Resize()
+{
+    if (TPluginParams *bible = storedBibleSizes())
+        bible->List1Height = LBClass->height();
+}
+
+void TMainForm::Panel10Resize()
+{
+    if (TPluginParams *bible = storedBibleSizes())
+        bible->List2Width = Panel10->width();
+}
+
+void TMainForm::Panel6Resize()
+{
+    if (TPluginParams *bible = storedBibleSizes())
+        bible->List3Width = Panel6->width();
+}
+
+TPluginParams *TMainForm::storedBibleSizes()
+{
+    // Only the operator's changes: not the layout of the window coming up.
+    return ApplyingSettings || !StartupDone ? nullptr : bibleStyle();
+}
+
+// ===========================================================================
+// Back to the page's main list
+
+void TMainForm::ReactionOnF6Execute()
+{
+    switch (MainPageControl->currentIndex()) {
+    case 0: {
+        if (LBVerse->isVisible() && LBVerse->isEnabled())
+            LBVerse->setFocus();
+        if (LBVerse->count() == 0)
+            return;
+        TNavListBox *verses = navList(LBVerse);
+        const int row = qMax(LBVerse->currentRow(), 0);
+        verses->SetItemIndex(row);
+        verses->SetSelected(row, true);
+        LBVerseClick();
+        break;
+    }
+    case 1:
+        MText->setFocus();
+        MTextChange();
+        break;
+    default:
+        if (TPluginFrame *frame = ActivePluginFrame())
+            frame->FocusItemList();
+        break;
+    }
+}

@@ -1,0 +1,325 @@
+// The shell in a started window: the common background's switch with its
+// button, menu item and deferral while the live window changes its text; the
+// screenshot; the return to the page's main list; the wheel sent to the list
+// under the mouse; the window's least size, the bottom strip's and the plan
+// panel's share of a new width, and the Bible page's column sizes kept.
+#include "core/JpegUnit.h"
+#include "mainwindow/CommonBackGrUnit.h"
+#include "platform/Exceptions.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/RecordingFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWheelEvent>
+
+class WindowShellWindow : public LiveStartedWindow
+{
+protected:
+    // The current verse on the live window, its change run to the end.
+    void showSettled()
+    {
+        form->ShowSlide();
+        ticksUntilIdle();
+        ASSERT_EQ(live->FPhase, 0);
+        ASSERT_GT(live->TextLevel, 0);
+    }
+    // Another verse shown: the live window is changing its text.
+    void showAnother(int verse)
+    {
+        clickRow(form->LBVerse, verse);
+        form->ShowSlide();
+        ASSERT_NE(live->FPhase, 0);
+    }
+    int picture() const { return form->PngSBShowingBackGr->property("ImageIndex").toInt(); }
+    QString shots() const { return DataFolder + "ScreenShots/"; }
+    QStringList shotFiles() const { return QDir(shots()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+TEST_F(WindowShellWindow, TogglesDuringATextChangeWaitForItsEnd)
+{
+    startWindow();
+    showSettled();
+    ASSERT_FALSE(params->ShowCommonBackGr);
+
+    // Twice during one change: as it was, the button on its first picture.
+    showAnother(1);
+    form->ToggleCommonBackGr();
+    EXPECT_EQ(picture(), 1);
+    form->ToggleCommonBackGr();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(params->ShowCommonBackGr);
+    EXPECT_EQ(picture(), 0);
+    ticksUntilIdle();
+    EXPECT_FALSE(params->ShowCommonBackGr);
+    EXPECT_FALSE(form->CommonBackGrSwitchPending());
+
+    // Once: taken when the change ends.
+    showAnother(2);
+    form->ToggleCommonBackGr();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(params->ShowCommonBackGr);
+    EXPECT_TRUE(form->CommonBackGrSwitchPending());
+    ticksUntilIdle();
+    EXPECT_TRUE(params->ShowCommonBackGr);
+    EXPECT_FALSE(form->CommonBackGrSwitchPending());
+    EXPECT_EQ(picture(), 1);
+    EXPECT_EQ(form->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[1].cacheKey());
+
+    // Outside a change: at once, through the posted command.
+    form->ToggleCommonBackGr();
+    EXPECT_FALSE(params->ShowCommonBackGr);
+    EXPECT_EQ(form->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[0].cacheKey());
+}
+
+TEST_F(WindowShellWindow, SwitchedOnOverABlackScreenTheBackgroundShowsAtOnce)
+{
+    startWindow();
+    showSettled();
+    form->HideSlide();
+    ticksUntilIdle();
+    form->SwitchBlackScreen();
+    ticksUntilIdle();
+    ASSERT_EQ(live->BlackState, bkBlack);
+    ASSERT_EQ(live->TextLevel, 0);
+    live->SetCommonBackGrAlpha(0);
+    form->ToggleCommonBackGr();
+    EXPECT_TRUE(params->ShowCommonBackGr);
+    EXPECT_TRUE(live->CommonBackGrVisible());
+    EXPECT_EQ(live->CommonBackGrAlpha(), 255);
+}
+
+TEST_F(WindowShellWindow, TheButtonTheMenuItemAndTheActionToggle)
+{
+    startWindow();
+    for (bool onPress : {false, true}) {
+        params->showversbypressdown = onPress;
+        const bool before = params->ShowCommonBackGr;
+        const QPointF at(10, 10);
+        QMouseEvent down(QEvent::MouseButtonPress, at, form->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->PngSBShowingBackGr, &down);
+        EXPECT_EQ(params->ShowCommonBackGr, onPress ? !before : before) << onPress;
+        QMouseEvent up(QEvent::MouseButtonRelease, at, form->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->PngSBShowingBackGr, &up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(params->ShowCommonBackGr, !before) << "exactly one of press and click, on press " << onPress;
+    }
+    const bool before = params->ShowCommonBackGr;
+    form->FindMenuItem("N30")->trigger();
+    EXPECT_EQ(params->ShowCommonBackGr, !before);
+    form->FindAction("ReactionOnF9")->trigger();
+    EXPECT_EQ(params->ShowCommonBackGr, before);
+}
+
+TEST_F(WindowShellWindow, ScreenShotsOfTheLiveWindow)
+{
+    startWindow();
+    {
+        ScopedMessageBoxRecorder boxes(mrOK);
+        form->FindMenuItem("N28")->trigger();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "Сначала отобразите слайд");
+        EXPECT_EQ(boxes.shown[0].caption, "Сохранение Скриншота");
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+        EXPECT_FALSE(QFileInfo::exists(shots()));
+    }
+    showSettled();
+    live->FReferCommon = QStringLiteral("Бытие 3:16 ");
+    ScopedMessageBoxRecorder boxes(mrOK);
+    form->ReactionOnF11Execute();
+    form->FindAction("ReactionOnF11")->trigger();
+    EXPECT_EQ(shotFiles(), QStringList({"Бытие 3_16#1.jpg", "Бытие 3_16.jpg"}));
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, "Скриншот успешно сохранен");
+    EXPECT_EQ(boxes.shown[0].caption, "Сохранение Скриншота");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
+
+    // The picture is the live window's at its size.
+    QFile file(shots() + "Бытие 3_16.jpg");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QImage shot = DecodeJpeg(file.readAll()).ToQImage();
+    const QImage frame = live->ComposeFrame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(live->width(), live->height()));
+    ASSERT_EQ(shot.size(), frame.size());
+    qint64 difference = 0;
+    for (int y = 0; y < frame.height(); y += 3)
+        for (int x = 0; x < frame.width(); x += 3) {
+            const QRgb a = shot.pixel(x, y), b = frame.pixel(x, y);
+            difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+        }
+    const qint64 samples = qint64((frame.width() + 2) / 3) * ((frame.height() + 2) / 3);
+    EXPECT_LT(difference / samples, 12) << "mean difference per pixel";
+
+    // Headers that name other folders stay inside this one.
+    for (const char *header : {"a/b", "../x"}) {
+        live->FReferCommon = QString::fromUtf8(header);
+        form->ReactionOnF11Execute();
+    }
+    EXPECT_EQ(shotFiles(), QStringList({".._x.jpg", "a_b.jpg", "Бытие 3_16#1.jpg", "Бытие 3_16.jpg"}));
+    EXPECT_TRUE(QDir(DataFolder).entryList({"*.jpg"}, QDir::Files).isEmpty());
+
+    // A folder that cannot be made: an error, no file, and the next one works.
+    params->screenshotfolder = "Blocked";
+    QFile blocker(DataFolder + "Blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(form->ReactionOnF11Execute(), EFileError);
+    params->screenshotfolder = "ScreenShots";
+    live->FReferCommon = QStringLiteral("Z");
+    form->ReactionOnF11Execute();
+    EXPECT_TRUE(QFileInfo::exists(shots() + "Z.jpg"));
+}
+
+TEST_F(WindowShellWindow, TheVersesActionOnEachPage)
+{
+    TRecordingFrame *frame = RegisterRecordingFrame();
+    startWindow();
+    // Bible: the verse list takes the focus and its caret row the preview.
+    clickRow(form->LBVerse, 2);
+    form->EFastInput->setFocus();
+    form->FindMenuItem("N22")->trigger();
+    EXPECT_TRUE(form->LBVerse->hasFocus());
+    EXPECT_TRUE(form->LBVerse->item(2)->isSelected());
+    EXPECT_TRUE(form->PreviewForm->FQuote.contains("1:3"));
+
+    // Text: the memo takes the focus and its text the preview.
+    form->ShowPage(1);
+    form->MText->setPlainText("один\nдва");
+    form->PreviewForm->FQuote.clear();
+    form->FindAction("ReactionOnF6")->trigger();
+    EXPECT_TRUE(form->MText->hasFocus());
+    EXPECT_EQ(form->PreviewForm->FQuote, "один | два");
+
+    // A plug-in page: the frame's item list.
+    form->ShowPluginPage(frame);
+    frame->log.clear();
+    form->ReactionOnF6Execute();
+    EXPECT_EQ(frame->log, QStringList{"FocusItemList"});
+}
+
+TEST_F(WindowShellWindow, TheWindowKeepsItsLeastSize)
+{
+    startWindow();
+    const QSize start = form->size();
+    form->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), start) << "both sides under the least: refused";
+    form->resize(start.width(), 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->height(), qMax(480, form->minimumSizeHint().height()));
+    EXPECT_EQ(form->width(), start.width());
+    form->resize(500, start.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->width(), qMax(640, form->minimumSizeHint().width()));
+}
+
+TEST_F(WindowShellWindow, AWiderWindowWidensTheSearchPanel)
+{
+    startWindow();
+    ASSERT_TRUE(form->StartupDone);
+    const int search = form->PanelSearch->width(), tabs = form->PanelModulesSel->width();
+    form->resize(form->width() + 200, form->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PanelSearch->width(), search + 200);
+    EXPECT_EQ(form->PanelModulesSel->width(), tabs);
+    form->resize(form->width() - 400, form->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->PanelSearch->width(), 150);
+}
+
+TEST_F(WindowShellWindow, ThePlanPartKeepsItsShareAndUnder30BecomesOnePixel)
+{
+    startWindow();
+    ASSERT_TRUE(form->StartupDone);
+    QSplitter *splitter = form->SplitterPlanHist;
+    const int total = splitter->width();
+    splitter->setSizes({40, total - 40 - splitter->handleWidth()});
+    ASSERT_EQ(splitter->sizes()[0], 40);
+    // The plan/history panel narrows to 70 per cent: 40 becomes 28, under 30.
+    form->PPlanHist->setFixedWidth(total * 7 / 10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes()[0], 1);
+}
+
+TEST_F(WindowShellWindow, ColumnSizesComeBackAtTheNextStart)
+{
+    startWindow();
+    QList<int> columns = form->Splitter2->sizes();
+    columns[0] += 30;
+    columns[1] += 20;
+    columns[2] += 10;
+    columns[3] -= 60;
+    form->Splitter2->setSizes(columns);
+    QList<int> classes = form->Splitter1->sizes();
+    classes[0] += 25;
+    classes[1] -= 25;
+    form->Splitter1->setSizes(classes);
+    QCoreApplication::processEvents();
+    const QList<int> wanted = form->Splitter2->sizes();
+    const int classHeight = form->LBClass->height();
+    restartWindow();
+    EXPECT_EQ(form->Splitter2->sizes().mid(0, 3), wanted.mid(0, 3));
+    EXPECT_EQ(form->LBClass->height(), classHeight);
+}
+
+class WheelWindow : public NavigationWindow
+{
+protected:
+    void wheel(QWidget *target, int notches)
+    {
+        const QPointF at(5, 5);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+    void moveOver(QWidget *target)
+    {
+        const QPointF at(5, 5);
+        QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+    int topRow(QListWidget *list) const { return list->indexAt(QPoint(0, 0)).row(); }
+};
+
+TEST_F(WheelWindow, TheWheelScrollsTheListUnderTheMouse)
+{
+    startWindow();
+    QListWidget *books = form->LBBook;
+    ASSERT_GT(books->count(), 30);
+    ASSERT_EQ(topRow(books), 0);
+    moveOver(books->viewport());
+    ASSERT_EQ(form->WheelControl, books);
+    form->EFastInput->setFocus();
+    // Three rows a notch, the edit keeps the focus, the event goes no further.
+    wheel(books->viewport(), -1);
+    EXPECT_EQ(topRow(books), 3);
+    wheel(form->MText, -2);
+    EXPECT_EQ(topRow(books), 9);
+    wheel(books->viewport(), 1);
+    EXPECT_EQ(topRow(books), 6);
+    EXPECT_TRUE(form->EFastInput->hasFocus());
+
+    // Over the page control: no list scrolls and the page stays.
+    QTabBar *pages = form->MainPageControl->tabBar();
+    moveOver(pages);
+    EXPECT_EQ(form->WheelControl, nullptr);
+    wheel(pages, -1);
+    wheel(form->MainPageControl, -1);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+    EXPECT_EQ(topRow(books), 6);
+}
