@@ -1034,8 +1034,6 @@ public:
     bool FormMouseWheelDown();
     // The mouse over the page control: no wheel target.
     void VMouseMove();
-    // The size the window takes instead of `size`; false: the change is refused.
-    bool FormCanResize(QSize &size);
     // The class list keeps four rows.
     void FormResize();
     // After start-up: the bottom strip's change of width goes to the search

@@ -109,6 +109,11 @@ void TMainForm::BindWindowShell()
         pages->setMouseTracking(true);
         OnEvent(pages, QEvent::MouseMove, [this] { VMouseMove(); });
     }
+    // The window stops at its least size; the class list keeps its height
+    // and the space below it takes a change of the page's height.
+    setMinimumSize(MinFormWidth, MinFormHeight);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
     for (QSplitter *splitter : {Splitter1, Splitter2, Splitter7})
         for (int i = 0; i < splitter->count(); ++i) {
             QWidget *pane = splitter->widget(i);
@@ -173,27 +178,7 @@ void TMainForm::VMouseMove()
 void TMainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    QSize size = event->size();
-    if (!FormCanResize(size)) {
-        // Refused: back to the size before, or to the least one when that
-        // was no better.
-        size = event->oldSize();
-        if (!size.isValid() || FormSizeAllowed(size) != size)
-            size = QSize(MinFormWidth, MinFormHeight);
-    }
-    if (size != event->size()) {
-        resize(size);
-        return;
-    }
     FormResize();
-}
-
-bool TMainForm::FormCanResize(QSize &size)
-{
-    const std::optional<QSize> allowed = FormSizeAllowed(size);
-    if (allowed)
-        size = *allowed;
-    return allowed.has_value();
 }
 
 void TMainForm::FormResize()

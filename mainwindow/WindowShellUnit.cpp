@@ -2,13 +2,6 @@
 
 #include <QtGlobal>
 
-std::optional<QSize> FormSizeAllowed(QSize requested)
-{
-    if (requested.width() < MinFormWidth && requested.height() < MinFormHeight)
-        return std::nullopt;
-    return QSize(qMax(requested.width(), MinFormWidth), qMax(requested.height(), MinFormHeight));
-}
-
 int SearchPanelWidthAfter(int newStripWidth, int stripWidth, int searchWidth, int minSearchWidth)
 {
     return qMax(newStripWidth + searchWidth - stripWidth, minSearchWidth);

@@ -1,10 +1,7 @@
 #pragma once
-// The main window's shell rules without a window: the sizes the window may
-// take, how the bottom strip and the plan/history panel share a new width,
-// and the top row a list scrolls to with the wheel.
-#include <QSize>
-
-#include <optional>
+// The main window's shell rules without a window: its least size, how the
+// bottom strip and the plan/history panel share a new width, and the top row
+// a list scrolls to with the wheel.
 
 inline constexpr int MinFormWidth = 640;
 inline constexpr int MinFormHeight = 480;
@@ -12,10 +9,6 @@ inline constexpr int MinFormHeight = 480;
 inline constexpr int MinSplitPaneSize = 2;
 // Rows the class list shows at least.
 inline constexpr int MinClassListRows = 4;
-
-// The size the window takes instead of `requested`: nothing (refused) when
-// both sides are below the minimum, else each side raised to its minimum.
-std::optional<QSize> FormSizeAllowed(QSize requested);
 
 // The bottom strip goes from stripWidth to newStripWidth: the search panel
 // takes the whole change, never below minSearchWidth.

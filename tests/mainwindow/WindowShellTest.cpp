@@ -1,5 +1,4 @@
-// The shell's rules without a window: the window's least size, the bottom
-// strip's and the plan panel's share of a new width, the wheel's top row, the
+// The shell's rules without a window: the bottom strip's and the plan panel's share of a new width, the wheel's top row, the
 // common background's toggle, the screenshot's name and file, the bundled
 // reference font.
 #include "mainwindow/BundledFontsUnit.h"
@@ -18,20 +17,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-TEST(WindowShell, TheWindowKeepsItsLeastSize)
-{
-    const struct
-    {
-        QSize requested;
-        std::optional<QSize> allowed;
-    } cases[] = {
-        {{800, 600}, QSize(800, 600)},  {{640, 480}, QSize(640, 480)}, {{639, 479}, std::nullopt},
-        {{300, 200}, std::nullopt},      {{500, 700}, QSize(640, 700)}, {{900, 100}, QSize(900, 480)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FormSizeAllowed(c.requested), c.allowed) << c.requested.width() << "x" << c.requested.height();
-}
 
 TEST(WindowShell, TheSearchPanelTakesTheStripsWholeChange)
 {

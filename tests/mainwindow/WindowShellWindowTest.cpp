@@ -211,20 +211,18 @@ TEST_F(WindowShellWindow, TheVersesActionOnEachPage)
     EXPECT_EQ(frame->log, QStringList{"FocusItemList"});
 }
 
-TEST_F(WindowShellWindow, TheWindowKeepsItsLeastSize)
+TEST_F(WindowShellWindow, TheWindowStopsAtItsLeastSize)
 {
     startWindow();
-    const QSize start = form->size();
+    const QSize least = form->minimumSize();
+    EXPECT_GE(least.width(), 640);
+    EXPECT_GE(least.height(), 480);
     form->resize(600, 400);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->size(), start) << "both sides under the least: refused";
-    form->resize(start.width(), 300);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->height(), qMax(480, form->minimumSizeHint().height()));
-    EXPECT_EQ(form->width(), start.width());
-    form->resize(500, start.height());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(form->width(), qMax(640, form->minimumSizeHint().width()));
+    EXPECT_EQ(form->size(), least);
+    form->resize(1000, 300);
+    EXPECT_EQ(form->size(), QSize(1000, least.height()));
+    form->resize(500, 700);
+    EXPECT_EQ(form->size(), QSize(least.width(), 700));
 }
 
 TEST_F(WindowShellWindow, AWiderWindowWidensTheSearchPanel)
