@@ -15,7 +15,6 @@
 #include "mainwindow/WindowShellUnit.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
