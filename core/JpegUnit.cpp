@@ -41,6 +41,16 @@ void onMessage(j_common_ptr cinfo, int level)
         onError(cinfo);
 }
 
+// The error manager cleared and given the handlers above.
+jpeg_error_mgr *useOurHandlers(ErrorManager &err)
+{
+    std::memset(&err, 0, sizeof err);
+    jpeg_error_mgr *manager = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
+    return manager;
+}
+
 // CMYK rows (Adobe files store the inks inverted) into BGRA.
 void cmykToBgra(const JSAMPLE *cmyk, uchar *bgra, JDIMENSION width, bool inverted)
 {
@@ -118,10 +128,7 @@ TImage32 DecodeJpeg(QByteArrayView data)
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     ErrorManager err;
-    std::memset(&err, 0, sizeof err);
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.emit_message = onMessage;
+    cinfo.err = useOurHandlers(err);
 
     TImage32 image;
     bool ok = false;
@@ -181,10 +188,7 @@ QByteArray EncodeJpeg(const QImage &picture, int quality)
     jpeg_compress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     ErrorManager err;
-    std::memset(&err, 0, sizeof err);
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.emit_message = onMessage;
+    cinfo.err = useOurHandlers(err);
 
     Destination out;
     const bool ok = runEncoder(cinfo, err, image, qBound(1, quality, 100), out);
