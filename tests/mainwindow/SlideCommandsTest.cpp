@@ -142,6 +142,8 @@ protected:
 
 TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
 {
+    // The common background's command that the first show posts runs first.
+    QCoreApplication::processEvents();
     PostedCommands posted;
     form->installEventFilter(&posted);
     const struct
