@@ -39,6 +39,7 @@ void TLocalizeTranslateForm::connectObjectsPage()
         connect(edit, &QLineEdit::returnPressed, edit, &QLineEdit::selectAll);
     connect(PngSBClearObjText, &QToolButton::clicked, this, [this] { PngSBClearObjTextClick(); });
     connect(PngSBCopyObjText, &QToolButton::clicked, this, [this] { PngSBCopyObjTextClick(); });
+    connect(PngSBWebTranslate, &QToolButton::clicked, this, [this] { PngSBWebTranslateClick(); });
     const QList<QLineEdit *> edits = navEdits();
     for (int column = 0; column < edits.size(); ++column)
         connect(edits[column], &QLineEdit::textEdited, this, [this, column] { ENavChange(column); });
@@ -164,25 +165,27 @@ bool TLocalizeTranslateForm::confirmBulk(const QAction *command)
                           MsgIcon::Question, MsgButtons::YesNo, this) == mrYes;
 }
 
+void TLocalizeTranslateForm::forEachRow(QTreeWidget *list, const std::function<void()> &step,
+                                        const std::function<bool()> &stopped)
+{
+    const int rows = list->topLevelItemCount();
+    for (int i = 0; i < rows && !(stopped && stopped()); ++i) {
+        SelectListRow(list, i);
+        step();
+    }
+}
+
 void TLocalizeTranslateForm::forEveryRow(const std::function<void()> &objectRow,
                                          const std::function<void(TTranslTextsFrame *)> &messageRow)
 {
     // Row by row through the selection and the edits, so that every row is
     // written back as if the user had changed it.
-    const int rows = LVObjects->topLevelItemCount();
-    for (int i = 0; i < rows; ++i) {
-        SelectObjectRow(i);
-        objectRow();
-    }
-    if (rows > 0)
+    forEachRow(LVObjects, objectRow);
+    if (LVObjects->topLevelItemCount() > 0)
         SelectObjectRow(0);
     for (TTranslTextsFrame *page : m_pages) {
-        const int messages = page->LVTexts->topLevelItemCount();
-        for (int i = 0; i < messages; ++i) {
-            page->SelectTextRow(i);
-            messageRow(page);
-        }
-        if (messages > 0)
+        forEachRow(page->LVTexts, [&] { messageRow(page); });
+        if (page->LVTexts->topLevelItemCount() > 0)
             page->SelectTextRow(0);
     }
 }

@@ -10,8 +10,10 @@
 #include "translation/TranslTextsUnit.h"
 #include "translation/TranslateEditUnit.h"
 #include "translation/TranslateRowsUnit.h"
+#include "translation/WebTranslateUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +57,8 @@ QStringList TranslateTextMessages = {
 QStringList TranslateWebErrors = {
     QStringLiteral("Ошибка доступа к интернет"),
     QStringLiteral("Не правильный ответ от сервера переводов"),
+    QStringLiteral("Неверный шаблон адреса сервера переводов"),
+    QStringLiteral("Сервер переводов не ответил вовремя"),
     EndOfMessages,
 };
 
@@ -180,7 +184,8 @@ void SetUpTranslateList(QTreeWidget *list, const QStringList &columns, const QLi
 // ===========================================================================
 // Construction
 
-TLocalizeTranslateForm::TLocalizeTranslateForm(QWidget *parent) : QDialog(parent)
+TLocalizeTranslateForm::TLocalizeTranslateForm(QWidget *parent)
+    : QDialog(parent), m_webTimeoutMs(WebTranslateTimeoutMs)
 {
     // 1. The form as designed.
     setObjectName(LocalizeTranslateFormName);
@@ -289,8 +294,12 @@ void TLocalizeTranslateForm::createControls()
     connect(CBFormsSelect, &QComboBox::activated, this, [this] { CBFormsSelectChange(); });
     connect(TBClearAll, &QAction::triggered, this, [this] { TBClearAllClick(); });
     connect(TBCopyAll, &QAction::triggered, this, [this] { TBCopyAllClick(); });
-    // TBWebTranslateAll, TBWebTranslateStop and the web buttons of the rows
-    // are connected by the web translation.
+    connect(TBWebTranslateAll, &QAction::triggered, this, [this] { TBWebTranslateAllClick(); });
+    connect(TBWebTranslateStop, &QAction::triggered, this, [this] { TBWebTranslateStopClick(); });
+    m_commands = new QActionGroup(this);
+    m_commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (QAction *command : {TBSave, TBAddLocal, TBDelLocal, TBClearAll, TBCopyAll, TBWebTranslateAll, ActionEsc, ActionSave})
+        m_commands->addAction(command);
     connectObjectsPage();
 }
 
@@ -685,7 +694,8 @@ int TLocalizeTranslateForm::FormClose(int result)
 
 void TLocalizeTranslateForm::done(int result)
 {
-    if (m_closing || !FormCloseQuery())
+    // The rows stay while the web fills them.
+    if (m_closing || IsWebTranslating() || !FormCloseQuery())
         return;
     m_closing = true;
     QDialog::done(FormClose(result == QDialog::Rejected ? mrCancel : result));

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -56,6 +57,8 @@ extern QStringList TranslateWebErrors;
 enum TTranslateWebError {
     weAccess = 0,   // "Ошибка доступа к интернет", also the caption of every web error
     weBadReply = 1, // "Не правильный ответ от сервера переводов"
+    weBadTemplate = 2, // a URL template with a "%" the request cannot fill
+    weTimeout = 3,     // the service let a request wait too long
 };
 
 // The name the editor's texts are kept under in the language files.
@@ -205,6 +208,35 @@ public:
     void ENavChange(int column);
     void PngSpeedButtonClick(int number);
 
+    // --- web translation ---------------------------------------------------------------
+    // Translates a text (not empty) from `source` into `target` through URL
+    // template `templateIndex` of the settings. True with the translation in
+    // `result` and no error; otherwise no result and the error says why. A
+    // caption's leading "&" is not sent and is put back; the window's
+    // commands but Stop are disabled while the request runs.
+    bool WebTranslate(const QString &text, const QString &source, int templateIndex, QString &error, QString &result,
+                      const QString &target);
+    // Fills every empty translation of a message page, row by row, until
+    // Stop; the error that ended it, or empty.
+    QString WebTranslatePage(TTranslTextsFrame *page, const QString &target);
+    // The service's code of the language selected in CBLangList.
+    QString WebTargetCode() const;
+    // A web error in a box under its caption with the error icon; none for
+    // an empty text.
+    void ShowWebError(const QString &error);
+    // Whether a web request or the bulk web translation runs.
+    bool IsWebTranslating() const { return m_webBusy > 0; }
+    // How long a request may go without a byte moving (tests shorten it).
+    void SetWebTimeout(int ms) { m_webTimeoutMs = ms; }
+    // Whether a translation edit takes a translation, also while the
+    // window's commands are disabled.
+    bool TranslationEditUsable(const QLineEdit *edit) const;
+    // The objects page's button for the selected row, the bulk command and
+    // its Stop.
+    void PngSBWebTranslateClick();
+    void TBWebTranslateAllClick();
+    void TBWebTranslateStopClick();
+
 public slots:
     // Every close goes through FormCloseQuery and FormClose; Escape and the
     // close button answer Cancel (2) unless a file changed.
@@ -229,6 +261,13 @@ private:
     // selected again at the end.
     void forEveryRow(const std::function<void()> &objectRow,
                      const std::function<void(TTranslTextsFrame *)> &messageRow);
+    // Selects each row of a list of the editor in turn and runs the step on
+    // it, until stopped() holds before a row.
+    void forEachRow(QTreeWidget *list, const std::function<void()> &step,
+                    const std::function<bool()> &stopped = nullptr);
+    // Every command of the window but Stop disabled, or enabled again as it
+    // was; calls nest.
+    void setWebBusy(bool busy);
     // Saves the edited language; a write that fails is shown (file and reason).
     bool saveLanguage();
     // A language file that could not be written, under the caption's entry.
@@ -249,6 +288,15 @@ private:
     bool m_filesChanged = false;
     QStringList m_urlTemplates;
     QString m_webTranslateKey;
+    int m_webTimeoutMs;
+    int m_webBusy = 0;
+    bool m_webRequesting = false;
+    bool m_webStop = false;
+    // The tool bar's commands and shortcuts that wait while the web works;
+    // an action enabled meanwhile (Save, by an edit) waits with them.
+    QActionGroup *m_commands = nullptr;
+    bool m_langListEnabled = true;
+    bool m_formsSelectEnabled = true;
     bool m_shown = false;
     bool m_closing = false;
 };

@@ -4,6 +4,7 @@
 #include "core/ControlsUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "translation/TranslateEditUnit.h"
+#include "translation/WebTranslateUnit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,7 +97,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     connect(ETextTransl, &QLineEdit::returnPressed, ETextTransl, &QLineEdit::selectAll);
     connect(PngSBClearText, &QToolButton::clicked, this, [this] { PngSBClearTextClick(); });
     connect(PngSBCopyText, &QToolButton::clicked, this, [this] { PngSBCopyTextClick(); });
-    // PngSBWebTranslate is connected by the web translation.
+    connect(PngSBWebTranslate, &QToolButton::clicked, this, [this] { PngSBWebTranslateClick(); });
     connect(ENavOrigText, &QLineEdit::textEdited, this, [this] { ENavOrigTextChange(); });
     connect(ENavNewText, &QLineEdit::textEdited, this, [this] { ENavNewTextChange(); });
     connect(PngSpeedButton1, &QToolButton::clicked, this, [this] { PngSpeedButton1Click(); });
@@ -172,6 +173,16 @@ void TTranslTextsFrame::PngSBCopyTextClick()
 {
     if (ETextTransl->isEnabled())
         SetTranslationText(EText->text());
+}
+
+void TTranslTextsFrame::PngSBWebTranslateClick()
+{
+    if (!m_editor->TranslationEditUsable(ETextTransl))
+        return;
+    QString error, result;
+    if (m_editor->WebTranslate(EText->text(), WebSourceLanguage, 0, error, result, m_editor->WebTargetCode()))
+        SetTranslationText(result);
+    m_editor->ShowWebError(error);
 }
 
 // ===========================================================================

@@ -46,6 +46,9 @@ public:
     void ETextTranslChange(QObject *sender);
     void PngSBClearTextClick();
     void PngSBCopyTextClick();
+    // The selected message translated by the web service over its
+    // translation; an error is shown.
+    void PngSBWebTranslateClick();
     void ENavOrigTextChange();
     void ENavNewTextChange();
     void PngSpeedButton1Click();

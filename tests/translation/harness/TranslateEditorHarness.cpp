@@ -2,7 +2,8 @@
 // from the main window on the main window, a screenshot of its objects page
 // and of a message page, with checks that its controls are shown inside the
 // window, that the first row is selected, and that typing a translation
-// turns a red row green.
+// turns a red row green; then the bulk web translation against a stub
+// service, stopped while it runs.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" translate_editor_harness <folder>
 //
@@ -19,6 +20,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/translation/WebStubServer.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -142,6 +144,40 @@ void checkEditor(TLocalizeTranslateForm &editor, const QString &folder)
     shoot(editor, folder, QStringLiteral("messages"));
 }
 
+// The bulk web translation on the main window's rows, its replies slowed
+// down; a screenshot while it runs, then Stop.
+void checkWebTranslation(TLocalizeTranslateForm &editor, TWebStubServer &stub, const QString &folder)
+{
+    stub.answer = [](const TWebStubServer::Request &request) {
+        const QByteArray whole = TWebStubServer::http(TWebStubServer::translation("Web " + request.text));
+        return TWebStubServer::Answer{{whole.left(40), whole.mid(40)}, 150};
+    };
+    bool running = false;
+    stub.onRequest = [&](const TWebStubServer::Request &) {
+        if (stub.requests.size() != 3)
+            return;
+        running = editor.TBWebTranslateStop->isVisible() && !editor.TBWebTranslateAll->isVisible()
+                  && !editor.PageControl->isEnabled() && !editor.CBLangList->isEnabled();
+        shoot(editor, folder, QStringLiteral("web-running"));
+        editor.TBWebTranslateStop->trigger();
+    };
+    editor.PageControl->setCurrentIndex(1);
+    ScopedMessageBoxRecorder boxes(mrYes);
+    editor.TBWebTranslateAll->trigger();
+    check(boxes.shown.size() == 1, "the bulk web translation asks first and meets no error");
+    check(running, "while it runs, Stop stands in place of the command and the pages wait");
+    check(stub.requests.size() >= 3 && stub.requests.size() <= 4, "Stop ends it after the current row");
+    check(editor.PageControl->currentIndex() == 0 && editor.PageControl->isEnabled() &&
+              editor.TBWebTranslateAll->isVisible() && !editor.TBWebTranslateStop->isVisible(),
+          "afterwards the objects page is shown and usable again");
+    qsizetype translated = 0;
+    for (int i = 0; i < editor.LVObjects->topLevelItemCount(); ++i)
+        for (int column : {4, 5})
+            translated += editor.LVObjects->topLevelItem(i)->text(column).contains(QStringLiteral("Web "));
+    check(translated == stub.requests.size(), "every translation made before Stop is kept");
+    shoot(editor, folder, QStringLiteral("web-stopped"));
+}
+
 int run(const QString &folder)
 {
     // The program's language engine, on the data folder, running on English
@@ -163,6 +199,13 @@ int run(const QString &folder)
     if (rc != 0)
         return rc;
     InstallTranslateEditor();
+    // The web translation service: a stub on this machine.
+    TWebStubServer stub;
+    if (!stub.listening())
+        return 2;
+    Params->Ini->WriteString(QStringLiteral("WebTranslateStrings"), QStringLiteral("Stub"), stub.urlTemplate());
+    Params->Ini->WriteString(QStringLiteral("settings"), QStringLiteral("WebTranslateKey"),
+                             QStringLiteral("Harness.Key"));
     bool seen = false;
     QTimer poll;
     poll.setInterval(20);
@@ -172,6 +215,7 @@ int run(const QString &folder)
         seen = true;
         poll.stop();
         checkEditor(*LocalizeTranslateForm, folder);
+        checkWebTranslation(*LocalizeTranslateForm, stub, folder);
         // The edits are dropped: No to the save question.
         ScopedMessageBoxRecorder boxes(mrNo);
         LocalizeTranslateForm->ActionEsc->trigger();
