@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
@@ -37,6 +39,22 @@ void whenModal(std::function<void(T *)> act)
     });
     timer->start();
 }
+
+// Counts the events of one type that the objects it is installed on receive.
+class TEventCounter : public QObject
+{
+public:
+    explicit TEventCounter(QEvent::Type type) : m_type(type) {}
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 
 // Serves events (worker threads' calls into this thread among them) until
 // done() holds; false after the limit.

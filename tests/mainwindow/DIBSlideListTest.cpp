@@ -2,6 +2,7 @@
 
 #include "core/ControlClassesUnit.h"
 #include "output/DIBFadeLabelMS.h"
+#include "tests/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -287,29 +288,21 @@ TEST_F(SlideList, AssignedPictureTakesItsWidthAndIsRepainted)
     // The empty picture is a square one.
     EXPECT_EQ(image(index), QRect(10, 10, 100, 100));
 
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    TEventCounter counter(QEvent::Paint);
     list.GetItem(index)->Image()->installEventFilter(&counter);
-    ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    ASSERT_TRUE(waitFor([&] { return counter.count > 0; }));
 
-    counter.paints = 0;
+    counter.count = 0;
     list.DIBImages().Assign(index, solidPicture(1600, 900));
     EXPECT_EQ(image(index), QRect(10, 10, 177, 100));
     EXPECT_EQ(list.GetItem(index)->Image()->Picture()->Width(), 1600);
-    EXPECT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    EXPECT_TRUE(waitFor([&] { return counter.count > 0; }));
 
     // A new picture of the same shape moves nothing and is still shown.
-    counter.paints = 0;
+    counter.count = 0;
     list.DIBImages().Assign(index, solidPicture(160, 90, 0xFF0000FF));
     EXPECT_EQ(image(index), QRect(10, 10, 177, 100));
-    EXPECT_TRUE(waitFor([&] { return counter.paints > 0; }));
+    EXPECT_TRUE(waitFor([&] { return counter.count > 0; }));
 }
 
 TEST_F(SlideList, BorderStyleAndColour)

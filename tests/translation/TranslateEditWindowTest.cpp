@@ -15,7 +15,7 @@
 #include "translation/TranslateEditUnit.h"
 
 #include "tests/TestSupport.h"
-#include "tests/core/DataFolderFixture.h"
+#include "tests/translation/TranslateWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,12 +64,12 @@ int selectedRow(const QTreeWidget *list)
     return item ? list->indexOfTopLevelItem(item) : -1;
 }
 
-class TranslateRowsWindow : public LocalizeEngineTest
+class TranslateRowsWindow : public TranslateWindowTest
 {
 protected:
     void SetUp() override
     {
-        LocalizeEngineTest::SetUp();
+        TranslateWindowTest::SetUp();
         PageMessages = {"Первое", "Второе\nстрокой ниже", "", "Четвёртое", "Пятое", EndOfMessages};
         NoMessages = {EndOfMessages};
         writeLanguage("en", "[_info_]\nlang=English\n[TestForm]\nLabel1=Label,~Stray hint~\n"
@@ -78,22 +78,6 @@ protected:
         Localize->RescanLanguages();
         form = makeWindow();
     }
-    void TearDown() override
-    {
-        editor.reset();
-        form.reset();
-        LocalizeEngineTest::TearDown();
-    }
-
-    void writeLanguage(const QString &stem, const QString &text) const
-    {
-        writeFile("language/" + stem + ".lng", CodePage::encodeTextFile(text));
-    }
-    QString languageText(const QString &stem) const
-    {
-        return CodePage::decodeTextFile(readFile("language/" + stem + ".lng"));
-    }
-
     // The window translated: buttons, one captioned with its name, a label,
     // a frame, an item-list combo box and two message tables, one empty.
     static std::unique_ptr<QDialog> makeWindow()
@@ -114,41 +98,6 @@ protected:
         Localize->LocalizeMessages(window.get(), "EmptyMessages", &NoMessages);
         return window;
     }
-
-    // The editor on the window, editing the language of that display name.
-    TLocalizeTranslateForm &open(const QString &language)
-    {
-        editor = std::make_unique<TLocalizeTranslateForm>();
-        editor->SetTranslatedForm(form.get());
-        editor->FormShow();
-        choose(language);
-        return *editor;
-    }
-    void choose(const QString &language)
-    {
-        editor->CBLangList->setCurrentIndex(editor->CBLangList->findText(language));
-        editor->CBLangListChange();
-    }
-    QStringList keys() const
-    {
-        QStringList list;
-        for (int i = 0; i < editor->LVObjects->topLevelItemCount(); ++i)
-            list << editor->LVObjects->topLevelItem(i)->text(0);
-        return list;
-    }
-    QTreeWidgetItem *row(const QString &key) const
-    {
-        return editor->LVObjects->topLevelItem(int(keys().indexOf(key)));
-    }
-    void select(const QString &key)
-    {
-        ASSERT_TRUE(keys().contains(key)) << key.toStdString();
-        editor->SelectObjectRow(int(keys().indexOf(key)));
-    }
-    TTranslTextsFrame *page(int i) const { return editor->Pages()[i]; }
-
-    std::unique_ptr<QDialog> form;
-    std::unique_ptr<TLocalizeTranslateForm> editor;
 };
 
 TEST_F(TranslateRowsWindow, TypedTranslationsAreStoredAsTheEngineReadsThemAndSaved)

@@ -11,7 +11,8 @@
 #include "translation/TranslTextsUnit.h"
 #include "translation/WebTranslateUnit.h"
 
-#include "tests/core/DataFolderFixture.h"
+#include "tests/TestSupport.h"
+#include "tests/translation/TranslateWindowFixture.h"
 #include "tests/translation/WebStubServer.h"
 
 #include <QAction>
@@ -32,12 +33,12 @@ namespace {
 QStringList WebMessages;
 const QString Key = QStringLiteral("Distinct.Key.42");
 
-class WebTranslateWindow : public LocalizeEngineTest
+class WebTranslateWindow : public TranslateWindowTest
 {
 protected:
     void SetUp() override
     {
-        LocalizeEngineTest::SetUp();
+        TranslateWindowTest::SetUp();
         stub = std::make_unique<TWebStubServer>();
         ASSERT_TRUE(stub->listening());
         WebMessages = {"Первое", "Строка\nвторая", "", "Четвёртое", EndOfMessages};
@@ -57,16 +58,10 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        form.reset();
         Params = nullptr;
         params.reset();
         stub.reset();
-        LocalizeEngineTest::TearDown();
-    }
-
-    void writeLanguage(const QString &stem, const QString &text) const
-    {
-        writeFile("language/" + stem + ".lng", CodePage::encodeTextFile(text));
+        TranslateWindowTest::TearDown();
     }
     // The settings the editor reads when it is made: the template (none when
     // empty) and the key.
@@ -82,28 +77,7 @@ protected:
         Params = params.get();
     }
 
-    TLocalizeTranslateForm &open(const QString &language)
-    {
-        editor = std::make_unique<TLocalizeTranslateForm>();
-        editor->SetTranslatedForm(form.get());
-        editor->show();
-        editor->CBLangList->setCurrentIndex(editor->CBLangList->findText(language));
-        editor->CBLangListChange();
-        return *editor;
-    }
-    QStringList keys() const
-    {
-        QStringList list;
-        for (int i = 0; i < editor->LVObjects->topLevelItemCount(); ++i)
-            list << editor->LVObjects->topLevelItem(i)->text(0);
-        return list;
-    }
-    QTreeWidgetItem *row(const QString &key) const
-    {
-        return editor->LVObjects->topLevelItem(int(keys().indexOf(key)));
-    }
-    void select(const QString &key) { editor->SelectObjectRow(int(keys().indexOf(key))); }
-    TTranslTextsFrame *page() const { return editor->Pages()[0]; }
+    TTranslTextsFrame *page() const { return TranslateWindowTest::page(0); }
     QString translate(const QString &text, QString &error)
     {
         QString result = "left over";
@@ -130,8 +104,6 @@ protected:
 
     std::unique_ptr<TWebStubServer> stub;
     std::unique_ptr<TParams> params;
-    std::unique_ptr<QDialog> form;
-    std::unique_ptr<TLocalizeTranslateForm> editor;
 };
 
 TEST_F(WebTranslateWindow, RequestCarriesKeyTextAndLanguagePairAndTheReplyComesBack)
@@ -149,8 +121,7 @@ TEST_F(WebTranslateWindow, RequestCarriesKeyTextAndLanguagePairAndTheReplyComesB
     EXPECT_FALSE(editor->IsWebTranslating());
 
     // Another language; a stored line break travels as "<BR>" both ways.
-    editor->CBLangList->setCurrentIndex(editor->CBLangList->findText("English"));
-    editor->CBLangListChange();
+    choose("English");
     stub->answer = [](const TWebStubServer::Request &request) {
         return TWebStubServer::Answer{{TWebStubServer::http(TWebStubServer::translation("Line<BR>two"))}};
         Q_UNUSED(request);
@@ -249,18 +220,11 @@ TEST_F(WebTranslateWindow, FailedRequestsTellWhyWithoutTheKey)
 TEST_F(WebTranslateWindow, ASilentServiceTimesOutWhileTheWindowRepaintsWithItsCommandsDisabled)
 {
     open("English");
+    editor->show(); // painted
     editor->SetWebTimeout(200);
     stub->answer = [](const TWebStubServer::Request &) { return TWebStubServer::Answer{{}, 0, true}; };
     // Paints of the list while the request waits, and the commands' state.
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    TEventCounter counter(QEvent::Paint);
     editor->LVObjects->viewport()->installEventFilter(&counter);
     bool busyChecked = false;
     QTimer repaint;
@@ -278,12 +242,12 @@ TEST_F(WebTranslateWindow, ASilentServiceTimesOutWhileTheWindowRepaintsWithItsCo
         }
     });
     repaint.start(20);
-    const int before = counter.paints;
+    const int before = counter.count;
     QString error;
     EXPECT_EQ(translate("Файл", error), "");
     EXPECT_EQ(error, TranslateWebErrors[weTimeout]);
     EXPECT_TRUE(busyChecked);
-    EXPECT_GT(counter.paints, before);
+    EXPECT_GT(counter.count, before);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->PageControl->isEnabled());
     EXPECT_TRUE(editor->TBClearAll->isEnabled());
