@@ -298,7 +298,8 @@ void TLocalizeTranslateForm::createControls()
     connect(TBWebTranslateStop, &QAction::triggered, this, [this] { TBWebTranslateStopClick(); });
     m_commands = new QActionGroup(this);
     m_commands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (QAction *command : {TBSave, TBAddLocal, TBDelLocal, TBClearAll, TBCopyAll, TBWebTranslateAll, ActionEsc, ActionSave})
+    for (QAction *command :
+         {TBSave, TBAddLocal, TBDelLocal, TBClearAll, TBCopyAll, TBWebTranslateAll, ActionEsc, ActionSave})
         m_commands->addAction(command);
     connectObjectsPage();
 }

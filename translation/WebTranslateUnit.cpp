@@ -39,12 +39,13 @@ struct JsonDeleter
     void operator()(json_tokener *tokener) const { json_tokener_free(tokener); }
 };
 
-// A network error that came with the server's answer: an HTTP status the
-// library counts as an error, the body still being the reply.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
+// An error of the connection or of the proxy: the server's answer, if any,
+// did not arrive whole. Every other error that comes with an HTTP status is
+// that status (404 a content error, 400 a protocol one, 500 a server one),
+// and its body is the reply.
+bool isTransportError(QNetworkReply::NetworkError error)
 {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
 } // namespace
@@ -96,7 +97,7 @@ QString WebReplyText(const QString &text)
 bool ParseWebReply(QByteArrayView bytes, QString &translation)
 {
     translation.clear();
-    if (bytes.size() > WebReplyLimit)
+    if (bytes.isEmpty() || bytes.size() > WebReplyLimit)
         return false;
     const std::unique_ptr<json_tokener, JsonDeleter> tokener(json_tokener_new());
     if (!tokener)
@@ -130,8 +131,9 @@ QString HideUrlSecrets(QString text, const QString &url, const QString &secret)
     const QString shown =
         parsed.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString(QUrl::FullyEncoded);
     // Whole URLs become the shown one; the pieces left anywhere else go.
-    const QStringList whole = longestFirst({url, parsed.toString(QUrl::FullyEncoded), parsed.toString(QUrl::PrettyDecoded),
-                                            parsed.toDisplayString(), QString::fromUtf8(parsed.toEncoded())});
+    const QStringList whole =
+        longestFirst({url, parsed.toString(QUrl::FullyEncoded), parsed.toString(QUrl::PrettyDecoded),
+                      parsed.toDisplayString(), QString::fromUtf8(parsed.toEncoded())});
     for (const QString &form : whole)
         if (!form.isEmpty() && form != shown)
             text.replace(form, shown);
@@ -185,7 +187,7 @@ TWebReply WebGet(const QString &url, int timeoutMs)
     }
     const QNetworkReply::NetworkError error = reply->error();
     const bool status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    out.answered = out.tooLong || (status && (error == QNetworkReply::NoError || isHttpStatusError(error)));
+    out.answered = out.tooLong || (status && !isTransportError(error));
     // Only the transfer timeout cancels a request that is not too long.
     out.timedOut = !out.answered && error == QNetworkReply::OperationCanceledError;
     if (!out.answered && !out.timedOut)

@@ -122,10 +122,14 @@ TEST(WebTranslate, AnyHttpStatusIsAnAnswerAndAnOverlongOneIsCutOff)
     EXPECT_TRUE(reply.answered);
     EXPECT_EQ(reply.body, R"({"code":500})");
 
-    stub.answer = [](const TWebStubServer::Request &) { return TWebStubServer::Answer{{TWebStubServer::http("", 404)}}; };
-    reply = WebGet(url, 5000);
-    EXPECT_TRUE(reply.answered);
-    EXPECT_EQ(reply.body, "");
+    for (const int status : {400, 403, 404, 503}) {
+        stub.answer = [status](const TWebStubServer::Request &) {
+            return TWebStubServer::Answer{{TWebStubServer::http(status == 404 ? "" : "{}", status)}};
+        };
+        reply = WebGet(url, 5000);
+        EXPECT_TRUE(reply.answered) << status;
+        EXPECT_EQ(reply.body, status == 404 ? "" : "{}") << status;
+    }
 
     // Exactly the limit is read; one byte more is too long.
     for (const qsizetype size : {WebReplyLimit, WebReplyLimit + 1, qsizetype(70000)}) {

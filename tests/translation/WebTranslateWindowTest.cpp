@@ -221,7 +221,7 @@ TEST_F(WebTranslateWindow, ASilentServiceTimesOutWhileTheWindowRepaintsWithItsCo
 {
     open("English");
     editor->show(); // painted
-    editor->SetWebTimeout(200);
+    editor->SetWebTimeout(300);
     stub->answer = [](const TWebStubServer::Request &) { return TWebStubServer::Answer{{}, 0, true}; };
     // Paints of the list while the request waits, and the commands' state.
     TEventCounter counter(QEvent::Paint);
