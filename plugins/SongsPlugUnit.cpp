@@ -201,6 +201,7 @@ TSongsPluginFrame::TSongsPluginFrame(QWidget *parent) : TPluginFrame(parent)
     setToolTip(QStringLiteral("&Песни"));
     buildLayout();
     bindLists();
+    bindDrawing();
     FPluginName = QStringLiteral("Songs");
     FAllowPageSubDivide = false;
     FAllowVersSubDivide = false;
@@ -457,8 +458,11 @@ void TSongsPluginFrame::Localize(bool languageOnly)
         FParams->WordWrap = false;
         FModuleIndex = -1;
         SelectModule(index);
-        // "LinesStyle" joins with the drawing of the part rows. The part
-        // column fills the rest, so "List3Width" is only written.
+        if (FParams->LinesStyle == 1)
+            PngSBmanyLinesClick();
+        else
+            PngSBOneLineClick();
+        // The part column fills the rest, so "List3Width" is only written.
         if (FParams->List1Width != 0)
             m_columnWidths[0] = FParams->List1Width;
         if (FParams->List2Width != 0)
@@ -1356,29 +1360,7 @@ void TSongsPluginFrame::NSongColorSetClick()
 }
 
 // ===========================================================================
-// Search results and import: with the songs search and the songbook import.
-
-void TSongsPluginFrame::OpenSearchResult(bool) {}
-
-void TSongsPluginFrame::ShowSearchPanel() {}
-
-void TSongsPluginFrame::HideSearchPanel() {}
-
-bool TSongsPluginFrame::IsSearchPanelVisible()
-{
-    return !PanelSearchRes->isHidden();
-}
-
-void TSongsPluginFrame::SearchStarted() {}
-
-void TSongsPluginFrame::ClearSearchResults() {}
-
-void TSongsPluginFrame::SetSearchResults(const TReferenceList &, const QStringList &, const QString &) {}
-
-bool TSongsPluginFrame::FocusFirstSearchResult()
-{
-    return false;
-}
+// Import: with the songbook import.
 
 bool TSongsPluginFrame::ImportFromFile(const QString &)
 {

@@ -4,10 +4,12 @@
 // preview, and the main window's page steps walk from part to part.
 #include "core/ClassesListUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "modules/ReferenceUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongLegendUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
+#include <QList>
 #include <QStringList>
 
 class QFrame;
@@ -15,6 +17,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSplitter;
+class QAbstractItemView;
+class QPainter;
+class QStyleOptionViewItem;
 class QToolButton;
 class QWidget;
 class TNavListBox;
@@ -172,6 +177,7 @@ public:
     void ClearSearchResults() override;
     void SetSearchResults(const TReferenceList &results, const QStringList &words, const QString &caption) override;
     bool ImportFromFile(const QString &path) override;
+    void ApplyListFontSize(int step) override;
 
     // --- the frame's own operations -------------------------------------------------
     // The song above (below) the selected one selected, its parts listed and
@@ -256,6 +262,31 @@ public:
     // Edit mode: the view-mode button shown.
     bool EditMode() const;
 
+    // --- row drawing and search results ----------------------------------------------
+    // The delivered hits (extra word: the head width as last drawn).
+    QList<TReferenceEx> FSearchResults;
+    int FSearchResultCount = 0;
+    // The songbook, song and part hit `row` names; false when one of them is gone.
+    bool ResolveSearchResult(int row, TModuleItem *&songbook, TSongName *&song, TSongChunk *&part) const;
+    void LBGroupDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);
+    void LBNameDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);
+    void LBTextDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);
+    int LBTextMeasureItem(int row);
+    void LBSearchResDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);
+    void LBSearchResMouseMove(const QPoint &pos);
+    void LBSearchResMouseDown(Qt::MouseButton button, const QPoint &pos);
+    void LBSearchResClick();
+    void LBSearchResDblClick();
+    void LBTextMouseMove();
+    void PngSBOneLineClick();
+    void PngSBmanyLinesClick();
+    // The part list's width changed: cards measured anew.
+    void JvStandardPage1Resize();
+    // The part column's height changed: the result panel follows it.
+    void Panel3Resize();
+    // "LinesStyle" 1: the part rows are cards.
+    bool ManyLines() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -306,6 +337,18 @@ private:
     // The group and song columns at their widths (the part column takes the
     // rest), once the page has its size.
     void placeColumns();
+    // Binds the delegates and mouse handlers of the row drawing and the results.
+    void bindDrawing();
+    // Half the free height of the part column for the result panel.
+    int searchPanelHeight() const;
+    // The words the lists highlight (the host's), none without a host.
+    QStringList searchWords() const;
+    // The item height of a list.
+    int itemHeight(const QAbstractItemView *list) const;
+    // Re-measures the cards (variable rows switched off and on).
+    void remeasureParts();
+    // The result row the hint was shown for.
+    int m_hintRow = -1;
     int m_columnWidths[2];
     bool m_columnsPlaced = false;
 };

@@ -1,0 +1,229 @@
+// The songs page's search results and part rows in a started main window:
+// hits delivered through the host, opened, previewed and clicked; the part
+// cards and their heights; the highlighting of the two lists.
+#include "tests/plugins/SongsWindowFixture.h"
+
+#include "core/ParamsUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "modules/TSearhStringThreadUnit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSplitter>
+
+namespace {
+
+// A search thread that answers only when the test says so.
+class HeldSearchThread : public TSearchStringThread
+{
+public:
+    HeldSearchThread() : TSearchStringThread(true, QString()) {}
+    void Search(const QString &text) override { asked.append(text); }
+    QStringList asked;
+};
+
+} // namespace
+
+class SongsSearchWindow : public SongsWindow
+{
+protected:
+    // The songs page shown with a held search thread on every songbook.
+    void startHeld()
+    {
+        writeBoth();
+        startSongs();
+        showSongs();
+        for (qsizetype i = 0; i < songs->FModules.Count(); ++i) {
+            TModuleItem *songbook = songs->FModules.Get(i);
+            songbook->StopSearchThread();
+            threads.append(new HeldSearchThread);
+            songbook->SearchThread = threads.last();
+            songbook->Searchable = true;
+        }
+        form->UpdateSearchPanel(form->ModuleIndex);
+    }
+    void type(const QString &text)
+    {
+        QLineEdit *edit = form->ESearch;
+        edit->setFocus();
+        edit->selectAll();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+    }
+    void deliver(int songbook, const TReferenceList &hits) { form->SearchDone(threads[songbook], hits); }
+    void mouse(QEvent::Type type, int row, int x)
+    {
+        TVirtualListBox *list = songs->LBSearchRes;
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QPoint pos(x, rect.center().y());
+        const QPoint global = list->viewport()->mapToGlobal(pos);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, pos, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    void clickResult(int row, int x, bool twice = false)
+    {
+        songs->LBSearchRes->viewport()->repaint();
+        mouse(QEvent::MouseButtonPress, row, x);
+        mouse(QEvent::MouseButtonRelease, row, x);
+        if (!twice)
+            return;
+        mouse(QEvent::MouseButtonDblClick, row, x);
+        mouse(QEvent::MouseButtonRelease, row, x);
+    }
+    QImage grabList(QWidget *list)
+    {
+        list->repaint();
+        return list->grab().toImage();
+    }
+    QList<HeldSearchThread *> threads;
+};
+
+TEST_F(SongsSearchWindow, NoHitsShowThePanelWithOneRowAndTheHostsCount)
+{
+    startHeld();
+    type(QStringLiteral("нет"));
+    EXPECT_EQ(threads[Hymns]->asked, QStringList{"нет"});
+    EXPECT_FALSE(songs->LBSearchRes->isEnabled());
+    deliver(Hymns, {});
+    EXPECT_TRUE(songs->IsSearchPanelVisible());
+    EXPECT_TRUE(songs->LBSearchRes->isEnabled());
+    ASSERT_EQ(songs->LBSearchRes->Count(), 1);
+    EXPECT_EQ(songs->LBSearchRes->RowText(0), "Ничего не найдено");
+    EXPECT_EQ(songs->LSearchResCount->text(), "(0 совпадений)");
+    // Half of the part column's free height.
+    QWidget *head = songs->Panel3->findChild<QWidget *>("Panel3Head");
+    EXPECT_EQ(songs->PanelSearchRes->height(),
+              (songs->Panel3->height() - head->height() - songs->ETextFastInput->height() -
+               songs->Splitter7->height()) / 2);
+    // A click on the empty row opens nothing.
+    const QString before = preview();
+    clickResult(0, 5);
+    EXPECT_EQ(songs->FFocusSource, pfsSearch);
+    EXPECT_EQ(preview(), before);
+    // The close button hides the panel through the host.
+    songs->SBHideSearchResult->click();
+    EXPECT_FALSE(songs->IsSearchPanelVisible());
+}
+
+TEST_F(SongsSearchWindow, AHitPreviewsOnAClickAndOpensOnADoubleClickOnce)
+{
+    startHeld();
+    click(songs->LBGroup, 2);
+    type(QStringLiteral("слава"));
+    // Song 1's refrain and song 4's only part; song 9 no longer exists.
+    deliver(Hymns, {TReference(0, 0, 1, 0), TReference(0, 0, 0, 3), TReference(0, 0, 0, 8)});
+    ASSERT_EQ(songs->LBSearchRes->Count(), 3);
+    EXPECT_EQ(songs->LBSearchRes->RowText(0), "(1) : Припев - Слава");
+    EXPECT_EQ(songs->LSearchResCount->text(), "(3 совпадений)");
+
+    clickResult(0, songs->LBSearchRes->width() - 30);
+    EXPECT_EQ(preview(), "Слава");
+    EXPECT_EQ(caption(), "Припев");
+    EXPECT_EQ(songs->FResultIndex, 0);
+    EXPECT_EQ(songs->LBText->currentRow(), -1);
+    // Still the group chosen before: only opening goes to the song.
+    EXPECT_EQ(songs->LBGroup->currentRow(), 2);
+
+    // A hit whose song is gone previews nothing but becomes the current result.
+    clickResult(2, songs->LBSearchRes->width() - 30);
+    EXPECT_EQ(preview(), "Слава");
+    EXPECT_EQ(songs->FResultIndex, 2);
+
+    // A double click opens the hit once: group row 0, its song and part.
+    clickResult(1, songs->LBSearchRes->width() - 30, true);
+    EXPECT_EQ(songs->LBGroup->currentRow(), 0);
+    EXPECT_EQ(songs->LBName->currentRow(), 3);
+    EXPECT_EQ(songs->LBText->currentRow(), 0);
+    EXPECT_EQ(songs->FResultIndex, 1);
+    EXPECT_FALSE(songs->FResultDblClicked) << "the press after the double click was taken";
+    // The next press on the head opens it (no double click before it).
+    click(songs->LBName, 0);
+    ASSERT_EQ(songs->LBName->currentRow(), 0);
+    songs->LBSearchRes->viewport()->repaint();
+    const int head = songs->FSearchResults[1].Extra;
+    ASSERT_GT(head, 10);
+    clickResult(1, head - 2);
+    EXPECT_EQ(songs->LBName->currentRow(), 3);
+}
+
+TEST_F(SongsSearchWindow, TheHandShowsOnlyOverARowsHead)
+{
+    startHeld();
+    type(QStringLiteral("слава"));
+    deliver(Hymns, {TReference(0, 0, 1, 0)});
+    TVirtualListBox *list = songs->LBSearchRes;
+    list->viewport()->repaint();
+    const int head = songs->FSearchResults[0].Extra;
+    ASSERT_GT(head, 10);
+    const QRect rect = list->visualRect(list->model()->index(0, 0));
+    for (const auto &[x, hand] : {std::pair{head - 2, true}, std::pair{head + 20, false}, std::pair{1, false}}) {
+        songs->LBSearchResMouseMove(QPoint(x, rect.center().y()));
+        EXPECT_EQ(list->cursor().shape() == Qt::PointingHandCursor, hand) << x;
+    }
+    songs->LBSearchResMouseMove(QPoint(5, rect.bottom() + 40));
+    EXPECT_NE(list->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(SongsSearchWindow, HitsOfASongbookNoLongerCurrentAreNotShown)
+{
+    startHeld();
+    type(QStringLiteral("слава"));
+    pressTab(form->CTSBooks, Second);
+    ASSERT_EQ(songs->FModuleIndex, Second);
+    // Song 1 part 1 exists in neither the old rows nor the new songbook's.
+    deliver(Hymns, {TReference(0, 0, 0, 0)});
+    EXPECT_FALSE(songs->IsSearchPanelVisible());
+    EXPECT_EQ(songs->FSearchResultCount, 0);
+    EXPECT_NE(preview(), "Свет утра | над землёй | и над морем");
+}
+
+TEST_F(SongsSearchWindow, ThePanelTakesTheHighlightingFromThePartList)
+{
+    startHeld();
+    songs->PngSBOneLineClick();
+    songs->ETextFastInput->setText(QString());
+    type(QStringLiteral("Слава"));
+    deliver(Hymns, {TReference(0, 0, 1, 0)});
+    click(songs->LBName, 0);
+    ASSERT_TRUE(songs->IsSearchPanelVisible());
+    auto hasRed = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 60; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::red))
+                    return true;
+        return false;
+    };
+    // The part rows' names are red by themselves: only their tails count (x from 60).
+    songs->LBText->clearSelection();
+    songs->LBText->setCurrentRow(-1);
+    EXPECT_FALSE(hasRed(grabList(songs->LBText).copy(0, 16, 400, 16)));
+    EXPECT_TRUE(hasRed(grabList(songs->LBSearchRes)));
+    form->SBSearchToggle->click();
+    ASSERT_FALSE(songs->IsSearchPanelVisible());
+    *songs->FSearchWords = QStringList{"Слава"};
+    EXPECT_TRUE(hasRed(grabList(songs->LBText).copy(0, 16, 400, 16)));
+}
+
+TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowList)
+{
+    startHeld();
+    songs->PngSBmanyLinesClick();
+    EXPECT_EQ(songsStyle().LinesStyle, 1);
+    EXPECT_TRUE(songs->PngSBmanyLines->isChecked());
+    const int h = ListItemHeight(songs->LBText->font(), songs->LBText->logicalDpiY());
+    // "Куплет 1" is a numbered verse; nothing in the legend: the default colour.
+    const QImage image = grabList(songs->LBText->viewport());
+    const QRect first = songs->LBText->visualItemRect(songs->LBText->item(1));
+    EXPECT_EQ(image.pixelColor(first.center().x(), first.top() + h - 1), QColor(106, 119, 196));
+    const int before = songs->LBText->visualItemRect(songs->LBText->item(0)).height();
+    EXPECT_GT(before, 2 * h);
+    songs->Splitter2->setSizes({500, 80});
+    QApplication::processEvents();
+    EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), before);
+    songs->PngSBOneLineClick();
+    EXPECT_EQ(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), h);
+}
