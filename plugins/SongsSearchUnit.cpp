@@ -346,8 +346,9 @@ bool TSongsPluginFrame::FocusFirstSearchResult()
 void TSongsPluginFrame::LBSearchResClick()
 {
     FFocusSource = pfsSearch;
-    if (FSearchResultCount > 0) {
-        const int row = LBSearchRes->ItemIndex();
+    const int row = LBSearchRes->ItemIndex();
+    // The release after a double click finds the row given up by the opening.
+    if (FSearchResultCount > 0 && row >= 0) {
         if (row != FShownResultIndex) {
             FResultIndex = -1;
             LBSearchRes->viewport()->update();
@@ -373,6 +374,8 @@ void TSongsPluginFrame::LBSearchResClick()
             FShownPartIndex = 0;
             LBTextClick();
             FShownPartIndex = -1;
+            // The part click took the focus source; the result list is still the one in use.
+            FFocusSource = pfsSearch;
         }
     }
     ClearHostListSelection(lkJournal);

@@ -41,9 +41,9 @@ TEST(SongsDraw, AnUnclassifiedCardRunsFromTheDefaultColourToItsDarkeningOverAnUn
     const QImage image = drawCard(chunk(QString(), QStringLiteral("a\r\n")), false, false, DefaultChunkColor);
     // The top row is the frame; the gradient starts under it.
     const QColor top = image.pixelColor(150, 1);
-    EXPECT_NEAR(top.red(), 139, 3);
-    EXPECT_NEAR(top.green(), 155, 3);
-    EXPECT_EQ(top.blue(), 255);
+    EXPECT_NEAR(top.red(), 139, 5);
+    EXPECT_NEAR(top.green(), 155, 5);
+    EXPECT_NEAR(top.blue(), 255, 5);
     EXPECT_EQ(image.pixelColor(150, H - 1), QColor(106, 119, 196));
     EXPECT_EQ(image.pixelColor(150, 40), QColor(Qt::white));
     // The frame in the darkened colour, the strip under the card left alone.

@@ -190,22 +190,31 @@ TEST_F(SongsSearchWindow, ThePanelTakesTheHighlightingFromThePartList)
     deliver(Hymns, {TReference(0, 0, 1, 0)});
     click(songs->LBName, 0);
     ASSERT_TRUE(songs->IsSearchPanelVisible());
-    auto hasRed = [](const QImage &image) {
+    // Pixels of the highlight red in a row's tail (the part names are red by themselves).
+    auto reds = [this](QWidget *list, const QRect &row, int from) {
+        const QImage image = grabList(list).copy(row);
+        int count = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 60; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == QColor(Qt::red))
-                    return true;
-        return false;
+            for (int x = from; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return count;
     };
-    // The part rows' names are red by themselves: only their tails count (x from 60).
-    songs->LBText->clearSelection();
-    songs->LBText->setCurrentRow(-1);
-    EXPECT_FALSE(hasRed(grabList(songs->LBText).copy(0, 16, 400, 16)));
-    EXPECT_TRUE(hasRed(grabList(songs->LBSearchRes)));
+    SelectRowSilently(songs->LBText, -1);
+    QWidget *parts = songs->LBText->viewport();
+    const QRect refrain = songs->LBText->visualItemRect(songs->LBText->item(1));
+    const int tail = 6 + songs->LBText->fontMetrics().horizontalAdvance(QStringLiteral("Припев - "));
+    const int shown = reds(parts, refrain, tail);
+    EXPECT_EQ(*songs->FSearchWords, QStringList{"слава"});
+    QWidget *results = songs->LBSearchRes->viewport();
+    const QRect hit = songs->LBSearchRes->visualRect(songs->LBSearchRes->model()->index(0, 0));
+    EXPECT_GT(reds(results, hit, songs->FSearchResults[0].Extra + 1), 0);
     form->SBSearchToggle->click();
     ASSERT_FALSE(songs->IsSearchPanelVisible());
     *songs->FSearchWords = QStringList{"Слава"};
-    EXPECT_TRUE(hasRed(grabList(songs->LBText).copy(0, 16, 400, 16)));
+    EXPECT_EQ(shown, 0);
+    EXPECT_GT(reds(parts, refrain, tail), 0);
 }
 
 TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowList)
@@ -221,7 +230,8 @@ TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowLis
     EXPECT_EQ(image.pixelColor(first.center().x(), first.top() + h - 1), QColor(106, 119, 196));
     const int before = songs->LBText->visualItemRect(songs->LBText->item(0)).height();
     EXPECT_GT(before, 2 * h);
-    songs->Splitter2->setSizes({500, 80});
+    const QList<int> sizes = songs->Splitter2->sizes();
+    songs->Splitter2->setSizes({sizes[0] + sizes[1] - 120, 120});
     QApplication::processEvents();
     EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), before);
     songs->PngSBOneLineClick();
