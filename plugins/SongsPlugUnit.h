@@ -345,6 +345,8 @@ private:
     QStringList searchWords() const;
     // The item height of a list.
     int itemHeight(const QAbstractItemView *list) const;
+    // "LinesStyle" set, shown on the two buttons and written outside the set-up.
+    void setLinesStyle(int style);
     // Re-measures the cards (variable rows switched off and on).
     void remeasureParts();
     // The result row the hint was shown for.

@@ -154,28 +154,26 @@ void TSongsPluginFrame::remeasureParts()
     LBText->viewport()->update();
 }
 
-void TSongsPluginFrame::PngSBOneLineClick()
+void TSongsPluginFrame::setLinesStyle(int style)
 {
     if (!FParams)
         return;
-    FParams->LinesStyle = 0;
-    PngSBOneLine->setChecked(true);
-    PngSBmanyLines->setChecked(false);
+    FParams->LinesStyle = style;
+    PngSBOneLine->setChecked(style == 0);
+    PngSBmanyLines->setChecked(style == 1);
     remeasureParts();
     if (!FLocalizing)
         FParams->SaveStyle();
 }
 
+void TSongsPluginFrame::PngSBOneLineClick()
+{
+    setLinesStyle(0);
+}
+
 void TSongsPluginFrame::PngSBmanyLinesClick()
 {
-    if (!FParams)
-        return;
-    FParams->LinesStyle = 1;
-    PngSBOneLine->setChecked(false);
-    PngSBmanyLines->setChecked(true);
-    remeasureParts();
-    if (!FLocalizing)
-        FParams->SaveStyle();
+    setLinesStyle(1);
 }
 
 void TSongsPluginFrame::JvStandardPage1Resize()
