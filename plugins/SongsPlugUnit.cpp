@@ -1218,10 +1218,15 @@ void TSongsPluginFrame::DrawItemTail(QPainter &canvas, QRect &rect, int list, in
     drawPiece(canvas, rect, QStringLiteral(" - ") + (wholeSong ? entry->SongName : entry->SongChunkText));
 }
 
+QString TSongsPluginFrame::songHint(const QString &title) const
+{
+    return Label2->text().mid(1) + QStringLiteral(" \"") + title + QLatin1Char('"');
+}
+
 QString &TSongsPluginFrame::GetItemHint(int list, int index, QString &hint)
 {
     if (const TJournalSongsItem *entry = ListEntry(list, index))
-        hint = Label2->text().mid(1) + QStringLiteral(" \"") + entry->SongName + QLatin1Char('"');
+        hint = songHint(entry->SongName);
     return hint;
 }
 
@@ -1713,6 +1718,8 @@ void TSongsPluginFrame::LBGroupDragDrop(QObject *source, const QPoint &pos)
 
 bool TSongsPluginFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Panel3 && event->type() == QEvent::Resize)
+        Panel3Resize();
     if (watched == LBGroup->viewport()) {
         switch (event->type()) {
         case QEvent::DragEnter:

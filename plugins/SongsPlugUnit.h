@@ -349,6 +349,8 @@ private:
     void setLinesStyle(int style);
     // Re-measures the cards (variable rows switched off and on).
     void remeasureParts();
+    // A row's hint: the song column's caption without its accelerator, then the title in quotes.
+    QString songHint(const QString &title) const;
     // The result row the hint was shown for.
     int m_hintRow = -1;
     int m_columnWidths[2];

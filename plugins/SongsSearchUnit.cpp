@@ -13,7 +13,6 @@
 #include "plugins/SongsTextUnit.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -72,13 +71,6 @@ void TSongsPluginFrame::bindDrawing()
     PngSBmanyLines->setCheckable(true);
     PngSBOneLine->setChecked(true);
     Panel3->installEventFilter(this);
-}
-
-bool TSongsPluginFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Panel3 && event->type() == QEvent::Resize)
-        Panel3Resize();
-    return TPluginFrame::eventFilter(watched, event);
 }
 
 QStringList TSongsPluginFrame::searchWords() const
@@ -425,7 +417,7 @@ void TSongsPluginFrame::LBSearchResMouseMove(const QPoint &pos)
         return;
     }
     if (row != m_hintRow) {
-        const QString hint = Label2->text().mid(1) + QStringLiteral(" \"") + song->Title + QLatin1Char('"');
+        const QString hint = songHint(song->Title);
         LBSearchRes->setToolTip(hint);
         if (song->Title.isEmpty())
             QToolTip::hideText();

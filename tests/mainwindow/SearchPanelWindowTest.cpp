@@ -8,9 +8,8 @@
 // plug-in page the page shows the results.
 #include "tests/mainwindow/LiveWindowFixture.h"
 
-#include "modules/TSearhStringThreadUnit.h"
-
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/HeldSearchThread.h"
 #include "tests/mainwindow/RecordingFrame.h"
 
 #include <QLabel>
@@ -35,16 +34,6 @@ void typeInto(QLineEdit *edit, const QString &text)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(edit, &press);
 }
-
-// A search thread that answers only when the test says so: it records what it was asked.
-class SlowSearchThread : public TSearchStringThread
-{
-public:
-    SlowSearchThread() : TSearchStringThread(true, QString()) {}
-    void Search(const QString &text) override { asked.append(text); }
-    QStringList asked;
-};
-
 
 } // namespace
 
@@ -196,7 +185,7 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     startIndexed();
     TModuleItem *alpha = form->BibleModules[Alpha];
     alpha->StopSearchThread();
-    auto *slow = new SlowSearchThread;
+    auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
 
     typeInto(form->ESearch, QStringLiteral("Быт"));
@@ -329,7 +318,7 @@ TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
     startIndexed();
     auto *songs = new TModuleItem;
     songs->Name = songs->ShortName = QStringLiteral("Песни");
-    auto *slow = new SlowSearchThread;
+    auto *slow = new HeldSearchThread;
     songs->SearchThread = slow;
     songs->Searchable = true;
     frame->FModules.Add(songs);

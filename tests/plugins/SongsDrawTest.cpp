@@ -2,7 +2,7 @@
 // in their kind colours, the one-line rows and the current search result.
 #include "plugins/SongsDrawUnit.h"
 
-#include "modules/ModuleItemUnit.h"
+#include "tests/plugins/SongPartSample.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +26,11 @@ QImage drawCard(const TSongChunk &part, bool selected, bool classified, TColor c
     return image;
 }
 
-TSongChunk chunk(const QString &name, const QString &text)
-{
-    TSongChunk part;
-    part.Name = name;
-    part.Text = text;
-    return part;
-}
-
 } // namespace
 
 TEST(SongsDraw, AnUnclassifiedCardRunsFromTheDefaultColourToItsDarkeningOverAnUntintedBody)
 {
-    const QImage image = drawCard(chunk(QString(), QStringLiteral("a\r\n")), false, false, DefaultChunkColor);
+    const QImage image = drawCard(songPart(QString(), QStringLiteral("a\r\n")), false, false, DefaultChunkColor);
     // The top row is the frame; the gradient starts under it.
     const QColor top = image.pixelColor(150, 1);
     EXPECT_NEAR(top.red(), 139, 5);
@@ -54,7 +46,7 @@ TEST(SongsDraw, AnUnclassifiedCardRunsFromTheDefaultColourToItsDarkeningOverAnUn
 TEST(SongsDraw, AClassifiedCardHasItsBodyTintedByTheKindColour)
 {
     const TColor green = 0x00C000;
-    const QImage image = drawCard(chunk(QString(), QString()), false, true, green);
+    const QImage image = drawCard(songPart(QString(), QString()), false, true, green);
     EXPECT_EQ(image.pixelColor(150, 40), TColorToQColor(LightenRGB(green, 0.9f)));
     EXPECT_EQ(image.pixelColor(150, H - 1), TColorToQColor(DarkenColor(green, 1.3f)));
 }
@@ -64,8 +56,8 @@ TEST(SongsDraw, ALongPartMakesATallerCard)
     QFont font;
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
-    const TSongChunk shortPart = chunk("V", "one line\r\n");
-    TSongChunk longPart = chunk("V", QString());
+    const TSongChunk shortPart = songPart("V", "one line\r\n");
+    TSongChunk longPart = songPart("V", QString());
     for (int i = 0; i < 20; ++i)
         longPart.Text += QStringLiteral("a line of the song\r\n");
     const int shortHeight = SongPartCardHeight(shortPart, 300, H, metrics);
@@ -76,7 +68,7 @@ TEST(SongsDraw, ALongPartMakesATallerCard)
 
 TEST(SongsDraw, TheCurrentResultRowHasItsOwnBackgroundUnlessSelected)
 {
-    const TSongChunk part = chunk("Припев", "Слава\r\n");
+    const TSongChunk part = songPart("Припев", "Слава\r\n");
     QPalette palette;
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Highlight, Qt::blue);
@@ -98,5 +90,5 @@ TEST(SongsDraw, TheCurrentResultRowHasItsOwnBackgroundUnlessSelected)
 
 TEST(SongsDraw, TheCardTextIsThePartsLinesJoinedByBlanks)
 {
-    EXPECT_EQ(SongPartBlankLines(chunk("x", "  Свет утра\r\n над землёй \r\n")), "Свет утра над землёй");
+    EXPECT_EQ(SongPartBlankLines(songPart("x", "  Свет утра\r\n над землёй \r\n")), "Свет утра над землёй");
 }

@@ -3,9 +3,12 @@
 // cards and their heights; the highlighting of the two lists.
 #include "tests/plugins/SongsWindowFixture.h"
 
+#include "core/ColorUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/VerseListUnit.h"
-#include "modules/TSearhStringThreadUnit.h"
+
+#include "tests/mainwindow/HeldSearchThread.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,19 +16,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSplitter>
-
-namespace {
-
-// A search thread that answers only when the test says so.
-class HeldSearchThread : public TSearchStringThread
-{
-public:
-    HeldSearchThread() : TSearchStringThread(true, QString()) {}
-    void Search(const QString &text) override { asked.append(text); }
-    QStringList asked;
-};
-
-} // namespace
 
 class SongsSearchWindow : public SongsWindow
 {
@@ -79,8 +69,45 @@ protected:
         list->repaint();
         return list->grab().toImage();
     }
+    QStringList resultRows() const
+    {
+        QStringList texts;
+        for (int row = 0; row < songs->LBSearchRes->Count(); ++row)
+            texts.append(songs->LBSearchRes->RowText(row));
+        return texts;
+    }
     QList<HeldSearchThread *> threads;
 };
+
+TEST_F(SongsSearchWindow, TheIndexedSongbookAnswersTheSearchBoxAndEnterGoesToTheFirstHit)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
+    form->StopIndexThread();
+    form->UpdateSearchPanel(form->ModuleIndex);
+    const auto search = [this](const QString &text) {
+        type(text);
+        return waitUntil([this] { return songs->IsSearchPanelVisible() && songs->LBSearchRes->isEnabled(); });
+    };
+    ASSERT_TRUE(search(QStringLiteral("текст")));
+    EXPECT_EQ(resultRows(), (QStringList{"(2) : Часть - Текст 2", "(3) : Часть - Текст 3", "(4) : Часть - Текст 4",
+                                         "(5) : Часть - Текст 5", "(6) : Часть - Текст 6"}));
+    EXPECT_EQ(songs->LSearchResCount->text(), "(5 совпадений)");
+    // Enter in the search box: the first hit selected, focused and previewed.
+    pressKey(form->ESearch, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return songs->LBSearchRes->isEnabled(); }));
+    EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 0);
+    EXPECT_TRUE(songs->LBSearchRes->hasFocus());
+    EXPECT_EQ(songs->FResultIndex, 0);
+    EXPECT_EQ(preview(), "Текст 2");
+
+    songs->HideSearchResults();
+    ASSERT_TRUE(search(QStringLiteral("нигде")));
+    EXPECT_EQ(resultRows(), QStringList{"Ничего не найдено"});
+    EXPECT_EQ(songs->LSearchResCount->text(), "(0 совпадений)");
+}
 
 TEST_F(SongsSearchWindow, NoHitsShowThePanelWithOneRowAndTheHostsCount)
 {
@@ -99,6 +126,13 @@ TEST_F(SongsSearchWindow, NoHitsShowThePanelWithOneRowAndTheHostsCount)
     EXPECT_EQ(songs->PanelSearchRes->height(),
               (songs->Panel3->height() - head->height() - songs->ETextFastInput->height() -
                songs->Splitter7->height()) / 2);
+    // The panel keeps half when the window grows; the part column's width is kept.
+    form->resize(form->width() + 40, form->height() + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(songs->PanelSearchRes->height(),
+              (songs->Panel3->height() - head->height() - songs->ETextFastInput->height() -
+               songs->Splitter7->height()) / 2);
+    EXPECT_EQ(songsStyle().List3Width, songs->Panel3->width());
     // A click on the empty row opens nothing.
     const QString before = preview();
     clickResult(0, 5);
@@ -166,6 +200,8 @@ TEST_F(SongsSearchWindow, TheHandShowsOnlyOverARowsHead)
     }
     songs->LBSearchResMouseMove(QPoint(5, rect.bottom() + 40));
     EXPECT_NE(list->cursor().shape(), Qt::PointingHandCursor);
+    // The row's hint names its song as the journal's rows do.
+    EXPECT_EQ(list->toolTip(), "Песня: \"Солнце\"");
 }
 
 TEST_F(SongsSearchWindow, HitsOfASongbookNoLongerCurrentAreNotShown)
@@ -234,6 +270,46 @@ TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowLis
     songs->Splitter2->setSizes({sizes[0] + sizes[1] - 120, 120});
     QApplication::processEvents();
     EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), before);
+    // A larger list font: every list of the page takes it, the cards are measured again.
+    const int narrowed = songs->LBText->visualItemRect(songs->LBText->item(0)).height();
+    form->ATB_GUI_FontSize->setValue(form->ATB_GUI_FontSize->value() + 4);
+    const int size = form->ATB_GUI_FontSize->value() + 8;
+    for (QWidget *list : std::initializer_list<QWidget *>{songs->LBGroup, songs->LBName, songs->LBText,
+                                                           songs->LBSearchRes})
+        EXPECT_EQ(list->font().pointSize(), size) << list->objectName().toStdString();
+    EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), narrowed);
+    const int larger = ListItemHeight(songs->LBText->font(), songs->LBText->logicalDpiY());
     songs->PngSBOneLineClick();
-    EXPECT_EQ(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), h);
+    EXPECT_EQ(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), larger);
+    EXPECT_GT(larger, h);
+}
+
+TEST_F(SongsSearchWindow, OnlyANameTheLegendClassifiesTintsItsCard)
+{
+    // Green verses ("Куплет"); the refrain is not in the legend.
+    params->Ini->WriteString("SongChunksColors", "Verse", "49152,Куплет");
+    params->UpdateIniFile();
+    startHeld();
+    // A two-word name without a number does not classify, though its first word is a verse's name.
+    songs->SelectedSong()->Parts.Get(2)->Name = QStringLiteral("Куплет второй");
+    songs->PngSBmanyLinesClick();
+    SelectRowSilently(songs->LBText, -1);
+    const int h = ListItemHeight(songs->LBText->font(), songs->LBText->logicalDpiY());
+    const QImage image = grabList(songs->LBText->viewport());
+    const QColor band(106, 119, 196);
+    const QColor white(Qt::white);
+    const struct
+    {
+        int row;
+        QColor band, body;
+    } cases[] = {
+        {0, TColorToQColor(DarkenColor(0x00C000, 1.3f)), TColorToQColor(LightenRGB(0x00C000, 0.9f))},
+        {1, band, white},
+        {2, band, white},
+    };
+    for (const auto &c : cases) {
+        const QRect card = songs->LBText->visualItemRect(songs->LBText->item(c.row));
+        EXPECT_EQ(image.pixelColor(card.center().x(), card.top() + h - 1), c.band) << c.row;
+        EXPECT_EQ(image.pixelColor(card.right() - 8, card.top() + h + 2), c.body) << c.row;
+    }
 }

@@ -1,22 +1,11 @@
 // The songs page's texts without a window: part rows, song rows, the preview
 // text of a part with the end-of-song marker, and a stored song number found
 // again in a group.
-#include "modules/ModuleItemUnit.h"
 #include "plugins/SongsTextUnit.h"
 
+#include "tests/plugins/SongPartSample.h"
+
 #include <gtest/gtest.h>
-
-namespace {
-
-TSongChunk part(const QString &name, const QString &text)
-{
-    TSongChunk chunk;
-    chunk.Name = name;
-    chunk.Text = text;
-    return chunk;
-}
-
-} // namespace
 
 TEST(SongsText, APartsPreviewTextIsItsTrimmedLinesWithTheMarkerAfterTheLastPart)
 {
@@ -38,7 +27,7 @@ TEST(SongsText, APartsPreviewTextIsItsTrimmedLinesWithTheMarkerAfterTheLastPart)
         {"Первая\nВторая\r\n", true, "Конец", "Первая | Вторая | Конец"},
     };
     for (const auto &c : cases) {
-        const TSongChunk chunk = part("Куплет", QString::fromUtf8(c.text));
+        const TSongChunk chunk = songPart("Куплет", QString::fromUtf8(c.text));
         EXPECT_EQ(SongPartPreviewText(chunk, c.last, QString::fromUtf8(c.marker)), QString::fromUtf8(c.expected))
             << c.text << " last " << c.last;
     }
@@ -46,8 +35,8 @@ TEST(SongsText, APartsPreviewTextIsItsTrimmedLinesWithTheMarkerAfterTheLastPart)
 
 TEST(SongsText, RowsShowNameAndLinesOrNumberAndTitle)
 {
-    EXPECT_EQ(SongPartRowText(part("Припев", " Слава \r\nАминь\r\n")), "Припев - Слава | Аминь");
-    EXPECT_EQ(SongPartRowText(part("Пусто", "")), "Пусто - ");
+    EXPECT_EQ(SongPartRowText(songPart("Припев", " Слава \r\nАминь\r\n")), "Припев - Слава | Аминь");
+    EXPECT_EQ(SongPartRowText(songPart("Пусто", "")), "Пусто - ");
     EXPECT_EQ(SongRowText(12, "Amazing Grace"), "12. Amazing Grace");
 }
 

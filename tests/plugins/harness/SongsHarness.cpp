@@ -1,9 +1,11 @@
 // The songs page on a real display (run it under xvfb-run) with the sample
 // songbook of `make run`: the page with its groups, songs and parts, a part
 // clicked into the preview and shown on the live window, Down in the part
-// list stepping into the next part, the journal and plan rows, and the part
-// colour legend dialog, edit mode and the attributes dialogs of a song and
-// of the songbook. Screenshots go into the folder given.
+// list stepping into the next part, the journal and plan rows, the parts as
+// cards in their kinds' colours, a word searched in the songbook with its
+// results under the parts, the part colour legend dialog, edit mode and the
+// attributes dialogs of a song and of the songbook. Screenshots go into the
+// folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" songs_harness <folder>
 //
@@ -19,6 +21,8 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
@@ -123,6 +127,45 @@ int run(const QString &folder)
     check(songs->GetItemHint(lkPlan, 0, hint) == QStringLiteral("Песня: \"Blessed Assurance\""),
           "a row's hint names its song");
     shoot(folder, QStringLiteral("journal"), form);
+
+    // The parts as cards, tinted by the legend of the settings; then a word
+    // searched in the songbook's own index.
+    clickRow(songs->LBName, 0);
+    songs->PngSBmanyLines->click();
+    ProcessMessagesUntil([] { return false; }, 300);
+    const int rowHeight = ListItemHeight(songs->LBText->font(), songs->LBText->logicalDpiY());
+    check(songs->PngSBmanyLines->isChecked() &&
+              songs->LBText->visualItemRect(songs->LBText->item(0)).height() > 2 * rowHeight,
+          "many lines: each part is a card as high as its wrapped text");
+    shoot(folder, QStringLiteral("cards"), form);
+    if (!ProcessMessagesUntil([form] { return AllModulesSearchable(*form); }, 20000)) {
+        std::printf("the word indexes were not built\n");
+        return 2;
+    }
+    form->ESearch->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("славен"));
+    QCoreApplication::sendEvent(form->ESearch, &typed);
+    ProcessMessagesUntil([songs] { return songs->LBSearchRes->isEnabled() && songs->FSearchResultCount > 0; }, 5000);
+    check(songs->IsSearchPanelVisible() && songs->FSearchResultCount == 3 &&
+              songs->LSearchResCount->text() == QStringLiteral("(3 совпадений)"),
+          "\"славен\" finds the three parts of the first song that hold it, shown under the parts");
+    TVirtualListBox *results = songs->LBSearchRes;
+    const QRect second = results->visualRect(results->model()->index(1, 0));
+    const QPoint at(second.right() - 20, second.center().y());
+    QMouseEvent down(QEvent::MouseButtonPress, at, results->viewport()->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(results->viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, results->viewport()->mapToGlobal(at), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(results->viewport(), &up);
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(form->PreviewForm->FReferCommon == QStringLiteral("Припев") && songs->FResultIndex == 1,
+          "a click on a result's text previews its part");
+    check(songs->FSearchResults[0].Extra > 20, "the result rows are drawn, their heads measured");
+    shoot(folder, QStringLiteral("search-results"), form);
+    songs->SBHideSearchResult->click();
+    ProcessMessagesUntil([] { return false; }, 200);
+    check(!songs->IsSearchPanelVisible(), "X hides the results");
 
     // The legend dialog from the settings menu's copy of its item.
     int color = 0;
