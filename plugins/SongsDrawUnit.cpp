@@ -2,6 +2,7 @@
 
 #include "core/HighlightUnit.h"
 #include "core/TextUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
 
@@ -130,14 +131,14 @@ int DrawSongResultRow(QPainter &painter, const QRect &rect, int songNumber, cons
                       bool current, const QPalette &palette)
 {
     if (current && !selected)
-        painter.fillRect(rect, TColorToQColor(ResultIndexColor));
+        painter.fillRect(rect, TColorToQColor(SearchHighlightColor));
     else
         fillRow(painter, rect, selected, palette);
     const int right = rect.right() + 1;
     const int top = rect.top();
     const QColor plain = textColor(selected, palette);
     setUnderline(painter, true);
-    painter.setPen(selected ? plain : TColorToQColor(ResultNumberColor));
+    painter.setPen(selected ? plain : TColorToQColor(SearchVerseNumberColor));
     int x = drawText(painter, rect.left() + 2, top, right, QStringLiteral("(%1)").arg(songNumber));
     painter.setPen(palette.color(QPalette::Active, QPalette::Text));
     x = drawText(painter, x, top, right, QStringLiteral(" : "));

@@ -18,9 +18,6 @@ inline constexpr TColor DefaultChunkColor = 0xFF9B8B;
 inline constexpr float ChunkTintAmount = 0.9f;
 // The header band runs down to the kind colour divided by this; the card's frame has that colour.
 inline constexpr float ChunkDarkenDivisor = 1.3f;
-// The background of the result selected or opened last.
-inline constexpr TColor ResultIndexColor = 0xF0E0E0;
-inline constexpr TColor ResultNumberColor = 127;
 inline constexpr TColor ResultPartNameColor = 0x4F00;
 inline constexpr TColor OneLinePartNameColor = 255;
 
@@ -46,7 +43,8 @@ int SongPartCardHeight(const TSongChunk &part, int clientWidth, int itemHeight, 
 
 // A search result row: "(number)" " : " part name underlined, then " - " and
 // the part's lines (in `fontName` when not empty), highlighted with `words`
-// when `highlight`. `current` marks the result selected or opened last.
+// when `highlight`. `current` marks the result selected or opened last; its
+// background and the number's colour are those of the Bible page's results.
 // Answers the x the underlined head reaches.
 int DrawSongResultRow(QPainter &painter, const QRect &rect, int songNumber, const TSongChunk &part,
                       const QString &fontName, const QStringList &words, bool highlight, bool selected,

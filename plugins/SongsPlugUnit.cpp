@@ -346,9 +346,12 @@ void TSongsPluginFrame::buildLayout()
     LBSearchRes = Named(new TVirtualListBox(PanelSearchRes), "LBSearchRes");
     Label4 = NewLabel("Label4", QStringLiteral("&Найдено:"), resultHead, LBSearchRes);
     LSearchResCount = NewLabel("LSearchResCount", QStringLiteral("(0 совпадений)"), resultHead);
-    resultHead->layout()->addWidget(Label4);
-    resultHead->layout()->addWidget(LSearchResCount);
-    static_cast<QHBoxLayout *>(resultHead->layout())->addStretch(1);
+    auto *resultRow = static_cast<QHBoxLayout *>(resultHead->layout());
+    resultRow->addWidget(Label4);
+    // The bar packs its controls tight; the count stands a blank apart.
+    resultRow->addSpacing(4);
+    resultRow->addWidget(LSearchResCount);
+    resultRow->addStretch(1);
     SBHideSearchResult = button(resultHead, "SBHideSearchResult", QStringLiteral("X"));
     results->addWidget(resultHead);
     results->addWidget(LBSearchRes, 1);
