@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -45,6 +46,16 @@ inline bool AllModulesSearchable(TMainForm &form)
             if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
                 return false;
     return true;
+}
+
+// A left button pressed and released at `pos` of the widget (a list's viewport).
+inline void sendClick(QWidget *widget, const QPoint &pos)
+{
+    const QPoint global = widget->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
 }
 
 inline void sendKey(QWidget *widget, int key, const QString &text)

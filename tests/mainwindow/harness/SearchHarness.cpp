@@ -84,13 +84,7 @@ int run(const QString &folder)
     // The text of the third row: a preview of John 1:4.
     TVirtualListBox *list = form->LBSearchRes;
     const QRect row = list->visualRect(list->model()->index(2, 0));
-    const QPoint at(row.right() - 40, row.center().y());
-    QMouseEvent down(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &up);
+    sendClick(list->viewport(), QPoint(row.right() - 40, row.center().y()));
     ProcessMessagesUntil([] { return false; }, 300);
     check(form->PreviewForm->FQuote.startsWith(QStringLiteral("4")), "a click on its text previews the verse");
     shoot(folder, QStringLiteral("previewed"), form);

@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
@@ -151,13 +150,7 @@ int run(const QString &folder)
           "\"славен\" finds the three parts of the first song that hold it, shown under the parts");
     TVirtualListBox *results = songs->LBSearchRes;
     const QRect second = results->visualRect(results->model()->index(1, 0));
-    const QPoint at(second.right() - 20, second.center().y());
-    QMouseEvent down(QEvent::MouseButtonPress, at, results->viewport()->mapToGlobal(at), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(results->viewport(), &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, results->viewport()->mapToGlobal(at), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(results->viewport(), &up);
+    sendClick(results->viewport(), QPoint(second.right() - 20, second.center().y()));
     ProcessMessagesUntil([] { return false; }, 300);
     check(form->PreviewForm->FReferCommon == QStringLiteral("Припев") && songs->FResultIndex == 1,
           "a click on a result's text previews its part");
