@@ -30,6 +30,7 @@ TMonitor fromScreen(QScreen *screen, bool primary, bool drawnInMemory)
 {
     TMonitor m;
     m.Bounds = screen->geometry();
+    m.WorkArea = screen->availableGeometry();
     m.Name = screen->name();
     m.Manufacturer = screen->manufacturer();
     m.Model = screen->model();
@@ -66,6 +67,15 @@ QList<QRect> Rects()
     for (const TMonitor &m : List())
         rects.append(m.Bounds);
     return rects;
+}
+
+QRect PrimaryWorkArea()
+{
+    const QList<TMonitor> monitors = List();
+    if (monitors.isEmpty())
+        return QRect();
+    const TMonitor &primary = monitors.first();
+    return primary.WorkArea.isEmpty() ? primary.Bounds : primary.WorkArea;
 }
 
 void SetFixed(std::optional<QList<QRect>> rects)

@@ -24,6 +24,9 @@ struct TMonitor
     bool Primary = false;
     // A screen no monitor shows: the platform draws into memory (offscreen).
     bool Virtual = false;
+    // The part of Bounds windows may use (without the desktop's panels and
+    // docks); an empty one stands for Bounds.
+    QRect WorkArea;
 };
 
 // The fixed list when one is set, else the screens of the running application
@@ -31,14 +34,16 @@ struct TMonitor
 QList<TMonitor> List();
 // Their rectangles.
 QList<QRect> Rects();
+// The work area of the primary monitor (monitor 0); empty without monitors.
+QRect PrimaryWorkArea();
 inline int Count()
 {
     return int(Rects().size());
 }
 
 // A fixed list in place of the machine's; nullopt returns to the machine's.
-// Given as rectangles, monitor 0 is the primary one and monitor i is named
-// "Monitor-<i + 1>".
+// Given as rectangles, monitor 0 is the primary one, monitor i is named
+// "Monitor-<i + 1>" and its work area is the whole rectangle.
 void SetFixed(std::optional<QList<QRect>> rects);
 
 // Fixes the list while it lives and restores the previous one after.

@@ -13,6 +13,7 @@
 #include <optional>
 
 class TModuleItem;
+struct TSongChunk;
 struct TSongGroup;
 struct TSongName;
 
@@ -48,6 +49,25 @@ bool MoveSong(TModuleItem &songbook, int groupRow, int songRow, int step);
 // A song dropped on a group row: only groups not holding it take it.
 bool CanDropSong(const TModuleItem &songbook, int groupRow, const TSongName *song);
 bool DropSong(TModuleItem &songbook, int groupRow, TSongName *song);
+
+// The parts of a song, by their row in the part list (the song's order).
+// A new part at the end of the song; its record.
+TSongChunk *AddSongPart(TSongName &song, const QString &name, const QString &text, int align);
+// The part goes, freed.
+bool DeleteSongPart(TSongName &song, int row);
+// The row the part list selects after a delete at `row` left `count` rows:
+// the same row, the last one when the deleted part was the last; -1 for none.
+int PartRowAfterDelete(int row, int count);
+// A copy (name, text, alignment, no background picture) at the end of the
+// song, whichever part it copies; its record.
+TSongChunk *DuplicateSongPart(TSongName &song, int row);
+// The part swaps places with its neighbour (step -1 above, 1 below).
+bool MoveSongPart(TSongName &song, int row, int step);
+bool SetSongPartAlign(TSongName &song, int row, int align);
+// A part's text as an editor shows it ("\n" lines) and as it is stored again
+// from an editor (CR LF lines; a lone CR or LF becomes CR LF too).
+QString PartTextForEditor(const QString &stored);
+QString PartTextFromEditor(const QString &edited);
 
 // Dates are stored as "dd.mm.yyyy" whatever the machine's locale; a
 // songbook's date may carry " hh:nn:ss" (a time of day). Invalid when the

@@ -202,6 +202,7 @@ TSongsPluginFrame::TSongsPluginFrame(QWidget *parent) : TPluginFrame(parent)
     buildLayout();
     bindLists();
     bindDrawing();
+    bindPartCommands();
     FPluginName = QStringLiteral("Songs");
     FAllowPageSubDivide = false;
     FAllowVersSubDivide = false;
@@ -948,16 +949,23 @@ void TSongsPluginFrame::LBTextKeyDown(int &key, Qt::KeyboardModifiers shift)
         StepPage(1, ctrl == linked ? 0 : 2);
         return;
     }
-    // Insert and Delete edit the parts in edit mode; they come with the part editing.
-    if (key == Qt::Key_Insert || key == Qt::Key_Delete)
+    if (key == Qt::Key_Insert || key == Qt::Key_Delete) {
+        if (key == Qt::Key_Insert && (shift & Qt::ShiftModifier) && EditMode()) {
+            TBCopyBodyClick();
+            key = 0;
+        } else {
+            editKey(key, &TSongsPluginFrame::TBNewBodyClick, &TSongsPluginFrame::TBDelBodyClick);
+        }
         return;
+    }
     NavigationKeyDown(key, shift);
 }
 
 void TSongsPluginFrame::LBTextDblClick()
 {
-    // In edit mode the part editor opens (with the part editing).
-    if (!EditMode())
+    if (EditMode())
+        TBChangeBodyClick();
+    else
         ShowSlide();
 }
 

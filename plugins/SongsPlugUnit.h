@@ -23,6 +23,7 @@ class QStyleOptionViewItem;
 class QToolButton;
 class QWidget;
 class TNavListBox;
+class TSongEditChunkForm;
 class TSongEditNameForm;
 class TVirtualListBox;
 struct TSongChunk;
@@ -51,6 +52,10 @@ enum TSongsTextMessage : int {
     smRemoveSongQuery = 13,
     smRemoveSongCaption = 14,
     smEditGroupCaption = 15,
+    smNewPartCaption = 17,
+    smEditPartCaption = 18,
+    smDeletePartCaption = 19,
+    smDeletePartQuery = 20,
     smCopyGroupCaption = 32,
     smFormatByLiters = 23,
     smFormatOptimal = 24,
@@ -116,14 +121,15 @@ public:
     int FShownPartIndex = -1;
     int FPlanIndex = -1;
     int FJournalIndex = -1;
-    // The part editor; made by the part editing work, null until then.
-    QWidget *FPartEditor = nullptr;
+    // The part editor, made with the frame and reused for every part.
+    TSongEditChunkForm *FPartEditor = nullptr;
     TSongsJournal FJournal;
     TSongsJournal FPlan;
     int FShownResultIndex = -1;
     int FResultIndex = -1;
     QStringList FResultLines;
-    // The part editor's labels (0 verse, 1 refrain); null until it exists.
+    // The part editor's label table (SongPartLabels: plVerse, plRefrain, ...);
+    // read it through PartLabel, which loads the current language first.
     QStringList *FPartLabels = nullptr;
     // The part colour legend and its name index.
     TChunkLegend FLegend;
@@ -245,6 +251,24 @@ public:
     void TBParamShowClick();
     void TBParamEditClick();
 
+    // Part commands on the selected song (new) or part (the others), in edit
+    // mode: each marks the songbook changed and sends the selected part to
+    // the preview again.
+    void TBNewBodyClick();
+    void TBDelBodyClick();
+    // A copy of the part at the end of the song.
+    void TBCopyBodyClick();
+    // The part editor on the selected part; also the part list's double click
+    // in edit mode and Ctrl+Enter there.
+    void TBChangeBodyClick();
+    void TBDownBodyClick();
+    void TBUpBodyClick();
+    // An alignment button of CBTextEdit: the part's Align = the button's Tag.
+    void TBAlignClick(QToolButton *button);
+    // A part label (plVerse, plRefrain, ... of SongPartLabels) in the current
+    // language: the editor reloads the table first.
+    QString PartLabel(int label);
+
     void FillGroupList();
     void FillSongList();
     void FillPartList();
@@ -325,6 +349,12 @@ private:
     void takeSongFromDialog(const TSongEditNameForm &form, TSongName &song);
     void showSongbookAttributes(bool editable);
     void LBTextDblClick();
+    // The part editor made and the part commands tied to their buttons.
+    void bindPartCommands();
+    // The part row selected (when it exists) and sent to the preview again;
+    // the part list takes the focus.
+    void showPartRow(int row);
+    void movePart(int step);
     // PrevItemText (step -1) and NextItemText (step 1).
     QString &stepPartText(int step, QString &text);
     // A row taken on button-down runs its list's click at once.

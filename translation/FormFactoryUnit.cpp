@@ -7,6 +7,7 @@
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongEditNameUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 
@@ -15,7 +16,6 @@ namespace {
 // Stand-ins for the windows not built yet: the songs dialogs and the picker
 // browsers. Each gives no window, so the
 // editor lists no rows for its entry.
-QWidget *SongEditChunkFormStandIn() { return nullptr; }
 QWidget *ImportSongsDialogFormStandIn() { return nullptr; }
 QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
 QWidget *CommonBGBrowserFormStandIn() { return nullptr; }
@@ -65,7 +65,7 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
         form = new TSongEditNameForm;
         break;
     case 5:
-        form = named(SongEditChunkFormStandIn(), QStringLiteral("SongEditChunkForm"));
+        form = named(new TSongEditChunkForm(nullptr), QStringLiteral("SongEditChunkForm"));
         break;
     case 6:
         form = new TTextNotFoundForm;

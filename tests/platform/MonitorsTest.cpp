@@ -25,6 +25,22 @@ TEST(Monitors, TheMachineListStartsWithThePrimaryScreenAndTellsWhatTheScreensAre
     // The offscreen platform draws into memory: no monitor shows its screens.
     EXPECT_EQ(monitors[0].Virtual, QGuiApplication::platformName() == QLatin1String("offscreen"));
     EXPECT_EQ(Monitors::Rects().value(0), primary->geometry());
+    EXPECT_EQ(Monitors::PrimaryWorkArea(), primary->availableGeometry());
+}
+
+TEST(Monitors, TheWorkAreaIsTheFixedOneOrTheWholeRectangle)
+{
+    {
+        const Monitors::TScopedMonitors rects({QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)});
+        EXPECT_EQ(Monitors::PrimaryWorkArea(), QRect(0, 0, 1024, 768));
+    }
+    Monitors::TMonitor docked{QRect(0, 0, 1280, 1024), "DP-1", "", "", true, false, QRect(0, 0, 1240, 990)};
+    {
+        const Monitors::TScopedMonitors fixed(QList<Monitors::TMonitor>{docked});
+        EXPECT_EQ(Monitors::PrimaryWorkArea(), QRect(0, 0, 1240, 990));
+    }
+    const Monitors::TScopedMonitors none(QList<QRect>{});
+    EXPECT_TRUE(Monitors::PrimaryWorkArea().isEmpty());
 }
 
 TEST(Monitors, AFixedListStandsInForTheMachinesWhileItIsHeld)

@@ -4,8 +4,9 @@
 // list stepping into the next part, the journal and plan rows, the parts as
 // cards in their kinds' colours, a word searched in the songbook with its
 // results under the parts, the part colour legend dialog, edit mode and the
-// attributes dialogs of a song and of the songbook. Screenshots go into the
-// folder given.
+// attributes dialogs of a song and of the songbook, and a new part made in
+// the part editor (its lines in the preview while typed), saved, and found
+// again after a restart. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" songs_harness <folder>
 //
@@ -14,6 +15,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongEditNameUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
@@ -21,6 +23,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFile>
@@ -65,6 +68,20 @@ QStringList rows(const QListWidget *list)
     for (int row = 0; row < list->count(); ++row)
         texts.append(list->item(row)->text());
     return texts;
+}
+
+// Types the text into the widget key by key, a line feed as Return.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const bool lineFeed = c == QLatin1Char('\n');
+        const int key = lineFeed ? Qt::Key_Return : Qt::Key_unknown;
+        const QString typed = lineFeed ? QStringLiteral("\r") : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 int run(const QString &folder)
@@ -209,6 +226,59 @@ int run(const QString &folder)
           "the songbook's attributes dialog opens");
     songs->TBViewMode->click();
     check(!songs->EditMode(), "view mode again without changes");
+
+    // A new part in the first song, typed in the part editor, saved, and
+    // there again after a restart.
+    songs->TBEditMode->click();
+    clickRow(songs->LBGroup, 0);
+    clickRow(songs->LBName, 0);
+    const int parts = songs->LBText->count();
+    QString typedPreview;
+    QTimer::singleShot(300, [&] {
+        auto *editor = qobject_cast<TSongEditChunkForm *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editor->CBName->setEditText(QStringLiteral("Кода"));
+        typeText(editor->MBody, QStringLiteral("Аминь,\nаминь."));
+        ProcessMessagesUntil([] { return false; }, 300);
+        typedPreview = form->PreviewForm->FQuote;
+        shoot(folder, QStringLiteral("part-editor"), form);
+        editor->BBSave->click();
+    });
+    songs->TBNewBody->click();
+    check(typedPreview == QStringLiteral("Аминь, | аминь."), "the typed lines are in the preview while the editor is open");
+    check(songs->LBText->count() == parts + 1 && songs->LBText->currentRow() == parts &&
+              rows(songs->LBText).value(parts) == QStringLiteral("Кода - Аминь, | аминь."),
+          "after OK the new part is the last row of the part list");
+    songs->TBSaveClick();
+    check(!songs->IsModified(), "the songbook is saved");
+    songs->TBViewMode->click();
+    ProcessMessagesUntil([] { return false; }, 200);
+    shoot(folder, QStringLiteral("part-added"), form);
+
+    program.form.reset();
+    ReleasePluginFrameList();
+    RegisterSongsPlugin();
+    program.live = std::make_unique<TSlideForm>();
+    SlideForm = program.live.get();
+    program.form.reset(CreateMainForm());
+    form = program.form.get();
+    form->show();
+    form->activateWindow();
+    ProcessMessagesUntil([form] { return form->isActiveWindow(); }, 5000);
+    songs = static_cast<TSongsPluginFrame *>(form->FindPluginFrame(QStringLiteral("Songs")));
+    check(songs != nullptr, "the songs page is there after the restart");
+    if (!songs)
+        return 0;
+    pressKey(form, Qt::Key_3, Qt::ControlModifier);
+    ProcessMessagesUntil([] { return false; }, 300);
+    clickRow(songs->LBGroup, 0);
+    clickRow(songs->LBName, 0);
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(songs->LBText->count() == parts + 1 &&
+              rows(songs->LBText).value(parts) == QStringLiteral("Кода - Аминь, | аминь."),
+          "after the restart the new part is still the song's last part");
+    shoot(folder, QStringLiteral("part-after-restart"), form);
     program.form.reset();
     ReleasePluginFrameList();
     return 0;

@@ -1,0 +1,367 @@
+// The songs page's part commands in a started main window (edit mode on the
+// "Гимны" songbook of the fixture): delete, duplicate, move, alignment, the
+// part editor for a new part and for a change with what the preview shows
+// meanwhile, its place over the preview panel on a fixed work area, and the
+// part labels of a language file.
+#include "tests/plugins/SongsWindowFixture.h"
+
+#include "mainwindow/Main.h"
+#include "modules/ModuleItemUnit.h"
+#include "plugins/SongEditChunkUnit.h"
+#include "plugins/SongbookEditUnit.h"
+#include "tests/mainwindow/WindowTestSupport.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+class SongsPartEditing : public SongsWindow
+{
+protected:
+    void start()
+    {
+        writeBoth();
+        startSongs();
+        showSongs();
+        songs->TBEditMode->click();
+        ASSERT_TRUE(songs->EditMode());
+    }
+    // Song row `song` of "Все песни", its part row `part` clicked.
+    void pick(int song, int part)
+    {
+        click(songs->LBName, song);
+        click(songs->LBText, part);
+    }
+    TSongName *sun() const { return songs->FModules[Hymns]->Songs->Get(0); }
+    QStringList partNames(const TSongName *song) const
+    {
+        QStringList result;
+        for (const TSongChunk *part : song->Parts)
+            result.append(part->Name);
+        return result;
+    }
+};
+
+TEST_F(SongsPartEditing, EachPartCommandChangesTheSongMarksItAndPreviewsTheSelectedPart)
+{
+    start();
+    const struct
+    {
+        const char *what;
+        int song, part;
+        std::function<void(SongsPartEditing &)> act;
+        bool changes;
+        std::function<void(SongsPartEditing &)> check;
+    } rows[] = {
+        {"deleting the last part selects the new last one", 0, 2,
+         [](SongsPartEditing &t) {
+             ScopedMessageBoxRecorder boxes(mrYes);
+             t.songs->TBDelBody->click();
+             ASSERT_EQ(boxes.shown.size(), 1);
+             EXPECT_EQ(boxes.shown[0].text, "Удалить эту часть из песни?");
+             EXPECT_EQ(boxes.shown[0].caption, "Удаление части из песни");
+             EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
+             EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+         },
+         true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Куплет 1", "Припев"}));
+             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+             EXPECT_EQ(t.caption(), "Припев");
+             EXPECT_FALSE(t.songs->TBDownBody->isEnabled());
+         }},
+        {"No keeps the part", 0, 1,
+         [](SongsPartEditing &t) {
+             ScopedMessageBoxRecorder boxes(mrNo);
+             t.songs->TBDelBody->click();
+         },
+         false,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.sun()->Parts.Count(), 3);
+             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+         }},
+        {"deleting the only part leaves the list and the preview empty", 1, 0,
+         [](SongsPartEditing &t) {
+             ScopedMessageBoxRecorder boxes(mrYes);
+             t.songs->TBDelBody->click();
+         },
+         true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.songs->LBText->count(), 0);
+             EXPECT_EQ(t.preview(), "");
+             EXPECT_EQ(t.caption(), "");
+             EXPECT_FALSE(t.songs->TBDelBody->isEnabled());
+             EXPECT_TRUE(t.songs->TBNewBody->isEnabled());
+         }},
+        {"a duplicate goes to the end without its picture", 0, 0,
+         [](SongsPartEditing &t) {
+             t.sun()->Parts.Get(0)->Background = "sun.jpg";
+             t.songs->TBCopyBody->click();
+         },
+         true,
+         [](SongsPartEditing &t) {
+             ASSERT_EQ(t.sun()->Parts.Count(), 4);
+             const TSongChunk *copy = t.sun()->Parts.Get(3);
+             EXPECT_EQ(copy->Name, "Куплет 1");
+             EXPECT_EQ(copy->Text, t.sun()->Parts.Get(0)->Text);
+             EXPECT_EQ(copy->Align, 3);
+             EXPECT_EQ(copy->Background, "");
+             EXPECT_EQ(rowTexts(t.songs->LBText)[3], rowTexts(t.songs->LBText)[0]);
+             EXPECT_EQ(t.songs->LBText->currentRow(), 3);
+             EXPECT_EQ(t.align(), 3);
+         }},
+        {"the centre button stores 3 and centres the preview at once", 0, 1,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.align(), 0);
+             t.songs->TBAlignCenter->click();
+         },
+         true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.sun()->Parts.Get(1)->Align, 3);
+             EXPECT_EQ(t.align(), 3);
+             EXPECT_TRUE(t.songs->TBAlignCenter->isChecked());
+             EXPECT_EQ(t.caption(), "Припев");
+         }},
+        {"down swaps with the next part", 0, 0, [](SongsPartEditing &t) { t.songs->TBDownBody->click(); }, true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Припев", "Куплет 1", "Куплет 2"}));
+             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+             EXPECT_EQ(t.caption(), "Куплет 1");
+         }},
+        {"up swaps with the previous part", 0, 2, [](SongsPartEditing &t) { t.songs->TBUpBody->click(); }, true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Куплет 1", "Куплет 2", "Припев"}));
+             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+         }},
+        {"Shift+Insert duplicates", 0, 1,
+         [](SongsPartEditing &t) { pressKey(t.songs->LBText, Qt::Key_Insert, Qt::ShiftModifier); }, true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Куплет 1", "Припев", "Куплет 2", "Припев"}));
+         }},
+        {"Delete asks and deletes", 0, 0,
+         [](SongsPartEditing &t) {
+             ScopedMessageBoxRecorder boxes(mrYes);
+             pressKey(t.songs->LBText, Qt::Key_Delete);
+             EXPECT_EQ(boxes.shown.size(), 1);
+         },
+         true,
+         [](SongsPartEditing &t) {
+             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Припев", "Куплет 2"}));
+             EXPECT_EQ(t.songs->LBText->currentRow(), 0);
+         }},
+        {"Cancel in the editor leaves the part and its alignment", 0, 0,
+         [](SongsPartEditing &t) {
+             whenModal<TSongEditChunkForm>([&t](TSongEditChunkForm *editor) {
+                 editor->MBody->setPlainText("другое");
+                 editor->TBAlignLeft->click();
+                 EXPECT_EQ(t.align(), 1);
+                 EXPECT_EQ(t.preview(), "другое");
+                 pressKey(editor->MBody, Qt::Key_Escape);
+             });
+             t.songs->TBChangeBody->click();
+         },
+         false,
+         [](SongsPartEditing &t) {
+             const TSongChunk *part = t.sun()->Parts.Get(0);
+             EXPECT_EQ(part->Text, "Свет утра\r\n  над землёй  \r\nи над морем\r\n");
+             EXPECT_EQ(part->Align, 3);
+             EXPECT_EQ(t.align(), 3);
+             EXPECT_TRUE(t.preview().startsWith("Свет утра | над землёй"));
+             EXPECT_EQ(TopDialogForm, nullptr);
+         }},
+        {"OK in the editor takes name, text and alignment", 0, 1,
+         [](SongsPartEditing &t) {
+             whenModal<TSongEditChunkForm>([&t](TSongEditChunkForm *editor) {
+                 EXPECT_EQ(editor->windowTitle(), "Редактирование части");
+                 EXPECT_EQ(editor->LSongName->text(), "Солнце");
+                 EXPECT_EQ(editor->CBName->currentText(), "Припев");
+                 EXPECT_EQ(editor->Text(), "Слава\n");
+                 EXPECT_EQ(editor->Align(), 0);
+                 EXPECT_TRUE(editor->BBSave->isEnabled());
+                 EXPECT_EQ(TopDialogForm, editor);
+                 editor->CBName->setEditText("Припев 2");
+                 EXPECT_EQ(t.caption(), "Припев 2");
+                 editor->MBody->setPlainText("Слава\nВовеки\n");
+                 editor->TBAlignRight->click();
+                 editor->BBSave->click();
+             });
+             t.songs->LBText->OnDblClick();
+         },
+         true,
+         [](SongsPartEditing &t) {
+             const TSongChunk *part = t.sun()->Parts.Get(1);
+             EXPECT_EQ(part->Name, "Припев 2");
+             EXPECT_EQ(part->Text, "Слава\r\nВовеки");
+             EXPECT_EQ(part->Align, 2);
+             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+             EXPECT_EQ(t.caption(), "Припев 2");
+             EXPECT_EQ(t.align(), 2);
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            // Back to the file for every row.
+            ScopedMessageBoxRecorder boxes(mrNo);
+            ASSERT_TRUE(songs->SaveOrRevert());
+        }
+        ASSERT_FALSE(songs->IsModified());
+        pick(row.song, row.part);
+        row.act(*this);
+        EXPECT_EQ(songs->IsModified(), row.changes);
+        row.check(*this);
+        EXPECT_TRUE(songs->LBText->hasFocus() || !songs->LBText->isVisible());
+    }
+}
+
+TEST_F(SongsPartEditing, TheEditorMakesANewPartFromWhatIsTypedAndPastedWhileThePreviewFollows)
+{
+    start();
+    pick(0, 1);
+    QGuiApplication::clipboard()->setText("раз\tдва\n\tтри\n");
+    bool opened = false;
+    whenModal<TSongEditChunkForm>([&](TSongEditChunkForm *editor) {
+        opened = true;
+        EXPECT_EQ(editor->windowTitle(), "Создание новой части");
+        EXPECT_EQ(editor->LSongName->text(), "Солнце");
+        EXPECT_EQ(editor->CBName->currentText(), "Куплет");
+        EXPECT_EQ(editor->CBName->count(), 6);
+        EXPECT_EQ(editor->Text(), "");
+        EXPECT_TRUE(editor->TBAlignDefault->isChecked());
+        EXPECT_EQ(align(), 0);
+        EXPECT_EQ(TopDialogForm, editor);
+        // OK needs a name or a text; Ctrl+Enter does nothing while it is off.
+        editor->CBName->setEditText("");
+        EXPECT_FALSE(editor->BBSave->isEnabled());
+        pressKey(editor->MBody, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_TRUE(editor->isVisible());
+        editor->MBody->clear();
+        EXPECT_FALSE(editor->BBSave->isEnabled());
+        editor->CBName->setEditText("Кода");
+        EXPECT_TRUE(editor->BBSave->isEnabled());
+        EXPECT_EQ(caption(), "Кода");
+        // A paste and a drop lose their TABs; a typed Tab is swallowed.
+        editor->MBody->paste();
+        EXPECT_EQ(editor->Text(), "раздва\nтри\n");
+        pressKey(editor->MBody, Qt::Key_Tab);
+        EXPECT_EQ(editor->Text(), "раздва\nтри\n");
+        EXPECT_TRUE(preview().startsWith("раздва | три"));
+        QMimeData dropped;
+        dropped.setText("\tконец");
+        const QPoint end = editor->MBody->cursorRect().center();
+        QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->MBody->viewport(), &drop);
+        EXPECT_FALSE(editor->Text().contains('\t'));
+        editor->MBody->setPlainText("раздва\nтри\n");
+        editor->MBodyChange();
+        editor->TBAlignRight->click();
+        EXPECT_EQ(align(), 2);
+        pressKey(editor->MBody, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->result(), 1);
+    });
+    songs->TBNewBody->click();
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(sun()->Parts.Count(), 4);
+    const TSongChunk *part = sun()->Parts.Get(3);
+    EXPECT_EQ(part->Name, "Кода");
+    EXPECT_EQ(part->Text, "раздва\r\nтри");
+    EXPECT_EQ(part->Align, 2);
+    EXPECT_EQ(songs->LBText->currentRow(), 3);
+    EXPECT_EQ(caption(), "Кода");
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(TopDialogForm, nullptr);
+
+    // The next new part starts empty again; Cancel adds nothing and the
+    // selected part's alignment comes back.
+    whenModal<TSongEditChunkForm>([](TSongEditChunkForm *editor) {
+        EXPECT_EQ(editor->Text(), "");
+        EXPECT_TRUE(editor->TBAlignDefault->isChecked());
+        EXPECT_FALSE(editor->BBSave->isEnabled());
+        editor->BBCancel->click();
+    });
+    pressKey(songs->LBText, Qt::Key_Insert);
+    EXPECT_EQ(sun()->Parts.Count(), 4);
+    EXPECT_EQ(align(), 2);
+
+    // View mode: the keys edit nothing.
+    {
+        ScopedMessageBoxRecorder boxes(mrNo);
+        songs->TBViewMode->click();
+    }
+    pick(0, 0);
+    pressKey(songs->LBText, Qt::Key_Insert);
+    pressKey(songs->LBText, Qt::Key_Delete);
+    EXPECT_EQ(sun()->Parts.Count(), 3);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SongsPartEditing, TheEditorStandsOverThePreviewPanelInsideTheWorkArea)
+{
+    start();
+    pick(0, 0);
+    QPoint origin;
+    songs->GetDialogOrigin(origin);
+    ASSERT_EQ(origin, form->Panel2->mapToGlobal(QPoint(0, 0)));
+    const struct
+    {
+        const char *what;
+        QRect workArea;
+    } rows[] = {
+        {"room enough", QRect(0, 0, 1920, 1080)},
+        {"a work area ending 200 pixels into the panel", QRect(0, 0, origin.x() + 200, 1080)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        Monitors::TMonitor screen{QRect(0, 0, 1920, 1080), "Monitor-1", "", "", true, false, row.workArea};
+        const Monitors::TScopedMonitors monitors(QList<Monitors::TMonitor>{screen});
+        QRect placed;
+        whenModal<TSongEditChunkForm>([&](TSongEditChunkForm *editor) {
+            placed = editor->frameGeometry();
+            editor->BBCancel->click();
+        });
+        songs->TBChangeBody->click();
+        const int left = origin.x() + 12 - (placed.width() - 320) / 2;
+        EXPECT_EQ(placed.top(), qMax(0, origin.y() - placed.height()));
+        if (left + placed.width() <= row.workArea.right() + 1)
+            EXPECT_EQ(placed.left(), left);
+        else
+            EXPECT_EQ(placed.right(), row.workArea.right());
+    }
+}
+
+TEST_F(SongsPartEditing, ALanguageFileRenamesTheLabelsOfTheNameBoxAndOfVerseAndRefrain)
+{
+    const QStringList builtIn = SongPartLabels;
+    writeFile("language/en.lng", textBytes({"[_info_]", "lang=English", "[SongEditChunkForm]", "ChunksName0=Verse",
+                                            "ChunksName1=Chorus", "ChunksName5=Ending", "Label6=&Lyrics:"}));
+    engine->RescanLanguages();
+    engine->LoadLanguage("en");
+    start();
+    EXPECT_EQ(songs->PartLabel(plVerse), "Verse");
+    EXPECT_EQ(songs->PartLabel(plRefrain), "Chorus");
+    EXPECT_EQ(songs->FPartLabels, &SongPartLabels);
+    pick(0, 0);
+    QStringList items;
+    QString typed, lyrics;
+    whenModal<TSongEditChunkForm>([&](TSongEditChunkForm *editor) {
+        for (int i = 0; i < editor->CBName->count(); ++i)
+            items.append(editor->CBName->itemText(i));
+        typed = editor->CBName->currentText();
+        lyrics = editor->Label6->text();
+        editor->BBCancel->click();
+    });
+    songs->TBNewBody->click();
+    EXPECT_EQ(items, (QStringList{"Verse", "Chorus", "Запев", "Мост", "Вступление", "Ending"}));
+    EXPECT_EQ(typed, "Verse");
+    EXPECT_EQ(lyrics, "&Lyrics:");
+    SongPartLabels = builtIn;
+}
+
+} // namespace
