@@ -55,14 +55,14 @@ TEST_F(SongsPartEditing, EachPartCommandChangesTheSongMarksItAndPreviewsTheSelec
     {
         const char *what;
         int song, part;
-        std::function<void(SongsPartEditing &)> act;
+        std::function<void()> act;
         bool changes;
-        std::function<void(SongsPartEditing &)> check;
+        std::function<void()> check;
     } rows[] = {
         {"deleting the last part selects the new last one", 0, 2,
-         [](SongsPartEditing &t) {
+         [this] {
              ScopedMessageBoxRecorder boxes(mrYes);
-             t.songs->TBDelBody->click();
+             songs->TBDelBody->click();
              ASSERT_EQ(boxes.shown.size(), 1);
              EXPECT_EQ(boxes.shown[0].text, "Удалить эту часть из песни?");
              EXPECT_EQ(boxes.shown[0].caption, "Удаление части из песни");
@@ -70,114 +70,114 @@ TEST_F(SongsPartEditing, EachPartCommandChangesTheSongMarksItAndPreviewsTheSelec
              EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
          },
          true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Куплет 1", "Припев"}));
-             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
-             EXPECT_EQ(t.caption(), "Припев");
-             EXPECT_FALSE(t.songs->TBDownBody->isEnabled());
+         [this] {
+             EXPECT_EQ(partNames(sun()), (QStringList{"Куплет 1", "Припев"}));
+             EXPECT_EQ(songs->LBText->currentRow(), 1);
+             EXPECT_EQ(caption(), "Припев");
+             EXPECT_FALSE(songs->TBDownBody->isEnabled());
          }},
         {"No keeps the part", 0, 1,
-         [](SongsPartEditing &t) {
+         [this] {
              ScopedMessageBoxRecorder boxes(mrNo);
-             t.songs->TBDelBody->click();
+             songs->TBDelBody->click();
          },
          false,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.sun()->Parts.Count(), 3);
-             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+         [this] {
+             EXPECT_EQ(sun()->Parts.Count(), 3);
+             EXPECT_EQ(songs->LBText->currentRow(), 1);
          }},
         {"deleting the only part leaves the list and the preview empty", 1, 0,
-         [](SongsPartEditing &t) {
+         [this] {
              ScopedMessageBoxRecorder boxes(mrYes);
-             t.songs->TBDelBody->click();
+             songs->TBDelBody->click();
          },
          true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.songs->LBText->count(), 0);
-             EXPECT_EQ(t.preview(), "");
-             EXPECT_EQ(t.caption(), "");
-             EXPECT_FALSE(t.songs->TBDelBody->isEnabled());
-             EXPECT_TRUE(t.songs->TBNewBody->isEnabled());
+         [this] {
+             EXPECT_EQ(songs->LBText->count(), 0);
+             EXPECT_EQ(preview(), "");
+             EXPECT_EQ(caption(), "");
+             EXPECT_FALSE(songs->TBDelBody->isEnabled());
+             EXPECT_TRUE(songs->TBNewBody->isEnabled());
          }},
         {"a duplicate goes to the end without its picture", 0, 0,
-         [](SongsPartEditing &t) {
-             t.sun()->Parts.Get(0)->Background = "sun.jpg";
-             t.songs->TBCopyBody->click();
+         [this] {
+             sun()->Parts.Get(0)->Background = "sun.jpg";
+             songs->TBCopyBody->click();
          },
          true,
-         [](SongsPartEditing &t) {
-             ASSERT_EQ(t.sun()->Parts.Count(), 4);
-             const TSongChunk *copy = t.sun()->Parts.Get(3);
+         [this] {
+             ASSERT_EQ(sun()->Parts.Count(), 4);
+             const TSongChunk *copy = sun()->Parts.Get(3);
              EXPECT_EQ(copy->Name, "Куплет 1");
-             EXPECT_EQ(copy->Text, t.sun()->Parts.Get(0)->Text);
+             EXPECT_EQ(copy->Text, sun()->Parts.Get(0)->Text);
              EXPECT_EQ(copy->Align, 3);
              EXPECT_EQ(copy->Background, "");
-             EXPECT_EQ(rowTexts(t.songs->LBText)[3], rowTexts(t.songs->LBText)[0]);
-             EXPECT_EQ(t.songs->LBText->currentRow(), 3);
-             EXPECT_EQ(t.align(), 3);
+             EXPECT_EQ(rowTexts(songs->LBText)[3], rowTexts(songs->LBText)[0]);
+             EXPECT_EQ(songs->LBText->currentRow(), 3);
+             EXPECT_EQ(align(), 3);
          }},
         {"the centre button stores 3 and centres the preview at once", 0, 1,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.align(), 0);
-             t.songs->TBAlignCenter->click();
+         [this] {
+             EXPECT_EQ(align(), 0);
+             songs->TBAlignCenter->click();
          },
          true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.sun()->Parts.Get(1)->Align, 3);
-             EXPECT_EQ(t.align(), 3);
-             EXPECT_TRUE(t.songs->TBAlignCenter->isChecked());
-             EXPECT_EQ(t.caption(), "Припев");
+         [this] {
+             EXPECT_EQ(sun()->Parts.Get(1)->Align, 3);
+             EXPECT_EQ(align(), 3);
+             EXPECT_TRUE(songs->TBAlignCenter->isChecked());
+             EXPECT_EQ(caption(), "Припев");
          }},
-        {"down swaps with the next part", 0, 0, [](SongsPartEditing &t) { t.songs->TBDownBody->click(); }, true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Припев", "Куплет 1", "Куплет 2"}));
-             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
-             EXPECT_EQ(t.caption(), "Куплет 1");
+        {"down swaps with the next part", 0, 0, [this] { songs->TBDownBody->click(); }, true,
+         [this] {
+             EXPECT_EQ(partNames(sun()), (QStringList{"Припев", "Куплет 1", "Куплет 2"}));
+             EXPECT_EQ(songs->LBText->currentRow(), 1);
+             EXPECT_EQ(caption(), "Куплет 1");
          }},
-        {"up swaps with the previous part", 0, 2, [](SongsPartEditing &t) { t.songs->TBUpBody->click(); }, true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Куплет 1", "Куплет 2", "Припев"}));
-             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
+        {"up swaps with the previous part", 0, 2, [this] { songs->TBUpBody->click(); }, true,
+         [this] {
+             EXPECT_EQ(partNames(sun()), (QStringList{"Куплет 1", "Куплет 2", "Припев"}));
+             EXPECT_EQ(songs->LBText->currentRow(), 1);
          }},
         {"Shift+Insert duplicates", 0, 1,
-         [](SongsPartEditing &t) { pressKey(t.songs->LBText, Qt::Key_Insert, Qt::ShiftModifier); }, true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Куплет 1", "Припев", "Куплет 2", "Припев"}));
+         [this] { pressKey(songs->LBText, Qt::Key_Insert, Qt::ShiftModifier); }, true,
+         [this] {
+             EXPECT_EQ(partNames(sun()), (QStringList{"Куплет 1", "Припев", "Куплет 2", "Припев"}));
          }},
         {"Delete asks and deletes", 0, 0,
-         [](SongsPartEditing &t) {
+         [this] {
              ScopedMessageBoxRecorder boxes(mrYes);
-             pressKey(t.songs->LBText, Qt::Key_Delete);
+             pressKey(songs->LBText, Qt::Key_Delete);
              EXPECT_EQ(boxes.shown.size(), 1);
          },
          true,
-         [](SongsPartEditing &t) {
-             EXPECT_EQ(t.partNames(t.sun()), (QStringList{"Припев", "Куплет 2"}));
-             EXPECT_EQ(t.songs->LBText->currentRow(), 0);
+         [this] {
+             EXPECT_EQ(partNames(sun()), (QStringList{"Припев", "Куплет 2"}));
+             EXPECT_EQ(songs->LBText->currentRow(), 0);
          }},
         {"Cancel in the editor leaves the part and its alignment", 0, 0,
-         [](SongsPartEditing &t) {
-             whenModal<TSongEditChunkForm>([&t](TSongEditChunkForm *editor) {
+         [this] {
+             whenModal<TSongEditChunkForm>([this](TSongEditChunkForm *editor) {
                  editor->MBody->setPlainText("другое");
                  editor->TBAlignLeft->click();
-                 EXPECT_EQ(t.align(), 1);
-                 EXPECT_EQ(t.preview(), "другое");
+                 EXPECT_EQ(align(), 1);
+                 EXPECT_EQ(preview(), "другое");
                  pressKey(editor->MBody, Qt::Key_Escape);
              });
-             t.songs->TBChangeBody->click();
+             songs->TBChangeBody->click();
          },
          false,
-         [](SongsPartEditing &t) {
-             const TSongChunk *part = t.sun()->Parts.Get(0);
+         [this] {
+             const TSongChunk *part = sun()->Parts.Get(0);
              EXPECT_EQ(part->Text, "Свет утра\r\n  над землёй  \r\nи над морем\r\n");
              EXPECT_EQ(part->Align, 3);
-             EXPECT_EQ(t.align(), 3);
-             EXPECT_TRUE(t.preview().startsWith("Свет утра | над землёй"));
+             EXPECT_EQ(align(), 3);
+             EXPECT_TRUE(preview().startsWith("Свет утра | над землёй"));
              EXPECT_EQ(TopDialogForm, nullptr);
          }},
         {"OK in the editor takes name, text and alignment", 0, 1,
-         [](SongsPartEditing &t) {
-             whenModal<TSongEditChunkForm>([&t](TSongEditChunkForm *editor) {
+         [this] {
+             whenModal<TSongEditChunkForm>([this](TSongEditChunkForm *editor) {
                  EXPECT_EQ(editor->windowTitle(), "Редактирование части");
                  EXPECT_EQ(editor->LSongName->text(), "Солнце");
                  EXPECT_EQ(editor->CBName->currentText(), "Припев");
@@ -186,22 +186,22 @@ TEST_F(SongsPartEditing, EachPartCommandChangesTheSongMarksItAndPreviewsTheSelec
                  EXPECT_TRUE(editor->BBSave->isEnabled());
                  EXPECT_EQ(TopDialogForm, editor);
                  editor->CBName->setEditText("Припев 2");
-                 EXPECT_EQ(t.caption(), "Припев 2");
+                 EXPECT_EQ(caption(), "Припев 2");
                  editor->MBody->setPlainText("Слава\nВовеки\n");
                  editor->TBAlignRight->click();
                  editor->BBSave->click();
              });
-             t.songs->LBText->OnDblClick();
+             songs->LBText->OnDblClick();
          },
          true,
-         [](SongsPartEditing &t) {
-             const TSongChunk *part = t.sun()->Parts.Get(1);
+         [this] {
+             const TSongChunk *part = sun()->Parts.Get(1);
              EXPECT_EQ(part->Name, "Припев 2");
              EXPECT_EQ(part->Text, "Слава\r\nВовеки");
              EXPECT_EQ(part->Align, 2);
-             EXPECT_EQ(t.songs->LBText->currentRow(), 1);
-             EXPECT_EQ(t.caption(), "Припев 2");
-             EXPECT_EQ(t.align(), 2);
+             EXPECT_EQ(songs->LBText->currentRow(), 1);
+             EXPECT_EQ(caption(), "Припев 2");
+             EXPECT_EQ(align(), 2);
          }},
     };
     for (const auto &row : rows) {
@@ -213,10 +213,11 @@ TEST_F(SongsPartEditing, EachPartCommandChangesTheSongMarksItAndPreviewsTheSelec
         }
         ASSERT_FALSE(songs->IsModified());
         pick(row.song, row.part);
-        row.act(*this);
+        row.act();
         EXPECT_EQ(songs->IsModified(), row.changes);
-        row.check(*this);
-        EXPECT_TRUE(songs->LBText->hasFocus() || !songs->LBText->isVisible());
+        row.check();
+        // The window may not be active again yet after a dialog: its focus widget counts.
+        EXPECT_EQ(form->focusWidget(), songs->LBText);
     }
 }
 
@@ -257,7 +258,8 @@ TEST_F(SongsPartEditing, TheEditorMakesANewPartFromWhatIsTypedAndPastedWhileTheP
         const QPoint end = editor->MBody->cursorRect().center();
         QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(editor->MBody->viewport(), &drop);
-        EXPECT_FALSE(editor->Text().contains('\t'));
+        EXPECT_TRUE(editor->Text().contains("конец"));
+        EXPECT_FALSE(editor->Text().contains(QLatin1Char(0x09)));
         editor->MBody->setPlainText("раздва\nтри\n");
         editor->MBodyChange();
         editor->TBAlignRight->click();
@@ -339,7 +341,7 @@ TEST_F(SongsPartEditing, TheEditorStandsOverThePreviewPanelInsideTheWorkArea)
 TEST_F(SongsPartEditing, ALanguageFileRenamesTheLabelsOfTheNameBoxAndOfVerseAndRefrain)
 {
     const QStringList builtIn = SongPartLabels;
-    writeFile("language/en.lng", textBytes({"[_info_]", "lang=English", "[SongEditChunkForm]", "ChunksName0=Verse",
+    writeFile("language/en.lng", BibleQtSamples::textBytes({"[_info_]", "lang=English", "[SongEditChunkForm]", "ChunksName0=Verse",
                                             "ChunksName1=Chorus", "ChunksName5=Ending", "Label6=&Lyrics:"}));
     engine->RescanLanguages();
     engine->LoadLanguage("en");

@@ -155,7 +155,7 @@ TEST_F(TranslateMainWindow, ATranslatedButtonSavedAndClosedShowsInTheRelocalised
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // Entries whose windows are still to come give none.
-    const QList<int> standIns = {5, 9, 11, 12};
+    const QList<int> standIns = {9, 11, 12};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
@@ -218,11 +218,18 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 16);
 
     // A window still to come lists nothing, and the entry stays chosen.
-    choose(editor, 5);
+    choose(editor, 11);
     EXPECT_EQ(editor.TranslatedForm(), nullptr);
     EXPECT_EQ(editor.LVObjects->topLevelItemCount(), 0);
     EXPECT_EQ(editor.PageControl->count(), 1);
-    EXPECT_EQ(editor.CBFormsSelect->currentText(), "SongEditChunkForm");
+    EXPECT_EQ(editor.CBFormsSelect->currentText(), "DIBFISlideBGForm");
+
+    // The part editor, with its part-label table.
+    choose(editor, 5);
+    ASSERT_NE(editor.TranslatedForm(), nullptr);
+    EXPECT_EQ(editor.TranslatedForm()->objectName(), "SongEditChunkForm");
+    EXPECT_NE(editor.TranslatedForm()->findChild<QWidget *>("MBody"), nullptr);
+    EXPECT_EQ(tabs(editor).size(), 2);
 
     // The attributes dialog registers both its tables when it is made.
     choose(editor, 4);
