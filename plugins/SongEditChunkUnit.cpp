@@ -97,20 +97,20 @@ TSongEditChunkForm::TSongEditChunkForm(TPluginFrame *owner)
     column->setContentsMargins(8, 6, 8, 8);
     column->setSpacing(4);
 
+    CBName = Named(new QComboBox(this), "CBName");
+    CBName->setEditable(true);
+    CBName->setInsertPolicy(QComboBox::NoInsert);
     auto *songRow = new QHBoxLayout;
     LSongName = Named(new QLabel(this), "LSongName");
     SetControlColor(LSongName, QPalette::WindowText, QColor(128, 0, 128));
     QFont underlined = LSongName->font();
     underlined.setUnderline(true);
     LSongName->setFont(underlined);
-    Label1 = boldLabel("Label1", QStringLiteral("&Песня:"), this, nullptr);
+    Label1 = boldLabel("Label1", QStringLiteral("&Песня:"), this, CBName);
     songRow->addWidget(Label1);
     songRow->addWidget(LSongName, 1);
     column->addLayout(songRow);
 
-    CBName = Named(new QComboBox(this), "CBName");
-    CBName->setEditable(true);
-    CBName->setInsertPolicy(QComboBox::NoInsert);
     Label2 = boldLabel("Label2", QStringLiteral("&Название части:"), this, CBName);
     column->addWidget(Label2);
     column->addWidget(CBName);
