@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <tuple>
 
 QStringList SongPartLabels = {
     QStringLiteral("Куплет"), QStringLiteral("Припев"),     QStringLiteral("Запев"),
@@ -62,6 +63,24 @@ QLabel *boldLabel(const char *name, const QString &caption, QWidget *parent, QWi
 }
 
 } // namespace
+
+std::array<QToolButton *, 4> AddAlignButtons(QWidget *bar)
+{
+    const std::array<QToolButton *, 4> buttons = {
+        barButton(bar, "TBAlignDefault", QStringLiteral("▤"), QStringLiteral("Выравнивание по умолчанию")),
+        barButton(bar, "TBAlignLeft", QStringLiteral("⇤"), QStringLiteral("Выравнивание по левому краю")),
+        barButton(bar, "TBAlignCenter", QStringLiteral("↔"), QStringLiteral("Выравнивание по центру")),
+        barButton(bar, "TBAlignRight", QStringLiteral("⇥"), QStringLiteral("Выравнивание по правому краю")),
+    };
+    const int tags[] = {0, 1, 3, 2};
+    auto *group = new QButtonGroup(bar);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setCheckable(true);
+        buttons[i]->setProperty("Tag", tags[i]);
+        group->addButton(buttons[i]);
+    }
+    return buttons;
+}
 
 QPoint PartEditorPosition(const QPoint &origin, const QSize &size, const QRect &workArea)
 {
@@ -119,21 +138,9 @@ TSongEditChunkForm::TSongEditChunkForm(TPluginFrame *owner)
     auto *bar = new QHBoxLayout(TBTextEdit);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    TBAlignDefault = barButton(TBTextEdit, "TBAlignDefault", QStringLiteral("▤"),
-                               QStringLiteral("Выравнивание по умолчанию"));
-    TBAlignLeft = barButton(TBTextEdit, "TBAlignLeft", QStringLiteral("⇤"), QStringLiteral("Выравнивание по левому краю"));
-    TBAlignCenter = barButton(TBTextEdit, "TBAlignCenter", QStringLiteral("↔"), QStringLiteral("Выравнивание по центру"));
-    TBAlignRight = barButton(TBTextEdit, "TBAlignRight", QStringLiteral("⇥"),
-                             QStringLiteral("Выравнивание по правому краю"));
-    auto *aligns = new QButtonGroup(TBTextEdit);
-    const std::pair<QToolButton *, int> tags[] = {
-        {TBAlignDefault, 0}, {TBAlignLeft, 1}, {TBAlignCenter, 3}, {TBAlignRight, 2}};
-    for (const auto &[b, tag] : tags) {
-        b->setCheckable(true);
-        b->setProperty("Tag", tag);
-        aligns->addButton(b);
-        connect(b, &QToolButton::clicked, this, [this, b = b] { TBAlignClick(b); });
-    }
+    std::tie(TBAlignDefault, TBAlignLeft, TBAlignCenter, TBAlignRight) = std::tuple_cat(AddAlignButtons(TBTextEdit));
+    for (QToolButton *b : {TBAlignDefault, TBAlignLeft, TBAlignCenter, TBAlignRight})
+        connect(b, &QToolButton::clicked, this, [this, b] { TBAlignClick(b); });
     TBAlignDefault->setChecked(true);
     auto *line = new QFrame(TBTextEdit);
     line->setFrameShape(QFrame::VLine);

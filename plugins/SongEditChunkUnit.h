@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <array>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -108,6 +110,11 @@ private:
     TPluginFrame *m_owner;
     bool m_ctrlDown = false;
 };
+
+// The four alignment buttons of a part bar, added to the bar's layout:
+// TBAlignDefault, TBAlignLeft, TBAlignCenter, TBAlignRight with Tags 0, 1, 3,
+// 2 (the part's Align), checkable, one pressed at a time.
+std::array<QToolButton *, 4> AddAlignButtons(QWidget *bar);
 
 // Where the editor stands over the preview panel whose screen origin is
 // `origin`: its bottom on the panel's top (top 0 at the least), centred on a

@@ -33,10 +33,6 @@ void TSongsPluginFrame::bindPartCommands()
     TBChangeBody->setToolTip(QStringLiteral("Изменить содержимое части песни (Ctrl+Enter)"));
     TBDownBody->setToolTip(QStringLiteral("Переместить ниже"));
     TBUpBody->setToolTip(QStringLiteral("Переместить выше"));
-    TBAlignDefault->setToolTip(QStringLiteral("Выравнивание по умолчанию"));
-    TBAlignLeft->setToolTip(QStringLiteral("Выравнивание по левому краю"));
-    TBAlignCenter->setToolTip(QStringLiteral("Выравнивание по центру"));
-    TBAlignRight->setToolTip(QStringLiteral("Выравнивание по правому краю"));
 }
 
 QString TSongsPluginFrame::PartLabel(int label)

@@ -10,6 +10,7 @@
 #include "modules/ModuleItemUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongEditNameUnit.h"
 #include "plugins/SongbookEditUnit.h"
 #include "plugins/SongsTextUnit.h"
@@ -317,18 +318,7 @@ void TSongsPluginFrame::buildLayout()
     std::tie(TBNewBody, TBDelBody, TBCopyBody, TBChangeBody, TBDownBody, TBUpBody) = std::tuple_cat(
         editCommands(CBTextEdit, {"TBNewBody", "TBDelBody", "TBCopyBody", "TBChangeBody", "TBDownBody", "TBUpBody"}));
     separator(CBTextEdit);
-    TBAlignDefault = button(CBTextEdit, "TBAlignDefault", QStringLiteral("▤"));
-    TBAlignLeft = button(CBTextEdit, "TBAlignLeft", QStringLiteral("⇤"));
-    TBAlignCenter = button(CBTextEdit, "TBAlignCenter", QStringLiteral("↔"));
-    TBAlignRight = button(CBTextEdit, "TBAlignRight", QStringLiteral("⇥"));
-    auto *alignGroup = new QButtonGroup(CBTextEdit);
-    const std::pair<QToolButton *, int> aligns[] = {
-        {TBAlignDefault, 0}, {TBAlignLeft, 1}, {TBAlignCenter, 3}, {TBAlignRight, 2}};
-    for (const auto &[b, tag] : aligns) {
-        b->setCheckable(true);
-        b->setProperty("Tag", tag);
-        alignGroup->addButton(b);
-    }
+    std::tie(TBAlignDefault, TBAlignLeft, TBAlignCenter, TBAlignRight) = std::tuple_cat(AddAlignButtons(CBTextEdit));
     separator(CBTextEdit);
     TBFormat = button(CBTextEdit, "TBFormat", QStringLiteral("¶"));
     TBUnformat = button(CBTextEdit, "TBUnformat", QStringLiteral("⌫"));

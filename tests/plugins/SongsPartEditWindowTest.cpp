@@ -21,6 +21,27 @@
 
 namespace {
 
+// The memo's way in for every paste and drop, open to the test.
+class OpenMemo : public TPartMemo
+{
+public:
+    using TPartMemo::insertFromMimeData;
+};
+
+TEST(PartMemo, EveryPasteOrDropLosesItsTabs)
+{
+    OpenMemo memo;
+    QMimeData data;
+    data.setText("\tодин\tдва\n\tтри");
+    memo.insertFromMimeData(&data);
+    EXPECT_EQ(memo.toPlainText(), "одиндва\nтри");
+    data.setHtml("<b>\tжирный</b>");
+    data.setText("\tжирный");
+    memo.clear();
+    memo.insertFromMimeData(&data);
+    EXPECT_EQ(memo.toPlainText(), "жирный");
+}
+
 class SongsPartEditing : public SongsWindow
 {
 protected:
@@ -247,19 +268,12 @@ TEST_F(SongsPartEditing, TheEditorMakesANewPartFromWhatIsTypedAndPastedWhileTheP
         editor->CBName->setEditText("Кода");
         EXPECT_TRUE(editor->BBSave->isEnabled());
         EXPECT_EQ(caption(), "Кода");
-        // A paste and a drop lose their TABs; a typed Tab is swallowed.
+        // A paste loses its TABs; a typed Tab is swallowed.
         editor->MBody->paste();
         EXPECT_EQ(editor->Text(), "раздва\nтри\n");
         pressKey(editor->MBody, Qt::Key_Tab);
         EXPECT_EQ(editor->Text(), "раздва\nтри\n");
         EXPECT_TRUE(preview().startsWith("раздва | три"));
-        QMimeData dropped;
-        dropped.setText("\tконец");
-        const QPoint end = editor->MBody->cursorRect().center();
-        QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(editor->MBody->viewport(), &drop);
-        EXPECT_TRUE(editor->Text().contains("конец"));
-        EXPECT_FALSE(editor->Text().contains(QLatin1Char(0x09)));
         editor->MBody->setPlainText("раздва\nтри\n");
         editor->MBodyChange();
         editor->TBAlignRight->click();

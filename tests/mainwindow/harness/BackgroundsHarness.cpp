@@ -141,13 +141,8 @@ int run(const QString &folder)
     check(Params->FICommonBGWidth == 420 && Params->FICommonBGHeight == 460 && Params->FISlideBGWidth > 0,
           "the pickers' sizes go into the settings at the end");
     // The next start, with a live window of its own as the program makes it.
-    program.live = std::make_unique<TSlideForm>();
-    SlideForm = program.live.get();
-    program.form.reset(CreateMainForm());
+    program.StartAgain();
     form = program.form.get();
-    form->show();
-    form->activateWindow();
-    ProcessMessagesUntil([form] { return form->isActiveWindow(); }, 5000);
     press(form->PngSBSelCommonBg);
     common = form->DIBFICommonBG->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);

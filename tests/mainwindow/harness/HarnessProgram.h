@@ -82,17 +82,25 @@ public:
         InstallAnimSchemeFactory();
         m_params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
         Params = m_params.get();
-        live = std::make_unique<TSlideForm>();
-        SlideForm = live.get();
-        form.reset(CreateMainForm());
-        form->show();
-        form->activateWindow();
-        if (!ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000) || !form->PreviewForm) {
+        if (!StartAgain() || !form->PreviewForm) {
             std::printf("the main window did not come up\n");
             return 2;
         }
         ProcessMessagesUntil([] { return false; }, 300);
         return 0;
+    }
+
+    // The (next) start on the data folder and the settings as they are: a
+    // live window of its own and the main window, shown; false when it did
+    // not become active.
+    bool StartAgain()
+    {
+        live = std::make_unique<TSlideForm>();
+        SlideForm = live.get();
+        form.reset(CreateMainForm());
+        form->show();
+        form->activateWindow();
+        return ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000);
     }
 
     ~THarnessProgram()

@@ -259,13 +259,8 @@ int run(const QString &folder)
     program.form.reset();
     ReleasePluginFrameList();
     RegisterSongsPlugin();
-    program.live = std::make_unique<TSlideForm>();
-    SlideForm = program.live.get();
-    program.form.reset(CreateMainForm());
+    check(program.StartAgain(), "the program starts again");
     form = program.form.get();
-    form->show();
-    form->activateWindow();
-    ProcessMessagesUntil([form] { return form->isActiveWindow(); }, 5000);
     songs = static_cast<TSongsPluginFrame *>(form->FindPluginFrame(QStringLiteral("Songs")));
     check(songs != nullptr, "the songs page is there after the restart");
     if (!songs)
