@@ -16,7 +16,6 @@
 #include "plugins/SongsTextUnit.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
