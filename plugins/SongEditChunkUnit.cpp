@@ -42,17 +42,6 @@ constexpr int PlacementIndent = 12;
 
 const QString ChunksNameSection = QStringLiteral("ChunksName");
 
-QToolButton *barButton(QWidget *bar, const char *name, const QString &glyph, const QString &hint = QString())
-{
-    auto *b = Named(new QToolButton(bar), name);
-    b->setText(glyph);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->layout()->addWidget(b);
-    return b;
-}
-
 QLabel *boldLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy)
 {
     QLabel *label = NewLabel(name, caption, parent, buddy);
@@ -64,13 +53,24 @@ QLabel *boldLabel(const char *name, const QString &caption, QWidget *parent, QWi
 
 } // namespace
 
+QToolButton *PartBarButton(QWidget *bar, const char *name, const QString &glyph, const QString &hint)
+{
+    auto *b = Named(new QToolButton(bar), name);
+    b->setText(glyph);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
 std::array<QToolButton *, 4> AddAlignButtons(QWidget *bar)
 {
     const std::array<QToolButton *, 4> buttons = {
-        barButton(bar, "TBAlignDefault", QStringLiteral("▤"), QStringLiteral("Выравнивание по умолчанию")),
-        barButton(bar, "TBAlignLeft", QStringLiteral("⇤"), QStringLiteral("Выравнивание по левому краю")),
-        barButton(bar, "TBAlignCenter", QStringLiteral("↔"), QStringLiteral("Выравнивание по центру")),
-        barButton(bar, "TBAlignRight", QStringLiteral("⇥"), QStringLiteral("Выравнивание по правому краю")),
+        PartBarButton(bar, "TBAlignDefault", QStringLiteral("▤"), QStringLiteral("Выравнивание по умолчанию")),
+        PartBarButton(bar, "TBAlignLeft", QStringLiteral("⇤"), QStringLiteral("Выравнивание по левому краю")),
+        PartBarButton(bar, "TBAlignCenter", QStringLiteral("↔"), QStringLiteral("Выравнивание по центру")),
+        PartBarButton(bar, "TBAlignRight", QStringLiteral("⇥"), QStringLiteral("Выравнивание по правому краю")),
     };
     const int tags[] = {0, 1, 3, 2};
     auto *group = new QButtonGroup(bar);
@@ -146,8 +146,8 @@ TSongEditChunkForm::TSongEditChunkForm(TPluginFrame *owner)
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     bar->addWidget(line);
-    TBFormat = barButton(TBTextEdit, "TBFormat", QStringLiteral("¶"));
-    TBUnformat = barButton(TBTextEdit, "TBUnformat", QStringLiteral("⌫"));
+    TBFormat = PartBarButton(TBTextEdit, "TBFormat", QStringLiteral("¶"));
+    TBUnformat = PartBarButton(TBTextEdit, "TBUnformat", QStringLiteral("⌫"));
     PMTextFormat = Named(new QMenu(this), "PMTextFormat");
     NFormatByLiters = Named(PMTextFormat->addAction(SongsTextMessages.value(smFormatByLiters)), "NFormatByLiters");
     NFormatByOptimalSize =

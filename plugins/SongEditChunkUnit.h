@@ -111,6 +111,10 @@ private:
     bool m_ctrlDown = false;
 };
 
+// A flat button of a songs tool bar showing its glyph, without focus, added
+// to the bar's layout.
+QToolButton *PartBarButton(QWidget *bar, const char *name, const QString &glyph, const QString &hint = QString());
+
 // The four alignment buttons of a part bar, added to the bar's layout:
 // TBAlignDefault, TBAlignLeft, TBAlignCenter, TBAlignRight with Tags 0, 1, 3,
 // 2 (the part's Align), checkable, one pressed at a time.

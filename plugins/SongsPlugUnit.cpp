@@ -109,15 +109,10 @@ QFrame *panel(QWidget *parent, const char *name)
 QToolButton *button(QWidget *bar, const char *name, const QString &glyph, const QString &hint = QString(),
                     QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
 {
-    auto *b = Named(new QToolButton(bar), name);
-    if (icon != QStyle::SP_CustomBase)
+    const bool withIcon = icon != QStyle::SP_CustomBase;
+    QToolButton *b = PartBarButton(bar, name, withIcon ? QString() : glyph, hint);
+    if (withIcon)
         b->setIcon(bar->style()->standardIcon(icon));
-    else
-        b->setText(glyph);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->layout()->addWidget(b);
     return b;
 }
 
