@@ -198,6 +198,11 @@ void TSearchStringThread::runQuery(const QString &text)
             m_resultText = text;
             m_hasResult = true;
             deliver = !m_newRequest;
+            // Idle from here on: the same text asked again while the GUI
+            // thread takes this result is answered from it, not dropped as
+            // the query still running.
+            if (deliver)
+                m_busy = false;
         } else {
             m_hasResult = false;
         }

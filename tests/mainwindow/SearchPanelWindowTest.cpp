@@ -248,11 +248,13 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
         return SearchResultsHeight(form->Panel9->height(), form->PanelVerseButtons->height(),
                                    form->EVersFastInput->height(), form->Splitter7->handleWidth());
     };
+    // The layout settles through posted events, later on a loaded machine.
+    const auto settled = [&] { return waitUntil([&] { return form->PanelSearchRes->height() == expectedHeight(); }, 5000); };
     EXPECT_GT(expectedHeight(), 50);
-    EXPECT_EQ(form->PanelSearchRes->height(), expectedHeight());
+    EXPECT_TRUE(settled()) << form->PanelSearchRes->height() << " " << expectedHeight();
     form->resize(form->width(), form->height() + 101);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->PanelSearchRes->height(), expectedHeight());
+    EXPECT_TRUE(settled()) << form->PanelSearchRes->height() << " " << expectedHeight();
     EXPECT_EQ(form->EVersFastInput->y(), form->Splitter7->geometry().bottom() + 1) << "the quick input right under it";
 
     // The splitter left of the search panel: never below 150, the tabs keep their room.
