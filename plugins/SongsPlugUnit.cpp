@@ -167,6 +167,14 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption)
     return item;
 }
 
+// A sub-menu of a menu; the menu's item and the sub-menu share the name.
+QMenu *subMenu(QMenu *menu, const char *name, const QString &caption)
+{
+    QMenu *sub = Named(new QMenu(caption, menu), name);
+    menu->addMenu(sub)->setObjectName(QString::fromLatin1(name));
+    return sub;
+}
+
 void setFontFamily(QWidget *widget, const QString &family)
 {
     QFont font = widget->font();
@@ -198,6 +206,7 @@ TSongsPluginFrame::TSongsPluginFrame(QWidget *parent) : TPluginFrame(parent)
     bindLists();
     bindDrawing();
     bindPartCommands();
+    bindQuickInput();
     FPluginName = QStringLiteral("Songs");
     FAllowPageSubDivide = false;
     FAllowVersSubDivide = false;
@@ -291,13 +300,15 @@ void TSongsPluginFrame::buildLayout()
     CBNameEdit = toolBar(Panel2, "CBNameEdit");
     std::tie(TBNewSong, TBDelSong, TBCopySong, TBChangeSong, TBDownSong, TBUpSong) = std::tuple_cat(
         editCommands(CBNameEdit, {"TBNewSong", "TBDelSong", "TBCopySong", "TBChangeSong", "TBDownSong", "TBUpSong"}));
-    TBSetNumSong = button(CBNameEdit, "TBSetNumSong", QStringLiteral("№"));
-    TBSongsSort = button(CBNameEdit, "TBSongsSort", QStringLiteral("⇅"));
+    TBSetNumSong = button(CBNameEdit, "TBSetNumSong", QStringLiteral("№"),
+                          QStringLiteral("Установить новый номер песни"));
+    TBSongsSort = button(CBNameEdit, "TBSongsSort", QStringLiteral("⇅"), QStringLiteral("Сортировка"));
     finishBar(CBNameEdit);
     CBNameEdit->hide();
     songs->addWidget(CBNameEdit);
     songs->addWidget(LBName, 1);
     ENameFastInput = Named(new QLineEdit(Panel2), "ENameFastInput");
+    ENameFastInput->setToolTip(QStringLiteral("Быстрый выбор Песни (номер или название)"));
     songs->addWidget(ENameFastInput);
 
     // The part column.
@@ -343,6 +354,7 @@ void TSongsPluginFrame::buildLayout()
     PanelSearchRes->hide();
     parts->addWidget(PanelSearchRes);
     ETextFastInput = Named(new QLineEdit(Panel3), "ETextFastInput");
+    ETextFastInput->setToolTip(QStringLiteral("Быстрый выбор части песни"));
     parts->addWidget(ETextFastInput);
 
     m_columnWidths[0] = GroupColumnWidth;
@@ -358,11 +370,26 @@ void TSongsPluginFrame::buildLayout()
     PMSongContext = Named(new QMenu(this), "PMSongContext");
     connect(menuItem(PMSongContext, "MenuItem1", QStringLiteral("&Добавить в План")), &QAction::triggered, this,
             [this] { MenuItem1Click(); });
-    // Edit-mode commands; the menu's opening shows them with their work.
-    for (const char *name : {"NFormatSongByLiters", "NFormatSongByOptimalSize", "NSongUnformat",
-                             "NFormatAllSongByLiters", "NFormatAllSongByOptimalSize", "NAllSongUnformat"})
-        menuItem(PMSongContext, name, QString())->setVisible(false);
+    // Edit-mode commands (the menu's opening shows them); the refrain and
+    // formatting items get their work with those commands.
+    PMSongContext->addSeparator()->setObjectName(QStringLiteral("N3"));
+    subMenu(PMSongContext, "NAddToGroup", QStringLiteral("&Добавить в Группу"));
+    PMSongContext->addSeparator()->setObjectName(QStringLiteral("N2"));
+    menuItem(PMSongContext, "NDoubleRefrain", QStringLiteral("&Дублировать припев"));
+    menuItem(PMSongContext, "NDoubleRefrainByPrizn", QStringLiteral("&Дублировать припев по признаку"));
+    PMSongContext->addSeparator()->setObjectName(QStringLiteral("N5"));
+    QMenu *songFormat = subMenu(PMSongContext, "NSongFormat", QStringLiteral("Форматировать песню"));
+    for (const char *name : {"NFormatSongByLiters", "NFormatSongByOptimalSize", "NSongUnformat"})
+        menuItem(songFormat, name, QString());
+    for (QAction *item : PMSongContext->actions())
+        item->setVisible(item->objectName() == QLatin1String("MenuItem1"));
     PMGroupEdit = Named(new QMenu(this), "PMGroupEdit");
+    menuItem(PMGroupEdit, "NDoubleRefrainAll", QStringLiteral("&Дублировать припевы во ВСЕХ песнях!"));
+    menuItem(PMGroupEdit, "NDoubleRefrainByPrizAll",
+             QStringLiteral("&Дублировать припевы по признаку во ВСЕХ песнях!"));
+    QMenu *allFormat = subMenu(PMGroupEdit, "N8", QStringLiteral("Форматирование ВСЕХ песен"));
+    for (const char *name : {"NFormatAllSongByLiters", "NFormatAllSongByOptimalSize", "NAllSongUnformat"})
+        menuItem(allFormat, name, QString());
     PMNewModule = Named(new QMenu(this), "PMNewModule");
     TBNewModule->setMenu(PMNewModule);
     PMTextFormat = Named(new QMenu(this), "PMTextFormat");
@@ -371,6 +398,9 @@ void TSongsPluginFrame::buildLayout()
     TBFormat->setMenu(PMTextFormat);
     PMSort = Named(new QMenu(this), "PMSort");
     menuItem(PMSort, "NSortByNum", QStringLiteral("По Номеру"));
+    menuItem(PMSort, "NSortByLiter", QStringLiteral("По Названию"));
+    TBSongsSort->setMenu(PMSort);
+    TBSongsSort->setPopupMode(QToolButton::InstantPopup);
 }
 
 void TSongsPluginFrame::bindLists()
@@ -495,13 +525,7 @@ void TSongsPluginFrame::PageActivated()
     if (LBText->isVisible() && LBText->isEnabled())
         LBText->setFocus();
     LBTextClick();
-    if (FSearchWords) {
-        *FSearchWords = ETextFastInput->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (ETextFastInput->text().isEmpty() && !PanelSearchRes->isHidden()) {
-            QString search;
-            *FSearchWords = GetHostSearchText(search).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        }
-    }
+    takeHighlightWords();
 }
 
 int TSongsPluginFrame::GetModuleKind()

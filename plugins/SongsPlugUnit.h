@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,10 @@ enum TSongsTextMessage : int {
     smEditPartCaption = 18,
     smDeletePartCaption = 19,
     smDeletePartQuery = 20,
+    smAddToGroup = 21,
+    smMoveSongCaption = 29,
+    smNewNumberPrompt = 30,
+    smEnterSongNumber = 31,
     smCopyGroupCaption = 32,
     smFormatByLiters = 23,
     smFormatOptimal = 24,
@@ -311,6 +316,36 @@ public:
     // "LinesStyle" 1: the part rows are cards.
     bool ManyLines() const;
 
+    // --- quick input, keys, context menus, numbering and sorting ---------------------
+    // The host's quick-input keys: the song box, the part box.
+    void OnFastInputBook() override;
+    void OnFastInputChapter() override;
+    void OnFastInputVers() override;
+    // A song chosen by the number or the title words typed.
+    void ENameFastInputChange();
+    // Up and Down step the song list (key set to 0: taken from the edit).
+    void ENameFastInputKeyDown(int &key);
+    // Either quick-input box taking and leaving the focus.
+    void ENameFastInputEnter(QLineEdit *edit);
+    void ENameFastInputExit(QLineEdit *edit);
+    // The highlight words, and a part (or result) chosen by them.
+    void ETextFastInputChange();
+    void ETextFastInputKeyDown(int &key);
+    // Backspace: the next change only highlights.
+    void ETextFastInputKeyPress(QChar &key);
+    // Enter (13) and Ctrl+Enter (10) in the part list; key set to 0 when taken.
+    void LBTextKeyPress(QChar &key);
+    void LBTextKeyUp(int key);
+    void PMSongContextPopup();
+    void PMGroupEditPopup();
+    void PMTextContextPopup();
+    // An item of "&Добавить в Группу": the selected song joins the group the
+    // item's "Tag" names.
+    void AddSongToGroupClick(QAction *item);
+    void TBSetNumSongClick();
+    void NSortByNumClick();
+    void NSortByLiterClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -383,6 +418,13 @@ private:
     QString songHint(const QString &title) const;
     // The result row the hint was shown for.
     int m_hintRow = -1;
+    // The quick-input boxes, the part list's keys, the menus' opening, the
+    // numbering and sorting commands bound to their handlers.
+    void bindQuickInput();
+    // FSearchWords from the part box (or the host's search box while the
+    // results are shown).
+    void takeHighlightWords();
+    void sortSongs(bool byTitle);
     int m_columnWidths[2];
     bool m_columnsPlaced = false;
 };

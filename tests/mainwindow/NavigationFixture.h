@@ -78,6 +78,18 @@ inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers shift = Qt:
     QApplication::sendEvent(widget, &release);
 }
 
+// Characters typed one by one, as the keyboard sends them.
+inline void typeText(QWidget *edit, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
 // A point inside a tab of a strip, and a press of the left button there.
 inline QPoint tabPoint(const TCoolTabSet *strip, int tab)
 {

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Characters typed one by one, as the keyboard sends them.
-void typeText(QWidget *edit, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
-
 bool isRed(const QLineEdit *edit)
 {
     return edit->palette().color(QPalette::Text) == QColor(Qt::red);
