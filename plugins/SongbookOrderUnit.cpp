@@ -8,13 +8,21 @@
 
 namespace {
 
-// How many of the words the text holds, as RowHoldsWords compares them.
-qsizetype wordsHeld(const QString &text, const QStringList &words)
+// How many of the words the text holds, as RowHoldsWords compares them. The
+// words hold neither capitals, ё nor the signs NormalizeSearchText blanks,
+// so the title is only lower-cased with ё as е, into a buffer used again for
+// every row (a keystroke walks every song of the list).
+qsizetype wordsHeld(const QString &text, const QStringList &words, QString &buffer)
 {
-    const QString haystack = NormalizeSearchText(text.toLower());
+    buffer.resize(text.size());
+    QChar *out = buffer.data();
+    for (const QChar c : text) {
+        const QChar lower = c.toLower();
+        *out++ = lower == QChar(0x0451) ? QChar(0x0435) : lower;
+    }
     qsizetype held = 0;
     for (const QString &word : words)
-        if (haystack.contains(word))
+        if (buffer.contains(word))
             ++held;
     return held;
 }
@@ -35,14 +43,15 @@ TSongQuickMatch MatchSongQuickInput(const TModuleItem &songbook, const QList<int
         return match;
     }
     const qsizetype count = songbook.Songs->Count();
+    QString buffer;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const int index = rows.at(row);
         const TSongName *song = index >= 0 && index < count ? songbook.Songs->Get(index) : nullptr;
         if (!song)
             continue;
-        qsizetype held = wordsHeld(song->Title, words);
+        qsizetype held = wordsHeld(song->Title, words, buffer);
         if (held == 0)
-            held = wordsHeld(song->AltTitle, words);
+            held = wordsHeld(song->AltTitle, words, buffer);
         if (held == words.size()) {
             match.Row = int(row);
             break;
