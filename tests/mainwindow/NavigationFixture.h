@@ -78,14 +78,19 @@ inline void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers shift = Qt:
     QApplication::sendEvent(widget, &release);
 }
 
-// Characters typed one by one, as the keyboard sends them.
+// Characters typed one by one, as the keyboard sends them; a line feed as Return.
 inline void typeText(QWidget *edit, const QString &text)
 {
     for (const QChar c : text) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        const bool lineFeed = c == QLatin1Char('\n');
+        const int key = lineFeed                ? Qt::Key_Return
+                        : c.isDigit()           ? Qt::Key_0 + c.digitValue()
+                        : c == QLatin1Char(' ') ? Qt::Key_Space
+                                                : Qt::Key_A;
+        const QString typed = lineFeed ? QStringLiteral("\r") : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
         QApplication::sendEvent(edit, &release);
     }
 }

@@ -4,9 +4,10 @@
 // list stepping into the next part, the journal and plan rows, the parts as
 // cards in their kinds' colours, a word searched in the songbook with its
 // results under the parts, the part colour legend dialog, edit mode and the
-// attributes dialogs of a song and of the songbook, and a new part made in
-// the part editor (its lines in the preview while typed), saved, and found
-// again after a restart. Screenshots go into the folder given.
+// attributes dialogs of a song and of the songbook, the quick-input boxes and
+// the song menu with its groups, and a new part made in the part editor (its
+// lines in the preview while typed), saved, and found again after a restart.
+// Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" songs_harness <folder>
 //
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,20 +70,6 @@ QStringList rows(const QListWidget *list)
     for (int row = 0; row < list->count(); ++row)
         texts.append(list->item(row)->text());
     return texts;
-}
-
-// Types the text into the widget key by key, a line feed as Return.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        const bool lineFeed = c == QLatin1Char('\n');
-        const int key = lineFeed ? Qt::Key_Return : Qt::Key_unknown;
-        const QString typed = lineFeed ? QStringLiteral("\r") : QString(c);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 int run(const QString &folder)
@@ -224,6 +212,29 @@ int run(const QString &folder)
     check(shootAttributes(songs->TBParamEdit, QStringLiteral("songbook-attributes")) ==
               QStringLiteral("Редактирование атрибутов сборника"),
           "the songbook's attributes dialog opens");
+
+    // The quick-input boxes: a song by its title words, a part by its text;
+    // then the song menu with the groups to add the song to.
+    songs->ENameFastInput->setFocus();
+    typeText(songs->ENameFastInput, QStringLiteral("grace amaz"));
+    check(songs->LBName->currentItem() && songs->LBName->currentItem()->text().endsWith(QStringLiteral("Amazing Grace")),
+          "the song box finds a song by two words of its title");
+    songs->ETextFastInput->setFocus();
+    typeText(songs->ETextFastInput, QStringLiteral("fear"));
+    ProcessMessagesUntil([] { return false; }, 200);
+    check(songs->LBText->currentRow() > 0, "the part box finds a part by a word of its text");
+    shoot(folder, QStringLiteral("quick-input"), form);
+    songs->PMSongContext->popup(songs->LBName->mapToGlobal(songs->LBName->visualItemRect(songs->LBName->currentItem()).center()));
+    ProcessMessagesUntil([] { return false; }, 300);
+    auto *groupMenu = songs->PMSongContext->findChild<QMenu *>(QStringLiteral("NAddToGroup"));
+    check(groupMenu && groupMenu->actions().size() == 2, "the song menu offers every group");
+    songs->PMSongContext->setActiveAction(groupMenu->menuAction());
+    groupMenu->popup(songs->PMSongContext->geometry().topRight() +
+                     QPoint(0, songs->PMSongContext->actionGeometry(groupMenu->menuAction()).top()));
+    ProcessMessagesUntil([] { return false; }, 300);
+    shoot(folder, QStringLiteral("song-menu"), songs->PMSongContext);
+    groupMenu->hide();
+    songs->PMSongContext->hide();
     songs->TBViewMode->click();
     check(!songs->EditMode(), "view mode again without changes");
 
