@@ -57,7 +57,6 @@ enum TSongsTextMessage : int {
     smEditPartCaption = 18,
     smDeletePartCaption = 19,
     smDeletePartQuery = 20,
-    smAddToGroup = 21,
     smMoveSongCaption = 29,
     smNewNumberPrompt = 30,
     smEnterSongNumber = 31,
