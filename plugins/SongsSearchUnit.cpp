@@ -255,8 +255,7 @@ void TSongsPluginFrame::HideSearchPanel()
         return;
     PanelSearchRes->hide();
     Splitter7->hide();
-    if (FSearchWords)
-        *FSearchWords = ETextFastInput->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    takeHighlightWords();
     LBText->viewport()->update();
 }
 

@@ -163,17 +163,31 @@ TEST_F(SongsQuickInput, ThePartBoxChoosesAPartAndBackspaceOnlyChangesTheHighligh
     EXPECT_EQ(preview(), "Слава");
 }
 
-TEST_F(SongsQuickInput, WithTheResultsShownAnEmptyPartBoxTakesTheHostsSearchWords)
+TEST_F(SongsQuickInput, WithTheResultsShownThePartBoxStepsTheResultsAndOnlyHighlights)
 {
     start();
     click(songs->LBName, 0);
     form->ESearch->setText("слава свет");
-    songs->PanelSearchRes->show();
+    // Hits: "Солнце" part 2, "Песня 3".
+    songs->SetSearchResults({TReference(0, 0, 1, 0), TReference(0, 0, 0, 2)}, {"слава"}, "(2)");
+    ASSERT_TRUE(songs->IsSearchPanelVisible());
     typeText(songs->ETextFastInput, "в");
     EXPECT_EQ(highlighted(), QStringList{"в"});
     EXPECT_EQ(songs->LBText->currentRow(), 0); // result rows have no text to match
+    pressKey(songs->ETextFastInput, Qt::Key_Down);
+    EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 0);
+    EXPECT_EQ(preview(), "Слава");
+    pressKey(songs->ETextFastInput, Qt::Key_Down);
+    EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 1);
+    EXPECT_EQ(preview(), "Текст 3");
+    pressKey(songs->ETextFastInput, Qt::Key_Down);
+    EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 1);
+    pressKey(songs->ETextFastInput, Qt::Key_Up);
+    EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 0);
     pressKey(songs->ETextFastInput, Qt::Key_Backspace);
     EXPECT_EQ(highlighted(), (QStringList{"слава", "свет"}));
+    songs->HideSearchPanel();
+    EXPECT_TRUE(highlighted().isEmpty());
 }
 
 TEST_F(SongsQuickInput, TheBoxesTakeTheFocusColourAndTheHostsKeysFocusThem)
