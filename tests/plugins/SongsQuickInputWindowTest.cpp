@@ -8,10 +8,13 @@
 #include "core/ColorUnit.h"
 #include "core/InputQueryUnit.h"
 #include "core/ParamsUnit.h"
+#include "plugins/SongEditChunkUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -235,6 +238,22 @@ TEST_F(SongsQuickInput, CtrlIsReleasedInThePartListAndEnterShowsThePart)
     pressKey(songs->LBText, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(live->FQuote, "Вечер | ***");
+}
+
+TEST_F(SongsQuickInput, CtrlEnterInThePartListEditsThePartInEditMode)
+{
+    start();
+    songs->TBEditMode->click();
+    click(songs->LBText, 1);
+    QString edited;
+    whenModal<TSongEditChunkForm>([&](TSongEditChunkForm *editor) {
+        edited = editor->CBName->currentText();
+        editor->BBCancel->click();
+    });
+    pressKey(songs->LBText, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(edited, "Припев");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(songs->IsModified());
 }
 
 TEST_F(SongsQuickInput, TheSongMenuShowsOnlyThePlanItemInViewModeAndTheGroupsInEditMode)
