@@ -3,11 +3,15 @@
 #include "core/ControlClassesUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
 #include "platform/CodePage.h"
 #include "platform/FileUtils.h"
+#include "platform/ShellUnit.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,6 +114,13 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     L3DWeb1->setGeometry(8, 369, 150, 18);
     L3DWeb2 = newLabel("L3DWeb2", ApplicationTitle(), this);
     L3DWeb2->setGeometry(166, 369, 150, 18);
+    L3DMailTo = newLabel("L3DMailTo", QString(), this);
+    L3DMailTo->setGeometry(8, 352, 300, 16);
+    L3DMailTo->setCursor(Qt::PointingHandCursor);
+    QFont link = L3DMailTo->font();
+    link.setUnderline(true);
+    L3DMailTo->setFont(link);
+    L3DMailTo->installEventFilter(this);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -122,6 +133,11 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
         Localize->LocalizeMessages(this, QStringLiteral("TextMessages"), &AboutTextMessages);
     }
     Label3D3->setText(AboutTextMessages.value(amDescription));
+    // The one address the program has is the support address of the
+    // settings; set after the language, which has no text for it.
+    const QString address = Params ? Params->SupportAddress.trimmed() : QString();
+    L3DMailTo->setText(address);
+    L3DMailTo->setVisible(!address.isEmpty());
     FormCreate();
 }
 
@@ -157,6 +173,45 @@ void TAboutBox::FormCreate()
 void TAboutBox::OKButtonClick()
 {
     done(1);
+}
+
+void TAboutBox::L3DMailToMouseExit(QLabel *label)
+{
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+}
+
+void TAboutBox::L3DMailToClick()
+{
+    const QString address = L3DMailTo->text().trimmed();
+    // Percent-encoded, so that the address cannot add header fields of its own.
+    if (!address.isEmpty())
+        OpenUrl(QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@"), QUrl::StrictMode));
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == L3DMailTo) {
+        switch (event->type()) {
+        case QEvent::Enter: {
+            QFont font = L3DMailTo->font();
+            font.setUnderline(false);
+            L3DMailTo->setFont(font);
+            break;
+        }
+        case QEvent::Leave:
+            L3DMailToMouseExit(L3DMailTo);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                L3DMailToClick();
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAboutBox::reject()

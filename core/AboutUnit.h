@@ -35,12 +35,22 @@ public:
     QPlainTextEdit *MHistory = nullptr;
     TLabel3D *L3DWeb1 = nullptr;
     TLabel3D *L3DWeb2 = nullptr;
+    // The support address of the settings as a mail link; hidden without one.
+    TLabel3D *L3DMailTo = nullptr;
     QPushButton *OKButton = nullptr;
 
 public slots:
     void FormCreate();
     void OKButtonClick();
+    // A link label shows its underline again when the mouse leaves it (the
+    // mouse over it takes the underline away).
+    void L3DMailToMouseExit(QLabel *label);
+    // The mail link clicked: the user's mail program with the support address.
+    void L3DMailToClick();
     void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // The About box while it is open, else null.

@@ -9,6 +9,7 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -77,6 +78,7 @@ QStringList MainTextMessages = {
     QStringLiteral("Фон слайда:"),
     QStringLiteral("Общий Фон:"),
     QStringLiteral("\"%s\"\n\nЭто не модуль. Перетащите папку модуля (с файлом bibleqt.ini) или файл модуля .lmm."),
+    QStringLiteral("Занято памяти: %1 КБ\nНаибольший объём: %2 КБ\nВиртуальная память: %3 КБ"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -101,6 +103,8 @@ QStringList MainErrorMessages = {
     QStringLiteral("Не удается открыть изображение:"),
     QStringLiteral("Файл истории или плана поврежден, из него ничего не загружено:\n"),
     QStringLiteral("Копия файла сохранена как:\n"),
+    QStringLiteral("Не найден файл справки:\n"),
+    QStringLiteral("Не удалось открыть файл справки:\n"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -137,6 +141,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     OutScreenHost = this;
 
     CreateControls();
+    BindMainMenu();
     BindNavigationLists();
     BindQuickInput();
     BindModuleTabs();
@@ -233,6 +238,8 @@ void TMainForm::LocalizeMainTexts()
     HelpersMessages[hmImageNotFound] = MainErrorMessages.value(15);
     HelpersMessages[hmImageCannotOpen] = MainErrorMessages.value(16);
     HelpersMessages[hmWarningCaption] = MainErrorMessages.value(7);
+    if (SlideViewport)
+        SlideViewport->SetPlaceholderText(MainTextMessages.value(tmNoSlide));
     // The viewport tabs read their captions from two hidden labels.
     TCoolTabList *viewportTabs = CTSSelectViewport->Tabs();
     if (viewportTabs->Count() > 0)
@@ -242,17 +249,15 @@ void TMainForm::LocalizeMainTexts()
     if (CTSRealViewport->Tabs()->Count() > 0)
         CTSRealViewport->Tabs()->Put(0, Label3D21->text());
     PanelSearchRes->NothingFoundText = MainTextMessages.value(tmNothingFound);
-    DIBFISlideBG->SetTitle(MainTextMessages.value(44));
-    DIBFICommonBG->SetTitle(MainTextMessages.value(45));
-    // The class list's fixed rows.
-    const int rows = LBClass->count();
-    if (rows > 0)
-        LBClass->item(0)->setText(MainTextMessages.value(0));
-    if (rows == 2) {
-        LBClass->item(1)->setText(MainTextMessages.value(4));
-    } else {
-        for (int row = 1; row < qMin(rows, 4); ++row)
-            LBClass->item(row)->setText(MainTextMessages.value(row));
+    DIBFISlideBG->SetTitle(MainTextMessages.value(tmSlideBgPickerTitle));
+    DIBFICommonBG->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));
+    // The class list's rows by the group each stands for, not by position: a
+    // module may lack a group or list no all-books row.
+    for (int row = 0; row < LBClass->count(); ++row) {
+        QListWidgetItem *item = LBClass->item(row);
+        const int entry = ClassRowTextEntry(item->data(GroupKindRole).toInt(), WholeEntry == weAll);
+        if (entry >= 0)
+            item->setText(MainTextMessages.value(entry));
     }
     ApplyMessageTexts();
 }

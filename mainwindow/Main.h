@@ -40,6 +40,7 @@ class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QResizeEvent;
+class QFontMetrics;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -119,6 +120,9 @@ enum : int {
     // A history or plan file that does not read, and where its copy was kept.
     emJournalDamaged = 17,
     emDamagedCopyKept = 18,
+    // The help file is missing, or the desktop could not open it (then its path).
+    emHelpNotFound = 19,
+    emHelpNotOpened = 20,
 };
 
 // Entries of MainTextMessages read by name.
@@ -141,6 +145,13 @@ enum : int {
     // The roles of the first and second translation in a module tab's balloon.
     tmFirstTranslation = 31,
     tmSecondTranslation = 32,
+    // The slide viewport's text while it has no slide.
+    tmNoSlide = 26,
+    // The titles of the slide and common background pickers.
+    tmSlideBgPickerTitle = 44,
+    tmCommonBgPickerTitle = 45,
+    // The process's memory figures (%1 resident, %2 its peak, %3 virtual, in KB).
+    tmMemoryFigures = 47,
 };
 
 class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost
@@ -1353,6 +1364,41 @@ public:
     void DockSlideViewport() override;
     QString SampleText(TSampleText which) const override;
     TDIBImageList *ExtImageList() override { return &DIBImageListExt; }
+
+    // --- main menu and language menu ------------------------------------------------
+    // The menu's commands, its pictures and the measure of its top-level
+    // items (construction).
+    void BindMainMenu();
+    // A language item: its language loaded and applied to the window, the
+    // pickers and the plug-in pages, stored as the one to start with, and
+    // its item made the default one.
+    void LanguageItemClick(QAction *item);
+    // "&Установки": the place is remembered and the plug-in pages save or
+    // revert their changes (one refusing keeps the dialog closed); after OK
+    // the window follows the new settings.
+    void NSettingsClick();
+    // After the settings dialog's OK: the remembered place reselected, the
+    // live window placed again, style, preview, backgrounds and template
+    // applied, a showing slide shown again.
+    void ApplyConfirmedSettings(TQuote *place);
+    // "&Перевод интерфейса": the translation editor on this window; after OK
+    // the window's texts again (when the current language was edited) and the
+    // language menu rebuilt.
+    void NTranslateClick();
+    // "&О программе...", "&Помощь" and the hidden "Память".
+    void N5Click();
+    void N6Click();
+    void N17Click();
+    // A top-level item's width: the caption's text width + 16.
+    int MainMenuMeasureItem(const QFontMetrics &canvas, const QString &caption) const;
+    // The loaded language onto the window and the pickers' windows (their
+    // pictures' names left alone).
+    void LocalizeForms();
+    // The loaded language onto the window, the pickers' windows, the message
+    // tables and what derives from them, the plug-in pages and the keys.
+    void LocalizeWindowTexts();
+    // The language menu "&Язык" (N14).
+    QMenu *LanguageMenu() const;
 
     // --- the template designer ------------------------------------------------------
     // The menu's "&Конструктор Слайда": the designer, modal; after a save in

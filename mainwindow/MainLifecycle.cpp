@@ -214,11 +214,7 @@ void TMainForm::ApplySettings()
     CreatePluginPages();
     BuildLanguageMenu();
 
-    if (Localize) {
-        Localize->LocalizeForm(this);
-        for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG})
-            Localize->LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
-    }
+    LocalizeForms();
     LocalizeMainTexts();
 
     ScanPictureFolders(true);
@@ -575,10 +571,3 @@ void TMainForm::FormDestroy()
 
     setAcceptDrops(false);
 }
-
-// ===========================================================================
-// Pieces of the start-up that other parts of the window fill in: until they
-// exist these have nothing to read, build or apply.
-
-void TMainForm::BuildLanguageMenu() {}
-

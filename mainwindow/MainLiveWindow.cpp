@@ -118,7 +118,7 @@ void TMainForm::CreateSlideViewport()
     SlideViewport = new TDoubleSlideForm(PreviewPanel);
     SlideViewport->setObjectName(QStringLiteral("SlideViewport"));
     SlideViewport->SetSource(SlideForm);
-    SlideViewport->SetPlaceholderText(MainTextMessages.value(26));
+    SlideViewport->SetPlaceholderText(MainTextMessages.value(tmNoSlide));
     SlideViewport->SetPlaceholderVisible(true);
     SlideViewport->SetPlaceholderOpacity(slideViewportPlaceholderOpacity());
     SlideViewport->hide();

@@ -46,6 +46,8 @@ public:
     // rectangle. Nothing when the monitor number and the monitor count are
     // those of the last placement.
     void PlaceOnMonitor();
+    // The next PlaceOnMonitor places the window whatever the last placement was.
+    void ForgetLastMonitor() { m_lastMonitor = m_lastMonitorCount = -1; }
     void SetOutputSize(int width, int height);
 
     // Restacks the main window, the live window and the mirrors, and with

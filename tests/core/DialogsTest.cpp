@@ -3,12 +3,14 @@
 #include "core/InputQueryComboUnit.h"
 #include "core/InputQueryUnit.h"
 #include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
 #include "core/ProgressUnit.h"
 #include "core/RealTimerUnit.h"
 #include "core/TestScreenUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "platform/CodePage.h"
+#include "platform/ShellUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
 
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -180,6 +183,43 @@ TEST_F(AboutBoxTest, OpensModallyAndIsGoneAfterOk)
     ShowAboutBox();
     EXPECT_TRUE(wasOpen);
     EXPECT_EQ(AboutBox, nullptr);
+}
+
+TEST_F(AboutBoxTest, TheSupportAddressIsAMailLink)
+{
+    {
+        TAboutBox box;
+        EXPECT_TRUE(box.L3DMailTo->isHidden()) << "no settings, no address";
+    }
+    TParams params(DataFolder + "Lumiscript.ini", QSize(1920, 1080));
+    Params = &params;
+    params.SupportAddress = " help@example.org?cc=x@example.org ";
+    TAboutBox box;
+    EXPECT_FALSE(box.L3DMailTo->isHidden());
+    EXPECT_EQ(box.L3DMailTo->text(), "help@example.org?cc=x@example.org");
+    const TValueList *originals = TLocalize::FindList(engine->Originals(), "AboutBoxForm", false);
+    ASSERT_NE(originals, nullptr);
+    EXPECT_EQ(originals->IndexOfName("L3DMailTo"), -1) << "an address is no text to translate";
+
+    // Over the link its underline goes, and it comes back when the mouse leaves.
+    EXPECT_TRUE(box.L3DMailTo->font().underline());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(box.L3DMailTo, &enter);
+    EXPECT_FALSE(box.L3DMailTo->font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box.L3DMailTo, &leave);
+    EXPECT_TRUE(box.L3DMailTo->font().underline());
+
+    // The whole address stays the recipient: nothing of it adds a header field.
+    ScopedOpenUrlRecorder links;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(box.L3DMailTo, &release);
+    ASSERT_EQ(links.opened.size(), 1);
+    EXPECT_EQ(links.opened[0].scheme(), "mailto");
+    EXPECT_EQ(links.opened[0].toEncoded(), "mailto:help@example.org%3Fcc%3Dx@example.org");
+    EXPECT_FALSE(links.opened[0].hasQuery());
+    Params = nullptr;
 }
 
 // --- progress window ---

@@ -152,14 +152,18 @@ protected:
     // A Bible module of the Old Testament in Modules/<folder>, enabled in the
     // settings: every book has two chapters of five and three verses; a verse
     // reads "<verse> <module> <abbreviation> <chapter>:<verse>".
+    // `groups` are the description's lines that say which groups the books
+    // fall into.
     void writeModule(const QString &folder, const QString &name, const QString &shortName,
-                     const QList<std::pair<QString, QString>> &books)
+                     const QList<std::pair<QString, QString>> &books,
+                     const QStringList &groups = {"Bible = Y", "OldTestament = Y"})
     {
         using namespace BibleQtSamples;
         const QString path = DataFolder + "Modules/" + folder + "/";
         QStringList ini = {"BibleName = " + name, "BibleShortName = " + shortName, "ChapterSign = <h4>",
-                           "VerseSign = <p>", "Bible = Y", "OldTestament = Y",
-                           QStringLiteral("BookQty = %1").arg(books.size())};
+                           "VerseSign = <p>"};
+        ini += groups;
+        ini += QStringLiteral("BookQty = %1").arg(books.size());
         for (qsizetype b = 0; b < books.size(); ++b) {
             const QString file = QStringLiteral("book%1.htm").arg(b + 1);
             ini += bookLines(file, books[b].first, books[b].second, 2);

@@ -30,6 +30,7 @@ public:
     // SelectModule and SelectSecondModule refuse this index.
     int refused = -100;
     bool mayClose = true;
+    bool maySaveOrRevert = true;
     // The current part; PrevItemText and NextItemText move it, with these
     // texts (null: "Часть n").
     int part = 1;
@@ -82,7 +83,11 @@ public:
         ++asked;
         return mayClose;
     }
-    bool SaveOrRevert() override { return true; }
+    bool SaveOrRevert() override
+    {
+        log.append(QStringLiteral("SaveOrRevert"));
+        return maySaveOrRevert;
+    }
     bool HandleEnterKey() override { return false; }
     bool FocusFirstSearchResult() override { return false; }
     bool HandleSaveKey() override

@@ -1,0 +1,167 @@
+// The main menu's commands and the language menu: the window's handlers
+// around MainMenuUnit.
+#include "mainwindow/Main.h"
+
+#include "core/AboutUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
+#include "core/TranslateHookUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
+#include "output/OutScrControlUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/MessageBoxUnit.h"
+#include "platform/SystemInfo.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+
+void TMainForm::BindMainMenu()
+{
+    SetMainMenuPictures(MainMenu);
+    auto *style = new TMenuBarStyle(
+        [this](const QFontMetrics &canvas, const QString &caption) { return MainMenuMeasureItem(canvas, caption); });
+    style->setParent(MainMenu);
+    MainMenu->setStyle(style);
+
+    FindMenuItem(QStringLiteral("NTranslate"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    const std::pair<const char *, void (TMainForm::*)()> commands[] = {
+        {"NSettings", &TMainForm::NSettingsClick}, {"NTranslate", &TMainForm::NTranslateClick},
+        {"N5", &TMainForm::N5Click},               {"N6", &TMainForm::N6Click},
+        {"N17", &TMainForm::N17Click},
+    };
+    for (const auto &[name, handler] : commands)
+        connect(FindMenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, handler = handler] { (this->*handler)(); });
+}
+
+int TMainForm::MainMenuMeasureItem(const QFontMetrics &canvas, const QString &caption) const
+{
+    return MenuItemWidth(canvas, caption);
+}
+
+QMenu *TMainForm::LanguageMenu() const
+{
+    return MainMenu->findChild<QMenu *>(QStringLiteral("N14"));
+}
+
+// ===========================================================================
+// Languages
+
+void TMainForm::BuildLanguageMenu()
+{
+    if (Localize)
+        RebuildLanguageItems(
+            LanguageMenu(),
+            LanguageMenuEntries(Localize->Languages(), TLocalize::LanguageFolderPath(), Localize->LanguageStem()),
+            [this](QAction *item) { LanguageItemClick(item); });
+}
+
+void TMainForm::LanguageItemClick(QAction *item)
+{
+    const int index = item->data().toInt();
+    if (!Localize || index < 0 || index >= Localize->Languages().Count())
+        return;
+    Localize->LoadLanguage(Localize->Languages()[index]->Stem);
+    LocalizeWindowTexts();
+    // Written with the settings' next save.
+    if (Params)
+        Params->Ini->WriteString(QStringLiteral("settings"), QStringLiteral("localize"), Localize->LanguageStem());
+    MarkDefaultItem(LanguageMenu(), item);
+}
+
+void TMainForm::LocalizeForms()
+{
+    if (!Localize)
+        return;
+    Localize->LocalizeForm(this);
+    for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG})
+        Localize->LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
+}
+
+void TMainForm::LocalizeWindowTexts()
+{
+    LocalizeForms();
+    LocalizeMainTexts();
+    LocalizePluginPages();
+    UpdatePluginTabCaptions();
+    ApplyHotKeys();
+}
+
+void TMainForm::NTranslateClick()
+{
+    bool current = false;
+    if (ShowTranslateEditor(this, current)) {
+        if (current)
+            LocalizeWindowTexts();
+        // Languages may have been added or deleted.
+        BuildLanguageMenu();
+    }
+    GBBackGr->setTitle(QStringLiteral(" "));
+}
+
+// ===========================================================================
+// Settings
+
+void TMainForm::NSettingsClick()
+{
+    TQuote place;
+    CaptureQuotePosition(place);
+    if (!FramesSaveOrRevert(PluginFrameList))
+        return;
+    TSettingsForm dialog(this);
+    if (PreviewForm)
+        PreviewForm->update();
+    if (dialog.exec() == mrOK)
+        ApplyConfirmedSettings(&place);
+}
+
+void TMainForm::ApplyConfirmedSettings(TQuote *place)
+{
+    GoToQuote(place, false, false);
+    if (OutScrControl && Params) {
+        OutScrControl->ForgetLastMonitor();
+        OutScrControl->SetOutputGeometry(Params->OutScreenWidth, Params->OutScreenHeight, Params->monitor);
+    }
+    SyncOutputPlacement();
+    if (OutScrControl && Params)
+        OutScrControl->SetPercentFillingPage(Params->percentfillingpage);
+    if (CurrentPluginParams) {
+        if (PreviewForm)
+            PreviewForm->Style = CurrentPluginParams->SlideParams;
+        if (SlideForm)
+            SlideForm->Style = CurrentPluginParams->SlideParams;
+    }
+    FitPreview();
+    placeSlideViewport();
+    ScanPictureFolders(false);
+    ApplyTemplate(true);
+    ApplyFontParamToSurfaces();
+    if (SlideForm && SlideForm->TextLevel > 0)
+        ShowSlide();
+    UpdateMirrorSources();
+}
+
+// ===========================================================================
+// Help, About, memory
+
+void TMainForm::N5Click()
+{
+    ShowAboutBox(this);
+}
+
+void TMainForm::N6Click()
+{
+    OpenHelpFile(this);
+}
+
+void TMainForm::N17Click()
+{
+    ShowMessageBox(MemoryFiguresText(SystemInfo::readProcessMemory(), MainTextMessages.value(tmMemoryFigures)),
+                   FindMenuItem(QStringLiteral("N17"))->iconText(), MsgIcon::Information, MsgButtons::OK, this);
+}
