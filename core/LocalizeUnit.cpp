@@ -219,8 +219,10 @@ void TLocalize::applyMessages(const QString &formName, const QString &section, Q
     }
 }
 
-void TLocalize::LoadLanguage(const QString &stem)
+void TLocalize::LoadLanguage(const QString &stemArg)
 {
+    // A copy: the caller may pass LanguageStem() itself, which is cleared here.
+    const QString stem = stemArg;
     FLanguageName.clear();
     FLanguageStem.clear();
     if (stem.isEmpty())

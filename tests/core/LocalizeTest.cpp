@@ -76,6 +76,20 @@ TEST(LocalizeLineBreaks, OnlyLineFeedsAreCoded)
     EXPECT_EQ(TLocalize::DecodeLineBreaks(TLocalize::EncodeLineBreaks("C:\\new")), "C:\new");
 }
 
+TEST_F(LocalizeTest, TheCurrentLanguageReloadsFromItsOwnStem)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[MainForm]\r\nTextMessages0=One\r\n");
+    TLocalize engine;
+    engine.LoadLanguage("en");
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[MainForm]\r\nTextMessages0=Two\r\n");
+    // The engine's own stem, which loading empties first.
+    engine.LoadLanguage(engine.LanguageStem());
+    EXPECT_EQ(engine.LanguageStem(), "en");
+    QStringList messages = {"Один", "ENDOFMESSAGES"};
+    engine.LocalizeMessages("MainForm", "TextMessages", &messages);
+    EXPECT_EQ(messages.value(0), "Two");
+}
+
 TEST_F(LocalizeTest, OldCp1251FileLoadsAsTheOldProgramReadIt)
 {
     writeFile("language/uk.lng", fixture("uk-cp1251.lng"));

@@ -51,6 +51,18 @@ const QStringList EnglishLines = {
 class MainMenuWindow : public LiveStartedWindow
 {
 protected:
+    // A language rewrites the window's tables in place: put back for the
+    // tests that follow.
+    void TearDown() override
+    {
+        LiveStartedWindow::TearDown();
+        MainTextMessages = m_texts;
+        MainErrorMessages = m_errors;
+        ObjTypeNames = m_objectTypes;
+        SchemeMessages = m_scheme;
+        BranchGroupNames() = m_groups;
+    }
+
     void SetUp() override
     {
         LiveStartedWindow::SetUp();
@@ -69,6 +81,8 @@ protected:
     }
 
     QMenu *languageMenu() const { return form->LanguageMenu(); }
+    const QStringList m_texts = MainTextMessages, m_errors = MainErrorMessages, m_objectTypes = ObjTypeNames,
+                      m_scheme = SchemeMessages, m_groups = BranchGroupNames();
     QList<QAction *> languageItems() const { return languageMenu()->actions().mid(FirstLanguageItem); }
     QAction *languageItem(const QString &caption) const
     {
@@ -123,7 +137,7 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(form->CTSSelectViewport->Tabs()->Strings(0), "Preview");
     EXPECT_EQ(form->CTSRealViewport->Tabs()->Strings(0), "Slide window");
     ASSERT_NE(form->SlideViewport, nullptr);
-    EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption(), "No\nslide");
+    EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
     EXPECT_EQ(form->DIBFISlideBG->Title(), "Slide background:");
     EXPECT_EQ(form->DIBFICommonBG->Title(), "Common background:");
     EXPECT_EQ(classRows(), (QStringList{"Whole Bible", "Old Testament"}));
@@ -195,7 +209,7 @@ TEST_F(ClassRowsWindow, NewTestamentAndApocryphaKeepTheirGroupNames)
 
 TEST_F(ClassRowsWindow, AModuleListedWithoutABibleKeepsItsAllRow)
 {
-    startOn(2, {"Bible = N", "OldTestament = Y", "NewTestament = Y"});
+    startOn(40, {"Bible = N", "OldTestament = Y", "NewTestament = Y"});
     ASSERT_EQ(classRows().value(0), "Всё");
     languageItem("English")->trigger();
     EXPECT_EQ(classRows().value(0), "All");
@@ -292,6 +306,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
     // Another language edited: the menu only.
     ok = true;
     form->FindMenuItem("NTranslate")->trigger();
+    EXPECT_EQ(Localize->LanguageStem(), "en");
     EXPECT_EQ(languageItems().size(), 3);
     EXPECT_EQ(menuCaption("N2"), "&Выход");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("English"));

@@ -45,8 +45,8 @@ bool writeScene()
     const QStringList english = {
         "[_info_]", "lang=English", "[MainForm]", "N1=&File", "N2=E&xit", "N18=&Actions", "N13=&Setup",
         "N14=&Language", "N4=&Help", "NTranslate=~&Interface translation~", "NSettings=&Options",
-        "Label3D2=Preview", "Label3D21=~Slide window~", "TextMessages0=~Whole Bible~",
-        "TextMessages2=~New Testament~", "TextMessages26=No\\nslide"};
+        "Label3D2=Preview", "Label3D21=~Slide window~", "TextMessages0=Whole Bible",
+        "TextMessages2=New Testament", "TextMessages26=No\\nslide"};
     const QStringList german = {"[_info_]", "lang=Deutsch", "[MainForm]", "N1=&Datei"};
     return InstallSampleTemplate() && writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) &&
