@@ -14,6 +14,7 @@
 #include "output/SlideFormUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/ThreadUnit.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/TestFonts.h"
 
@@ -56,6 +57,21 @@ inline QStringList LiveWindowSettings(const QRect &live)
     return {QStringLiteral("[OutScreen]"), QStringLiteral("monitor=0"),
             QStringLiteral("CustomLeft=%1").arg(live.left()), QStringLiteral("CustomTop=%1").arg(live.top()),
             QStringLiteral("CustomWidth=%1").arg(live.width()), QStringLiteral("CustomHeight=%1").arg(live.height())};
+}
+
+// The scene of a window on one English Bible: "KJV" in Modules/KJV/ of the
+// data folder with the book John (`chapters` chapters, its file's lines
+// given), the sample template and KjvHarnessSettings.
+inline bool WriteKjvScene(const QStringList &johnLines, int chapters)
+{
+    using namespace BibleQtSamples;
+    QStringList ini = {"BibleName = King James", "BibleShortName = KJV", "ChapterSign = <h4>", "VerseSign = <p>",
+                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
+    ini += bookLines("jn.htm", "John", "Jn", chapters);
+    const QString path = DataFolder + QStringLiteral("Modules/KJV/");
+    return InstallSampleTemplate() && writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
+           writeBytes(path + QStringLiteral("jn.htm"), textBytes(johnLines)) &&
+           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(KjvHarnessSettings));
 }
 
 class THarnessProgram

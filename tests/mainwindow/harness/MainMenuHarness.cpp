@@ -38,20 +38,13 @@ bool writeScene()
 {
     const QStringList john = {"<h4>1", "<p>1 In the beginning was the Word, and the Word was with God.",
                               "<p>2 The same was in the beginning with God."};
-    QStringList ini = {"BibleName = King James", "BibleShortName = KJV", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "John", "Jn", 1);
-    const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     const QStringList english = {
         "[_info_]", "lang=English", "[MainForm]", "N1=&File", "N2=E&xit", "N18=&Actions", "N13=&Setup",
         "N14=&Language", "N4=&Help", "NTranslate=~&Interface translation~", "NSettings=&Options",
         "Label3D2=Preview", "Label3D21=~Slide window~", "TextMessages0=Whole Bible",
         "TextMessages2=New Testament", "TextMessages26=No\\nslide"};
     const QStringList german = {"[_info_]", "lang=Deutsch", "[MainForm]", "N1=&Datei"};
-    return InstallSampleTemplate() && writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
-           writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) &&
-           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(KjvHarnessSettings)) &&
-           writeBytes(DataFolder + QStringLiteral("language/en.lng"), textBytes(english)) &&
+    return WriteKjvScene(john, 1) && writeBytes(DataFolder + QStringLiteral("language/en.lng"), textBytes(english)) &&
            writeBytes(DataFolder + QStringLiteral("language/de.lng"), textBytes(german)) &&
            writeFlag(DataFolder + QStringLiteral("language/en.png"));
 }

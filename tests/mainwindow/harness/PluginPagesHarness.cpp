@@ -17,8 +17,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace BibleQtSamples;
-
 namespace {
 
 TRecordingFrame *Frame = nullptr;
@@ -27,13 +25,7 @@ bool writeScene()
 {
     const QStringList john = {"<h4>1", "<p>1 In the beginning was the Word, and the Word was with God.",
                               "<p>2 The same was in the beginning with God."};
-    QStringList ini = {"BibleName = King James", "BibleShortName = KJV", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "John", "Jn", 1);
-    const QString path = DataFolder + QStringLiteral("Modules/KJV/");
-    if (!InstallSampleTemplate() || !writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) ||
-        !writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) ||
-        !writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(KjvHarnessSettings)))
+    if (!WriteKjvScene(john, 1))
         return false;
     Frame = RegisterRecordingFrame();
     Frame->FPageFlags = ppModuleBar | ppModuleTabs | ppSearch;
