@@ -172,6 +172,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     if (Localize && Params)
         Localize->SetReportUntranslated(Params->shownotfoundwin);
     LocalizeMainTexts();
+    SetParamsErrorTexts(MainErrorMessages.value(emCannotSave), MainErrorMessages.value(emCannotSaveCaption));
 }
 
 TMainForm::~TMainForm()
@@ -214,7 +215,6 @@ void TMainForm::ApplyMessageTexts()
     QStringList &groups = BranchGroupNames();
     for (qsizetype i = 0; i < groups.size(); ++i)
         groups[i] = MainTextMessages.value(i);
-    SetParamsErrorTexts(MainErrorMessages.value(emCannotSave), MainErrorMessages.value(emCannotSaveCaption));
     CacheModule->OpenFailedText = MainErrorMessages.value(10);
     CacheModule->ErrorCaption = MainErrorMessages.value(3);
     IndexOpenFailedText() = MainErrorMessages.value(9);

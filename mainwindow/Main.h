@@ -412,8 +412,7 @@ public:
 
     // --- start-up pieces ------------------------------------------------------
     // Puts the texts of the message tables where the modules read them (the
-    // class names, the container reader's box, the settings store's write
-    // error); again after a language change.
+    // class names, the container reader's box); again after a language change.
     void ApplyMessageTexts();
     // Registers the window's message tables with the language engine (their
     // loaded texts replace the built-in ones) and applies them to the texts

@@ -44,7 +44,6 @@ const QStringList EnglishLines = {
     "TextMessages26=No\\nslide",
     "TextMessages44=Slide background:",
     "TextMessages45=Common background:",
-    "ErrorMessages14=Settings not saved",
 };
 
 } // namespace
@@ -143,7 +142,6 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(form->DIBFICommonBG->Title(), "Common background:");
     EXPECT_EQ(classRows(), (QStringList{"Whole Bible", "Old Testament"}));
     EXPECT_EQ(BranchGroupName(2), "New Testament") << "a module read from now on";
-    EXPECT_EQ(params->ErrorTexts.value(1), "Settings not saved");
     EXPECT_EQ(frame->log, QStringList{"Localize 1"});
     EXPECT_EQ(form->MainPageControl->tabText(2), "Lieder");
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "en");
