@@ -29,7 +29,12 @@ void TMainForm::BindMainMenu()
     style->setParent(MainMenu);
     MainMenu->setStyle(style);
 
-    FindMenuItem(QStringLiteral("NTranslate"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    // The menu shows the key; the key dispatcher fires the item, as it does
+    // the hotkeys' actions, and Qt's own shortcut would fire it a second time.
+    QAction *translate = FindMenuItem(QStringLiteral("NTranslate"));
+    translate->setShortcutContext(Qt::WidgetShortcut);
+    translate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12));
+    ActionList.append(translate);
     const std::pair<const char *, void (TMainForm::*)()> commands[] = {
         {"NSettings", &TMainForm::NSettingsClick}, {"NTranslate", &TMainForm::NTranslateClick},
         {"N5", &TMainForm::N5Click},               {"N6", &TMainForm::N6Click},

@@ -8,6 +8,7 @@
 #include "core/AboutUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/DoubleSlideFormUnit.h"
@@ -33,6 +34,7 @@ const QStringList EnglishLines = {
     "NSettings=&Options",
     "NTranslate=~&Interface translation~",
     "Label3D2=Preview",
+    "SBShowOutScr=Show,~Show the slide~",
     "Label3D21=~Slide window~",
     "SongsPluginFrame=,Lieder",
     "TextMessages0=Whole Bible",
@@ -120,6 +122,7 @@ TEST_F(MainMenuWindow, TheLanguageMenuListsEachLanguageWithItsFlag)
     EXPECT_TRUE(german->icon().isNull());
     EXPECT_EQ(languageMenu()->defaultAction(), nullptr) << "no language loaded";
     EXPECT_EQ(form->FindMenuItem("NTranslate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    EXPECT_EQ(form->SBShowOutScr->toolTip(), "Показать слайд (F5)");
 }
 
 TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
@@ -147,6 +150,8 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "en");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("English"));
     EXPECT_TRUE(languageItem("English")->font().bold());
+    EXPECT_EQ(form->SBShowOutScr->text(), "Show");
+    EXPECT_EQ(form->SBShowOutScr->toolTip(), "Show the slide (F5)");
 
     // The other one: what it lacks keeps the first one's text.
     languageItem("Deutsch")->trigger();
@@ -155,6 +160,7 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "de");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("Deutsch"));
     EXPECT_FALSE(languageItem("English")->font().bold());
+    EXPECT_EQ(form->SBShowOutScr->toolTip(), "Show the slide (F5)") << "one key, however often applied";
 
     // The choice is what the next start loads.
     params->Save();
@@ -298,8 +304,10 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
         return ok;
     });
 
-    // Cancelled: nothing but the group box's caption.
-    form->FindMenuItem("NTranslate")->trigger();
+    // Cancelled: nothing but the group box's caption. Ctrl+F12 reaches it
+    // through the key dispatcher.
+    ASSERT_NE(form->KeyDispatcher, nullptr);
+    EXPECT_TRUE(form->KeyDispatcher->Dispatch(QKeyCombination(Qt::ControlModifier, Qt::Key_F12)));
     EXPECT_EQ(edited, form.get());
     EXPECT_EQ(languageItems().size(), 2);
     EXPECT_EQ(form->GBBackGr->title(), " ");
