@@ -8,7 +8,9 @@
 #include "core/AboutUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/DoubleSlideFormUnit.h"
@@ -16,6 +18,7 @@
 #include "platform/ShellUnit.h"
 
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/RecordingFrame.h"
 
 #include <QGroupBox>
@@ -46,6 +49,11 @@ const QStringList EnglishLines = {
     "TextMessages26=No\\nslide",
     "TextMessages44=Slide background:",
     "TextMessages45=Common background:",
+    "[DIBFISlideBGForm]",
+    "PngSBBClose=,~Close~",
+    "LTitle=~not the picker's title~",
+    "[DIBFICommonBGForm]",
+    "PngSBBRefresh=,~Refresh~",
 };
 
 } // namespace
@@ -141,8 +149,10 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(form->CTSRealViewport->Tabs()->Strings(0), "Slide window");
     ASSERT_NE(form->SlideViewport, nullptr);
     EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
-    EXPECT_EQ(form->DIBFISlideBG->Title(), "Slide background:");
-    EXPECT_EQ(form->DIBFICommonBG->Title(), "Common background:");
+    EXPECT_EQ(form->DIBFISlideBG->Form()->LTitle->text(), "Slide background:");
+    EXPECT_EQ(form->DIBFICommonBG->Form()->LTitle->text(), "Common background:");
+    EXPECT_EQ(form->DIBFISlideBG->Form()->PngSBBClose->toolTip(), "Close");
+    EXPECT_EQ(form->DIBFICommonBG->Form()->PngSBBRefresh->toolTip(), "Refresh");
     EXPECT_EQ(classRows(), (QStringList{"Whole Bible", "Old Testament"}));
     EXPECT_EQ(BranchGroupName(2), "New Testament") << "a module read from now on";
     EXPECT_EQ(frame->log, QStringList{"Localize 1"});
@@ -161,6 +171,23 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("Deutsch"));
     EXPECT_FALSE(languageItem("English")->font().bold());
     EXPECT_EQ(form->SBShowOutScr->toolTip(), "Show the slide (F5)") << "one key, however often applied";
+    // The menu still only shows the keys: the key dispatcher fires each
+    // command once, from its key or from its item.
+    for (const QAction *item : form->MainMenu->findChildren<QAction *>()) {
+        if (!item->shortcut().isEmpty()) {
+            EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut) << item->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(form->FindMenuItem("N24")->shortcut(), QKeySequence(Qt::Key_F5));
+    PostedCommands posted;
+    form->installEventFilter(&posted);
+    form->activateWindow();
+    form->LBVerse->setFocus();
+    pressKey(form->LBVerse, Qt::Key_F5);
+    form->FindMenuItem("N24")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted.commands, QList<int>({UM_SHOWSLIDE, UM_SHOWSLIDE}));
+    form->removeEventFilter(&posted);
 
     // The choice is what the next start loads.
     params->Save();
@@ -251,9 +278,16 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndShowTheSlideAgain)
     showSlide();
     ticksUntilIdle();
     ASSERT_GT(live->TextLevel, 0);
+    // A picture folder given since the start.
+    ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/a.jpg", Qt::red));
+    params->PicturePaths.Add("Pictures");
+    const qsizetype slidePictures = form->DIBFISlideBG->Items().Count();
+    const qsizetype commonPictures = form->DIBFICommonBG->Items().Count();
     whenModal<TSettingsForm>([&](TSettingsForm *settings) { settings->BBOkClick(); });
     form->FindMenuItem("NSettings")->trigger();
     EXPECT_EQ(place(), before) << "the rebuilt lists selected their first rows";
+    EXPECT_EQ(form->DIBFISlideBG->Items().Count(), slidePictures + 1) << "the pictures are scanned again";
+    EXPECT_EQ(form->DIBFICommonBG->Items().Count(), commonPictures + 1);
     EXPECT_EQ(form->PreviewForm->FQuote, quote);
     const QRect fitted = FitPreviewRect(form->PreviewPanel->width(), form->PreviewPanel->height(),
                                         form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());
@@ -296,7 +330,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
         // The editor adds a language and changes the current one.
         writeLanguage("fr", {"[_info_]", "lang=Français"});
         QStringList lines = EnglishLines;
-        lines << "N2=&Quit";
+        lines.insert(lines.indexOf("[MainForm]") + 1, "N2=&Quit");
         writeLanguage("en", lines);
         Localize->RescanLanguages();
         Localize->LoadLanguage(Localize->LanguageStem());

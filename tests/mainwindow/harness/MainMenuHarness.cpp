@@ -1,7 +1,8 @@
 // The main menu on a real display (run it under xvfb-run): the "&Действия"
 // and "&Язык" menus opened with their pictures and the two languages of the
-// data folder, one with its flag; then English chosen from the menu and the
-// window shot in it. Screenshots go into the folder given.
+// data folder, one with its flag; then English clicked in the menu and the
+// window and the slide picker shot in it. Screenshots go into the folder
+// given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" main_menu_harness <folder>
 //
@@ -9,13 +10,16 @@
 // could not be set up.
 #include "core/LocalizeUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 
 using namespace BibleQtSamples;
@@ -42,7 +46,8 @@ bool writeScene()
         "[_info_]", "lang=English", "[MainForm]", "N1=&File", "N2=E&xit", "N18=&Actions", "N13=&Setup",
         "N14=&Language", "N4=&Help", "NTranslate=~&Interface translation~", "NSettings=&Options",
         "Label3D2=Preview", "Label3D21=~Slide window~", "TextMessages0=Whole Bible",
-        "TextMessages2=New Testament", "TextMessages26=No\\nslide"};
+        "TextMessages2=New Testament", "TextMessages26=No\\nslide", "TextMessages44=Slide background:",
+        "[DIBFISlideBGForm]", "PngSBBClose=,~Close~"};
     const QStringList german = {"[_info_]", "lang=Deutsch", "[MainForm]", "N1=&Datei"};
     return WriteKjvScene(john, 1) && writeBytes(DataFolder + QStringLiteral("language/en.lng"), textBytes(english)) &&
            writeBytes(DataFolder + QStringLiteral("language/de.lng"), textBytes(german)) &&
@@ -57,6 +62,18 @@ QMenu *openMenu(TMainForm *form, const char *name)
     ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
     ProcessMessagesUntil([] { return false; }, 300);
     return menu;
+}
+
+// A click on the item of an opened menu, as the mouse gives it.
+void clickMenuItem(QMenu *menu, QAction *item)
+{
+    const QPointF at = menu->actionGeometry(item).center();
+    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, menu->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &event);
+    }
 }
 
 // The window's top left part with room for an opened menu.
@@ -106,13 +123,14 @@ int run(const QString &folder)
     for (QAction *item : items)
         if (item->text() == QStringLiteral("English"))
             english = item;
-    language->hide();
     if (!english) {
         check(false, "English is listed");
         return 0;
     }
-    english->trigger();
+    clickMenuItem(language, english);
+    ProcessMessagesUntil([language] { return !language->isVisible(); }, 2000);
     ProcessMessagesUntil([] { return false; }, 300);
+    check(Localize->LanguageStem() == QStringLiteral("en"), "a click on \"English\" chooses it");
     check(file->text() == QStringLiteral("&File") && form->LBClass->item(0)->text() == QStringLiteral("Whole Bible"),
           "the menu and the class list follow English");
     check(form->CTSSelectViewport->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
@@ -123,6 +141,18 @@ int run(const QString &folder)
     check(language->defaultAction() == english && english->font().bold(), "English is the bold default item");
     shootMenu(folder, QStringLiteral("language-english"), form, language);
     language->hide();
+
+    // The slide picker's window follows the language too; its title is the
+    // window's own text.
+    press(form->PngSBSelSlideBg);
+    TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
+    ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
+    ProcessMessagesUntil([] { return false; }, 300);
+    check(picker->LTitle->text() == QStringLiteral("Slide background:") &&
+              picker->PngSBBClose->toolTip() == QStringLiteral("Close"),
+          "the slide picker's title and hints are English");
+    shootArea(folder, QStringLiteral("menu-english-picker"), picker->frameGeometry().adjusted(-20, -20, 20, 20));
+    picker->hide();
 
     program.form.reset();
     Localize = nullptr;
