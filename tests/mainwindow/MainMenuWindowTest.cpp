@@ -179,6 +179,8 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
         }
     }
     EXPECT_EQ(form->FindMenuItem("N24")->shortcut(), QKeySequence(Qt::Key_F5));
+    // What the first show posted goes first.
+    QCoreApplication::processEvents();
     PostedCommands posted;
     form->installEventFilter(&posted);
     form->activateWindow();
@@ -188,6 +190,12 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>({UM_SHOWSLIDE, UM_SHOWSLIDE}));
     form->removeEventFilter(&posted);
+    // A switch fired twice would switch back.
+    const bool common = params->ShowCommonBackGr;
+    pressKey(form->LBVerse, Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_EQ(params->ShowCommonBackGr, !common);
+    form->FindMenuItem("N30")->trigger();
+    EXPECT_EQ(params->ShowCommonBackGr, common);
 
     // The choice is what the next start loads.
     params->Save();
