@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace BibleQtSamples;
@@ -62,18 +61,6 @@ QMenu *openMenu(TMainForm *form, const char *name)
     ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
     ProcessMessagesUntil([] { return false; }, 300);
     return menu;
-}
-
-// A click on the item of an opened menu, as the mouse gives it.
-void clickMenuItem(QMenu *menu, QAction *item)
-{
-    const QPointF at = menu->actionGeometry(item).center();
-    for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, menu->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(menu, &event);
-    }
 }
 
 // The window's top left part with room for an opened menu.
@@ -127,7 +114,7 @@ int run(const QString &folder)
         check(false, "English is listed");
         return 0;
     }
-    clickMenuItem(language, english);
+    sendClick(language, language->actionGeometry(english).center());
     ProcessMessagesUntil([language] { return !language->isVisible(); }, 2000);
     ProcessMessagesUntil([] { return false; }, 300);
     check(Localize->LanguageStem() == QStringLiteral("en"), "a click on \"English\" chooses it");
