@@ -72,6 +72,10 @@ void TSearchStringThread::SyncSearchDone()
         if (m_cancelled || m_newRequest || !m_hasResult || Terminated())
             return;
         results = m_lastResult;
+        // Idle from the moment the result is handed over: the same text asked
+        // again by the receiver is answered from it, not dropped as the query
+        // still running (the worker only notices it is idle after we return).
+        m_busy = false;
     }
     if (OnSearchDone)
         OnSearchDone(this, results);
@@ -198,11 +202,6 @@ void TSearchStringThread::runQuery(const QString &text)
             m_resultText = text;
             m_hasResult = true;
             deliver = !m_newRequest;
-            // Idle from here on: the same text asked again while the GUI
-            // thread takes this result is answered from it, not dropped as
-            // the query still running.
-            if (deliver)
-                m_busy = false;
         } else {
             m_hasResult = false;
         }
