@@ -121,3 +121,11 @@ void QuickSortList(QList<T> &list, qsizetype low, qsizetype high, Compare compar
         low, high, [&](qsizetype a, qsizetype b) { return compare(list.at(a), list.at(b)); },
         [&](qsizetype a, qsizetype b) { list.swapItemsAt(a, b); });
 }
+
+// The whole list sorted with QuickSortList; an empty list is left alone.
+template <class T, class Compare>
+void QuickSortWholeList(QList<T> &list, Compare compare)
+{
+    if (!list.isEmpty())
+        QuickSortList(list, 0, list.size() - 1, compare);
+}

@@ -355,6 +355,18 @@ bool TPluginFrame::ParseModuleFolder(TModuleItem *module)
     return MainForm && MainForm->ParseModuleFolder(module);
 }
 
+void TPluginFrame::StopIndexBuilder()
+{
+    if (MainForm)
+        MainForm->StopIndexThread();
+}
+
+void TPluginFrame::WakeIndexBuilder()
+{
+    if (MainForm)
+        MainForm->WakeIndexThread();
+}
+
 void TPluginFrame::ShowLoadSplash()
 {
     HideLoadSplash();

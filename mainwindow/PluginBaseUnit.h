@@ -295,6 +295,10 @@ public:
     void LocalizeMessages(QStringList *table, const QString &tableName);
     QString &GetHostSearchText(QString &text) const;
     bool ParseModuleFolder(TModuleItem *module);
+    // The index builder reads FModules without a lock: it is stopped before
+    // the frame adds or removes a module and woken again afterwards.
+    void StopIndexBuilder();
+    void WakeIndexBuilder();
     // A loader's splash with its second bar, and its end.
     void ShowLoadSplash();
     void HideLoadSplash();

@@ -88,6 +88,8 @@ QStringList SongsErrorMessages = {
     QStringLiteral("Ошибка при сохранении"),
     QStringLiteral("Ошибка"),
     QStringLiteral("Не удалось открыть файл модуля.\n"),
+    QStringLiteral("Файл \"%s\" не импортирован: импортировать можно только текстовые файлы SoftProjector (\".sps\" "
+                   "первой версии), а этот файл сохранён более новой версией программы (XML или база данных)."),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -361,7 +363,9 @@ void TSongsPluginFrame::buildLayout()
     m_columnWidths[1] = SongColumnWidth;
 
     // Menus; their commands come with the editing, formatting and journal work.
-    menuItem(PMModulesTabs, "N1", QStringLiteral("&Создать новый сборник"))->setVisible(false);
+    QAction *newSongbook = menuItem(PMModulesTabs, "N1", QStringLiteral("&Создать новый сборник"));
+    newSongbook->setVisible(false);
+    connect(newSongbook, &QAction::triggered, this, [this] { NNewModuleClick(); });
     connect(menuItem(PMMainMenuSett, "NSongColorSet", QStringLiteral("Цветовая легенда частей песен")),
             &QAction::triggered, this, [this] { NSongColorSetClick(); });
     PMTextContext = Named(new QMenu(this), "PMTextContext");
@@ -392,6 +396,16 @@ void TSongsPluginFrame::buildLayout()
         menuItem(allFormat, name, QString());
     PMNewModule = Named(new QMenu(this), "PMNewModule");
     TBNewModule->setMenu(PMNewModule);
+    TBNewModule->setPopupMode(QToolButton::InstantPopup);
+    NNewModule = menuItem(PMNewModule, "NNewModule", QStringLiteral("Создать новый Песенник"));
+    NImportModuleBQ = menuItem(PMNewModule, "NImportModuleBQ", QStringLiteral("Импортировать из BibleQuote модуля"));
+    NImportModuleSoftProject =
+        menuItem(PMNewModule, "NImportModuleSoftProject", QStringLiteral("Импортировать из SoftProjector модуля"));
+    N11 = menuItem(PMNewModule, "N11", QStringLiteral("Скопировать песни в другой Песенник"));
+    connect(NNewModule, &QAction::triggered, this, [this] { NNewModuleClick(); });
+    connect(NImportModuleBQ, &QAction::triggered, this, [this] { NImportModuleBQClick(); });
+    connect(NImportModuleSoftProject, &QAction::triggered, this, [this] { NImportModuleSoftProjectClick(); });
+    connect(N11, &QAction::triggered, this, [this] { N11Click(); });
     PMTextFormat = Named(new QMenu(this), "PMTextFormat");
     menuItem(PMTextFormat, "NFormatByLiters", QString());
     menuItem(PMTextFormat, "NFormatByOptimalSize", QString());
@@ -1386,11 +1400,6 @@ void TSongsPluginFrame::NSongColorSetClick()
 // ===========================================================================
 // Import: with the songbook import.
 
-bool TSongsPluginFrame::ImportFromFile(const QString &)
-{
-    return false;
-}
-
 // ===========================================================================
 // Edit mode
 
@@ -1792,8 +1801,20 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
             return answer == mrNo;
     }
     TModuleItem *songbook = CurrentSongbook();
-    if (!songbook)
+    if (!songbook || !chooseSongbookPath(songbook))
         return false;
+    saved = FModuleStore && FModuleStore->SaveModule(songbook);
+    if (!saved) {
+        ShowMessageBox(SongsErrorMessages.value(seSaveFailed), caption, MsgIcon::Error, MsgButtons::OK, this);
+        return false;
+    }
+    StartModuleSearch(songbook);
+    ClearModified();
+    return true;
+}
+
+bool TSongsPluginFrame::chooseSongbookPath(TModuleItem *songbook)
+{
     if (songbook->Path.isEmpty()) {
         FileDialogRequest request;
         request.title = QStringLiteral("Сохранить сборник как...");
@@ -1808,13 +1829,6 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
             return false;
         songbook->Path = answer->path;
     }
-    saved = FModuleStore && FModuleStore->SaveModule(songbook);
-    if (!saved) {
-        ShowMessageBox(SongsErrorMessages.value(seSaveFailed), caption, MsgIcon::Error, MsgButtons::OK, this);
-        return false;
-    }
-    StartModuleSearch(songbook);
-    ClearModified();
     return true;
 }
 
@@ -1851,11 +1865,11 @@ bool TSongsPluginFrame::SaveOrRevert()
 // ===========================================================================
 // Songbook attributes
 
-void TSongsPluginFrame::showSongbookAttributes(bool editable)
+bool TSongsPluginFrame::showSongbookAttributes(bool editable)
 {
     TModuleItem *songbook = CurrentSongbook();
     if (!songbook)
-        return;
+        return false;
     TSongEditNameForm form(this);
     form.SetMode(enkSongbook, editable);
     form.ETitle->setText(songbook->Name);
@@ -1870,7 +1884,7 @@ void TSongsPluginFrame::showSongbookAttributes(bool editable)
     form.CBDateClick();
     form.ETitleChange();
     if (form.exec() != 1 || !editable)
-        return;
+        return false;
     SetModified();
     songbook->Name = form.ETitle->text();
     songbook->ShortName = form.EComposer->text();
@@ -1881,6 +1895,7 @@ void TSongsPluginFrame::showSongbookAttributes(bool editable)
     ApplyModuleFont(FModuleIndex);
     if (FOnPageRefresh)
         FOnPageRefresh();
+    return true;
 }
 
 void TSongsPluginFrame::TBParamShowClick()

@@ -60,7 +60,11 @@ enum TSongsTextMessage : int {
     smMoveSongCaption = 29,
     smNewNumberPrompt = 30,
     smEnterSongNumber = 31,
+    smRefrainMarkerPrompt = 22,
     smCopyGroupCaption = 32,
+    smImportCaption = 33,
+    smAttention = 40,
+    smOverwriteSongQuery = 41,
     smFormatByLiters = 23,
     smFormatOptimal = 24,
     smUnformat = 34,
@@ -68,7 +72,12 @@ enum TSongsTextMessage : int {
 
 // Entries of SongsErrorMessages.
 enum TSongsErrorMessage : int {
+    seInternalError = 0,
     seSaveFailed = 1,
+    seErrorCaption = 2,
+    seModuleOpenFailed = 3,
+    // A ".sps" file of a later SoftProjector (XML or database): its path.
+    seSpsNotText = 4,
 };
 
 class TSongsPluginFrame : public TPluginFrame
@@ -272,6 +281,24 @@ public:
     // A part label (plVerse, plRefrain, ... of SongPartLabels) in the current
     // language: the editor reloads the table first.
     QString PartLabel(int label);
+    // --- songbook creation, import and copying (SongsPlugImport.cpp) ------------------
+    // Items of PMNewModule.
+    QAction *NNewModule = nullptr, *NImportModuleBQ = nullptr, *NImportModuleSoftProject = nullptr, *N11 = nullptr;
+    // A new empty songbook (also N1 of the module tabs' menu).
+    void NNewModuleClick();
+    // The current songbook's changes settled, a BibleQuote folder's
+    // "bibleqt.ini" (a ".sps" file) chosen and imported.
+    void NImportModuleBQClick();
+    void NImportModuleSoftProjectClick();
+    // Songs of the current songbook's file copied into a songbook.
+    void N11Click();
+    // The import the chosen file's extension names (".ini", ".sps").
+    void ImportChosenFile(const QString &path);
+    void ImportBibleQuoteModule(const QString &path);
+    void ImportSoftProjectorFile(const QString &path);
+    // A new songbook's saved file joins the module paths of the settings; an
+    // older record of the same file leaves the page's songbooks.
+    void RegisterSongbookPath(const QString &path);
 
     void FillGroupList();
     void FillSongList();
@@ -381,7 +408,20 @@ private:
     // The song dialog filled from (written back to) a song.
     void showSongInDialog(TSongEditNameForm &form, const TSongName &song);
     void takeSongFromDialog(const TSongEditNameForm &form, TSongName &song);
-    void showSongbookAttributes(bool editable);
+    // True when an editable dialog was confirmed.
+    bool showSongbookAttributes(bool editable);
+    // A songbook without a file gets one chosen; false when cancelled.
+    bool chooseSongbookPath(TModuleItem *songbook);
+    // The steps every new songbook shares: appended (its index), the file
+    // chosen, attributes and the write (false when any was cancelled or
+    // failed), the undo back to the previous songbook and its changed mark.
+    int appendNewSongbook();
+    bool saveNewSongbook();
+    void undoNewSongbook(int previous, bool modified);
+    // The file chooser of the imports; false when cancelled.
+    bool OpenImportDialog(const QString &fileName, const QString &suffix, int filter, QString &path);
+    // After an import: module tabs, group row 0 and part row 0 shown.
+    void showImportedSongbook();
     void LBTextDblClick();
     // The part editor made and the part commands tied to their buttons.
     void bindPartCommands();

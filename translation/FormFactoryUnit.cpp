@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
+#include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
 #include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongEditNameUnit.h"
@@ -13,10 +14,8 @@
 
 namespace {
 
-// Stand-ins for the windows not built yet: the songs dialogs and the picker
-// browsers. Each gives no window, so the
-// editor lists no rows for its entry.
-QWidget *ImportSongsDialogFormStandIn() { return nullptr; }
+// Stand-ins for the windows not built yet: the picker browsers. Each gives
+// no window, so the editor lists no rows for its entry.
 QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
 QWidget *CommonBGBrowserFormStandIn() { return nullptr; }
 
@@ -77,7 +76,7 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
         form = new TSongColorsetForm;
         break;
     case 9:
-        form = ImportSongsDialogFormStandIn();
+        form = new TImportSongsDialogForm;
         break;
     case 10:
         return FontExtSettForm;

@@ -155,7 +155,7 @@ TEST_F(TranslateMainWindow, ATranslatedButtonSavedAndClosedShowsInTheRelocalised
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // Entries whose windows are still to come give none.
-    const QList<int> standIns = {9, 11, 12};
+    const QList<int> standIns = {11, 12};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
@@ -238,6 +238,12 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     EXPECT_NE(editor.TranslatedForm()->findChild<QWidget *>("CBCharSet"), nullptr);
     EXPECT_GT(editor.LVObjects->topLevelItemCount(), 10);
     EXPECT_EQ(tabs(editor).size(), 3);
+
+    // The song copy dialog lists its controls.
+    choose(editor, 9);
+    ASSERT_NE(editor.TranslatedForm(), nullptr);
+    EXPECT_EQ(editor.TranslatedForm()->objectName(), "ImportSongsDialogForm");
+    EXPECT_NE(editor.TranslatedForm()->findChild<QWidget *>("CLBImportedSongs"), nullptr);
 
     choose(editor, 7);
     QPointer<QWidget> about = editor.TemporaryForm();

@@ -5,9 +5,9 @@
 // cards in their kinds' colours, a word searched in the songbook with its
 // results under the parts, the part colour legend dialog, edit mode and the
 // attributes dialogs of a song and of the songbook, the quick-input boxes and
-// the song menu with its groups, and a new part made in the part editor (its
-// lines in the preview while typed), saved, and found again after a restart.
-// Screenshots go into the folder given.
+// the song menu with its groups, the song copy dialog, and a new part made in
+// the part editor (its lines in the preview while typed), saved, and found
+// again after a restart. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" songs_harness <folder>
 //
@@ -15,6 +15,7 @@
 // could not be set up.
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
+#include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
 #include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongEditNameUnit.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QFile>
 #include <QPushButton>
@@ -235,6 +237,23 @@ int run(const QString &folder)
     shoot(folder, QStringLiteral("song-menu"), songs->PMSongContext);
     groupMenu->hide();
     songs->PMSongContext->hide();
+
+    // The copy dialog of the songbook's own songs, one ticked, one found.
+    bool copyShown = false;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = qobject_cast<TImportSongsDialogForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        copyShown = true;
+        dialog->CLBImportedSongs->item(0)->setCheckState(Qt::Checked);
+        dialog->ESearchSong->setText(QStringLiteral("grace"));
+        ProcessMessagesUntil([] { return false; }, 200);
+        check(dialog->PngBBOk->isEnabled(), "a ticked song enables the copy");
+        shoot(folder, QStringLiteral("copy-dialog"), dialog);
+        dialog->PngBBCancel->click();
+    });
+    songs->N11->trigger();
+    check(copyShown, "the copy dialog opens");
     songs->TBViewMode->click();
     check(!songs->EditMode(), "view mode again without changes");
 

@@ -1,0 +1,181 @@
+#include "plugins/SongImportUnit.h"
+
+#include "core/TextUnit.h"
+#include "modules/ModuleItemUnit.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString FieldSeparator = QStringLiteral("#$#");
+const QString PartSeparator = QStringLiteral("@$");
+const QString LineSeparator = QStringLiteral("@%");
+const QString HeaderMark = QStringLiteral("##");
+const QString CrLf = QStringLiteral("\r\n");
+
+// Song line fields.
+enum : int { sfNumber = 0, sfTitle = 1, sfKey = 3, sfWords = 4, sfMusic = 5, sfLyrics = 6, sfCount = 7 };
+
+// The lines joined, each followed by CR LF.
+QString CrLfText(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + CrLf;
+    return text;
+}
+
+} // namespace
+
+TSpsGeneration SpsGeneration(const QByteArray &data)
+{
+    static const QByteArray sqliteHeader("SQLite format 3\0", 16);
+    if (data.startsWith(sqliteHeader))
+        return TSpsGeneration::Sqlite;
+    QByteArrayView head(data);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    if (head.startsWith("<?xml") || head.startsWith("<spSongBook"))
+        return TSpsGeneration::Xml;
+    return TSpsGeneration::Text;
+}
+
+QStringList SpsLines(const QByteArray &data)
+{
+    const QString text = QString::fromUtf8(data);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook)
+{
+    songbook.ShortName = QFileInfo(fileName).completeBaseName();
+    if (lines.size() <= 3)
+        return;
+    if (lines.at(1).startsWith(HeaderMark))
+        songbook.Name = lines.at(1).mid(HeaderMark.size());
+    if (lines.at(2).startsWith(HeaderMark)) {
+        QStringList note = SplitByString(lines.at(2).mid(HeaderMark.size()), LineSeparator);
+        note.append(QStringLiteral("# Imported from SoftProjector Module #"));
+        songbook.Note = CrLfText(note);
+    }
+}
+
+bool ReadSpsSong(const QString &line, TSongName &song)
+{
+    const QStringList fields = SplitByString(line, FieldSeparator);
+    const auto has = [&](int field) { return field < fields.size(); };
+    if (!has(sfNumber))
+        return false;
+    bool isNumber = false;
+    const int number = fields.at(sfNumber).trimmed().toInt(&isNumber, 10);
+    song.Number = isNumber ? number : -1;
+    if (!has(sfTitle))
+        return false;
+    song.Title = fields.at(sfTitle);
+    if (!has(sfKey))
+        return false;
+    song.Tune = fields.at(sfKey);
+    if (!has(sfWords))
+        return false;
+    song.Poet = fields.at(sfWords);
+    if (!has(sfMusic))
+        return false;
+    song.Composer = fields.at(sfMusic);
+    if (!has(sfLyrics))
+        return false;
+    for (const QString &piece : SplitByString(fields.at(sfLyrics), PartSeparator)) {
+        QStringList partLines = SplitByString(piece, LineSeparator);
+        TSongChunk *part = song.Parts.AddNew();
+        if (!partLines.isEmpty())
+            part->Name = partLines.takeFirst();
+        part->Text = CrLfText(partLines);
+    }
+    return true;
+}
+
+bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, QString &error)
+{
+    bool complete = true;
+    for (qsizetype i = 3; i < lines.size(); ++i) {
+        if (!ReadSpsSong(lines.at(i), *songbook.Songs->AddNew())) {
+            error = QStringLiteral("строка %1: меньше %2 полей").arg(i + 1).arg(int(sfCount));
+            complete = false;
+            break;
+        }
+    }
+    SortSongsByNumber(songbook);
+    return complete;
+}
+
+int CompareSongNumbers(const TSongName *a, const TSongName *b)
+{
+    return a->Number < b->Number ? -1 : (a->Number > b->Number ? 1 : 0);
+}
+
+void SortSongsByNumber(TModuleItem &songbook)
+{
+    TClassesList<TSongName> &songs = *songbook.Songs;
+    QList<TSongName *> order;
+    order.reserve(songs.Count());
+    for (TSongName *song : songs)
+        order.append(song);
+    QuickSortWholeList(order, CompareSongNumbers);
+    for (qsizetype i = 0; i < order.size(); ++i)
+        songs.Put(i, order.at(i));
+}
+
+int CopySongs(const TModuleItem &source, const QList<int> &songs, TModuleItem &dest,
+              const std::function<TSongOverwrite(const QString &title)> &ask)
+{
+    int copied = 0;
+    for (int index : songs) {
+        if (index < 0 || index >= source.Songs->Count())
+            continue;
+        const TSongName *song = source.Songs->Get(index);
+        const QString title = song->Title.toLower();
+        TSongName *target = nullptr;
+        for (qsizetype i = dest.Songs->Count() - 1; i >= 0 && !target; --i)
+            if (dest.Songs->Get(i)->Title.toLower() == title)
+                target = dest.Songs->Get(i);
+        if (target) {
+            const TSongOverwrite answer = ask(song->Title);
+            if (answer == TSongOverwrite::Stop)
+                break;
+            if (answer == TSongOverwrite::Overwrite) {
+                for (TSongGroup *group : *dest.Groups)
+                    group->SongList.removeAll(target);
+            } else {
+                target = nullptr;
+            }
+        }
+        if (!target)
+            target = dest.Songs->AddNew();
+        target->Assign(*song);
+        for (const TSongGroup *group : *source.Groups) {
+            if (!group->SongList.contains(song))
+                continue;
+            for (TSongGroup *destGroup : *dest.Groups) {
+                if (destGroup->Name == group->Name) {
+                    destGroup->SongList.append(target);
+                    break;
+                }
+            }
+        }
+        ++copied;
+    }
+    return copied;
+}

@@ -1,0 +1,327 @@
+// The songs page's new songbooks (empty, from a BibleQuote folder, from a
+// SoftProjector export) and the copying of songs between songbooks.
+#include "plugins/SongsPlugUnit.h"
+
+#include "core/FoldersUnit.h"
+#include "core/InputQueryUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/VerseListUnit.h"
+#include "modules/BibleQtUnit.h"
+#include "modules/CacheModuleUnit.h"
+#include "plugins/ImportSongsDialogUnit.h"
+#include "plugins/SongImportUnit.h"
+#include "plugins/SongbookEditUnit.h"
+#include "platform/FileDialogUnit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QScopeGuard>
+
+namespace {
+
+const QString ImportFilter = QStringLiteral("BibleQuote файлы|bibleqt.ini|Ini файлы (*.ini)|*.ini|SoftProjector "
+                                            "Модули (*.sps)|*.sps|Все файлы (*.*)|*.*");
+
+// Stand-in until the part editor's label table exists: its verse (0) and
+// refrain (1) labels as built in when the frame holds no table.
+QString partLabel(const QStringList *labels, int index)
+{
+    static const QStringList builtIn = {QStringLiteral("Куплет"), QStringLiteral("Припев")};
+    return labels && index < labels->size() ? labels->at(index) : builtIn.value(index);
+}
+
+} // namespace
+
+// ===========================================================================
+// New songbooks
+
+int TSongsPluginFrame::appendNewSongbook()
+{
+    StopIndexBuilder();
+    TModuleItem *songbook = FModules.AddNew();
+    songbook->Kind = mkSongbook;
+    songbook->Loaded = true;
+    return int(FModules.Count() - 1);
+}
+
+bool TSongsPluginFrame::saveNewSongbook()
+{
+    // The file is written only once the attributes are confirmed, so that a
+    // cancel leaves every file (one chosen to be overwritten too) as it was.
+    TModuleItem *songbook = CurrentSongbook();
+    if (!songbook || !chooseSongbookPath(songbook) || !showSongbookAttributes(true))
+        return false;
+    bool saved = false;
+    SaveSongbook(false, saved);
+    return saved;
+}
+
+void TSongsPluginFrame::undoNewSongbook(int previous, bool modified)
+{
+    StopIndexBuilder();
+    FModules.Delete(FModules.Count() - 1);
+    ClearModified();
+    if (FModuleIndex >= FModules.Count())
+        FModuleIndex = -1;
+    SelectModule(previous);
+    if (FModuleIndex < 0)
+        refillCurrentSongbook();
+    if (modified)
+        SetModified();
+    WakeIndexBuilder();
+}
+
+void TSongsPluginFrame::RegisterSongbookPath(const QString &path)
+{
+    if (!Params)
+        return;
+    const QString stored = CollapseDataPath(path);
+    if (Params->BiblePaths.IndexOf(stored) < 0) {
+        Params->BiblePaths.Add(stored, true);
+    } else {
+        // The new songbook was saved over the file of one already listed:
+        // that older record goes.
+        StopIndexBuilder();
+        const QString file = QDir::cleanPath(path);
+        for (qsizetype i = FModules.Count() - 2; i >= 0; --i) {
+            const TModuleItem *other = FModules.Get(i);
+            if (other && QDir::cleanPath(other->Path) == file)
+                FModules.Delete(i);
+        }
+        if (FModuleIndex >= FModules.Count()) {
+            FModuleIndex = int(FModules.Count() - 1);
+            if (FParams)
+                FParams->defmoduletabindex = FModuleIndex;
+        }
+        WakeIndexBuilder();
+    }
+    Params->SaveBiblePaths();
+    Params->UpdateIniFile();
+}
+
+void TSongsPluginFrame::NNewModuleClick()
+{
+    const int previous = FModuleIndex;
+    const bool modified = IsModified();
+    if (SelectModule(appendNewSongbook()) && saveNewSongbook())
+        RegisterSongbookPath(CurrentSongbook()->Path);
+    else
+        undoNewSongbook(previous, modified);
+    RefreshModuleTabs();
+}
+
+// ===========================================================================
+// Imports
+
+bool TSongsPluginFrame::OpenImportDialog(const QString &fileName, const QString &suffix, int filter, QString &path)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Импортировать сборник из...");
+    request.fileName = fileName;
+    request.filters = ParseFileFilter(ImportFilter);
+    request.filterIndex = filter;
+    request.defaultSuffix = suffix;
+    request.parent = this;
+    const std::optional<FileDialogAnswer> answer = OpenFileName(request);
+    if (!answer)
+        return false;
+    path = answer->path;
+    return true;
+}
+
+void TSongsPluginFrame::NImportModuleBQClick()
+{
+    // Declined changes are read back from the file, not kept in memory for
+    // a later save.
+    QString path;
+    if (SaveOrRevert() && OpenImportDialog(QStringLiteral("bibleqt.ini"), QStringLiteral("*.ini"), 0, path))
+        ImportChosenFile(path);
+}
+
+void TSongsPluginFrame::NImportModuleSoftProjectClick()
+{
+    QString path;
+    if (SaveOrRevert() && OpenImportDialog(QString(), QStringLiteral("*.sps"), 2, path))
+        ImportChosenFile(path);
+}
+
+void TSongsPluginFrame::ImportChosenFile(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("ini"))
+        ImportBibleQuoteModule(path);
+    else if (extension == QLatin1String("sps"))
+        ImportSoftProjectorFile(path);
+}
+
+void TSongsPluginFrame::showImportedSongbook()
+{
+    RefreshModuleTabs();
+    refillCurrentSongbook();
+    SelectRowSilently(LBText, LBText->count() > 0 ? 0 : -1);
+    FShownPartIndex = -2;
+    LBTextClick();
+}
+
+void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
+{
+    TModuleItem scratch;
+    scratch.Path = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const auto cannotOpen = [&] {
+        const QString text = FModuleStore ? FModuleStore->OpenFailedText : QString();
+        ShowMessageBox(text + QDir::toNativeSeparators(scratch.Path),
+                       FModuleStore ? FModuleStore->ErrorCaption : SongsErrorMessages.value(seErrorCaption),
+                       MsgIcon::Error, MsgButtons::OK, this);
+    };
+    QString name, shortName;
+    if (FModuleStore && FModuleStore->CheckCache(scratch.Path, name, shortName)) {
+        scratch.Cached = true;
+        scratch.Name = name;
+        scratch.ShortName = shortName;
+    } else if (!ReadBibleQtNames(scratch.Path, &scratch, scratch.ShortName)) {
+        cannotOpen();
+        return;
+    }
+    bool loaded = false;
+    if (scratch.Cached) {
+        loaded = FModuleStore->LoadModule(&scratch);
+    } else {
+        ShowLoadSplash();
+        const auto hide = qScopeGuard([this] {
+            HideLoadSplash();
+            QCoreApplication::processEvents();
+        });
+        QCoreApplication::processEvents();
+        try {
+            loaded = ParseModuleFolder(&scratch);
+        } catch (const std::exception &) {
+            loaded = false;
+        }
+    }
+    scratch.Loaded = loaded;
+    if (!loaded) {
+        cannotOpen();
+        return;
+    }
+
+    const int previous = FModuleIndex;
+    const bool modified = IsModified();
+    const int index = appendNewSongbook();
+    QString marker;
+    bool created = InputQuery(SongsTextMessages.value(smImportCaption), SongsTextMessages.value(smRefrainMarkerPrompt),
+                              marker) &&
+                   SelectModule(index);
+    if (created) {
+        // The names first, so the file chooser proposes the module's name.
+        TModuleItem *songbook = CurrentSongbook();
+        songbook->Name = scratch.Name;
+        songbook->ShortName = scratch.ShortName;
+        created = saveNewSongbook();
+    }
+    if (created) {
+        TModuleItem *songbook = CurrentSongbook();
+        RegisterSongbookPath(songbook->Path);
+        scratch.ConvertToSongbook(partLabel(FPartLabels, 0), partLabel(FPartLabels, 1), CurrentSongbook(),
+                                  marker.trimmed());
+        SetModified();
+    } else {
+        undoNewSongbook(previous, modified);
+    }
+    showImportedSongbook();
+}
+
+void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
+{
+    QFile file(path);
+    QByteArray data;
+    if (file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        ShowMessageBox(MainErrorMessages.value(2) + file.errorString(), MainErrorMessages.value(3), MsgIcon::Error,
+                       MsgButtons::OK, nullptr);
+        return;
+    }
+    // A later SoftProjector's XML or database file would read as an empty
+    // songbook: it is refused before anything is made.
+    if (SpsGeneration(data) != TSpsGeneration::Text) {
+        ShowMessageBox(SongsErrorMessages.value(seSpsNotText).replace(QLatin1String("%s"), QDir::toNativeSeparators(path)),
+                       SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
+        return;
+    }
+    const QStringList lines = SpsLines(data);
+
+    const int previous = FModuleIndex;
+    TModuleItem *songbook = SelectModule(appendNewSongbook()) ? CurrentSongbook() : nullptr;
+    if (songbook)
+        ReadSpsHeader(lines, path, *songbook);
+    if (!songbook || !saveNewSongbook()) {
+        undoNewSongbook(previous, false);
+        showImportedSongbook();
+        return;
+    }
+    QString error;
+    if (!ReadSpsSongs(lines, *songbook, error))
+        ShowMessageBox(SongsErrorMessages.value(seModuleOpenFailed) + SongsErrorMessages.value(seInternalError) +
+                           QStringLiteral(":\n") + error,
+                       SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, nullptr);
+    RegisterSongbookPath(songbook->Path);
+    // The file holds the songbook as the attributes left it; the songs
+    // reach it with the next save.
+    if (!songbook->Songs->isEmpty())
+        SetModified();
+    showImportedSongbook();
+}
+
+// ===========================================================================
+// Copying songs
+
+bool TSongsPluginFrame::ImportFromFile(const QString &path)
+{
+    if (!SaveOrRevert())
+        return false;
+    TImportSongsDialogForm dialog(&FModules, this, this);
+    dialog.Source()->Path = path;
+    if (!FModuleStore || !FModuleStore->LoadModule(dialog.Source()))
+        return false;
+    dialog.FillSongs();
+    if (dialog.exec() != 1)
+        return false;
+    const int destination = dialog.CBDestModule->currentIndex();
+    if (destination < 0 || destination >= FModules.Count())
+        return false;
+    SelectModule(destination);
+    SelectModuleTab(destination);
+    TModuleItem *songbook = CurrentSongbook();
+    if (!songbook || FModuleIndex != destination)
+        return false;
+    ShowPluginPage();
+    TBEditModeClick();
+    SetModified();
+    const int firstNew = int(songbook->Songs->Count());
+    CopySongs(*dialog.Source(), dialog.CheckedSongs(), *songbook, [this](const QString &title) {
+        const int answer = ShowMessageBox(SongsTextMessages.value(smOverwriteSongQuery).replace(QLatin1String("%s"), title),
+                                          SongsTextMessages.value(smAttention), MsgIcon::Question,
+                                          MsgButtons::YesNoCancel, this);
+        return answer == mrYes ? TSongOverwrite::Overwrite
+                               : (answer == mrNo ? TSongOverwrite::Add : TSongOverwrite::Stop);
+    });
+    if (LBGroup->currentRow() != 0) {
+        SelectRowSilently(LBGroup, 0);
+        FShownGroupIndex = -2;
+        LBGroupClick();
+    } else {
+        FillSongList();
+    }
+    selectSongRow(qMin(firstNew, LBName->count() - 1));
+    return true;
+}
+
+void TSongsPluginFrame::N11Click()
+{
+    if (const TModuleItem *songbook = CurrentSongbook())
+        ImportFromFile(songbook->Path);
+}

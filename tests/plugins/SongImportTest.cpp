@@ -1,0 +1,225 @@
+// The SoftProjector export reader without a window: song lines as a table,
+// line ends, the header lines, damaged lines, the later file generations told
+// apart from the text one, and a generated 700-song export.
+#include "plugins/SongImportUnit.h"
+
+#include "core/TextUnit.h"
+#include "modules/ModuleItemUnit.h"
+
+#include "tests/TestSupport.h"
+#include "tests/plugins/SpsSamples.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(testData(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+struct PartWant
+{
+    QString name, text;
+};
+
+struct SongCase
+{
+    const char *line;
+    bool complete;
+    int number;
+    QString title, tune, poet, composer;
+    QList<PartWant> parts;
+};
+
+class SpsSongLine : public ::testing::TestWithParam<SongCase>
+{
+};
+
+TEST_P(SpsSongLine, Fields)
+{
+    const SongCase &c = GetParam();
+    TSongName song;
+    EXPECT_EQ(ReadSpsSong(QString::fromUtf8(c.line), song), c.complete);
+    EXPECT_EQ(song.Number, c.number);
+    EXPECT_EQ(song.Title, c.title);
+    EXPECT_EQ(song.Tune, c.tune);
+    EXPECT_EQ(song.Poet, c.poet);
+    EXPECT_EQ(song.Composer, c.composer);
+    EXPECT_TRUE(song.AltTitle.isEmpty() && song.Date.isEmpty() && song.Note.isEmpty());
+    ASSERT_EQ(song.Parts.Count(), c.parts.size());
+    for (int i = 0; i < c.parts.size(); ++i) {
+        EXPECT_EQ(song.Parts[i]->Name, c.parts[i].name) << i;
+        EXPECT_EQ(song.Parts[i]->Text, c.parts[i].text) << i;
+        EXPECT_EQ(song.Parts[i]->Align, 0);
+        EXPECT_TRUE(song.Parts[i]->Background.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpsSongLine,
+    ::testing::Values(
+        SongCase{"7#$#T#$#x#$#K#$#W#$#M#$#A@%l1@%l2@$B@%l3", true, 7, "T", "K", "W", "M",
+                 {{"A", "l1\r\nl2\r\n"}, {"B", "l3\r\n"}}},
+        // Fields after the seventh are not read; Cyrillic stays as it is.
+        SongCase{"12#$#Благодать#$#1#$#G#$#Ньютон#$#Народная#$#Куплет 1@%Строка#$#Arial#$#0#$#1", true, 12,
+                 "Благодать", "G", "Ньютон", "Народная", {{"Куплет 1", "Строка\r\n"}}},
+        SongCase{"abc#$#T#$#x#$#K#$#W#$#M#$#A", true, -1, "T", "K", "W", "M", {{"A", ""}}},
+        SongCase{"99999999999#$#T#$#x#$#K#$#W#$#M#$#A", true, -1, "T", "K", "W", "M", {{"A", ""}}},
+        SongCase{"-3#$#T#$#x#$#K#$#W#$#M#$#A", true, -3, "T", "K", "W", "M", {{"A", ""}}},
+        // A last "@$" makes no empty part, an empty piece between two does.
+        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$#A@%l1@$", true, 1, "T", "K", "W", "M", {{"A", "l1\r\n"}}},
+        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$#A@$@$B", true, 1, "T", "K", "W", "M", {{"A", ""}, {"", ""}, {"B", ""}}},
+        // A part name stays as written; an empty line inside a part stays a line.
+        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$# Куплет @%a@%@%b", true, 1, "T", "K", "W", "M",
+                 {{" Куплет ", "a\r\n\r\nb\r\n"}}},
+        // Empty lyrics (the line ends with the separator) are a missing field.
+        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$#", false, 1, "T", "K", "W", "M", {}},
+        SongCase{"5#$#Обрыв#$#1#$#D", false, 5, "Обрыв", "D", "", "", {}},
+        SongCase{"", false, 0, "", "", "", "", {}}));
+
+TEST(SpsLines, LineEnds)
+{
+    const struct
+    {
+        QByteArray data;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\nc", {"a", "b", "c"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\n\n", {"a", ""}},
+        {"", {}},
+        {"\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F", {QStringLiteral("Песня")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SpsLines(c.data), c.lines) << c.data.toStdString();
+}
+
+TEST(SpsHeader, NameNoteAndShortName)
+{
+    TModuleItem book;
+    ReadSpsHeader({"##1", "##Сборник", "##Описание@%вторая@%", "1#$#T"}, "/x/Мои песни.v1.sps", book);
+    EXPECT_EQ(book.ShortName, "Мои песни.v1");
+    EXPECT_EQ(book.Name, "Сборник");
+    EXPECT_EQ(book.Note, "Описание\r\nвторая\r\n# Imported from SoftProjector Module #\r\n");
+
+    TModuleItem unmarked;
+    ReadSpsHeader({"1", "Сборник", "Описание", "1#$#T"}, "a.sps", unmarked);
+    EXPECT_EQ(unmarked.ShortName, "a");
+    EXPECT_TRUE(unmarked.Name.isEmpty());
+    EXPECT_TRUE(unmarked.Note.isEmpty());
+
+    // Three lines or fewer: the file name only.
+    TModuleItem three;
+    const QStringList lines = SpsLines(fixture("songs-three-lines.sps"));
+    ASSERT_EQ(lines.size(), 3);
+    ReadSpsHeader(lines, testData("songs-three-lines.sps"), three);
+    QString error;
+    EXPECT_TRUE(ReadSpsSongs(lines, three, error));
+    EXPECT_EQ(three.ShortName, "songs-three-lines");
+    EXPECT_TRUE(three.Name.isEmpty());
+    EXPECT_TRUE(three.Note.isEmpty());
+    EXPECT_EQ(three.Songs->Count(), 0);
+}
+
+QStringList titles(const TModuleItem &book)
+{
+    QStringList result;
+    for (const TSongName *song : *book.Songs)
+        result.append(QStringLiteral("%1 %2").arg(song->Number).arg(song->Title));
+    return result;
+}
+
+TEST(SpsSongs, DamagedLineStopsAndSortsWhatWasRead)
+{
+    // Byte-order mark, CR LF, a line of four fields before the last song.
+    TModuleItem book;
+    const QStringList lines = SpsLines(fixture("songs-gen1-crlf-bom.sps"));
+    ReadSpsHeader(lines, "songs-gen1-crlf-bom.sps", book);
+    EXPECT_EQ(book.Name, "Сборник из SoftProjector");
+    QString error;
+    EXPECT_FALSE(ReadSpsSongs(lines, book, error));
+    EXPECT_EQ(error, "строка 7: меньше 7 полей");
+    // The song begun on the damaged line keeps what was read of it.
+    EXPECT_EQ(titles(book), (QStringList{"-1 Без номера", "3 Вечерняя", "5 Обрыв", "12 Благодать"}));
+    EXPECT_EQ(book.Songs->Get(3)->Parts.Count(), 2);
+    EXPECT_EQ(book.Songs->Get(3)->Parts[1]->Text, "Слава\r\nСлава Тебе\r\n");
+    EXPECT_EQ(book.Songs->Get(1)->Parts.Count(), 1);
+}
+
+TEST(SpsSongs, LfFileWithoutFinalBreak)
+{
+    TModuleItem book;
+    const QStringList lines = SpsLines(fixture("songs-gen1-lf.sps"));
+    ReadSpsHeader(lines, "songs-gen1-lf.sps", book);
+    QString error;
+    EXPECT_TRUE(ReadSpsSongs(lines, book, error)) << error.toStdString();
+    EXPECT_EQ(titles(book), (QStringList{"-1 Без номера", "3 Вечерняя", "12 Благодать"}));
+    EXPECT_EQ(book.Note, "Первая строка описания\r\nВторая строка\r\n# Imported from SoftProjector Module #\r\n");
+}
+
+TEST(SpsSongs, GeneratedExportOf700Songs)
+{
+    const QByteArray data = SpsExport(700);
+    EXPECT_GT(data.size(), 400'000);
+    EXPECT_FALSE(data.endsWith('\n'));
+    EXPECT_FALSE(data.contains('\r'));
+    TModuleItem book;
+    const QStringList lines = SpsLines(data);
+    ReadSpsHeader(lines, "export.sps", book);
+    QString error;
+    ASSERT_TRUE(ReadSpsSongs(lines, book, error)) << error.toStdString();
+    ASSERT_EQ(book.Songs->Count(), 700);
+    for (int i = 0; i < 700; ++i) {
+        const TSongName *song = book.Songs->Get(i);
+        ASSERT_EQ(song->Number, i + 1);
+        ASSERT_EQ(song->Title, QStringLiteral("Песнь %1").arg(i + 1));
+        ASSERT_EQ(song->Parts.Count(), SpsExportParts);
+        for (int p = 0; p < SpsExportParts; ++p) {
+            QString text;
+            for (int l = 0; l < SpsExportLines; ++l)
+                text += spsExportLine(i + 1, p, l) + "\r\n";
+            ASSERT_EQ(song->Parts[p]->Text, text) << i << " " << p;
+        }
+    }
+    EXPECT_EQ(book.Songs->Get(0)->Parts[1]->Name, "Припев");
+}
+
+TEST(SpsGeneration, FixturesAndHeads)
+{
+    EXPECT_EQ(SpsGeneration(fixture("songs-gen1-crlf-bom.sps")), TSpsGeneration::Text);
+    EXPECT_EQ(SpsGeneration(fixture("songs-gen1-lf.sps")), TSpsGeneration::Text);
+    EXPECT_EQ(SpsGeneration(fixture("songs-gen2.sps")), TSpsGeneration::Xml);
+    EXPECT_EQ(SpsGeneration(fixture("songs-gen2-bom.sps")), TSpsGeneration::Xml);
+    EXPECT_EQ(SpsGeneration(fixture("songs-gen3.sps")), TSpsGeneration::Sqlite);
+    EXPECT_EQ(SpsGeneration(QByteArray()), TSpsGeneration::Text);
+    // The SQLite header needs its NUL; an XML mark further in is text.
+    EXPECT_EQ(SpsGeneration("SQLite format 3 and more"), TSpsGeneration::Text);
+    EXPECT_EQ(SpsGeneration("##1\n<?xml"), TSpsGeneration::Text);
+    EXPECT_EQ(SpsGeneration("\xEF\xBB\xBF<?xml version"), TSpsGeneration::Xml);
+}
+
+TEST(SongOrder, CompareAndWholeListSort)
+{
+    TSongName a, b;
+    a.Number = -1;
+    b.Number = 0;
+    EXPECT_EQ(CompareSongNumbers(&a, &b), -1);
+    EXPECT_EQ(CompareSongNumbers(&b, &a), 1);
+    EXPECT_EQ(CompareSongNumbers(&a, &a), 0);
+    QList<int> empty;
+    QuickSortWholeList(empty, [](int x, int y) { return x - y; });
+    EXPECT_TRUE(empty.isEmpty());
+    QList<int> values = {3, -1, 2, 0};
+    QuickSortWholeList(values, [](int x, int y) { return x - y; });
+    EXPECT_EQ(values, (QList<int>{-1, 0, 2, 3}));
+}
+
+} // namespace

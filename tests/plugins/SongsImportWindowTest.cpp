@@ -1,0 +1,687 @@
+// New songbooks on the songs page of a started main window: empty, from a
+// BibleQuote folder (the sample Russian module), from SoftProjector exports of
+// every generation; each cancel leaves songbooks, settings and files as they
+// were. Copying songs between songbooks with its dialog.
+#include "tests/plugins/SongsWindowFixture.h"
+
+#include "core/InputQueryUnit.h"
+#include "platform/FileDialogUnit.h"
+#include "plugins/ImportSongsDialogUnit.h"
+#include "plugins/SongEditNameUnit.h"
+#include "tests/mainwindow/WindowTestSupport.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+using FileTree = QMap<QString, QByteArray>;
+
+FileTree filesUnder(const QString &folder)
+{
+    FileTree tree;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        tree.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return tree;
+}
+
+// Answers the open chooser with `open`, the save chooser with `save`
+// (nothing: cancelled), and records both.
+class ScopedChoosers
+{
+public:
+    ScopedChoosers(std::optional<QString> open, std::optional<QString> save) : m_open(open), m_save(save)
+    {
+        m_previous = SetFileDialogHandler([this](const FileDialogRequest &r) -> std::optional<FileDialogAnswer> {
+            shown.append(r);
+            const std::optional<QString> &answer = r.mode == FileDialogMode::SaveFile ? m_save : m_open;
+            if (!answer)
+                return std::nullopt;
+            return FileDialogAnswer{*answer, r.filterIndex};
+        });
+    }
+    ~ScopedChoosers() { SetFileDialogHandler(std::move(m_previous)); }
+    QList<FileDialogRequest> shown;
+
+private:
+    std::optional<QString> m_open, m_save;
+    FileDialogHandler m_previous;
+};
+
+// The attributes dialog confirmed with a title, or cancelled.
+void answerAttributes(bool confirm, const QString &title = QString())
+{
+    whenModal<TSongEditNameForm>([confirm, title](TSongEditNameForm *dialog) {
+        if (!title.isEmpty())
+            dialog->ETitle->setText(title);
+        (confirm ? dialog->BBSave : dialog->BBCancel)->click();
+    });
+}
+
+QStringList songTitles(const TModuleItem *songbook)
+{
+    QStringList titles;
+    for (const TSongName *song : *songbook->Songs)
+        titles.append(song->Title);
+    return titles;
+}
+
+QStringList groupNames(const TModuleItem *songbook)
+{
+    QStringList names;
+    for (const TSongGroup *group : *songbook->Groups)
+        names.append(group->Name);
+    return names;
+}
+
+QStringList pathList(const TPathList &paths)
+{
+    QStringList list;
+    for (qsizetype i = 0; i < paths.Count(); ++i)
+        list.append(paths.Strings(i) + (paths.Flag(i) ? "=1" : "=0"));
+    return list;
+}
+
+class SongsImport : public SongsWindow
+{
+protected:
+    void start()
+    {
+        writeBoth();
+        startSongs();
+        showSongs();
+        songs->TBEditMode->click();
+    }
+    // Songbooks, current one, module paths and every file of the data folder.
+    struct State
+    {
+        QStringList songbooks;
+        int current;
+        QStringList paths;
+        FileTree files;
+        bool operator==(const State &) const = default;
+    };
+    State state() const
+    {
+        QStringList names;
+        for (const TModuleItem *m : songs->FModules)
+            names.append(m->Name);
+        return {names, songs->FModuleIndex, pathList(params->BiblePaths), filesUnder(DataFolder)};
+    }
+    void renameEvening()
+    {
+        ScopedInputQueryAnswers answers({QString("Ночь")});
+        click(songs->LBGroup, 2);
+        songs->TBChangeGroup->click();
+        ASSERT_TRUE(songs->IsModified());
+    }
+    TModuleItem *last() const { return songs->FModules[songs->FModules.Count() - 1]; }
+    // The songbook file as the module reader finds it.
+    std::unique_ptr<TModuleItem> reread(const QString &path) const
+    {
+        auto m = std::make_unique<TModuleItem>();
+        m->Kind = mkSongbook;
+        m->Path = path;
+        TCacheModule cache;
+        EXPECT_TRUE(cache.LoadModule(m.get()));
+        return m;
+    }
+};
+
+} // namespace
+
+TEST_F(SongsImport, TheMenuOffersTheThreeWaysAndTheCopy)
+{
+    start();
+    QStringList items;
+    for (const QAction *a : songs->PMNewModule->actions())
+        items.append(a->objectName() + ":" + a->text());
+    EXPECT_EQ(items, (QStringList{"NNewModule:Создать новый Песенник",
+                                  "NImportModuleBQ:Импортировать из BibleQuote модуля",
+                                  "NImportModuleSoftProject:Импортировать из SoftProjector модуля",
+                                  "N11:Скопировать песни в другой Песенник"}));
+    EXPECT_TRUE(songs->TBNewModule->isVisible());
+    EXPECT_EQ(SongsErrorMessages.size(), 6);
+}
+
+TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
+{
+    start();
+    renameEvening();
+    const State before = state();
+    // Cancel in the file chooser.
+    {
+        ScopedChoosers choosers(std::nullopt, std::nullopt);
+        songs->NNewModule->trigger();
+        ASSERT_EQ(choosers.shown.size(), 1);
+        EXPECT_EQ(choosers.shown[0].mode, FileDialogMode::SaveFile);
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Ночь"}));
+    // Cancel in the attributes dialog, with an existing songbook's file chosen:
+    // nothing is written over it.
+    {
+        ScopedChoosers choosers(std::nullopt, DataFolder + "Modules/second.lmm");
+        answerAttributes(false);
+        songs->NNewModule->trigger();
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(songs->IsModified());
+    // Cancel at the save question of the changed songbook.
+    {
+        ScopedMessageBoxRecorder boxes(mrCancel);
+        ScopedChoosers choosers(std::nullopt, std::nullopt);
+        songs->NNewModule->trigger();
+        EXPECT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(choosers.shown.isEmpty());
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+}
+
+TEST_F(SongsImport, ANewSongbookIsWrittenWithItsAttributesAndRegistered)
+{
+    start();
+    const QString file = DataFolder + "Modules/new.lmm";
+    {
+        ScopedChoosers choosers(std::nullopt, file);
+        answerAttributes(true, "Новый сборник");
+        QAction *n1 = songs->PMModulesTabs->findChild<QAction *>("N1");
+        ASSERT_NE(n1, nullptr);
+        EXPECT_TRUE(n1->isVisible());
+        n1->trigger();
+        ASSERT_EQ(choosers.shown.size(), 1);
+        EXPECT_EQ(choosers.shown[0].title, "Сохранить сборник как...");
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(songs->FModuleIndex, 2);
+    EXPECT_EQ(last()->Name, "Новый сборник");
+    EXPECT_EQ(last()->Path, file);
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(reread(file)->Name, "Новый сборник");
+    EXPECT_EQ(pathList(params->BiblePaths).last(), "Modules/new.lmm=1");
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 3);
+    // Stored: the next start lists it.
+    TParams stored(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+    EXPECT_EQ(pathList(stored.BiblePaths).last(), "Modules/new.lmm=1");
+}
+
+TEST_F(SongsImport, ASoftProjectorExportBecomesASongbookAndADamagedLineIsSaid)
+{
+    start();
+    const QString file = DataFolder + "Modules/sp.lmm";
+    {
+        ScopedChoosers choosers(testData("songs-gen1-crlf-bom.sps"), file);
+        ScopedMessageBoxRecorder boxes;
+        answerAttributes(true);
+        songs->NImportModuleSoftProject->trigger();
+        ASSERT_EQ(choosers.shown.size(), 2);
+        EXPECT_EQ(choosers.shown[0].mode, FileDialogMode::OpenFile);
+        EXPECT_EQ(choosers.shown[0].title, "Импортировать сборник из...");
+        EXPECT_EQ(choosers.shown[0].filterIndex, 2);
+        ASSERT_EQ(choosers.shown[0].filters.size(), 4);
+        EXPECT_EQ(choosers.shown[0].filters[0].patterns, QStringList{"bibleqt.ini"});
+        EXPECT_EQ(choosers.shown[1].fileName, "songs-gen1-crlf-bom.lmm");
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть файл модуля.\nВнутренняя ошибка:\nстрока 7: меньше 7 полей");
+        EXPECT_EQ(boxes.shown[0].caption, "Ошибка");
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(songs->FModuleIndex, 2);
+    EXPECT_EQ(last()->Name, "Сборник из SoftProjector");
+    EXPECT_EQ(last()->ShortName, "songs-gen1-crlf-bom");
+    EXPECT_EQ(songTitles(last()), (QStringList{"Без номера", "Вечерняя", "Обрыв", "Благодать"}));
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(rowTexts(songs->LBName).size(), 4);
+    EXPECT_EQ(pathList(params->BiblePaths).last(), "Modules/sp.lmm=1");
+    // The songs reach the file with the next save.
+    EXPECT_TRUE(reread(file)->Songs->isEmpty());
+    songs->TBSave->click();
+    EXPECT_EQ(songTitles(reread(file).get()), songTitles(last()));
+}
+
+TEST_F(SongsImport, LaterSoftProjectorFilesAreRefusedAndNothingChanges)
+{
+    start();
+    renameEvening();
+    const State before = state();
+    for (const char *name : {"songs-gen2.sps", "songs-gen2-bom.sps", "songs-gen3.sps"}) {
+        const FileTree fixtures = filesUnder(testData());
+        ScopedMessageBoxRecorder boxes;
+        ScopedChoosers choosers(std::nullopt, DataFolder + "Modules/x.lmm");
+        songs->ImportChosenFile(testData(name));
+        ASSERT_EQ(boxes.shown.size(), 1) << name;
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QString("Файл \"%1\" не импортирован").arg(testData(name))))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains("\".sps\""));
+        EXPECT_EQ(boxes.shown[0].caption, "Ошибка");
+        EXPECT_TRUE(choosers.shown.isEmpty());
+        EXPECT_EQ(state(), before) << name;
+        EXPECT_EQ(filesUnder(testData()), fixtures);
+        EXPECT_TRUE(songs->IsModified());
+    }
+}
+
+TEST_F(SongsImport, ASoftProjectorImportCancelledOrUnreadableLeavesEverythingAsItWas)
+{
+    start();
+    const State before = state();
+    {
+        ScopedChoosers choosers(testData("songs-gen1-lf.sps"), std::nullopt);
+        songs->NImportModuleSoftProject->trigger();
+        EXPECT_EQ(choosers.shown.size(), 2);
+    }
+    EXPECT_EQ(state(), before);
+    {
+        ScopedChoosers choosers(testData("songs-gen1-lf.sps"), DataFolder + "Modules/x.lmm");
+        answerAttributes(false);
+        songs->NImportModuleSoftProject->trigger();
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Вечер"}));
+    {
+        ScopedMessageBoxRecorder boxes;
+        songs->ImportChosenFile(DataFolder + "missing.sps");
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith("Не удалось открыть файл Библейских Текстов.\nПроверьте путь:\n"));
+        EXPECT_EQ(boxes.shown[0].caption, "Ошибка");
+        EXPECT_EQ(boxes.shown[0].parent, nullptr);
+    }
+    EXPECT_EQ(state(), before);
+    // Other extensions import nothing.
+    songs->ImportChosenFile(testData("legend-cp1251.ini").replace(".ini", ".txt"));
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(SongsImport, DeclinedChangesAreRevertedBeforeAnImport)
+{
+    start();
+    renameEvening();
+    ScopedMessageBoxRecorder boxes(mrNo);
+    ScopedChoosers choosers(std::nullopt, std::nullopt);
+    songs->NImportModuleSoftProject->trigger();
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(groupNames(songs->FModules[Hymns]), (QStringList{"Утро", "Вечер"}));
+}
+
+TEST_F(SongsImport, SavedOverAnOpenSongbooksFileTheOlderRecordGoes)
+{
+    start();
+    const QStringList paths = pathList(params->BiblePaths);
+    {
+        ScopedChoosers choosers(testData("songs-three-lines.sps"), DataFolder + "Modules/second.lmm");
+        answerAttributes(true, "Замена");
+        songs->NImportModuleSoftProject->trigger();
+    }
+    ASSERT_EQ(songs->FModules.Count(), 2);
+    EXPECT_EQ(songs->FModules[0]->Name, "Гимны");
+    EXPECT_EQ(songs->FModules[1]->Name, "Замена");
+    EXPECT_EQ(songs->FModules[1]->ShortName, "songs-three-lines");
+    EXPECT_EQ(songs->FModuleIndex, 1);
+    EXPECT_EQ(songsStyle().defmoduletabindex, 1);
+    EXPECT_TRUE(songs->FModules[1]->Songs->isEmpty());
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(pathList(params->BiblePaths), paths);
+    EXPECT_EQ(reread(DataFolder + "Modules/second.lmm")->Name, "Замена");
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+}
+
+class SongsBibleQuoteImport : public SongsImport
+{
+protected:
+    void SetUp() override
+    {
+        SongsImport::SetUp();
+        folder = elsewhere.path() + "/RST";
+        QDir().mkpath(folder);
+        QDirIterator it(QStringLiteral(LUMI_SOURCE_DIR) + "/sample/Modules/RST", QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            QFile::copy(it.filePath(), folder + "/" + it.fileName());
+        }
+    }
+    QTemporaryDir elsewhere;
+    QString folder;
+};
+
+TEST_F(SongsBibleQuoteImport, TheSampleModuleBecomesOneSongPerChapterAndOnePartPerVerse)
+{
+    start();
+    const QString file = DataFolder + "Modules/rst.lmm";
+    {
+        ScopedChoosers choosers(folder + "/bibleqt.ini", file);
+        ScopedInputQueryAnswers answers({QString("  В начале  ")});
+        answerAttributes(true);
+        songs->NImportModuleBQ->trigger();
+        ASSERT_EQ(choosers.shown.size(), 2);
+        EXPECT_EQ(choosers.shown[0].fileName, "bibleqt.ini");
+        EXPECT_EQ(choosers.shown[0].filterIndex, 0);
+        // The module's names are there before the file is chosen.
+        EXPECT_EQ(choosers.shown[1].fileName, "СП.lmm");
+        ASSERT_EQ(answers.shown.size(), 1);
+        EXPECT_EQ(answers.shown[0].caption, "Импорт Песенника");
+        EXPECT_EQ(answers.shown[0].prompt, "Строка-признак припева:");
+        EXPECT_EQ(answers.shown[0].value, "");
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    const TModuleItem *rst = last();
+    EXPECT_EQ(rst->Name, "Синодальный перевод (избранные места)");
+    EXPECT_EQ(groupNames(rst), (QStringList{"Бытие", "Псалтирь", "От Иоанна"}));
+    ASSERT_EQ(rst->Songs->Count(), 3);
+    EXPECT_EQ(rst->Songs->Get(0)->Parts.Count(), 5);
+    EXPECT_EQ(rst->Songs->Get(1)->Parts.Count(), 6);
+    const TSongName *john = rst->Songs->Get(2);
+    ASSERT_EQ(john->Parts.Count(), 5);
+    // The marker is trimmed: the first verse starts with it and loses it.
+    EXPECT_EQ(john->Parts[0]->Name, "Припев");
+    EXPECT_EQ(john->Parts[0]->Text, "было Слово, и Слово было у Бога, и Слово было Бог.");
+    EXPECT_EQ(john->Parts[1]->Name, "Куплет");
+    EXPECT_EQ(rst->Songs->Get(1)->Parts[0]->Name, "Куплет");
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(songs->FModuleIndex, 2);
+    EXPECT_EQ(rowTexts(songs->LBGroup).size(), 4);
+    EXPECT_EQ(songs->LBText->currentRow(), 0);
+    EXPECT_EQ(pathList(params->BiblePaths).last(), "Modules/rst.lmm=1");
+}
+
+TEST_F(SongsBibleQuoteImport, AnEmptyMarkerMakesEveryPartARefrain)
+{
+    start();
+    {
+        ScopedChoosers choosers(folder + "/bibleqt.ini", DataFolder + "Modules/rst.lmm");
+        ScopedInputQueryAnswers answers({QString()});
+        answerAttributes(true);
+        songs->NImportModuleBQ->trigger();
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(songTitles(last()), (QStringList{"В начале сотворил Бог", "Блажен муж, который не", "В начале было Слово,"}));
+    int parts = 0;
+    for (const TSongName *song : *last()->Songs)
+        for (const TSongChunk *part : song->Parts) {
+            EXPECT_EQ(part->Name, "Припев");
+            ++parts;
+        }
+    EXPECT_EQ(parts, 16);
+}
+
+TEST_F(SongsBibleQuoteImport, ACancelAtTheMarkerSaveOrAttributesLeavesEverythingAsItWas)
+{
+    start();
+    renameEvening();
+    const State before = state();
+    {
+        ScopedChoosers choosers(folder + "/bibleqt.ini", DataFolder + "Modules/rst.lmm");
+        ScopedInputQueryAnswers answers({std::nullopt});
+        songs->ImportChosenFile(folder + "/bibleqt.ini");
+        EXPECT_TRUE(choosers.shown.isEmpty());
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(songs->IsModified());
+    {
+        ScopedChoosers choosers(folder + "/bibleqt.ini", std::nullopt);
+        ScopedInputQueryAnswers answers({QString("x")});
+        ScopedMessageBoxRecorder boxes(mrYes);
+        songs->ImportChosenFile(folder + "/bibleqt.ini");
+        // The changed songbook was offered for saving when the new one was selected.
+        EXPECT_EQ(boxes.shown.size(), 1);
+    }
+    EXPECT_FALSE(songs->IsModified());
+    const State saved = state();
+    {
+        ScopedChoosers choosers(folder + "/bibleqt.ini", DataFolder + "Modules/second.lmm");
+        ScopedInputQueryAnswers answers({QString("x")});
+        answerAttributes(false);
+        songs->ImportChosenFile(folder + "/bibleqt.ini");
+    }
+    EXPECT_EQ(state(), saved);
+    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Ночь"}));
+}
+
+TEST_F(SongsBibleQuoteImport, AFolderThatDoesNotReadIsSaidWithItsPath)
+{
+    start();
+    const State before = state();
+    QFile ini(folder + "/bibleqt.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("// nothing here\r\nBookQty = 0\r\n");
+    ini.close();
+    ScopedMessageBoxRecorder boxes;
+    songs->ImportChosenFile(folder + "/bibleqt.ini");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть текстовый модуль.\n" + folder + "/");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(state(), before);
+}
+
+// ===========================================================================
+// Copying songs
+
+class SongsCopy : public SongsImport
+{
+protected:
+    // The source: "Солнце" in groups A and B, "песня 2" in B, "Новая" in none.
+    void writeSource()
+    {
+        writeSongbook(source.filePath("source.lmm"), "Источник", "ИС", [](TModuleItem &m) {
+            TSongName *sun = m.Songs->AddNew();
+            sun->Title = "Солнце";
+            addPart(sun, "Куплет", "Новый свет\r\n");
+            TSongName *two = m.Songs->AddNew();
+            two->Title = "песня 2";
+            addPart(two, "Часть", "Новый текст\r\n");
+            TSongName *fresh = m.Songs->AddNew();
+            fresh->Title = "Новая";
+            TSongGroup *a = m.Groups->AddNew();
+            a->Name = "A";
+            a->SongList = {sun};
+            TSongGroup *b = m.Groups->AddNew();
+            b->Name = "Утро";
+            b->SongList = {sun, two};
+        }, false);
+    }
+    // The dialog: destination row, ticked rows, then OK.
+    void answerCopy(int destination, const QList<int> &rows)
+    {
+        whenModal<TImportSongsDialogForm>([destination, rows](TImportSongsDialogForm *dialog) {
+            dialog->CBDestModule->setCurrentIndex(destination);
+            for (int row : rows)
+                dialog->CLBImportedSongs->item(row)->setCheckState(Qt::Checked);
+            dialog->PngBBOk->click();
+        });
+    }
+    QTemporaryDir source;
+};
+
+TEST_F(SongsCopy, TheDialogListsTheSourceAndOkWaitsForATick)
+{
+    writeSource();
+    start();
+    QStringList rows, destinations;
+    bool okAtStart = true, okTicked = false, okCleared = true, okAll = false;
+    whenModal<TImportSongsDialogForm>([&](TImportSongsDialogForm *dialog) {
+        rows = rowTexts(dialog->CLBImportedSongs);
+        for (int i = 0; i < dialog->CBDestModule->count(); ++i)
+            destinations.append(dialog->CBDestModule->itemText(i));
+        EXPECT_EQ(dialog->CBDestModule->currentIndex(), Hymns);
+        EXPECT_EQ(dialog->LModuleName->text(), "Источник (ИС)");
+        EXPECT_EQ(dialog->windowTitle(), "Экспорт песен в сборник");
+        EXPECT_EQ(dialog->size(), QSize(314, 489));
+        EXPECT_EQ(ImportSongsDialogForm, dialog);
+        okAtStart = dialog->PngBBOk->isEnabled();
+        dialog->CLBImportedSongs->item(1)->setCheckState(Qt::Checked);
+        okTicked = dialog->PngBBOk->isEnabled();
+        dialog->CLBImportedSongs->item(1)->setCheckState(Qt::Unchecked);
+        okCleared = dialog->PngBBOk->isEnabled();
+        dialog->PngSBSelAll->click();
+        okAll = dialog->PngBBOk->isEnabled();
+        EXPECT_EQ(dialog->CheckedSongs(), (QList<int>{0, 1, 2}));
+        dialog->PngSBSelNone->click();
+        EXPECT_FALSE(dialog->PngBBOk->isEnabled());
+        dialog->PngBBCancel->click();
+    });
+    const State before = state();
+    EXPECT_FALSE(songs->ImportFromFile(source.filePath("source.lmm")));
+    EXPECT_EQ(rows, (QStringList{"1 - Солнце", "2 - песня 2", "3 - Новая"}));
+    EXPECT_EQ(destinations, (QStringList{"Гимны (ГМ)", "Второй (ВТ)"}));
+    EXPECT_FALSE(okAtStart);
+    EXPECT_TRUE(okTicked);
+    EXPECT_FALSE(okCleared);
+    EXPECT_TRUE(okAll);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(ImportSongsDialogForm, nullptr);
+}
+
+TEST_F(SongsCopy, SearchAndWheelInTheDialog)
+{
+    writeSongbook(source.filePath("many.lmm"), "Много", "МН", [](TModuleItem &m) {
+        for (int n = 1; n <= 30; ++n)
+            m.Songs->AddNew()->Title = n == 20 ? QString("Песня 12 лет") : QString("Гимн %1").arg(n);
+    }, false);
+    start();
+    whenModal<TImportSongsDialogForm>([&](TImportSongsDialogForm *dialog) {
+        QListWidget *list = dialog->CLBImportedSongs;
+        dialog->ESearchSong->setText("12");
+        EXPECT_EQ(list->currentRow(), 11); // "12 - Гимн 12" by its number
+        dialog->PngSBSearchNextClick();
+        EXPECT_EQ(list->currentRow(), 19); // "Песня 12 лет" by its title
+        dialog->PngSBSearchNextClick();
+        EXPECT_EQ(list->currentRow(), 19);
+        dialog->PngSBSearchPrevClick();
+        EXPECT_EQ(list->currentRow(), 11);
+        dialog->ESearchSong->setText("ГИМН 3");
+        EXPECT_EQ(list->currentRow(), 2);
+        dialog->ESearchSong->clear();
+        EXPECT_EQ(list->currentRow(), 2);
+        // The destination list: one songbook per notch, stopping at both ends.
+        dialog->MouseEnter(dialog->CBDestModule);
+        dialog->FormMouseWheelDown();
+        EXPECT_EQ(dialog->CBDestModule->currentIndex(), Second);
+        dialog->FormMouseWheelDown();
+        EXPECT_EQ(dialog->CBDestModule->currentIndex(), Second);
+        dialog->FormMouseWheelUp();
+        dialog->FormMouseWheelUp();
+        EXPECT_EQ(dialog->CBDestModule->currentIndex(), Hymns);
+        // A real wheel event over the song list moves its top row by 3.
+        list->scrollToTop();
+        QWheelEvent down(QPointF(5, 5), list->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &down);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 3);
+        QWheelEvent up(QPointF(5, 5), list->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &up);
+        QApplication::sendEvent(list->viewport(), &up);
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        dialog->PngBBCancel->click();
+    });
+    EXPECT_FALSE(songs->ImportFromFile(source.filePath("many.lmm")));
+}
+
+TEST_F(SongsCopy, SongsAreCopiedIntoTheChosenSongbookWithTheirGroups)
+{
+    writeSource();
+    start();
+    // "Солнце" exists as "Солнце" in Hymns, "песня 2" as "Песня 2": both asked.
+    ScopedMessageBoxRecorder boxes;
+    boxes.answers = {mrYes, mrNo};
+    answerCopy(Hymns, {0, 1, 2});
+    ASSERT_TRUE(songs->ImportFromFile(source.filePath("source.lmm")));
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, "Песня \"Солнце\" уже существует в приемном сборнике.\nПерезаписать?");
+    EXPECT_EQ(boxes.shown[0].caption, "Внимание");
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(boxes.shown[1].text, "Песня \"песня 2\" уже существует в приемном сборнике.\nПерезаписать?");
+    const TModuleItem *hymns = songs->FModules[Hymns];
+    // Overwritten in place; No added a second "песня 2"; "Новая" appended.
+    EXPECT_EQ(songTitles(hymns), (QStringList{"Солнце", "Песня 2", "Песня 3", "Песня 4", "Песня 5", "Песня 6",
+                                              "песня 2", "Новая"}));
+    EXPECT_EQ(hymns->Songs->Get(0)->Parts.Count(), 1);
+    EXPECT_EQ(hymns->Songs->Get(0)->Parts[0]->Text, "Новый свет\r\n");
+    // "Солнце" left "Утро" and joined it again at its end; there is no group A.
+    EXPECT_EQ(groupNames(hymns), (QStringList{"Утро", "Вечер"}));
+    const TSongGroup *morning = hymns->Groups->Get(0);
+    ASSERT_EQ(morning->SongList.size(), 3);
+    EXPECT_EQ(morning->SongList[0]->Title, "Песня 6");
+    EXPECT_EQ(morning->SongList[1], hymns->Songs->Get(0));
+    EXPECT_EQ(morning->SongList[2], hymns->Songs->Get(6));
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_TRUE(songs->EditMode());
+    EXPECT_EQ(songs->LBGroup->currentRow(), 0);
+    EXPECT_EQ(songs->LBName->currentRow(), 6);
+    EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
+}
+
+TEST_F(SongsCopy, AnOverwrittenSongLeavesAllItsGroupsAndCancelStopsTheCopy)
+{
+    writeSource();
+    start();
+    // In the second songbook "Другая" is in groups "Утро" and "Вечер".
+    {
+        TModuleItem *second = songs->FModules[Second];
+        for (const char *name : {"Утро", "Вечер"}) {
+            TSongGroup *group = second->Groups->AddNew();
+            group->Name = name;
+            group->SongList = {second->Songs->Get(0)};
+        }
+        second->Songs->Get(0)->Title = "Солнце";
+    }
+    ScopedMessageBoxRecorder boxes;
+    boxes.answers = {mrYes};
+    boxes.answer = mrCancel;
+    answerCopy(Second, {0});
+    ASSERT_TRUE(songs->ImportFromFile(source.filePath("source.lmm")));
+    const TModuleItem *second = songs->FModules[Second];
+    EXPECT_EQ(songs->FModuleIndex, Second);
+    EXPECT_EQ(songTitles(second), QStringList{"Солнце"});
+    EXPECT_EQ(second->Groups->Get(0)->SongList.size(), 1);
+    EXPECT_TRUE(second->Groups->Get(1)->SongList.isEmpty());
+
+    // Cancel at the question: nothing more is copied, what was copied stays.
+    answerCopy(Second, {0, 2});
+    boxes.answers = {};
+    ASSERT_TRUE(songs->ImportFromFile(source.filePath("source.lmm")));
+    EXPECT_EQ(songTitles(second), QStringList{"Солнце"});
+    EXPECT_TRUE(songs->IsModified());
+}
+
+TEST_F(SongsCopy, TheCurrentSongbooksOwnSongsCopiedFromItsFile)
+{
+    start();
+    ScopedMessageBoxRecorder boxes(mrYes);
+    answerCopy(Hymns, {0});
+    songs->N11->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(songTitles(songs->FModules[Hymns]).size(), 6);
+    const TSongGroup *morning = songs->FModules[Hymns]->Groups->Get(0);
+    ASSERT_EQ(morning->SongList.size(), 2);
+    EXPECT_EQ(morning->SongList[1]->Title, "Солнце");
+}
+
+TEST_F(SongsCopy, ASongbookDroppedAndAnsweredNoOpensTheCopyDialog)
+{
+    writeSource();
+    start();
+    bool shown = false;
+    whenModal<TImportSongsDialogForm>([&](TImportSongsDialogForm *dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->LModuleName->text(), "Источник (ИС)");
+        dialog->PngBBCancel->click();
+    });
+    ScopedMessageBoxRecorder boxes(mrNo);
+    EXPECT_EQ(form->InstallModule(source.filePath("source.lmm")), TMainForm::irNotInstalled);
+    EXPECT_TRUE(shown);
+}
