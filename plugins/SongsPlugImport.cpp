@@ -60,10 +60,15 @@ bool TSongsPluginFrame::saveNewSongbook()
     return saved;
 }
 
-void TSongsPluginFrame::undoNewSongbook(int previous, bool modified)
+void TSongsPluginFrame::undoNewSongbook(int previous)
 {
+    // While the new songbook was never selected, the mark is the previous
+    // songbook's and stays; once it was, the save question had settled the
+    // previous songbook's changes (saved or read again), so no mark returns.
+    const int newIndex = int(FModules.Count() - 1);
+    const bool modified = FModuleIndex != newIndex && IsModified();
     StopIndexBuilder();
-    FModules.Delete(FModules.Count() - 1);
+    FModules.Delete(newIndex);
     ClearModified();
     if (FModuleIndex >= FModules.Count())
         FModuleIndex = -1;
@@ -106,11 +111,10 @@ void TSongsPluginFrame::RegisterSongbookPath(const QString &path)
 void TSongsPluginFrame::NNewModuleClick()
 {
     const int previous = FModuleIndex;
-    const bool modified = IsModified();
     if (SelectModule(appendNewSongbook()) && saveNewSongbook())
         RegisterSongbookPath(CurrentSongbook()->Path);
     else
-        undoNewSongbook(previous, modified);
+        undoNewSongbook(previous);
     RefreshModuleTabs();
 }
 
@@ -209,7 +213,6 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
     }
 
     const int previous = FModuleIndex;
-    const bool modified = IsModified();
     const int index = appendNewSongbook();
     QString marker;
     bool created = InputQuery(SongsTextMessages.value(smImportCaption), SongsTextMessages.value(smRefrainMarkerPrompt),
@@ -229,7 +232,7 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
                                   marker.trimmed());
         SetModified();
     } else {
-        undoNewSongbook(previous, modified);
+        undoNewSongbook(previous);
     }
     showImportedSongbook();
 }
@@ -259,7 +262,7 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
     if (songbook)
         ReadSpsHeader(lines, path, *songbook);
     if (!songbook || !saveNewSongbook()) {
-        undoNewSongbook(previous, false);
+        undoNewSongbook(previous);
         showImportedSongbook();
         return;
     }

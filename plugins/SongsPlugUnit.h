@@ -414,10 +414,10 @@ private:
     bool chooseSongbookPath(TModuleItem *songbook);
     // The steps every new songbook shares: appended (its index), the file
     // chosen, attributes and the write (false when any was cancelled or
-    // failed), the undo back to the previous songbook and its changed mark.
+    // failed), the undo back to the previous songbook.
     int appendNewSongbook();
     bool saveNewSongbook();
-    void undoNewSongbook(int previous, bool modified);
+    void undoNewSongbook(int previous);
     // The file chooser of the imports; false when cancelled.
     bool OpenImportDialog(const QString &fileName, const QString &suffix, int filter, QString &path);
     // After an import: module tabs, group row 0 and part row 0 shown.

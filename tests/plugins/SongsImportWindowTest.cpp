@@ -95,12 +95,14 @@ QStringList pathList(const TPathList &paths)
 class SongsImport : public SongsWindow
 {
 protected:
+    // The indexes are built first: the files they add are no change of ours.
     void start()
     {
         writeBoth();
         startSongs();
         showSongs();
         songs->TBEditMode->click();
+        ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
     }
     // Songbooks, current one, module paths and every file of the data folder.
     struct State
@@ -110,6 +112,14 @@ protected:
         QStringList paths;
         FileTree files;
         bool operator==(const State &) const = default;
+        friend void PrintTo(const State &state, std::ostream *out)
+        {
+            *out << state.songbooks.join(",").toStdString() << " current " << state.current << " paths "
+                 << state.paths.join(",").toStdString();
+            for (auto it = state.files.cbegin(); it != state.files.cend(); ++it)
+                *out << "\n  " << it.key().toStdString() << " " << it.value().size() << " "
+                     << qHash(it.value());
+        }
     };
     State state() const
     {
@@ -157,7 +167,6 @@ TEST_F(SongsImport, TheMenuOffersTheThreeWaysAndTheCopy)
 TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
 {
     start();
-    renameEvening();
     const State before = state();
     // Cancel in the file chooser.
     {
@@ -167,8 +176,8 @@ TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
         EXPECT_EQ(choosers.shown[0].mode, FileDialogMode::SaveFile);
     }
     EXPECT_EQ(state(), before);
-    EXPECT_TRUE(songs->IsModified());
-    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Ночь"}));
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(songs->LBGroup->count(), 3);
     // Cancel in the attributes dialog, with an existing songbook's file chosen:
     // nothing is written over it.
     {
@@ -177,8 +186,10 @@ TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
         songs->NNewModule->trigger();
     }
     EXPECT_EQ(state(), before);
-    EXPECT_TRUE(songs->IsModified());
-    // Cancel at the save question of the changed songbook.
+    EXPECT_FALSE(songs->IsModified());
+    // Cancel at the save question of the changed songbook: it stays changed.
+    renameEvening();
+    const State changed = state();
     {
         ScopedMessageBoxRecorder boxes(mrCancel);
         ScopedChoosers choosers(std::nullopt, std::nullopt);
@@ -186,8 +197,9 @@ TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
         EXPECT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(choosers.shown.isEmpty());
     }
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(state(), changed);
     EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Ночь"}));
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 }
 
@@ -440,6 +452,7 @@ TEST_F(SongsBibleQuoteImport, ACancelAtTheMarkerSaveOrAttributesLeavesEverything
         EXPECT_EQ(boxes.shown.size(), 1);
     }
     EXPECT_FALSE(songs->IsModified());
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
     const State saved = state();
     {
         ScopedChoosers choosers(folder + "/bibleqt.ini", DataFolder + "Modules/second.lmm");
@@ -650,9 +663,10 @@ TEST_F(SongsCopy, AnOverwrittenSongLeavesAllItsGroupsAndCancelStopsTheCopy)
     EXPECT_EQ(second->Groups->Get(0)->SongList.size(), 1);
     EXPECT_TRUE(second->Groups->Get(1)->SongList.isEmpty());
 
-    // Cancel at the question: nothing more is copied, what was copied stays.
+    // Saved at the question of the changed songbook, then Cancel at the
+    // overwrite question: nothing more is copied, what was copied stays.
     answerCopy(Second, {0, 2});
-    boxes.answers = {};
+    boxes.answers = {mrYes};
     ASSERT_TRUE(songs->ImportFromFile(source.filePath("source.lmm")));
     EXPECT_EQ(songTitles(second), QStringList{"Солнце"});
     EXPECT_TRUE(songs->IsModified());
