@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +134,12 @@ void copyMenuItem(QAction *destination, QAction *source, QHash<QActionGroup *, Q
 }
 
 } // namespace
+
+void CentreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
 
 QLabel *NewLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy)
 {

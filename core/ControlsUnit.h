@@ -44,6 +44,9 @@ T *Named(T *object, const char *name)
     return object;
 }
 
+// The window moved to the middle of its screen's work area.
+void CentreOnScreen(QWidget *window);
+
 // A named label; its access key gives `buddy` the focus.
 QLabel *NewLabel(const char *name, const QString &caption, QWidget *parent, QWidget *buddy = nullptr);
 

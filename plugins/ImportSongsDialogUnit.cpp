@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +70,8 @@ TImportSongsDialogForm::TImportSongsDialogForm(TClassesList<TModuleItem> *module
     Label1 = NewLabel("Label1", QStringLiteral("&Принимающий сборник:"), this, CBDestModule);
     CLBImportedSongs = Named(new QListWidget(this), "CLBImportedSongs");
     CLBImportedSongs->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // The header's access key leads to the source's songs.
+    Label4->setBuddy(CLBImportedSongs);
     Label2 = NewLabel("Label2", QStringLiteral("&Экспортируемые песни:"), this, CLBImportedSongs);
     PngSBSelAll = glyphButton(this, "PngSBSelAll", QStringLiteral("☑"), QStringLiteral("Выделить все песни"));
     PngSBSelNone =
@@ -164,8 +165,7 @@ void TImportSongsDialogForm::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
     }
     FormShow();
     QDialog::showEvent(event);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -139,8 +138,7 @@ void TSongColorsetForm::showEvent(QShowEvent *event)
 {
     if (!m_shown) {
         m_shown = true;
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
         FormShow();
     }
     QDialog::showEvent(event);

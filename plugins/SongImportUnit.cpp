@@ -2,6 +2,7 @@
 
 #include "core/TextUnit.h"
 #include "modules/ModuleItemUnit.h"
+#include "modules/ModuleTextUnit.h"
 
 #include <QFileInfo>
 
@@ -11,19 +12,9 @@ const QString FieldSeparator = QStringLiteral("#$#");
 const QString PartSeparator = QStringLiteral("@$");
 const QString LineSeparator = QStringLiteral("@%");
 const QString HeaderMark = QStringLiteral("##");
-const QString CrLf = QStringLiteral("\r\n");
 
 // Song line fields.
 enum : int { sfNumber = 0, sfTitle = 1, sfKey = 3, sfWords = 4, sfMusic = 5, sfLyrics = 6, sfCount = 7 };
-
-// The lines joined, each followed by CR LF.
-QString CrLfText(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + CrLf;
-    return text;
-}
 
 } // namespace
 
@@ -42,22 +33,7 @@ TSpsGeneration SpsGeneration(const QByteArray &data)
 
 QStringList SpsLines(const QByteArray &data)
 {
-    const QString text = QString::fromUtf8(data);
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    return ModuleText::SplitLines(QString::fromUtf8(data));
 }
 
 void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook)
@@ -70,7 +46,7 @@ void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleIte
     if (lines.at(2).startsWith(HeaderMark)) {
         QStringList note = SplitByString(lines.at(2).mid(HeaderMark.size()), LineSeparator);
         note.append(QStringLiteral("# Imported from SoftProjector Module #"));
-        songbook.Note = CrLfText(note);
+        songbook.Note = ModuleText::JoinLinesCrLf(note);
     }
 }
 
@@ -83,18 +59,14 @@ bool ReadSpsSong(const QString &line, TSongName &song)
     bool isNumber = false;
     const int number = fields.at(sfNumber).trimmed().toInt(&isNumber, 10);
     song.Number = isNumber ? number : -1;
-    if (!has(sfTitle))
-        return false;
-    song.Title = fields.at(sfTitle);
-    if (!has(sfKey))
-        return false;
-    song.Tune = fields.at(sfKey);
-    if (!has(sfWords))
-        return false;
-    song.Poet = fields.at(sfWords);
-    if (!has(sfMusic))
-        return false;
-    song.Composer = fields.at(sfMusic);
+    const std::pair<int, QString TSongName::*> texts[] = {
+        {sfTitle, &TSongName::Title}, {sfKey, &TSongName::Tune}, {sfWords, &TSongName::Poet},
+        {sfMusic, &TSongName::Composer}};
+    for (const auto &[field, text] : texts) {
+        if (!has(field))
+            return false;
+        song.*text = fields.at(field);
+    }
     if (!has(sfLyrics))
         return false;
     for (const QString &piece : SplitByString(fields.at(sfLyrics), PartSeparator)) {
@@ -102,7 +74,7 @@ bool ReadSpsSong(const QString &line, TSongName &song)
         TSongChunk *part = song.Parts.AddNew();
         if (!partLines.isEmpty())
             part->Name = partLines.takeFirst();
-        part->Text = CrLfText(partLines);
+        part->Text = ModuleText::JoinLinesCrLf(partLines);
     }
     return true;
 }

@@ -20,7 +20,7 @@ enum class TSpsGeneration {
 TSpsGeneration SpsGeneration(const QByteArray &data);
 
 // The file's lines: UTF-8 decoded once, cut at CR LF, CR or LF; a final line
-// break starts no further line.
+// break starts no further line (nor does a NUL, which ends the text).
 QStringList SpsLines(const QByteArray &data);
 
 // From the file's lines and its name: ShortName (the name without its
