@@ -10,6 +10,7 @@
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
+#include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongImportUnit.h"
 #include "plugins/SongbookEditUnit.h"
 #include "platform/FileDialogUnit.h"
@@ -25,14 +26,6 @@ namespace {
 
 const QString ImportFilter = QStringLiteral("BibleQuote файлы|bibleqt.ini|Ini файлы (*.ini)|*.ini|SoftProjector "
                                             "Модули (*.sps)|*.sps|Все файлы (*.*)|*.*");
-
-// Stand-in until the part editor's label table exists: its verse (0) and
-// refrain (1) labels as built in when the frame holds no table.
-QString partLabel(const QStringList *labels, int index)
-{
-    static const QStringList builtIn = {QStringLiteral("Куплет"), QStringLiteral("Припев")};
-    return labels && index < labels->size() ? labels->at(index) : builtIn.value(index);
-}
 
 } // namespace
 
@@ -228,8 +221,7 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
     if (created) {
         TModuleItem *songbook = CurrentSongbook();
         RegisterSongbookPath(songbook->Path);
-        scratch.ConvertToSongbook(partLabel(FPartLabels, 0), partLabel(FPartLabels, 1), CurrentSongbook(),
-                                  marker.trimmed());
+        scratch.ConvertToSongbook(PartLabel(plVerse), PartLabel(plRefrain), CurrentSongbook(), marker.trimmed());
         SetModified();
     } else {
         undoNewSongbook(previous);
