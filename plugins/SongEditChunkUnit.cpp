@@ -7,6 +7,7 @@
 #include "mainwindow/PluginBaseUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "plugins/SongsPlugUnit.h"
+#include "plugins/SongbookEditUnit.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -305,11 +306,34 @@ void TSongEditChunkForm::TBAlignClick(QToolButton *button)
     RefreshPreview();
 }
 
-void TSongEditChunkForm::NFormatByLitersClick() {}
+void TSongEditChunkForm::setMemoText(const QString &stored)
+{
+    {
+        const QSignalBlocker block(MBody);
+        MBody->setPlainText(PartTextForEditor(stored));
+    }
+    MBodyChange();
+}
 
-void TSongEditChunkForm::NFormatByOptimalSizeClick() {}
+void TSongEditChunkForm::NFormatByLitersClick()
+{
+    setMemoText(FormatTextByCapitals(Text()));
+}
 
-void TSongEditChunkForm::TBUnformatClick() {}
+void TSongEditChunkForm::NFormatByOptimalSizeClick()
+{
+    QString text = PartTextFromEditor(Text());
+    FormatPartByOptimalSize(m_owner, text);
+    setMemoText(text);
+}
+
+void TSongEditChunkForm::TBUnformatClick()
+{
+    if (ShowMessageBox(SongsTextMessages.value(smUnformatPartQuery), SongsTextMessages.value(smUnformatPartCaption),
+                       MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
+        return;
+    setMemoText(UnformatText(Text()));
+}
 
 void TSongEditChunkForm::BBSaveClick()
 {

@@ -106,6 +106,9 @@ private:
     void fillNameBox();
     // The OK button enabled while the memo or the name box holds text.
     void updateSaveButton();
+    // The memo takes the text (any line ends) as if typed: OK rule, scroll
+    // bars and preview follow.
+    void setMemoText(const QString &text);
 
     TPluginFrame *m_owner;
     bool m_ctrlDown = false;

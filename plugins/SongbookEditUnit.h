@@ -4,11 +4,15 @@
 // r a group r - 1; a song row is a position in the list that group row
 // shows). Also the texts the attribute dialog reads and writes: dates and
 // charsets.
+#include "plugins/SongLegendUnit.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -98,3 +102,32 @@ int SongbookCharsetOfRow(int row, int current);
 // The file name a new songbook is first offered under: its short name fit
 // for a file name, with ".lmm"; "" for an empty short name.
 QString ProposedSongbookFileName(const QString &shortName);
+
+// Refrain doubling and line formatting of song parts (SongbookFormatParts.cpp).
+// A part's kind by its name through the part colour legend: 0 (the first
+// entry) a verse, 1 (the second) a refrain, -1 anything else.
+int SongPartKind(const TChunkLegend &legend, const TChunkNameIndex &index, const TSongChunk &part);
+// After the first refrain, every verse not already followed by a refrain gets
+// a copy of that refrain (name, text, alignment, background) right after it;
+// a verse before the first refrain gets none. True when a copy was inserted.
+bool DoubleRefrainByLabel(TSongName &song, const TChunkLegend &legend, const TChunkNameIndex &index);
+// The first part whose text begins with the marker (case-sensitive; an empty
+// marker finds the first part) becomes the refrain: the marker cut off, the
+// rest trimmed, named `refrainLabel`. Every part after it, as the list stood,
+// then gets a copy of it right after. Nothing changes without such a part.
+void DoubleRefrainByMarker(TSongName &song, const QString &marker, const QString &refrainLabel);
+// The marker first offered: the first word of the second part's text (words
+// split at blanks and line breaks only); "" for fewer than two parts.
+QString ProposedRefrainMarker(const TSongName &song);
+
+// A new line (a bare LF) before every capital, digit or sign that follows a
+// blank, a line break or a punctuation mark, unless a line starts there.
+QString FormatTextByCapitals(const QString &text);
+// The lines (split at CR LF, CR or LF) trimmed and joined by a blank, the
+// result trimmed: an empty line leaves two blanks.
+QString UnformatText(const QString &text);
+// The lines of the preview's pages, every page in order, as a part's text
+// (CR LF between lines): no line beyond the first page is lost.
+QString TextOfPageLines(const QList<QStringList> &pages);
+// The operation applied to the text of every part of the song, in order.
+void FormatSongParts(TSongName &song, const std::function<QString(const QString &)> &format);

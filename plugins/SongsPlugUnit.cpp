@@ -209,6 +209,7 @@ TSongsPluginFrame::TSongsPluginFrame(QWidget *parent) : TPluginFrame(parent)
     bindDrawing();
     bindPartCommands();
     bindQuickInput();
+    bindFormatCommands();
     FPluginName = QStringLiteral("Songs");
     FAllowPageSubDivide = false;
     FAllowVersSubDivide = false;

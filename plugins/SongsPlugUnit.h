@@ -12,6 +12,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -68,6 +70,16 @@ enum TSongsTextMessage : int {
     smFormatByLiters = 23,
     smFormatOptimal = 24,
     smUnformat = 34,
+    smDoubleByMarkerCaption = 16,
+    smUnformatPartQuery = 25,
+    smUnformatPartCaption = 26,
+    smDoubleRefrainQuery = 27,
+    smDoubleRefrainAllQuery = 28,
+    smFormatSongCaption = 35,
+    smAreYouSure = 36,
+    smFormatAllCaption = 37,
+    smUnformatAllQuery = 38,
+    smMayTakeLong = 39,
 };
 
 // Entries of SongsErrorMessages.
@@ -300,6 +312,29 @@ public:
     // older record of the same file leaves the page's songbooks.
     void RegisterSongbookPath(const QString &path);
 
+    // Refrain doubling (edit mode): by the part names' kinds in the colour
+    // legend, or by a marker the user confirms; the selected song or every
+    // song of the songbook.
+    void NDoubleRefrainClick();
+    void NDoubleRefrainAllClick();
+    void MenuItemDubleRefrainForSong();
+    void NDoubleRefrainByPrizAllClick();
+    // Line formatting by capitals, by the preview's optimal size, or undone:
+    // the selected part, the selected song, every song of the songbook.
+    void NFormatByLitersClick();
+    void NFormatByOptimalSizeClick();
+    void TBUnformatClick();
+    void NFormatSongByLitersClick();
+    void NFormatSongByOptimalSizeClick();
+    void NSongUnformatClick();
+    void NFormatAllSongByLitersClick();
+    void NFormatAllSongByOptimalSizeClick();
+    void NAllSongUnformatClick();
+    // Every part of the song formatted.
+    void FormatSongByCapitals(TSongName &song);
+    void FormatSongByOptimalSize(TSongName &song);
+    void UnformatSong(TSongName &song);
+
     void FillGroupList();
     void FillSongList();
     void FillPartList();
@@ -425,6 +460,13 @@ private:
     void LBTextDblClick();
     // The part editor made and the part commands tied to their buttons.
     void bindPartCommands();
+    // The refrain and formatting commands tied to their menu items (those
+    // the menus hold) and to TBUnformat.
+    void bindFormatCommands();
+    QAction *formatItem(const char *name) const;
+    void formatSelectedPart(const std::function<void(QString &)> &format);
+    void formatSelectedSong(const QString &caption, void (TSongsPluginFrame::*format)(TSongName &));
+    void formatAllSongs(const QString &question, void (TSongsPluginFrame::*format)(TSongName &), bool progress);
     // The part row selected (when it exists) and sent to the preview again;
     // the part list takes the focus.
     void showPartRow(int row);
@@ -471,3 +513,8 @@ private:
 // The unit's registration: the songs page joins the plug-in list (a message
 // when there is no list).
 void RegisterSongsPlugin();
+
+// A part's text laid out by the frame's preview with word wrap at the largest
+// font that fits: the lines of its pages, in order, become the text's lines.
+// Unchanged while the frame's page is not the one shown (or no preview).
+void FormatPartByOptimalSize(TPluginFrame *frame, QString &text);
