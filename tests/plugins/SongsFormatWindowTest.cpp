@@ -185,9 +185,10 @@ TEST_F(SongsFormatting, RefrainsAreDoubledByLabelAndByMarker)
     pick(0, 2);
     {
         ScopedMessageBoxRecorder boxes(mrYes);
-        songs->NDoubleRefrainClick();
+        songs->PMSongContext->findChild<QAction *>("NDoubleRefrain")->trigger();
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.shown[0].text, "Дублировать припев после каждого куплета?");
+        EXPECT_EQ(boxes.shown[0].caption, "Дублировать припев");
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
     }
     EXPECT_EQ(partNames(song(0)), (QStringList{"Куплет 1", "Припев", "Куплет 2", "Припев"}));
@@ -236,9 +237,9 @@ TEST_F(SongsFormatting, RefrainsAreDoubledByLabelAndByMarker)
     }
     {
         ScopedInputQueryAnswers answers({std::nullopt});
-        songs->NDoubleRefrainByPrizAllClick();
+        songs->PMGroupEdit->findChild<QAction *>("NDoubleRefrainByPrizAll")->trigger();
         ASSERT_EQ(answers.shown.size(), 1);
-        EXPECT_TRUE(answers.shown[0].prompt.endsWith("\nСтрока-признак припева:"));
+        EXPECT_EQ(answers.shown[0].prompt, "&Дублировать припевы во ВСЕХ песнях!\nСтрока-признак припева:");
     }
     EXPECT_FALSE(songs->IsModified());
 }
