@@ -23,27 +23,8 @@ namespace {
 class SongsFormatting : public SongsWindow
 {
 protected:
-    void start()
-    {
-        writeBoth();
-        startSongs();
-        showSongs();
-        songs->TBEditMode->click();
-        ASSERT_TRUE(songs->EditMode());
-    }
-    void pick(int song, int part)
-    {
-        click(songs->LBName, song);
-        click(songs->LBText, part);
-    }
+    void start() { startEditing(); }
     TSongName *song(int row) const { return songs->FModules[Hymns]->Songs->Get(row); }
-    QStringList partNames(const TSongName *s) const
-    {
-        QStringList result;
-        for (const TSongChunk *part : s->Parts)
-            result.append(part->Name);
-        return result;
-    }
     QStringList partTexts(const TSongName *s) const
     {
         QStringList result;

@@ -45,28 +45,8 @@ TEST(PartMemo, EveryPasteOrDropLosesItsTabs)
 class SongsPartEditing : public SongsWindow
 {
 protected:
-    void start()
-    {
-        writeBoth();
-        startSongs();
-        showSongs();
-        songs->TBEditMode->click();
-        ASSERT_TRUE(songs->EditMode());
-    }
-    // Song row `song` of "Все песни", its part row `part` clicked.
-    void pick(int song, int part)
-    {
-        click(songs->LBName, song);
-        click(songs->LBText, part);
-    }
+    void start() { startEditing(); }
     TSongName *sun() const { return songs->FModules[Hymns]->Songs->Get(0); }
-    QStringList partNames(const TSongName *song) const
-    {
-        QStringList result;
-        for (const TSongChunk *part : song->Parts)
-            result.append(part->Name);
-        return result;
-    }
 };
 
 TEST_F(SongsPartEditing, EachPartCommandChangesTheSongMarksItAndPreviewsTheSelectedPart)

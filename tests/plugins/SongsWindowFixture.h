@@ -97,7 +97,29 @@ protected:
         pressKey(form.get(), Qt::Key_3, Qt::ControlModifier);
         ASSERT_EQ(form->MainPageControl->currentIndex(), 2);
     }
+    // Both songbooks, the songs page shown in edit mode.
+    void startEditing()
+    {
+        writeBoth();
+        startSongs();
+        showSongs();
+        songs->TBEditMode->click();
+        ASSERT_TRUE(songs->EditMode());
+    }
     void click(TNavListBox *list, int row) { clickRow(list, row); }
+    // Song row `song` of the shown group, its part row `part` clicked.
+    void pick(int song, int part)
+    {
+        click(songs->LBName, song);
+        click(songs->LBText, part);
+    }
+    static QStringList partNames(const TSongName *song)
+    {
+        QStringList result;
+        for (const TSongChunk *part : song->Parts)
+            result.append(part->Name);
+        return result;
+    }
     QString preview() const { return form->PreviewForm->FQuote; }
     QString caption() const { return form->PreviewForm->FReferCommon; }
     int align() const { return form->PreviewForm->Style.FontParam.AlignOverride; }
