@@ -1,6 +1,11 @@
 # Lumiscript: `make run` builds and starts the program on the sample data folder,
-# `make test` builds and runs every test headless.
+# `make test` builds and runs every test headless, `make test-sanitize` runs them
+# again built with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz`
+# runs every fuzz target for FUZZ_SECONDS.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 RUN_DIR := $(BUILD_DIR)/sample-run
 
@@ -10,7 +15,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build test run sample-modules bench clean
+.PHONY: all deps configure build test test-sanitize fuzz fuzz-seeds run sample-modules bench clean
 
 all: build
 
@@ -27,6 +32,42 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, in its own folder; any report fails its test.
+# Reports from libraries that are not ours are suppressed in tests/sanitizers/,
+# each line with its reason.
+SANITIZER_FILES := $(CURDIR)/tests/sanitizers
+SANITIZE_ENV := \
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SANITIZER_FILES)/ubsan.supp
+
+$(SANITIZE_DIR)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMI_SANITIZE=ON -DLUMI_BUILD_BENCH=OFF \
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && env QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer needs clang, which scripts/install-deps.sh --fuzz installs. Each
+# target starts from its checked-in corpus (copied, so the run's finds stay in
+# $(FUZZ_DIR)); crashes land in $(FUZZ_DIR)/crashes/<target>/ and, once mended,
+# belong in fuzz/crashes/<target>/ as regression inputs.
+$(FUZZ_DIR)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMI_FUZZ=ON -DLUMI_BUILD_TESTS=OFF \
+		-DLUMI_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+fuzz:
+	@scripts/install-deps.sh && scripts/install-deps.sh --fuzz
+	@$(MAKE) --no-print-directory $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The seed corpora are written by the program's own writers (fuzz/MakeSeeds.cpp).
+fuzz-seeds: build
+	$(BUILD_DIR)/fuzz/fuzz_make_seeds fuzz/corpus
 
 # The sample data folder is copied next to a copy of the program and the files
 # it finds beside itself; it then runs in portable mode (its settings file
@@ -51,4 +92,4 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -153,7 +153,9 @@ QString TLocalize::LanguageFolderPath()
 
 QString TLocalize::LanguageFilePath(const QString &stem)
 {
-    return FileUtils::resolveCaseInsensitive(LanguageFolderPath(), stem + LanguageFileExt);
+    // The stem comes from the settings file: one that leads out of the
+    // language folder names no language.
+    return FileUtils::resolveInside(LanguageFolderPath(), stem + LanguageFileExt);
 }
 
 QString TLocalize::EncodeLineBreaks(const QString &text)
@@ -254,9 +256,10 @@ void TLocalize::LoadLanguage(const QString &stemArg)
 
 bool TLocalize::SaveLanguage()
 {
-    if (FLanguageStem.isEmpty())
+    const QString path = FLanguageStem.isEmpty() ? QString() : LanguageFilePath(FLanguageStem);
+    if (path.isEmpty())
         return false;
-    writeLanguageFile(LanguageFilePath(FLanguageStem), FLanguageName, &FSections);
+    writeLanguageFile(path, FLanguageName, &FSections);
     return true;
 }
 
@@ -284,9 +287,9 @@ bool TLocalize::CreateLanguage(const QString &displayName, const QString &stem, 
 
 bool TLocalize::DeleteLanguage()
 {
-    if (FLanguageStem.isEmpty())
+    const QString path = FLanguageStem.isEmpty() ? QString() : LanguageFilePath(FLanguageStem);
+    if (path.isEmpty())
         return false;
-    const QString path = LanguageFilePath(FLanguageStem);
     if (!QFileInfo::exists(path))
         return true;
     if (!QFile::remove(path))

@@ -178,7 +178,8 @@ public:
     // (created hidden when it does not exist) while ReportUntranslated is on.
     void ReportUntranslated(const QString &formName, const QString &ownerName, const QString &controlName);
 
-    // The folder of the language files (inside DataFolder) and a language's file.
+    // The folder of the language files (inside DataFolder) and a language's
+    // file; empty for a stem that leads out of the folder.
     static QString LanguageFolderPath();
     static QString LanguageFilePath(const QString &stem);
 

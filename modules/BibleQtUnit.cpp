@@ -230,10 +230,11 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
             for (int c = 1; c <= book->ChapterQty; ++c)
                 book->ChapterLabels.append({QString::number(c), TChapterLabel::NotFound});
 
-            const QString bookPath = FileUtils::resolveCaseInsensitive(folder, book->PathName);
-            const QByteArray data = book->PathName.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath);
+            // A name that leads out of the module folder counts as missing.
+            const QString bookPath = FileUtils::resolveInside(folder, book->PathName);
+            const QByteArray data = bookPath.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath);
             if (data.isNull()) {
-                ReportMissingBookFile(module->Name, bookPath);
+                ReportMissingBookFile(module->Name, bookPath.isEmpty() ? folder + book->PathName : bookPath);
                 // No chapters, as the cache will give the book at the next start.
                 book->ChapterQty = 0;
                 continue;
@@ -370,9 +371,9 @@ bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &module
 
 bool TBibleQtReader::openBook(BookFileReader &reader, const QString &bookFile, bool indexing)
 {
-    const QString path = FileUtils::resolveCaseInsensitive(CurrentModuleFolder, bookFile);
-    if (bookFile.isEmpty() || !reader.Open(path)) {
-        ReportBookOpenFailed(path, indexing);
+    const QString path = FileUtils::resolveInside(CurrentModuleFolder, bookFile);
+    if (path.isEmpty() || !reader.Open(path)) {
+        ReportBookOpenFailed(path.isEmpty() ? CurrentModuleFolder + bookFile : path, indexing);
         return false;
     }
     setBookEncoding(IsUtf8Text(reader.Head()) || DefaultEncodingUtf8 || reader.LooksLikeUtf8());

@@ -1,4 +1,5 @@
 #include "modules/BookParserUnit.h"
+#include "platform/FileUtils.h"
 
 #include "core/FileUnit.h"
 #include "core/TextUnit.h"
@@ -437,8 +438,7 @@ void ReadChapterFromFile(TBookReadState &state, BookFileReader &reader, const QL
 bool BookFileReader::Open(const QString &path)
 {
     Close();
-    m_file.setFileName(path);
-    if (!QFileInfo::exists(path) || !m_file.open(QIODevice::ReadOnly))
+    if (!FileUtils::openRegularFile(m_file, path))
         return false;
     m_size = m_file.size();
     fill(0, 0);

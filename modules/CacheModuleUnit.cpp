@@ -260,8 +260,7 @@ QString ModuleDescriptionOf(const QString &folder)
 
 bool OpenModuleDescription(QFile &file, const QString &path)
 {
-    file.setFileName(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+    return FileUtils::openRegularFile(file, path);
 }
 
 bool ReadNextBookPath(QIODevice &description, QByteArray &path)
@@ -323,7 +322,7 @@ void TCacheModule::ListModuleFiles(const QString &modulePath, TClassesList<TModu
         TModuleFile *file = list.AddNew();
         file->FileName = encoding.Decode(path);
         if (!file->FileName.isEmpty())
-            statModuleFile(FileUtils::resolveCaseInsensitive(folder, file->FileName), *file);
+            statModuleFile(FileUtils::resolveInside(folder, file->FileName), *file);
     }
     TModuleFile *description = list.AddNew();
     description->FileName = ModuleDescriptionName;
@@ -378,9 +377,10 @@ bool TCacheModule::CheckCache(const QString &path, QString &name, QString &short
         fail(crMissing, QString(), false);
         return false;
     }
-    QFile file(container);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(crOpenFailed, OpenFailedText + file.errorString(), true);
+    QFile file;
+    QString reason;
+    if (!FileUtils::openRegularFile(file, container, &reason)) {
+        fail(crOpenFailed, OpenFailedText + reason, true);
         return false;
     }
     if (ReadHeader(file) != TContainerHeader::CurrentVersion) {

@@ -289,9 +289,10 @@ bool TCharIndexV21::Open()
     Close();
     if (m_fileName.isEmpty() || !QFileInfo(m_fileName).isFile())
         return false;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportIndexFileError(file.errorString());
+    QFile file;
+    QString reason;
+    if (!FileUtils::openRegularFile(file, m_fileName, &reason)) {
+        ReportIndexFileError(reason);
         return false;
     }
     const QByteArray header = file.read(HeaderSize);

@@ -459,7 +459,8 @@ std::shared_ptr<TImage32> TOutScreenSurface::LoadSchemeImage(TOutScrObjCoord *ob
     const TSpriteParam &p = obj->Active();
     if (folder.isEmpty() || p.Image.isEmpty())
         return picture;
-    const QString path = FileUtils::resolveCaseInsensitive(folder, p.Image);
+    // Names that lead out of the template folder count as missing.
+    const QString path = FileUtils::resolveInside(folder, p.Image);
     if (!QFileInfo(path).isFile())
         return picture;
     // A picture that cannot be read stays empty, as a missing one does.
@@ -470,7 +471,7 @@ std::shared_ptr<TImage32> TOutScreenSurface::LoadSchemeImage(TOutScrObjCoord *ob
     }
     if (p.ImageMask.isEmpty())
         return picture;
-    const QString maskPath = FileUtils::resolveCaseInsensitive(folder, p.ImageMask);
+    const QString maskPath = FileUtils::resolveInside(folder, p.ImageMask);
     if (!QFileInfo(maskPath).isFile())
         return picture;
     try {
@@ -506,8 +507,7 @@ void TOutScreenSurface::LoadSchemeBackground(const QString &name)
     fillBlack();
     if (!background)
         return;
-    const QString path = backFolder.isEmpty() ? FileUtils::resolveCaseInsensitive(folder, FBackImg)
-                                              : FileUtils::resolveCaseInsensitive(QString(), FBackImg);
+    const QString path = FileUtils::resolveInside(folder, QFileInfo(FileUtils::toSlashes(FBackImg)).fileName());
     if (!QFileInfo(path).isFile())
         return;
     try {
@@ -546,7 +546,7 @@ void schemeBackImage(const QString &name, QString &backImg, QString &path)
     path.clear();
     const QString folder = TOutScreenSurface::GetSchemeFolder(name);
     if (!backImg.isEmpty() && folderPart(backImg).isEmpty() && !folder.isEmpty())
-        path = FileUtils::resolveCaseInsensitive(folder, backImg);
+        path = FileUtils::resolveInside(folder, backImg);
 }
 
 } // namespace

@@ -4,13 +4,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileUtils {
 
@@ -87,6 +88,24 @@ bool existsCaseInsensitive(const QString &folder, const QString &name)
     return fi.exists();
 }
 
+QString resolveInside(const QString &folder, const QString &name)
+{
+    const QString rel = toSlashes(name);
+    if (folder.isEmpty() || rel.isEmpty() || rel.startsWith(QLatin1Char('/')))
+        return QString();
+    const QStringList segments = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.contains(QLatin1String("..")))
+        return QString();
+    const QString path = resolveCaseInsensitive(folder, rel);
+    const QFileInfo info(path);
+    // A link inside the folder may lead anywhere: where it ends counts.
+    if (info.isSymLink() && !info.exists())
+        return QString();
+    if (info.exists() && !liesInside(path, folder))
+        return QString();
+    return path;
+}
+
 bool sameEntry(const QString &a, const QString &b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -106,37 +125,96 @@ bool liesInside(const QString &path, const QString &folder)
 
 namespace {
 
+bool failWith(QString *error, int code)
+{
+    if (error)
+        *error = qt_error_string(code);
+    return false;
+}
+
+// A new file beside `target` that nobody else has opened: created exclusively,
+// never through a link. Its mode is 0666 less the umask, as for any new file.
+int createTemporaryBeside(const QByteArray &target, QByteArray &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A short write (disk full, file-size limit) is followed by one that
+        // fails with the reason.
+        if (n < 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits)
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    return mode;
+}
+
+// The new contents go into a temporary file beside the target, which rename()
+// then puts in the target's place. rename() replaces a symbolic link itself,
+// so a link planted where the program keeps a file (archives restore links)
+// can never make a save overwrite the file it points to.
 bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice::Permissions *permissions,
                  QString *error)
 {
-    QSaveFile file(path);
-    // No direct-write fallback: a folder where no temporary file can be made fails.
-    file.setDirectWriteFallback(false);
-    // Unbuffered: a short write (disk full, file-size limit) must show in the
-    // count write() returns; buffered, it is lost on the way and the commit
-    // would replace the old file with a truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary;
+    const int fd = createTemporaryBeside(target, temporary);
+    if (fd < 0)
+        return failWith(error, errno);
+    const auto discard = [&](int code) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failWith(error, code);
+    };
+    // The mode is set before any data goes in: a file holding a secret is
+    // never readable by others, not even for a moment.
+    struct stat old;
+    if (permissions) {
+        if (::fchmod(fd, modeOf(*permissions)) != 0)
+            return discard(errno);
+    } else if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return discard(errno);
     }
-    // Applies to the temporary file, which the rename then puts in place.
-    if (permissions && !file.setPermissions(*permissions)) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
+    if (!writeAll(fd, data) || ::fdatasync(fd) != 0)
+        return discard(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failWith(error, code);
     }
-    if (file.write(data) != data.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failWith(error, code);
     }
     return true;
 }
@@ -184,14 +262,37 @@ bool makeFolderPath(const QString &path, QString *error)
     return true;
 }
 
-bool readWholeFile(const QString &path, QByteArray &data, QString *error)
+bool openRegularFile(QFile &file, const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    file.close();
+    file.setFileName(path);
+    // Opening a named pipe for reading waits for a writer, a device may wait
+    // too: without blocking, the descriptor tells what it is before anything is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failWith(error, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Not a regular file");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (error)
             *error = file.errorString();
         return false;
     }
+    return true;
+}
+
+bool readWholeFile(const QString &path, QByteArray &data, QString *error)
+{
+    QFile file;
+    if (!openRegularFile(file, path, error))
+        return false;
     data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)

@@ -4,7 +4,7 @@
 // every file the program writes is replaced atomically, folder walks never
 // follow symbolic links.
 #include <QByteArray>
-#include <QFileDevice>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -25,9 +25,17 @@ QString resolveCaseInsensitive(const QString &folder, const QString &name);
 // True when resolveCaseInsensitive finds an existing entry.
 bool existsCaseInsensitive(const QString &folder, const QString &name);
 
+// The entry `name` (read from a file or the settings) names inside `folder`,
+// resolved like resolveCaseInsensitive, or an empty string when the name would
+// lead out of the folder: an absolute name, a ".." segment, or an entry that
+// a symbolic link takes outside. Callers treat the empty string as a missing file.
+QString resolveInside(const QString &folder, const QString &name);
+
 // Replaces `path` with `data` atomically: a temporary file in the same folder is
 // written, flushed and renamed over the target. On failure the old file stays,
-// false is returned and *error (when given) holds a readable reason.
+// false is returned and *error (when given) holds a readable reason. A
+// symbolic link at `path` is replaced itself; its target is never written.
+// An existing file's permissions pass to the new one.
 bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
 // The same, the new file getting `permissions` before any data goes into it
 // (a file holding a secret is never readable by others, not even for a moment).
@@ -48,7 +56,15 @@ bool liesInside(const QString &path, const QString &folder);
 // folder that failed and the system's reason.
 bool makeFolderPath(const QString &path, QString *error = nullptr);
 
-// Reads a whole file; false (with *error) when it cannot be opened or read.
+// Opens a regular file for reading in a way that cannot block (a named pipe
+// or a device put where a file belongs is refused, not waited on). False, with
+// *error, when it cannot be opened or is no regular file. Every file read from
+// an outside folder is opened through this. The open file does not keep its
+// name (fileName() is empty).
+bool openRegularFile(QFile &file, const QString &path, QString *error = nullptr);
+
+// Reads a whole regular file (opened as openRegularFile does); false (with
+// *error) when it cannot be opened, is no regular file or cannot be read.
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
 // Copies a file's bytes to `to`, written atomically over what is there; false

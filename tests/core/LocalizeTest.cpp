@@ -368,3 +368,33 @@ TEST_F(LocalizeTest, StartUpLoadsTheLanguageOfTheSettingsFile)
     EXPECT_EQ(engine.LanguageStem(), "en");
     Localize = saved;
 }
+
+// "localize" in a settings file that came from someone else must not load a
+// file outside the language folder, nor let saving or deleting act there.
+TEST_F(LocalizeTest, ALanguageNameLeavingTheLanguageFolderIsNotFound)
+{
+    const QByteArray outside("[_info_]\r\nlang=Outside\r\n[Form]\r\nTextMessages0=Not ours\r\n");
+    writeFile("outside.lng", outside);
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside.lng"), dir.filePath("language/linked.lng")));
+    TLocalize engine;
+    QStringList texts = {"Привет", "ENDOFMESSAGES"};
+    engine.LocalizeMessages("Form", "TextMessages", &texts);
+    TLocalize *const saved = Localize;
+    Localize = &engine;
+    ScopedMessageBoxRecorder boxes;
+
+    for (const char *stem : {"../outside", "..\\outside", "linked"}) {
+        writeFile("Lumiscript.ini", QByteArray("[settings]\r\nlocalize=") + stem + "\r\n");
+        LoadStartupLanguage();
+        EXPECT_TRUE(engine.LanguageStem().isEmpty()) << stem;
+        EXPECT_EQ(texts.first(), "Привет") << stem;
+        EXPECT_FALSE(engine.SaveLanguage()) << stem;
+        EXPECT_FALSE(engine.DeleteLanguage()) << stem;
+    }
+    ASSERT_EQ(boxes.shown.size(), 3);
+    EXPECT_EQ(boxes.shown[0].text, "Language set \"../outside\" not found");
+    EXPECT_EQ(readFile("outside.lng"), outside);
+    EXPECT_TRUE(TLocalize::LanguageFilePath("../outside").isEmpty());
+    Localize = saved;
+}

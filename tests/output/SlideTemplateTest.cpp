@@ -405,6 +405,48 @@ TEST_F(SlideTemplate, PicturesAndTheirMasksFromTheTemplateFolder)
     EXPECT_EQ(s.Objects().Items(2)->Back()->AggText()->Picture(), pictures.Item(2));
 }
 
+// Templates are shared between people: a picture name that leads out of the
+// template folder is a missing picture, whether by ".." or by a link.
+TEST_F(SlideTemplate, PictureNamesLeavingTheTemplateFolderAreMissing)
+{
+    folder.picture(QStringLiteral("pics"), QStringLiteral("pic.png"), filled(2, 1, qRgb(200, 10, 20)));
+    ASSERT_TRUE(filled(3, 1, qRgb(1, 2, 3)).save(DataFolder + QStringLiteral("private.png")));
+    ASSERT_TRUE(QFile::link(DataFolder + QStringLiteral("private.png"), folder.templates() + QStringLiteral("/pics/linked.png")));
+    folder.write(QStringLiteral("pics"), R"(<LumiscriptScheme><Scheme BackImg="..\private.png">
+  <Object Type="5" Image="../../private.png" Enabled="true"/>
+  <Object Type="5" Image="..\..\private.png" Enabled="true"/>
+  <Object Type="5" Image="linked.png" Enabled="true"/>
+  <Object Type="5" Image="pic.png" ImageMask="../../private.png" Enabled="true"/>
+</Scheme></LumiscriptScheme>)");
+
+    ScopedMessageBoxRecorder boxes;
+    TOutScreenSurface s;
+    TAnimScheme holder;
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("pics"), &holder));
+    ASSERT_EQ(holder.ImageList.Count(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(holder.ImageList.Item(i)->Width(), 1) << i;
+    // The picture is read, its mask is not: it stays opaque.
+    EXPECT_EQ(holder.ImageList.Item(3)->Pixel(0, 0), 0xFFC80A14u);
+    EXPECT_TRUE(holder.BackImg.isEmpty());
+
+    // A background named "..", or a link to the outside, stays black.
+    for (const QString &backImg : {QStringLiteral(".."), QStringLiteral("linked.png")}) {
+        TOutScreenSurface surface;
+        layOut(surface, 64, 36);
+        TDIBImageList backgrounds;
+        backgrounds.Add();
+        surface.Container().SetBackground(&backgrounds, 0);
+        surface.FBackImg = backImg;
+        surface.SaveScheme(QStringLiteral("bg"));
+        QDir().mkpath(folder.templates() + QStringLiteral("/bg"));
+        QFile::link(DataFolder + QStringLiteral("private.png"), folder.templates() + QStringLiteral("/bg/linked.png"));
+        ASSERT_TRUE(surface.LoadScheme(nullptr, QStringLiteral("bg"), nullptr));
+        EXPECT_EQ(backgrounds.Item(0)->Pixel(0, 0), 0xFF000000u) << backImg.toStdString();
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(SlideTemplate, BackgroundPicture)
 {
     const QString own = folder.picture(QStringLiteral("bg"), QStringLiteral("Back.png"), filled(4, 2, qRgba(0, 0, 255, 10)));

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(FileUtils, AtomicWriteFailingPartWayKeepsTheOldFile)
 {
     QTemporaryDir dir;
@@ -107,4 +109,121 @@ TEST(FileUtils, AFolderGetsOneTrailingSlash)
     EXPECT_EQ(FileUtils::withTrailingSlash("/home/u/Shots/"), "/home/u/Shots/");
     EXPECT_EQ(FileUtils::withTrailingSlash("/"), "/");
     EXPECT_EQ(FileUtils::withTrailingSlash(""), "");
+}
+
+// Archives restore symbolic links: a link where the program keeps a file
+// (a module's cache, the settings) must never let a save write elsewhere.
+TEST(FileUtils, AtomicWriteReplacesALinkNeverItsTarget)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("document.txt");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("module")));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a user's document");
+    }
+    ASSERT_TRUE(QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString link = dir.filePath("module/lumiscript.cache");
+    ASSERT_TRUE(QFile::link(outside, link));
+
+    QString error;
+    ASSERT_TRUE(FileUtils::writeFileAtomic(link, "container", &error)) << error.toStdString();
+    QByteArray now;
+    ASSERT_TRUE(FileUtils::readWholeFile(outside, now));
+    EXPECT_EQ(now, "a user's document");
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(FileUtils::readWholeFile(link, now));
+    EXPECT_EQ(now, "container");
+    EXPECT_EQ(QDir(dir.filePath("module")).entryList(QDir::Files | QDir::Hidden), QStringList({"lumiscript.cache"}));
+
+    // A dangling link goes the same way.
+    const QString dangling = dir.filePath("module/Lumiscript.ini");
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere/settings.ini"), dangling));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(dangling, "[settings]"));
+    EXPECT_FALSE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+}
+
+TEST(FileUtils, AtomicWriteKeepsTheOldFilesPermissionsOrSetsTheGivenOnes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.ini");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(path, "1"));
+    const auto mode = [&] {
+        struct stat st{};
+        stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(FileUtils::writeFileAtomic(path, "2"));
+    EXPECT_EQ(mode(), 0640u);
+    ASSERT_TRUE(FileUtils::writeFileAtomic(path, "3", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(mode(), 0600u);
+}
+
+// A named pipe put where a book or a picture belongs would block a reader
+// for ever; it is refused at once.
+TEST(FileUtils, SpecialFilesAreRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("book1.htm");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray data;
+    QString error;
+    EXPECT_FALSE(FileUtils::readWholeFile(fifo, data, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile file;
+    EXPECT_FALSE(FileUtils::openRegularFile(file, fifo));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_FALSE(FileUtils::readWholeFile(dir.path(), data));
+    EXPECT_FALSE(FileUtils::readWholeFile(dir.filePath("missing"), data));
+
+    const QString plain = dir.filePath("book2.htm");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(plain, "<h4>1</h4>"));
+    ASSERT_TRUE(FileUtils::openRegularFile(file, plain));
+    EXPECT_EQ(file.size(), 10);
+    EXPECT_TRUE(file.seek(4));
+    EXPECT_EQ(file.readAll(), "1</h4>");
+}
+
+TEST(FileUtils, NamesFromFilesResolveInsideTheirFolderOnly)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir().mkpath(root + "/Modules/RST/Sub"));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(root + "/Modules/RST/Book1.htm", "x"));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(root + "/Modules/RST/Sub/Book2.htm", "x"));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(root + "/secret.htm", "x"));
+    ASSERT_TRUE(QFile::link(root + "/secret.htm", root + "/Modules/RST/link.htm"));
+    ASSERT_TRUE(QFile::link("Book1.htm", root + "/Modules/RST/inner.htm"));
+    ASSERT_TRUE(QFile::link(root, root + "/Modules/RST/out"));
+    ASSERT_TRUE(QFile::link(root + "/Modules", root + "/Modules/RST/up"));
+    const QString folder = root + "/Modules/RST";
+
+    struct Case
+    {
+        const char *name;
+        const char *expected; // below `folder`; nullptr: refused
+    } cases[] = {
+        {"book1.HTM", "/Book1.htm"},
+        {"sub\\book2.htm", "/Sub/Book2.htm"},
+        {"./Book1.htm", "/./Book1.htm"},
+        {"missing.htm", "/missing.htm"},
+        {"inner.htm", "/inner.htm"},
+        {"../../secret.htm", nullptr},
+        {"Sub/../Book1.htm", nullptr},
+        {"..\\..\\secret.htm", nullptr},
+        {"/etc/passwd", nullptr},
+        {"link.htm", nullptr},
+        {"out/secret.htm", nullptr},
+        // Where a link ends counts, not how it is spelled.
+        {"up/RST/Book1.htm", "/up/RST/Book1.htm"},
+        {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString got = FileUtils::resolveInside(folder, QString::fromUtf8(c.name));
+        EXPECT_EQ(got, c.expected ? folder + QString::fromUtf8(c.expected) : QString()) << c.name;
+    }
+    EXPECT_TRUE(FileUtils::resolveInside(QString(), "Book1.htm").isEmpty());
 }
