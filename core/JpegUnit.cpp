@@ -13,6 +13,9 @@
 
 namespace {
 
+// Enough for the coefficients of the largest picture allowed.
+constexpr long MaxDecoderMemory = 1L << 30;
+
 // libjpeg's own error handler ends the process; ours jumps back to the
 // decoder's frame with the message, which becomes an exception there.
 struct ErrorManager
@@ -76,14 +79,16 @@ bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView
     if (setjmp(err.jump))
         return false;
     jpeg_create_decompress(&cinfo);
+    // The decoder's own buffers (a progressive file keeps every coefficient)
+    // stay bounded too: beyond this it fails instead of allocating.
+    cinfo.mem->max_memory_to_use = MaxDecoderMemory;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     jpeg_calc_output_dimensions(&cinfo);
-    if (qint64(cinfo.output_width) * cinfo.output_height * 4 > MaxDecodedPictureBytes ||
-        cinfo.output_width > JDIMENSION(TImage32::MaxSide) || cinfo.output_height > JDIMENSION(TImage32::MaxSide)) {
+    if (!PictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
         std::snprintf(err.message, sizeof err.message, "Picture too large (%u x %u)", cinfo.output_width,
                       cinfo.output_height);
         return false;
@@ -115,6 +120,12 @@ bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView
 }
 
 } // namespace
+
+bool PictureSizeAllowed(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
+           width * height <= MaxPicturePixels;
+}
 
 bool IsJpegData(QByteArrayView data)
 {

@@ -7,9 +7,12 @@
 #include <QByteArrayView>
 #include <QImage>
 
-// The largest picture a file may decode to, in bytes of 32-bit pixels; a
-// damaged header that claims more is refused before anything is allocated.
-constexpr qint64 MaxDecodedPictureBytes = qint64(512) * 1024 * 1024;
+// The largest picture a file may promise: 16,384 pixels a side and 100
+// megapixels. A header that promises more (a few hundred damaged or hostile
+// bytes can) is refused before any pixel memory is taken.
+constexpr int MaxPictureSide = 16384;
+constexpr qint64 MaxPicturePixels = 100'000'000;
+bool PictureSizeAllowed(qint64 width, qint64 height);
 
 // Whether the bytes begin as a JPEG file does (the start-of-image marker).
 bool IsJpegData(QByteArrayView data);

@@ -418,7 +418,7 @@ void TParams::CreateMirrorForms()
         if (m->Monitor >= 0 && m->Monitor < monitors.size())
             bounds = monitors[m->Monitor];
         else if (m->Monitor == TDoubleMonitor::CustomRect)
-            bounds = QRect(m->Left, m->Top, m->Width, m->Height);
+            bounds = Monitors::HeldToDesktop(m->Left, m->Top, m->Width, m->Height);
         else
             continue; // none chosen, or a monitor no longer attached
         QWidget *form = CreateMirrorForm ? CreateMirrorForm(m->Monitor) : nullptr;

@@ -50,7 +50,12 @@ QImage readWithQt(QByteArrayView data, const char *format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    reader.setAllocationLimit(int(MaxDecodedPictureBytes / (1024 * 1024)));
+    // The size the header promises, where the format tells it before decoding;
+    // the allocation limit holds for the others.
+    const QSize size = reader.size();
+    if (size.isValid() && !PictureSizeAllowed(size.width(), size.height()))
+        throw EFormatError(QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QImage image;
     if (!reader.read(&image))
         throw EFormatError(reader.errorString());

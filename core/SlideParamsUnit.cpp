@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -15,10 +14,11 @@ int roundedShare(double fontHeight, float percent)
     return NumberFormat::TruncToInt(0.5 + std::abs(fontHeight) * double(percent) / 100.0);
 }
 
+// A font limit as it comes from the settings file: a text line can be no
+// taller than the output, so the share is held to 0..100 % first.
 int percentOf(int outputHeight, qint32 percent)
 {
-    const qint64 v = qint64(outputHeight) * percent / 100;
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(qint64(outputHeight) * std::clamp<qint32>(percent, 0, 100) / 100);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ struct TSlideParams
     int QuoteAlignment(int templateAlignment) const;
 
     // Pixel heights of the smallest and largest quotation font on an output
-    // `outputHeight` pixels high.
+    // `outputHeight` pixels high; the shares are held to 0..100 %.
     int FontMinPixelHeight(int outputHeight) const;
     int FontMaxPixelHeight(int outputHeight) const;
 };

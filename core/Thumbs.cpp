@@ -356,8 +356,8 @@ bool GetJPGSizeFromStream(QIODevice &stream, quint16 &width, quint16 &height)
 
 bool GetJPGSize(const QString &fileName, quint16 &width, quint16 &height)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!FileUtils::openRegularFile(file, fileName))
         return false;
     return GetJPGSizeFromStream(file, width, height);
 }

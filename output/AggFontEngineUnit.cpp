@@ -1,4 +1,5 @@
 #include "output/AggFontEngineUnit.h"
+#include "platform/MonitorsUnit.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -11,6 +12,7 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -244,21 +246,25 @@ bool TAggFontEngine::create_font(const QString &typeface, agg::glyph_rendering r
     if (!face)
         return false;
 
-    int ppem;
+    // Heights come from templates and settings as they stand: no glyph is
+    // drawn larger than the largest output, whose side bounds the em too.
+    qint64 ppem;
     if (m_height > 0)
         ppem = m_height;
     else if (m_height < 0)
-        ppem = std::max(1, scaled(-m_height, face->unitsPerEm, face->winAscent + face->winDescent));
+        ppem = std::llround(double(-qint64(m_height)) * face->unitsPerEm /
+                            std::max(1, face->winAscent + face->winDescent));
     else
         ppem = DefaultPixelsPerEm;
+    ppem = std::clamp<qint64>(ppem, 1, Monitors::MaxWindowSide);
 
     const char *mem = face->data.isEmpty() ? nullptr : face->data.constData();
     if (!load_font(face->engineName.constData(), unsigned(face->index), rendering, mem, long(face->data.size())))
         return false;
     transform(agg::trans_affine(face->matrix[0], face->matrix[2], face->matrix[1], face->matrix[3], 0, 0));
-    height(ppem);
+    height(double(ppem));
     m_face = face;
-    m_ppem = ppem;
+    m_ppem = int(ppem);
     return true;
 }
 

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 // The metrics the text element uses, with the Windows meaning of each field.
 struct TTextMetric
 {
@@ -38,7 +41,8 @@ public:
     // The height the next create_font uses: trunc(h). Positive: character
     // height (the em in pixels); negative: cell height; 0: a default size.
     // (The negation of a font's Height, whose character heights are negative.)
-    void size(double h) { m_height = int(h); }
+    // Any number will do: the pixels per em are held to the largest output.
+    void size(double h) { m_height = std::isfinite(h) ? int(std::clamp(h, -1e9, 1e9)) : 0; }
     int size() const { return m_height; }
     void weight(int w) { m_weight = w; }
     int weight() const { return m_weight; }

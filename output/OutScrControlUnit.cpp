@@ -23,12 +23,13 @@ bool mainformForeground()
     return !Params || Params->SetMainformForeground;
 }
 
-// The custom rectangle of the settings (0, 0, 800 x 600 without them).
+// The custom rectangle of the settings (0, 0, 800 x 600 without them), held
+// to what the monitors can show.
 QRect customRect()
 {
     if (!Params)
-        return QRect(0, 0, 800, 600);
-    return QRect(Params->CustomLeft, Params->CustomTop, Params->CustomWidth, Params->CustomHeight);
+        return Monitors::HeldToDesktop(0, 0, 800, 600);
+    return Monitors::HeldToDesktop(Params->CustomLeft, Params->CustomTop, Params->CustomWidth, Params->CustomHeight);
 }
 
 // Clears the busy flag however the show ends.
@@ -362,8 +363,10 @@ void TOutScrControl::PlaceOnMonitor()
     if (n > count) {
         // Not attached: the default size in the middle of the first monitor.
         const QRect first = monitors.value(0);
-        const int w = L->DefaultWidth, h = L->DefaultHeight;
-        target = QRect(first.left() + (first.width() - w) / 2, first.top() + (first.height() - h) / 2, w, h);
+        const QSize size = Monitors::HeldToDesktop(0, 0, L->DefaultWidth, L->DefaultHeight).size();
+        const int w = size.width(), h = size.height();
+        target = Monitors::HeldToDesktop(first.left() + (first.width() - w) / 2, first.top() + (first.height() - h) / 2,
+                                         w, h);
     } else if (n <= 0) {
         target = customRect();
     } else {

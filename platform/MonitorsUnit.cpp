@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace Monitors {
 
 namespace {
@@ -76,6 +78,28 @@ QRect PrimaryWorkArea()
         return QRect();
     const TMonitor &primary = monitors.first();
     return primary.WorkArea.isEmpty() ? primary.Bounds : primary.WorkArea;
+}
+
+QRect HeldToDesktop(qint64 left, qint64 top, qint64 width, qint64 height)
+{
+    QRect desktop;
+    for (const QRect &r : Rects())
+        desktop |= r;
+    qint64 maxWidth = MaxWindowSide, maxHeight = MaxWindowSide;
+    if (desktop.isValid()) {
+        maxWidth = std::min<qint64>(maxWidth, desktop.width());
+        maxHeight = std::min<qint64>(maxHeight, desktop.height());
+    }
+    const qint64 w = std::clamp<qint64>(width, 1, maxWidth);
+    const qint64 h = std::clamp<qint64>(height, 1, maxHeight);
+    if (desktop.isValid()) {
+        left = std::clamp<qint64>(left, desktop.left(), desktop.left() + desktop.width() - w);
+        top = std::clamp<qint64>(top, desktop.top(), desktop.top() + desktop.height() - h);
+    } else {
+        left = std::clamp<qint64>(left, -MaxWindowSide, MaxWindowSide);
+        top = std::clamp<qint64>(top, -MaxWindowSide, MaxWindowSide);
+    }
+    return QRect(int(left), int(top), int(w), int(h));
 }
 
 void SetFixed(std::optional<QList<QRect>> rects)

@@ -41,6 +41,16 @@ inline int Count()
     return int(Rects().size());
 }
 
+// The largest side of an output window: beyond it no monitor shows anything
+// and its pictures would take gigabytes.
+constexpr int MaxWindowSide = 16384;
+
+// A window rectangle from the settings held to what the monitors can show: at
+// least 1 x 1, no larger than the box around every monitor nor MaxWindowSide
+// a side, and moved to lie within that box. Without monitors only the sides
+// are held. Worked out in 64 bits, so any numbers a settings file holds will do.
+QRect HeldToDesktop(qint64 left, qint64 top, qint64 width, qint64 height);
+
 // A fixed list in place of the machine's; nullopt returns to the machine's.
 // Given as rectangles, monitor 0 is the primary one, monitor i is named
 // "Monitor-<i + 1>" and its work area is the whole rectangle.

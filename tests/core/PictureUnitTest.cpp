@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -266,6 +267,54 @@ TEST(Pictures, DamagedJpegIsAnError)
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message))) << c.what << ": " << e.what();
         }
     }
+}
+
+// A few hundred bytes can promise a picture of gigabytes: anything beyond
+// 16,384 pixels a side or 100 megapixels is refused before a pixel is allocated.
+TEST(Pictures, HeadersPromisingTooLargeAPictureAreRefused)
+{
+    const QByteArray jpeg = jpegOf(sampleImage());
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(sampleImage().save(&buffer, "PNG"));
+    }
+    const auto withJpegSize = [&](int w, int h) {
+        QByteArray data = jpeg;
+        qToBigEndian<quint16>(quint16(h), data.data() + sof + 5);
+        qToBigEndian<quint16>(quint16(w), data.data() + sof + 7);
+        return data;
+    };
+    // IHDR's size fields and its checksum, so that only the size is wrong.
+    const auto withPngSize = [&](int w, int h) {
+        QByteArray data = png;
+        qToBigEndian<quint32>(quint32(w), data.data() + 16);
+        qToBigEndian<quint32>(quint32(h), data.data() + 20);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(data.constData() + 12), 17);
+        qToBigEndian<quint32>(quint32(crc), data.data() + 29);
+        return data;
+    };
+    const struct
+    {
+        int w, h;
+    } sizes[] = {{11585, 11585}, {16385, 1}, {1, 16385}, {10001, 10000}};
+    for (const auto &c : sizes) {
+        for (const QByteArray &data : {withJpegSize(c.w, c.h), withPngSize(c.w, c.h)}) {
+            const QString what = QStringLiteral("%1 x %2 %3").arg(c.w).arg(c.h).arg(IsJpegData(data) ? "JPEG" : "PNG");
+            try {
+                IsJpegData(data) ? DecodeJpeg(data) : DecodePng(data);
+                ADD_FAILURE() << what.toStdString() << " decoded";
+            } catch (const EFormatError &e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Picture too large"))) << what.toStdString() << ": " << e.what();
+            }
+        }
+    }
+    EXPECT_TRUE(PictureSizeAllowed(16384, 6103));
+    EXPECT_FALSE(PictureSizeAllowed(16384, 6104));
+    EXPECT_FALSE(PictureSizeAllowed(0, 10));
 }
 
 TEST_F(PictureFiles, MissingAndEmptyNames)

@@ -55,8 +55,11 @@ TEST(SlideParams, FontSizeLimitsAndAlignment)
     EXPECT_EQ(sp.FontMinPixelHeight(1080), 108);
     EXPECT_EQ(sp.FontMaxPixelHeight(1080), 162);
     EXPECT_EQ(sp.FontMaxPixelHeight(599), 89); // 89.85 truncated
+    // Shares beyond 0..100 % are held to the output.
     sp.fontmaxsize = 2000000000;
-    EXPECT_EQ(sp.FontMaxPixelHeight(1080), INT_MAX);
+    EXPECT_EQ(sp.FontMaxPixelHeight(1080), 1080);
+    sp.fontminsize = -7;
+    EXPECT_EQ(sp.FontMinPixelHeight(1080), 0);
 
     // Only a set override replaces the template's alignment (0 left, 1 right, 2 centre).
     const int expected[][2] = {{0, 2}, {1, 0}, {2, 1}, {3, 2}};

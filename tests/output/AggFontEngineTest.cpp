@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(AggFontEngine, FamilyWeightAndSlantPickTheFontFile)
 {
     ASSERT_TRUE(loadTestFonts());
@@ -53,6 +55,25 @@ TEST(AggFontEngine, WindowsMetricsAtCharacterAndCellHeight)
         ASSERT_TRUE(engine.GetOutlineTextMetrics(otm));
         EXPECT_LT(otm.otmsUnderscorePosition, 0);  // below the baseline
         EXPECT_GE(otm.otmsUnderscoreSize, 1);
+    }
+}
+
+// Heights come from templates and settings as they stand; no glyph is made
+// larger than the largest output can show.
+TEST(AggFontEngine, HeightsBeyondTheLargestOutputAreHeldToIt)
+{
+    ASSERT_TRUE(loadTestFonts());
+    const struct
+    {
+        double height;
+        int ppem;
+    } cases[] = {{2147483647.0, 16384}, {-2147483647.0, 16384}, {1e30, 16384}, {-1e30, 16384},
+                 {std::nan(""), 16}, {-100000.0, 16384}, {16384.0, 16384}, {-78.0, 70}};
+    for (const auto &c : cases) {
+        TAggFontEngine engine;
+        engine.size(c.height);
+        ASSERT_TRUE(engine.create_font(QStringLiteral("Liberation Sans"), agg::glyph_ren_agg_gray8)) << c.height;
+        EXPECT_EQ(engine.PixelsPerEm(), c.ppem) << c.height;
     }
 }
 

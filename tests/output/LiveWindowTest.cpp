@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <memory>
 
@@ -113,6 +115,42 @@ TEST_F(LiveWindow, PlacedOnItsMonitorTheCustomRectangleOrCentredOnTheFirst)
     const Monitors::TScopedMonitors three({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024), QRect(0, 1080, 1024, 768)});
     control->PlaceOnMonitor();
     EXPECT_EQ(live->geometry(), QRect(100, 50, 640, 480));
+}
+
+// A settings file may hold any numbers: the live window is never larger than
+// what the monitors show (a 65535 x 65535 window took more than 4 GB).
+TEST_F(LiveWindow, SizesFromTheSettingsAreHeldToTheDesktop)
+{
+    constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+    struct Case
+    {
+        int monitor;
+        int left, top, width, height; // custom rectangle, or the default size for monitor 5
+        QRect expected;
+    } cases[] = {
+        // The desktop is 3200 x 1080: 1920 x 1080 and 1280 x 1024 beside it.
+        {5, 0, 0, 65535, 65535, QRect(0, 0, 3200, 1080)},
+        {5, 0, 0, Max, 100, QRect(0, 490, 3200, 100)},
+        {5, 0, 0, -5, 0, QRect(959, 539, 1, 1)},
+        {0, 100, 50, 65535, 65535, QRect(0, 0, 3200, 1080)},
+        {0, -5000, 2000, 640, 480, QRect(0, 600, 640, 480)},
+        {0, Max, Min, Max, Max, QRect(0, 0, 3200, 1080)},
+        {0, 3000, 10, 640, 480, QRect(2560, 10, 640, 480)},
+    };
+    for (const Case &c : cases) {
+        params->CustomLeft = c.left;
+        params->CustomTop = c.top;
+        params->CustomWidth = c.width;
+        params->CustomHeight = c.height;
+        control->SetOutputGeometry(800, 600, 1);
+        control->SetOutputGeometry(c.width, c.height, c.monitor);
+        EXPECT_EQ(live->geometry(), c.expected) << c.monitor << " " << c.width << " x " << c.height;
+        EXPECT_EQ(QSize(live->TargetWidth(), live->TargetHeight()), c.expected.size());
+    }
+
+    // Without monitors only the sides are held.
+    const Monitors::TScopedMonitors none(QList<QRect>{});
+    EXPECT_EQ(Monitors::HeldToDesktop(-20, 30, 65535, 0), QRect(-20, 30, Monitors::MaxWindowSide, 1));
 }
 
 TEST_F(LiveWindow, ShowFadesInTurnsThePageAndHideFadesOut)

@@ -301,6 +301,14 @@ TEST_F(MirrorWindow, TheSettingsStoreOpensTopLevelMirrorsOfTheLiveWindow)
     // Freed mirrors leave the live window's list.
     params->FreeMirrorForms();
     EXPECT_TRUE(live->Mirrors().isEmpty());
+
+    // A rectangle no monitor can show is held to the desktop.
+    params->DoubleMonitors.Get(1)->Width = 65535;
+    params->DoubleMonitors.Get(1)->Height = 65535;
+    params->CreateMirrorForms();
+    ASSERT_EQ(params->MirrorForms.size(), 2);
+    EXPECT_EQ(params->MirrorForms[1]->geometry(), QRect(0, 0, 3200, 1080));
+    params->FreeMirrorForms();
 }
 
 } // namespace

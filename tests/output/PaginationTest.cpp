@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -415,5 +416,36 @@ TEST_F(Pagination, ChapterPagesStayInsideTheObject)
         ASSERT_FALSE(ink.isEmpty()) << i;
         EXPECT_TRUE(inner.contains(ink)) << "page " << i << " ink " << ink.x() << "," << ink.y() << " "
                                          << ink.width() << "x" << ink.height();
+    }
+}
+
+// Font limits are percent of the output height and come from the settings
+// file as they stand: "fontmaxsize=2147483647" overflowed the search and the
+// font engine. They are held to the surface before any arithmetic.
+TEST_F(Pagination, FontLimitsBeyondTheSurfaceAreHeldToIt)
+{
+    const struct
+    {
+        qint32 min, max;
+        int minPixels, maxPixels;
+    } cases[] = {
+        {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 0, 360},
+        {std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max(), 360, 360},
+        {-5, 250, 0, 360},
+        {10, 15, 36, 54},
+    };
+    for (const auto &c : cases) {
+        TOutScreenSurface s;
+        setUpStyle(s);
+        s.Style.fontminsize = c.min;
+        s.Style.fontmaxsize = c.max;
+        EXPECT_EQ(s.Style.FontMinPixelHeight(360), c.minPixels) << c.min;
+        EXPECT_EQ(s.Style.FontMaxPixelHeight(360), c.maxPixels) << c.max;
+        TOutScrObjCoord *quote = addObject(s, {sotQuote1, 0, 0, 100, 100});
+        layOut(s, 640, 360);
+        s.ShowQuote(QStringLiteral("Ибо так возлюбил Бог мир, что отдал Сына Своего"), 0);
+        ASSERT_GE(s.QuotePages().Count, 1);
+        EXPECT_LE(-quote->Front()->AggText()->AggFont().Height(), 361.0f) << c.max;
+        EXPECT_GE(-quote->Front()->AggText()->AggFont().Height(), 1.0f) << c.max;
     }
 }
