@@ -526,10 +526,10 @@ bool TCharIndexV21::CreateIndexEx(bool compress, bool wide)
     if (m_fileName.isEmpty())
         return false;
     Close();
-    const QFileInfo info(m_fileName);
-    if ((info.exists() || info.isSymLink()) && !QFile::remove(m_fileName))
-        return false;
-    const QFileInfo folder(info.absolutePath());
+    // The old index stays until the new one is complete: Close writes it
+    // beside the old one and renames it over. A build that fails (a full
+    // disk) or is abandoned leaves the module searchable as it was.
+    const QFileInfo folder(QFileInfo(m_fileName).absolutePath());
     if (!folder.isDir() || !folder.isWritable())
         return false;
     m_damaged = false;

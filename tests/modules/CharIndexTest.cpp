@@ -4,6 +4,7 @@
 #include "tests/TestSupport.h"
 #include "core/TextUnit.h"
 #include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -400,9 +402,13 @@ TEST_F(CharIndex, AnyCutOrFlippedByteIsRefusedOrReadSafely)
     }
 }
 
-TEST_F(CharIndex, FailedWriteLeavesNoFileAndIsReported)
+// A rebuild that cannot be written (a full disk) keeps the old index whole,
+// and the box says why.
+TEST_F(CharIndex, FailedWriteKeepsTheOldIndexAndIsReported)
 {
     ASSERT_TRUE(writeIndex(path()));
+    QByteArray old;
+    ASSERT_TRUE(FileUtils::readWholeFile(path(), old));
     ScopedMessageBoxRecorder boxes;
     {
         ScopedFileSizeLimit limit(64);
@@ -413,10 +419,13 @@ TEST_F(CharIndex, FailedWriteLeavesNoFileAndIsReported)
         EXPECT_FALSE(index.Close());
     }
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удалось открыть файл индекса.\n")));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Не удалось открыть файл индекса.\n") + qt_error_string(EFBIG));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path()).fileName()});
+    QByteArray now;
+    ASSERT_TRUE(FileUtils::readWholeFile(path(), now));
+    EXPECT_EQ(now, old);
 
     TCharIndexV21 nowhere(dir.filePath(QStringLiteral("no-folder/module.lmi")));
     EXPECT_FALSE(nowhere.CreateIndex());
@@ -427,14 +436,17 @@ TEST_F(CharIndex, FailedWriteLeavesNoFileAndIsReported)
 TEST_F(CharIndex, AbandonedBuildWritesNothing)
 {
     ASSERT_TRUE(writeIndex(path()));
+    QByteArray old;
+    ASSERT_TRUE(FileUtils::readWholeFile(path(), old));
     TCharIndexV21 index(path());
     ASSERT_TRUE(index.CreateIndex());
-    // A new build replaces the old index: a stale file is never left to be read.
-    EXPECT_FALSE(QFileInfo::exists(path()));
+    // The old index is replaced only by a complete new one.
     fill(index);
     index.Abandon();
     EXPECT_TRUE(index.Close());
-    EXPECT_FALSE(QFileInfo::exists(path()));
+    QByteArray now;
+    ASSERT_TRUE(FileUtils::readWholeFile(path(), now));
+    EXPECT_EQ(now, old);
 }
 
 TEST(CharIndexText, NameWithoutExtensionGetsIdx)

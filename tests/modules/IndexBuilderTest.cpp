@@ -5,6 +5,7 @@
 #include "modules/CacheModuleUnit.h"
 #include "modules/PluginModulesUnit.h"
 #include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QDateTime>
@@ -235,11 +236,11 @@ TEST_F(IndexBuilder, LaterPassBuildsOnlyTheModulesMarkedAgain)
     EXPECT_EQ(searchModule(second, QStringLiteral("новые")), TReferenceList{at(0, 0, 0, 0)});
 }
 
-TEST_F(IndexBuilder, StoppingMidModuleLeavesNoIndexFile)
+TEST_F(IndexBuilder, StoppingMidModuleLeavesTheOldIndexAsItWas)
 {
     TModuleItem *large = addModule(host.bibles, QStringLiteral("large"), fillLargeBible);
     TModuleItem *next = addModule(host.bibles, QStringLiteral("next"), fillBible);
-    // An index of an earlier build: rebuilding starts by removing it.
+    // An index of an earlier build: only a complete new one replaces it.
     writeFile(dir.filePath(QStringLiteral("large.lmi")), "stale");
     TCreateIDXThread builder(true, &host);
     host.builder = &builder;
@@ -249,7 +250,10 @@ TEST_F(IndexBuilder, StoppingMidModuleLeavesNoIndexFile)
     builder.Stop();
     EXPECT_TRUE(builder.Finished());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("large.lmm"), QStringLiteral("next.lmm")}));
+              (QStringList{QStringLiteral("large.lmi"), QStringLiteral("large.lmm"), QStringLiteral("next.lmm")}));
+    QByteArray old;
+    ASSERT_TRUE(FileUtils::readWholeFile(dir.filePath(QStringLiteral("large.lmi")), old));
+    EXPECT_EQ(old, "stale");
     EXPECT_TRUE(large->NeedsIndex);
     EXPECT_TRUE(next->NeedsIndex);
     EXPECT_EQ(large->SearchThread, nullptr);
