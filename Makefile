@@ -6,6 +6,8 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Fuzz targets run at once by `make fuzz`.
+FUZZ_JOBS ?= 1
 JOBS ?= $(shell nproc)
 RUN_DIR := $(BUILD_DIR)/sample-run
 
@@ -39,7 +41,7 @@ test: build
 # each line with its reason.
 SANITIZER_FILES := $(CURDIR)/tests/sanitizers
 SANITIZE_ENV := \
-	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:fast_unwind_on_malloc=0:malloc_context_size=20 \
 	LSAN_OPTIONS=suppressions=$(SANITIZER_FILES)/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(SANITIZER_FILES)/ubsan.supp
 
@@ -63,7 +65,7 @@ fuzz:
 	@scripts/install-deps.sh && scripts/install-deps.sh --fuzz
 	@$(MAKE) --no-print-directory $(FUZZ_DIR)/CMakeCache.txt
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	@scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The seed corpora are written by the program's own writers (fuzz/MakeSeeds.cpp).
 fuzz-seeds: build

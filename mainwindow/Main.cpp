@@ -177,6 +177,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
+    UnbindQuickInput();
     if (m_formCreated && !m_formDestroyed)
         FormDestroy();
     // The builder reads the module lists; it goes before any of them.

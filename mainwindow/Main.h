@@ -1555,6 +1555,9 @@ private:
     void finishVerseStep(int target, QString &text);
     // The quick-input edits' handlers and the balloon hint (construction).
     void BindQuickInput();
+    // Their handlers taken away again (destruction), before the window's
+    // members go: closing the window moves the focus out of an edit.
+    void UnbindQuickInput();
     // The quote of a history or plan row, copied, into the lists; false
     // without a row or when it was not found whole.
     bool goToRowQuote(const QListWidget *list, int row);

@@ -26,7 +26,8 @@ namespace {
 class TQuickInputEvents : public QObject
 {
 public:
-    explicit TQuickInputEvents(TMainForm *form) : QObject(form), m_form(form) {}
+    static constexpr const char *Name = "QuickInputEvents";
+    explicit TQuickInputEvents(TMainForm *form) : QObject(form), m_form(form) { setObjectName(QLatin1String(Name)); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -114,6 +115,14 @@ void TMainForm::BindQuickInput()
     connect(EBookFastInput, &QLineEdit::textEdited, this, [this] { EBookFastInputChange(); });
     connect(EChaptFastInput, &QLineEdit::textEdited, this, [this] { EChaptFastInputChange(); });
     connect(EVersFastInput, &QLineEdit::textEdited, this, [this] { EVersFastInputChange(); });
+}
+
+void TMainForm::UnbindQuickInput()
+{
+    delete findChild<QObject *>(QLatin1String(TQuickInputEvents::Name), Qt::FindDirectChildrenOnly);
+    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, ESearch})
+        if (edit)
+            edit->disconnect(this);
 }
 
 bool TMainForm::ParseReference(const QString &text, TQuote *quote)

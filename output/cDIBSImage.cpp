@@ -976,12 +976,14 @@ void TCustomDIBImagesText::AggTextOut(int x, int y, const QString &line)
         if (!glyph)
             break;
         const agg::rect_i &g = glyph->bounds;
+        // A glyph without an outline (a space) has nothing to draw, and its
+        // empty coverage would be read as the storage's extreme bounds.
         if (g.x1 <= g.x2 && g.y1 <= g.y2) {
             m_regions.AddRect(QRect(QPoint(g.x1 + pen - e, t - g.y2 - e), QPoint(g.x2 + pen + e - 1, t + e - g.y1 - 1)));
             noteDrawn(pen + g.x1, t - 1 - g.y2, pen + g.x2, t - 1 - g.y1);
+            m_fillCache.init_embedded_adaptors(glyph, pen, b);
+            agg::render_scanlines(m_fillCache.gray8_adaptor(), m_fillCache.gray8_scanline(), m_renFill);
         }
-        m_fillCache.init_embedded_adaptors(glyph, pen, b);
-        agg::render_scanlines(m_fillCache.gray8_adaptor(), m_fillCache.gray8_scanline(), m_renFill);
         pen = int(pen + glyph->advance_x);
     }
     m_times.glyphs += msSince(start);

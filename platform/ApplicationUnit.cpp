@@ -17,6 +17,11 @@ THandlerSlot<TApplicationExceptionHandler> &handlerSlot()
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
+TApplication::~TApplication()
+{
+    FreeSelfFreeingThreads(5000);
+}
+
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     std::exception_ptr error;

@@ -12,6 +12,9 @@ class TApplication : public QApplication
 {
 public:
     TApplication(int &argc, char **argv);
+    // Frees the threads that are ending and free themselves (a stopped
+    // timer's) before the event queue they need goes.
+    ~TApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -103,6 +103,13 @@ QThread::Priority toQt(TThreadPriority p)
 
 } // namespace
 
+namespace {
+
+// Threads that free themselves and have not been freed yet.
+std::atomic<int> g_selfFreeing{0};
+
+} // namespace
+
 TThread::TThread() : m_runner(std::make_unique<Runner>(this)) {}
 
 TThread::~TThread()
@@ -211,6 +218,9 @@ void TThread::run()
 {
     t_current = this;
     m_threadId = CurrentThreadID();
+    const bool counted = m_freeOnTerminate;
+    if (counted)
+        ++g_selfFreeing;
     try {
         if (!Terminated())
             Execute();
@@ -227,9 +237,33 @@ void TThread::run()
         m_finished = true;
     }
     state().guiWake.notify_all();
-    if (m_freeOnTerminate) {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [this] { delete this; }, Qt::QueuedConnection);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (m_freeOnTerminate && app) {
+        QMetaObject::invokeMethod(
+            app,
+            [this, counted] {
+                delete this;
+                if (counted)
+                    --g_selfFreeing;
+            },
+            Qt::QueuedConnection);
+    } else if (counted) {
+        --g_selfFreeing;
+    }
+}
+
+bool FreeSelfFreeingThreads(int timeoutMs)
+{
+    if (g_selfFreeing.load() == 0)
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        if (g_selfFreeing.load() == 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
     }
 }
 

@@ -123,6 +123,13 @@ private:
     std::exception_ptr m_fatal;
 };
 
+// Threads that free themselves do it on the GUI thread, through its event
+// queue, which no longer runs when the program ends. Waits up to `timeoutMs`
+// for every such thread that has started to end and be freed, serving the
+// queue meanwhile; false when some still run. The application object calls
+// it as it goes.
+bool FreeSelfFreeingThreads(int timeoutMs);
+
 // True on the thread of the QCoreApplication.
 bool IsGuiThread();
 

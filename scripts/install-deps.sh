@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the program need.
 # Quick when everything is present: apt is only touched for what is missing.
 # With --sample it installs, instead, what scripts/make-sample-modules.sh reads the
-# sample Bibles from (only `make run` needs them).
+# sample Bibles from (only `make run` needs them); with --fuzz, clang and its
+# libFuzzer runtime (only `make fuzz` needs them).
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,8 @@ PACKAGES=(
 )
 if [ "${1:-}" = "--sample" ]; then
   PACKAGES=(diatheke sword-text-kjv sword-text-sparv)
+elif [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES=(clang libclang-rt-dev)
 fi
 
 missing=()

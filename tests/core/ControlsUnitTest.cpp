@@ -126,7 +126,7 @@ TEST(Controls, CopyMenuItemCopiesTheTree)
 {
     QMenu sourceMenu;
     QAction source("&Модули", &sourceMenu);
-    auto *sub = new QMenu("&Модули");
+    auto *sub = new QMenu("&Модули", &sourceMenu);
     source.setMenu(sub);
     QAction *open = sub->addAction("&Открыть");
     open->setObjectName("N5");

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <numeric>
@@ -103,8 +104,14 @@ TEST(RealTimer, AnimationRateOfThirtyTicksEvery33Milliseconds)
         EXPECT_EQ(onGui, threaded ? 0 : kTicks);
         // Each tick waits a whole interval; a loaded machine only makes them later.
         EXPECT_GE(elapsed, kTicks * 33 - 5);
+        // The first interval is measured from the worker's start, which a
+        // loaded machine may delay past the pacer's first tick; and a tick
+        // that is handled late makes the next one look short. The typical
+        // interval is the interval all the same.
+        std::vector<float> between(measured.begin() + 1, measured.end());
+        std::nth_element(between.begin(), between.begin() + between.size() / 2, between.end());
+        EXPECT_GE(between[between.size() / 2], 32.0f) << modeName(threaded);
         const float mean = std::accumulate(measured.begin(), measured.end(), 0.0f) / kTicks;
-        EXPECT_GE(mean, 32.0f) << modeName(threaded);
         EXPECT_LE(mean, 33.0f * 6) << modeName(threaded);
     }
 }

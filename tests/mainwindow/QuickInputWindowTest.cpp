@@ -216,3 +216,21 @@ TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
     // Leaving the book, chapter, search or reference edit selects its text.
     EXPECT_TRUE(form->ESearch->hasSelectedText());
 }
+
+// Closing the window takes the focus from the edit that has it while the
+// window's own parts are already gone: no quick-input handler may run then.
+TEST_F(QuickInputWindow, ClosingTheWindowWithAnEditFocusedRunsNoHandler)
+{
+    for (QLineEdit *TMainForm::*field : {&TMainForm::EVersFastInput, &TMainForm::ESearch, &TMainForm::EFastInput}) {
+        if (!form)
+            startWindow();
+        QLineEdit *edit = form.get()->*field;
+        QApplication::setActiveWindow(form.get());
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->setText(QStringLiteral("3"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+}

@@ -103,6 +103,20 @@ TEST_F(CharIndex, EmptyDictionaryHasAFourByteBodyAndFindsNothing)
     EXPECT_EQ(index.WordCount(), 0);
 }
 
+// The file may give a word an empty reference list; a prefix that matches
+// only such words finds nothing, one that also matches others finds theirs.
+TEST_F(CharIndex, WordsWithEmptyReferenceListsFindNothing)
+{
+    const QString words = QStringLiteral("свет\tсветлый\tтьма\t");
+    writeFile(path(), header(0) + u32(quint32(words.size())) + utf16(words) + u32(0) + u32(0) + u32(1) + refBytes(A));
+    TCharIndexV21 index(path());
+    ASSERT_TRUE(index.Open());
+    EXPECT_TRUE(search(index, QStringLiteral("свет")).isEmpty());
+    EXPECT_FALSE(index.Damaged());
+    EXPECT_EQ(search(index, QStringLiteral("тьма")), TReferenceList{A});
+    EXPECT_TRUE(search(index, QStringLiteral("свет тьма")).isEmpty());
+}
+
 TEST_F(CharIndex, DictionaryFollowsCp1251ByteOrderThenCodePoints)
 {
     TCharIndexV21 index(path());

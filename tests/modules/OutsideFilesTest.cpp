@@ -152,7 +152,7 @@ TEST_F(OutsideFiles, ACacheThatIsALinkIsReplacedNotItsTarget)
     ASSERT_TRUE(writeBytes(folder + "a.htm", "<h4>1\r\n<p>1 words\r\n"));
     writeModule({"a.htm"});
     const QString document = dir.filePath("letter.odt");
-    const QByteArray contents("PK\x03\x04 a user's letter", 22);
+    const QByteArray contents = QByteArrayLiteral("PK\x03\x04 a user's letter");
     ASSERT_TRUE(writeBytes(document, contents));
     ASSERT_TRUE(QFile::link(document, folder + "lumiscript.cache"));
 

@@ -469,6 +469,34 @@ TEST_F(TextElement, LineStopsAtTheFirstCharacterWithoutAGlyph)
             ASSERT_EQ(a.Pixel(x, y), b.Pixel(x, y)) << x << "," << y;
 }
 
+// A space has no outline: it only moves the pen. Drawn with an outline or
+// without, "A B" is "A" and "B" at their places, and blanks draw nothing.
+TEST_F(TextElement, GlyphsWithoutAnOutlineOnlyMoveThePen)
+{
+    for (float outline : {0.0f, 3.0f}) {
+        const auto style = [outline](const QString &caption) {
+            return [outline, caption](TCustomDIBImagesText &t) {
+                t.AggFont().SetOutlineWidth(outline);
+                t.SetAlignment(taLeftJustify);
+                t.SetCaption(caption);
+            };
+        };
+        TDIBImagesText blanks, spaced, a;
+        setUp(blanks, 300, 100, style(QStringLiteral("   ")));
+        setUp(spaced, 300, 100, style(QStringLiteral("A B")));
+        setUp(a, 300, 100, style(QStringLiteral("A")));
+        int drawn = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 300; ++x)
+                drawn += alphaAt(blanks.OutputImage(), x, y) != 0;
+        EXPECT_EQ(drawn, 0) << outline;
+        const int aWidth = a.TextWidth(QStringLiteral("A"));
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < aWidth; ++x)
+                ASSERT_EQ(spaced.OutputImage().Pixel(x, y), a.OutputImage().Pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(TextElement, UnderlineRunsUnderTheWholeLine)
 {
     TDIBImagesText text;

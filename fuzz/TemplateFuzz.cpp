@@ -1,0 +1,36 @@
+// A slide template: its XML file (first part of the input) and a picture in
+// its folder named "pic.png" (second part). Loaded onto a small surface,
+// laid out, given a quotation and composed, loaded into a holder as the main
+// window does, and written back.
+#include "fuzz/FuzzSupport.h"
+
+#include "tests/output/SurfaceTestSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::SetUp();
+    static ScopedParams params;
+    static ScopedHost host;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QList<QByteArray> parts = Fuzz::Split(Fuzz::Bytes(data, size), 2);
+    Fuzz::WriteFile(QStringLiteral("Templates/f.sch"), parts[0]);
+    Fuzz::WriteFile(QStringLiteral("Templates/f/pic.png"), parts.value(1));
+
+    TOutScreenSurface surface;
+    setUpStyle(surface);
+    layOut(surface, 192, 108);
+    TDIBImageList pictures;
+    if (surface.LoadSchemeAndLayout(&pictures, QStringLiteral("f"), nullptr)) {
+        surface.ShowQuote(QStringLiteral("Ибо так возлюбил Бог мир, | что отдал Сына Своего"), 0);
+        surface.ComposeFrame();
+        surface.SaveScheme(QStringLiteral("g"));
+    }
+    TAnimScheme holder;
+    surface.LoadScheme(nullptr, QStringLiteral("f"), &holder);
+    TOutScreenSurface::ReadSchemeBackImg(QStringLiteral("f"));
+    return 0;
+}
