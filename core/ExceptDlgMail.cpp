@@ -511,13 +511,10 @@ void TExceptionDialogMail::appendLogRecord()
     const QString record = kCrLf + kCrLf + delimiter + delimiter + QStringLiteral("Error LOG at: ")
                            + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh:mm:ss.zzz")) + kCrLf
                            + delimiter + delimiter + GetReportAsText();
-    const QByteArray bytes = record.toUtf8();
-    QFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
-    ok = ok && file.write(bytes) == bytes.size() && file.flush();
-    if (!ok)
+    QString error;
+    if (!FileUtils::appendToFile(path, record.toUtf8(), &error))
         throw EFileError(QStringLiteral("Cannot write the error log \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+                             .arg(QDir::toNativeSeparators(path), error));
 }
 
 bool TExceptionDialogMail::copyKey(QEvent *event)

@@ -262,6 +262,26 @@ bool makeFolderPath(const QString &path, QString *error)
     return true;
 }
 
+bool appendToFile(const QString &path, const QByteArray &data, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failWith(error, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Not a regular file");
+        return false;
+    }
+    const bool written = writeAll(fd, data);
+    const int code = errno;
+    if (::close(fd) != 0 || !written)
+        return failWith(error, written ? errno : code);
+    return true;
+}
+
 bool openRegularFile(QFile &file, const QString &path, QString *error)
 {
     file.close();

@@ -42,6 +42,11 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
 bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
                      QString *error = nullptr);
 
+// Appends `data` to the regular file at `path`, created when missing. A link
+// at `path` is not followed and a special file not opened: both are refused,
+// like any failure, with false and *error.
+bool appendToFile(const QString &path, const QByteArray &data, QString *error = nullptr);
+
 // Whether two paths name one existing entry however they are spelled (links,
 // "." and "..", doubled separators): both resolve to the same canonical path.
 // False when either does not exist.

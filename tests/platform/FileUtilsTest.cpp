@@ -145,6 +145,33 @@ TEST(FileUtils, AtomicWriteReplacesALinkNeverItsTarget)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
 }
 
+// The error log grows by appending: a link or a named pipe in its place is
+// refused, never followed or waited on.
+TEST(FileUtils, AppendingFollowsNoLinkAndOpensNoSpecialFile)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("error.log");
+    ASSERT_TRUE(FileUtils::appendToFile(log, "one\n"));
+    ASSERT_TRUE(FileUtils::appendToFile(log, "two\n"));
+    QByteArray now;
+    ASSERT_TRUE(FileUtils::readWholeFile(log, now));
+    EXPECT_EQ(now, "one\ntwo\n");
+
+    const QString document = dir.filePath("document.txt");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(document, "mine"));
+    const QString link = dir.filePath("linked.log");
+    ASSERT_TRUE(QFile::link(document, link));
+    QString error;
+    EXPECT_FALSE(FileUtils::appendToFile(link, "record", &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(FileUtils::readWholeFile(document, now));
+    EXPECT_EQ(now, "mine");
+
+    const QString fifo = dir.filePath("pipe.log");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(FileUtils::appendToFile(fifo, "record"));
+}
+
 TEST(FileUtils, AtomicWriteKeepsTheOldFilesPermissionsOrSetsTheGivenOnes)
 {
     QTemporaryDir dir;
