@@ -4,9 +4,10 @@
 #include "platform/ApplicationUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
-#include "tests/output/TestFonts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -37,12 +38,15 @@ void SetUp()
     // Lives for the whole process, as the program's does.
     new TApplication(argc, argv);
     SetMessageBoxHandler([](const MessageBoxRequest &) { return int(mrOK); });
-    scratch() = std::make_unique<QTemporaryDir>();
+    // In memory where the system has such a folder: the readers and the
+    // program's own saves flush every file they write.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    scratch() = shm ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/lumiscript-fuzz-XXXXXX"))
+                    : std::make_unique<QTemporaryDir>();
     if (!scratch()->isValid())
         std::abort();
     DataFolder = scratch()->path() + QLatin1Char('/');
     ProgramFolder = DataFolder;
-    loadTestFonts();
 }
 
 QString Folder()
@@ -54,7 +58,8 @@ QString WriteFile(const QString &relativePath, const QByteArray &bytes)
 {
     const QString path = Folder() + relativePath;
     QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
-    if (!FileUtils::writeFileAtomic(path, bytes))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         std::abort();
     return path;
 }

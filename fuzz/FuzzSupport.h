@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 namespace Fuzz {
 
 // Sets up once per process: the application, quiet message boxes, the data
-// folder (DataFolder points at it), the test fonts. Safe to call again.
+// folder (DataFolder points at it). Safe to call again.
 void SetUp();
 
 // The scratch data folder, ending in '/'.

@@ -251,6 +251,7 @@ int main(int argc, char **argv)
         return 2;
     }
     Fuzz::SetUp();
+    loadTestFonts();
     g_out = QFile::decodeName(argv[1]);
     containers();
     books();

@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::SetUp();
+    loadTestFonts();
     static ScopedParams params;
     static ScopedHost host;
     return 0;

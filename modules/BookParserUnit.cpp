@@ -1,11 +1,9 @@
 #include "modules/BookParserUnit.h"
-#include "platform/FileUtils.h"
 
 #include "core/FileUnit.h"
 #include "core/TextUnit.h"
 #include "platform/CodePage.h"
-
-#include <QFileInfo>
+#include "platform/FileUtils.h"
 
 #include <limits>
 
