@@ -174,7 +174,9 @@ void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &
 
 void TMainForm::ModuleDropped(qsizetype index)
 {
-    // Its record is freed next.
+    // Its record is freed next and the list shrinks: the index builder, which
+    // reads both, may have been woken since the list was built.
+    StopIndexThread();
     DropBookRows();
     // The indices keep naming the modules they named; a dropped first module
     // gives way to the one after it, a dropped second one to none, and so

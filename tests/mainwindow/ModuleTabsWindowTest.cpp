@@ -189,6 +189,8 @@ TEST_F(ModuleTabsWindow, TheBalloonNamesTheModuleUnderTheMouse)
 {
     startWindow();
     clickTab(Beta, Qt::ControlModifier);
+    // The index builder reads the module list: it changes only while the builder is stopped.
+    form->StopIndexThread();
     form->BibleModules.AddNew()->Name = "Без сокращения";
     form->BibleModules[2]->ShortName = " ";
     tabs()->Tabs()->Add(" ");
@@ -282,6 +284,8 @@ TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)
     // With a second tab selected, the quote's second translation is chosen.
     clickTab(Beta, Qt::ControlModifier);
     clickTab(Alpha);
+    // The index builder reads the module list: it changes only while the builder is stopped.
+    form->StopIndexThread();
     form->BibleModules.AddNew()->ShortName = "ГМ";
     tabs()->Tabs()->Add("ГМ");
     TQuote quote;

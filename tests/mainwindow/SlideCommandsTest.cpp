@@ -298,6 +298,8 @@ TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
 {
     // The parallel layout beside a translation without the book, with a
     // second text of several pages set by hand beside a first text of one.
+    // The index builder reads the module list: it changes only while the builder is stopped.
+    form->StopIndexThread();
     form->BibleModules.AddNew()->ShortName = "KJV";
     form->CTSBooks->Tabs()->Add("KJV");
     form->CTSBooks->SetTabIndexSecond(1);
