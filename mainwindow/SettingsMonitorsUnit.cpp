@@ -623,7 +623,8 @@ QRect TSettingsMonitors::mirrorArea(const TDoubleMonitor &record) const
     const QList<QRect> monitors = Monitors::Rects();
     if (record.Monitor >= 0 && record.Monitor < monitors.size())
         return monitors[record.Monitor];
-    return QRect(record.Left, record.Top, record.Width, record.Height);
+    // The record comes from the settings file as it stands, as for the mirror window itself.
+    return Monitors::HeldToDesktop(record.Left, record.Top, record.Width, record.Height);
 }
 
 // ===========================================================================

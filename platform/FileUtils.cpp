@@ -132,6 +132,22 @@ bool failWith(QString *error, int code)
     return false;
 }
 
+// A descriptor opened without blocking, kept only when it is a regular file
+// (closed otherwise, with the reason in *error).
+bool keepIfRegular(int fd, QString *error)
+{
+    if (fd < 0)
+        return failWith(error, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Not a regular file");
+        return false;
+    }
+    return true;
+}
+
 // A new file beside `target` that nobody else has opened: created exclusively,
 // never through a link. Its mode is 0666 less the umask, as for any new file.
 int createTemporaryBeside(const QByteArray &target, QByteArray &name)
@@ -266,15 +282,8 @@ bool appendToFile(const QString &path, const QByteArray &data, QString *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return failWith(error, errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("Not a regular file");
+    if (!keepIfRegular(fd, error))
         return false;
-    }
     const bool written = writeAll(fd, data);
     const int code = errno;
     if (::close(fd) != 0 || !written)
@@ -289,15 +298,8 @@ bool openRegularFile(QFile &file, const QString &path, QString *error)
     // Opening a named pipe for reading waits for a writer, a device may wait
     // too: without blocking, the descriptor tells what it is before anything is read.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failWith(error, errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (error)
-            *error = QStringLiteral("Not a regular file");
+    if (!keepIfRegular(fd, error))
         return false;
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
