@@ -64,7 +64,7 @@ $(FUZZ_DIR)/CMakeCache.txt:
 fuzz:
 	@scripts/install-deps.sh && scripts/install-deps.sh --fuzz
 	@$(MAKE) --no-print-directory $(FUZZ_DIR)/CMakeCache.txt
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	FUZZ_JOBS=$(FUZZ_JOBS) scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The seed corpora are written by the program's own writers (fuzz/MakeSeeds.cpp).

@@ -11,6 +11,7 @@
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
 #include "DefaultTemplate.h"
+#include "output/TemplatePicturesUnit.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
@@ -460,8 +461,8 @@ std::shared_ptr<TImage32> TOutScreenSurface::LoadSchemeImage(TOutScrObjCoord *ob
     if (folder.isEmpty() || p.Image.isEmpty())
         return picture;
     // Names that lead out of the template folder count as missing.
-    const QString path = FileUtils::resolveInside(folder, p.Image);
-    if (!QFileInfo(path).isFile())
+    const QString path = TemplatePicturePath(folder, p.Image);
+    if (path.isEmpty())
         return picture;
     // A picture that cannot be read stays empty, as a missing one does.
     try {
@@ -471,8 +472,8 @@ std::shared_ptr<TImage32> TOutScreenSurface::LoadSchemeImage(TOutScrObjCoord *ob
     }
     if (p.ImageMask.isEmpty())
         return picture;
-    const QString maskPath = FileUtils::resolveInside(folder, p.ImageMask);
-    if (!QFileInfo(maskPath).isFile())
+    const QString maskPath = TemplatePicturePath(folder, p.ImageMask);
+    if (maskPath.isEmpty())
         return picture;
     try {
         ApplyMaskToDIB(*picture, loadPicture(maskPath));
@@ -507,8 +508,8 @@ void TOutScreenSurface::LoadSchemeBackground(const QString &name)
     fillBlack();
     if (!background)
         return;
-    const QString path = FileUtils::resolveInside(folder, QFileInfo(FileUtils::toSlashes(FBackImg)).fileName());
-    if (!QFileInfo(path).isFile())
+    const QString path = TemplatePicturePath(folder, QFileInfo(FileUtils::toSlashes(FBackImg)).fileName());
+    if (path.isEmpty())
         return;
     try {
         TImage32 picture = loadPicture(path);

@@ -51,12 +51,8 @@ bool IsTemplatePictureName(const QString &name)
 
 QString TemplatePicturePath(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || name.isEmpty())
-        return QString();
-    const QString path = FileUtils::resolveCaseInsensitive(folder, name);
-    if (!QFileInfo(path).isFile() || !FileUtils::liesInside(path, folder))
-        return QString();
-    return path;
+    const QString path = FileUtils::resolveInside(folder, name);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 QStringList ImportTemplatePictures(const QStringList &files, const QString &folder, bool asMasks, QWidget *parent)

@@ -26,7 +26,8 @@ QString MaskPictureName(const QString &fileName);
 bool IsTemplatePictureName(const QString &name);
 
 // The picture `name` of the template folder, found without regard to letter
-// case; empty when it is missing, is no file, or lies outside the folder.
+// case; empty when it is missing, is no regular file, or lies outside the
+// folder (FileUtils::resolveInside).
 QString TemplatePicturePath(const QString &folder, const QString &name);
 
 // Copies the chosen files into the template folder (created when missing),

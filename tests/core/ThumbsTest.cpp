@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,9 +41,23 @@ qsizetype cachedCount(const TThumbnail &thumb)
     return thumb.Thumbs().Count();
 }
 
+// Waits until done(); gives up only when progress() has not moved for kLong.
+// An idle-priority pass on a busy machine runs in bursts with long gaps
+// between them: what matters is that it goes on, not how soon it ends.
+bool waitWhileProgressing(const std::function<bool()> &done, const std::function<qsizetype()> &progress)
+{
+    for (;;) {
+        const qsizetype last = progress();
+        if (!ProcessMessagesUntil([&] { return done() || progress() != last; }, kLong))
+            return false;
+        if (done())
+            return true;
+    }
+}
+
 bool waitForCount(const TThumbnail &thumb, qsizetype count)
 {
-    return ProcessMessagesUntil([&] { return cachedCount(thumb) >= count; }, kLong);
+    return waitWhileProgressing([&] { return cachedCount(thumb) >= count; }, [&] { return cachedCount(thumb); });
 }
 
 QImage colourPicture(int width, int height, int seed)
@@ -578,8 +593,8 @@ TEST_F(StoreThumbnails, PausedCachesDoNothingUntilResumed)
     params->PauseThumbnails();
     params->ResumeThumbnails();
     params->ResumeThumbnails();
-    ASSERT_TRUE(ProcessMessagesUntil(
-        [&] { return total() >= 5 && cachedCount(*params->Thumbnails()[1]) >= 1; }, kLong));
+    ASSERT_TRUE(waitWhileProgressing(
+        [&] { return total() >= 5 && cachedCount(*params->Thumbnails()[1]) >= 1; }, total));
 
     // Paused in the middle: only the first folder's pass is under way, and it
     // finishes at most the picture it is making.
@@ -590,7 +605,7 @@ TEST_F(StoreThumbnails, PausedCachesDoNothingUntilResumed)
     EXPECT_LT(held, 59);
 
     params->ResumeThumbnails();
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return total() == 60; }, kLong));
+    ASSERT_TRUE(waitWhileProgressing([&] { return total() == 60; }, total));
 }
 
 TEST_F(StoreThumbnails, HandlerReachesEveryCache)
