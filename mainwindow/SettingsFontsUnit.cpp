@@ -156,8 +156,11 @@ void TFontComboBox::SelectFamily(const QString &family)
 
 void TFontComboBox::hidePopup()
 {
+    // Hiding the box hides its list too, also while the settings dialog is
+    // being destroyed: only a list that was open closes up.
+    const bool open = view()->isVisible();
     QFontComboBox::hidePopup();
-    if (OnCloseUp)
+    if (open && OnCloseUp)
         OnCloseUp();
 }
 

@@ -12,6 +12,7 @@
 #include "translation/TranslateRowsUnit.h"
 #include "translation/WebTranslateUnit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -79,10 +80,13 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> OnCloseUp;
 
+    // Hiding the box hides its list too, also while the window is being
+    // destroyed: only a list that was open closes up.
     void hidePopup() override
     {
+        const bool open = view()->isVisible();
         QComboBox::hidePopup();
-        if (OnCloseUp)
+        if (open && OnCloseUp)
             OnCloseUp();
     }
 };
