@@ -112,6 +112,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Closing the window sends its buttons a Leave while QWidget's own
+        // destructor runs, after the window's members are gone.
+        if (!qobject_cast<TMainForm *>(parent()))
+            return false;
         auto *button = static_cast<QWidget *>(watched);
         const bool pictureButton = button == m_form->PngSBSelSlideBg || button == m_form->PngSBSelCommonBg;
         switch (event->type()) {
