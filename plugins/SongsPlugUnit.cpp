@@ -223,6 +223,7 @@ TSongsPluginFrame::TSongsPluginFrame(QWidget *parent) : TPluginFrame(parent)
 
 TSongsPluginFrame::~TSongsPluginFrame()
 {
+    unbindQuickInput();
     if (FParams)
         FParams->defmoduletabindex = FModuleIndex;
 }

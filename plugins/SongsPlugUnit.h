@@ -502,6 +502,9 @@ private:
     // The quick-input boxes, the part list's keys, the menus' opening, the
     // numbering and sorting commands bound to their handlers.
     void bindQuickInput();
+    // Takes the quick-input boxes' event routing away before the frame's
+    // widgets go (they still get focus and leave events as they are freed).
+    void unbindQuickInput();
     // FSearchWords from the part box (or the host's search box while the
     // results are shown).
     void takeHighlightWords();

@@ -126,6 +126,7 @@ QStringList partRows(const QListWidget *list)
 void TSongsPluginFrame::bindQuickInput()
 {
     auto *events = new TSongsQuickInputEvents(this);
+    events->setObjectName(QStringLiteral("SongsQuickInputEvents"));
     for (QObject *watched : std::initializer_list<QObject *>{ENameFastInput, ETextFastInput, LBText})
         watched->installEventFilter(events);
     // Only the operator's edits choose; a text set by code does not.
@@ -137,6 +138,11 @@ void TSongsPluginFrame::bindQuickInput()
     connect(TBSetNumSong, &QToolButton::clicked, this, [this] { TBSetNumSongClick(); });
     connect(namedItem(PMSort, "NSortByNum"), &QAction::triggered, this, [this] { NSortByNumClick(); });
     connect(namedItem(PMSort, "NSortByLiter"), &QAction::triggered, this, [this] { NSortByLiterClick(); });
+}
+
+void TSongsPluginFrame::unbindQuickInput()
+{
+    delete findChild<QObject *>(QStringLiteral("SongsQuickInputEvents"), Qt::FindDirectChildrenOnly);
 }
 
 // ===========================================================================
