@@ -89,6 +89,31 @@ TEST_F(SearchThread, DeliversTheResultOnTheGuiThread)
     EXPECT_EQ(senders[0], thread.get());
 }
 
+// Whoever waits for the thread to be idle reads the result next (the index
+// builder's callers, the module record stopping it): the thread stays busy
+// while its result waits for the GUI thread.
+TEST_F(SearchThread, BusyUntilTheResultIsHandedOver)
+{
+    ASSERT_TRUE(writeIndex(file));
+    auto thread = start(file);
+    for (const char *text : {"бог", "свет", "тьма"}) {
+        delivered.clear();
+        thread->Search(QString::fromUtf8(text));
+        // Not serving the GUI thread's calls: the worker stores its result
+        // and then waits here to hand it over.
+        QElapsedTimer waited;
+        waited.start();
+        while (SynchronizeCallsWaiting() == 0 && waited.elapsed() < kLong)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(SynchronizeCallsWaiting(), 1) << text;
+        EXPECT_TRUE(thread->IsBusy()) << text;
+        EXPECT_TRUE(delivered.empty()) << text;
+        ASSERT_TRUE(idle(*thread)) << text;
+        ASSERT_EQ(delivered.size(), 1u) << text;
+        EXPECT_FALSE(delivered[0].isEmpty()) << text;
+    }
+}
+
 TEST_F(SearchThread, OnlyTheLatestTextIsDelivered)
 {
     ASSERT_TRUE(writeIndex(file, true, false, bigCorpus()));
