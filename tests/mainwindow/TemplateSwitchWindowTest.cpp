@@ -67,6 +67,12 @@ protected:
         clickRow(form->LBChapter, 0);
         clickRow(form->LBVerse, 0);
         ASSERT_FALSE(form->PreviewForm->FQuote.isEmpty());
+        // The index builder writes the module's word index into the data
+        // folder whenever it gets to it, which under load may be in the middle
+        // of a test that compares the folder's files around a save: it has
+        // written the index and ended before the test goes on.
+        ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
+        form->StopIndexThread();
         unexpectedBoxes.shown.clear();
     }
 
