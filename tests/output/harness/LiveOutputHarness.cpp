@@ -102,7 +102,7 @@ bool shootPage(const QString &folder, int page, TSlideForm &live, QWidget &mirro
     const QImage desktop = screen->grabWindow(0).toImage();
     const QImage liveShot = desktop.copy(live.geometry());
     const QImage mirrorShot = desktop.copy(mirror.geometry());
-    const QString stem = QStringLiteral("%1/issue-13-page%2-").arg(folder).arg(page);
+    const QString stem = QStringLiteral("%1/quotation-page%2-").arg(folder).arg(page);
     liveShot.save(stem + QStringLiteral("live.png"));
     mirrorShot.save(stem + QStringLiteral("mirror.png"));
     const Comparison c = compare(liveShot, mirrorShot);
