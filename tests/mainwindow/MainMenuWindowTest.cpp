@@ -61,18 +61,6 @@ const QStringList EnglishLines = {
 class MainMenuWindow : public LiveStartedWindow
 {
 protected:
-    // A language rewrites the window's tables in place: put back for the
-    // tests that follow.
-    void TearDown() override
-    {
-        LiveStartedWindow::TearDown();
-        MainTextMessages = m_texts;
-        MainErrorMessages = m_errors;
-        ObjTypeNames = m_objectTypes;
-        SchemeMessages = m_scheme;
-        BranchGroupNames() = m_groups;
-    }
-
     void SetUp() override
     {
         LiveStartedWindow::SetUp();
@@ -91,8 +79,9 @@ protected:
     }
 
     QMenu *languageMenu() const { return form->LanguageMenu(); }
-    const QStringList m_texts = MainTextMessages, m_errors = MainErrorMessages, m_objectTypes = ObjTypeNames,
-                      m_scheme = SchemeMessages, m_groups = BranchGroupNames();
+    // A language rewrites the window's tables in place: put back for the
+    // tests that follow.
+    SavedWindowTexts m_savedTexts;
     QList<QAction *> languageItems() const { return languageMenu()->actions().mid(FirstLanguageItem); }
     QAction *languageItem(const QString &caption) const
     {

@@ -58,7 +58,6 @@ protected:
     void SetUp() override
     {
         LocalizeEngineTest::SetUp();
-        savedTexts = MainTextMessages;
         InstallAnimSchemeFactory();
         ASSERT_TRUE(InstallSampleTemplate());
         params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
@@ -70,7 +69,6 @@ protected:
         Params = nullptr;
         params.reset();
         ReleasePluginFrameList();
-        MainTextMessages = savedTexts;
         LocalizeEngineTest::TearDown();
     }
 
@@ -98,7 +96,9 @@ protected:
         return form;
     }
 
-    QStringList savedTexts;
+    // A language rewrites the window's tables in place: put back for the
+    // tests that follow.
+    SavedWindowTexts savedTexts;
     std::unique_ptr<TParams> params;
     // No box waits for an answer; a test that looks at them records its own.
     ScopedMessageBoxRecorder unexpectedBoxes;
@@ -367,7 +367,6 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
     engine->RescanLanguages();
     engine->LoadLanguage("en");
     writeBible("RST");
-    const QStringList savedTypes = ObjTypeNames, savedPictureTexts = HelpersMessages;
     {
         std::unique_ptr<TMainForm> form(CreateMainForm());
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
@@ -383,8 +382,6 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
         EXPECT_EQ(HelpersMessages.value(hmImageCannotOpen), "Не удается открыть изображение:");
         EXPECT_EQ(HelpersMessages.value(hmWarningCaption), "Warning");
     }
-    ObjTypeNames = savedTypes;
-    HelpersMessages = savedPictureTexts;
 }
 
 TEST_F(MainWindow, TheChangeableKeysAreTiedToTheirActionsMenuItemsAndButtons)

@@ -2,10 +2,14 @@
 // What the main window's tests share: the sample slide template in the data
 // folder, which every display style lays its text out with, a settings store
 // beside it, whether every module of the catalogue can be searched, a field
-// typed into key by key, and the commands a window posts to itself, caught.
+// typed into key by key, the commands a window posts to itself, caught, and
+// its message tables put back after a language rewrote them.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/PictureUnit.h"
 #include "mainwindow/Main.h"
+#include "modules/ModuleItemUnit.h"
+#include "output/OutScreenSurfaceUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/PostedCommand.h"
 
@@ -37,6 +41,30 @@ inline std::unique_ptr<TParams> InstallSampleSettings(const QSize &firstMonitor)
     Params = params.get();
     return params;
 }
+
+// The window's message tables as they were when it was made, put back when it
+// goes: a loaded language rewrites them in place, and the tests that run after
+// (in whatever order) expect the built-in texts.
+class SavedWindowTexts
+{
+public:
+    SavedWindowTexts() = default;
+    SavedWindowTexts(const SavedWindowTexts &) = delete;
+    SavedWindowTexts &operator=(const SavedWindowTexts &) = delete;
+    ~SavedWindowTexts()
+    {
+        MainTextMessages = m_texts;
+        MainErrorMessages = m_errors;
+        ObjTypeNames = m_objectTypes;
+        SchemeMessages = m_scheme;
+        HelpersMessages = m_helpers;
+        BranchGroupNames() = m_groups;
+    }
+
+private:
+    const QStringList m_texts = MainTextMessages, m_errors = MainErrorMessages, m_objectTypes = ObjTypeNames,
+                      m_scheme = SchemeMessages, m_helpers = HelpersMessages, m_groups = BranchGroupNames();
+};
 
 // Every module of the window's lists has its current word index and search thread.
 inline bool AllModulesSearchable(TMainForm &form)
