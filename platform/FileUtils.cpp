@@ -205,10 +205,13 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
         return failWith(error, errno);
-    const auto discard = [&](int code) {
-        ::close(fd);
+    const auto dropTemporary = [&](int code) {
         ::unlink(temporary.constData());
         return failWith(error, code);
+    };
+    const auto discard = [&](int code) {
+        ::close(fd);
+        return dropTemporary(code);
     };
     // The mode is set before any data goes in: a file holding a secret is
     // never readable by others, not even for a moment.
@@ -222,16 +225,8 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
     }
     if (!writeAll(fd, data) || ::fdatasync(fd) != 0)
         return discard(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failWith(error, code);
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failWith(error, code);
-    }
+    if (::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+        return dropTemporary(errno);
     return true;
 }
 
