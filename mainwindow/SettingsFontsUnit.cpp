@@ -296,12 +296,26 @@ void TSettingsFonts::SetPreviewTexts()
     DIBITPrevRef->Element().SetLines({text});
 }
 
+namespace {
+
+// The style the page edits. Every mode has fonts of its own: a choice made
+// on one page must not change the slides of another, and only the current
+// style's fonts reach the settings file.
+TPluginParams *editedStyle()
+{
+    if (CurrentPluginParams)
+        return CurrentPluginParams;
+    return Params ? Params->FindPluginParams(BibleModeName) : nullptr;
+}
+
+} // namespace
+
 void TSettingsFonts::Load()
 {
-    const TPluginParams *bible = Params->FindPluginParams(BibleModeName);
-    if (!bible)
+    const TPluginParams *style = editedStyle();
+    if (!style)
         return;
-    const TFontParam &fp = bible->SlideParams.FontParam;
+    const TFontParam &fp = style->SlideParams.FontParam;
     {
         const QSignalBlocker block(JvFontCBQuote);
         JvFontCBQuote->SelectFamily(fp.QuoteFontName);
@@ -339,7 +353,7 @@ void TSettingsFonts::loadSwitches(TTextPreview *preview, const QList<std::pair<Q
 void TSettingsFonts::Store()
 {
     const double interval = LineIntervalOfPosition(TBLineInterval->value());
-    for (TPluginParams *style : Params->PluginParamsList) {
+    if (TPluginParams *style = editedStyle()) {
         TFontParam &fp = style->SlideParams.FontParam;
         fp.QuoteFontName = JvFontCBQuote->Family();
         fp.ReferFontName = JvFontCBRef->Family();

@@ -1,7 +1,7 @@
 #pragma once
-// The page "&Шрифты" of the settings dialog: the fonts shared by the display
-// styles of every mode (quotation and reference families, their bold, italic
-// and underline switches, the quotation's line interval) with two previews
+// The page "&Шрифты" of the settings dialog: the fonts of the display style
+// of the mode whose page is shown (quotation and reference families, their
+// bold, italic and underline switches, the quotation's line interval) with two previews
 // drawn by the slides' text element, and its steps in the dialog's
 // construction, loading and OK.
 #include "mainwindow/SettingsUnit.h"
@@ -97,9 +97,11 @@ public:
     // Construction: the quotation preview shows the preview text split at
     // blanks into lines, the reference preview the text on one line.
     void SetPreviewTexts();
-    // Loading: families, switches and line interval of the Bible style.
+    // Loading: families, switches and line interval of the style of the
+    // page shown (the Bible style before there is one).
     void Load();
-    // OK: the fonts into the style of every mode, in the store's order.
+    // OK: the fonts into that style alone; the other modes keep theirs, as
+    // the settings file keeps them for the next start.
     void Store();
 
     // --- handlers ----------------------------------------------------------------

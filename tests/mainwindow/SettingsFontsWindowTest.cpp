@@ -1,6 +1,6 @@
 // The page "&Шрифты" of the settings dialog: the line interval as the track
 // bar shows and stores it, the switches and families reaching the previews,
-// and OK writing the fonts into the style of every mode.
+// and OK writing the fonts into the style of the page shown, and no other.
 #include "core/ParamsUnit.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
@@ -68,8 +68,9 @@ TEST_F(FontsPage, TheTrackBarShowsTheStoredIntervalAndOkWritesItsOwn)
         EXPECT_EQ(page.STLineInterval->text(), c.shown) << c.stored;
         EXPECT_FLOAT_EQ(page.DIBITPrevQuote->Element().LineInterval(), c.written) << c.stored;
         dialog.BBOkClick();
-        for (const TPluginParams *style : {bible, text, songs})
-            EXPECT_FLOAT_EQ(style->SlideParams.FontParam.QuoteLineInterval, c.written) << c.stored;
+        EXPECT_FLOAT_EQ(bible->SlideParams.FontParam.QuoteLineInterval, c.written) << c.stored;
+        for (const TPluginParams *style : {text, songs})
+            EXPECT_FLOAT_EQ(style->SlideParams.FontParam.QuoteLineInterval, 1.0f) << c.stored;
     }
     TSettingsForm dialog;
     dialog.Fonts->TBLineInterval->setValue(12);
@@ -77,17 +78,17 @@ TEST_F(FontsPage, TheTrackBarShowsTheStoredIntervalAndOkWritesItsOwn)
     EXPECT_FLOAT_EQ(dialog.Fonts->DIBITPrevQuote->Element().LineInterval(), 0.82f);
 }
 
-TEST_F(FontsPage, TheBibleStylesFontsAreShownAndOkGivesThemToEveryMode)
+TEST_F(FontsPage, ThePageShownHasItsFontsShownAndOkGivesThemToItsModeAlone)
 {
-    TFontParam &shown = bible->SlideParams.FontParam;
+    TFontParam &shown = text->SlideParams.FontParam;
     shown.QuoteFontName = "Liberation Serif";
     shown.ReferFontName = "Liberation Mono";
     shown.QuoteBold = false;
     shown.QuoteItalic = true;
     shown.ReferUnderline = false;
     shown.ReferBold = true;
-    text->SlideParams.FontParam.QuoteFontName = "Liberation Sans";
-    // The Text page is the one shown: the Bible style still holds the fonts.
+    bible->SlideParams.FontParam.QuoteFontName = "Liberation Mono";
+    // The Text page is the one shown: its own fonts, not the Bible's.
     CurrentPluginParams = text;
 
     TSettingsForm dialog;
@@ -119,17 +120,33 @@ TEST_F(FontsPage, TheBibleStylesFontsAreShownAndOkGivesThemToEveryMode)
     page.JvFontCBRef->SelectFamily("Corvella LM");
     dialog.BBOkClick();
 
-    for (const TPluginParams *style : {bible, text, songs}) {
-        const TFontParam &fp = style->SlideParams.FontParam;
-        EXPECT_EQ(fp.QuoteFontName, "Liberation Sans");
-        EXPECT_EQ(fp.ReferFontName, "Corvella LM");
-        EXPECT_FALSE(fp.QuoteBold);
-        EXPECT_FALSE(fp.QuoteItalic);
-        EXPECT_FALSE(fp.QuoteUnderline);
-        EXPECT_TRUE(fp.ReferBold);
-        EXPECT_FALSE(fp.ReferItalic);
-        EXPECT_TRUE(fp.ReferUnderline);
+    const TFontParam &fp = text->SlideParams.FontParam;
+    EXPECT_EQ(fp.QuoteFontName, "Liberation Sans");
+    EXPECT_EQ(fp.ReferFontName, "Corvella LM");
+    EXPECT_FALSE(fp.QuoteBold);
+    EXPECT_FALSE(fp.QuoteItalic);
+    EXPECT_FALSE(fp.QuoteUnderline);
+    EXPECT_TRUE(fp.ReferBold);
+    EXPECT_FALSE(fp.ReferItalic);
+    EXPECT_TRUE(fp.ReferUnderline);
+    // The other modes keep theirs.
+    for (const TPluginParams *style : {bible, songs}) {
+        const TFontParam &other = style->SlideParams.FontParam;
+        EXPECT_EQ(other.QuoteFontName, style == bible ? "Liberation Mono" : "Arial");
+        EXPECT_EQ(other.ReferFontName, "Corvella");
+        EXPECT_TRUE(other.QuoteBold);
+        EXPECT_FALSE(other.ReferBold);
+        EXPECT_TRUE(other.ReferUnderline);
     }
+    // The settings file holds what the next start shows: the Text page's
+    // fonts under its section, the Bible's untouched.
+    params->Save();
+    TParams next(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+    TPluginParams *nextText = next.AddPluginParams(TextModeName);
+    TPluginParams *nextBible = next.AddPluginParams(BibleModeName);
+    EXPECT_EQ(nextText->SlideParams.FontParam.QuoteFontName, "Liberation Sans");
+    EXPECT_EQ(nextBible->SlideParams.FontParam.QuoteFontName, "Arial");
+    Params = params.get();
 }
 
 TEST_F(FontsPage, TheBoldSwitchMakesThePreviewHeavierAndAHighlightedFamilyShowsAtOnce)
