@@ -435,7 +435,8 @@ void TOutScreenSurface::SwitchCommonBackGr(bool on, bool instant)
     }
     if (WindowLevel >= 1 || TextLevel != 0)
         return;
-    if (OutScreenHost)
+    // The host shows the live window: the designer's canvas is not it.
+    if (OutScreenHost && !FEditorMode)
         OutScreenHost->ShowSlideWindow();
     if (instant) {
         SetCommonBackGrAlpha(255);
@@ -446,7 +447,9 @@ void TOutScreenSurface::SwitchCommonBackGr(bool on, bool instant)
 
 void TOutScreenSurface::ApplyPendingCommonBackGr()
 {
-    if (FPhase != 0)
+    // The waiting switch and the setting are the live window's: the
+    // designer's canvas plays its animations without taking them.
+    if (FPhase != 0 || FEditorMode)
         return;
     if (OutScreenHost && OutScreenHost->CommonBackGrSwitchPending()) {
         OutScreenSettings::SetShowCommonBackGr(OutScreenHost->PendingCommonBackGr());
