@@ -156,6 +156,13 @@ private:
 void TMainForm::BindBackgrounds()
 {
     BackgroundChoices = std::make_unique<TBackgroundChoices>(LBBackGrFiles, DIBFISlideBG, DIBFICommonBG);
+    // The preview draws its background from the list: whatever picks a new
+    // one (a picker, a button, a copy arrow, a page or template change) is
+    // seen at once, not with the next quote.
+    DIBImageListMain.OnChange = [this] {
+        if (PreviewForm)
+            PreviewForm->Container().Invalidate();
+    };
     PngILButtBackGr = backgroundButtonPictures();
     PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
     PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));

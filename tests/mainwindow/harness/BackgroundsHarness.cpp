@@ -2,6 +2,7 @@
 // xvfb-run): the slide picker opened from its button with room for 2 x 3
 // pictures at Panel2's bottom-right corner, its thumbnails, F5 typed in it
 // showing the slide, a picture picked into the preview and onto the button,
+// every pick (picker, copy arrow, aspect button) in the preview at once,
 // the common picker, and a picker's size kept for the next start. Screenshots
 // of the desktop go into the folder given.
 //
@@ -71,6 +72,78 @@ bool waitForThumbnails(TDIBFlowImages *picker)
         10000);
 }
 
+// The colours the scene's pictures are written in, by file name.
+QColor pictureColour(const QString &file)
+{
+    const QString name = file.mid(file.lastIndexOf('/') + 1);
+    if (name == QStringLiteral("Dawn.jpg"))
+        return QColor(230, 120, 40);
+    if (name == QStringLiteral("Sea.jpg"))
+        return QColor(30, 90, 200);
+    if (name == QStringLiteral("Field.JPG"))
+        return QColor(40, 160, 60);
+    if (name == QStringLiteral("Stars.jpg"))
+        return QColor(20, 20, 70);
+    if (name == QStringLiteral("Moon.jpg"))
+        return QColor(200, 200, 210);
+    return QColor(0, 0, 0);
+}
+
+QString itemFile(TDIBFlowImages *picker, int index)
+{
+    const std::lock_guard lock(picker->Lock());
+    return index >= 0 && index < picker->Items().Count() ? picker->Items().GetObject(index)->FileName : QString();
+}
+
+// The mean colour of a patch of the preview on the screen, near its top-left
+// corner (where the sample template puts no text), as the operator sees it.
+QColor previewPatch(const TMainForm *form, const QPoint &at = QPoint(8, 8))
+{
+    const QWidget *preview = form->PreviewForm;
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QImage patch =
+        desktop.copy(QRect(preview->mapToGlobal(at), QSize(12, 12))).convertToFormat(QImage::Format_RGB32);
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = 0; y < patch.height(); ++y)
+        for (int x = 0; x < patch.width(); ++x) {
+            const QRgb pixel = patch.pixel(x, y);
+            r += qRed(pixel), g += qGreen(pixel), b += qBlue(pixel);
+        }
+    const qint64 n = qMax<qint64>(1, qint64(patch.width()) * patch.height());
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 30 && qAbs(a.green() - b.green()) < 30 && qAbs(a.blue() - b.blue()) < 30;
+}
+
+void printColour(const char *what, const QColor &colour)
+{
+    std::printf("      %s: %d, %d, %d\n", what, colour.red(), colour.green(), colour.blue());
+}
+
+// A left click on a picker's cell, as the operator picks a picture.
+void pickCell(TDIBFlowImagesForm *picker, int index)
+{
+    picker->LayoutGrid();
+    const int columns = qMax(1, picker->Columns());
+    const QPoint cell(picker->ItemWidth() * (index % columns) + picker->ItemWidth() / 2,
+                      picker->ItemHeight() * (index / columns) + picker->ItemHeight() / 2);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(cell), picker->DIBIC->mapToGlobal(QPointF(cell)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    picker->PEMouseMove(cell.x(), cell.y());
+    QCoreApplication::sendEvent(picker->DIBIC, &down);
+}
+
+// The preview's patch after a short wait with no other input: a pick must
+// reach the preview by itself.
+QColor previewAfterPick(const TMainForm *form)
+{
+    ProcessMessagesUntil([] { return false; }, 400);
+    return previewPatch(form);
+}
+
 QPoint panelCorner(const TMainForm *form)
 {
     return form->Panel2->mapToGlobal(QPoint(form->Panel2->width(), form->Panel2->height()));
@@ -80,6 +153,14 @@ void shoot(const QString &folder, const QString &name)
 {
     QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(folder + QStringLiteral("/backgrounds-") + name +
                                                                    QStringLiteral(".png"));
+}
+
+int FindBackgroundIndexOf(TMainForm *form, const QString &name)
+{
+    for (int i = 0; i < 6; ++i)
+        if (itemFile(form->DIBFISlideBG, i).endsWith(QLatin1Char('/') + name))
+            return i;
+    return -1;
 }
 
 int run(const QString &folder)
@@ -124,6 +205,42 @@ int run(const QString &folder)
     check(!picker->isVisible() && picked >= 1, "a pick hides the picker");
     check(form->LBBackGrFiles->currentRow() == picked, "the background list follows the pick");
     shoot(folder, QStringLiteral("picked"));
+    QColor seen = previewAfterPick(form);
+    printColour("preview after the pick", seen);
+    check(near(seen, pictureColour(itemFile(form->DIBFISlideBG, picked))), "the preview shows the picked picture");
+
+    // A second pick, of another colour: in the preview at once, not with the
+    // next verse.
+    form->PngSBSelSlideBg->click();
+    ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
+    int second = -1;
+    for (int i = 1; i < 6 && second < 0; ++i)
+        if (!near(pictureColour(itemFile(form->DIBFISlideBG, i)), pictureColour(itemFile(form->DIBFISlideBG, picked))))
+            second = i;
+    pickCell(picker, second);
+    seen = previewAfterPick(form);
+    printColour("preview after a second pick", seen);
+    shoot(folder, QStringLiteral("picked-again"));
+    check(form->DIBFISlideBG->ItemIndex() == second &&
+              near(seen, pictureColour(itemFile(form->DIBFISlideBG, second))),
+          "a second pick repaints the preview at once");
+
+    // The aspect button: the portrait picture letterboxed on black at once.
+    const int portrait = FindBackgroundIndexOf(form, QStringLiteral("Field.JPG"));
+    form->PngSBSelSlideBg->click();
+    ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
+    pickCell(picker, portrait);
+    seen = previewAfterPick(form);
+    check(form->DIBFISlideBG->ItemIndex() == portrait && near(seen, pictureColour(QStringLiteral("Field.JPG"))),
+          "the portrait picture fills the preview while its proportions are free");
+    press(form->PSBSelSlideBgAspectRatio);
+    seen = previewAfterPick(form);
+    printColour("preview corner with the proportions kept", seen);
+    shoot(folder, QStringLiteral("aspect-kept"));
+    check(near(seen, QColor(0, 0, 0)), "the aspect button letterboxes it in the preview at once");
+    press(form->PSBSelSlideBgAspectRatio);
+    seen = previewAfterPick(form);
+    check(near(seen, pictureColour(QStringLiteral("Field.JPG"))), "and stretches it again at once");
 
     // The common picker, resized; its size comes back at the next start.
     press(form->PngSBSelCommonBg);
@@ -132,6 +249,25 @@ int run(const QString &folder)
     check(waitForThumbnails(form->DIBFICommonBG), "the common picker's thumbnails arrive");
     ProcessMessagesUntil([] { return false; }, 500);
     shoot(folder, QStringLiteral("common-picker"));
+    // A common pick, then the arrow that makes it the slide background: the
+    // preview shows it at once.
+    int moon = -1;
+    for (int i = 0; i < 6 && moon < 0; ++i)
+        if (itemFile(form->DIBFICommonBG, i).endsWith(QStringLiteral("Moon.jpg")))
+            moon = i;
+    check(moon >= 0, "the common picker offers the moon among its first six pictures");
+    pickCell(common, moon);
+    ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000);
+    check(form->DIBFICommonBG->ItemIndex() == moon, "a common pick");
+    press(form->PSBCommonBgToSlideBg);
+    seen = previewAfterPick(form);
+    printColour("preview after the copy arrow", seen);
+    shoot(folder, QStringLiteral("common-to-slide"));
+    check(itemFile(form->DIBFISlideBG, form->DIBFISlideBG->ItemIndex()).endsWith(QStringLiteral("Moon.jpg")) &&
+              near(seen, pictureColour(QStringLiteral("Moon.jpg"))),
+          "the copy arrow's slide background is in the preview at once");
+    press(form->PngSBSelCommonBg);
+    ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     common->resize(420, 460);
     form->activateWindow();
     check(ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000),
