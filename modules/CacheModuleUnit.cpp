@@ -294,7 +294,7 @@ void TCacheModule::fail(TResult result, const QString &error, bool show)
 {
     m_result = result;
     m_error = error;
-    if (show)
+    if (show && !Quiet)
         ShowMessageBox(error, ErrorCaption, MsgIcon::Error);
 }
 

@@ -88,6 +88,9 @@ public:
     QString ErrorCaption = QStringLiteral("Ошибка");
     // Receives the branch progress while a Bible-text module is read.
     TLoadProgress *Progress = nullptr;
+    // A reader on a worker thread: failures are only recorded (LastResult,
+    // LastError), never shown; the thread hands them to the GUI thread.
+    bool Quiet = false;
 
     // Whether the container of the module at path is current: a single-file
     // module needs only a readable header; a folder's cache also needs the

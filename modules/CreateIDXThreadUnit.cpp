@@ -4,6 +4,7 @@
 #include "modules/CreateIDXThreadUnit.h"
 
 #include "modules/CacheModuleUnit.h"
+#include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -28,19 +29,22 @@ QDateTime modifiedAt(const QString &path)
     return info.isFile() ? info.lastModified() : QDateTime();
 }
 
-// The texts of a songbook's parts, in their songs, as they are now. Taken on
-// the GUI thread, where the songs page edits them; the strings are shared, not copied.
-std::unique_ptr<TModuleItem> copySongParts(const TModuleItem &item)
+// The songbook as its file holds it. The index is dated like the file and
+// answers searches after the next start too: built from what the songs page
+// holds in memory, it would keep songs that were never saved (an import
+// answered No, edits reverted) and show them as hits of an empty songbook.
+// Read here, on the builder's thread, with a reader of its own.
+std::unique_ptr<TModuleItem> savedSongbook(const QString &path)
 {
-    auto copy = std::make_unique<TModuleItem>();
-    copy->Kind = mkSongbook;
-    copy->Path = item.Path;
-    for (const TSongName *song : *item.Songs) {
-        TSongName *to = copy->Songs->AddNew();
-        for (const TSongChunk *part : song->Parts)
-            to->Parts.AddNew()->Text = part->Text;
-    }
-    return copy;
+    auto saved = std::make_unique<TModuleItem>();
+    saved->Kind = mkSongbook;
+    saved->Path = path;
+    TCacheModule reader;
+    reader.Quiet = true;
+    if (!reader.LoadModule(saved.get()))
+        throw EFileError(reader.LastError().isEmpty() ? QStringLiteral("The songbook file cannot be read")
+                                                      : reader.LastError());
+    return saved;
 }
 
 } // namespace
@@ -128,11 +132,12 @@ void TCreateIDXThread::buildModule(TModuleItem *item)
     QDateTime sourceTime;
     try {
         if (item->Kind == mkSongbook) {
-            std::unique_ptr<TModuleItem> content;
+            QString path;
             Synchronize([&] {
-                content = copySongParts(*item);
+                path = item->Path;
                 sourceTime = modifiedAt(dateSourceOf(item));
             });
+            const std::unique_ptr<TModuleItem> content = savedSongbook(path);
             IndexSongbook(item, content.get());
         } else {
             sourceTime = modifiedAt(dateSourceOf(item));

@@ -54,7 +54,8 @@ public:
     // GUI thread: shows the progress through the host.
     void SyncProgress();
     // The walk of a songbook's parts (TModuleItem::EnumerateChunks) calls this
-    // for every part, with the copy of the songbook the thread indexes.
+    // for every part, with the songbook as its file holds it (what the songs
+    // page holds in memory and has not saved is not searched).
     static void IndexChunk(TCreateIDXThread *thread, TModuleItem *item, const TReference &ref, const QString &text);
     // Gives the module's index file the date of the module's file, or of its
     // folder's cache, which makes the index current for TCacheModule::CheckIndex.
@@ -65,8 +66,8 @@ public:
 
 protected:
     void Execute() override;
-    // Puts the words of a Bible-text module, or of a copy of a songbook's
-    // parts, into the index under construction. A derived class that
+    // Puts the words of a Bible-text module, or of a songbook as read from
+    // its file, into the index under construction. A derived class that
     // overrides them stops the thread in its own destructor.
     virtual void IndexTextModule(TModuleItem *item);
     virtual void IndexSongbook(TModuleItem *item, TModuleItem *content);

@@ -642,6 +642,8 @@ void TSongsPluginFrame::FillGroupList()
 
 void TSongsPluginFrame::FillSongList()
 {
+    // The songs are listed again after they changed: hits of songs gone go too.
+    DropUnresolvedSearchResults();
     const TListUpdate update(LBName);
     const QSignalBlocker block(LBName);
     LBName->clear();
@@ -666,6 +668,7 @@ void TSongsPluginFrame::FillSongList()
 
 void TSongsPluginFrame::FillPartList()
 {
+    DropUnresolvedSearchResults();
     const TListUpdate update(LBText);
     const QSignalBlocker block(LBText);
     LBText->clear();

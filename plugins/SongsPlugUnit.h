@@ -358,6 +358,10 @@ public:
     int FSearchResultCount = 0;
     // The songbook, song and part hit `row` names; false when one of them is gone.
     bool ResolveSearchResult(int row, TModuleItem *&songbook, TSongName *&song, TSongChunk *&part) const;
+    // Hits that name no song and part of the songbook (an index older than
+    // the songbook's last change, songs or parts deleted since) leave the
+    // list and its count instead of showing as empty rows.
+    void DropUnresolvedSearchResults();
     void LBGroupDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);
     void LBNameDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);
     void LBTextDrawItem(QPainter &canvas, const QStyleOptionViewItem &option, int row);

@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
@@ -316,10 +317,45 @@ void TSongsPluginFrame::SetSearchResults(const TReferenceList &results, const QS
                 *FSearchWords = words;
         }
     }
+    DropUnresolvedSearchResults();
     for (QWidget *w : std::initializer_list<QWidget *>{PanelSearchRes, LBSearchRes})
         w->unsetCursor();
     LBSearchRes->setEnabled(true);
     ShowSearchResults();
+}
+
+void TSongsPluginFrame::DropUnresolvedSearchResults()
+{
+    if (FSearchResultCount == 0)
+        return;
+    TModuleItem *songbook = nullptr;
+    TSongName *song = nullptr;
+    TSongChunk *part = nullptr;
+    QList<TReferenceEx> kept;
+    QList<int> keptRow(FSearchResultCount, -1);
+    for (int row = 0; row < FSearchResultCount; ++row) {
+        if (!ResolveSearchResult(row, songbook, song, part))
+            continue;
+        keptRow[row] = int(kept.size());
+        kept.append(FSearchResults[row]);
+    }
+    if (kept.size() == FSearchResultCount)
+        return;
+    const auto moved = [&keptRow](int row) { return row >= 0 && row < keptRow.size() ? keptRow[row] : -1; };
+    const int selected = moved(LBSearchRes->ItemIndex());
+    FResultIndex = moved(FResultIndex);
+    FShownResultIndex = moved(FShownResultIndex);
+    {
+        const TListUpdate update(LBSearchRes);
+        FSearchResults = kept;
+        FSearchResultCount = int(kept.size());
+        LBSearchRes->SetCount(FSearchResultCount == 0 ? 1 : FSearchResultCount);
+        if (selected >= 0)
+            LBSearchRes->SelectRow(selected);
+    }
+    // The count says what the list holds.
+    if (!LSearchResCount->text().isEmpty())
+        LSearchResCount->setText(SearchResultCaption(FSearchResultCount, MainTextMessages.value(tmMatches)));
 }
 
 bool TSongsPluginFrame::FocusFirstSearchResult()

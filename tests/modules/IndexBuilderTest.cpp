@@ -101,17 +101,28 @@ protected:
     QTemporaryDir dir;
     Host host;
 
-    // A module file (its bytes do not matter to the builder, only its date)
-    // and its record, marked for indexing as the catalogue marks it.
+    // A module file and its record, marked for indexing as the catalogue
+    // marks it. A Bible module's bytes do not matter to the builder, only its
+    // date; a songbook is indexed as its file holds it.
     TModuleItem *addModule(TClassesList<TModuleItem> &list, const QString &name, void (*fill)(TModuleItem &))
     {
         TModuleItem *item = list.AddNew();
         fill(*item);
         item->Path = dir.filePath(name + QStringLiteral(".lmm"));
-        writeFile(item->Path, "module");
+        if (item->Kind == mkSongbook)
+            save(item);
+        else
+            writeFile(item->Path, "module");
         TCacheModule cache;
         item->NeedsIndex = !cache.CheckIndex(item->Path, item->IndexFileName);
         return item;
+    }
+
+    // The songs page saves a songbook.
+    static void save(TModuleItem *songbook)
+    {
+        TCacheModule cache;
+        EXPECT_TRUE(cache.SaveModule(songbook)) << cache.LastError().toStdString();
     }
 
     static bool isCurrent(const TModuleItem *item)
@@ -187,6 +198,7 @@ TEST_F(IndexBuilder, BuildsMarkedModulesAndMakesThemSearchable)
     unmarked->NeedsIndex = false;
     TModuleItem *songs = addModule(host.songsPage.FModules, QStringLiteral("songs"), fillSongbook);
     songs->Songs->Get(1)->Parts.Get(1)->Text = QStringLiteral("Припев: аллилуйя");
+    save(songs);
     TModuleItem *empty = addModule(host.songsPage.FModules, QStringLiteral("empty"), fillEmptySongbook);
     ASSERT_TRUE(bible->NeedsIndex && songs->NeedsIndex && empty->NeedsIndex);
 
@@ -228,6 +240,7 @@ TEST_F(IndexBuilder, LaterPassBuildsOnlyTheModulesMarkedAgain)
 
     // The songs page saved the songbook: it is marked and the builder woken.
     second->Songs->Get(0)->Parts.Get(0)->Text = QStringLiteral("новые слова");
+    save(second);
     second->NeedsIndex = true;
     ASSERT_TRUE(runPass(builder));
     EXPECT_EQ(changedAt(firstIndex), firstChanged);
@@ -330,6 +343,7 @@ TEST_F(IndexBuilder, SongbookSavedWhileIndexedIsIndexedAgain)
             return;
         saved = true;
         songs->Songs->Get(2)->Parts.Get(0)->Text = QStringLiteral("сохранено позже");
+        save(songs);
         QFile file(songs->Path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QFileInfo(songs->Path).lastModified().addSecs(10), QFileDevice::FileModificationTime);
@@ -339,6 +353,47 @@ TEST_F(IndexBuilder, SongbookSavedWhileIndexedIsIndexedAgain)
     ASSERT_TRUE(saved);
     EXPECT_TRUE(isCurrent(songs));
     EXPECT_EQ(searchModule(songs, QStringLiteral("сохранено")), TReferenceList{at(0, 0, 2, 0)});
+}
+
+// What the songs page holds in memory and has not saved (songs imported into
+// a new songbook whose save the operator then declines, edits he reverts) is
+// not in the index: dated like the file, it would answer with songs the file
+// does not hold, after the next start too.
+TEST_F(IndexBuilder, ASongbooksIndexHoldsWhatItsFileHolds)
+{
+    TModuleItem *songs = addModule(host.songsPage.FModules, QStringLiteral("songs"), fillEmptySongbook);
+    TSongName *song = songs->Songs->AddNew();
+    song->Title = QStringLiteral("Amazing Grace");
+    song->Parts.AddNew()->Text = QStringLiteral("amazing grace how sweet the sound");
+    TCreateIDXThread builder(true, &host);
+    host.builder = &builder;
+    ASSERT_TRUE(runPass(builder));
+    EXPECT_TRUE(isCurrent(songs));
+    EXPECT_EQ(searchModule(songs, QStringLiteral("amazing grace")), TReferenceList{});
+
+    // Saved: the next pass finds the song.
+    save(songs);
+    songs->NeedsIndex = true;
+    ASSERT_TRUE(runPass(builder));
+    EXPECT_TRUE(isCurrent(songs));
+    EXPECT_EQ(searchModule(songs, QStringLiteral("amazing grace")), TReferenceList{at(0, 0, 0, 0)});
+
+    // A file that can no longer be read is reported; the last index keeps answering.
+    writeFile(songs->Path, "damaged");
+    songs->NeedsIndex = true;
+    std::vector<MessageBoxRequest> boxes;
+    MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest &r) {
+        boxes.push_back(r);
+        return int(mrOK);
+    });
+    const bool done = runPass(builder);
+    SetMessageBoxHandler(previous);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Ошибка при создании индекса для модуля ") + songs->Path))
+        << boxes[0].text.toStdString();
+    EXPECT_FALSE(songs->NeedsIndex);
+    EXPECT_EQ(searchModule(songs, QStringLiteral("amazing grace")), TReferenceList{at(0, 0, 0, 0)});
 }
 
 TEST_F(IndexBuilder, DamagedIndexIsRebuilt)

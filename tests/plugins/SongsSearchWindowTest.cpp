@@ -148,11 +148,13 @@ TEST_F(SongsSearchWindow, AHitPreviewsOnAClickAndOpensOnADoubleClickOnce)
     startHeld();
     click(songs->LBGroup, 2);
     type(QStringLiteral("слава"));
-    // Song 1's refrain and song 4's only part; song 9 no longer exists.
+    // Song 1's refrain and song 4's only part; song 9 no longer exists and
+    // leaves the list and its count instead of showing as an empty row.
     deliver(Hymns, {TReference(0, 0, 1, 0), TReference(0, 0, 0, 3), TReference(0, 0, 0, 8)});
-    ASSERT_EQ(songs->LBSearchRes->Count(), 3);
+    ASSERT_EQ(songs->LBSearchRes->Count(), 2);
     EXPECT_EQ(songs->LBSearchRes->RowText(0), "(1) : Припев - Слава");
-    EXPECT_EQ(songs->LSearchResCount->text(), "(3 совпадений)");
+    EXPECT_EQ(songs->LBSearchRes->RowText(1), "(4) : Часть - Текст 4");
+    EXPECT_EQ(songs->LSearchResCount->text(), "(2 совпадений)");
 
     clickResult(0, songs->LBSearchRes->width() - 30);
     EXPECT_EQ(preview(), "Слава");
@@ -161,11 +163,6 @@ TEST_F(SongsSearchWindow, AHitPreviewsOnAClickAndOpensOnADoubleClickOnce)
     EXPECT_EQ(songs->LBText->currentRow(), -1);
     // Still the group chosen before: only opening goes to the song.
     EXPECT_EQ(songs->LBGroup->currentRow(), 2);
-
-    // A hit whose song is gone previews nothing but becomes the current result.
-    clickResult(2, songs->LBSearchRes->width() - 30);
-    EXPECT_EQ(preview(), "Слава");
-    EXPECT_EQ(songs->FResultIndex, 2);
 
     // A double click opens the hit once: group row 0, its song and part.
     clickResult(1, songs->LBSearchRes->width() - 30, true);
