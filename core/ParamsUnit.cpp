@@ -248,6 +248,16 @@ QSize FirstMonitorSize()
     return monitors.first().size();
 }
 
+int FirstStartOutputMonitor(const QList<Monitors::TMonitor> &monitors)
+{
+    if (monitors.size() < 2)
+        return 0;
+    for (qsizetype i = monitors.size() - 1; i >= 0; --i)
+        if (!monitors[i].Primary)
+            return int(i) + 1;
+    return 0;
+}
+
 std::function<QWidget *(int)> TParams::CreateMirrorForm;
 
 TParams::TParams()
@@ -300,7 +310,8 @@ void TParams::readAll()
     SetMainformForeground = ini.ReadBool(kSettings, "SetMainformForeground", SetMainformForeground);
     OutScreenWidth = ini.ReadInteger(kOutScreen, "width", OutScreenWidth);
     OutScreenHeight = ini.ReadInteger(kOutScreen, "height", OutScreenHeight);
-    monitor = ini.ReadInteger(kOutScreen, "monitor", monitor);
+    monitor = ini.ValueExists(kOutScreen, QStringLiteral("monitor")) ? ini.ReadInteger(kOutScreen, "monitor", monitor)
+                                                                     : FirstStartOutputMonitor(Monitors::List());
     CustomLeft = ini.ReadInteger(kOutScreen, "CustomLeft", CustomLeft);
     CustomTop = ini.ReadInteger(kOutScreen, "CustomTop", CustomTop);
     CustomWidth = ini.ReadInteger(kOutScreen, "CustomWidth", CustomWidth);

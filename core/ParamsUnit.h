@@ -10,6 +10,7 @@
 #include "core/SlideParamsUnit.h"
 #include "core/Thumbs.h"
 #include "platform/IniFile.h"
+#include "platform/MonitorsUnit.h"
 #include "platform/SyncObjs.h"
 
 #include <QList>
@@ -322,3 +323,9 @@ inline constexpr const char *SettingsFileName = "Lumiscript.ini";
 // Size of the first monitor (index 0, Monitors::Rects); 800 x 600 when there
 // is none.
 QSize FirstMonitorSize();
+
+// The output monitor (numbered from 1, 0 the custom rectangle) of a settings
+// file that names none: with a second monitor connected the projector is
+// taken to be the last one that is not the primary, so that the first show
+// reaches the audience and not the operator's own screen.
+int FirstStartOutputMonitor(const QList<Monitors::TMonitor> &monitors);
