@@ -104,8 +104,16 @@ void ResolveFolders(const FolderEnvironment &env)
     DataFolder = f.dataFolder;
     g_dataFolderError.clear();
     // A new account may lack the user's data location itself.
-    if (!DataFolder.isEmpty())
-        FileUtils::makeFolderPath(DataFolder, &g_dataFolderError);
+    if (DataFolder.isEmpty() || !FileUtils::makeFolderPath(DataFolder, &g_dataFolderError))
+        return;
+    // The plan dialogs open here; without it they would start in whatever
+    // folder the program was started from.
+    FileUtils::makeFolderPath(PlansFolder());
+}
+
+QString PlansFolder()
+{
+    return DataFolder.isEmpty() ? QString() : DataFolder + QStringLiteral("plans");
 }
 
 QString DataFolderError()

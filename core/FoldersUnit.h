@@ -31,13 +31,17 @@ ResolvedFolders ComputeFolders(const FolderEnvironment &env);
 FolderEnvironment CurrentFolderEnvironment();
 
 // Sets ProgramFolder and DataFolder for the running program and creates the
-// data folder, with every missing folder above it (new folders readable by
-// their owner only), when it is missing. A folder that cannot be made is kept
-// in DataFolderError for ReportDataFolderError. Calling it again gives the
-// same values.
+// data folder, with every missing folder above it, and its "plans" folder
+// (new folders readable by their owner only), when they are missing. A data
+// folder that cannot be made is kept in DataFolderError for
+// ReportDataFolderError. Calling it again gives the same values.
 void ResolveFolders();
 // The same for a given environment (tests).
 void ResolveFolders(const FolderEnvironment &env);
+
+// The folder of saved plans, "plans" in the data folder (no trailing '/');
+// "" while the data folder is unknown.
+QString PlansFolder();
 
 // Why the last ResolveFolders could not make the data folder (the folder that
 // failed and the system's reason), or "" when the data folder exists.

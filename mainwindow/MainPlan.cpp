@@ -9,6 +9,7 @@
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "platform/FileDialogUnit.h"
+#include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QAction>
@@ -192,7 +193,11 @@ void TMainForm::SplitterPlanHistCanResize()
 FileDialogRequest TMainForm::planDialogRequest()
 {
     FileDialogRequest request;
-    request.folder = DataFolder + QStringLiteral("plans");
+    request.folder = PlansFolder();
+    // Made at start; made again when it was removed meanwhile, so that the
+    // dialog does not fall back on the folder the program was started from.
+    if (!request.folder.isEmpty())
+        FileUtils::makeFolderPath(request.folder);
     request.filters = ParseFileFilter(PlanDialogFilter);
     request.filterIndex = MainPageControl->currentIndex();
     request.defaultSuffix = CurrentPlanMask();

@@ -132,7 +132,8 @@ TEST_F(FolderGlobals, ANewAccountGetsItsWholeDataPathReadableByItsOwnerOnly)
     ResolveFolders(environment(home + "/.local/share"));
     EXPECT_EQ(DataFolder, home + "/.local/share/Lumiscript V2.3/");
     EXPECT_EQ(DataFolderError(), QString());
-    for (const QString &made : {home + "/.local", home + "/.local/share", DataFolder})
+    // The plans folder comes with it, for the plan dialogs to open in.
+    for (const QString &made : {home + "/.local", home + "/.local/share", DataFolder, DataFolder + "plans"})
         EXPECT_EQ(modeOf(made), 0700) << made.toStdString();
     EXPECT_EQ(modeOf(home), 0755);
     ReportDataFolderError();

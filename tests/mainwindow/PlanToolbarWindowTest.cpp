@@ -13,7 +13,9 @@
 #include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -227,6 +229,10 @@ QByteArray bytesOf(const QString &path)
 TEST_F(PlanToolbarWindow, PlanDialogsTakeThePagesEntrySuffixAndFolder)
 {
     startWindow();
+    // Made with the data folder.
+    EXPECT_TRUE(QFileInfo(DataFolder + "plans").isDir());
+    // Removed while the program runs: the next dialog has it again.
+    ASSERT_TRUE(QDir(DataFolder + "plans").removeRecursively());
     ScopedFileDialogAnswer cancelled(std::nullopt);
     for (int page : {1, 0}) {
         form->ShowPage(page);
@@ -240,6 +246,8 @@ TEST_F(PlanToolbarWindow, PlanDialogsTakeThePagesEntrySuffixAndFolder)
         const FileDialogRequest &request = cancelled.shown[i];
         EXPECT_EQ(request.mode, i % 2 ? FileDialogMode::SaveFile : FileDialogMode::OpenFile) << i;
         EXPECT_EQ(request.folder, DataFolder + "plans");
+        // A folder that is not there would open the dialog elsewhere.
+        EXPECT_TRUE(QFileInfo(request.folder).isDir()) << i;
         EXPECT_EQ(request.filters, filters);
         EXPECT_EQ(request.filterIndex, i < 2 ? 1 : 0) << i;
         EXPECT_EQ(WithDefaultSuffix("x", request.defaultSuffix), i < 2 ? "x.lplt" : "x.lplb") << i;
