@@ -240,6 +240,11 @@ void TDoubleMonitor::Assign(const TDoubleMonitor &source)
 
 // --- TParams ---
 
+int HeldAnimTimerFreq(int hz)
+{
+    return hz <= 0 ? DefaultAnimTimerFreq : qMin(hz, MaxAnimTimerFreq);
+}
+
 QSize FirstMonitorSize()
 {
     const QList<QRect> monitors = Monitors::Rects();
@@ -320,11 +325,7 @@ void TParams::readAll()
     showversbypressdown = ini.ReadBool(kSettings, "showversbypressdown", showversbypressdown);
     showbgrimgmedium = ini.ReadBool(kSettings, "showbgrimgmedium", showbgrimgmedium);
     ShowCommonBackGr = ini.ReadBool(kSettings, "ShowCommonBackGr", ShowCommonBackGr);
-    AnimTimerFreq = ini.ReadInteger(kOutScreen, "AnimTimerFreq", AnimTimerFreq);
-    // The timer interval is 1000 / rate: a rate of 0 or below would divide by
-    // zero (or run backwards) at every start.
-    if (AnimTimerFreq <= 0)
-        AnimTimerFreq = 30;
+    AnimTimerFreq = HeldAnimTimerFreq(ini.ReadInteger(kOutScreen, "AnimTimerFreq", AnimTimerFreq));
     PreviewLatency = ini.ReadInteger(kOutScreen, "PreviewLatency", PreviewLatency);
     CrossfadeTime = ini.ReadInteger(kOutScreen, "CrossfadeTime", CrossfadeTime);
     HideSlideTime = ini.ReadInteger(kOutScreen, "HideSlideTime", HideSlideTime);
@@ -489,7 +490,7 @@ void TParams::Save()
     ini.WriteInteger(kOutScreen, "width", OutScreenWidth);
     ini.WriteInteger(kOutScreen, "height", OutScreenHeight);
     ini.WriteInteger(kOutScreen, "percentfillingpage", NumberFormat::TruncToInt(percentfillingpage));
-    ini.WriteInteger(kOutScreen, "AnimTimerFreq", AnimTimerFreq);
+    ini.WriteInteger(kOutScreen, "AnimTimerFreq", HeldAnimTimerFreq(AnimTimerFreq));
     ini.WriteInteger(kOutScreen, "CrossfadeTime", CrossfadeTime);
     ini.WriteInteger(kOutScreen, "HideSlideTime", HideSlideTime);
     ini.WriteBool(kOutScreen, "ShowVersNum", ShowVersNum);

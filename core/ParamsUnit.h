@@ -317,6 +317,13 @@ TThumbnail *FindFolderThumbnail(const QString &fileName);
 // The main window's localised text and caption for a failed settings save.
 void SetParamsErrorTexts(const QString &text, const QString &caption);
 
+// The animation rate held to what the timers can run: 1 to 1000 Hz. The
+// timers tick every 1000 / rate ms, so a rate above 1000 would give a 0 ms
+// interval (a busy loop) and one of 0 or below divides by zero; such a rate
+// becomes 1000, and one of 0 or below the default 30.
+inline constexpr int DefaultAnimTimerFreq = 30, MaxAnimTimerFreq = 1000;
+int HeldAnimTimerFreq(int hz);
+
 // The settings file's name inside the data folder.
 inline constexpr const char *SettingsFileName = "Lumiscript.ini";
 

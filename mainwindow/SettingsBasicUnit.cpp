@@ -73,8 +73,7 @@ int PercentFillingValue(const QString &text)
 
 int AnimTimerFreqValue(const QString &text)
 {
-    const int value = fieldNumber(text, 30);
-    return value == 0 ? 30 : value;
+    return HeldAnimTimerFreq(fieldNumber(text, DefaultAnimTimerFreq));
 }
 
 int CrossfadeTimeValue(const QString &text)

@@ -20,7 +20,8 @@ class TRadioGroup;
 
 // What OK stores for the text of a number field. The fill threshold: the
 // number, 0 when the text is none. The animation rate: 30 when the text is
-// no number, and for 0 too (the output timers divide by it). The crossfade
+// no number, and for 0 too (the output timers divide by it); above 1000
+// it is 1000 (HeldAnimTimerFreq). The crossfade
 // time: 100 when no number, 0 stored as 1. The hiding time: 100 when no
 // number, 0 kept.
 int PercentFillingValue(const QString &text);

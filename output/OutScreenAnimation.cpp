@@ -392,6 +392,7 @@ void TOutScreenSurface::SetTimersInterval(int hz)
     // A rate must be positive; anything else keeps the running interval.
     if (hz <= 0)
         return;
-    m_timerInterval = 1000 / hz;
+    // Above 1000 Hz the interval would be 0 ms: a timer that never waits.
+    m_timerInterval = qMax(1, 1000 / hz);
     m_timer->SetInterval(m_timerInterval);
 }

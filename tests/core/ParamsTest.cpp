@@ -216,6 +216,37 @@ TEST_F(ParamsTest, ValuesWrittenByTheOldProgramReadAsBefore)
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
 }
 
+TEST_F(ParamsTest, TheAnimationRateIsHeldToWhatTheTimersCanRun)
+{
+    // The timers tick every 1000 / rate ms: above 1000 that is 0 ms, a loop
+    // that never waits; 0 or below divides by zero.
+    const struct
+    {
+        const char *stored;
+        int read;
+    } cases[] = {
+        {"5000", 1000}, {"1001", 1000}, {"1000", 1000}, {"999", 999}, {"1", 1},
+        {"0", 30},      {"-5", 30},     {"abc", 30},    {"", 30},
+    };
+    for (const auto &c : cases) {
+        writeFile(QByteArray("[OutScreen]\r\nAnimTimerFreq=") + c.stored + "\r\n");
+        auto p = open();
+        EXPECT_EQ(p->AnimTimerFreq, c.read) << c.stored;
+        // Stored back as read.
+        p->Save();
+        p.reset();
+        EXPECT_TRUE(readFile().contains("AnimTimerFreq=" + QByteArray::number(c.read) + "\r\n")) << c.stored;
+    }
+    // A rate put into the store from elsewhere is held when it is written.
+    for (const int set : {5000, 0}) {
+        auto p = open();
+        p->AnimTimerFreq = set;
+        p->Save();
+        p.reset();
+        EXPECT_TRUE(readFile().contains(set > 0 ? "AnimTimerFreq=1000\r\n" : "AnimTimerFreq=30\r\n")) << set;
+    }
+}
+
 TEST_F(ParamsTest, SupportAddressIsReadAndKept)
 {
     writeFile("[settings]\r\nSupportAddress=help@example.org\r\n");

@@ -21,7 +21,10 @@ TEST(SettingsFields, StoredValuesOfTheNumberFields)
         {"30", 30, 30, 30, 30, false},
         {"100", 100, 100, 100, 100, false},
         {"101", 101, 101, 101, 101, true},
-        {"9999", 9999, 9999, 9999, 9999, true},
+        // Above 1000 Hz the timers would not wait at all.
+        {"1000", 1000, 1000, 1000, 1000, true},
+        {"1001", 1001, 1000, 1001, 1001, true},
+        {"9999", 9999, 1000, 9999, 9999, true},
         {"12a", 0, 30, 100, 100, false},
     };
     for (const auto &c : cases) {

@@ -372,6 +372,30 @@ TEST_F(SettingsDialog, OkWritesEveryFieldAndTheNextStartReadsThemBack)
     EXPECT_EQ(swatchColor(dialog.Basic->SBActiveFieldColor), QColor(0x11, 0x22, 0x33));
 }
 
+TEST_F(SettingsDialog, AnAnimationRateAboveAThousandFromTheFileRunsTheTimersEveryMillisecond)
+{
+    // Written by hand, or by a version that let it through.
+    Params = nullptr;
+    params.reset();
+    writeFile("Lumiscript.ini", "[OutScreen]\r\nAnimTimerFreq=5000\r\n");
+    params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+    Params = params.get();
+    writeModule("RST", "свет");
+    startMainWindow();
+    ASSERT_NE(form->OutScrControl, nullptr);
+    // 1000 / 5000 would be a timer that never waits.
+    EXPECT_EQ(live->TimerInterval(), 1);
+    {
+        TSettingsForm dialog;
+        EXPECT_EQ(dialog.Basic->EAnimFreq->text(), "1000");
+        dialog.BBOkClick();
+        EXPECT_EQ(dialog.result(), 1);
+    }
+    EXPECT_EQ(params->AnimTimerFreq, 1000);
+    EXPECT_EQ(live->TimerInterval(), 1);
+    EXPECT_TRUE(settingsFile().contains("AnimTimerFreq=1000\r\n")) << settingsFile().toStdString();
+}
+
 TEST_F(SettingsDialog, TheColourChooserStartsAtTheSwatchAndOnlyAChosenColourChangesIt)
 {
     addBibleStyle();
