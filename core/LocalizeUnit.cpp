@@ -285,15 +285,21 @@ bool TLocalize::CreateLanguage(const QString &displayName, const QString &stem, 
     return written;
 }
 
-bool TLocalize::DeleteLanguage()
+bool TLocalize::DeleteLanguage(QString *error)
 {
+    if (error)
+        error->clear();
     const QString path = FLanguageStem.isEmpty() ? QString() : LanguageFilePath(FLanguageStem);
     if (path.isEmpty())
         return false;
     if (!QFileInfo::exists(path))
         return true;
-    if (!QFile::remove(path))
+    QFile file(path);
+    if (!file.remove()) {
+        if (error)
+            *error = path + QLatin1Char('\n') + file.errorString();
         return false;
+    }
     RescanLanguages();
     return true;
 }

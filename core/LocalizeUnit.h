@@ -130,9 +130,11 @@ public:
     // a refused stem.
     bool CreateLanguage(const QString &displayName, const QString &stem, QString *error = nullptr);
     // Deletes the file of the current stem when it exists and rescans the list.
-    // False without a stem or when the file exists but cannot be deleted. The
-    // stem and the loaded texts stay.
-    bool DeleteLanguage();
+    // False without a stem or when the file exists but cannot be deleted; in
+    // the latter case `error` receives the file and the system's reason, on a
+    // line each, and the list is left as it was. The stem and the loaded texts
+    // stay.
+    bool DeleteLanguage(QString *error = nullptr);
 
     // Refills the list with the language files of the language folder, in the
     // order the folder lists them.

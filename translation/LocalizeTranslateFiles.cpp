@@ -116,8 +116,14 @@ void TLocalizeTranslateForm::TBDelLocalClick()
     if (ShowMessageBox(TranslateTextMessages.value(tmDeleteQuestion), TranslateTextMessages.value(tmDeleteCaption),
                        MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
         return;
-    if (!m_editedLanguage->DeleteLanguage())
+    QString error;
+    if (!m_editedLanguage->DeleteLanguage(&error)) {
+        // The file is still there, so the language stays listed and loaded.
+        if (!error.isEmpty())
+            ShowMessageBox(TranslateTextMessages.value(tmCannotDelete) + QLatin1Char('\n') + error,
+                           TranslateTextMessages.value(tmDeleteCaption), MsgIcon::Warning, MsgButtons::OK, this);
         return;
+    }
     m_filesChanged = true;
     // The deleted language's unsaved edits go with it: saving them would
     // write its file again.

@@ -52,6 +52,7 @@ QStringList TranslateTextMessages = {
     QStringLiteral("Внимание"),
     QStringLiteral("Не удалось записать файл перевода:"),
     QStringLiteral("Недопустимое короткое название перевода:"),
+    QStringLiteral("Не удалось удалить файл перевода:"),
     EndOfMessages,
 };
 

@@ -49,8 +49,9 @@ enum TTranslateTextMessage {
     tmDeleteCaption = 11,
     tmCannotDeleteCurrent = 12,
     tmWarningCaption = 13,
-    tmCannotWrite = 14, // a language file that could not be written: the file and the reason follow
-    tmBadStem = 15,     // a short name that cannot be a file name: the name follows
+    tmCannotWrite = 14,  // a language file that could not be written: the file and the reason follow
+    tmBadStem = 15,      // a short name that cannot be a file name: the name follows
+    tmCannotDelete = 16, // a language file that could not be deleted: the file and the reason follow
 };
 // The web service's errors; never translated (not registered).
 extern QStringList TranslateWebErrors;

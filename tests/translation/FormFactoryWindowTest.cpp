@@ -215,7 +215,7 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     EXPECT_EQ(editor.windowTitle(), "Локализация - LocalizeTranslateForm");
     EXPECT_EQ(tabs(editor), (QStringList{"LocalizeTranslateForm", "TextMess"}));
     ASSERT_EQ(editor.Pages().Count(), 1);
-    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 16);
+    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 17);
 
     // A window still to come lists nothing, and the entry stays chosen.
     choose(editor, 11);

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -538,6 +540,34 @@ TEST_F(TranslateRowsWindow, DeletingALanguageSparesTheProgramsOwnAndDropsPending
         EXPECT_EQ(editor->EditedLanguage().LanguageStem(), "en");
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("language/de.lng")));
+}
+
+TEST_F(TranslateRowsWindow, ALanguageFileThatCannotBeDeletedIsReportedAndTheLanguageStaysListed)
+{
+    open("Deutsch");
+    // Something other than a plain file took the language file's place after
+    // the list was read (a read-only folder does the same for a user, but
+    // not for root): the system refuses to delete it.
+    const QString path = dir.filePath("language/de.lng");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/kept"));
+    ScopedMessageBoxRecorder boxes(mrYes);
+    boxes.answers = {mrYes, mrOK};
+    editor->TBDelLocal->trigger();
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[0].text, "Удалить перевод?");
+    const QString text = boxes.shown[1].text;
+    EXPECT_TRUE(text.startsWith("Не удалось удалить файл перевода:\n" + path + "\n")) << text.toStdString();
+    EXPECT_GT(text.size(), ("Не удалось удалить файл перевода:\n" + path + "\n").size()) << "and the reason";
+    EXPECT_EQ(boxes.shown[1].caption, "Удаление переводов");
+    EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Warning);
+    // Nothing counts as changed; the language is still listed and edited.
+    EXPECT_FALSE(editor->FilesChanged());
+    EXPECT_EQ(editor->CBLangList->count(), 2);
+    EXPECT_NE(editor->CBLangList->findText("Deutsch"), -1);
+    EXPECT_EQ(editor->CBLangList->currentText(), "Deutsch");
+    EXPECT_EQ(editor->EditedLanguage().LanguageStem(), "de");
+    EXPECT_TRUE(QFileInfo::exists(path + "/kept"));
 }
 
 TEST_F(TranslateRowsWindow, AFileThatCannotBeWrittenIsReportedAndTheEditsStay)
