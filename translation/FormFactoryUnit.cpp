@@ -4,7 +4,9 @@
 #include "core/TextNotFoundUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "output/SlideConstructUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
@@ -14,10 +16,15 @@
 
 namespace {
 
-// Stand-ins for the windows not built yet: the picker browsers. Each gives
-// no window, so the editor lists no rows for its entry.
-QWidget *SlideBGBrowserFormStandIn() { return nullptr; }
-QWidget *CommonBGBrowserFormStandIn() { return nullptr; }
+// The browser window of one of the main window's background pickers, made
+// when it is not there yet; it belongs to the picker. None without a main
+// window.
+QWidget *pickerForm(TDIBFlowImages *TMainForm::*picker)
+{
+    if (!MainForm || !(MainForm->*picker))
+        return nullptr;
+    return (MainForm->*picker)->GetDIBFlowImagesForm();
+}
 
 // A new window under its design name, which another window of its class may
 // hold already.
@@ -81,9 +88,9 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
     case 10:
         return FontExtSettForm;
     case 11:
-        return SlideBGBrowserFormStandIn();
+        return pickerForm(&TMainForm::DIBFISlideBG);
     case 12:
-        return CommonBGBrowserFormStandIn();
+        return pickerForm(&TMainForm::DIBFICommonBG);
     default:
         return nullptr;
     }

@@ -7,9 +7,11 @@
 #include "core/LocalizeUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "output/SlideConstructUnit.h"
 #include "plugins/SongColorSetUnit.h"
 #include "translation/FormFactoryUnit.h"
@@ -23,6 +25,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMap>
 #include <QPointer>
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -154,8 +157,8 @@ TEST_F(TranslateMainWindow, ATranslatedButtonSavedAndClosedShowsInTheRelocalised
 
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
-    // Entries whose windows are still to come give none.
-    const QList<int> standIns = {11, 12};
+    // The pickers' browser windows belong to the main window's pickers.
+    const QMap<int, TDIBFlowImages *> pickers = {{11, form->DIBFISlideBG}, {12, form->DIBFICommonBG}};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
@@ -163,14 +166,14 @@ TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOw
         SCOPED_TRACE(names[index].toStdString());
         bool frees = true;
         QWidget *window = CreateFormForTranslation(index, frees);
-        if (standIns.contains(index)) {
-            EXPECT_EQ(window, nullptr);
-            EXPECT_FALSE(frees);
-            continue;
-        }
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(frees, callerFrees[index]);
         EXPECT_EQ(window->objectName(), index == 3 ? QString("LocalizeTranslateForm") : names[index]);
+        if (pickers.contains(index)) {
+            EXPECT_EQ(window, pickers[index]->ExistingForm());
+            EXPECT_FALSE(window->isVisible());
+            continue;
+        }
         EXPECT_EQ(window->parent(), nullptr);
         if (frees) {
             EXPECT_FALSE(window->isVisible());
@@ -217,12 +220,30 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     ASSERT_EQ(editor.Pages().Count(), 1);
     EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 17);
 
-    // A window still to come lists nothing, and the entry stays chosen.
-    choose(editor, 11);
-    EXPECT_EQ(editor.TranslatedForm(), nullptr);
-    EXPECT_EQ(editor.LVObjects->topLevelItemCount(), 0);
-    EXPECT_EQ(editor.PageControl->count(), 1);
-    EXPECT_EQ(editor.CBFormsSelect->currentText(), "DIBFISlideBGForm");
+    // The pickers' browsers: their buttons' hints and the title label, under
+    // their own names; the main window's picker keeps its window.
+    for (const auto &[index, picker] : {std::pair{11, form->DIBFISlideBG}, std::pair{12, form->DIBFICommonBG}}) {
+        const QString name = TranslatableFormNames()[index];
+        SCOPED_TRACE(name.toStdString());
+        choose(editor, index);
+        EXPECT_EQ(editor.TranslatedForm(), picker->ExistingForm());
+        EXPECT_EQ(editor.TemporaryForm(), nullptr);
+        EXPECT_EQ(editor.CBFormsSelect->currentText(), name);
+        EXPECT_EQ(editor.windowTitle(), "Локализация - " + name);
+        EXPECT_EQ(tabs(editor), QStringList{name});
+        QStringList rows;
+        for (int i = 0; i < editor.LVObjects->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = editor.LVObjects->topLevelItem(i);
+            rows << row->text(0) + "|" + row->text(2) + "|" + row->text(3);
+        }
+        for (const QString &expected : {QString("PngSBShowCurrentItem||Показать Текущее изображение"),
+                                        QString("PngSBBRefresh||Обновить"), QString("PngSBBClose||Закрыть")})
+            EXPECT_TRUE(rows.contains(expected)) << expected.toStdString() << " in " << rows.join("; ").toStdString();
+        EXPECT_FALSE(picker->ExistingForm()->isVisible());
+    }
+    choose(editor, 0);
+    EXPECT_NE(form->DIBFISlideBG->ExistingForm(), nullptr) << "not freed with the choice";
+    EXPECT_NE(form->DIBFICommonBG->ExistingForm(), nullptr);
 
     // The part editor, with its part-label table.
     choose(editor, 5);
