@@ -509,7 +509,14 @@ void TOutScreenSurface::LoadSchemeBackground(const QString &name)
     if (!background)
         return;
     const QString path = TemplatePicturePath(folder, QFileInfo(FileUtils::toSlashes(FBackImg)).fileName());
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        LoadBackgroundPicture(path);
+}
+
+void TOutScreenSurface::LoadBackgroundPicture(const QString &path)
+{
+    const std::shared_ptr<TImage32> background = m_container.BackgroundImage();
+    if (!background)
         return;
     try {
         TImage32 picture = loadPicture(path);
@@ -517,6 +524,7 @@ void TOutScreenSurface::LoadSchemeBackground(const QString &name)
         background->Swap(picture);
     } catch (const Exception &) {
         // The background stays black.
+        background->Fill(0xFF000000u);
     }
     m_container.Invalidate();
 }

@@ -343,6 +343,10 @@ public:
     // opaque; black when there is none or it cannot be read (without a
     // name it also takes the live window's size).
     void LoadSchemeBackground(const QString &name);
+    // The background image shows the picture file at `path` (one the designer
+    // holds for a template not saved yet), made opaque; black when it cannot
+    // be read.
+    void LoadBackgroundPicture(const QString &path);
 
     // --- the designer's canvas (FEditorMode) ----------------------------------------
     // An object is picked with the mouse, framed with eight size handles and

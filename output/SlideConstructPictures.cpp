@@ -1,6 +1,7 @@
 // The template designer's pictures: the picture, mask and background boxes
 // filled from the template's folder, the choices made in them, and the
-// imports of pictures, masks and backgrounds into the folder.
+// imports of pictures, masks and backgrounds, which join the folder when the
+// template is saved.
 #include "output/SlideConstructUnit.h"
 
 #include "core/PictureUnit.h"
@@ -17,7 +18,8 @@
 
 void TSlideConstructorForm::RefillPictureBoxes()
 {
-    const TTemplatePictures pictures = ListTemplatePictures(TOutScreenSurface::GetSchemeFolder(TemplateName()));
+    const TTemplatePictures pictures =
+        ListTemplatePictures(TOutScreenSurface::GetSchemeFolder(TemplateName()), m_pendingPictures.Names());
     const auto refill = [this](QComboBox *box, const QStringList &names) {
         const QString shown = box->currentIndex() > 0 ? box->currentText() : QString();
         const QSignalBlocker quiet(box);
@@ -45,10 +47,26 @@ void TSlideConstructorForm::ShowFileNotFound(const QString &folder, const QStrin
                    MsgIcon::Warning, MsgButtons::OK, this);
 }
 
+QString TSlideConstructorForm::PicturePath(const QString &name) const
+{
+    const QString waiting = m_pendingPictures.PathOf(name);
+    return waiting.isEmpty() ? TemplatePicturePath(TOutScreenSurface::GetSchemeFolder(TemplateName()), name) : waiting;
+}
+
+bool TSlideConstructorForm::StorePendingPictures(const QString &name)
+{
+    const QString folder = TOutScreenSurface::GetSchemeFolder(name);
+    if (m_pendingPictures.IsEmpty() || folder.isEmpty())
+        return true;
+    const QStringList failed = m_pendingPictures.SaveInto(folder);
+    ReportTemplateCopyFailures(failed, this);
+    return failed.isEmpty();
+}
+
 bool TSlideConstructorForm::LoadFolderPicture(const QString &name, TImage32 &loaded)
 {
     const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
-    const QString path = TemplatePicturePath(folder, name);
+    const QString path = PicturePath(name);
     if (path.isEmpty()) {
         ShowFileNotFound(folder, name);
         return false;
@@ -153,13 +171,17 @@ void TSlideConstructorForm::CBBackFileChange()
         return;
     const QString folder = TOutScreenSurface::GetSchemeFolder(TemplateName());
     const QString name = CBBackFile->currentIndex() > 0 ? CBBackFile->currentText() : QString();
-    if (!name.isEmpty() && TemplatePicturePath(folder, name).isEmpty()) {
+    if (!name.isEmpty() && PicturePath(name).isEmpty()) {
         ShowFileNotFound(folder, name);
         SelectBoxName(CBBackFile, Canvas->FBackImg);
         return;
     }
     Canvas->FBackImg = name;
-    Canvas->LoadSchemeBackground(TemplateName());
+    const QString waiting = m_pendingPictures.PathOf(name);
+    if (waiting.isEmpty())
+        Canvas->LoadSchemeBackground(TemplateName());
+    else
+        Canvas->LoadBackgroundPicture(waiting);
     Canvas->Container().Invalidate();
     MarkModified();
 }
@@ -172,10 +194,13 @@ void TSlideConstructorForm::ImportPictures(QToolButton *button, TPictureBox *box
     const QStringList files = AskPictureFiles(button->toolTip());
     if (files.isEmpty())
         return;
-    const QStringList arrived = ImportTemplatePictures(files, folder, asMasks, this);
+    // Copied into the folder only when the template is saved: a template
+    // saved under another name, or not saved at all, leaves nothing here.
+    const QStringList arrived = m_pendingPictures.Import(files, folder, asMasks, this);
     RefillPictureBoxes();
     if (arrived.isEmpty())
         return;
+    MarkModified();
     SelectBoxName(box, arrived.first());
     if (box == CBBackFile)
         CBBackFileChange();

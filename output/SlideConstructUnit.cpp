@@ -557,6 +557,9 @@ void TSlideConstructorForm::JvCBShemeChange()
 
 void TSlideConstructorForm::LoadSelectedTemplate()
 {
+    // Pictures imported into the template shown before were saved with it or
+    // dropped with its changes by now.
+    m_pendingPictures.Clear();
     const int index = JvCBSheme->currentIndex();
     m_previousTemplate = index;
     if (index < 0) {
@@ -643,8 +646,12 @@ bool TSlideConstructorForm::SaveUnderOwnName(const QString &name)
 {
     if (!SaveSurface(*Canvas, name))
         return false;
-    SetModified(false);
     m_result = mrTemplateSaved;
+    // A picture that could not join the folder keeps the template modified,
+    // so that it is not dropped without a word.
+    if (!StorePendingPictures(name))
+        return false;
+    SetModified(false);
     return true;
 }
 
@@ -668,8 +675,12 @@ bool TSlideConstructorForm::SBAddShemeClick()
     if (!SaveSurface(*Canvas, name))
         return false;
     SetModified(false);
-    // The pictures go with the template, so that the copy shows them too.
-    ReportTemplateCopyFailures(CopyTemplatePictures(oldName, name), this);
+    // The pictures go with the template, so that the copy shows them too;
+    // the ones imported since the last save go to the copy only.
+    QStringList failed = CopyTemplatePictures(oldName, name);
+    if (const QString folder = TOutScreenSurface::GetSchemeFolder(name); !folder.isEmpty())
+        failed += m_pendingPictures.SaveInto(folder);
+    ReportTemplateCopyFailures(failed, this);
     FillTemplateList();
     SelectTemplate(name);
     LoadSelectedTemplate();

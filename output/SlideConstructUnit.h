@@ -10,6 +10,7 @@
 // window only through OutScreenHost.
 #include "output/DIBContainerUnit.h"
 #include "output/SlideObjectsUnit.h"
+#include "output/TemplatePicturesUnit.h"
 
 #include <QDialog>
 #include <QString>
@@ -213,8 +214,11 @@ public:
 
     // The template's pictures. A picture, mask or background chosen in its
     // box is loaded from the template's folder (a missing file is named and
-    // the previous choice stays); the imports copy files into the folder
-    // and choose the first one that arrived.
+    // the previous choice stays); the imports take files in for the template
+    // and choose the first one that arrived. Imported files reach the
+    // template's folder only when it is saved (in the folder of the name it
+    // is saved under); another template, or changes dropped, drop them too.
+    // An import is a change of the template.
     void CBImageFileChange();
     void CBImageMaskFileChange();
     void CBBackFileChange();
@@ -282,7 +286,16 @@ private:
     bool SaveUnderOwnName(const QString &name);
     void StartAnimation();
 
+    // The picture of that name for the boxes: one imported since the last
+    // save, else the template folder's; "" when neither has it.
+    QString PicturePath(const QString &name) const;
+    // The pictures imported since the last save join the folder of the
+    // template saved as `name`; false when some could not (named in a message).
+    bool StorePendingPictures(const QString &name);
+
     TDIBImageList m_images;
+    // Pictures imported into the template shown, kept apart until it is saved.
+    TPendingTemplatePictures m_pendingPictures;
     // The canvas's background when there is no main window.
     TDIBImageList m_ownBackground;
     std::unique_ptr<TRealTimer> m_timer;

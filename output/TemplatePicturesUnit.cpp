@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +17,11 @@ QString extensionOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+bool containsName(const QStringList &names, const QString &name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -55,7 +63,8 @@ QString TemplatePicturePath(const QString &folder, const QString &name)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-QStringList ImportTemplatePictures(const QStringList &files, const QString &folder, bool asMasks, QWidget *parent)
+QStringList ImportTemplatePictures(const QStringList &files, const QString &folder, bool asMasks, QWidget *parent,
+                                   const std::function<bool(const QString &name)> &alsoTaken)
 {
     QStringList arrived, failed;
     if (folder.isEmpty() || files.isEmpty())
@@ -77,7 +86,7 @@ QStringList ImportTemplatePictures(const QStringList &files, const QString &fold
             continue;
         }
         const QString target = FileUtils::resolveCaseInsensitive(folder, name);
-        if (QFileInfo::exists(target) &&
+        if ((QFileInfo::exists(target) || (alsoTaken && alsoTaken(name))) &&
             ShowMessageBox(DesignerText(dmFile) + QLatin1Char(' ') + name + QLatin1Char(' ') + DesignerText(dmFileExists),
                            DesignerText(dmFileExistsCaption), MsgIcon::Question, MsgButtons::YesNo, parent) != mrYes)
             continue;
@@ -91,4 +100,88 @@ QStringList ImportTemplatePictures(const QStringList &files, const QString &fold
         ShowMessageBox(DesignerText(dmCopyFailed) + QLatin1Char('\n') + failed.join(QLatin1Char('\n')), DesignerText(dmAttention),
                        MsgIcon::Warning, MsgButtons::OK, parent);
     return arrived;
+}
+
+TTemplatePictures ListTemplatePictures(const QString &folder, const QStringList &waiting)
+{
+    TTemplatePictures list = ListTemplatePictures(folder);
+    if (waiting.isEmpty())
+        return list;
+    QStringList all = list.All;
+    for (const QString &name : waiting)
+        if (IsTemplatePictureName(name) && !containsName(all, name))
+            all.append(name);
+    const auto isJpeg = [](const QString &name) { return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive); };
+    std::stable_sort(all.begin(), all.end(), [&](const QString &a, const QString &b) {
+        if (isJpeg(a) != isJpeg(b))
+            return isJpeg(a);
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    list = TTemplatePictures();
+    list.All = all;
+    for (const QString &name : std::as_const(list.All))
+        (IsMaskPictureName(name) ? list.Masks : list.Pictures).append(name);
+    return list;
+}
+
+// ===========================================================================
+// Pictures waiting for their template's save
+
+TPendingTemplatePictures::TPendingTemplatePictures() = default;
+TPendingTemplatePictures::~TPendingTemplatePictures() = default;
+
+QStringList TPendingTemplatePictures::Import(const QStringList &files, const QString &templateFolder, bool asMasks,
+                                             QWidget *parent)
+{
+    if (files.isEmpty())
+        return {};
+    if (!m_folder)
+        m_folder = std::make_unique<QTemporaryDir>();
+    if (!m_folder->isValid()) {
+        ShowMessageBox(DesignerText(dmCopyFailed) + QLatin1Char('\n') + m_folder->errorString(), DesignerText(dmAttention),
+                       MsgIcon::Warning, MsgButtons::OK, parent);
+        m_folder.reset();
+        return {};
+    }
+    const QStringList arrived =
+        ImportTemplatePictures(files, m_folder->path(), asMasks, parent, [&templateFolder](const QString &name) {
+            return !templateFolder.isEmpty() && FileUtils::existsCaseInsensitive(templateFolder, name);
+        });
+    for (const QString &name : arrived)
+        if (!containsName(m_names, name))
+            m_names.append(name);
+    return arrived;
+}
+
+QString TPendingTemplatePictures::PathOf(const QString &name) const
+{
+    if (!m_folder || name.isEmpty() || !containsName(m_names, name))
+        return QString();
+    const QString path = FileUtils::resolveCaseInsensitive(m_folder->path(), name);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QStringList TPendingTemplatePictures::SaveInto(const QString &folder)
+{
+    QStringList failed, waiting;
+    if (m_names.isEmpty())
+        return failed;
+    QDir().mkpath(folder);
+    for (const QString &name : std::as_const(m_names)) {
+        QString reason;
+        if (FileUtils::copyFileAtomic(PathOf(name), FileUtils::resolveCaseInsensitive(folder, name), &reason))
+            continue;
+        failed.append(name + QStringLiteral(": ") + reason);
+        waiting.append(name);
+    }
+    m_names = waiting;
+    if (m_names.isEmpty())
+        m_folder.reset();
+    return failed;
+}
+
+void TPendingTemplatePictures::Clear()
+{
+    m_names.clear();
+    m_folder.reset();
 }

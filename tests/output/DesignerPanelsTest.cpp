@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -474,11 +477,12 @@ TEST_F(DesignerPanels, PicturesMasksAndBackgroundsComeFromTheTemplatesFolder)
     EXPECT_EQ(items(panel().CBImageMaskFile), QStringList{"Нет"});
     EXPECT_EQ(items(form->CBBackFile), (QStringList{"Нет", "p.png"}));
 
-    // A mask imported: copied under its mask name, listed, chosen, applied.
+    // A mask imported: taken under its mask name, listed, chosen, applied;
+    // the folder gets it when the template is saved.
     pictureFiles = {{halfMask("m.png")}};
     form->SBImportMaskFileClick();
     EXPECT_EQ(askedFileTitles, QStringList{"Импортировать файл маски прозрачности"});
-    EXPECT_TRUE(QFileInfo(folder + "/m.mask.png").isFile());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/m.mask.png"));
     EXPECT_EQ(items(panel().CBImageMaskFile), (QStringList{"Нет", "m.mask.png"}));
     EXPECT_EQ(items(form->CBBackFile), (QStringList{"Нет", "m.mask.png", "p.png"}));
     EXPECT_EQ(items(panel().CBImageFile), (QStringList{"Нет", "p.png"}));
@@ -549,13 +553,20 @@ TEST_F(DesignerPanels, PicturesMasksAndBackgroundsComeFromTheTemplatesFolder)
     form->CBBackFile->setCurrentIndex(0);
     EXPECT_EQ(form->Canvas->FBackImg, "");
     EXPECT_EQ(background->Pixel(0, 0), 0xFF000000u);
+    // Saved: the imported files join the folder, the first picture as it
+    // was first imported.
+    form->SBSaveShemeClick();
+    EXPECT_FALSE(form->Modified());
+    for (const char *name : {"m.mask.png", "a.jpg", "b.png"})
+        EXPECT_TRUE(QFileInfo(folder + "/" + name).isFile()) << name;
+    EXPECT_EQ(QImage(folder + "/a.jpg").size(), QSize(8, 8));
     // The list drops down refilled.
     ASSERT_TRUE(QFile::remove(folder + "/b.png"));
     form->RefillPictureBoxes();
     EXPECT_EQ(items(form->CBBackFile), (QStringList{"Нет", "a.jpg", "m.mask.png"}));
 }
 
-TEST_F(DesignerPanels, ATemplateWithoutItsFolderGetsOneOnImport)
+TEST_F(DesignerPanels, ATemplateWithoutItsFolderGetsOneWhenSavedWithAnImport)
 {
     writeTemplate("Default", {{sotImage, 10, 10, 30, 30}});
     ASSERT_FALSE(QFileInfo::exists(templates() + "/Default"));
@@ -564,9 +575,69 @@ TEST_F(DesignerPanels, ATemplateWithoutItsFolderGetsOneOnImport)
     pictureFiles = {{picture("p.png", qRgb(0, 255, 0))}};
     form->SBImportImageFileClick();
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_TRUE(QFileInfo(templates() + "/Default/p.png").isFile());
+    EXPECT_FALSE(QFileInfo::exists(templates() + "/Default"));
     EXPECT_EQ(objectOfType(sotImage)->Active().Image, "p.png");
     EXPECT_EQ(shownPicture(objectOfType(sotImage))->Pixel(0, 0), 0xFF00FF00u);
+    form->SBSaveShemeClick();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(templates() + "/Default/p.png").isFile());
+}
+
+TEST_F(DesignerPanels, AnImportJoinsTheFolderOfTheNameSavedUnderAndADiscardedOneLeavesNoFile)
+{
+    writeDefault();
+    writeTemplate("Other", {{sotImage, 10, 10, 30, 30}});
+    const QString defaults = templates() + "/Default";
+    const auto filesOf = [](const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    open();
+    select(objectOfType(sotImage));
+
+    // Imported, then saved under another name: the copy's folder has the
+    // picture, the template it was made from stays as it was.
+    pictureFiles = {{picture("pic.png", qRgb(255, 0, 0))}};
+    form->SBImportImageFileClick();
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(objectOfType(sotImage)->Active().Image, "pic.png");
+    EXPECT_EQ(filesOf(defaults), QStringList{"p.png"});
+    names = {"Копия"};
+    ASSERT_TRUE(form->SBAddShemeClick());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(filesOf(defaults), QStringList{"p.png"});
+    EXPECT_EQ(filesOf(templates() + "/Копия"), (QStringList{"p.png", "pic.png"}));
+    // The copy, loaded from its file, shows the picture.
+    ASSERT_EQ(form->TemplateName(), "Копия");
+    TOutScrObjCoord *image = objectOfType(sotImage);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Active().Image, "pic.png");
+    EXPECT_EQ(shownPicture(image)->Pixel(0, 0), 0xFFFF0000u);
+
+    // Imported, then the changes dropped when another template is chosen:
+    // no file anywhere.
+    select(image);
+    pictureFiles = {{picture("dropped.png", qRgb(0, 0, 255))}, {picture("back.jpg", qRgb(0, 0, 90))}};
+    form->SBImportImageFileClick();
+    form->SBImportBackFileClick();
+    EXPECT_EQ(form->Canvas->FBackImg, "back.jpg");
+    EXPECT_EQ(items(form->CBBackFile), (QStringList{"Нет", "back.jpg", "dropped.png", "p.png", "pic.png"}));
+    boxes.answers = {mrNo};
+    form->JvCBSheme->setCurrentIndex(form->JvCBSheme->findText("Other"));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Шаблон изменен. Сохранить?");
+    EXPECT_EQ(form->TemplateName(), "Other");
+    EXPECT_EQ(filesOf(templates() + "/Копия"), (QStringList{"p.png", "pic.png"}));
+    EXPECT_FALSE(QFileInfo::exists(templates() + "/Other"));
+    EXPECT_EQ(items(form->CBBackFile), QStringList{"Нет"}) << "the dropped pictures are not offered";
+
+    // Imported into a template that is then closed without saving.
+    select(objectOfType(sotImage));
+    pictureFiles = {{picture("closed.png", qRgb(9, 9, 9))}};
+    form->SBImportImageFileClick();
+    boxes.answers = {mrNo};
+    form->done(QDialog::Rejected);
+    EXPECT_EQ(boxes.shown.size(), 2);
+    form.reset();
+    EXPECT_FALSE(QFileInfo::exists(templates() + "/Other"));
+    EXPECT_EQ(filesOf(defaults), QStringList{"p.png"});
 }
 
 // Every control of the panels used once, in both scenes, on a new template:

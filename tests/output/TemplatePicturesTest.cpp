@@ -139,6 +139,70 @@ TEST_F(TemplatePictures, ImportsAskBeforeReplacingAndNameWhatFailed)
     EXPECT_EQ(bytes(target + "/c.png"), "new c.png");
 }
 
+TEST_F(TemplatePictures, ImportsWaitApartUntilSavedIntoTheFolderOfTheNameSavedUnder)
+{
+    for (const char *name : {"a.png", "m.png", "B.jpg"})
+        ASSERT_TRUE(touch(outside() + "/" + name, QByteArray("new ") + name));
+    ASSERT_TRUE(touch(folder() + "/A.PNG", "old"));
+    ScopedMessageBoxRecorder boxes(mrYes);
+    {
+        TPendingTemplatePictures pending;
+        // A name the template's folder holds (in any letter case) is asked about.
+        EXPECT_EQ(pending.Import({outside() + "/a.png", outside() + "/B.jpg"}, folder(), false),
+                  (QStringList{"a.png", "B.jpg"}));
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "Файл a.png существует\nПереписать?");
+        EXPECT_EQ(pending.Import({outside() + "/m.png"}, folder(), true), QStringList{"m.mask.png"});
+        // Nothing reaches the folder yet; the boxes offer both.
+        EXPECT_EQ(bytes(folder() + "/A.PNG"), "old");
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"A.PNG"});
+        EXPECT_EQ(bytes(pending.PathOf("b.JPG")), "new B.jpg");
+        EXPECT_EQ(pending.PathOf("A.PNG"), pending.PathOf("a.png"));
+        EXPECT_EQ(pending.PathOf("other.png"), QString());
+        const TTemplatePictures offered = ListTemplatePictures(folder(), pending.Names());
+        EXPECT_EQ(offered.All, (QStringList{"B.jpg", "A.PNG", "m.mask.png"}));
+        EXPECT_EQ(offered.Pictures, (QStringList{"B.jpg", "A.PNG"}));
+        EXPECT_EQ(offered.Masks, QStringList{"m.mask.png"});
+        // Imported again: asked about, being there already.
+        boxes.shown.clear();
+        boxes.answer = mrNo;
+        EXPECT_TRUE(pending.Import({outside() + "/B.jpg"}, folder(), false).isEmpty());
+        EXPECT_EQ(boxes.shown.size(), 1);
+
+        // Saved under another name: that folder gets them, made when missing.
+        const QString copy = dir.path() + "/Templates/Copy";
+        EXPECT_TRUE(pending.SaveInto(copy).isEmpty());
+        EXPECT_EQ(QDir(copy).entryList(QDir::Files), (QStringList{"a.png", "B.jpg", "m.mask.png"}));
+        EXPECT_EQ(bytes(copy + "/m.mask.png"), "new m.png");
+        EXPECT_TRUE(pending.IsEmpty());
+        EXPECT_EQ(pending.PathOf("a.png"), QString());
+        EXPECT_EQ(bytes(folder() + "/A.PNG"), "old");
+
+        // Saved under its own name: the file of that name in any letter case
+        // is replaced.
+        boxes.answer = mrYes;
+        pending.Import({outside() + "/a.png"}, folder(), false);
+        EXPECT_TRUE(pending.SaveInto(folder()).isEmpty());
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"A.PNG"});
+        EXPECT_EQ(bytes(folder() + "/A.PNG"), "new a.png");
+
+        // A copy that fails is named and the picture keeps waiting.
+        pending.Import({outside() + "/m.png"}, folder(), false);
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/Templates/Blocked/m.png"));
+        const QStringList failed = pending.SaveInto(dir.path() + "/Templates/Blocked");
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_TRUE(failed[0].startsWith("m.png: ")) << failed[0].toStdString();
+        EXPECT_EQ(pending.Names(), QStringList{"m.png"});
+
+        // Dropped: nothing is left of them anywhere.
+        pending.Import({outside() + "/B.jpg"}, folder(), false);
+        pending.Clear();
+        EXPECT_TRUE(pending.IsEmpty());
+        EXPECT_EQ(pending.PathOf("B.jpg"), QString());
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"A.PNG"});
+}
+
 TEST_F(TemplatePictures, TheMasksBlueBecomesThePicturesAlphaStretched)
 {
     TImage32 picture(4, 2);
