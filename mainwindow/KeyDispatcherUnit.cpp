@@ -6,6 +6,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // The pressed key as shortcuts name it: keypad keys are the same keys.
@@ -74,6 +76,14 @@ void TKeyDispatcher::AddKeyOwner(QWidget *window)
         m_keyOwners.append(window);
 }
 
+bool TKeyDispatcher::IsKeyOwner(const QWidget *window) const
+{
+    for (const QPointer<QWidget> &owner : m_keyOwners)
+        if (owner && owner.data() == window)
+            return true;
+    return false;
+}
+
 QAction *TKeyDispatcher::FindAction(QKeyCombination key) const
 {
     if (isModifierOnly(key.key()))
@@ -119,6 +129,10 @@ bool TKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         // Claimed before Qt's shortcut map sees it: the key then arrives as
         // a key press, which fires the action below.
         auto *key = static_cast<QKeyEvent *>(event);
+        // Passed on to the parents after the list has closed: the list
+        // that saw it first is the one kept.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            m_popupKey = {keyOf(*key), key->timestamp(), popup};
         if (!Blocked() && FindAction(keyOf(*key))) {
             key->accept();
             return true;
@@ -126,9 +140,17 @@ bool TKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const TPopupKey checked = std::exchange(m_popupKey, {});
+        if (checked.Popup && !checked.Popup->isVisible() && checked.Key == keyOf(*key) &&
+            checked.Timestamp == key->timestamp()) {
+            // The list closed on this key and moved the focus (the template
+            // box hands it to the verse list): it reaches nothing else.
+            key->accept();
+            return true;
+        }
         if (m_keyOwners.contains(static_cast<QWidget *>(watched)->window()))
             break;
-        auto *key = static_cast<QKeyEvent *>(event);
         if (Dispatch(keyOf(*key))) {
             key->accept();
             return true;

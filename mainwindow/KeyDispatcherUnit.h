@@ -5,7 +5,9 @@
 // first of its actions, in the order they were added, whose key matches. It
 // stands aside while a modal dialog or a popup menu is open. Actions carry
 // their keys as their shortcuts; the dispatcher fires them itself, so Qt's
-// own shortcut handling never fires them a second time.
+// own shortcut handling never fires them a second time. A key that closes a
+// drop-down list (Return, Esc) is the list's: it fires nothing after the list
+// has closed.
 #include <QKeyCombination>
 #include <QList>
 #include <QObject>
@@ -32,6 +34,7 @@ public:
     // it first (Qt's shortcuts still never fire the actions), and the window
     // hands on what it does not use through Dispatch.
     void AddKeyOwner(QWidget *window);
+    bool IsKeyOwner(const QWidget *window) const;
 
     // The first enabled action with a shortcut of exactly this key, of a
     // window that is enabled (an action's parent widget); null when there is
@@ -49,4 +52,13 @@ private:
 
     QList<QPointer<QAction>> m_actions;
     QList<QPointer<QWidget>> m_keyOwners;
+    // The key whose shortcut check came while a drop-down list or menu was
+    // open, and that list: a list that closes during the check (as a combo
+    // box's list does on Return) has taken the key press that follows.
+    struct TPopupKey
+    {
+        QKeyCombination Key;
+        quint64 Timestamp = 0;
+        QPointer<QWidget> Popup;
+    } m_popupKey;
 };

@@ -700,6 +700,12 @@ public:
     void ESearchExit(QLineEdit *edit);
     // A Backspace in a non-empty edit: its next change does not move the lists.
     bool BackspaceTyped = false;
+    // The reference box is red: its reference leads nowhere.
+    bool FastInputUnresolved = false;
+    // The reference box has the focus on the Bible page and is red: what the
+    // lists hold is not what was typed, so nothing is shown from it (the
+    // balloon is shown again instead).
+    bool RefuseShowFromQuickInput();
     // Set while an arrow key typed in an edit moves the lists.
     bool VersFastInputLocked = false;
     // The verse edit's text last handled.
@@ -997,6 +1003,9 @@ public:
     // Enter, by the control that has the focus: show, open a journal row,
     // search again, or go on to the next quick-input edit.
     void ReactionOnEnterExecute(QObject *sender);
+    // This window, or one that hands its keys to it (the live window, the
+    // background pickers).
+    bool KeysComeHere(const QWidget *window) const;
     // Enter in the search box: searched again, then the first result.
     void ESearchEnterKey(TPluginFrame *frame);
     // The slide command of the sender's Tag posted; the verse list takes the focus.

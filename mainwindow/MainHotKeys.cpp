@@ -7,11 +7,14 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "output/SlideFormUnit.h"
 #include "platform/PostedCommand.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -78,8 +81,18 @@ void TMainForm::BindKeyboardActions()
 // ===========================================================================
 // Enter
 
+bool TMainForm::KeysComeHere(const QWidget *window) const
+{
+    return window == this || (SlideForm && window == SlideForm) || (KeyDispatcher && KeyDispatcher->IsKeyOwner(window));
+}
+
 void TMainForm::ReactionOnEnterExecute(QObject *)
 {
+    // Enter typed in a window of its own (the font settings popup, a dialog
+    // that does not block this one) belongs to that window: the focus that
+    // this window remembers is not where the operator typed.
+    if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
+        return;
     QWidget *focus = focusWidget();
     if (focus == LBVerse || focus == LBHistoryText || focus == LBPlanText || focus == LBSearchRes ||
         focus == EVersFastInput) {
@@ -109,6 +122,8 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
         ESearchEnterKey(frame);
     } else if (focus == EFastInput) {
         EFastInput->selectAll();
+        if (RefuseShowFromQuickInput())
+            return;
         ShowSlide();
         LBVerse->setFocus();
     } else if (focus == EBookFastInput) {
@@ -142,6 +157,8 @@ void TMainForm::ESearchEnterKey(TPluginFrame *frame)
 void TMainForm::ReactionOnF5Execute(QObject *sender)
 {
     const int tag = sender ? sender->property("Tag").toInt() : 0;
+    if (tag == 0 && RefuseShowFromQuickInput())
+        return;
     if (tag >= 0 && tag < int(std::size(SlideCtrlMessages)))
         PostCommand(this, SlideCtrlMessages[tag]);
     if (canFocus(LBVerse))

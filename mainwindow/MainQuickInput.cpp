@@ -149,6 +149,7 @@ void TMainForm::EFastInputChange()
     const QString text = EFastInput->text();
     if (text.isEmpty()) {
         BalloonHint->CancelHint();
+        FastInputUnresolved = false;
         return;
     }
     TQuote quote;
@@ -161,9 +162,18 @@ void TMainForm::EFastInputChange()
     // the current book, the first chapter or verse stand for what is missing.
     if (!BackspaceTyped && !GoToQuote(&quote, false, false))
         valid = false;
+    FastInputUnresolved = !valid;
     if (!valid)
         showAddressError();
     BackspaceTyped = false;
+}
+
+bool TMainForm::RefuseShowFromQuickInput()
+{
+    if (!FastInputUnresolved || MainPageControl->currentIndex() != 0 || focusWidget() != EFastInput)
+        return false;
+    showAddressError();
+    return true;
 }
 
 void TMainForm::EFastInputKeyPress(QChar &key)

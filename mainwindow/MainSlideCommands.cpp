@@ -138,7 +138,8 @@ bool TMainForm::DispatchSlideCommand(int command)
 
 void TMainForm::ShowSlide()
 {
-    if (Closing)
+    // Also the show button clicked while the reference box keeps the focus.
+    if (Closing || RefuseShowFromQuickInput())
         return;
     const int page = MainPageControl->currentIndex();
     if (page == pgBible)

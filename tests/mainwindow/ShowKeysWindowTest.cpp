@@ -1,0 +1,219 @@
+// Keys that put a slide on the live window, pressed as the keyboard sends
+// them: Enter and the show key from the quick input while its reference leads
+// nowhere, and Return that closes a drop-down list or is typed in a window of
+// its own (the font popup, the settings dialog), none of which may show what
+// the lists hold.
+#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/SettingsFontsUnit.h"
+#include "mainwindow/SettingsUnit.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+bool isRed(const QLineEdit *edit)
+{
+    return edit->palette().color(QPalette::Text) == QColor(Qt::red);
+}
+
+// A key pressed and released where the keyboard sends it: into an open
+// drop-down list, else to the widget with the focus; then the commands it
+// posted run.
+void typeKey(int key, Qt::KeyboardModifiers shift = Qt::NoModifier)
+{
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), shift);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class ShowKeysWindow : public LiveStartedWindow
+{
+protected:
+    void SetUp() override
+    {
+        LiveStartedWindow::SetUp();
+        // A second template for the template box to move to.
+        ASSERT_TRUE(QFile::copy(DataFolder + "Templates/Default.sch", DataFolder + "Templates/Второй.sch"));
+        fontPopup = std::make_unique<TFontExtSettForm>();
+        startWindow();
+        activate(form.get());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        fontPopup.reset();
+        LiveStartedWindow::TearDown();
+    }
+
+    static void activate(QWidget *window)
+    {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // The verse the live window shows, "" while it shows none.
+    std::string liveQuote() const { return live->WindowVisible() ? live->FQuote.toStdString() : std::string(); }
+    // The reference box takes the typed text by F4, as the operator types it.
+    void typeReference(const QString &text)
+    {
+        typeKey(Qt::Key_F4);
+        ASSERT_EQ(QApplication::focusWidget(), form->EFastInput);
+        form->EFastInput->clear();
+        typeText(form->EFastInput, text);
+    }
+
+    std::unique_ptr<TFontExtSettForm> fontPopup;
+};
+
+TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
+{
+    const struct
+    {
+        const char *typed;
+        int key;
+    } cases[] = {
+        {"Быт 7 1", Qt::Key_Return}, // no such chapter: the lists stay on chapter 1
+        {"Быт 2 9", Qt::Key_Enter},  // no such verse
+        {"Мф 2 2", Qt::Key_Return},  // no such book: the lists go to chapter 2 of the current one
+        {"Исх 2 9", Qt::Key_F5},
+        {"Мф 2 2", Qt::Key_F5},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        typeReference(typed);
+        ASSERT_TRUE(isRed(form->EFastInput)) << c.typed;
+        ASSERT_FALSE(form->PreviewForm->FQuote.isEmpty());
+        typeKey(c.key);
+        EXPECT_EQ(liveQuote(), "") << c.typed;
+        EXPECT_EQ(live->FPhase, 0) << c.typed;
+        // The box keeps the focus, its text, its colour and the balloon.
+        EXPECT_EQ(QApplication::focusWidget(), form->EFastInput) << c.typed;
+        EXPECT_EQ(form->EFastInput->text(), typed);
+        EXPECT_TRUE(isRed(form->EFastInput)) << c.typed;
+        EXPECT_TRUE(form->BalloonHint->Active()) << c.typed;
+        EXPECT_EQ(form->LBHistoryBible->count(), 0) << c.typed;
+    }
+
+    // A reference that leads somewhere is shown by either key, as before.
+    typeReference("Исх 2 3");
+    EXPECT_FALSE(isRed(form->EFastInput));
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(liveQuote(), "3. Альфа Исх 2:3");
+    EXPECT_EQ(live->FReferCommon, "Исход 2:3 ");
+    EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    typeReference("Быт 2 1");
+    typeKey(Qt::Key_F5);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(liveQuote(), "1. Альфа Быт 2:1");
+    EXPECT_EQ(form->LBHistoryBible->count(), 2);
+}
+
+TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
+{
+    ASSERT_EQ(form->CBAnimScheme->count(), 2);
+    const std::string verse = form->PreviewForm->FQuote.toStdString();
+    ASSERT_FALSE(verse.empty());
+    const int shown = form->CBAnimScheme->currentIndex();
+    QTest::mouseClick(form->CBAnimScheme, Qt::LeftButton);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    typeKey(shown == 0 ? Qt::Key_Down : Qt::Key_Up);
+    typeKey(Qt::Key_Return);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The template is chosen, the verse list has the focus as after a
+    // mouse pick, and the hidden slide stays hidden.
+    EXPECT_NE(form->CBAnimScheme->currentIndex(), shown);
+    EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
+    EXPECT_EQ(liveQuote(), "");
+    EXPECT_EQ(live->FPhase, 0);
+    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+    // The next Return is the verse list's: it shows.
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(liveQuote(), verse);
+    EXPECT_GE(ticksUntilIdle(), 0);
+
+    // Esc that closes the list leaves the slide shown.
+    QTest::mouseClick(form->CBAnimScheme, Qt::LeftButton);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    typeKey(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(live->FPhase, 0);
+    EXPECT_EQ(liveQuote(), verse);
+    // Esc again hides it.
+    typeKey(Qt::Key_Escape);
+    EXPECT_NE(live->FPhase, 0);
+}
+
+TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
+{
+    // The search box searches again and hands the focus to its results.
+    ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
+    form->StopIndexThread();
+    form->UpdateSearchPanel(form->ModuleIndex);
+    typeKey(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), form->ESearch);
+    typeText(form->ESearch, "Исх");
+    ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled() && form->SearchResultCount > 0; }));
+    typeKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->LBSearchRes);
+    EXPECT_EQ(liveQuote(), "");
+    EXPECT_EQ(live->FPhase, 0);
+    activate(form.get());
+
+    // The extended font settings: a size typed and confirmed.
+    form->PngSBOpenFontExtSett->click();
+    ASSERT_TRUE(fontPopup->isVisible());
+    activate(fontPopup.get());
+    fontPopup->EFontMin->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), fontPopup->EFontMin);
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(liveQuote(), "");
+    EXPECT_EQ(live->FPhase, 0);
+    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+}
+
+TEST_F(ShowKeysWindow, ReturnThatClosesAFontListOfTheSettingsKeepsTheDialogOpen)
+{
+    // A verse is shown; the lists go on to the next without showing it.
+    clickRow(form->LBVerse, 0);
+    typeKey(Qt::Key_F5);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    const std::string shown = liveQuote();
+    ASSERT_EQ(shown, "1. Альфа Быт 1:1");
+    clickRow(form->LBVerse, 1);
+
+    QStringList seen;
+    whenModal<TSettingsForm>([&seen](TSettingsForm *dialog) {
+        dialog->PCSettings->setCurrentWidget(dialog->TSFonts);
+        for (TFontComboBox *box : {dialog->Fonts->JvFontCBQuote, dialog->Fonts->JvFontCBRef}) {
+            const QString family = box->currentText();
+            box->setFocus();
+            QTest::mouseClick(box, Qt::LeftButton);
+            if (!QApplication::activePopupWidget()) {
+                seen.append("no list");
+                continue;
+            }
+            typeKey(box->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+            typeKey(Qt::Key_Return);
+            seen.append(QStringLiteral("%1 %2")
+                            .arg(dialog->isVisible() ? "open" : "closed")
+                            .arg(box->currentText() != family ? "chosen" : "kept"));
+            if (!dialog->isVisible())
+                return;
+        }
+        dialog->BBCancel->click();
+    });
+    form->NSettingsClick();
+    EXPECT_EQ(seen, QStringList({"open chosen", "open chosen"}));
+    EXPECT_EQ(liveQuote(), shown);
+}
