@@ -466,6 +466,10 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
     LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
     LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
     showJournalLists(MainPageControl->currentIndex());
+    // Enter is the frame's and its lists' (the Text page keeps it for its
+    // text and takes it away): it must not depend on the page left.
+    if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
+        enter->setEnabled(true);
     showPageBackground(frame->FBackgroundIndex);
     frame->PageActivated();
     const TPageBars bars = PluginPageBars(frame->FPageFlags);

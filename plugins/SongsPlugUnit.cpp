@@ -1333,6 +1333,10 @@ void TSongsPluginFrame::openListEntry(int list, bool load)
     SelectRowSilently(LBText, -1);
     FShownPartIndex = 0;
     LBTextClick();
+    // The part click takes the lists as the source; the entry in the preview
+    // stays it, so that the next show or page step opens the entry (and the
+    // journal records it) instead of taking the song the lists hold.
+    FFocusSource = list == lkJournal ? pfsJournal : pfsPlan;
     LBSearchRes->SelectRow(-1);
     if (list == lkJournal)
         FocusHostJournal();

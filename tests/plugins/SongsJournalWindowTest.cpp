@@ -322,3 +322,106 @@ TEST_F(SongsJournalWindow, ADamagedSongsItemIsLeftOutAndTheFileReportedAndKept)
     showSongs();
     EXPECT_EQ(preview(), "Свет утра | над землёй | и над морем");
 }
+
+// A plan or journal row clicked and shown: the show opens the entry at its
+// song, so that the next step goes on in that song and the journal records it.
+TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
+{
+    startSongs();
+    showSongs();
+    // "Солнце" verse 1 in the plan and in the journal, then "Песня 4" shown.
+    click(songs->LBName, 0);
+    click(songs->LBText, 0);
+    songs->MIAddToPlanClick();
+    showPart(0);
+    click(songs->LBName, 3);
+    showPart(0);
+    const QStringList journal = {"0/0/1/0 ГМ Солнце Куплет 1", "0/0/4/0 ГМ Песня 4 Часть"};
+    ASSERT_EQ(placesOf(songs, lkJournal), journal);
+    form->activateWindow();
+    QCoreApplication::processEvents();
+
+    const struct
+    {
+        const char *name;
+        TVirtualListBox *list;
+        QStringList recorded;
+    } cases[] = {
+        {"plan", form->LBPlanPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        // Shown again: the journal's last entry already.
+        {"journal", form->LBHistoryPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+    };
+    for (const auto &c : cases) {
+        click(songs->LBName, 3);
+        ASSERT_EQ(preview(), "Текст 4 | ***");
+        c.list->viewport()->repaint();
+        const int head = songs->GetItemHeadWidth(c.list == form->LBPlanPlug ? lkPlan : lkJournal, 0);
+        clickHost(c.list, 0, head + 20);
+        ASSERT_EQ(preview(), "Свет утра | над землёй | и над морем") << c.name;
+        pressKey(c.list, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, "Свет утра | над землёй | и над морем") << c.name;
+        EXPECT_EQ(live->FReferCommon, "Куплет 1") << c.name;
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(placesOf(songs, lkJournal), c.recorded) << c.name;
+        // ▶▶: the chorus of that song, then its second verse.
+        form->PSBAllNext->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, "Слава") << c.name;
+        EXPECT_EQ(live->FReferCommon, "Припев") << c.name;
+        EXPECT_EQ(songs->LBName->currentRow(), 0) << c.name;
+        form->PSBAllNext->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, "Вечер | ***") << c.name;
+        EXPECT_GE(ticksUntilIdle(), 0);
+    }
+}
+
+// F2 puts the first plan row into the preview; Enter opens it at its song and
+// part, as a double click does, whichever page was shown before: the show
+// and the steps that follow take that song.
+TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
+{
+    startSongs();
+    showSongs();
+    click(songs->LBName, 0);
+    click(songs->LBText, 1);
+    songs->MIAddToPlanClick();
+    form->activateWindow();
+    QCoreApplication::processEvents();
+
+    QStringList recorded;
+    for (const int before : {0, 1}) {
+        pressKey(form.get(), before == 0 ? Qt::Key_1 : Qt::Key_2, Qt::ControlModifier);
+        ASSERT_EQ(form->MainPageControl->currentIndex(), before);
+        showSongs();
+        click(songs->LBName, 3);
+        pressKey(form->focusWidget(), Qt::Key_F2);
+        ASSERT_TRUE(form->LBPlanPlug->hasFocus()) << before;
+        EXPECT_EQ(preview(), "Слава") << before;
+        pressKey(form->LBPlanPlug, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(songs->LBName->currentRow(), 0) << before;
+        EXPECT_EQ(songs->LBText->currentRow(), 1) << before;
+        EXPECT_TRUE(songs->LBText->hasFocus()) << before;
+        EXPECT_EQ(preview(), "Слава") << before;
+        EXPECT_EQ(caption(), "Припев") << before;
+        // Enter again shows it; the next step goes on in that song.
+        pressKey(songs->LBText, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, "Слава") << before;
+        EXPECT_EQ(live->FReferCommon, "Припев") << before;
+        recorded.append("0/0/1/1 ГМ Солнце Припев");
+        EXPECT_EQ(placesOf(songs, lkJournal), recorded) << before;
+        EXPECT_GE(ticksUntilIdle(), 0);
+        form->PSBAllNext->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, "Вечер | ***") << before;
+        EXPECT_GE(ticksUntilIdle(), 0);
+        // Something else shown, so that the plan row is recorded again.
+        click(songs->LBName, 3);
+        showSlide();
+        EXPECT_GE(ticksUntilIdle(), 0);
+        recorded.append("0/0/4/0 ГМ Песня 4 Часть");
+    }
+}
