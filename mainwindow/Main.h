@@ -1629,6 +1629,9 @@ private:
     std::unique_ptr<TCreateIDXThread> m_indexThread;
     // The builder StopIndexThread is waiting for, while it waits.
     TCreateIDXThread *m_stoppingIndexThread = nullptr;
+    // The module the plug-in page shown had open when TakeModuleItems took
+    // the records; compared only, never read (BuildModuleList clears it).
+    const TModuleItem *m_takenShownModule = nullptr;
     // Frames this window has given a page (it frees them with itself).
     QList<TPluginFrame *> m_pluginPages;
     // The handlers of the plug-in lists and of the page tabs (construction).

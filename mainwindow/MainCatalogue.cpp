@@ -7,6 +7,8 @@
 #include "mainwindow/CoolTabSet.h"
 #include "modules/ModuleCatalogueUnit.h"
 
+#include <utility>
+
 namespace {
 
 qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &path)
@@ -62,6 +64,10 @@ void TMainForm::TakeModuleItems(TClassesList<TModuleItem> &target)
             }
         }
     };
+    if (const TPluginFrame *frame = ActivePluginFrame())
+        m_takenShownModule = frame->FModuleIndex >= 0 && frame->FModuleIndex < frame->FModules.Count()
+                                 ? frame->FModules.Get(frame->FModuleIndex)
+                                 : nullptr;
     take(BibleModules);
     if (PluginFrameList)
         for (TPluginFrame *frame : *PluginFrameList)
@@ -89,6 +95,9 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
     if (PluginFrameList)
         for (TPluginFrame *frame : *PluginFrameList)
             frame->FModules.Clear();
+    // The record the plug-in page shown had open, when it is taken over.
+    const TModuleItem *shownModule = nullptr;
+    const TModuleItem *takenShown = std::exchange(m_takenShownModule, nullptr);
 
     if (Params) {
         const TPathList &paths = Params->BiblePaths;
@@ -118,6 +127,8 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
                     continue;
                 if (reused >= 0) {
                     TModuleItem *item = reuse->Get(reused);
+                    if (item == takenShown)
+                        shownModule = item;
                     ShowLoadingCaption(item->Name);
                     owner->FModules.Add(item);
                     reuse->Put(reused, nullptr);
@@ -173,12 +184,18 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
         if (count > 0)
             FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
     } else if (TPluginFrame *frame = ActivePluginFrame()) {
-        frame->FModuleIndex = -2;
         const TPluginParams *style = modeStyle();
         const int n = int(frame->FModules.Count());
         const int first = style && style->defmoduletabindex > 0 && style->defmoduletabindex < n
                               ? style->defmoduletabindex
                               : 0;
+        // The module the page has open, taken over at the same place: the
+        // page keeps its lists, its selection and its preview. Any other
+        // makes it choose its module again.
+        const bool kept = shownModule && frame->FModuleIndex == first && first < n &&
+                          frame->FModules.Get(first) == shownModule;
+        if (!kept)
+            frame->FModuleIndex = -2;
         // A second module at index 0 is not restored on plug-in pages.
         const int second = style && style->defmoduletabindexsecond > 0 && style->defmoduletabindexsecond < n
                                ? style->defmoduletabindexsecond

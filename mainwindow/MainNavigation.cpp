@@ -392,7 +392,9 @@ void TMainForm::LBVerseClick()
         ShowVerseSelection(focus, count, extended);
         if (PreviewForm)
             LastVerseIndex = focus;
-        PreviewDirty = true;
+        // Another page's preview was left as it is.
+        if (MainPageControl->currentIndex() == 0)
+            PreviewDirty = true;
     }
     LastVerseSelCount = count;
     LBSearchRes->clearSelection();

@@ -119,7 +119,10 @@ QString TMainForm::SelectionReference(int kind)
 
 void TMainForm::UpdateReferenceLines()
 {
-    if (!PreviewForm)
+    // The lists change the preview only while their page is shown: the
+    // catalogue rebuilt by the settings dialog moves them on any page, and
+    // the Bible page builds its preview anew when it is shown.
+    if (!PreviewForm || MainPageControl->currentIndex() != 0)
         return;
     PreviewForm->FReferCommon = SelectionReference(0);
     PreviewForm->FRefer1 = SelectionReference(1);
@@ -144,7 +147,7 @@ void TMainForm::ShowVerseSelection(int focus, int count, bool referencesDone)
     const QString text = !VersesOneByOne() && count > 1
                              ? JoinSelectedVerses()
                              : (focus >= 0 && focus < LBVerse->count() ? LBVerse->item(focus)->text() : QString());
-    if (!PreviewForm)
+    if (!PreviewForm || MainPageControl->currentIndex() != 0)
         return;
     // While a module change puts the lists back, the fonts are the new module's already.
     if (!ModuleSwitching)

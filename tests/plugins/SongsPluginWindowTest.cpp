@@ -2,9 +2,13 @@
 // the catalogue, the part clicked into the preview and onto the live window,
 // the page steps from part to part, going to a stored place, the songbook
 // chosen at start, the columns and the installation of a songbook file.
+#include "mainwindow/SettingsUnit.h"
+
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -319,4 +323,61 @@ TEST_F(SongsWindow, InstallingASongbookFileShowsTheSongsPageWithIt)
     EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Вечер"}));
     pressTab(form->CTSBooks, Second);
     EXPECT_EQ(rowTexts(songs->LBName), QStringList{"1. Другая"});
+}
+
+// OK in the settings dialog rebuilds the Bible catalogue; the page shown keeps
+// its selection and its preview, and a slide on the live window stays its own.
+TEST_F(SongsWindow, OkInTheSettingsKeepsThePageShownItsSelectionAndItsPreview)
+{
+    writeBoth();
+    startSongs();
+    const auto settingsOk = [this] {
+        whenModal<TSettingsForm>([](TSettingsForm *dialog) { dialog->BBOk->click(); });
+        form->NSettingsClick();
+    };
+    const struct
+    {
+        const char *page;
+        std::function<void()> open;
+        QString quote, reference;
+    } cases[] = {
+        {"songs",
+         [this] {
+             showSongs();
+             click(songs->LBName, 3);
+         },
+         "Текст 4 | ***", "Часть"},
+        {"text",
+         [this] {
+             pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
+             form->ETextHeader->setFocus();
+             typeText(form->ETextHeader, "1 2");
+             form->MText->setFocus();
+             typeText(form->MText, "3 4");
+         },
+         "3 4", "1 2 "},
+    };
+    for (const auto &c : cases) {
+        c.open();
+        const int page = form->MainPageControl->currentIndex();
+        ASSERT_EQ(preview(), c.quote) << c.page;
+        ASSERT_EQ(caption(), c.reference) << c.page;
+        settingsOk();
+        EXPECT_EQ(form->MainPageControl->currentIndex(), page) << c.page;
+        EXPECT_EQ(songs->LBName->currentRow(), 3) << c.page;
+        EXPECT_EQ(preview(), c.quote) << c.page;
+        EXPECT_EQ(caption(), c.reference) << c.page;
+        pressKey(form.get(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, c.quote) << c.page;
+        EXPECT_EQ(live->FReferCommon, c.reference) << c.page;
+        EXPECT_GE(ticksUntilIdle(), 0);
+        // While it is live, OK shows the page's slide again, not a verse.
+        settingsOk();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(live->FQuote, c.quote) << c.page;
+        EXPECT_EQ(live->FReferCommon, c.reference) << c.page;
+        EXPECT_EQ(preview(), c.quote) << c.page;
+        EXPECT_GE(ticksUntilIdle(), 0);
+    }
 }
