@@ -103,6 +103,12 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
         EXPECT_EQ(form->LBHistoryBible->count(), 0) << c.typed;
     }
 
+    // The show button clicked meanwhile (it leaves the focus in the box).
+    QTest::mouseClick(form->SBShowOutScr, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(liveQuote(), "");
+    EXPECT_EQ(QApplication::focusWidget(), form->EFastInput);
+
     // A reference that leads somewhere is shown by either key, as before.
     typeReference("Исх 2 3");
     EXPECT_FALSE(isRed(form->EFastInput));
