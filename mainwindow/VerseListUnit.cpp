@@ -448,13 +448,20 @@ void SelectRowSilently(QListWidget *list, int row)
 // ===========================================================================
 // TListUpdate
 
-TListUpdate::TListUpdate(QAbstractItemView *list) : m_list(list), m_wasEnabled(list->updatesEnabled())
+// Only an enclosing update of the same list keeps the drawing held at the
+// end. updatesEnabled() is false too while an ancestor holds its own, as a
+// page control does while it shows a page for the first time (the page's
+// resize handlers run then): taken for an enclosing update, the list was
+// left switched off for good once the ancestor's drawing came back.
+TListUpdate::TListUpdate(QAbstractItemView *list)
+    : m_list(list), m_wasEnabled(!list->testAttribute(Qt::WA_ForceUpdatesDisabled))
 {
     m_list->setUpdatesEnabled(false);
 }
 
 TListUpdate::~TListUpdate()
 {
+    // Drawing comes back once the ancestors draw too.
     if (m_wasEnabled)
         m_list->setUpdatesEnabled(true);
 }

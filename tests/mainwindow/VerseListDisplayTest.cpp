@@ -7,6 +7,7 @@
 #include "core/HighlightUnit.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPainter>
 #include <QSlider>
 #include <QToolButton>
@@ -208,6 +209,33 @@ TEST(NavigationRows, RedLinesSetTheGroupsApart)
     EXPECT_TRUE(redText);
 }
 
+
+// A list update draws again at its end, whether or not an ancestor held its
+// drawing meanwhile (a page control holds the page it shows the first time
+// while the page's resize handlers run); only an enclosing update of the
+// same list keeps it held.
+TEST(ListUpdate, DrawingComesBackOnceTheUpdatesAndTheAncestorsEnd)
+{
+    QWidget page;
+    auto *list = new QListWidget(&page);
+    {
+        const TListUpdate outer(list);
+        {
+            const TListUpdate inner(list);
+        }
+        EXPECT_FALSE(list->updatesEnabled()) << "the enclosing update still holds";
+    }
+    EXPECT_TRUE(list->updatesEnabled());
+
+    page.setUpdatesEnabled(false);
+    {
+        const TListUpdate update(list);
+    }
+    EXPECT_FALSE(list->updatesEnabled()) << "the page still holds";
+    page.setUpdatesEnabled(true);
+    EXPECT_TRUE(list->updatesEnabled());
+    EXPECT_TRUE(list->viewport()->updatesEnabled());
+}
 TEST_F(NavigationWindow, ManyLinesRowsAreMeasuredAndCappedAndTheModesKeepTheSelection)
 {
     // Verse 2 of Genesis 2 is far too long for any row.
