@@ -1,5 +1,6 @@
 #include "core/InputQueryComboUnit.h"
 
+#include "core/CaptionUnit.h"
 #include "core/ColorUnit.h"
 #include "core/ControlClassesUnit.h"
 #include "core/InputQueryUnit.h"
@@ -105,10 +106,11 @@ void TInputQueryComboForm::FormShow()
     int height = DesignHeight;
     if (LText->height() > PromptHeight)
         height += LText->height() - PromptHeight;
-    if (LText->width() >= ComboWidth + 1) {
+    if (LText->width() >= ComboWidth + 1)
         width += LText->width() - ComboWidth;
-        CBInput->resize(LText->width(), CBInput->height());
-    }
+    // The title bar shows the whole title ("Сохранение шаблона слайда").
+    width = qMax(width, CaptionWidth(windowTitle()));
+    CBInput->resize(width - (DesignWidth - ComboWidth), CBInput->height());
     setFixedSize(width, height);
     placeControls();
     const int gap = (Panel1->width() - BBOk->width() - BBCancel->width()) / 3;

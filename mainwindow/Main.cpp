@@ -105,6 +105,7 @@ QStringList MainErrorMessages = {
     QStringLiteral("Копия файла сохранена как:\n"),
     QStringLiteral("Не найден файл справки:\n"),
     QStringLiteral("Не удалось открыть файл справки:\n"),
+    QStringLiteral("Не удалось сохранить скриншот:\n"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 

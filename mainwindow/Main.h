@@ -123,6 +123,8 @@ enum : int {
     // The help file is missing, or the desktop could not open it (then its path).
     emHelpNotFound = 19,
     emHelpNotOpened = 20,
+    // The screenshot could not be written (then the reason and the path).
+    emScreenShotNotSaved = 21,
 };
 
 // Entries of MainTextMessages read by name.
@@ -234,6 +236,12 @@ public:
     // Panel widths to apply at the next resize.
     int SearchPanelWidth = 0;
     int PlanPanelWidth = 0;
+    // The search panel's width as stored, which the window coming up holds
+    // to what it allows.
+    int SearchPanelStoredWidth = 0;
+    // The plan's share of the plan/history panel, as the operator left it
+    // with the splitter (or as stored); window resizes keep it.
+    float PlanShare = 0;
 
     // --- catalogue and navigation ------------------------------------------------
     // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
@@ -1547,6 +1555,8 @@ private:
                         QLineEdit *&edit);
     // The plan panel's share of the plan/history panel (before start-up ends).
     void applyPlanWidth();
+    // The room the bottom strip leaves the search panel (SearchPanelAllowedWidth).
+    int searchPanelAllowed(int width) const;
     // The plan panel's width that the stored share gives the plan and history panel.
     int sharedPlanWidth() const;
     // The active plan's current row and its neighbour change places (step -1 up, 1 down).

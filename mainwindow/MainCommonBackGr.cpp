@@ -9,6 +9,7 @@
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/ScreenShotUnit.h"
 #include "output/SlideFormUnit.h"
+#include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/PostedCommand.h"
 
@@ -108,7 +109,13 @@ void TMainForm::ReactionOnF11Execute()
         ShowMessageBox(MainTextMessages.value(tmShowSlideFirst), caption, MsgIcon::Warning, MsgButtons::OK, this);
         return;
     }
-    SaveScreenShot(SlideForm->ComposeFrame(), ExpandDataPath(Params ? Params->screenshotfolder : QString()),
-                   ScreenShotName(SlideForm->FReferCommon));
+    const QString folder = ExpandDataPath(Params ? Params->screenshotfolder : QString());
+    try {
+        SaveScreenShot(SlideForm->ComposeFrame(), folder, ScreenShotName(SlideForm->FReferCommon));
+    } catch (const EFileError &e) {
+        // The file system's refusal is the operator's to read, not a crash.
+        ShowMessageBox(MainErrorMessages.value(emScreenShotNotSaved) + e.message(), caption, MsgIcon::Warning, MsgButtons::OK, this);
+        return;
+    }
     ShowMessageBox(MainTextMessages.value(tmScreenShotSaved), caption, MsgIcon::Information, MsgButtons::OK, this);
 }

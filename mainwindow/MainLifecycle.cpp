@@ -15,9 +15,11 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenUnit.h"
 #include "platform/Exceptions.h"
@@ -169,8 +171,10 @@ void TMainForm::ApplySettings()
             resize(Params->width, Params->height);
             if (Params->winmax)
                 setWindowState(windowState() | Qt::WindowMaximized);
-            SearchPanelWidth = Params->searchpanelwidth;
-            PanelSearch->setFixedWidth(qMax(SearchPanelWidth, 150));
+            // Held to what the strip allows once it has its width.
+            SearchPanelStoredWidth = SearchPanelWidth = Params->searchpanelwidth;
+            PanelSearch->setFixedWidth(MinSearchPanelWidth);
+            PlanShare = Params->PlanWidth;
         }
         // The pickers' windows, with room for 2 x 3 pictures or the size they had.
         const struct
@@ -465,7 +469,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 int TMainForm::sharedPlanWidth() const
 {
     const int total = PPlanHist->width();
-    return qMin(int(std::trunc(float(total) * Params->PlanWidth)), total - SplitterPlanHist->handleWidth());
+    return qMin(int(std::trunc(float(total) * PlanShare)), total - SplitterPlanHist->handleWidth());
 }
 
 void TMainForm::applyPlanWidth()
@@ -474,9 +478,11 @@ void TMainForm::applyPlanWidth()
         return;
     const int total = PPlanHist->width();
     const int handle = SplitterPlanHist->handleWidth();
-    const int plan = sharedPlanWidth();
-    if (plan <= 0 || total - handle - plan < 0)
+    if (sharedPlanWidth() <= 0 || total - handle <= 1)
         return;
+    // A plan stored collapsed (its share gives it under 2 pixels) stays so;
+    // any other can be read however narrow the window starts.
+    const int plan = PlanWidthForShare(total, PlanShare, handle, sharedPlanWidth() < 2, PlanSplitterMinSize);
     PlanPanelWidth = plan;
     SplitterPlanHist->setSizes({plan, total - handle - plan});
 }
@@ -546,11 +552,16 @@ void TMainForm::FormDestroy()
             bible->defmoduletabindex = ModuleIndex;
             bible->defmoduletabindexsecond = SecondModuleIndex;
         }
-        Params->searchpanelwidth = PanelSearch->width();
-        // A share that still gives the panel's width stays as it was read:
-        // the width alone would round it (a fifth of 853 pixels is 170).
-        if (PPlanHist->width() <= 0 || PPlan->width() != sharedPlanWidth())
-            Params->PlanWidth = PlanWidthShare(PPlan->width(), PPlanHist->width());
+        // Held to what this window allows, and for the window the next start
+        // opens (at its normal size, maximised only after that): a maximised
+        // window's gain went to the search panel and is taken off again, the
+        // tabs keeping their width.
+        const int gain = isMaximized() ? qMax(width() - Params->width, 0) : 0;
+        Params->searchpanelwidth = qMax(searchPanelAllowed(PanelSearch->width()) - gain, MinSearchPanelWidth);
+        // The share as the operator left it, not as a narrow window shows it
+        // (and as read when it still gives the panel's width: the width
+        // alone would round it, a fifth of 853 pixels is 170).
+        Params->PlanWidth = PlanShare;
         Params->FISlideBGWidth = DIBFISlideBG->GetLastBounds().width();
         Params->FISlideBGHeight = DIBFISlideBG->GetLastBounds().height();
         Params->FICommonBGWidth = DIBFICommonBG->GetLastBounds().width();

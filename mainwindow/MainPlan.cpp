@@ -185,6 +185,7 @@ void TMainForm::SplitterPlanHistCanResize()
     const int plan = PlanWidthWhileDragged(sizes[0], sizes[1], total, handle);
     if (plan >= 0)
         SplitterPlanHist->setSizes({plan, qMax(0, total - handle - plan)});
+    PlanShare = PlanWidthShare(plan >= 0 ? plan : sizes[0], total);
 }
 
 // ===========================================================================

@@ -273,10 +273,12 @@ void TMainForm::MainPageControlChanging()
     if (index >= 0 && index < modules.Count() && modules[index]) {
         if (modules[index]->SearchThread)
             modules[index]->SearchThread->Cancel();
+        // The cancelled search delivers nothing: the list that waited for
+        // it is enabled again, its waiting cursor gone.
         if (frame)
             frame->ClearSearchResults();
         else
-            ClearSearchResults();
+            ResetSearchResultList();
     }
     // The rebuild of the page change goes on under the picture frozen now.
     if (PreviewForm) {

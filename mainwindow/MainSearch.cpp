@@ -139,10 +139,7 @@ void TMainForm::PanelSearchCanResize(int &newWidth)
 {
     if (!StartupDone)
         return;
-    // The bar's room less the gaps between its panels.
-    const int gaps = Panel_MudulesSearch->layout()->spacing() * (PFastInput->isVisible() ? 3 : 2);
-    newWidth = SearchPanelAllowedWidth(newWidth, Panel_MudulesSearch->contentsRect().width() - gaps, SplitterMinSize,
-                                       SplitterTransSearch->width(), PFastInput->isVisible() ? PFastInput->width() : 0);
+    newWidth = searchPanelAllowed(newWidth);
 }
 
 void TMainForm::PanelSearchResize()

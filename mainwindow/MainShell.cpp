@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
@@ -187,12 +188,28 @@ void TMainForm::FormResize()
     Panel7->setMinimumHeight(MinClassListRows * row);
 }
 
+int TMainForm::searchPanelAllowed(int width) const
+{
+    // The strip's room less the gaps between its panels.
+    const bool fastInput = !PFastInput->isHidden();
+    const int gaps = Panel_MudulesSearch->layout()->spacing() * (fastInput ? 3 : 2);
+    return SearchPanelAllowedWidth(width, Panel_MudulesSearch->contentsRect().width() - gaps, SplitterMinSize,
+                                   SplitterTransSearch->width(), fastInput ? PFastInput->width() : 0);
+}
+
 void TMainForm::Panel_MudulesSearchResize(int oldWidth)
 {
-    if (!StartupDone || oldWidth <= 0 || oldWidth == Panel_MudulesSearch->width())
+    if (!StartupDone) {
+        // Coming up: the stored width, as far as the window allows.
+        SearchPanelWidth = StartSearchPanelWidth(SearchPanelStoredWidth, searchPanelAllowed(SearchPanelStoredWidth),
+                                                 MinSearchPanelWidth);
+        PanelSearch->setFixedWidth(SearchPanelWidth);
         return;
-    SearchPanelWidth =
-        SearchPanelWidthAfter(Panel_MudulesSearch->width(), oldWidth, PanelSearch->width(), MinSearchPanelWidth);
+    }
+    if (oldWidth <= 0 || oldWidth == Panel_MudulesSearch->width())
+        return;
+    SearchPanelWidth = searchPanelAllowed(
+        SearchPanelWidthAfter(Panel_MudulesSearch->width(), oldWidth, PanelSearch->width(), MinSearchPanelWidth));
     PanelSearch->setFixedWidth(SearchPanelWidth);
 }
 
@@ -200,8 +217,10 @@ void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
 {
     if (!StartupDone || oldWidth <= 0)
         return;
+    // The share stays as the operator left it: a narrow window does not
+    // take the plan away, and a wider one gives it its share back.
     const int width = SplitterPlanHist->width(), handle = SplitterPlanHist->handleWidth();
-    PlanPanelWidth = PlanPanelWidthAfter(width, oldWidth, planWidth, handle, PlanSplitterMinSize);
+    PlanPanelWidth = PlanWidthForShare(width, PlanShare, handle, planWidth <= 1, PlanSplitterMinSize);
     SplitterPlanHist->setSizes({PlanPanelWidth, qMax(0, width - handle - PlanPanelWidth)});
 }
 

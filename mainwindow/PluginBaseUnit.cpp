@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TClassesList<TPluginFrame> *PluginFrameList = nullptr;
@@ -52,6 +53,15 @@ TPluginFrame::TPluginFrame(QWidget *parent) : TFrame(parent)
 }
 
 TPluginFrame::~TPluginFrame() = default;
+
+bool TPluginFrame::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::hideText();
+        return true;
+    }
+    return TFrame::event(event);
+}
 
 void TPluginFrame::InitFrame()
 {

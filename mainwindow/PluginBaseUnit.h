@@ -314,6 +314,9 @@ public:
 protected:
     // The frame's page is the one shown and the preview exists.
     bool HostReady() const;
+    // The frame's hint is its page's caption ("&Песни"), not a hint to show
+    // over the controls of the page that have none of their own.
+    bool event(QEvent *event) override;
 
 private:
     void InitFrame();

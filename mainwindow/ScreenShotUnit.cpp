@@ -4,7 +4,6 @@
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 QString ScreenShotName(const QString &reference)
@@ -17,23 +16,40 @@ QString ScreenShotName(const QString &reference)
     return FileUtils::safeFileName(name);
 }
 
+QString FitFileName(const QString &name, const QString &suffix)
+{
+    qsizetype room = MaxFileNameBytes - suffix.toUtf8().size();
+    qsizetype end = 0;
+    while (end < name.size()) {
+        // A character of two UTF-16 units is kept or cut whole.
+        const qsizetype next = end + (name[end].isHighSurrogate() && end + 1 < name.size() ? 2 : 1);
+        const qsizetype bytes = name.mid(end, next - end).toUtf8().size();
+        if (bytes > room)
+            break;
+        room -= bytes;
+        end = next;
+    }
+    return name.left(end);
+}
+
 QString FreeScreenShotPath(const QString &folder, const QString &name)
 {
-    const QString stem = FileUtils::withTrailingSlash(folder) + name;
-    QString path = stem + QStringLiteral(".jpg");
+    const QString base = FileUtils::withTrailingSlash(folder);
+    const auto candidate = [&](const QString &suffix) { return base + FitFileName(name, suffix) + suffix; };
+    QString path = candidate(QStringLiteral(".jpg"));
     for (int n = 1; QFileInfo::exists(path); ++n)
-        path = stem + QLatin1Char('#') + QString::number(n) + QStringLiteral(".jpg");
+        path = candidate(QLatin1Char('#') + QString::number(n) + QStringLiteral(".jpg"));
     return path;
 }
 
 QString SaveScreenShot(const QImage &frame, const QString &folder, const QString &name)
 {
     const QByteArray jpeg = EncodeJpeg(frame, ScreenShotQuality);
-    if (!QDir().mkpath(folder))
-        throw EFileError(QStringLiteral("Cannot create folder %1").arg(folder));
-    const QString path = FreeScreenShotPath(folder, name);
     QString error;
-    if (!FileUtils::writeFileAtomic(path, jpeg, &error))
+    if (!FileUtils::makeFolderPath(folder, &error))
         throw EFileError(error);
+    const QString path = FreeScreenShotPath(folder, name);
+    if (!FileUtils::writeFileAtomic(path, jpeg, &error))
+        throw EFileError(path + QStringLiteral(": ") + error);
     return path;
 }

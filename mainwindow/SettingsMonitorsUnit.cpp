@@ -206,6 +206,57 @@ TSketchPanels SketchPanels(const QSize &sketch, const QRect &primary, const QRec
     return {place(primary), place(output)};
 }
 
+namespace {
+
+// A label's places round its panel, the preferred first: inside at the top
+// left (its place) or in the middle (its size), then inside at the foot,
+// then outside below, above, right and left of the panel.
+QList<QRect> labelCandidates(const QRect &panel, const QSize &label, bool centred)
+{
+    const int w = label.width(), h = label.height();
+    const int x = centred ? panel.center().x() - w / 2 + 1 : panel.left() + 2;
+    const int middle = panel.center().y() - h / 2 + 1;
+    return {QRect(x, centred ? middle : panel.top() + 1, w, h),
+            QRect(x, panel.bottom() - h, w, h),
+            QRect(centred ? panel.center().x() - w / 2 + 1 : panel.left(), panel.bottom() + 2, w, h),
+            QRect(centred ? panel.center().x() - w / 2 + 1 : panel.left(), panel.top() - h - 1, w, h),
+            QRect(panel.right() + 2, centred ? middle : panel.top(), w, h),
+            QRect(panel.left() - w - 2, centred ? middle : panel.top(), w, h)};
+}
+
+} // namespace
+
+TSketchLabels SketchLabelPlaces(const QSize &sketch, const TSketchPanels &panels, const QSize &primaryPos,
+                                const QSize &primarySize, const QSize &outputPos, const QSize &outputSize)
+{
+    const QRect area(QPoint(0, 0), sketch);
+    QList<QRect> placed;
+    const auto place = [&](const QRect &panel, const QSize &label, bool centred, bool primary) {
+        if (label.isEmpty())
+            return QRect();
+        const QList<QRect> candidates = labelCandidates(panel, label, centred);
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const QRect &r = candidates[i];
+            // The first two lie inside the panel: whole, or not there.
+            if (!area.contains(r) || (i < 2 && !panel.contains(r)))
+                continue;
+            if (primary && r.intersects(panels.Output))
+                continue;
+            if (std::any_of(placed.cbegin(), placed.cend(), [&](const QRect &o) { return o.intersects(r); }))
+                continue;
+            placed.append(r);
+            return r;
+        }
+        return QRect();
+    };
+    TSketchLabels labels;
+    labels.OutputSize = place(panels.Output, outputSize, true, false);
+    labels.OutputPos = place(panels.Output, outputPos, false, false);
+    labels.PrimarySize = place(panels.Primary, primarySize, true, true);
+    labels.PrimaryPos = place(panels.Primary, primaryPos, false, true);
+    return labels;
+}
+
 int DefaultSizeValue(const QString &field, int before)
 {
     const int value = NumberFormat::StrToIntDef(field.trimmed(), 0);
@@ -298,12 +349,14 @@ void TSettingsMonitors::createOutputGroup()
     PanelDemo->setFixedSize(112, 80);
     PanelMonPrim = newSketchPanel("PanelMonPrim", QColor(0xF4, 0xF4, 0xF4), PanelDemo);
     PanelMonPrim->setToolTip(QStringLiteral("Основной монитор"));
-    LMonPrimPos = newSketchLabel("LMonPrimPos", PanelMonPrim);
-    LMonPrimSize = newSketchLabel("LMonPrimSize", PanelMonPrim);
     PanelMonSec = newSketchPanel("PanelMonSec", QColor(0x28, 0x50, 0xB8), PanelDemo);
     PanelMonSec->setToolTip(QStringLiteral("Монитор для Слайда"));
-    LMonSecPos = newSketchLabel("LMonSecPos", PanelMonSec);
-    LMonSecSize = newSketchLabel("LMonSecSize", PanelMonSec);
+    // The labels lie on the sketch itself, above both panels: a label wider
+    // than its panel goes beside it instead of being cut by it.
+    LMonPrimPos = newSketchLabel("LMonPrimPos", PanelDemo);
+    LMonPrimSize = newSketchLabel("LMonPrimSize", PanelDemo);
+    LMonSecPos = newSketchLabel("LMonSecPos", PanelDemo);
+    LMonSecSize = newSketchLabel("LMonSecSize", PanelDemo);
 
     auto *layout = new QGridLayout(GBSlideMonitor);
     layout->setContentsMargins(6, 4, 6, 6);
@@ -673,7 +726,8 @@ void TSettingsMonitors::CBMonitorsChange()
     if (entry < 1) {
         NBScreenParam->setCurrentIndex(1);
         STStatus->setText(text(stCustomArea));
-        STMonInfo->setText(text(stCustomArea));
+        // The custom area has no monitor to describe; the status says it once.
+        STMonInfo->clear();
         area = QRect(JvSECustomLeft->value(), JvSECustomTop->value(), JvSECustomWidth->value(),
                      JvSECustomHeight->value());
     } else if (number >= 1 && number <= monitors.size()) {
@@ -711,16 +765,26 @@ void TSettingsMonitors::placeSketch(const QRect &output)
 
 void TSettingsMonitors::placeSketchLabels()
 {
-    // The place at the top left, the size in the middle.
-    const auto place = [](QLabel *position, QLabel *size) {
-        position->adjustSize();
-        size->adjustSize();
-        const QWidget *panel = size->parentWidget();
-        position->move(2, 1);
-        size->move((panel->width() - size->width()) / 2, (panel->height() - size->height()) / 2);
-    };
-    place(LMonPrimPos, LMonPrimSize);
-    place(LMonSecPos, LMonSecSize);
+    for (QLabel *label : {LMonPrimPos, LMonPrimSize, LMonSecPos, LMonSecSize})
+        label->adjustSize();
+    const TSketchPanels panels{PanelMonPrim->geometry(), PanelMonSec->geometry()};
+    const TSketchLabels places = SketchLabelPlaces(PanelDemo->size(), panels, LMonPrimPos->size(),
+                                                   LMonPrimSize->size(), LMonSecPos->size(), LMonSecSize->size());
+    const std::pair<QLabel *, QRect> labels[] = {{LMonPrimPos, places.PrimaryPos},
+                                                 {LMonPrimSize, places.PrimarySize},
+                                                 {LMonSecPos, places.OutputPos},
+                                                 {LMonSecSize, places.OutputSize}};
+    for (const auto &[label, rect] : labels) {
+        label->setVisible(!rect.isEmpty());
+        if (rect.isEmpty())
+            continue;
+        label->setGeometry(rect);
+        // Light on the output's dark blue, dark on the primary and the sketch.
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, panels.Output.contains(rect) ? Qt::white : Qt::black);
+        label->setPalette(palette);
+        label->raise();
+    }
 }
 
 void TSettingsMonitors::CBMonitorsDropDown()

@@ -62,6 +62,19 @@ struct TSketchPanels
 };
 TSketchPanels SketchPanels(const QSize &sketch, const QRect &primary, const QRect &output);
 
+// Where the sketch's four labels go, in its pixels, for labels of the sizes
+// given: each inside its own panel where it fits whole, else just outside
+// it; never over another label, never clipped by the sketch, and the
+// primary's never under the output panel, which lies above the primary. The
+// output's size comes first, then its place, the primary's size and its
+// place. A label that has no such place is left out (an empty rectangle).
+struct TSketchLabels
+{
+    QRect PrimaryPos, PrimarySize, OutputPos, OutputSize;
+};
+TSketchLabels SketchLabelPlaces(const QSize &sketch, const TSketchPanels &panels, const QSize &primaryPos,
+                                const QSize &primarySize, const QSize &outputPos, const QSize &outputSize);
+
 // What OK stores from a default-size field: its number; an empty field, 0 or
 // no number keeps the size stored before.
 int DefaultSizeValue(const QString &field, int before);

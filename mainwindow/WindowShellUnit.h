@@ -19,5 +19,21 @@ int SearchPanelWidthAfter(int newStripWidth, int stripWidth, int searchWidth, in
 // the splitter when the history would be left under minSize.
 int PlanPanelWidthAfter(int newWidth, int oldWidth, int planWidth, int splitterWidth, int minSize);
 
+// The search panel's width when the window comes up: the stored width as
+// far as the strip allows (`allowed`, SearchPanelAllowedWidth of it); a
+// stored width beyond that (left by an older run in a larger window) is
+// brought back to the default, which leaves the translation tabs their room.
+inline constexpr int DefaultSearchPanelWidth = 274;
+int StartSearchPanelWidth(int stored, int allowed, int minSearchWidth);
+
+// The plan column's width for its share of a plan/history panel `width`
+// wide: trunc(width x share), but at least `readable` while the history
+// keeps minSize; when the history would be left under minSize the plan takes
+// the whole width but the splitter. A plan of 1 pixel (collapsed with the
+// splitter) stays so (`collapsed`).
+inline constexpr int PlanReadableWidth = 100;
+int PlanWidthForShare(int width, float share, int splitterWidth, bool collapsed, int minSize,
+                      int readable = PlanReadableWidth);
+
 // The list's new top row for one wheel notch up or down.
 int WheelTopRow(int topRow, int step, bool up);

@@ -14,6 +14,7 @@
 #include "output/OutScreenUnit.h"
 #include "output/cDIBSImage.h"
 #include "platform/Exceptions.h"
+#include "platform/FileDialogUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/ThreadUnit.h"
@@ -410,6 +411,7 @@ void TSlideConstructorForm::CreateControls()
     OpenPictureDialog = new QFileDialog(this);
     OpenPictureDialog->setObjectName(QStringLiteral("OpenPictureDialog"));
     OpenPictureDialog->setFileMode(QFileDialog::ExistingFiles);
+    CloseCompletionWithDialog(OpenPictureDialog);
     OpenPictureDialog->setNameFilters({QStringLiteral("Все Изображения (*.jpg *.png)"),
                                        QStringLiteral("JPEG-Изображение (*.jpg)"),
                                        QStringLiteral("PNG-Изображение (*.png)")});

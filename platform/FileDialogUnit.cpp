@@ -3,6 +3,8 @@
 #include "platform/FileUtils.h"
 #include "platform/HandlerSlot.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -32,6 +34,7 @@ QString qtFilter(const FileDialogFilter &filter)
 std::optional<FileDialogAnswer> showReal(const FileDialogRequest &r)
 {
     QFileDialog dialog(r.parent, r.title);
+    CloseCompletionWithDialog(&dialog);
     QStringList filters;
     switch (r.mode) {
     case FileDialogMode::OpenFile:
@@ -76,6 +79,15 @@ std::optional<FileDialogAnswer> showReal(const FileDialogRequest &r)
 }
 
 } // namespace
+
+void CloseCompletionWithDialog(QFileDialog *dialog)
+{
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+            if (QAbstractItemView *list = completer->popup(); list && list->isVisible())
+                list->hide();
+    });
+}
 
 QList<FileDialogFilter> ParseFileFilter(const QString &filter)
 {

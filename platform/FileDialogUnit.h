@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 enum class FileDialogMode { OpenFile, SaveFile, Folder };
@@ -66,6 +67,11 @@ using FileDialogHandler = std::function<std::optional<FileDialogAnswer>(const Fi
 
 // Shows the chooser the request's mode names (or asks the installed handler).
 std::optional<FileDialogAnswer> ShowFileDialog(const FileDialogRequest &request);
+
+// The name-completion list that a file dialog's name box opens as a window
+// of its own closes when the dialog does: a dialog kept for its next use
+// left it on screen until the next click.
+void CloseCompletionWithDialog(QFileDialog *dialog);
 // The same with the mode set: an existing file to open; a file to save to.
 std::optional<FileDialogAnswer> OpenFileName(FileDialogRequest request);
 std::optional<FileDialogAnswer> SaveFileName(FileDialogRequest request);

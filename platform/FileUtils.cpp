@@ -152,8 +152,14 @@ bool keepIfRegular(int fd, QString *error)
 // never through a link. Its mode is 0666 less the umask, as for any new file.
 int createTemporaryBeside(const QByteArray &target, QByteArray &name)
 {
+    // The target's name with a mark after it, unless that would pass the
+    // longest name a file system takes (255 bytes): a target whose own name
+    // is that long could not be written at all.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray stem = target.mid(slash + 1).size() + 8 > 255 ? QByteArray(".tmp") : target.mid(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        name = folder + stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

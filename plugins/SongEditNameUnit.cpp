@@ -1,5 +1,6 @@
 #include "plugins/SongEditNameUnit.h"
 
+#include "core/CaptionUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/TranslateHookUnit.h"
@@ -189,6 +190,8 @@ void TSongEditNameForm::SetMode(int kind, bool editable)
         const bool song = kind == enkSong;
         setWindowTitle(texts.value(editable ? enEditCaption : enViewCaption) + QLatin1Char(' ') +
                        texts.value(song ? enSong : enSongbook));
+        // The title bar shows the whole title ("Редактирование атрибутов сборника").
+        FitWidthToCaption(this);
         Label2->setText(texts.value(song ? enTitle : enName));
         Label3->setText(texts.value(song ? enMusic : enShortName));
         Label4->setText(texts.value(song ? enWords : enCopyright));

@@ -1425,6 +1425,15 @@ void TSongsPluginFrame::TBEditModeClick()
     LBGroup->PopupMenu = PMGroupEdit;
     for (QToolButton *b : {PngSBNoSort, PngSBSortAtNum, PngSBSortAtLiter})
         b->hide();
+    // The edit bars take their rows from the top of the lists, which keep
+    // their first row: the chosen group, song and part are brought back
+    // into view.
+    for (QWidget *column : {Panel1, Panel2, Panel3})
+        if (column->layout())
+            column->layout()->activate();
+    for (QListWidget *list : std::initializer_list<QListWidget *>{LBGroup, LBName, LBText})
+        if (QListWidgetItem *current = list->currentItem())
+            list->scrollToItem(current, QAbstractItemView::EnsureVisible);
 }
 
 bool TSongsPluginFrame::TBViewModeClick()

@@ -1,4 +1,5 @@
 #include "core/AboutUnit.h"
+#include "core/CaptionUnit.h"
 #include "core/ControlClassesUnit.h"
 #include "core/InputQueryComboUnit.h"
 #include "core/InputQueryUnit.h"
@@ -378,6 +379,28 @@ TEST(InputQuery, WindowGrowsWithItsPrompt)
         EXPECT_EQ(form.BBCancel->x(), form.BBOk->x() + form.BBOk->width() + gap) << c.prompt.width();
         EXPECT_EQ(form.Panel1->geometry().bottom(), form.height() - 1) << c.prompt.width();
     }
+}
+
+// The window system shows a title followed by the program's name; the
+// prompt is wide enough for the whole of it in its title bar.
+TEST(InputQuery, TheWindowIsWideEnoughForItsTitle)
+{
+    const QString program = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lumiscript V2.3"));
+    const int shortTitle = CaptionWidth(QStringLiteral("Сохранение"));
+    const int longTitle = CaptionWidth(QStringLiteral("Сохранение шаблона слайда"));
+    EXPECT_GT(longTitle, shortTitle);
+    EXPECT_EQ(CaptionWidth(QStringLiteral("Сохранение шаблона слайда — Lumiscript V2.3")), longTitle);
+    {
+        TInputQueryComboForm form;
+        form.setWindowTitle(QStringLiteral("Сохранение шаблона слайда"));
+        form.LText->setText(QStringLiteral("Введите название шаблона слайда"));
+        form.show();
+        EXPECT_GE(form.width(), longTitle);
+        EXPECT_EQ(form.CBInput->width(), form.width() - 16);
+        EXPECT_EQ(form.Panel1->width(), form.width());
+    }
+    QGuiApplication::setApplicationDisplayName(program);
 }
 
 // --- test screen ---

@@ -207,6 +207,29 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     EXPECT_EQ(rows().value(0), "Быт 1:1. Бета Быт 1:1");
 }
 
+// A page change cancels the search under way: its list, disabled with the
+// waiting cursor while it waited, is reset and enabled for the next one.
+TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
+{
+    startIndexed();
+    TModuleItem *alpha = form->BibleModules[Alpha];
+    alpha->StopSearchThread();
+    auto *slow = new HeldSearchThread;
+    alpha->SearchThread = slow;
+    typeInto(form->ESearch, QStringLiteral("Быт"));
+    ASSERT_EQ(slow->asked, QStringList{"Быт"});
+    ASSERT_FALSE(form->LBSearchRes->isEnabled());
+
+    pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
+    EXPECT_TRUE(form->LBSearchRes->isEnabled());
+    EXPECT_EQ(form->LBSearchRes->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(form->LBSearchRes->Count(), 0);
+    EXPECT_TRUE(form->LSearchResCount->text().isEmpty());
+    pressKey(form.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(form->LBSearchRes->isEnabled());
+}
+
 TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
 {
     startIndexed();

@@ -89,6 +89,53 @@ TEST(SettingsMonitors, TheSketchScalesThePrimaryMonitorAndTheOutputAreaTogether)
     }
 }
 
+// The sketch's labels: none clipped by the sketch or cut by a small panel,
+// none over another, the primary's never under the output panel. With the
+// output area at the primary's origin the primary's "0, 0" would lie under
+// the output's "800 x 600"; a short output panel could not hold its size.
+TEST(SettingsMonitors, TheSketchLabelsNeitherOverlapNorGetCut)
+{
+    const QSize sketch(112, 80);
+    const QSize position(22, 10), size(44, 10);
+    const struct
+    {
+        const char *layout;
+        QRect primary, output;
+    } cases[] = {
+        {"custom area at the primary's origin", QRect(0, 0, 1600, 1000), QRect(0, 0, 800, 600)},
+        {"custom area inside the primary", QRect(0, 0, 1600, 1000), QRect(300, 200, 1000, 600)},
+        {"short monitor below the primary", QRect(0, 0, 1920, 1080), QRect(0, 1080, 920, 108)},
+        {"small custom area", QRect(0, 0, 1920, 1080), QRect(0, 0, 320, 240)},
+        {"monitor right of the primary", QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)},
+        {"the output is the primary", QRect(0, 0, 1600, 1000), QRect(0, 0, 1600, 1000)},
+    };
+    for (const auto &c : cases) {
+        const TSketchPanels panels = SketchPanels(sketch, c.primary, c.output);
+        const TSketchLabels labels = SketchLabelPlaces(sketch, panels, position, size, position, size);
+        const QRect all[] = {labels.PrimaryPos, labels.PrimarySize, labels.OutputPos, labels.OutputSize};
+        EXPECT_FALSE(labels.OutputSize.isEmpty()) << c.layout;
+        for (int i = 0; i < 4; ++i) {
+            if (all[i].isEmpty())
+                continue;
+            EXPECT_TRUE(QRect(QPoint(0, 0), sketch).contains(all[i])) << c.layout << " " << i;
+            for (int j = i + 1; j < 4; ++j)
+                EXPECT_FALSE(all[i].intersects(all[j])) << c.layout << " " << i << " " << j;
+            if (i < 2)
+                EXPECT_FALSE(all[i].intersects(panels.Output)) << c.layout << " " << i;
+            // A label lies whole inside its own panel or wholly outside it.
+            const QRect &own = i < 2 ? panels.Primary : panels.Output;
+            EXPECT_TRUE(own.contains(all[i]) || !own.intersects(all[i])) << c.layout << " " << i;
+        }
+    }
+    // Room enough: the place at the top left of its panel, the size in its middle.
+    const TSketchPanels wide = SketchPanels(sketch, QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080));
+    const TSketchLabels roomy = SketchLabelPlaces(sketch, wide, QSize(10, 8), QSize(20, 8), QSize(10, 8), QSize(20, 8));
+    EXPECT_EQ(roomy.PrimaryPos.topLeft(), wide.Primary.topLeft() + QPoint(2, 1));
+    EXPECT_EQ(roomy.OutputPos.topLeft(), wide.Output.topLeft() + QPoint(2, 1));
+    EXPECT_TRUE(wide.Output.contains(roomy.OutputSize));
+    EXPECT_LE(qAbs(roomy.OutputSize.center().x() - wide.Output.center().x()), 1);
+}
+
 TEST(SettingsMonitors, AnEmptyOrZeroDefaultSizeKeepsTheSizeStoredBefore)
 {
     const struct

@@ -202,8 +202,9 @@ TEST_F(SettingsMonitorsDialog, TheCustomRectangleIsShownAsItsSpinEditsChange)
     TSettingsMonitors &page = *dialog.Monitors;
     page.CBMonitors->setCurrentIndex(0);
     EXPECT_EQ(page.NBScreenParam->currentIndex(), 1);
+    // Said once, under the list that says it too.
     EXPECT_EQ(page.STStatus->text(), "Ручная настройка");
-    EXPECT_EQ(page.STMonInfo->text(), "Ручная настройка");
+    EXPECT_EQ(page.STMonInfo->text(), "");
     // The stored custom rectangle: 0, 0, 800 x 600.
     EXPECT_EQ(page.LMonSecSize->text(), "800 x 600");
     page.JvSECustomWidth->setValue(320);

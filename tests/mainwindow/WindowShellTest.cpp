@@ -42,6 +42,44 @@ TEST(WindowShell, ThePlanKeepsItsShareOfANewWidth)
             << c.newWidth << " " << c.oldWidth << " " << c.plan;
 }
 
+// The stored search panel width as the window comes up: held to what the
+// strip allows, one beyond it brought back to the default.
+TEST(WindowShell, TheStoredSearchPanelWidthIsHeldToTheWindow)
+{
+    const struct
+    {
+        int stored, allowed, expected;
+    } cases[] = {
+        {274, 724, 274},  {700, 724, 700},  {724, 724, 724}, {874, 724, 274},
+        {1651, 724, 274}, {1651, 200, 200}, {1651, 100, 150}, {90, 724, 150},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StartSearchPanelWidth(c.stored, c.allowed, 150), c.expected) << c.stored << " in " << c.allowed;
+}
+
+// The plan keeps its share of a window's resize, never less than a readable
+// width while the history keeps its least; collapsed with the splitter it stays so.
+TEST(WindowShell, ThePlanKeepsAReadableWidthAndItsShare)
+{
+    const struct
+    {
+        int width;
+        float share;
+        bool collapsed;
+        int expected;
+    } cases[] = {
+        {1000, 0.2f, false, 200}, // its share
+        {300, 0.2f, false, 100},  // 60 would be hard to read
+        {120, 0.2f, false, 86},   // the history keeps its 30 (and the splitter 4)
+        {1000, 0.98f, false, 996}, // the history under 30: the plan takes it all
+        {1000, 0.2f, true, 1},    // collapsed with the splitter
+        {1000, 0.5f, false, 500},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PlanWidthForShare(c.width, c.share, 4, c.collapsed, 30), c.expected)
+            << c.width << " x " << c.share;
+}
+
 TEST(WindowShell, TheWheelMovesTheTopRowBySteps)
 {
     EXPECT_EQ(WheelTopRow(10, 3, true), 7);
@@ -149,10 +187,42 @@ TEST(WindowShell, AFailedScreenShotLeavesNoFile)
     EXPECT_THROW(SaveScreenShot(frame, dir.path() + "/Shots", "x"), EFileError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Shots"});
-    // A name longer than a file name may be: the write fails, nothing stays.
-    const QString folder = dir.path() + "/Other";
-    EXPECT_THROW(SaveScreenShot(frame, folder, QString(300, 'x')), EFileError);
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A file name takes at most 255 bytes of UTF-8: a long reference is cut at a
+// character boundary, the counter and ".jpg" kept.
+TEST(WindowShell, LongScreenShotNamesAreCutToWhatTheFileSystemTakes)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // 4 bytes, two UTF-16 units
+    const struct
+    {
+        QString name, suffix, fitted;
+    } cases[] = {
+        {QString(300, 'x'), ".jpg", QString(251, 'x')},
+        {QString(251, 'x'), ".jpg", QString(251, 'x')},
+        {QString(300, 'x'), "#12.jpg", QString(248, 'x')},
+        {QString(200, QChar(0x0416)), ".jpg", QString(125, QChar(0x0416))},   // Ж: 2 bytes
+        {QString(200, QChar(0x0416)), "#1.jpg", QString(124, QChar(0x0416))},
+        {emoji.repeated(70), ".jpg", emoji.repeated(62)},
+        {"x" + emoji.repeated(70), ".jpg", "x" + emoji.repeated(62)},
+        {"Бытие 3_16", ".jpg", "Бытие 3_16"},
+    };
+    for (const auto &c : cases) {
+        const QString fitted = FitFileName(c.name, c.suffix);
+        EXPECT_EQ(fitted, c.fitted) << c.name.size() << " " << c.suffix.toStdString();
+        EXPECT_LE((fitted + c.suffix).toUtf8().size(), 255);
+    }
+
+    // Two screenshots of a long header: both written, the second with its counter.
+    QTemporaryDir dir;
+    QImage frame(8, 8, QImage::Format_ARGB32);
+    frame.fill(Qt::white);
+    const QString header = QString(272, QChar(0x0416));
+    const QString first = SaveScreenShot(frame, dir.path(), header);
+    const QString second = SaveScreenShot(frame, dir.path(), header);
+    EXPECT_EQ(QFileInfo(first).fileName(), QString(125, QChar(0x0416)) + ".jpg");
+    EXPECT_EQ(QFileInfo(second).fileName(), QString(124, QChar(0x0416)) + "#1.jpg");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST(WindowShell, TheReferenceFontResolvesToItsStandIn)

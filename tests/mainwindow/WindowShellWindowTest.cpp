@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <cerrno>
+
 class WindowShellWindow : public LiveStartedWindow
 {
 protected:
@@ -172,12 +174,27 @@ TEST_F(WindowShellWindow, ScreenShotsOfTheLiveWindow)
     EXPECT_EQ(shotFiles(), QStringList({".._x.jpg", "a_b.jpg", "Бытие 3_16#1.jpg", "Бытие 3_16.jpg"}));
     EXPECT_TRUE(QDir(DataFolder).entryList({"*.jpg"}, QDir::Files).isEmpty());
 
-    // A folder that cannot be made: an error, no file, and the next one works.
+    // A header longer than a file name may be: cut, the file written.
+    boxes.shown.clear();
+    live->FReferCommon = QString(272, QChar(0x0416));
+    form->FindAction("ReactionOnF11")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "Скриншот успешно сохранен");
+    EXPECT_TRUE(QFileInfo::exists(shots() + QString(125, QChar(0x0416)) + ".jpg"));
+
+    // A folder that cannot be made: the system's reason in a warning (not
+    // the crash box), no file, and the next one works.
     params->screenshotfolder = "Blocked";
     QFile blocker(DataFolder + "Blocked");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_THROW(form->ReactionOnF11Execute(), EFileError);
+    boxes.shown.clear();
+    EXPECT_NO_THROW(form->FindAction("ReactionOnF11")->trigger());
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.shown[0].caption, "Сохранение Скриншота");
+    EXPECT_EQ(boxes.shown[0].text,
+              "Не удалось сохранить скриншот:\n" + DataFolder + "Blocked: " + qt_error_string(ENOTDIR));
     params->screenshotfolder = "ScreenShots";
     live->FReferCommon = QStringLiteral("Z");
     form->ReactionOnF11Execute();
@@ -239,16 +256,29 @@ TEST_F(WindowShellWindow, AWiderWindowWidensTheSearchPanel)
     EXPECT_EQ(form->PanelSearch->width(), 150);
 }
 
-TEST_F(WindowShellWindow, ThePlanPartKeepsItsShareAndUnder30BecomesOnePixel)
+// A narrow window leaves the plan a width it can be read at (not 1 pixel,
+// as the plain share rule of under 30 pixels did), and a wider one gives it
+// its share back; only the splitter collapses it.
+TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
 {
     startWindow();
     ASSERT_TRUE(form->StartupDone);
     QSplitter *splitter = form->SplitterPlanHist;
     const int total = splitter->width();
-    splitter->setSizes({40, total - 40 - splitter->handleWidth()});
-    ASSERT_EQ(splitter->sizes()[0], 40);
-    // The plan/history panel narrows to 70 per cent: 40 becomes 28, under 30.
-    form->PPlanHist->setFixedWidth(total * 7 / 10);
+    form->PlanShare = 0.2f;
+    // The plan/history panel narrows to 120 pixels: a fifth would be 24.
+    form->PPlanHist->setFixedWidth(120);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes()[0], 120 - 30 - splitter->handleWidth());
+    form->PPlanHist->setFixedWidth(total);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes()[0], int(total * 0.2f));
+
+    // Dragged under 30 pixels it collapses, and stays so in a wider window.
+    splitter->setSizes({20, total - 20 - splitter->handleWidth()});
+    form->SplitterPlanHistCanResize();
+    EXPECT_EQ(splitter->sizes()[0], 1);
+    form->PPlanHist->setFixedWidth(total - 50);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], 1);
 }

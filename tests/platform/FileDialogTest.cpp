@@ -5,6 +5,8 @@
 
 #include "tests/TestSupport.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -161,4 +163,24 @@ TEST_F(RealFileDialog, AFolderIsChosenAndCancellingGivesNothing)
     FileDialogRequest request;
     request.folder = dir.path();
     EXPECT_FALSE(OpenFileName(request));
+}
+
+// The name box's completion list is a window of its own: it goes when the
+// dialog is done, also from a dialog kept for its next use.
+TEST(FileDialog, TheCompletionListClosesWithTheDialog)
+{
+    for (const int result : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        CloseCompletionWithDialog(&dialog);
+        dialog.show();
+        auto *completer = dialog.findChild<QCompleter *>();
+        ASSERT_NE(completer, nullptr);
+        ASSERT_NE(completer->popup(), nullptr);
+        completer->popup()->show();
+        ASSERT_TRUE(completer->popup()->isVisible());
+        dialog.done(result);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(completer->popup()->isVisible()) << result;
+    }
 }

@@ -35,6 +35,23 @@ TEST(FileUtils, AtomicWriteFailingPartWayKeepsTheOldFile)
     EXPECT_EQ(now, big);
 }
 
+// A name as long as a file system takes (255 bytes of UTF-8) is written too,
+// whole, with no temporary file left beside it.
+TEST(FileUtils, AtomicWriteTakesTheLongestFileName)
+{
+    QTemporaryDir dir;
+    for (const QString &name : {QString(251, 'x') + ".jpg", QString(125, QChar(0x0416)) + ".jpg"}) {
+        ASSERT_LE(name.toUtf8().size(), 255);
+        QString error;
+        EXPECT_TRUE(FileUtils::writeFileAtomic(dir.filePath(name), "picture", &error)) << error.toStdString();
+        EXPECT_TRUE(FileUtils::writeFileAtomic(dir.filePath(name), "picture 2", &error)) << error.toStdString();
+        QByteArray now;
+        ASSERT_TRUE(FileUtils::readWholeFile(dir.filePath(name), now));
+        EXPECT_EQ(now, "picture 2");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 TEST(FileUtils, SameEntryAndLiesInsideSeeThroughSpellingAndLinks)
 {
     QTemporaryDir dir;

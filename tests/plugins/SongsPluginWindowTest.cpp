@@ -6,12 +6,15 @@
 
 #include "tests/plugins/SongsWindowFixture.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 
@@ -380,4 +383,23 @@ TEST_F(SongsWindow, OkInTheSettingsKeepsThePageShownItsSelectionAndItsPreview)
         EXPECT_EQ(preview(), c.quote) << c.page;
         EXPECT_GE(ticksUntilIdle(), 0);
     }
+}
+
+// The frame's hint is its page's caption with its access key ("&Песни"):
+// over the page's controls that have no hint of their own no hint shows.
+TEST_F(SongsWindow, ThePagesCaptionIsNoHintOverItsControls)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    for (QWidget *control : std::initializer_list<QWidget *>{songs->Label1, songs->Panel3, songs->LBName->viewport()}) {
+        ASSERT_TRUE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+        QToolTip::hideText();
+        const QPoint at(2, 2);
+        QHelpEvent help(QEvent::ToolTip, at, control->mapToGlobal(at));
+        QApplication::sendEvent(control, &help);
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text().contains('&'))
+            << control->objectName().toStdString() << ": " << QToolTip::text().toStdString();
+    }
+    QToolTip::hideText();
 }

@@ -119,6 +119,28 @@ public:
         return ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000);
     }
 
+    // The program closed and started again: the windows go (the main window
+    // storing its sizes), the settings are written to their file as at the
+    // end of a run and read from it anew, then StartAgain. `between` runs
+    // while no program runs (to register plug-ins again, or to change the
+    // settings file as an operator might).
+    bool Restart(const std::function<void()> &between = {})
+    {
+        form.reset();
+        live.reset();
+        SlideForm = nullptr;
+        Params = nullptr;
+        m_params.reset();
+        if (between)
+            between();
+        m_params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
+        Params = m_params.get();
+        if (!StartAgain())
+            return false;
+        ProcessMessagesUntil([] { return false; }, 300);
+        return true;
+    }
+
     ~THarnessProgram()
     {
         form.reset();

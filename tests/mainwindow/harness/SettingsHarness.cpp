@@ -109,6 +109,33 @@ void checkMonitorGroups(TSettingsForm &dialog, const QString &folder)
     // The output area lies on the primary monitor: the panels overlap.
     checkPage(page.PanelDemo, {"PanelMonPrim"});
     checkPage(page.PanelDemo, {"PanelMonSec"});
+    // The sketch's labels, for the area at the primary's origin and for a
+    // short one: whole on the sketch, none over another.
+    for (const QRect &area : {QRect(0, 0, 800, 600), QRect(0, 0, 1600, 160), QRect(300, 200, 1000, 600)}) {
+        page.JvSECustomLeft->setValue(area.left());
+        page.JvSECustomTop->setValue(area.top());
+        page.JvSECustomWidth->setValue(area.width());
+        page.JvSECustomHeight->setValue(area.height());
+        ProcessMessagesUntil([] { return false; }, 100);
+        QList<QRect> shown;
+        bool whole = true, apart = true;
+        for (QLabel *label : {page.LMonPrimPos, page.LMonPrimSize, page.LMonSecPos, page.LMonSecSize}) {
+            if (label->isHidden())
+                continue;
+            const QRect r = label->geometry();
+            whole = whole && page.PanelDemo->rect().contains(r) && label->sizeHint().width() <= r.width();
+            for (const QRect &other : shown)
+                apart = apart && !other.intersects(r);
+            shown.append(r);
+        }
+        check(whole && apart && !page.LMonSecSize->isHidden(),
+              qPrintable(QStringLiteral("the sketch's labels for %1 x %2 at %3, %4 are whole and apart")
+                             .arg(area.width()).arg(area.height()).arg(area.left()).arg(area.top())));
+        shootArea(folder, QStringLiteral("settings-sketch-%1x%2").arg(area.width()).arg(area.height()),
+                  QRect(page.PanelDemo->mapToGlobal(QPoint(0, 0)), page.PanelDemo->size()));
+    }
+    check(page.STStatus->text() == QStringLiteral("Ручная настройка") && page.STMonInfo->text().isEmpty(),
+          "the custom area is named once");
     page.CBMonitors->setCurrentIndex(1);
     shoot(dialog, folder, QStringLiteral("monitor"));
     checkPage(page.NBScreenParam->currentWidget(), {"LMonPos", "STMonPos", "LMonSize", "STMonSize"});
