@@ -208,6 +208,9 @@ TSketchPanels SketchPanels(const QSize &sketch, const QRect &primary, const QRec
 
 namespace {
 
+// Pixels between two labels of the sketch.
+constexpr int LabelGap = 4;
+
 // A label's places round its panel, the preferred first: inside at the top
 // left (its place) or in the middle (its size), then inside at the foot,
 // then outside below, above, right and left of the panel.
@@ -218,8 +221,8 @@ QList<QRect> labelCandidates(const QRect &panel, const QSize &label, bool centre
     const int middle = panel.center().y() - h / 2 + 1;
     return {QRect(x, centred ? middle : panel.top() + 1, w, h),
             QRect(x, panel.bottom() - h, w, h),
-            QRect(centred ? panel.center().x() - w / 2 + 1 : panel.left(), panel.bottom() + 2, w, h),
-            QRect(centred ? panel.center().x() - w / 2 + 1 : panel.left(), panel.top() - h - 1, w, h),
+            QRect(x, panel.bottom() + 2, w, h),
+            QRect(x, panel.top() - h - 1, w, h),
             QRect(panel.right() + 2, centred ? middle : panel.top(), w, h),
             QRect(panel.left() - w - 2, centred ? middle : panel.top(), w, h)};
 }
@@ -242,7 +245,9 @@ TSketchLabels SketchLabelPlaces(const QSize &sketch, const TSketchPanels &panels
                 continue;
             if (primary && r.intersects(panels.Output))
                 continue;
-            if (std::any_of(placed.cbegin(), placed.cend(), [&](const QRect &o) { return o.intersects(r); }))
+            // Apart by a blank, so that two numbers do not read as one.
+            if (std::any_of(placed.cbegin(), placed.cend(),
+                            [&](const QRect &o) { return o.adjusted(-LabelGap, -1, LabelGap, 1).intersects(r); }))
                 continue;
             placed.append(r);
             return r;

@@ -64,7 +64,7 @@ TSketchPanels SketchPanels(const QSize &sketch, const QRect &primary, const QRec
 
 // Where the sketch's four labels go, in its pixels, for labels of the sizes
 // given: each inside its own panel where it fits whole, else just outside
-// it; never over another label, never clipped by the sketch, and the
+// it; never over or right beside another label, never clipped by the sketch, and the
 // primary's never under the output panel, which lies above the primary. The
 // output's size comes first, then its place, the primary's size and its
 // place. A label that has no such place is left out (an empty rectangle).

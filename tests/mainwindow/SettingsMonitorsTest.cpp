@@ -119,7 +119,7 @@ TEST(SettingsMonitors, TheSketchLabelsNeitherOverlapNorGetCut)
                 continue;
             EXPECT_TRUE(QRect(QPoint(0, 0), sketch).contains(all[i])) << c.layout << " " << i;
             for (int j = i + 1; j < 4; ++j)
-                EXPECT_FALSE(all[i].intersects(all[j])) << c.layout << " " << i << " " << j;
+                EXPECT_FALSE(all[i].adjusted(-4, -1, 4, 1).intersects(all[j])) << c.layout << " " << i << " " << j;
             if (i < 2)
                 EXPECT_FALSE(all[i].intersects(panels.Output)) << c.layout << " " << i;
             // A label lies whole inside its own panel or wholly outside it.

@@ -125,7 +125,7 @@ void checkMonitorGroups(TSettingsForm &dialog, const QString &folder)
             const QRect r = label->geometry();
             whole = whole && page.PanelDemo->rect().contains(r) && label->sizeHint().width() <= r.width();
             for (const QRect &other : shown)
-                apart = apart && !other.intersects(r);
+                apart = apart && !other.adjusted(-4, -1, 4, 1).intersects(r);
             shown.append(r);
         }
         check(whole && apart && !page.LMonSecSize->isHidden(),
