@@ -560,8 +560,13 @@ void TMainForm::FormDestroy()
         Params->searchpanelwidth = qMax(searchPanelAllowed(PanelSearch->width()) - gain, MinSearchPanelWidth);
         // The share as the operator left it, not as a narrow window shows it
         // (and as read when it still gives the panel's width: the width
-        // alone would round it, a fifth of 853 pixels is 170).
-        Params->PlanWidth = PlanShare;
+        // alone would round it, a fifth of 853 pixels is 170); a plan set
+        // otherwise stores the share it has now.
+        const int total = PPlanHist->width(), plan = PPlan->width();
+        const bool shared = total <= 0 || plan == sharedPlanWidth() ||
+                            plan == PlanWidthForShare(total, PlanShare, SplitterPlanHist->handleWidth(), plan <= 1,
+                                                      PlanSplitterMinSize);
+        Params->PlanWidth = shared ? PlanShare : PlanWidthShare(plan, total);
         Params->FISlideBGWidth = DIBFISlideBG->GetLastBounds().width();
         Params->FISlideBGHeight = DIBFISlideBG->GetLastBounds().height();
         Params->FICommonBGWidth = DIBFICommonBG->GetLastBounds().width();

@@ -3,8 +3,10 @@
 // settings dialog when no module opens, closing, and the geometry stored at
 // the end and found again at the next start.
 #include "mainwindow/Main.h"
+#include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 
 #include "core/FirstNullUnit.h"
@@ -257,8 +259,11 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
         {
             std::unique_ptr<TMainForm> form = startWindow();
             EXPECT_EQ(form->width(), width);
-            // The plan panel is as narrow as the share asks; its toolbar overflows.
-            EXPECT_EQ(form->PPlan->width(), int(float(form->PPlanHist->width()) * 0.2f)) << width;
+            // The plan panel takes the share, but not less than it can be read at.
+            EXPECT_EQ(form->PPlan->width(), PlanWidthForShare(form->PPlanHist->width(), 0.2f,
+                                                              form->SplitterPlanHist->handleWidth(), false,
+                                                              PlanSplitterMinSize))
+                << width;
         }
         Params = nullptr;
         params.reset();
