@@ -178,14 +178,13 @@ int run(const QString &folder)
     ProcessMessagesUntil([] { return false; }, 300);
     check(cardsPainted(folder, QStringLiteral("2-cards-again"), songs), "and back in the block view too");
 
-    // The lowest song in view chosen, then edit mode: its bars take rows
-    // from the lists' tops, and the song stays in view.
+    // A song far down the list chosen (the list scrolled to it, the song at
+    // its foot), then edit mode: its bars take rows from the lists' tops,
+    // and the song stays in view.
     QListWidget *names = songs->LBName;
-    int lowest = -1;
-    for (int row = 0; row < names->count(); ++row)
-        if (names->visualItemRect(names->item(row)).bottom() < names->viewport()->height())
-            lowest = row;
-    check(lowest > 5 && lowest < names->count() - 1, "the song list scrolls");
+    const int lowest = 120;
+    check(names->visualItemRect(names->item(lowest)).top() > names->viewport()->height(),
+          "the song lies below the list's first screen");
     clickRow(names, lowest);
     ProcessMessagesUntil([] { return false; }, 300);
     const QColor highlight = names->palette().color(QPalette::Active, QPalette::Highlight);
