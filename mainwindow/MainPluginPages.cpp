@@ -275,10 +275,12 @@ void TMainForm::MainPageControlChanging()
             modules[index]->SearchThread->Cancel();
         // The cancelled search delivers nothing: the list that waited for
         // it is enabled again, its waiting cursor gone.
-        if (frame)
+        if (frame) {
             frame->ClearSearchResults();
-        else
+        } else {
+            ClearSearchResults();
             ResetSearchResultList();
+        }
     }
     // The rebuild of the page change goes on under the picture frozen now.
     if (PreviewForm) {
