@@ -179,7 +179,7 @@ TEST(FileDialog, TheCompletionListClosesWithTheDialog)
         ASSERT_NE(completer->popup(), nullptr);
         completer->popup()->show();
         ASSERT_TRUE(completer->popup()->isVisible());
-        dialog.done(result);
+        static_cast<QDialog &>(dialog).done(result);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_FALSE(completer->popup()->isVisible()) << result;
     }
