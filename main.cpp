@@ -14,6 +14,7 @@
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
+#include "platform/FileUtils.h"
 #include "plugins/SongsPlugUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 
@@ -84,6 +85,8 @@ int run()
     // Said once, before the splash: the run goes on without a data folder.
     ReportDataFolderError();
     DeleteStartupLog();
+    // What saves killed with the program left behind (their temporary files).
+    FileUtils::removeStaleTemporaries(DataFolder, 2);
     // The language chosen in the settings file, before the first window.
     LoadStartupLanguage();
     // The splash, faded in before anything else happens; the main window

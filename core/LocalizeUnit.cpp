@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QSet>
 
 #include <algorithm>
 
@@ -28,19 +29,26 @@ const QString LangKey = QStringLiteral("lang");
 class TLanguageFile
 {
 public:
-    explicit TLanguageFile(const QString &path) : m_ini(path) {}
+    explicit TLanguageFile(const QString &path) : m_ini(path, LanguageFileMaxSize) {}
     const QString &LoadError() const { return m_ini.LoadError(); }
     QString Read(const QString &section, const QString &key) const
     {
         return TIniFile::DecodeValue(m_ini.ReadString(section, key, QString()));
     }
     QStringList SectionNames() const { return m_ini.ReadSections(); }
-    // The section's lines in file order, with their values read as above.
+    // The section's lines in file order, with their values read as above. A
+    // key written twice (in any letter case) counts once, with its first
+    // value, the one a lookup finds: so a save writes back what was in effect.
     void ReadLines(const QString &section, TValueList &lines) const
     {
+        QSet<QString> seen;
         for (const QString &line : m_ini.ReadSectionValues(section)) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            lines.Add(line.left(eq), TIniFile::DecodeValue(line.mid(eq + 1)));
+            const QString key = line.left(eq);
+            if (seen.contains(key.toLower()))
+                continue;
+            seen.insert(key.toLower());
+            lines.Add(key, TIniFile::DecodeValue(line.mid(eq + 1)));
         }
     }
 
@@ -52,16 +60,21 @@ private:
 // would otherwise change them.
 void writeLanguageFile(const QString &path, const QString &displayName, const TClassesStringList<TValueList> *sections)
 {
-    TMemIniFile ini(path);
-    ini.Clear();
+    // The old file is replaced whole, so it is not read first.
+    TMemIniFile ini(path, TMemIniFile::TFresh());
     ini.WriteString(InfoSection, LangKey, TIniFile::EncodeValue(displayName));
     if (sections) {
         for (qsizetype s = 0; s < sections->Count(); ++s) {
             const TValueList *lines = sections->GetObject(s);
+            // A key's first line is the one in effect; a later one of the
+            // same key would replace it.
+            QSet<QString> written;
             for (qsizetype i = 0; lines && i < lines->Count(); ++i) {
                 const QString key = lines->Name(i);
-                if (!key.trimmed().isEmpty())
-                    ini.WriteString(sections->Strings(s), key, TIniFile::EncodeValue(lines->ValueFromIndex(i)));
+                if (key.trimmed().isEmpty() || written.contains(key.trimmed().toLower()))
+                    continue;
+                written.insert(key.trimmed().toLower());
+                ini.WriteString(sections->Strings(s), key, TIniFile::EncodeValue(lines->ValueFromIndex(i)));
             }
         }
     }
@@ -324,8 +337,14 @@ void TLocalize::ScanLanguages(TClassesList<TSetItem> &list)
 void LoadStartupLanguage()
 {
     // Found as the settings store finds it, whatever the letter case of its name.
-    const TIniFile settings(FileUtils::resolveCaseInsensitive(DataFolder, QLatin1String(SettingsFileName)));
-    const QString stem = settings.ReadString(QStringLiteral("settings"), QStringLiteral("localize"), QString());
+    const QString path = FileUtils::resolveCaseInsensitive(DataFolder, QLatin1String(SettingsFileName));
+    const QString section = QStringLiteral("settings"), key = QStringLiteral("localize");
+    QString stem;
+    // The settings store has the file in memory already: it is not read twice.
+    if (Params && Params->Ini && Params->Ini->FileName() == path)
+        stem = TIniFile::DecodeValue(Params->Ini->ReadString(section, key, QString()));
+    else
+        stem = TIniFile(path, SettingsFileMaxSize).ReadString(section, key, QString());
     if (Localize)
         Localize->LoadLanguage(stem);
 }

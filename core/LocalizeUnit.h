@@ -24,6 +24,8 @@ class QWidget;
 // The file name parts of language files: DataFolder + LanguageFolder + stem + LanguageFileExt.
 inline const QString LanguageFolder = QStringLiteral("language/");
 inline const QString LanguageFileExt = QStringLiteral(".lng");
+// A whole translation is a few hundred kilobytes: a larger file is not read.
+inline constexpr qint64 LanguageFileMaxSize = 8 * 1024 * 1024;
 // The endings of language keys of radio items ("Group->Item2") and list
 // columns ("List->Column0"), followed by the number.
 inline const QString ItemKeySuffix = QStringLiteral("->Item");

@@ -272,7 +272,7 @@ TParams::TParams()
 
 TParams::TParams(const QString &iniFileName, const QSize &firstMonitor) : m_firstMonitor(firstMonitor)
 {
-    Ini = std::make_unique<TMemIniFile>(iniFileName);
+    Ini = std::make_unique<TMemIniFile>(iniFileName, SettingsFileMaxSize);
     // The file holds the web translation service's key.
     Ini->SetOwnerOnly(true);
     readAll();

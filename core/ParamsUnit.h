@@ -326,6 +326,9 @@ int HeldAnimTimerFreq(int hz);
 
 // The settings file's name inside the data folder.
 inline constexpr const char *SettingsFileName = "Lumiscript.ini";
+// The settings file is a few kilobytes; one larger than this is not read (and
+// so never written back): the settings start from their defaults.
+inline constexpr qint64 SettingsFileMaxSize = 16 * 1024 * 1024;
 
 // Size of the first monitor (index 0, Monitors::Rects); 800 x 600 when there
 // is none.

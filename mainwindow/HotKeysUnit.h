@@ -15,6 +15,8 @@ struct THotKeyParam;
 
 // The name of the key set file in the data folder.
 inline const QString HotKeySetsFileName = QStringLiteral("hotkeys.ini");
+// A set is some 300 bytes: a file larger than this is not read.
+inline constexpr qint64 HotKeySetsFileMaxSize = 1024 * 1024;
 
 // "(None)", "F1" … "F9", "F11", "F12", "Ctrl+F1" … "Ctrl+F11", "Shift+F1" …
 // "Shift+F12", "Esc": the 36 texts a key box offers, "(None)" first.

@@ -291,7 +291,7 @@ TJournalDocument::TState TJournalDocument::Load(const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         return jdMissing;
     QByteArray bytes;
-    if (!FileUtils::readWholeFile(fileName, bytes, &Error))
+    if (!FileUtils::readWholeFile(fileName, bytes, JournalFileMaxSize, &Error))
         return jdDamaged;
     return Parse(bytes);
 }
@@ -334,8 +334,13 @@ QList<std::pair<QString, QDomElement>> TJournalDocument::Journals() const
 
 QString KeepDamagedFile(const QString &fileName)
 {
+    // Gigabytes no journal ever holds are not copied, nor is a named pipe
+    // waited on.
+    QByteArray bytes;
+    if (!FileUtils::readWholeFile(fileName, bytes, JournalFileMaxSize))
+        return QString();
     QString copy = fileName + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy); ++n)
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
         copy = fileName + QStringLiteral(".damaged%1").arg(n);
-    return QFile::copy(fileName, copy) ? copy : QString();
+    return FileUtils::writeFileAtomic(copy, bytes) ? copy : QString();
 }

@@ -123,6 +123,10 @@ private:
     std::unique_ptr<QXmlStreamWriter> m_xml;
 };
 
+// History and plans are a few hundred kilobytes even for long plans: a journal
+// file larger than this is not read, and counts as damaged.
+inline constexpr qint64 JournalFileMaxSize = 64 * 1024 * 1024;
+
 // A journal file read and checked whole before anything is taken from it.
 class TJournalDocument
 {
@@ -150,5 +154,6 @@ std::unique_ptr<TQuote> ReadTextItem(const QDomElement &item);
 
 // Another name for a damaged file, so that it stays when a new one is
 // written: "<file>.damaged", or with a number when that exists. Copies the
-// file there; the copy's name, empty when it could not be made.
+// file there; the copy's name, empty when it could not be made. A file larger
+// than JournalFileMaxSize, or no regular file, is never copied.
 QString KeepDamagedFile(const QString &fileName);

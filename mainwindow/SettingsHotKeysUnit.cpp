@@ -135,7 +135,7 @@ void TSettingsHotKeys::BindKeyCombos()
 
 void TSettingsHotKeys::OpenHotKeySets()
 {
-    FHotKeySets = std::make_unique<TMemIniFile>(DataFolder + HotKeySetsFileName);
+    FHotKeySets = std::make_unique<TMemIniFile>(DataFolder + HotKeySetsFileName, HotKeySetsFileMaxSize);
     FRememberedKeys = TValueList();
 }
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Chapter numbers are 16-bit in references, and a damaged count must not make
@@ -24,6 +26,11 @@ bool firstIsYes(const QByteArray &value)
 bool firstIsUpperYes(const QByteArray &value)
 {
     return value.startsWith('Y');
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool isFolderPath(const QString &path)
@@ -152,7 +159,10 @@ TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bo
     ChapterZero = firstIsYes(ReadKeyValue("ChapterZero", ini));
 
     m_chapterSign = ReadKeyValue("ChapterSign", ini);
-    if (!m_chapterSign.isEmpty() && !m_chapterSign.startsWith('<'))
+    // A tag name given without its bracket ("h4") gets it; a sign that starts
+    // otherwise is a mark of the text itself ("%{Глава`}") and is matched as
+    // written.
+    if (!m_chapterSign.isEmpty() && isAsciiLetter(m_chapterSign.front()))
         m_chapterSign.prepend('<');
     m_verseSign = ReadKeyValue("VerseSign", ini);
     if (!m_verseSign.isEmpty()) {
@@ -171,6 +181,7 @@ TBibleQtReader::ClassKeys TBibleQtReader::readSignsAndClasses(QIODevice &ini, bo
 
 bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
 {
+    NoChapterReason.clear();
     module->Branches->Clear();
     const QString folder = ModulePathOf(module->Path);
     const QString iniPath = ModuleDescriptionOf(folder);
@@ -223,6 +234,8 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
         return false;
 
     ProgressStart(total);
+    // Whether the books read promise chapters, and whether the sign opens any.
+    bool chaptersDeclared = false, chapterFound = false;
     for (TBranch *b : *module->Branches) {
         for (qsizetype k = 0; k < b->Books.Count(); ++k) {
             TBook *book = b->Books.GetObject(k);
@@ -242,6 +255,9 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
             const QByteArrayView text = BookText(data);
             setBookEncoding(IsUtf8Text(data) || DefaultEncodingUtf8 || ::CodePage::looksLikeUtf8(text));
             FindChapterOffsets(text, ChapterSign, book->ChapterLabels);
+            chaptersDeclared = chaptersDeclared || book->ChapterQty > 0;
+            chapterFound = chapterFound || std::any_of(book->ChapterLabels.cbegin(), book->ChapterLabels.cend(),
+                                                       [](const TChapterLabel &l) { return l.Offset != TChapterLabel::NotFound; });
             for (int c = 0; c < book->ChapterQty; ++c)
                 ReadChapterFromBuffer(*this, text, true, book->Chapters.AddNew()->Verses, c, book->ChapterLabels);
 
@@ -261,6 +277,16 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
         }
     }
 
+    // Not one chapter in any book: the sign does not fit the books. Said once
+    // for the module rather than shown as a list of empty books; no cache is
+    // made, so a mended module reads at the next start.
+    if (chaptersDeclared && !chapterFound) {
+        module->Branches->Clear();
+        NoChapterReason = QStringLiteral("no book holds the chapter sign \"%1\" that \"%2\" gives")
+                              .arg(ModuleEncoding.Decode(m_chapterSign), ModuleDescriptionName);
+        return false;
+    }
+
     // A cache that cannot be written (a read-only folder) only costs the
     // next start a new reading; the reason stays in CacheModule->LastError().
     CacheModule->SaveModule(module);
@@ -273,6 +299,7 @@ bool TBibleQtReader::LoadModule(TModuleItem *module)
     ShowLoadingCaption(module->Name);
     if (module->Loaded)
         return true;
+    NoChapterReason.clear();
     bool loaded = false;
     try {
         if (module->Cached) {
@@ -288,6 +315,8 @@ bool TBibleQtReader::LoadModule(TModuleItem *module)
         module->Branches->Clear();
         ReportModuleNotOpened(CurrentModuleFolder, ExceptionText(std::current_exception()));
     }
+    if (!loaded && !NoChapterReason.isEmpty())
+        ReportModuleNotOpened(CurrentModuleFolder, NoChapterReason);
     module->Loaded = loaded;
     return loaded;
 }

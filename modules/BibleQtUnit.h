@@ -86,8 +86,12 @@ public:
 
     // Reads the whole folder of module->Path into the module and writes its
     // container. False when "bibleqt.ini" cannot be opened (reported), or
-    // names no chapter or verse sign, or no book (not reported).
+    // names no chapter or verse sign, or no book (not reported), or when the
+    // books read declare chapters but the chapter sign opens none in any of
+    // them (NoChapterReason then says so; LoadModule reports it).
     bool ParseModuleFolder(TModuleItem *module);
+    // Why the last ParseModuleFolder found no chapter at all; empty otherwise.
+    QString NoChapterReason;
     // True when the module is in memory: already loaded, read from its
     // container, or read from its folder (also when a folder's container
     // turns out stale or damaged). An error raised while reading (memory

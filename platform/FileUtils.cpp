@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,23 +152,114 @@ bool keepIfRegular(int fd, QString *error)
     return true;
 }
 
+// What the atomic writer puts between the target's name and a random part.
+constexpr char TemporaryMark[] = ".lumitmp-";
+// A temporary file younger than this may belong to a writer that has just
+// created it and not locked it yet.
+constexpr time_t StaleAfterSeconds = 10;
+
 // A new file beside `target` that nobody else has opened: created exclusively,
-// never through a link. Its mode is 0666 less the umask, as for any new file.
+// never through a link, and locked for as long as it is open, which tells a
+// later save or start-up that its writer is still at work. Its mode is 0666
+// less the umask, as for any new file.
 int createTemporaryBeside(const QByteArray &target, QByteArray &name)
 {
-    // The target's name with a mark after it, unless that would pass the
-    // longest name a file system takes (255 bytes): a target whose own name
-    // is that long could not be written at all.
+    // The target's name with the mark and a random part after it, unless that
+    // would pass the longest name a file system takes (255 bytes): a target
+    // whose own name is that long could not be written at all. Such a
+    // temporary is still known by its mark at start-up.
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = target.left(slash + 1);
-    const QByteArray stem = target.mid(slash + 1).size() + 8 > 255 ? QByteArray(".tmp") : target.mid(slash + 1);
+    const qsizetype longestTail = qsizetype(sizeof(TemporaryMark) - 1) + 7;
+    const QByteArray stem = target.mid(slash + 1).size() + longestTail > 255 ? QByteArray(".tmp") : target.mid(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        name = folder + stem + TemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Whether `tail` is a mark and a random part as createTemporaryBeside writes them.
+bool isTemporaryTail(std::string_view tail)
+{
+    const std::string_view mark(TemporaryMark);
+    if (!tail.starts_with(mark))
+        return false;
+    const std::string_view random = tail.substr(mark.size());
+    // A 32-bit number in base 36 has at most seven digits.
+    return !random.empty() && random.size() <= 7 &&
+           std::all_of(random.begin(), random.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+// A temporary file's name: some target's name, the mark, the random part.
+bool isTemporaryName(std::string_view name)
+{
+    const size_t at = name.rfind(TemporaryMark);
+    return at != std::string_view::npos && at > 0 && isTemporaryTail(name.substr(at));
+}
+
+// Removes the temporary file at `path` when it is one of this user's, no
+// writer holds it locked and it is old enough.
+bool removeIfStale(const QByteArray &path)
+{
+    struct stat named;
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return false;
+    if (named.st_mtime > ::time(nullptr) - StaleAfterSeconds)
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    bool removed = false;
+    // The lock of a writer goes with its process: one that can be taken is
+    // held by nobody.
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// The stale temporaries in `folder` (its path in bytes, no trailing '/'),
+// only those of the target named `only` when it is given, and below it down
+// to `depth` more levels.
+int removeStaleIn(const QByteArray &folder, const QByteArray &only, int depth)
+{
+    DIR *dir = ::opendir(folder.isEmpty() ? "." : folder.constData());
+    if (!dir)
+        return 0;
+    const QByteArray prefix = folder.isEmpty() ? QByteArray() : folder + '/';
+    QList<QByteArray> stale, below;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const bool temporary = only.isEmpty() ? isTemporaryName(name)
+                                              : name.starts_with(std::string_view(only.constData(), size_t(only.size()))) &&
+                                                    isTemporaryTail(name.substr(size_t(only.size())));
+        if (temporary)
+            stale.append(prefix + entry->d_name);
+        else if (depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN))
+            below.append(prefix + entry->d_name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const QByteArray &path : stale)
+        removed += removeIfStale(path) ? 1 : 0;
+    for (const QByteArray &path : below) {
+        // Never through a link.
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            removed += removeStaleIn(path, QByteArray(), depth - 1);
+    }
+    return removed;
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -207,6 +302,10 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
                  QString *error)
 {
     const QByteArray target = QFile::encodeName(path);
+    // What an earlier save of this file left when it was killed goes first.
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash + 1 < target.size())
+        removeStaleIn(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash), target.mid(slash + 1), 0);
     QByteArray temporary;
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
@@ -307,6 +406,52 @@ bool openRegularFile(QFile &file, const QString &path, QString *error)
         if (error)
             *error = file.errorString();
         return false;
+    }
+    return true;
+}
+
+int removeStaleTemporaries(const QString &folder, int depth)
+{
+    if (folder.isEmpty())
+        return 0;
+    QByteArray bytes = QFile::encodeName(folder);
+    while (bytes.size() > 1 && bytes.endsWith('/'))
+        bytes.chop(1);
+    return removeStaleIn(bytes, QByteArray(), depth);
+}
+
+bool isTemporaryName(const QString &name)
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    return !name.contains(QLatin1Char('/')) && isTemporaryName(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+bool readWholeFile(const QString &path, QByteArray &data, qint64 maxSize, QString *error)
+{
+    QFile file;
+    if (!openRegularFile(file, path, error))
+        return false;
+    const auto tooLarge = [&] {
+        if (error)
+            *error = QStringLiteral("The file is larger than %1 bytes (%2 MB), more than a file of its kind holds")
+                         .arg(maxSize)
+                         .arg(double(maxSize) / (1024 * 1024), 0, 'g', 3);
+        return false;
+    };
+    // Looked at before anything is read: a sparse file of gigabytes costs nothing.
+    if (file.size() > maxSize)
+        return tooLarge();
+    data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        data.clear();
+        return false;
+    }
+    // Grown while it was read.
+    if (data.size() > maxSize) {
+        data.clear();
+        return tooLarge();
     }
     return true;
 }

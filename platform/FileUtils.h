@@ -36,11 +36,26 @@ QString resolveInside(const QString &folder, const QString &name);
 // false is returned and *error (when given) holds a readable reason. A
 // symbolic link at `path` is replaced itself; its target is never written.
 // An existing file's permissions pass to the new one.
+//
+// The temporary file is named "<file>.lumitmp-<random>" and stays locked
+// (flock) while it is written. One that a killed save left behind (no lock
+// on it any more) is removed by the next save of the same file and by
+// removeStaleTemporaries.
 bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
 // The same, the new file getting `permissions` before any data goes into it
 // (a file holding a secret is never readable by others, not even for a moment).
 bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
                      QString *error = nullptr);
+
+// Removes the temporary files of killed saves (see writeFileAtomic) in
+// `folder` and the folders below it, down to `depth` levels, without
+// following links. Only regular files of this user named as the atomic writer
+// names them, that no writer holds locked and that are older than a few
+// seconds, are removed. Returns how many were removed.
+int removeStaleTemporaries(const QString &folder, int depth = 0);
+// Whether `name` (a file name without folder) is one the atomic writer gives
+// its temporary files.
+bool isTemporaryName(const QString &name);
 
 // Appends `data` to the regular file at `path`, created when missing. A link
 // at `path` is not followed and a special file not opened: both are refused,
@@ -71,6 +86,10 @@ bool openRegularFile(QFile &file, const QString &path, QString *error = nullptr)
 // Reads a whole regular file (opened as openRegularFile does); false (with
 // *error) when it cannot be opened, is no regular file or cannot be read.
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
+// The same for a file that is refused when it holds more than `maxSize`
+// bytes: its size is looked at before anything is read, so a huge (or sparse)
+// file costs neither time nor memory. *error then names the bound.
+bool readWholeFile(const QString &path, QByteArray &data, qint64 maxSize, QString *error = nullptr);
 
 // Copies a file's bytes to `to`, written atomically over what is there; false
 // (with *error) when the source cannot be read or the copy cannot be written.

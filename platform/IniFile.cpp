@@ -28,7 +28,7 @@ QString oneLine(const QString &text)
 
 } // namespace
 
-TCustomIniFile::TCustomIniFile(const QString &fileName) : m_fileName(fileName) {}
+TCustomIniFile::TCustomIniFile(const QString &fileName, qint64 maxSize) : m_fileName(fileName), m_maxSize(maxSize) {}
 
 TCustomIniFile::~TCustomIniFile() = default;
 
@@ -38,19 +38,24 @@ bool TCustomIniFile::Load(QString *error)
     if (!QFileInfo::exists(m_fileName))
         return true;
     QByteArray bytes;
-    if (!FileUtils::readWholeFile(m_fileName, bytes, error))
+    if (!FileUtils::readWholeFile(m_fileName, bytes, m_maxSize, error))
         return false;
     const QString text = CodePage::decodeTextFile(bytes);
 
     Section *current = nullptr;
-    const auto lines = QStringView(text).split(u'\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QStringView line = lines[n];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        // A final line end does not start another line.
-        if (n == lines.size() - 1 && line.isEmpty())
-            break;
+    // CR LF, LF and a lone CR (as older Mac editors save) each end a line; a
+    // final line end does not start another line.
+    const QStringView all(text);
+    for (qsizetype pos = 0; pos < all.size();) {
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
+            ++end;
+        const QStringView line = all.mid(pos, end - pos);
+        pos = end;
+        if (pos < all.size() && all[pos] == u'\r')
+            ++pos;
+        if (pos < all.size() && all[pos] == u'\n' && (pos == end || all[pos - 1] == u'\r'))
+            ++pos;
         const QStringView t = line.trimmed();
         if (t.startsWith(u'[') && t.contains(u']')) {
             // Up to the last ']', so that names holding ']' come back whole.
@@ -281,10 +286,12 @@ void TCustomIniFile::EraseSection(const QString &section)
 
 // --- TMemIniFile ---
 
-TMemIniFile::TMemIniFile(const QString &fileName) : TCustomIniFile(fileName)
+TMemIniFile::TMemIniFile(const QString &fileName, qint64 maxSize) : TCustomIniFile(fileName, maxSize)
 {
     Load(&m_loadError);
 }
+
+TMemIniFile::TMemIniFile(const QString &fileName, TFresh) : TCustomIniFile(fileName, DefaultMaxSize) {}
 
 void TMemIniFile::UpdateFile()
 {
@@ -301,7 +308,7 @@ void TMemIniFile::Clear()
 
 // --- TIniFile ---
 
-TIniFile::TIniFile(const QString &fileName) : TCustomIniFile(fileName)
+TIniFile::TIniFile(const QString &fileName, qint64 maxSize) : TCustomIniFile(fileName, maxSize)
 {
     reload();
 }

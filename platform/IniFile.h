@@ -6,9 +6,10 @@
 //
 // Common to both: section and key names match without regard to letter case;
 // the file keeps its order, comments and blank lines; a missing file is an
-// empty ini. Files are read as UTF-8 (byte-order mark or valid UTF-8) or else
+// empty ini. CR LF, LF and a lone CR all end a line read; lines are written
+// with CR LF. Files are read as UTF-8 (byte-order mark or valid UTF-8) or else
 // cp1251, and written in cp1251 when every character fits, else as UTF-8 with
-// a byte-order mark; lines end in CR LF. Files are replaced atomically: a
+// a byte-order mark. Files are replaced atomically: a
 // failed write raises EFileError("Unable to write to <file>", with the
 // system's reason) and leaves the old file as it was.
 //
@@ -25,7 +26,10 @@
 class TCustomIniFile
 {
 public:
-    explicit TCustomIniFile(const QString &fileName);
+    // A file larger than this is not read: it counts as unreadable.
+    static constexpr qint64 DefaultMaxSize = 16 * 1024 * 1024;
+
+    TCustomIniFile(const QString &fileName, qint64 maxSize);
     virtual ~TCustomIniFile();
     TCustomIniFile(const TCustomIniFile &) = delete;
     TCustomIniFile &operator=(const TCustomIniFile &) = delete;
@@ -104,6 +108,7 @@ private:
     const Line *findLine(const QString &section, const QString &key) const;
 
     QString m_fileName;
+    qint64 m_maxSize;
     bool m_ownerOnly = false;
 };
 
@@ -111,8 +116,14 @@ private:
 class TMemIniFile : public TCustomIniFile
 {
 public:
-    // Reads the file; a missing or unreadable file gives an empty ini (see LoadError).
-    explicit TMemIniFile(const QString &fileName);
+    // Reads the file; a missing or unreadable file, or one larger than
+    // maxSize, gives an empty ini (see LoadError).
+    explicit TMemIniFile(const QString &fileName, qint64 maxSize = DefaultMaxSize);
+    // Starts empty without reading the file: UpdateFile replaces whatever is there.
+    struct TFresh
+    {
+    };
+    TMemIniFile(const QString &fileName, TFresh);
 
     // Writes the memory copy to the file atomically. Raises EFileError on
     // failure; the memory copy keeps every change, so a later call can retry.
@@ -141,7 +152,8 @@ private:
 class TIniFile : public TCustomIniFile
 {
 public:
-    explicit TIniFile(const QString &fileName);
+    // A file larger than maxSize reads as empty.
+    explicit TIniFile(const QString &fileName, qint64 maxSize = DefaultMaxSize);
 
     // How a stored value reads here: trimmed, one pair of enclosing quotes off.
     static QString DecodeValue(const QString &stored);

@@ -3,6 +3,7 @@
 #include "core/TextUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
+#include "platform/CodePage.h"
 
 #include <QFileInfo>
 
@@ -31,9 +32,46 @@ TSpsGeneration SpsGeneration(const QByteArray &data)
     return TSpsGeneration::Text;
 }
 
+bool SpsText(const QByteArray &data, QString &text)
+{
+    text.clear();
+    QByteArrayView bytes(data);
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0) {
+        for (qsizetype i = nul; i < bytes.size(); ++i)
+            if (bytes[i] != '\0')
+                return false;
+        bytes = bytes.first(nul);
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+        if (!CodePage::isValidUtf8(bytes))
+            return false;
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+    // Plain ASCII reads the same either way.
+    if (CodePage::isValidUtf8(bytes)) {
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if ((u < 0x20 && u != '\t' && u != '\r' && u != '\n') || u == 0x98)
+            return false;
+    }
+    text = CodePage::decode(bytes.toByteArray(), CodePage::Program);
+    return true;
+}
+
 QStringList SpsLines(const QByteArray &data)
 {
-    return ModuleText::SplitLines(QString::fromUtf8(data));
+    QString text;
+    if (!SpsText(data, text))
+        return {};
+    return ModuleText::SplitLines(text);
 }
 
 void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook)

@@ -19,8 +19,22 @@ enum class TSpsGeneration {
 };
 TSpsGeneration SpsGeneration(const QByteArray &data);
 
-// The file's lines: UTF-8 decoded once, cut at CR LF, CR or LF; a final line
-// break starts no further line (nor does a NUL, which ends the text).
+// The largest hymnals published in this form are a few megabytes: a larger
+// file is refused before it is read.
+inline constexpr qint64 SpsFileMaxSize = 64 * 1024 * 1024;
+
+// The file's text, decoded as the settings and module readers decide: UTF-8
+// when it starts with a UTF-8 byte-order mark or is valid UTF-8 holding a
+// byte above 0x7F, otherwise cp1251 (as older tools wrote these files). A NUL
+// ends the text (NULs may pad the file's end). False, for a file that is
+// neither: a UTF-16 byte-order mark, bytes after a NUL, a byte-order mark
+// before bytes that are no UTF-8, or bytes no cp1251 text holds (control
+// characters other than tab, CR and LF, and the unassigned 0x98).
+bool SpsText(const QByteArray &data, QString &text);
+
+// The file's lines: the text decoded once as SpsText does (no lines for a
+// file that is neither), cut at CR LF, CR or LF; a final line break starts no
+// further line.
 QStringList SpsLines(const QByteArray &data);
 
 // From the file's lines and its name: ShortName (the name without its

@@ -13,7 +13,9 @@
 #include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongImportUnit.h"
 #include "plugins/SongbookEditUnit.h"
+#include "modules/ModuleTextUnit.h"
 #include "platform/FileDialogUnit.h"
+#include "platform/FileUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -231,13 +233,14 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
 
 void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
 {
-    QFile file(path);
+    // A named pipe is refused, not waited on; a file larger than any export
+    // is refused before it is read.
     QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        ShowMessageBox(MainErrorMessages.value(2) + file.errorString(), MainErrorMessages.value(3), MsgIcon::Error,
-                       MsgButtons::OK, nullptr);
+    QString reason;
+    if (!FileUtils::readWholeFile(path, data, SpsFileMaxSize, &reason)) {
+        ShowMessageBox(MainErrorMessages.value(2) +
+                           QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason),
+                       MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, nullptr);
         return;
     }
     // A later SoftProjector's XML or database file would read as an empty
@@ -247,7 +250,13 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
                        SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
         return;
     }
-    const QStringList lines = SpsLines(data);
+    QString text;
+    if (!SpsText(data, text)) {
+        ShowMessageBox(SongsErrorMessages.value(seSpsNotDecodable).replace(QLatin1String("%s"), QDir::toNativeSeparators(path)),
+                       SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
+        return;
+    }
+    const QStringList lines = ModuleText::SplitLines(text);
 
     const int previous = FModuleIndex;
     TModuleItem *songbook = SelectModule(appendNewSongbook()) ? CurrentSongbook() : nullptr;

@@ -90,6 +90,7 @@ QStringList SongsErrorMessages = {
     QStringLiteral("Не удалось открыть файл модуля.\n"),
     QStringLiteral("Файл \"%s\" не импортирован: импортировать можно только текстовые файлы SoftProjector (\".sps\" "
                    "первой версии), а этот файл сохранён более новой версией программы (XML или база данных)."),
+    QStringLiteral("Файл \"%s\" не импортирован: это не текст ни в кодировке UTF-8, ни в кодировке Windows-1251."),
     QStringLiteral("ENDOFMESSAGES"),
 };
 

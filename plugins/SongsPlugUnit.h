@@ -90,6 +90,8 @@ enum TSongsErrorMessage : int {
     seModuleOpenFailed = 3,
     // A ".sps" file of a later SoftProjector (XML or database): its path.
     seSpsNotText = 4,
+    // A ".sps" file that is neither UTF-8 nor cp1251 text: its path.
+    seSpsNotDecodable = 5,
 };
 
 class TSongsPluginFrame : public TPluginFrame

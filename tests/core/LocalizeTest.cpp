@@ -2,6 +2,7 @@
 #include "core/LocalizeUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
+#include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
 
@@ -201,6 +202,54 @@ TEST_F(LocalizeTest, MissingLanguageWarnsAndKeepsTheTexts)
     EXPECT_TRUE(engine.LanguageStem().isEmpty());
     EXPECT_EQ(TLocalize::FindList(engine.Sections(), "Form", false)->Value("TextMessages0"), "Hello");
     EXPECT_EQ(texts.first(), "Hello");
+}
+
+// A key written twice in a section (in another letter case, as hand-edited
+// files have it): the first line is the one in effect, and the one a save
+// writes back, once.
+TEST_F(LocalizeTest, ADuplicateKeyIsSavedOnceWithTheValueInEffect)
+{
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[Form]\r\nCaption=First\r\nHint=Tip\r\n"
+                                 "caption=Second\r\nCAPTION=Third\r\n[Other]\r\ncaption=Own\r\n");
+    TLocalize engine;
+    engine.LoadLanguage("en");
+    const TValueList *form = TLocalize::FindList(engine.Sections(), "Form", false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Value("caption"), "First");
+    ASSERT_TRUE(engine.SaveLanguage());
+    EXPECT_EQ(readFile("language/en.lng"),
+              "[_info_]\r\nlang=English\r\n\r\n[Form]\r\nCaption=First\r\nHint=Tip\r\n\r\n[Other]\r\ncaption=Own\r\n");
+    // An emptied translation is gone, not replaced by a later line of its key.
+    TLocalize again;
+    again.LoadLanguage("en");
+    TLocalize::FindList(again.Sections(), "Form", false)->SetValue("Caption", QString());
+    ASSERT_TRUE(again.SaveLanguage());
+    TLocalize third;
+    third.LoadLanguage("en");
+    EXPECT_EQ(TLocalize::FindList(third.Sections(), "Form", false)->Value("caption"), "");
+}
+
+// A language file larger than any translation (sparse here) is not read: a
+// warning, the built-in texts, and the file as it was; creating a language of
+// that name over it replaces it without reading it.
+TEST_F(LocalizeTest, ALanguageFileBeyondItsBoundIsNotRead)
+{
+    writeFile("language/big.lng", QByteArray());
+    ASSERT_TRUE(makeSparseFile(dir.filePath("language/big.lng"), LanguageFileMaxSize + 1,
+                               "[_info_]\r\nlang=Big\r\n[Form]\r\nTextMessages0=Hello\r\n"));
+    TLocalize engine;
+    QStringList texts = {"Привет", "ENDOFMESSAGES"};
+    engine.LocalizeMessages("Form", "TextMessages", &texts);
+    ScopedMessageBoxRecorder boxes;
+    engine.LoadLanguage("big");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Language set \"big\" cannot be read")) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(texts.first(), "Привет");
+    EXPECT_TRUE(engine.LanguageStem().isEmpty());
+    EXPECT_EQ(QFileInfo(dir.filePath("language/big.lng")).size(), LanguageFileMaxSize + 1);
+
+    ASSERT_TRUE(engine.CreateLanguage("Big", "big"));
+    EXPECT_EQ(readFile("language/big.lng"), "[_info_]\r\nlang=Big\r\n");
 }
 
 TEST_F(LocalizeTest, EveryTextRoundTripsThroughAFileTheProgramWrote)

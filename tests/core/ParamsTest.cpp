@@ -5,9 +5,12 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
+#include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
@@ -97,6 +100,29 @@ TEST_F(ParamsTest, FreshStartAndExitWriteTheDefaults)
         addBuiltInStyles(*p);
     }
     EXPECT_EQ(readFile(), expected);
+}
+
+// A settings file larger than any the program writes (sparse here) is not
+// read: the run starts from the defaults, its end says the file stays as it
+// is, and the file is never written back as real data.
+TEST_F(ParamsTest, ASettingsFileBeyondItsBoundStartsFromTheDefaultsAndStaysAsItIs)
+{
+    ASSERT_TRUE(makeSparseFile(path(), SettingsFileMaxSize + 1, "[settings]\r\nwidth=1000\r\nleft=3\r\n"));
+    const qint64 blocks = diskBlocks(path());
+    ScopedMessageBoxRecorder boxes;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto p = open();
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(p->width, 800);
+        EXPECT_EQ(p->left, 240);
+        addBuiltInStyles(*p);
+    }
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.contains(path())) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(QFileInfo(path()).size(), SettingsFileMaxSize + 1);
+    EXPECT_EQ(diskBlocks(path()), blocks);
 }
 
 TEST_F(ParamsTest, SaveWritesTheDialogKeysWithTheirDefaults)

@@ -6,12 +6,14 @@
 #include "mainwindow/JournalUnit.h"
 #include "platform/FileUtils.h"
 
+#include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -330,4 +332,30 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedKeptAndTheStartGoesOn)
         EXPECT_EQ(kept, bytes);
         form.reset();
     }
+}
+
+// A history of gigabytes (sparse here) is none the program wrote: refused by
+// its size at once, said with its name, and not copied aside; the plan is read
+// all the same, and the end of the run writes the history it had.
+TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndNotCopied)
+{
+    startWindow();
+    addPlanRows(form->LBPlanBible, 2, "План");
+    form.reset();
+    const QString history = DataFolder + HistoryFileName;
+    ASSERT_TRUE(makeSparseFile(history, JournalFileMaxSize + 1, "<?xml version=\"1.0\"?>\r\n<LumiscriptJournal>"));
+    {
+        ScopedMessageBoxRecorder boxes;
+        startWindow();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.contains(history)) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains(QString::number(JournalFileMaxSize))) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(form->LBHistoryBible->count(), 0);
+        EXPECT_EQ(form->LBPlanBible->count(), 2);
+        EXPECT_FALSE(QFileInfo::exists(history + ".damaged"));
+        EXPECT_EQ(QFileInfo(history).size(), JournalFileMaxSize + 1);
+        form.reset();
+    }
+    EXPECT_LT(QFileInfo(history).size(), 4096);
+    EXPECT_FALSE(QFileInfo::exists(history + ".damaged"));
 }

@@ -807,3 +807,85 @@ TEST(BibleQt, SampleRussianModule)
 }
 
 } // namespace
+
+// A chapter sign that is a tag name gets its bracket; one that starts with
+// another character (the Church Slavonic Bible's "%{Глава`}") is matched as
+// written, in the full and the on-demand reading alike.
+TEST(BibleQt, AChapterSignThatIsNoTagNameIsMatchedAsWritten)
+{
+    const struct
+    {
+        const char *name;
+        QString sign, opening;
+    } cases[] = {
+        {"text mark", "%{Глава`}", "%{Глава`}%1."},
+        {"tag name without its bracket", "h4", "<h4>%1</h4>"},
+        {"tag with its bracket", "<h4>", "<h4>%1</h4>"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = folderOf(dir, QString::number(++n));
+        QStringList ini = {"BibleName = Библия церковнославянская", "BibleShortName = ЦС", "ChapterSign = " + c.sign,
+                           "VerseSign = p", "BookQty = 2"};
+        ini += bookLines("01_gen.htm", "Бытие", "Быт", 2);
+        ini += bookLines("02_ex.htm", "Исход", "Исх", 1);
+        writeBytes(folder + "bibleqt.ini", (ini.join("\r\n") + "\r\n").toUtf8());
+        const QString gen = "<html><body>\r\n" + c.opening.arg(1) + "\r\n<p>1 Въ нача1лэ сотворЍ бг~ъ\r\n<p>2 ЗемлS же бЁ\r\n" +
+                            c.opening.arg(2) + "\r\n<p>1 И3 совершёна сyть\r\n</body></html>\r\n";
+        writeBytes(folder + "01_gen.htm", gen.toUtf8());
+        writeBytes(folder + "02_ex.htm", (c.opening.arg(1) + "\r\n<p>1 Сі6 и4мена\r\n").toUtf8());
+
+        RecordingReader full;
+        TModuleItem module;
+        module.Path = folder;
+        ASSERT_TRUE(full.ParseModuleFolder(&module));
+        EXPECT_TRUE(full.NoChapterReason.isEmpty());
+        const TBranch *branch = module.Branches->Get(0);
+        ASSERT_EQ(branch->Books.Count(), 2);
+        EXPECT_EQ(versesOf(*branch->Books.GetObject(0), 0), (QStringList{"1. Въ нача1лэ сотворЍ бг~ъ", "2. ЗемлS же бЁ"}));
+        EXPECT_EQ(versesOf(*branch->Books.GetObject(0), 1), QStringList{"1. И3 совершёна сyть"});
+        EXPECT_EQ(versesOf(*branch->Books.GetObject(1), 0), QStringList{"1. Сі6 и4мена"});
+
+        RecordingReader onDemand;
+        ASSERT_TRUE(loadOnDemand(onDemand, folder));
+        const TBook *book = onDemand.ClassBookLists[0]->GetObject(0);
+        QList<TChapterLabel> labels = {{"1", 0}, {"2", 0}};
+        ASSERT_TRUE(onDemand.IndexBookChapters(book->PathName, labels));
+        EXPECT_EQ(labels, branch->Books.GetObject(0)->ChapterLabels);
+        QStringList verses;
+        ASSERT_TRUE(onDemand.ReadChapterVerses(book->PathName, labels, 1, verses));
+        EXPECT_EQ(verses, QStringList{"1. И3 совершёна сyть"});
+    }
+}
+
+// A module whose books declare chapters but hold not one chapter sign is said
+// once, with its folder and the reason, instead of loading as empty books;
+// no cache is made of it.
+TEST(BibleQt, AModuleWhoseBooksYieldNoChapterIsReportedOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = folderOf(dir, "cs");
+    QStringList ini = {"BibleName = Без глав", "ChapterSign = <h3>", "VerseSign = <p>", "BookQty = 2"};
+    ini += bookLines("a.htm", "Первая", "Пер", 2);
+    ini += bookLines("b.htm", "Вторая", "Вто", 1);
+    writeBytes(folder + "bibleqt.ini", textBytes(ini));
+    writeBytes(folder + "a.htm", "<h4>1\r\n<p>1 one\r\n<h4>2\r\n<p>1 two\r\n");
+    writeBytes(folder + "b.htm", "<h4>1\r\n<p>1 three\r\n");
+
+    RecordingReader reader;
+    TClassesList<TModuleItem> modules;
+    modules.AddNew()->Path = folder;
+    TModuleItem *good = modules.AddNew();
+    good->Path = folderOf(dir, "good");
+    writeSmallModule(good->Path, "Хороший");
+    reader.LoadAllModules(modules);
+    ASSERT_EQ(reader.notOpened.size(), 1);
+    EXPECT_EQ(reader.notOpened[0], folder + ": no book holds the chapter sign \"<h3>\" that \"bibleqt.ini\" gives");
+    EXPECT_EQ(reader.dropped, QList<qsizetype>{0});
+    ASSERT_EQ(modules.Count(), 1);
+    EXPECT_EQ(modules[0]->Path, good->Path);
+    EXPECT_FALSE(QFileInfo::exists(cacheOf(folder)));
+    EXPECT_TRUE(reader.bookFailures.isEmpty());
+}

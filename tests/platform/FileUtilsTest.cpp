@@ -1,13 +1,19 @@
 #include "platform/FileUtils.h"
+#include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(FileUtils, AtomicWriteFailingPartWayKeepsTheOldFile)
 {
@@ -229,6 +235,115 @@ TEST(FileUtils, SpecialFilesAreRefusedWithoutWaiting)
     EXPECT_EQ(file.size(), 10);
     EXPECT_TRUE(file.seek(4));
     EXPECT_EQ(file.readAll(), "1</h4>");
+}
+
+// A reader given a bound looks at the size first: a sparse file of 2 GB is
+// refused at once, without its gigabytes being read.
+TEST(FileUtils, AWholeFileBeyondItsBoundIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("History.ini");
+    ASSERT_TRUE(makeSparseFile(huge, 2LL * 1024 * 1024 * 1024, "<?xml"));
+    const QString edge = dir.filePath("edge.ini");
+    ASSERT_TRUE(makeSparseFile(edge, 4096, "[a]"));
+    QByteArray data("left over");
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(FileUtils::readWholeFile(huge, data, 64 * 1024 * 1024, &error));
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_TRUE(error.contains("67108864")) << error.toStdString();
+    EXPECT_TRUE(data.isEmpty() || data == "left over");
+    EXPECT_FALSE(FileUtils::readWholeFile(edge, data, 4095, &error));
+    ASSERT_TRUE(FileUtils::readWholeFile(edge, data, 4096, &error)) << error.toStdString();
+    EXPECT_EQ(data.size(), 4096);
+    EXPECT_TRUE(data.startsWith("[a]"));
+    // Special files are still refused at once.
+    const QString fifo = dir.filePath("pipe.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(FileUtils::readWholeFile(fifo, data, 4096, &error));
+}
+
+namespace {
+
+void makeOld(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+QString makeFile(const QDir &dir, const QString &name, bool old = true)
+{
+    const QString path = dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("partial save");
+    file.close();
+    if (old)
+        makeOld(path);
+    return path;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+// A save killed while its temporary file existed leaves that file; the next
+// save of the same file removes it, and only what the atomic writer made and
+// nobody still writes.
+TEST(FileUtils, TheNextSaveRemovesTheTemporaryOfAKilledSaveOnly)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString target = d.filePath("hymns.lmm");
+    makeFile(d, "hymns.lmm.lumitmp-1x9k2a");        // a killed save's
+    makeFile(d, "hymns.lmm.lumitmp-young", false);  // being made a moment ago
+    const QString held = makeFile(d, "hymns.lmm.lumitmp-held7");
+    makeFile(d, "hymns.lmm.abc123");                // not a name the writer gives
+    makeFile(d, "hymns.lmm.lumitmp-TOOLONGX");       // nor this
+    makeFile(d, "other.lmm.lumitmp-2b");            // another file's
+    ASSERT_TRUE(QFile::link(d.filePath("other.lmm.lumitmp-2b"), d.filePath("hymns.lmm.lumitmp-link1")));
+    // A writer still at work holds its temporary locked.
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    ASSERT_TRUE(FileUtils::writeFileAtomic(target, "new"));
+    ::close(fd);
+    EXPECT_EQ(entries(dir.path()),
+              QStringList({"hymns.lmm", "hymns.lmm.abc123", "hymns.lmm.lumitmp-TOOLONGX", "hymns.lmm.lumitmp-held7",
+                           "hymns.lmm.lumitmp-link1", "hymns.lmm.lumitmp-young", "other.lmm.lumitmp-2b"}));
+}
+
+// At start-up the data folder is swept for what killed saves left, as far
+// down as asked and never through a link.
+TEST(FileUtils, StartUpRemovesStaleTemporariesBelowTheDataFolder)
+{
+    QTemporaryDir dir, outside;
+    const QDir d(dir.path());
+    makeFile(d, "Lumiscript.ini.lumitmp-a1");
+    makeFile(d, "Modules/hymns.lmm.lumitmp-b2");
+    makeFile(d, "Modules/RST/index.lmi.lumitmp-c3");
+    makeFile(d, "Modules/RST/deep/x.htm.lumitmp-d4"); // deeper than asked
+    makeFile(d, "Modules/RST/bibleqt.ini");
+    makeFile(QDir(outside.path()), "far.ini.lumitmp-e5");
+    ASSERT_TRUE(QFile::link(outside.path(), d.filePath("Modules/linked")));
+    makeFile(d, "History.ini.lumitmp-fresh", false);
+
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir.path() + "/", 2), 3);
+    EXPECT_EQ(entries(dir.path()), QStringList({"History.ini.lumitmp-fresh"}));
+    EXPECT_TRUE(entries(d.filePath("Modules")).isEmpty());
+    EXPECT_EQ(entries(d.filePath("Modules/RST")), QStringList({"bibleqt.ini"}));
+    EXPECT_EQ(entries(d.filePath("Modules/RST/deep")), QStringList({"x.htm.lumitmp-d4"}));
+    EXPECT_EQ(entries(outside.path()), QStringList({"far.ini.lumitmp-e5"}));
+    EXPECT_TRUE(FileUtils::isTemporaryName("a.ini.lumitmp-0z"));
+    EXPECT_FALSE(FileUtils::isTemporaryName(".lumitmp-0z"));
+    EXPECT_FALSE(FileUtils::isTemporaryName("a.ini.lumitmp-"));
 }
 
 TEST(FileUtils, NamesFromFilesResolveInsideTheirFolderOnly)

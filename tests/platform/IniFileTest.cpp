@@ -427,3 +427,81 @@ TEST_F(IniFileTest, AFileThatCouldNotBeReadIsNotReplaced)
     ASSERT_EQ(::stat(socketPath.constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
 }
+
+namespace {
+
+// What each line end gives: CR LF, LF and a lone CR each end a line.
+struct LineEndCase
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class IniLineEnds : public ::testing::TestWithParam<LineEndCase>
+{
+};
+
+TEST_P(IniLineEnds, EveryLineEndEndsALineAndWritingKeepsTheValues)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("x.lng");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes);
+    }
+    const auto check = [&](const TCustomIniFile &ini) {
+        EXPECT_EQ(ini.ReadSections(), QStringList({"_info_", "settings"}));
+        EXPECT_EQ(ini.ReadString("_info_", "lang", "?"), "Test");
+        EXPECT_EQ(ini.ReadString("settings", "localize", "?"), "xx");
+        EXPECT_EQ(ini.ReadInteger("settings", "width", 0), 1000);
+        EXPECT_EQ(ini.ReadSection("settings").mid(0, 2), QStringList({"localize", "width"}));
+    };
+    {
+        TMemIniFile ini(file);
+        check(ini);
+        ini.WriteString("settings", "height", "600");
+        ini.UpdateFile();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    // Written with CR LF only, no CR inside a name.
+    EXPECT_EQ(written.count('\r'), written.count("\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.startsWith("[_info_]\r\nlang=Test\r\n")) << written.toStdString();
+    TIniFile again(file);
+    check(again);
+    EXPECT_EQ(again.ReadInteger("settings", "height", 0), 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IniLineEnds,
+    ::testing::Values(LineEndCase{"CrOnly", "[_info_]\rlang=Test\r\r[settings]\rlocalize=xx\rwidth=1000\r"},
+                      LineEndCase{"CrOnlyNoFinalBreak", "[_info_]\rlang=Test\r[settings]\rlocalize=xx\rwidth=1000"},
+                      LineEndCase{"CrLf", "[_info_]\r\nlang=Test\r\n\r\n[settings]\r\nlocalize=xx\r\nwidth=1000\r\n"},
+                      LineEndCase{"Lf", "[_info_]\nlang=Test\n\n[settings]\nlocalize=xx\nwidth=1000\n"},
+                      LineEndCase{"Mixed", "[_info_]\rlang=Test\n\n\r[settings]\r\nlocalize=xx\rwidth=1000\n"}),
+    [](const ::testing::TestParamInfo<LineEndCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+// A settings file of gigabytes (sparse here) is not read: the ini is empty,
+// and it is never written back over the file.
+TEST_F(IniFileTest, AFileBeyondTheBoundIsNotReadNorReplaced)
+{
+    const QString file = path("Lumiscript.ini");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[settings]\r\nwidth=1000\r\n");
+        ASSERT_TRUE(f.resize(2 * 1024 * 1024));
+    }
+    TMemIniFile ini(file, 1024 * 1024);
+    EXPECT_FALSE(ini.LoadError().isEmpty());
+    EXPECT_EQ(ini.ReadInteger("settings", "width", 7), 7);
+    ini.WriteString("settings", "width", "800");
+    EXPECT_THROW(ini.UpdateFile(), EFileError);
+    EXPECT_EQ(QFileInfo(file).size(), 2 * 1024 * 1024);
+    EXPECT_EQ(TIniFile(file, 1024 * 1024).ReadInteger("settings", "width", 7), 7);
+    EXPECT_EQ(TIniFile(file, 2 * 1024 * 1024).ReadInteger("settings", "width", 7), 1000);
+}

@@ -102,6 +102,57 @@ TEST(SpsLines, LineEnds)
         EXPECT_EQ(SpsLines(c.data), c.lines) << c.data.toStdString();
 }
 
+QStringList titles(const TModuleItem &book);
+
+// Decoded as the settings and module readers decide, per file: valid UTF-8
+// holding a byte above 0x7F is UTF-8, anything else cp1251; a file that is
+// neither is refused.
+TEST(SpsText, Utf8OrElseCp1251OrRefused)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        bool text;
+        QString want;
+    } cases[] = {
+        {"ascii", "##1\r\n##Hymns", true, "##1\r\n##Hymns"},
+        {"utf8", "##\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F", true, "##Песня"},
+        {"utf8 with mark", "\xEF\xBB\xBF##\xD0\x9F", true, "##П"},
+        {"cp1251", "##\xCF\xE5\xF1\xED\xFF \xB8\xEB\xEA\xE0", true, "##Песня ёлка"},
+        {"cp1251 quotes", "\x84\xC0\x93\t\x85", true, "„А“\t…"},
+        {"nul padding", QByteArray("##1\n##A\0\0\0", 11), true, "##1\n##A"},
+        {"utf16 le", QByteArray("\xFF\xFE#\0#\0", 6), false, ""},
+        {"utf16 be", QByteArray("\xFE\xFF\0#\0#", 6), false, ""},
+        {"utf16 without mark", QByteArray("#\0#\0", 4), false, ""},
+        {"mark then no utf8", "\xEF\xBB\xBF##\xCF\xE5", false, ""},
+        {"control bytes", "##\xCF\x01\xE5", false, ""},
+        {"unassigned 0x98", "##\xCF\x98", false, ""},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        EXPECT_EQ(SpsText(c.data, text), c.text) << c.name;
+        EXPECT_EQ(text, c.want) << c.name;
+        if (!c.text)
+            EXPECT_TRUE(SpsLines(c.data).isEmpty()) << c.name;
+    }
+}
+
+// The same songbook exported by an older tool in cp1251 with CR LF reads as
+// its UTF-8 export does.
+TEST(SpsSongs, ACp1251ExportReadsAsItsUtf8Twin)
+{
+    TModuleItem utf8, cp1251;
+    QString error;
+    const QStringList utf8Lines = SpsLines(fixture("songs-gen1-lf.sps"));
+    const QStringList cp1251Lines = SpsLines(fixture("songs-cp1251-crlf.sps"));
+    EXPECT_EQ(cp1251Lines, utf8Lines);
+    ReadSpsHeader(cp1251Lines, "songs-cp1251-crlf.sps", cp1251);
+    EXPECT_EQ(cp1251.Name, "Сборник из SoftProjector");
+    EXPECT_TRUE(ReadSpsSongs(cp1251Lines, cp1251, error)) << error.toStdString();
+    EXPECT_EQ(titles(cp1251), (QStringList{"-1 Без номера", "3 Вечерняя", "12 Благодать"}));
+}
+
 TEST(SpsHeader, NameNoteAndShortName)
 {
     TModuleItem book;

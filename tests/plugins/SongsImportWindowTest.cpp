@@ -8,9 +8,11 @@
 #include "platform/FileDialogUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongEditNameUnit.h"
+#include "tests/SparseFileSupport.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -317,6 +324,87 @@ TEST_F(SongsImport, ASoftProjectorImportCancelledOrUnreadableLeavesEverythingAsI
     // Other extensions import nothing.
     songs->ImportChosenFile(testData("legend-cp1251.ini").replace(".ini", ".txt"));
     EXPECT_EQ(state(), before);
+}
+
+// A named pipe chosen in the import is refused at once, a file larger than
+// any export before it is read, and a file that is neither UTF-8 nor cp1251
+// text after it; each is said with the file's name and nothing changes.
+TEST_F(SongsImport, APipeAHugeFileOrOneThatIsNoTextIsRefusedNamingIt)
+{
+    start();
+    renameEvening();
+    const State before = state();
+    const QString fifo = DataFolder + "pipe.sps";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = DataFolder + "huge.sps";
+    ASSERT_TRUE(makeSparseFile(huge, SpsFileMaxSize + 1, "##1\n##Huge\n##\n"));
+    const QString wide = DataFolder + "wide.sps";
+    {
+        QFile file(wide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString text = "##1\r\n##Сборник\r\n##\r\n";
+        file.write("\xFF\xFE");
+        file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }
+    // Should the import wait on the pipe, a writer comes after a while and
+    // ends the wait, so the test fails instead of hanging.
+    std::thread unblock([&] {
+        QThread::sleep(5);
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const struct
+    {
+        QString path;
+        QString starts;
+        QString holds;
+    } cases[] = {
+        {fifo, "Не удалось открыть файл Библейских Текстов.\nПроверьте путь:\nCannot open file \"" + fifo + "\"",
+         "Not a regular file"},
+        {huge, "Не удалось открыть файл Библейских Текстов.\nПроверьте путь:\nCannot open file \"" + huge + "\"",
+         QString::number(SpsFileMaxSize)},
+        {wide, "Файл \"" + wide + "\" не импортирован", "UTF-8"},
+    };
+    for (const auto &c : cases) {
+        ScopedMessageBoxRecorder boxes;
+        // Should the file be taken after all, its save is cancelled.
+        ScopedChoosers choosers(std::nullopt, std::nullopt);
+        QElapsedTimer timer;
+        timer.start();
+        songs->ImportChosenFile(c.path);
+        EXPECT_LT(timer.elapsed(), 3000) << c.path.toStdString();
+        ASSERT_EQ(boxes.shown.size(), 1) << c.path.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(c.starts)) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains(c.holds)) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].caption, "Ошибка");
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+        EXPECT_TRUE(choosers.shown.isEmpty());
+        EXPECT_EQ(state(), before) << c.path.toStdString();
+        EXPECT_TRUE(songs->IsModified());
+    }
+    unblock.join();
+}
+
+// An export an older tool wrote in cp1251 imports with its names and parts
+// as written, not as replacement characters.
+TEST_F(SongsImport, ACp1251ExportImportsItsTextsAsWritten)
+{
+    start();
+    const QString file = DataFolder + "Modules/cp.lmm";
+    {
+        ScopedChoosers choosers(testData("songs-cp1251-crlf.sps"), file);
+        ScopedMessageBoxRecorder boxes;
+        answerAttributes(true);
+        songs->NImportModuleSoftProject->trigger();
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(last()->Name, "Сборник из SoftProjector");
+    EXPECT_EQ(songTitles(last()), (QStringList{"Без номера", "Вечерняя", "Благодать"}));
+    EXPECT_EQ(last()->Songs->Get(2)->Parts[1]->Text, "Слава\r\nСлава Тебе\r\n");
+    songs->TBSave->click();
+    EXPECT_EQ(songTitles(reread(file).get()), songTitles(last()));
 }
 
 TEST_F(SongsImport, DeclinedChangesAreRevertedBeforeAnImport)
