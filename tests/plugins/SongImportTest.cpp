@@ -127,7 +127,7 @@ TEST(SpsText, Utf8OrElseCp1251OrRefused)
         {"utf16 without mark", QByteArray("#\0#\0", 4), false, ""},
         {"mark then no utf8", "\xEF\xBB\xBF##\xCF\xE5", false, ""},
         {"control bytes", "##\xCF\x01\xE5", false, ""},
-        {"unassigned 0x98", "##\xCF\x98", false, ""},
+        {"unassigned 0x98", "##\x98", false, ""},
     };
     for (const auto &c : cases) {
         QString text;

@@ -8,6 +8,7 @@
 #include "platform/FileDialogUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongEditNameUnit.h"
+#include "plugins/SongImportUnit.h"
 #include "tests/SparseFileSupport.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 
@@ -168,7 +169,7 @@ TEST_F(SongsImport, TheMenuOffersTheThreeWaysAndTheCopy)
                                   "NImportModuleSoftProject:Импортировать из SoftProjector модуля",
                                   "N11:Скопировать песни в другой Песенник"}));
     EXPECT_TRUE(songs->TBNewModule->isVisible());
-    EXPECT_EQ(SongsErrorMessages.size(), 6);
+    EXPECT_EQ(SongsErrorMessages.size(), 7);
 }
 
 TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
@@ -334,11 +335,13 @@ TEST_F(SongsImport, APipeAHugeFileOrOneThatIsNoTextIsRefusedNamingIt)
     start();
     renameEvening();
     const State before = state();
-    const QString fifo = DataFolder + "pipe.sps";
+    // Outside the data folder, as files chosen in the import are.
+    QTemporaryDir chosen;
+    const QString fifo = chosen.filePath("pipe.sps");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString huge = DataFolder + "huge.sps";
+    const QString huge = chosen.filePath("huge.sps");
     ASSERT_TRUE(makeSparseFile(huge, SpsFileMaxSize + 1, "##1\n##Huge\n##\n"));
-    const QString wide = DataFolder + "wide.sps";
+    const QString wide = chosen.filePath("wide.sps");
     {
         QFile file(wide);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
