@@ -305,7 +305,7 @@ TEST_F(SongsWindow, ALanguageChangeKeepsSongbookGroupSongAndPart)
     EXPECT_EQ(songs->findChild<QAction *>("NAllSongUnformat")->text(), "Отмена форматирования");
     EXPECT_EQ(SongsTextMessages.size(), 43);
     EXPECT_EQ(SongsTextMessages.last(), "ENDOFMESSAGES");
-    EXPECT_EQ(SongsErrorMessages.size(), 6);
+    EXPECT_EQ(SongsErrorMessages.size(), 7);
 }
 
 TEST_F(SongsWindow, InstallingASongbookFileShowsTheSongsPageWithIt)
