@@ -6,11 +6,14 @@
 
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/JournalUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "modules/CharIndexUnitV21.h"
 #include "platform/CodePage.h"
 #include "platform/FileUtils.h"
 #include "platform/IniFile.h"
+#include "plugins/SongsJournalUnit.h"
+#include "tests/plugins/SpsSamples.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/modules/ModuleSamples.h"
 #include "tests/output/SurfaceTestSupport.h"
@@ -18,6 +21,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
+#include <QXmlStreamWriter>
 
 #include <cstdio>
 
@@ -89,6 +93,8 @@ void containers()
             std::exit(1);
         seed("container", m.name, fileBytes(module.Path));
         seed("modulebody", m.name, QByteArray(1, char(module.Kind)) + ModuleSamples::bodyBytes(module));
+        if (module.Kind == mkSongbook)
+            seed("songbook", m.name, fileBytes(module.Path));
     }
 }
 
@@ -191,6 +197,88 @@ void languages()
     file.WriteString(QStringLiteral("Settings"), QStringLiteral("TextMessages3"), QStringLiteral("  з пробілами  "));
     file.UpdateFile();
     seed("language", "texts.lng", fileBytes(TLocalize::LanguageFilePath(QStringLiteral("uk"))));
+    seed("translation", "texts.lng", fileBytes(TLocalize::LanguageFilePath(QStringLiteral("uk"))));
+}
+
+void journals()
+{
+    TJournalWriter writer;
+    writer.BeginJournal(BibleJournalName);
+    TQuote verse(1, 0, 2, 4);
+    verse.Reference = QStringLiteral("Бытие 3:5");
+    verse.Quote = QStringLiteral("5 но знает Бог, что в день, в который вы вкусите их");
+    verse.ModuleShortName = QStringLiteral("RST");
+    verse.BookRecord->FullName = QStringLiteral("Бытие");
+    verse.BookRecord->ShortNames = {QStringLiteral("Быт"), QStringLiteral("Бт"), QStringLiteral("Gen 1")};
+    writer.WriteBibleItem(verse, BibleRowCaption(verse));
+    TQuote runs(0, 42, 0, 0);
+    runs.Reference = QStringLiteral("Иоанна 1:1-3,5");
+    runs.Quote = QStringLiteral("1 В начале было Слово");
+    runs.QuoteFont = QStringLiteral("Arial");
+    runs.QuoteCharSet = 204;
+    runs.ModuleShortName = QStringLiteral("RST");
+    runs.ModuleShortNameSecond = QStringLiteral("KJV");
+    runs.Ranges = std::make_unique<TVersRangeList>();
+    *runs.Ranges->AddNew() = TVersRange(1, 3);
+    *runs.Ranges->AddNew() = TVersRange(5, 5);
+    writer.WriteBibleItem(runs, BibleRowCaption(runs));
+    writer.EndJournal();
+    writer.BeginJournal(TextJournalName);
+    TQuote text;
+    text.ClassIndex = TextEntryClass;
+    text.Reference = QStringLiteral("Объявления");
+    text.Quote = QStringLiteral("Молитвенное собрание | в среду в 19:00");
+    writer.WriteTextItem(text, TextRowCaption(text));
+    writer.EndJournal();
+    writer.BeginJournal(QStringLiteral("Songs"));
+    TJournalSongsItem song;
+    song.Module() = 0;
+    song.Group() = 1;
+    song.Song() = 12;
+    song.Chunk() = 2;
+    song.TextModuleName = QStringLiteral("Песни");
+    song.SongName = QStringLiteral("Благодать");
+    song.SongChunkName = QStringLiteral("Припев");
+    song.SongChunkText = QStringLiteral("Слава\r\nСлава Тебе\r\n");
+    writer.Xml().writeStartElement(JournalItemName);
+    WriteSongsItem(writer.Xml(), song);
+    writer.Xml().writeEndElement();
+    writer.EndJournal();
+    const QByteArray all = writer.Bytes();
+    seed("journal", "all-modes.ini", all);
+    seed("plan", "all-modes.lplb", all);
+
+    TJournalWriter empty;
+    empty.BeginJournal(BibleJournalName);
+    empty.EndJournal();
+    empty.BeginJournal(TextJournalName);
+    empty.EndJournal();
+    const QByteArray none = empty.Bytes();
+    seed("journal", "empty.ini", none);
+    seed("plan", "empty.lplt", none);
+}
+
+void hotKeySets()
+{
+    const QString path = Fuzz::Folder() + QStringLiteral("hotkeys.ini");
+    QFile::remove(path);
+    TMemIniFile sets(path);
+    const char *rows[][2] = {{"ShowSlide", "F5"},  {"HideSlide", "Esc"}, {"Search", "Ctrl+F3"}, {"FastInput", "(None)"},
+                             {"Plan", "Shift+F2"}, {"MainWin", ""},       {"ScreenShot", "F11"}};
+    for (const auto &row : rows)
+        sets.WriteString(QStringLiteral("Вечер"), QLatin1String(row[0]), QLatin1String(row[1]));
+    sets.WriteString(QStringLiteral("Morning set"), QStringLiteral("ShowSlide"), QStringLiteral("F8"));
+    sets.UpdateFile();
+    seed("hotkeysets", "two-sets.ini", fileBytes(path));
+}
+
+void songExports()
+{
+    const QString folder = QStringLiteral(LUMI_SOURCE_DIR "/tests/plugins/data/");
+    for (const char *name : {"songs-gen1-lf.sps", "songs-gen1-crlf-bom.sps", "songs-cp1251-crlf.sps", "songs-gen2.sps",
+                             "songs-three-lines.sps"})
+        seed("sps", name, fileBytes(folder + QLatin1String(name)));
+    seed("sps", "generated-3.sps", SpsExport(3));
 }
 
 void pictures()
@@ -219,6 +307,7 @@ void templates()
             std::exit(1);
         surface.SaveScheme(QStringLiteral("seed"));
         seed("template", "default.txt", fileBytes(Fuzz::Folder() + QStringLiteral("Templates/seed.sch")));
+        seed("designer", "default.txt", fileBytes(Fuzz::Folder() + QStringLiteral("Templates/seed.sch")));
     }
     {
         TOutScreenSurface surface;
@@ -239,6 +328,7 @@ void templates()
         picture->Params2() = picture->Params1();
         surface.SaveScheme(QStringLiteral("seed"));
         seed("template", "objects.txt", Fuzz::Join({fileBytes(Fuzz::Folder() + QStringLiteral("Templates/seed.sch")), png}));
+        seed("designer", "objects.txt", Fuzz::Join({fileBytes(Fuzz::Folder() + QStringLiteral("Templates/seed.sch")), png}));
     }
 }
 
@@ -258,6 +348,9 @@ int main(int argc, char **argv)
     wordIndexes();
     settings();
     languages();
+    journals();
+    hotKeySets();
+    songExports();
     pictures();
     templates();
     return 0;

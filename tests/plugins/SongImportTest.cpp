@@ -133,8 +133,9 @@ TEST(SpsText, Utf8OrElseCp1251OrRefused)
         QString text;
         EXPECT_EQ(SpsText(c.data, text), c.text) << c.name;
         EXPECT_EQ(text, c.want) << c.name;
-        if (!c.text)
+        if (!c.text) {
             EXPECT_TRUE(SpsLines(c.data).isEmpty()) << c.name;
+        }
     }
 }
 
