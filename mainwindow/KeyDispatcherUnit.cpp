@@ -51,16 +51,6 @@ void TKeyDispatcher::AddAction(QAction *action)
         m_actions.append(action);
 }
 
-void TKeyDispatcher::RemoveAction(QAction *action)
-{
-    m_actions.removeAll(action);
-}
-
-void TKeyDispatcher::ClearActions()
-{
-    m_actions.clear();
-}
-
 QList<QAction *> TKeyDispatcher::Actions() const
 {
     QList<QAction *> list;

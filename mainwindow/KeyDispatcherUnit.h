@@ -26,8 +26,6 @@ public:
     // Actions in the order they are tried; an action added twice stays in
     // its first place. Actions that are destroyed drop out.
     void AddAction(QAction *action);
-    void RemoveAction(QAction *action);
-    void ClearActions();
     QList<QAction *> Actions() const;
 
     // A window that keeps some keys for itself: a key pressed in it reaches

@@ -181,7 +181,10 @@ void TMainForm::chooseStyleColor(int which)
         ChooseColor({TColorToQColor(StyleColor(CurrentPluginParams->SlideParams, TStyleColor(which))), this});
     if (!chosen)
         return;
-    setStyleColorOf(which, QColorToTColor(*chosen));
+    using TColorSetter = void (TMainForm::*)(TColor);
+    static constexpr TColorSetter setters[StyleColorCount] = {&TMainForm::SetTextColor, &TMainForm::SetReferColor,
+                                                              &TMainForm::SetOutlineColor, &TMainForm::SetShadowColor};
+    (this->*setters[which])(QColorToTColor(*chosen));
     if (PreviewForm) {
         // The quotation and the page arrows take the text colour, the
         // references the reference colour; outline and shadow go to both.

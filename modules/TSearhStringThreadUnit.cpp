@@ -243,15 +243,16 @@ void TSearchStringThread::Execute()
             load = std::exchange(m_preload, false);
             if (m_newRequest && m_index->IsOpen()) {
                 text = TakeSearchText();
-                m_busy = true;
+                SetBusy(true);
                 // A cancel aimed at an earlier query must not stop this one.
                 SetCancelled(false);
                 run = true;
             } else {
                 // No request, or one the closed index cannot answer.
                 m_newRequest = false;
-                m_busy = false;
-                unload = std::exchange(m_reset, false);
+                SetBusy(false);
+                unload = IsReset();
+                SetReset(false);
             }
         }
         if (forget)
@@ -286,5 +287,5 @@ void TSearchStringThread::Execute()
     std::lock_guard lock(m_lock);
     m_cancelled = false;
     m_index->SetAbort(false);
-    m_busy = false;
+    SetBusy(false);
 }

@@ -414,19 +414,6 @@ void blurColumnStrip(const quint8 *plane, int stride, int lanes, int rows, int r
     }
 }
 
-} // namespace
-
-void StackBlurLine(quint8 *first, int count, int step, int radius)
-{
-    const int r = std::min(radius, 254);
-    if (r < 1 || count <= 0)
-        return;
-    std::vector<quint8> stack(size_t(2 * r + 1));
-    blurLine(first, count, step, r, BlurTables(r), stack.data());
-}
-
-namespace {
-
 constexpr int Lanes = 64;
 
 // Scratch plane of the blur, kept between calls: a fresh plane of this size

@@ -123,10 +123,6 @@ void MakeShadowBlock(const TImage32 &source, const QRect &block, TImage32 &shado
 // non-zero alpha of the layer: work is skipped where the result stays 0.
 void ShadowBlur(TImage32 &layer, int radius, const QRect &area = QRect());
 
-// Stack blur of `count` bytes, `step` bytes apart, edge values repeated; the
-// building block of ShadowBlur, kept for its tests.
-void StackBlurLine(quint8 *first, int count, int step, int radius);
-
 // Composes the block `from` of `source` over `target` at `at` (clipped to both):
 // source alpha sa over target alpha da gives alpha
 // oa = 255 - (((255 - da) * (255 - sa)) >> 8); each channel is
