@@ -16,6 +16,7 @@
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/JournalUnit.h"
+#include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "modules/BibleQtUnit.h"
@@ -105,56 +106,6 @@ struct THotKeyParam
 // The 14 commands and the closing row "---"; every walk stops at that row.
 extern QList<THotKeyParam> HotKeyParams;
 inline const QString HotKeyTableEnd = QStringLiteral("---");
-
-// The main window's localisable texts ("TextMessages") and error texts
-// ("ErrorMessages"), read by index; each ends with "ENDOFMESSAGES".
-extern QStringList MainTextMessages;
-extern QStringList MainErrorMessages;
-
-// Entries of MainErrorMessages read by name.
-enum : int {
-    emWarningCaption = 7,
-    // A file could not be written: the text (then the reason and the path), the caption.
-    emCannotSave = 13,
-    emCannotSaveCaption = 14,
-    // A history or plan file that does not read, and where its copy was kept.
-    emJournalDamaged = 17,
-    emDamagedCopyKept = 18,
-    // The help file is missing, or the desktop could not open it (then its path).
-    emHelpNotFound = 19,
-    emHelpNotOpened = 20,
-    // The screenshot could not be written (then the reason and the path).
-    emScreenShotNotSaved = 21,
-};
-
-// Entries of MainTextMessages read by name.
-enum : int {
-    // The count caption of search results, and their one row when nothing was found.
-    tmMatches = 8,
-    tmNothingFound = 9,
-    // Saving the style as a template: the caption, the name's prompt, the
-    // question before an existing template is replaced.
-    tmSaveTemplateCaption = 19,
-    tmSaveTemplatePrompt = 20,
-    tmTemplateExists = 21,
-    // The screenshot's caption, its success, and the slide asked for first.
-    tmScreenShotCaption = 22,
-    tmScreenShotSaved = 23,
-    tmShowSlideFirst = 24,
-    // The question before a plan is emptied, and its caption.
-    tmClearPlanCaption = 27,
-    tmClearPlanQuestion = 28,
-    // The roles of the first and second translation in a module tab's balloon.
-    tmFirstTranslation = 31,
-    tmSecondTranslation = 32,
-    // The slide viewport's text while it has no slide.
-    tmNoSlide = 26,
-    // The titles of the slide and common background pickers.
-    tmSlideBgPickerTitle = 44,
-    tmCommonBgPickerTitle = 45,
-    // The process's memory figures (%1 resident, %2 its peak, %3 virtual, in KB).
-    tmMemoryFigures = 47,
-};
 
 class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost
 {

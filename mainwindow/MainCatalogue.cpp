@@ -45,8 +45,8 @@ void TMainForm::WakeIndexThread()
 {
     if (!m_indexThread) {
         m_indexThread = std::make_unique<TCreateIDXThread>(true, this);
-        m_indexThread->IndexErrorText = MainErrorMessages.value(12);
-        m_indexThread->ErrorCaption = MainErrorMessages.value(3);
+        m_indexThread->IndexErrorText = MainErrorMessages.value(emIndexBuildFailed);
+        m_indexThread->ErrorCaption = MainErrorMessages.value(emErrorCaption);
     }
     m_indexThread->Resume();
 }

@@ -26,21 +26,6 @@
 
 namespace {
 
-// Entries of the main window's text table.
-enum : int {
-    msgInstallCaption = 34,
-    msgCopyModule = 35,
-    msgConnectModule = 36,
-    msgConnectCaption = 37,
-    msgModuleExists = 38,
-    msgSongbookCaption = 39,
-    msgConnectSongbookCaption = 40,
-    msgCopySongbook = 41,
-    msgConnectSongbook = 42,
-    msgSongbookExists = 43,
-    msgNotAModule = 46,
-};
-
 const QString SongsFrameName = QStringLiteral("Songs");
 
 // The text with its "%s" replaced by the argument.
@@ -118,8 +103,8 @@ void TMainForm::InstallDroppedPath(const QString &path)
         return;
     }
     if (!anyModule)
-        ShowMessageBox(formatText(MainTextMessages.value(msgNotAModule), QDir::toNativeSeparators(path)),
-                       MainTextMessages.value(msgInstallCaption), MsgIcon::Warning, MsgButtons::OK, this);
+        ShowMessageBox(formatText(MainTextMessages.value(tmNotAModule), QDir::toNativeSeparators(path)),
+                       MainTextMessages.value(tmInstallCaption), MsgIcon::Warning, MsgButtons::OK, this);
 }
 
 int TMainForm::askInstall(int text, int caption, const QString &label, bool withCancel)
@@ -162,15 +147,15 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         const QString dir = QDir::cleanPath(info.absolutePath());
         target = modulesFolder + QLatin1Char('/') + QFileInfo(dir).fileName();
         if (FileUtils::sameEntry(target, dir)) {
-            if (askInstall(msgConnectModule, msgConnectCaption, label, false) != mrYes)
+            if (askInstall(tmConnectModule, tmConnectCaption, label, false) != mrYes)
                 return irNotInstalled;
         } else {
-            const int answer = askInstall(msgCopyModule, msgInstallCaption, label, true);
+            const int answer = askInstall(tmCopyModule, tmInstallCaption, label, true);
             if (answer == mrNo) {
                 target = dir;
             } else if (answer == mrYes) {
                 if (existsOrLink(target)) {
-                    if (askInstall(msgModuleExists, msgInstallCaption, label, false) != mrYes)
+                    if (askInstall(tmModuleExists, tmInstallCaption, label, false) != mrYes)
                         return irNotInstalled;
                     // Replacing a folder that holds the source would delete the source.
                     if (FileUtils::liesInside(dir, target))
@@ -190,11 +175,11 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
     } else {
         // A module file: a songbook, or a text module in one file, which is
         // installed as a file too rather than with the folder it lies in.
-        const int connectText = songbook ? msgConnectSongbook : msgConnectModule;
-        const int connectCaption = songbook ? msgConnectSongbookCaption : msgConnectCaption;
-        const int copyText = songbook ? msgCopySongbook : msgCopyModule;
-        const int existsText = songbook ? msgSongbookExists : msgModuleExists;
-        const int caption = songbook ? msgSongbookCaption : msgInstallCaption;
+        const int connectText = songbook ? tmConnectSongbook : tmConnectModule;
+        const int connectCaption = songbook ? tmConnectSongbookCaption : tmConnectCaption;
+        const int copyText = songbook ? tmCopySongbook : tmCopyModule;
+        const int existsText = songbook ? tmSongbookExists : tmModuleExists;
+        const int caption = songbook ? tmSongbookCaption : tmInstallCaption;
         target = modulesFolder + QLatin1Char('/') + info.fileName();
         if (FileUtils::sameEntry(target, path)) {
             if (askInstall(connectText, connectCaption, label, false) != mrYes)

@@ -200,7 +200,7 @@ void TMainForm::ApplySettings()
         ApplyOutputSettings();
         StepStartupProgress();
     } catch (const std::exception &) {
-        ShowMessageBox(MainErrorMessages.value(5), MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
+        ShowMessageBox(MainErrorMessages.value(emOutputSettingsFailed), MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     }
 
     for (QListWidget *list : {LBHistoryBible, LBHistoryText, LBPlanBible, LBPlanText})

@@ -213,10 +213,9 @@ void MarkDefaultItem(QMenu *menu, QAction *item)
 
 int ClassRowTextEntry(int groupKind, bool allEntry)
 {
-    enum { tmWholeBible = 0, tmAll = 14 };
     if (groupKind == 0)
         return allEntry ? tmAll : tmWholeBible;
-    return groupKind >= 1 && groupKind <= 4 ? groupKind : -1;
+    return groupKind >= 1 && groupKind <= 4 ? tmWholeBible + groupKind : -1;
 }
 
 bool FramesSaveOrRevert(const TClassesList<TPluginFrame> *frames)

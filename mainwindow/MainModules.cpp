@@ -42,7 +42,7 @@ bool TMainForm::LoadBibleIndex(int index)
         const QSignalBlocker block(LBClass);
         LBClass->clear();
         if (WholeEntry != weNone) {
-            auto *item = new QListWidgetItem(MainTextMessages.value(WholeEntry == weAll ? 14 : 0), LBClass);
+            auto *item = new QListWidgetItem(MainTextMessages.value(WholeEntry == weAll ? tmAll : tmWholeBible), LBClass);
             item->setData(GroupKindRole, 0);
         }
         for (const TClassEntry &entry : ClassEntries) {
@@ -131,7 +131,7 @@ void TMainForm::ReadChapterVerses(const QString &bookFile, QListWidget *list)
 // The splash, while there is one, shows the loading as it goes.
 void TMainForm::ShowLoadingCaption(const QString &moduleName)
 {
-    const QString caption = MainTextMessages.value(5) + QLatin1Char(' ') + moduleName;
+    const QString caption = MainTextMessages.value(tmLoading) + QLatin1Char(' ') + moduleName;
     if (FormTitle)
         FormTitle->SetLoadingText(caption);
     emit loadingCaptionChanged(caption);
@@ -202,24 +202,24 @@ void TMainForm::ModuleDropped(qsizetype index)
 
 void TMainForm::ReportIniOpenFailed(const QString &iniPath)
 {
-    ShowMessageBox(MainErrorMessages.value(2) + iniPath, MainErrorMessages.value(3), MsgIcon::Error,
+    ShowMessageBox(MainErrorMessages.value(emTextFileNotOpened) + iniPath, MainErrorMessages.value(emErrorCaption), MsgIcon::Error,
                    MsgButtons::OK, this);
 }
 
 void TMainForm::ReportModuleNotOpened(const QString &path, const QString &reason)
 {
-    ShowMessageBox(MainErrorMessages.value(10) + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason,
-                   MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
+    ShowMessageBox(MainErrorMessages.value(emModuleNotOpened) + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason,
+                   MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
 }
 
 void TMainForm::ReportBookOpenFailed(const QString &bookFile, bool indexing)
 {
-    const QString text = MainErrorMessages.value(4) + QLatin1Char(' ') + bookFile;
+    const QString text = MainErrorMessages.value(emBookNotOpened) + QLatin1Char(' ') + bookFile;
     if (indexing)
-        ShowMessageBox(text + MainErrorMessages.value(8) + CurrentModuleFolder, MainErrorMessages.value(7),
+        ShowMessageBox(text + MainErrorMessages.value(emCheckModuleIni) + CurrentModuleFolder, MainErrorMessages.value(emWarningCaption),
                        MsgIcon::Warning, MsgButtons::OK, this);
     else
-        ShowMessageBox(text, MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, this);
+        ShowMessageBox(text, MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
 }
 
 void TMainForm::ReportLoadBibleIndexError(const QString &message)

@@ -140,7 +140,7 @@ void TMainForm::showAddressError()
     SetControlColor(EFastInput, QPalette::Text, Qt::red);
     const QPoint anchor = EFastInput->mapTo(
         this, QPoint(EFastInput->x() - EFastInput->width(), EFastInput->y() + EFastInput->height()));
-    BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(11), QString(), 5000, TBalloonHint::biWarning,
+    BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(emAddressNotFound), QString(), 5000, TBalloonHint::biWarning,
                                  TBalloonHint::apLeftDown);
 }
 

@@ -11,15 +11,6 @@
 
 namespace {
 
-// The designer's sample texts in the main text table, by TSampleText.
-enum : int {
-    tmSampleQuote = 11,
-    tmSampleRefer = 12,
-    tmSampleQuote2 = 29,
-    tmSampleRefer2 = 30,
-    tmSampleShortRefer2 = 33,
-};
-
 // The designer, modal and in front with the main window while it is open;
 // freed before its result is acted on.
 int runDesigner(QWidget *parent)
@@ -33,6 +24,7 @@ int runDesigner(QWidget *parent)
 
 QString TMainForm::SampleText(TSampleText which) const
 {
+    // By TSampleText.
     static constexpr int entries[] = {tmSampleQuote, tmSampleRefer, tmSampleQuote2, tmSampleRefer2,
                                       tmSampleShortRefer2};
     return MainTextMessages.value(entries[which]);

@@ -238,9 +238,9 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
     QByteArray data;
     QString reason;
     if (!FileUtils::readWholeFile(path, data, SpsFileMaxSize, &reason)) {
-        ShowMessageBox(MainErrorMessages.value(2) +
+        ShowMessageBox(MainErrorMessages.value(emTextFileNotOpened) +
                            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason),
-                       MainErrorMessages.value(3), MsgIcon::Error, MsgButtons::OK, nullptr);
+                       MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, nullptr);
         return;
     }
     // A later SoftProjector's XML or database file would read as an empty
