@@ -905,6 +905,11 @@ void TCustomDIBImagesText::noteDrawn(int x1, int y1, int x2, int y2)
     m_drawn |= QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 
+std::size_t TCustomDIBImagesText::GlyphCacheBytes() const
+{
+    return m_fillCache.Pool().Bytes() + m_outlineCache.Pool().Bytes() + m_strokeCache.Bytes();
+}
+
 // The stroke of a glyph's outline as coverage with its origin at (0, 0),
 // made on first use; null when the font has no glyph for the character.
 const agg::glyph_cache *TCustomDIBImagesText::strokedGlyph(char32_t code)

@@ -11,6 +11,7 @@
 // alpha blurred, and face over shadow (over the picture) gives the output.
 #include "output/AggFontEngineUnit.h"
 #include "output/FontUnit.h"
+#include "output/GlyphCacheUnit.h"
 #include "output/TextAlignment.h"
 #include "output/SAggStrokeUnit.h"
 #include "output/SRegionsUnit.h"
@@ -18,7 +19,6 @@
 #include "platform/Image32.h"
 
 #include <agg_conv_curve.h>
-#include <agg_font_cache_manager.h>
 #include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
@@ -239,6 +239,20 @@ public:
     const TTextRenderTimes &LastRenderTimes() const { return m_times; }
     int RenderCount() const { return m_renderCount; }
 
+    // What the glyph caches may hold. A pagination tries some seven heights,
+    // mostly the same ones from text to text, and draws at one or two: the
+    // fill glyphs keep the trial heights of the last paginations (a few fonts
+    // of a whole alphabet at slide sizes, more of a small vocabulary), the
+    // outlines and strokes the heights last drawn.
+    static constexpr unsigned FillCacheFonts = 32;
+    static constexpr std::size_t FillCacheBytes = 2 * 1024 * 1024;
+    static constexpr unsigned OutlineCacheFonts = 16;
+    static constexpr std::size_t OutlineCacheBytes = 512 * 1024;
+    static constexpr unsigned StrokeCacheFonts = 16;
+    static constexpr std::size_t StrokeCacheBytes = 1024 * 1024;
+    // The memory the glyph caches hold now.
+    std::size_t GlyphCacheBytes() const;
+
 protected:
     // Change propagation
     void CaptionChangedL();
@@ -265,8 +279,7 @@ protected:
     virtual void AggTextOut(int x, int y, const QString &line);
 
 private:
-    typedef agg::font_cache_manager<TAggFontEngine> font_cache_type;
-    typedef agg::conv_curve<font_cache_type::path_adaptor_type> curves_type;
+    typedef agg::conv_curve<TGlyphCache::path_adaptor_type> curves_type;
     typedef agg::renderer_base<TFacePixfmt> renderer_base_type;
     typedef agg::renderer_scanline_aa_solid<renderer_base_type> renderer_solid_type;
 
@@ -333,8 +346,10 @@ private:
     TAggFont m_font;
     TAggFontEngine m_fillEngine{32};
     TAggFontEngine m_outlineEngine{32};
-    font_cache_type m_fillCache{m_fillEngine, 128};
-    font_cache_type m_outlineCache{m_outlineEngine, 32};
+    // The fill glyphs serve every measurement (each trial height of a
+    // pagination is a font of its own) as well as the drawing.
+    TGlyphCache m_fillCache{m_fillEngine, FillCacheFonts, FillCacheBytes};
+    TGlyphCache m_outlineCache{m_outlineEngine, OutlineCacheFonts, OutlineCacheBytes};
     curves_type m_curves{m_outlineCache.path_adaptor()};
     sagg::sconv_stroke<curves_type> m_stroke{m_curves};
     agg::rasterizer_scanline_aa<> m_ras;
@@ -349,7 +364,7 @@ private:
     // Stroked glyph outlines as coverage, per font and stroke: stroking is
     // the costly part of the outline pass and gives the same coverage for a
     // glyph wherever it is placed on whole pixels.
-    agg::font_cache_pool m_strokeCache{32};
+    TGlyphCachePool m_strokeCache{StrokeCacheFonts, StrokeCacheBytes};
     QByteArray m_strokeSignature;
     agg::rasterizer_scanline_aa<> m_strokeRas;
     agg::scanline_storage_aa8 m_strokeStorage;
