@@ -1,7 +1,8 @@
 # Lumiscript: `make run` builds and starts the program on the sample data folder,
 # `make test` builds and runs every test headless, `make test-sanitize` runs them
-# again built with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz`
-# runs every fuzz target for FUZZ_SECONDS.
+# again built with AddressSanitizer and UndefinedBehaviorSanitizer (`make
+# test-sanitize-readers` those of the readers of outside files and the fuzz
+# targets), `make fuzz` runs every fuzz target for FUZZ_SECONDS.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
@@ -17,7 +18,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build test test-sanitize fuzz fuzz-seeds run sample-modules bench clean
+.PHONY: all deps configure build test test-sanitize test-sanitize-readers fuzz fuzz-seeds run sample-modules bench clean
 
 all: build
 
@@ -52,6 +53,16 @@ $(SANITIZE_DIR)/CMakeCache.txt:
 test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && env QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The part of it that CI runs after `make test` (.ci/run): the tests labelled
+# "readers" (the suites of the layers below the windows and the window layers'
+# tests of the files they read, see tests/CMakeLists.txt) and every fuzz
+# target's regression driver; only what they need is built.
+# (A folder configured before the target existed learns of it first.)
+test-sanitize-readers: deps $(SANITIZE_DIR)/CMakeCache.txt
+	@cmake $(SANITIZE_DIR) > /dev/null
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target reader_tests
+	cd $(SANITIZE_DIR) && env QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -L readers
 
 # libFuzzer needs clang, which scripts/install-deps.sh --fuzz installs. Each
 # target starts from its checked-in corpus (copied, so the run's finds stay in
