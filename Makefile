@@ -84,8 +84,13 @@ fuzz-seeds: build
 
 # The sample data folder is copied next to a copy of the program and the files
 # it finds beside itself; it then runs in portable mode (its settings file
-# lies beside it); the checked-in sample stays untouched by the run.
-run: build sample-modules
+# lies beside it); the checked-in sample stays untouched by the run. Only the
+# program and the sample songbook are built: the tests, benchmarks and fuzz
+# drivers wait for `make build` or `make test`.
+RUN_TARGETS := lumiscript sample_songbook
+
+run: configure sample-modules
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@mkdir -p $(RUN_DIR)
 	@cp -rn sample/. $(RUN_DIR)/
 	@cp -f $(BUILD_DIR)/lumiscript $(RUN_DIR)/lumiscript
