@@ -18,14 +18,47 @@ if ! command -v diatheke >/dev/null 2>&1; then
   exit 1
 fi
 
+# The abbreviations of every book, in English, Spanish and Russian.
+names="$(dirname "$0")/sample-book-names.txt"
+
 # Reads diatheke's plain output ("Book C:V: text" lines) on standard input and
 # writes the module into the folder given as first argument.
 #   $1 folder  $2 title  $3 short name  $4 encoding line of bibleqt.ini  $5 charset name  $6 line end
+#   $7 the columns of the abbreviation table the module lists, its own language first ("en es ru")
 convert() {
   perl -e '
     use strict; use warnings;
-    my ($dir, $title, $short, $encodingKey, $charset, $eol) = @ARGV;
+    my ($dir, $title, $short, $encodingKey, $charset, $eol, $languages, $names) = @ARGV;
     $eol = $eol eq "crlf" ? "\r\n" : "\n";
+    my %column = (en => 1, es => 2, ru => 3);
+    my @languages = split " ", $languages;
+    my %abbreviations;
+    open(my $table, "<:raw", $names) or die "$names: $!";
+    while (my $row = <$table>) {
+      utf8::decode($row);
+      $row =~ s/\s+$//;
+      next if $row eq "" || $row =~ /^#/;
+      my @cells = split /\t/, $row;
+      $abbreviations{$cells[0]} = [map { [split " ", $_] } @cells];
+    }
+    close $table;
+    # The languages of the module, its own first, without repeats; the
+    # English name closes the list (and stays first when it is the first).
+    sub shortNames {
+      my ($number, $name) = @_;
+      my $cells = $abbreviations{$number};
+      unless ($cells) {
+        (my $plain = $name) =~ s/^III /3/; $plain =~ s/^II /2/; $plain =~ s/^I /1/; $plain =~ s/\s+//g;
+        return substr($plain, 0, 3) . " $plain";
+      }
+      my $english = $cells->[1][-1];
+      my (%seen, @list);
+      for my $word (map { @{$cells->[$column{$_}]} } @languages) {
+        push @list, $word unless $seen{lc $word}++;
+      }
+      my $first = shift @list;
+      return join(" ", $first, (grep { lc $_ ne lc $english } @list), $english);
+    }
     my (@books, %chapters, $fh, $book, $chapter);
     sub header {
       my ($name) = @_;
@@ -64,19 +97,19 @@ convert() {
                $encodingKey, "BookQty = " . scalar @books, "");
     for my $i (0 .. $#books) {
       my $name = $books[$i];
-      (my $plain = $name) =~ s/^III /3/; $plain =~ s/^II /2/; $plain =~ s/^I /1/; $plain =~ s/\s+//g;
       push @ini, sprintf("PathName = book%02d.htm", $i + 1), "FullName = $name",
-                 "ShortName = " . substr($plain, 0, 3) . " $plain", "ChapterQty = $chapters{$name}", "";
+                 "ShortName = " . shortNames($i + 1, $name), "ChapterQty = $chapters{$name}", "";
     }
     open(my $ini, ">:raw", "$dir/bibleqt.ini") or die "$dir/bibleqt.ini: $!";
     my $text = join($eol, @ini); utf8::encode($text); print $ini $text;
     close $ini;
-  ' "$@"
+  ' "$@" "$names"
 }
 
 # $1 SWORD module  $2 locale of the book names  $3 folder name  $4 title  $5 short name  $6 utf8|cp1252
+# $7 the languages of the book abbreviations, the module's own first
 make_module() {
-  local sword="$1" locale="$2" name="$3" title="$4" short="$5" encoding="$6"
+  local sword="$1" locale="$2" name="$3" title="$4" short="$5" encoding="$6" languages="$7"
   local target="$out/$name"
   [ -e "$target/bibleqt.ini" ] && return 0
   local work
@@ -86,10 +119,10 @@ make_module() {
   echo "make-sample-modules: $title"
   if [ "$encoding" = utf8 ]; then
     diatheke -b "$sword" -l "$locale" -f plain -k "Gen-Rev" |
-      convert "$work" "$title" "$short" "DefaultEncoding = utf-8" "utf-8" lf
+      convert "$work" "$title" "$short" "DefaultEncoding = utf-8" "utf-8" lf "$languages"
   else
     diatheke -b "$sword" -l "$locale" -f plain -k "Gen-Rev" |
-      convert "$work" "$title" "$short" "DesiredFontCharset = 0" "windows-1252" crlf
+      convert "$work" "$title" "$short" "DesiredFontCharset = 0" "windows-1252" crlf "$languages"
     local f
     for f in "$work"/*; do
       iconv -f UTF-8 -t CP1252 "$f" > "$f.tmp" && mv "$f.tmp" "$f"
@@ -99,5 +132,7 @@ make_module() {
   mv "$work" "$target"
 }
 
-make_module engKJV2006eb en KJV "King James Version" KJV utf8
-make_module spaRV1909eb es RV1909 "Reina-Valera 1909" RV1909 cp1252
+# The Windows code page 1252 of the Spanish module holds no Cyrillic letters:
+# its books go without the Russian abbreviations.
+make_module engKJV2006eb en KJV "King James Version" KJV utf8 "en es ru"
+make_module spaRV1909eb es RV1909 "Reina-Valera 1909" RV1909 cp1252 "es en"
