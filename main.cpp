@@ -5,6 +5,7 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/QtTextsUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
@@ -35,7 +36,10 @@ struct SharedObjects
 {
     SharedObjects()
     {
-        // The language engine resolves the folders and lists the language files.
+        // The language engine resolves the folders and lists the language
+        // files, those the program brings among them from its first start on.
+        ResolveFolders();
+        InstallBundledLanguages(ProgramFolder, DataFolder);
         localize = std::make_unique<TLocalize>();
         Localize = localize.get();
         // The settings store reads its file now, before any window exists;
@@ -82,6 +86,8 @@ int run()
     // Start-up proper.
     QApplication::setQuitOnLastWindowClosed(false);
     ResolveFolders();
+    // Qt's own texts in the built-in Russian until the chosen language is loaded.
+    InstallQtTexts(QtTextsLanguage(QString(), QString()));
     // Said once, before the splash: the run goes on without a data folder.
     ReportDataFolderError();
     DeleteStartupLog();

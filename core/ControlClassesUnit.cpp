@@ -333,10 +333,12 @@ TComponentClass ComponentClassOf(const QObject *object)
     if (qobject_cast<const QMenuBar *>(object))
         return TComponentClass::MainMenu;
     if (const auto *menu = qobject_cast<const QMenu *>(object)) {
-        // A sub-menu is reached through the item it hangs on.
-        if (menu->menuAction()->associatedObjects().isEmpty())
-            return TComponentClass::PopupMenu;
-        return TComponentClass::None;
+        // A sub-menu is reached through the item it hangs on; the drop-down
+        // menu of a tool button is a pop-up menu of its own.
+        for (const QObject *holder : menu->menuAction()->associatedObjects())
+            if (qobject_cast<const QMenu *>(holder) || qobject_cast<const QMenuBar *>(holder))
+                return TComponentClass::None;
+        return TComponentClass::PopupMenu;
     }
     if (qobject_cast<const QFileDialog *>(object))
         return TComponentClass::OpenDialog;

@@ -2,6 +2,7 @@
 
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/QtTextsUnit.h"
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
@@ -334,6 +335,22 @@ void TLocalize::ScanLanguages(TClassesList<TSetItem> &list)
     }
 }
 
+bool InstallBundledLanguages(const QString &programFolder, const QString &dataFolder)
+{
+    if (programFolder.isEmpty() || dataFolder.isEmpty())
+        return false;
+    const QString source = programFolder + LanguageFolder;
+    const QString target = dataFolder + LanguageFolder;
+    if (!QFileInfo(source).isDir() || QFileInfo::exists(target) || FileUtils::sameEntry(programFolder, dataFolder))
+        return false;
+    if (!FileUtils::makeFolderPath(target))
+        return false;
+    bool copied = false;
+    for (const QString &name : QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        copied |= FileUtils::copyFileAtomic(source + name, target + name);
+    return copied;
+}
+
 void LoadStartupLanguage()
 {
     // Found as the settings store finds it, whatever the letter case of its name.
@@ -345,6 +362,8 @@ void LoadStartupLanguage()
         stem = TIniFile::DecodeValue(Params->Ini->ReadString(section, key, QString()));
     else
         stem = TIniFile(path, SettingsFileMaxSize).ReadString(section, key, QString());
-    if (Localize)
-        Localize->LoadLanguage(stem);
+    if (!Localize)
+        return;
+    Localize->LoadLanguage(stem);
+    InstallQtTexts(QtTextsLanguage(Localize->LanguageStem(), Localize->LanguageName()));
 }

@@ -247,7 +247,16 @@ T *TLocalize::FindList(TClassesStringList<T> &lists, const QString &name, bool c
 // program's start-up, such as tests, builds one and sets it).
 extern TLocalize *Localize;
 
+// The first start's step that gives the data folder the language files (with
+// their flag pictures) the program brings in the "language" folder beside
+// itself: done when the data folder has no language folder yet, so that a
+// language the user deleted later stays deleted. Nothing in portable mode,
+// where both are one folder. False when nothing was copied; a file that
+// cannot be copied is left out.
+bool InstallBundledLanguages(const QString &programFolder, const QString &dataFolder);
+
 // The start-up step that loads the language named by key "localize" of section
 // "settings" of the settings file (DataFolder + "Lumiscript.ini"), read with a
-// plain ini reader; an empty or missing value keeps the built-in texts.
+// plain ini reader; an empty or missing value keeps the built-in texts. Qt's
+// own texts follow the language that is then in use.
 void LoadStartupLanguage();

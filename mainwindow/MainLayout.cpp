@@ -4,6 +4,7 @@
 // history columns, the style column and the preview with the slide buttons.
 #include "mainwindow/Main.h"
 
+#include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PlanToolbarUnit.h"
@@ -77,9 +78,12 @@ QCheckBox *newCheck(const char *name, const QString &text, const QString &hint, 
     return box;
 }
 
-QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent = nullptr)
+// Named, so that a language file can address it: all unnamed controls of a
+// window would share one key.
+QLabel *buddyLabel(const char *name, const QString &text, QWidget *buddy, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
     return label;
 }
@@ -227,7 +231,7 @@ QWidget *TMainForm::createTextPage()
     auto *page = panel("TSText");
     auto *layout = column(page, 4, 4);
     ETextHeader = newEdit("ETextHeader", page);
-    auto *header = buddyLabel(QStringLiteral("&Заголовок:"), ETextHeader, page);
+    auto *header = buddyLabel("LTextHeader", QStringLiteral("&Заголовок:"), ETextHeader, page);
     QPalette maroon = header->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     header->setPalette(maroon);
@@ -244,7 +248,7 @@ QWidget *TMainForm::createTextPage()
     MText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto *body = buddyLabel(QStringLiteral("&Текст:"), MText, page);
+    auto *body = buddyLabel("LText", QStringLiteral("&Текст:"), MText, page);
     QPalette navy = body->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     body->setPalette(navy);
@@ -364,7 +368,7 @@ QWidget *TMainForm::createPlanHistory()
     LBPlanBible = Named(new TNavListBox(PPlan), "LBPlanBible");
     LBPlanText = Named(new TNavListBox(PPlan), "LBPlanText");
     LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
-    LPlan = buddyLabel(QStringLiteral("&План:"), LBPlanBible, PPlan);
+    LPlan = buddyLabel("LPlan", QStringLiteral("&План:"), LBPlanBible, PPlan);
     LPlan->move(2, 8);
     LPlan->resize(PlanCaptionWidth - 2, LPlan->sizeHint().height());
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug})
@@ -376,7 +380,7 @@ QWidget *TMainForm::createPlanHistory()
     LBHistoryText = Named(new TNavListBox(PHistory), "LBHistoryText");
     LBHistoryPlug = newPluginList("LBHistoryPlug", PHistory);
     auto *historyHeader = new QHBoxLayout;
-    historyHeader->addWidget(buddyLabel(QStringLiteral("&История:"), LBHistoryBible, PHistory));
+    historyHeader->addWidget(buddyLabel("LHistory", QStringLiteral("&История:"), LBHistoryBible, PHistory));
     historyHeader->addStretch(1);
     history->addLayout(historyHeader);
     // Level with the plan's toolbar.
@@ -452,7 +456,7 @@ QWidget *TMainForm::createStylePanel()
 
     CBAnimScheme = Named(new QComboBox(Panel19), "CBAnimScheme");
     CBAnimScheme->setToolTip(QStringLiteral("Шаблон слайда"));
-    layout->addWidget(buddyLabel(QStringLiteral("&Шаблон слайда:"), CBAnimScheme, Panel19));
+    layout->addWidget(buddyLabel("LAnimScheme", QStringLiteral("&Шаблон слайда:"), CBAnimScheme, Panel19));
     layout->addWidget(CBAnimScheme);
 
     // Backgrounds: the slide and the common background as pictures that open
@@ -496,7 +500,7 @@ QWidget *TMainForm::createStylePanel()
     NShowBGrImgMedium->setCheckable(true);
     LBBackGrFiles->addAction(NShowBGrImgMedium);
     LBBackGrFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
-    backgrounds->addWidget(buddyLabel(QStringLiteral("&Фон:"), PngSBSelSlideBg, GBBackGr), 0, 0, 1, 4);
+    backgrounds->addWidget(buddyLabel("LBackGr", QStringLiteral("&Фон:"), PngSBSelSlideBg, GBBackGr), 0, 0, 1, 4);
     backgrounds->addWidget(PngSBSelSlideBg, 1, 0);
     backgrounds->addLayout(smallButtons, 1, 1);
     backgrounds->addWidget(PngSBSelCommonBg, 1, 2);
@@ -504,7 +508,8 @@ QWidget *TMainForm::createStylePanel()
     layout->addWidget(GBBackGr);
     layout->addStretch(1);
 
-    ATB_GUI_FontSize = Named(new QSlider(Qt::Horizontal, Panel19), "ATB_GUI_FontSize");
+    // A track bar of the kind the language files translate the hint of.
+    ATB_GUI_FontSize = Named(new TAdvTrackBar(Qt::Horizontal, Panel19), "ATB_GUI_FontSize");
     ATB_GUI_FontSize->setRange(0, 10);
     ATB_GUI_FontSize->setPageStep(1);
     ATB_GUI_FontSize->setToolTip(QStringLiteral("Размер шрифта списков"));

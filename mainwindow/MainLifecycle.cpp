@@ -220,6 +220,9 @@ void TMainForm::ApplySettings()
 
     LocalizeForms();
     LocalizeMainTexts();
+    // The pages took their captions from the frames' hints before the
+    // language reached those.
+    UpdatePluginTabCaptions();
 
     ScanPictureFolders(true);
     LinkLiveBackgrounds();

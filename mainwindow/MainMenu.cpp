@@ -5,6 +5,7 @@
 #include "core/AboutUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/QtTextsUnit.h"
 #include "core/TranslateHookUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/MainMenuUnit.h"
@@ -73,6 +74,9 @@ void TMainForm::LanguageItemClick(QAction *item)
     if (!Localize || index < 0 || index >= Localize->Languages().Count())
         return;
     Localize->LoadLanguage(Localize->Languages()[index]->Stem);
+    // A file that could not be loaded leaves the texts as they were, Qt's too.
+    if (!Localize->LanguageStem().isEmpty())
+        InstallQtTexts(QtTextsLanguage(Localize->LanguageStem(), Localize->LanguageName()));
     LocalizeWindowTexts();
     // Written with the settings' next save.
     if (Params)

@@ -130,6 +130,8 @@ TSearchResultsPanel::TSearchResultsPanel(QWidget *parent) : QWidget(parent)
     LBSearchRes = new TVirtualListBox(this);
     LBSearchRes->setObjectName(QStringLiteral("LBSearchRes"));
     auto *found = new QLabel(QStringLiteral("&Найдено:"), Panel45);
+    // Named for the language files, which address controls by name.
+    found->setObjectName(QStringLiteral("LFound"));
     found->setBuddy(LBSearchRes);
     caption->addWidget(found);
     caption->addWidget(LSearchResCount, 1);

@@ -311,6 +311,27 @@ TEST_F(LocalizeFormTest, WindowRoundTripsThroughAHandTranslatedFile)
     EXPECT_EQ(file->actions()[2]->text(), "Exit");
 }
 
+// The songs page's sort and format buttons open menus of their own: those
+// are translated as the window's pop-up menus, not left as somebody's
+// sub-menus.
+TEST_F(LocalizeFormTest, TheDropDownMenuOfAToolButtonIsTranslatedAsAPopUpMenu)
+{
+    QDialog form;
+    form.setObjectName("TestForm");
+    auto *frame = make<TFrame>(&form, "Frame1");
+    auto *button = make<QToolButton>(frame, "TBSort", "⇅");
+    auto *menu = new QMenu(frame);
+    addItem(menu, "NSortByNum", "По Номеру");
+    button->setMenu(menu);
+    writeLanguage("en", "[_info_]\r\nlang=English\r\n[TestForm]\r\nFrame1->NSortByNum=~By number~\r\n");
+    engine->LoadLanguage("en");
+    engine->LocalizeForm(&form);
+    EXPECT_EQ(menu->actions()[0]->text(), "By number");
+    const TValueList *originals = TLocalize::FindList(engine->Originals(), "TestForm", false);
+    ASSERT_NE(originals, nullptr);
+    EXPECT_EQ(originals->Value("Frame1->NSortByNum"), "~По Номеру~");
+}
+
 TEST_F(LocalizeFormTest, EachControlClassIsRecordedByItsRule)
 {
     ClassesWindow window;

@@ -158,6 +158,15 @@ TEST_F(Install, TheInstalledProgramStartsHeadlessOnTheSampleData)
     while (!QFileInfo::exists(index) && program.state() == QProcess::Running && waited.elapsed() < 60000)
         program.waitForFinished(50);
     EXPECT_TRUE(QFileInfo::exists(index));
+    // The languages the program brings reached the new data folder at this
+    // first start, the flags with them.
+    for (const char *file : {"en.lng", "en.png"}) {
+        QFile copied(data + QStringLiteral("/language/") + QLatin1String(file));
+        QFile brought(QStringLiteral(LUMI_SOURCE_DIR "/bundle/language/") + QLatin1String(file));
+        const bool opened = copied.open(QIODevice::ReadOnly) && brought.open(QIODevice::ReadOnly);
+        EXPECT_TRUE(opened) << file;
+        EXPECT_TRUE(opened && copied.readAll() == brought.readAll()) << file;
+    }
     const bool running = program.state() == QProcess::Running;
     program.terminate();
     if (!program.waitForFinished(10000))
