@@ -202,6 +202,8 @@ TEST_F(EnglishInterface, ChosenFromTheMenuItTurnsEverythingEnglishAndStaysSoAfte
     };
     isEnglish("chosen from the menu");
     EXPECT_EQ(languages->defaultAction(), english);
+    // A blank at a message's end survives in quotes.
+    EXPECT_EQ(MainTextMessages.value(12), "John 3:16 ");
 
     // A restart: the settings are written as the run ends, the tables start
     // from their built-in texts, and the start-up loads the stored language.
