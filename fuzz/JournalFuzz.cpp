@@ -15,36 +15,32 @@
 
 namespace {
 
-// The entries of a read document written into a new one; empty when an entry
-// does not read (the document then counts as damaged).
+// The entries of a read document written into a new one: the Bible and Text
+// journals as their lists take them (a repeat of the last entry and a Bible
+// item that does not read left out); empty when a song entry does not read
+// (the document then counts as damaged).
 QByteArray rewrite(const TJournalDocument &document, bool &damaged)
 {
     TJournalWriter writer;
     damaged = false;
     for (const auto &[name, journal] : document.Journals()) {
+        if (name == BibleJournalName || name == TextJournalName) {
+            TQuoteJournal entries(name, false);
+            entries.Read(journal);
+            entries.Write(writer);
+            continue;
+        }
         writer.BeginJournal(name);
         for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
             QString error;
-            if (name == BibleJournalName) {
-                const std::unique_ptr<TQuote> quote = ReadBibleItem(item, &error);
-                if (!quote) {
-                    damaged = true;
-                    return QByteArray();
-                }
-                writer.WriteBibleItem(*quote, BibleRowCaption(*quote));
-            } else if (name == TextJournalName) {
-                const std::unique_ptr<TQuote> quote = ReadTextItem(item);
-                writer.WriteTextItem(*quote, TextRowCaption(*quote));
-            } else {
-                const std::unique_ptr<TJournalSongsItem> entry = ReadSongsItem(item, error);
-                if (!entry) {
-                    damaged = true;
-                    return QByteArray();
-                }
-                writer.Xml().writeStartElement(JournalItemName);
-                WriteSongsItem(writer.Xml(), *entry);
-                writer.Xml().writeEndElement();
+            const std::unique_ptr<TJournalSongsItem> entry = ReadSongsItem(item, error);
+            if (!entry) {
+                damaged = true;
+                return QByteArray();
             }
+            writer.Xml().writeStartElement(JournalItemName);
+            WriteSongsItem(writer.Xml(), *entry);
+            writer.Xml().writeEndElement();
         }
         writer.EndJournal();
     }

@@ -16,8 +16,8 @@ namespace {
 
 void emptyPlans(TMainForm &form)
 {
-    form.LBPlanBible->clear();
-    form.LBPlanText->clear();
+    form.Journals.BiblePlan.Clear();
+    form.Journals.TextPlan.Clear();
     for (TPluginFrame *frame : *PluginFrameList)
         frame->ClearList(lkPlan);
 }

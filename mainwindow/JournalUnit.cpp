@@ -19,16 +19,6 @@
 // The colour of a row's verse numbers.
 static constexpr TColor VerseRunColor = 127;
 
-TQuoteRow::TQuoteRow(const QString &caption, std::unique_ptr<TQuote> quote)
-    : QListWidgetItem(caption, nullptr, RowType), m_quote(std::move(quote))
-{
-}
-
-TQuote *QuoteOfRow(const QListWidgetItem *item)
-{
-    return item && item->type() == TQuoteRow::RowType ? static_cast<const TQuoteRow *>(item)->Quote() : nullptr;
-}
-
 QString DropLeadingVerseNumber(const QString &text)
 {
     return ResultVerseText(text);
@@ -60,6 +50,59 @@ bool QuoteRepeats(const TQuote &entry, const QString &reference, const QString &
         if (own->Get(i)->From != ranges->Get(i)->From || own->Get(i)->To != ranges->Get(i)->To)
             return false;
     return true;
+}
+
+void SetJournalEntry(TQuote &entry, const QString &reference, const QString &quote,
+                     std::unique_ptr<TVersRangeList> ranges, const QString &fontName, int charset)
+{
+    entry.QuoteFont = fontName;
+    entry.QuoteCharSet = charset;
+    if (!reference.isEmpty())
+        entry.Reference = reference;
+    if (!quote.isEmpty())
+        entry.Quote = quote;
+    if (ranges)
+        entry.Ranges = std::move(ranges);
+}
+
+void SetJournalPosition(TQuote &entry, int verse, int chapter, int book, int cls)
+{
+    entry.Verse = qint16(verse);
+    entry.Chapter = qint16(chapter);
+    entry.Book = qint16(book);
+    entry.Class = qint16(cls);
+    entry.ClassIndex = cls;
+}
+
+// ===========================================================================
+// The Bible and Text lists
+
+TQuoteJournal::TQuoteJournal(const QString &name, bool history)
+    : TJournalList<TQuote>([text = name == TextJournalName](const TQuote &last, const TQuote &entry) {
+          return QuoteRepeats(last, entry.Reference, entry.Quote, entry.Ranges.get(), !text);
+      }),
+      m_name(name), m_text(name == TextJournalName), m_capacity(history ? HistoryCapacity : 0)
+{
+}
+
+QString TQuoteJournal::Caption(int row) const
+{
+    const TQuote *entry = Get(row);
+    if (!entry)
+        return QString();
+    return m_text ? TextRowCaption(*entry) : BibleRowCaption(*entry);
+}
+
+int TQuoteJournal::Find(const QString &reference, const QString &quote, const TVersRangeList *ranges,
+                        bool &isLast) const
+{
+    isLast = false;
+    for (int row = Count() - 1; row >= 0; --row)
+        if (QuoteRepeats(*Get(row), reference, quote, ranges, !m_text)) {
+            isLast = row == Count() - 1;
+            return row;
+        }
+    return -1;
 }
 
 // ===========================================================================
@@ -283,6 +326,24 @@ std::unique_ptr<TQuote> ReadTextItem(const QDomElement &item)
     quote->Reference = ReadJournalText(item, "Reference");
     quote->Quote = ReadJournalText(item, "Quote");
     return quote;
+}
+
+void TQuoteJournal::Write(TJournalWriter &writer) const
+{
+    writer.BeginJournal(m_name);
+    for (int row = 0; row < Count(); ++row)
+        m_text ? writer.WriteTextItem(*Get(row), Caption(row)) : writer.WriteBibleItem(*Get(row), Caption(row));
+    writer.EndJournal();
+}
+
+void TQuoteJournal::Read(const QDomElement &journal)
+{
+    for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        std::unique_ptr<TQuote> entry = m_text ? ReadTextItem(item) : ReadBibleItem(item);
+        if (entry && m_text)
+            entry->Class = TextEntryClass;
+        Add(std::move(entry));
+    }
 }
 
 TJournalDocument::TState TJournalDocument::Load(const QString &fileName)

@@ -1,17 +1,19 @@
 #pragma once
-// History and plan entries of the Bible and Text modes: the rows that own
-// them, the rules that add them (no repeat of the last row, at most 30 in a
-// history), the drawing of a Bible row with its clickable head, and the
-// journal file that keeps them between runs ("History.ini", "PlanDef.ini"
-// and plan files: one XML format whose attribute texts are double-encoded).
-// Free of the main window, which only says where the rows go.
+// Histories and plans: the lists of entries every mode keeps (the rules that
+// add to them: no repeat of the last entry, at most 30 in a history; moving,
+// deleting and emptying), those of the Bible and Text modes with their
+// quotes, the drawing of a Bible row with its clickable head, and the journal
+// file that keeps them between runs ("History.ini", "PlanDef.ini" and plan
+// files: one XML format whose attribute texts are double-encoded). Free of any
+// window: the list boxes that show the lists follow them.
+#include "core/ClassesListUnit.h"
 #include "mainwindow/QuoteUnit.h"
 
 #include <QColor>
 #include <QDomDocument>
-#include <QListWidgetItem>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -36,22 +38,6 @@ inline const QString JournalRangePrefix = QStringLiteral("Range_");
 // A Text entry's class: the negated index of the Text page.
 inline constexpr int TextEntryClass = -1;
 
-// A row of a history or plan list: its caption and the entry it owns (freed
-// with the row, so clearing or deleting rows frees their entries).
-class TQuoteRow : public QListWidgetItem
-{
-public:
-    static constexpr int RowType = QListWidgetItem::UserType + 31;
-    TQuoteRow(const QString &caption, std::unique_ptr<TQuote> quote);
-    TQuote *Quote() const { return m_quote.get(); }
-
-private:
-    std::unique_ptr<TQuote> m_quote;
-};
-
-// The entry a row of a history or plan list owns; null for another row.
-TQuote *QuoteOfRow(const QListWidgetItem *item);
-
 // The text after the first blank (leading blanks dropped) of a text that
 // starts with a digit: a verse without its number. Other texts unchanged.
 QString DropLeadingVerseNumber(const QString &text);
@@ -64,6 +50,164 @@ QString TextRowCaption(const TQuote &quote);
 // compared, either both have no run list or both the same runs.
 bool QuoteRepeats(const TQuote &entry, const QString &reference, const QString &quote,
                   const TVersRangeList *ranges, bool compareRanges);
+
+// The add rule's settings of an entry: the font and charset it was shown
+// with, the texts and the verse runs (taken over) where they are given.
+void SetJournalEntry(TQuote &entry, const QString &reference, const QString &quote,
+                     std::unique_ptr<TVersRangeList> ranges, const QString &fontName, int charset);
+// A new Bible entry's place: the rows of the verse, chapter, book and class
+// lists (the class row also its ClassIndex).
+void SetJournalPosition(TQuote &entry, int verse, int chapter, int book, int cls);
+
+// --- the lists --------------------------------------------------------------
+
+// What shows a journal list: told of each change as it happens. A list
+// tells nothing while it is destroyed.
+class TJournalView
+{
+public:
+    virtual ~TJournalView() = default;
+    virtual void JournalAppended(int row) = 0;
+    virtual void JournalRemoved(int row) = 0;
+    virtual void JournalExchanged(int row1, int row2) = 0;
+    virtual void JournalCleared() = 0;
+};
+
+// A history or plan: the entries it owns, in their order (a history's
+// oldest first), and the rules by which they join it.
+template <class T>
+class TJournalList
+{
+public:
+    // Whether `entry` repeats `last`, the list's last entry; without a rule
+    // nothing repeats.
+    using TRepeats = std::function<bool(const T &last, const T &entry)>;
+
+    explicit TJournalList(TRepeats repeats = {}) : m_repeats(std::move(repeats)) {}
+    TJournalList(const TJournalList &) = delete;
+    TJournalList &operator=(const TJournalList &) = delete;
+    virtual ~TJournalList() = default;
+
+    int Count() const { return int(m_entries.Count()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    // The entry of a row; null outside the list.
+    T *Get(int row) const { return row >= 0 && row < Count() ? m_entries.Get(row) : nullptr; }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+    bool RepeatsLast(const T &entry) const
+    {
+        return m_repeats && !isEmpty() && m_repeats(*m_entries.Get(Count() - 1), entry);
+    }
+    // The add rule: the entry is appended unless it repeats the last one (it
+    // is freed then); with a capacity the first entry goes when the list
+    // then holds more. True when appended.
+    bool Add(std::unique_ptr<T> entry, int capacity = 0)
+    {
+        const bool added = entry && !RepeatsLast(*entry);
+        if (added)
+            Append(std::move(entry));
+        Trim(capacity);
+        return added;
+    }
+    // Appended whatever the last entry is.
+    void Append(std::unique_ptr<T> entry)
+    {
+        if (!entry)
+            return;
+        m_entries.Add(entry.release());
+        if (m_view)
+            m_view->JournalAppended(Count() - 1);
+    }
+    // One entry over the capacity (0: none) drops the first. A list read
+    // whole from a file may hold more; it then keeps its length as entries
+    // come, as the lists always have.
+    void Trim(int capacity)
+    {
+        if (capacity > 0 && Count() > capacity)
+            Delete(0);
+    }
+    // False, changing nothing, for a row outside the list.
+    bool Delete(int row)
+    {
+        if (!Get(row))
+            return false;
+        m_entries.Delete(row);
+        if (m_view)
+            m_view->JournalRemoved(row);
+        return true;
+    }
+    bool Exchange(int row1, int row2)
+    {
+        if (!Get(row1) || !Get(row2))
+            return false;
+        m_entries.Exchange(row1, row2);
+        if (m_view)
+            m_view->JournalExchanged(row1, row2);
+        return true;
+    }
+    void Clear()
+    {
+        m_entries.Clear();
+        if (m_view)
+            m_view->JournalCleared();
+    }
+    // What shows the list from now on (null: nothing).
+    void SetView(TJournalView *view) { m_view = view; }
+
+private:
+    TClassesList<T> m_entries;
+    TRepeats m_repeats;
+    TJournalView *m_view = nullptr;
+};
+
+class TJournalWriter;
+
+// A history or plan of the Bible or Text mode. A Bible entry repeats one
+// with the same texts and verse runs, a Text entry one with the same texts.
+class TQuoteJournal : public TJournalList<TQuote>
+{
+public:
+    // name: BibleJournalName or TextJournalName.
+    TQuoteJournal(const QString &name, bool history);
+
+    // The journal's name in the files.
+    const QString &Name() const { return m_name; }
+    bool IsText() const { return m_text; }
+    // What Trim keeps: HistoryCapacity for a history, 0 (all) for a plan.
+    int Capacity() const { return m_capacity; }
+    // The row's caption (BibleRowCaption or TextRowCaption); empty outside.
+    QString Caption(int row) const;
+    // The last row whose entry holds these texts (and, in a Bible list,
+    // these runs), -1 none; isLast when it is the list's last row.
+    int Find(const QString &reference, const QString &quote, const TVersRangeList *ranges, bool &isLast) const;
+
+    // One "Journal" element of the journal's name, an "Item" per entry.
+    void Write(TJournalWriter &writer) const;
+    // The items of a "Journal" element added in file order: a repeat of the
+    // last entry left out, a history's capacity not applied, a Bible item
+    // that does not read left out. Each Text entry gets TextEntryClass.
+    void Read(const QDomElement &journal);
+
+private:
+    QString m_name;
+    bool m_text;
+    int m_capacity;
+};
+
+// The history and plan of the Bible and Text modes, as the main window keeps them.
+struct TQuoteJournals
+{
+    TQuoteJournal BibleHistory{BibleJournalName, true};
+    TQuoteJournal BiblePlan{BibleJournalName, false};
+    TQuoteJournal TextHistory{TextJournalName, true};
+    TQuoteJournal TextPlan{TextJournalName, false};
+    void Clear()
+    {
+        for (TQuoteJournal *journal : {&BibleHistory, &TextHistory, &BiblePlan, &TextPlan})
+            journal->Clear();
+    }
+};
 
 // --- drawing ----------------------------------------------------------------
 

@@ -901,6 +901,8 @@ public:
     QAction *MIAddToPlan = nullptr;
     // The list whose context menu opened last.
     QAbstractItemView *ContextList = nullptr;
+    // The entries the Bible and Text lists show.
+    TQuoteJournals Journals;
 
     // --- plan toolbar and plan files ----------------------------------------------------
     // The toolbar's buttons, the plan menu's delete and empty items, the
@@ -1578,8 +1580,9 @@ private:
     void previewStoredQuote(const TQuote &entry);
     // A Text entry onto the Text page.
     void showTextEntry(const TQuote &entry);
-    // The point lies on the clickable head of a Bible row.
-    bool overQuoteHead(const QListWidget *list, const QPoint &pos) const;
+    // A journal file's history or plan journals (one of them by name, all for
+    // an empty name) added to the lists.
+    void loadJournals(const QString &fileName, const QString &journalName, bool plan);
 
     bool m_pendingCommonBackGr = false;
     bool m_commonBackGrSwitchPending = false;

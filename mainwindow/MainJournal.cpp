@@ -1,7 +1,8 @@
 // History and plan: what a show records, the add rule of both lists, the
 // journal files written at the end of a run and read at its start, and the
 // lists' clicks, drawing, keys and context menus, with the verse list's and
-// the search results' "&Добавить в План".
+// the search results' "&Добавить в План". The entries and their rules are
+// the journals' (JournalUnit), the rows the list boxes' (JournalListBoxUnit).
 #include "mainwindow/Main.h"
 
 #include "core/ControlsUnit.h"
@@ -9,6 +10,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
@@ -30,27 +32,21 @@ namespace {
 
 enum TPage { pgBible = 0, pgText = 1 };
 
-// The height of a Bible row.
-constexpr int JournalRowHeight = 13;
-
 TListBoxHandlers *handlersOf(QAbstractItemView *list)
 {
     return dynamic_cast<TListBoxHandlers *>(list);
 }
 
-// Neither a current nor a selected row.
-void noCurrentRow(QListWidget *list)
+TJournalListBox *journalBox(QAbstractItemView *list)
 {
-    const QSignalBlocker block(list);
-    list->setCurrentRow(-1);
-    list->clearSelection();
+    return static_cast<TJournalListBox *>(list);
 }
 
 // The row made current without a handler running; -1 none.
 void setCurrentRowSilently(QAbstractItemView *list, int row)
 {
-    if (auto *rows = qobject_cast<QListWidget *>(list))
-        row >= 0 ? SelectRowSilently(rows, row) : noCurrentRow(rows);
+    if (auto *rows = dynamic_cast<TJournalListBox *>(list))
+        rows->SelectSilently(row);
     else if (auto *virtualRows = dynamic_cast<TVirtualListBox *>(list))
         virtualRows->SelectRow(row);
 }
@@ -84,11 +80,10 @@ void TMainForm::BindJournalLists()
     connect(MIHistClear, &QAction::triggered, this, [this] { MIHistClearClick(); });
 
     for (QListWidget *list : {LBHistoryBible, LBPlanBible}) {
-        auto *box = static_cast<TNavListBox *>(list);
+        auto *box = journalBox(list);
         box->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
             LBHistoryBibleDrawItem(list, painter, option, row);
         };
-        box->Delegate()->MeasureItem = [list](int) { return qMax(JournalRowHeight, list->fontMetrics().height()); };
         box->OnClick = [this, list] { LBHistoryBibleClick(list); };
         box->OnMouseMove = [this, list](const QPoint &pos) { LBHistoryBibleMouseMove(list, pos); };
         box->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
@@ -97,10 +92,8 @@ void TMainForm::BindJournalLists()
         // The plan's own mouse-up (its toolbar) ends a head click too.
         box->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBHistoryBibleMouseUp(); };
     }
-    for (QListWidget *list : {LBHistoryText, LBPlanText}) {
-        static_cast<TNavListBox *>(list)->OnClick = [this, list] { LBHistoryTextClick(list); };
-        list->viewport()->setCursor(Qt::PointingHandCursor);
-    }
+    for (QListWidget *list : {LBHistoryText, LBPlanText})
+        journalBox(list)->OnClick = [this, list] { LBHistoryTextClick(list); };
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
              LBHistoryBible, LBPlanBible, LBHistoryText, LBPlanText, LBHistoryPlug, LBPlanPlug}) {
         TListBoxHandlers *box = handlersOf(list);
@@ -180,92 +173,55 @@ void TMainForm::AddQuoteItem(const QString &reference, const QString &quote, std
             entry->ModuleShortName = BibleModules[first]->ShortName;
         if (second >= 0 && second < BibleModules.Count())
             entry->ModuleShortNameSecond = BibleModules[second]->ShortName;
-    }
-    entry->QuoteFont = fontName;
-    entry->QuoteCharSet = charset;
-    if (!reference.isEmpty())
-        entry->Reference = reference;
-    if (!quote.isEmpty())
-        entry->Quote = quote;
-    if (ranges)
-        entry->Ranges = std::move(ranges);
-    if (isNew)
         if (const TBook *book = RowBook(LBBook, LBBook->currentRow()))
             CopyBookNames(*entry->BookRecord, *book);
+    }
+    SetJournalEntry(*entry, reference, quote, std::move(ranges), fontName, charset);
 
-    QListWidget *list = nullptr;
+    TJournalListBox *list = journalBox(page == pgBible ? (toPlan ? LBPlanBible : LBHistoryBible)
+                                                       : (toPlan ? LBPlanText : LBHistoryText));
     QString rowReference = entry->Reference;
     const QString rowQuote = entry->Quote;
-    if (page == pgBible) {
-        list = toPlan ? LBPlanBible : LBHistoryBible;
-        if (isNew && !entry->BookRecord->ShortNames.isEmpty())
-            rowReference = entry->BookRecord->ShortNames.first();
-        if (isNew)
-            AppendBibleItem(list, rowReference, std::move(entry), LBVerse->currentRow(), LBChapter->currentRow(),
-                            LBBook->currentRow(), LBClass->currentRow(), rowQuote);
-        else
-            AppendBibleQuote(list, rowReference, std::move(entry), rowQuote);
-    } else {
-        list = toPlan ? LBPlanText : LBHistoryText;
+    if (page == pgText) {
         AppendTextItem(list, rowReference, std::move(entry), pgText, rowQuote);
+    } else if (!isNew) {
+        AppendBibleQuote(list, rowReference, std::move(entry), rowQuote);
+    } else {
+        if (!entry->BookRecord->ShortNames.isEmpty())
+            rowReference = entry->BookRecord->ShortNames.first();
+        AppendBibleItem(list, rowReference, std::move(entry), LBVerse->currentRow(), LBChapter->currentRow(),
+                        LBBook->currentRow(), LBClass->currentRow(), rowQuote);
     }
-    if (!toPlan && list->count() > HistoryCapacity)
-        delete list->takeItem(0);
-    list->scrollToBottom();
-    noCurrentRow(list);
+    list->Journal().Trim(list->Journal().Capacity());
+    list->ShowEnd();
 }
 
 bool TMainForm::AppendBibleItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
                                 int chapter, int book, int cls, const QString &quote)
 {
-    entry->Verse = qint16(verse);
-    entry->Chapter = qint16(chapter);
-    entry->Book = qint16(book);
-    entry->Class = qint16(cls);
-    entry->ClassIndex = cls;
+    SetJournalPosition(*entry, verse, chapter, book, cls);
     return AppendBibleQuote(list, reference, std::move(entry), quote);
 }
 
 bool TMainForm::AppendBibleQuote(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
                                  const QString &quote)
 {
-    bool isLast = false;
-    if (FindQuoteItem(list, reference, isLast, entry->Ranges.get(), quote) >= 0 && isLast)
-        return false;
     entry->Reference = reference;
     entry->Quote = quote;
-    const QString caption = BibleRowCaption(*entry);
-    list->addItem(new TQuoteRow(caption, std::move(entry)));
-    return true;
+    return journalBox(list)->Journal().Add(std::move(entry));
 }
 
 bool TMainForm::AppendTextItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
                                int pageIndex, const QString &quote)
 {
-    bool isLast = false;
-    if (FindQuoteItem(list, reference, isLast, nullptr, quote) >= 0 && isLast)
-        return false;
     entry->Class = qint16(-pageIndex);
-    entry->Reference = reference;
-    entry->Quote = quote;
-    const QString caption = TextRowCaption(*entry);
-    list->addItem(new TQuoteRow(caption, std::move(entry)));
-    return true;
+    return AppendBibleQuote(list, reference, std::move(entry), quote);
 }
 
 int TMainForm::FindQuoteItem(const QListWidget *list, const QString &reference, bool &isLast,
                              const TVersRangeList *ranges, const QString &quote) const
 {
-    isLast = false;
-    const bool textList = list == LBHistoryText || list == LBPlanText;
-    for (int row = list->count() - 1; row >= 0; --row) {
-        const TQuote *entry = RowQuote(list, row);
-        if (entry && QuoteRepeats(*entry, reference, quote, ranges, !textList)) {
-            isLast = row == list->count() - 1;
-            return row;
-        }
-    }
-    return -1;
+    return TJournalListBox::JournalOf(list)->Find(reference, quote, ranges, isLast);
 }
 
 void TMainForm::ClearJournalList(QAbstractItemView *list)
@@ -276,8 +232,8 @@ void TMainForm::ClearJournalList(QAbstractItemView *list)
         if (frame)
             frame->ClearList(kind);
         static_cast<TVirtualListBox *>(list)->SetCount(frame ? frame->GetListCount(kind) : 0);
-    } else if (auto *rows = qobject_cast<QListWidget *>(list)) {
-        rows->clear();
+    } else if (TQuoteJournal *journal = TJournalListBox::JournalOf(list)) {
+        journal->Clear();
     }
     UpdatePlanButtons(CurrentPlanList());
 }
@@ -298,28 +254,14 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
 // ===========================================================================
 // The journal files
 
-namespace {
-
-void writeJournal(TJournalWriter &parent, const QString &name, const QListWidget *list,
-                  void (TJournalWriter::*writeItem)(const TQuote &, const QString &))
-{
-    parent.BeginJournal(name);
-    for (int row = 0; row < list->count(); ++row)
-        if (const TQuote *entry = TMainForm::RowQuote(list, row))
-            (parent.*writeItem)(*entry, list->item(row)->text());
-    parent.EndJournal();
-}
-
-} // namespace
-
 void TMainForm::WriteBibleJournal(TJournalWriter &parent, const QListWidget *list)
 {
-    writeJournal(parent, BibleJournalName, list, &TJournalWriter::WriteBibleItem);
+    TJournalListBox::JournalOf(list)->Write(parent);
 }
 
 void TMainForm::WriteTextJournal(TJournalWriter &parent, const QListWidget *list)
 {
-    writeJournal(parent, TextJournalName, list, &TJournalWriter::WriteTextItem);
+    TJournalListBox::JournalOf(list)->Write(parent);
 }
 
 void TMainForm::WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName)
@@ -342,20 +284,12 @@ void TMainForm::WritePluginJournals(TJournalWriter &parent, int listKind, const 
 
 void TMainForm::ReadBibleJournal(const QDomElement &journal, QListWidget *list)
 {
-    for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        if (std::unique_ptr<TQuote> entry = ReadBibleItem(item)) {
-            const QString reference = entry->Reference, quote = entry->Quote;
-            AppendBibleQuote(list, reference, std::move(entry), quote);
-        }
+    journalBox(list)->Journal().Read(journal);
 }
 
 void TMainForm::ReadTextJournal(const QDomElement &journal, QListWidget *list)
 {
-    for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        std::unique_ptr<TQuote> entry = ReadTextItem(item);
-        const QString reference = entry->Reference, quote = entry->Quote;
-        AppendTextItem(list, reference, std::move(entry), pgText, quote);
-    }
+    journalBox(list)->Journal().Read(journal);
 }
 
 void TMainForm::ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName,
@@ -425,24 +359,21 @@ void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 
 void TMainForm::LoadHistory()
 {
-    TJournalDocument document;
-    QString error;
-    if (readJournalFile(DataFolder + HistoryFileName, document))
-        for (const auto &[name, journal] : document.Journals()) {
-            if (name == BibleJournalName)
-                ReadBibleJournal(journal, LBHistoryBible);
-            else if (name == TextJournalName)
-                ReadTextJournal(journal, LBHistoryText);
-            else
-                ReadPluginJournals(journal, lkJournal, name, &error);
-        }
-    if (!error.isEmpty())
-        reportDamagedJournal(DataFolder + HistoryFileName, error);
-    noCurrentRow(LBHistoryBible);
-    noCurrentRow(LBHistoryText);
+    loadJournals(DataFolder + HistoryFileName, QString(), false);
+    for (QListWidget *list : {LBHistoryBible, LBHistoryText})
+        journalBox(list)->SelectSilently(-1);
 }
 
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
+{
+    loadJournals(fileName, journalName, true);
+    for (QListWidget *list : {LBPlanBible, LBPlanText}) {
+        list->scrollToTop();
+        journalBox(list)->SelectSilently(-1);
+    }
+}
+
+void TMainForm::loadJournals(const QString &fileName, const QString &journalName, bool plan)
 {
     TJournalDocument document;
     QString error;
@@ -451,18 +382,14 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
             if (!journalName.isEmpty() && name != journalName)
                 continue;
             if (name == BibleJournalName)
-                ReadBibleJournal(journal, LBPlanBible);
+                ReadBibleJournal(journal, plan ? LBPlanBible : LBHistoryBible);
             else if (name == TextJournalName)
-                ReadTextJournal(journal, LBPlanText);
+                ReadTextJournal(journal, plan ? LBPlanText : LBHistoryText);
             else
-                ReadPluginJournals(journal, lkPlan, name, &error);
+                ReadPluginJournals(journal, plan ? lkPlan : lkJournal, name, &error);
         }
     if (!error.isEmpty())
         reportDamagedJournal(fileName, error);
-    for (QListWidget *list : {LBPlanBible, LBPlanText}) {
-        list->scrollToTop();
-        noCurrentRow(list);
-    }
 }
 
 // ===========================================================================
@@ -493,7 +420,7 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
     }
     LBSearchRes->SelectRow(-1);
     if (list == LBPlanBible)
-        noCurrentRow(LBHistoryBible);
+        journalBox(LBHistoryBible)->SelectSilently(-1);
 }
 
 void TMainForm::previewStoredQuote(const TQuote &entry)
@@ -552,31 +479,18 @@ void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option,
                                        int index)
 {
-    TQuote *entry = RowQuote(list, index);
-    if (!entry)
-        return;
     TJournalRowLook look;
     look.HeadColor = list == LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
-    painter.setFont(option.font);
-    const int head = DrawJournalRow(painter, option.rect, *entry, option.state & QStyle::State_Selected,
-                                    list->hasFocus(), list->palette(), look);
-    entry->Extra = qint16(qBound(0, head, 32767));
-}
-
-bool TMainForm::overQuoteHead(const QListWidget *list, const QPoint &pos) const
-{
-    const QModelIndex index = list->indexAt(pos);
-    const TQuote *entry = index.isValid() ? RowQuote(list, index.row()) : nullptr;
-    return entry && pos.x() >= 2 && pos.x() <= entry->Extra;
+    journalBox(list)->DrawRow(painter, option, index, look);
 }
 
 void TMainForm::LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos)
 {
     WheelControl = list;
     WheelStep = 3;
-    list->viewport()->setCursor(overQuoteHead(list, pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    list->viewport()->setCursor(journalBox(list)->OverHead(pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
@@ -588,7 +502,7 @@ void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton butto
     if (!index.isValid() || index.row() != list->currentRow())
         return;
     QuoteSource = list == LBHistoryBible ? qsHistory : qsPlan;
-    if (overQuoteHead(list, pos)) {
+    if (journalBox(list)->OverHead(pos)) {
         QuoteHeadClick = true;
         RefreshFromQuoteSource(true);
     }
@@ -661,14 +575,9 @@ void TMainForm::MIDelHisItemClick()
         LBHistoryPlug->SelectRow(next);
         return;
     }
-    auto *rows = static_cast<QListWidget *>(list);
-    if (row < 0)
-        return;
-    delete rows->takeItem(row);
-    if (row < rows->count())
-        SelectRowSilently(rows, row);
-    else
-        noCurrentRow(rows);
+    TJournalListBox *rows = journalBox(list);
+    if (rows->Journal().Delete(row))
+        rows->SelectSilently(row < rows->count() ? row : -1);
 }
 
 void TMainForm::MIHistClearClick()

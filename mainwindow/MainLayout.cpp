@@ -7,6 +7,7 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -365,8 +366,8 @@ QWidget *TMainForm::createPlanHistory()
             button->setFixedSize(PlanButtonWidth, PlanButtonHeight);
     }
     TBPlan->resize(TBPlan->sizeHint());
-    LBPlanBible = Named(new TNavListBox(PPlan), "LBPlanBible");
-    LBPlanText = Named(new TNavListBox(PPlan), "LBPlanText");
+    LBPlanBible = Named(new TJournalListBox(Journals.BiblePlan, PPlan), "LBPlanBible");
+    LBPlanText = Named(new TJournalListBox(Journals.TextPlan, PPlan), "LBPlanText");
     LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
     LPlan = buddyLabel("LPlan", QStringLiteral("&План:"), LBPlanBible, PPlan);
     LPlan->move(2, 8);
@@ -376,8 +377,8 @@ QWidget *TMainForm::createPlanHistory()
 
     PHistory = panel("PHistory");
     auto *history = column(PHistory);
-    LBHistoryBible = Named(new TNavListBox(PHistory), "LBHistoryBible");
-    LBHistoryText = Named(new TNavListBox(PHistory), "LBHistoryText");
+    LBHistoryBible = Named(new TJournalListBox(Journals.BibleHistory, PHistory), "LBHistoryBible");
+    LBHistoryText = Named(new TJournalListBox(Journals.TextHistory, PHistory), "LBHistoryText");
     LBHistoryPlug = newPluginList("LBHistoryPlug", PHistory);
     auto *historyHeader = new QHBoxLayout;
     historyHeader->addWidget(buddyLabel("LHistory", QStringLiteral("&История:"), LBHistoryBible, PHistory));

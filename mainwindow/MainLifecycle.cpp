@@ -203,8 +203,7 @@ void TMainForm::ApplySettings()
         ShowMessageBox(MainErrorMessages.value(emOutputSettingsFailed), MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     }
 
-    for (QListWidget *list : {LBHistoryBible, LBHistoryText, LBPlanBible, LBPlanText})
-        list->clear();
+    Journals.Clear();
     LBHistoryPlug->SetCount(0);
     LBPlanPlug->SetCount(0);
 
@@ -583,8 +582,9 @@ void TMainForm::FormDestroy()
     delete PreviewForm;
     PreviewForm = nullptr;
     ReleaseOutputControl();
-    for (QListWidget *list : {LBBackGrFiles, LBHistoryBible, LBHistoryText})
-        list->clear();
+    LBBackGrFiles->clear();
+    Journals.BibleHistory.Clear();
+    Journals.TextHistory.Clear();
     SearchWords.clear();
     VerseRanges.Clear();
 

@@ -5,7 +5,7 @@
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "platform/FileDialogUnit.h"
@@ -105,9 +105,8 @@ void TMainForm::TBPlanDelClick()
             LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
             LBPlanPlug->SelectRow(next);
         }
-    } else if (auto *rows = qobject_cast<QListWidget *>(list); rows && row >= 0) {
-        delete rows->takeItem(row);
-        SelectRowSilently(rows, RowAfterDelete(row, rows->count()));
+    } else if (auto *rows = dynamic_cast<TJournalListBox *>(list); rows && rows->Journal().Delete(row)) {
+        rows->SelectSilently(RowAfterDelete(row, rows->count()));
     }
     UpdatePlanButtons(list);
 }
@@ -136,10 +135,9 @@ void TMainForm::movePlanRow(int step)
         LBPlanPlug->SelectRow(neighbour);
         LBPlanPlug->viewport()->update();
     } else {
-        auto *rows = static_cast<QListWidget *>(list);
-        QListWidgetItem *moved = rows->takeItem(row);
-        rows->insertItem(neighbour, moved);
-        SelectRowSilently(rows, neighbour);
+        auto *rows = static_cast<TJournalListBox *>(list);
+        rows->Journal().Exchange(row, neighbour);
+        rows->SelectSilently(neighbour);
     }
     if (TListBoxHandlers *box = dynamic_cast<TListBoxHandlers *>(list); box && box->OnClick)
         box->OnClick();

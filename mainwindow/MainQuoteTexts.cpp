@@ -8,6 +8,7 @@
 
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
+#include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "output/OutScreenUnit.h"
 
@@ -20,7 +21,8 @@
 
 TQuote *TMainForm::RowQuote(const QListWidget *list, int row)
 {
-    return QuoteOfRow(list && row >= 0 ? list->item(row) : nullptr);
+    const TQuoteJournal *journal = TJournalListBox::JournalOf(list);
+    return journal ? journal->Get(row) : nullptr;
 }
 
 TBook *TMainForm::RowBook(const QListWidget *list, int row)

@@ -1,20 +1,22 @@
 #include "plugins/SongsJournalUnit.h"
 
-#include "mainwindow/JournalUnit.h"
-
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
 #include <limits>
 
+TSongsJournal::TSongsJournal()
+    : TJournalList([](const TJournalSongsItem &last, const TJournalSongsItem &entry) { return last == entry; })
+{
+}
+
 bool AddSongsEntry(TSongsJournal &list, std::unique_ptr<TJournalSongsItem> entry, bool journal)
 {
-    if (!entry || (journal && !list.isEmpty() && *list.Get(list.Count() - 1) == *entry))
-        return false;
-    list.Add(entry.release());
-    while (journal && list.Count() > HistoryCapacity)
-        list.Delete(0);
-    return true;
+    if (journal)
+        return list.Add(std::move(entry), HistoryCapacity);
+    const bool added = entry != nullptr;
+    list.Append(std::move(entry));
+    return added;
 }
 
 void WriteSongsItem(QXmlStreamWriter &xml, const TJournalSongsItem &entry)

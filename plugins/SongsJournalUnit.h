@@ -4,7 +4,7 @@
 // that the entry can be drawn and shown again when the songbook has changed;
 // the rules by which entries join the two lists, and their form in history
 // and plan files.
-#include "core/ClassesListUnit.h"
+#include "mainwindow/JournalUnit.h"
 #include "mainwindow/QuoteUnit.h"
 
 #include <QString>
@@ -33,7 +33,12 @@ public:
     }
 };
 
-using TSongsJournal = TClassesList<TJournalSongsItem>;
+// The journal or the plan of the songs page: an entry repeats one of the same place.
+class TSongsJournal : public TJournalList<TJournalSongsItem>
+{
+public:
+    TSongsJournal();
+};
 
 // The entry appended to a list. A journal (history) takes no repeat of its
 // last entry (false, the entry dropped) and keeps the last HistoryCapacity

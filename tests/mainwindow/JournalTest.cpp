@@ -1,7 +1,10 @@
 // History and plan entries without a window: the journal file as written
 // (matched byte for byte with checked-in files), the double encoding of its
 // texts, reading with and without declaration and byte-order mark, damaged
-// files, the repeat rule, the row captions and the drawing of a Bible row.
+// files, the repeat rule, the row captions and the drawing of a Bible row;
+// the lists themselves: adding with the repeat rule and a history's 30
+// entries, moving, deleting and emptying as a view sees them, a list written
+// and read back.
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "platform/CodePage.h"
@@ -17,6 +20,8 @@
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -365,4 +370,197 @@ TEST(Journal, ABibleRowDrawsItsUnderlinedHeadThenTheVerse)
                 break;
             }
     EXPECT_GT(inked, 100);
+}
+
+// ===========================================================================
+// The lists
+
+namespace {
+
+std::unique_ptr<TQuote> quoteOf(const QString &reference, const QString &quote, QList<std::pair<int, int>> runs = {})
+{
+    auto entry = std::make_unique<TQuote>();
+    entry->Reference = reference;
+    entry->Quote = quote;
+    if (!runs.isEmpty()) {
+        entry->Ranges = std::make_unique<TVersRangeList>();
+        for (const auto &[from, to] : runs)
+            entry->Ranges->Add(new TVersRange(from, to));
+    }
+    return entry;
+}
+
+QStringList quotesOf(const TQuoteJournal &journal)
+{
+    QStringList quotes;
+    for (const TQuote *entry : journal)
+        quotes << entry->Quote;
+    return quotes;
+}
+
+// What a list box is told, one line per change.
+class TRecordingView : public TJournalView
+{
+public:
+    QStringList Told;
+    void JournalAppended(int row) override { Told << QStringLiteral("appended %1").arg(row); }
+    void JournalRemoved(int row) override { Told << QStringLiteral("removed %1").arg(row); }
+    void JournalExchanged(int row1, int row2) override { Told << QStringLiteral("exchanged %1 %2").arg(row1).arg(row2); }
+    void JournalCleared() override { Told << QStringLiteral("cleared"); }
+};
+
+} // namespace
+
+TEST(JournalList, AnEntryRepeatingTheLastIsLeftOutWhereverElseItStands)
+{
+    const struct
+    {
+        QString name;
+        bool runsCount;
+    } journals[] = {{BibleJournalName, true}, {TextJournalName, false}};
+    for (const auto &j : journals) {
+        for (bool history : {true, false}) {
+            TQuoteJournal journal(j.name, history);
+            EXPECT_TRUE(journal.Add(quoteOf("Быт", "A")));
+            EXPECT_FALSE(journal.Add(quoteOf("Быт", "A")));
+            EXPECT_FALSE(journal.Add(nullptr));
+            EXPECT_TRUE(journal.Add(quoteOf("Быт", "B")));
+            EXPECT_TRUE(journal.Add(quoteOf("Быт", "A")));
+            EXPECT_TRUE(journal.Add(quoteOf("Исх", "A")));
+            // Other verse runs make another Bible entry; the Text lists have none to compare.
+            EXPECT_EQ(journal.Add(quoteOf("Исх", "A", {{1, 3}})), j.runsCount) << j.name.toStdString();
+            EXPECT_FALSE(journal.Add(quoteOf("Исх", "A", {{1, 3}})));
+            EXPECT_EQ(journal.Count(), j.runsCount ? 5 : 4);
+
+            bool isLast = false;
+            EXPECT_EQ(journal.Find("Быт", "A", nullptr, isLast), 2);
+            EXPECT_FALSE(isLast);
+            EXPECT_EQ(journal.Find("Быт", "C", nullptr, isLast), -1);
+            EXPECT_FALSE(isLast);
+        }
+    }
+}
+
+TEST(JournalList, AHistoryKeepsItsLastThirtyAPlanEveryEntry)
+{
+    TQuoteJournal history(BibleJournalName, true), plan(BibleJournalName, false);
+    EXPECT_EQ(history.Capacity(), HistoryCapacity);
+    EXPECT_EQ(plan.Capacity(), 0);
+    for (int i = 1; i <= 40; ++i) {
+        history.Add(quoteOf("Ref", QString::number(i)), history.Capacity());
+        plan.Add(quoteOf("Ref", QString::number(i)), plan.Capacity());
+    }
+    ASSERT_EQ(history.Count(), HistoryCapacity);
+    EXPECT_EQ(history.Get(0)->Quote, "11");
+    EXPECT_EQ(history.Get(29)->Quote, "40");
+    EXPECT_EQ(plan.Count(), 40);
+
+    // A history read whole from a file is cut by one entry per add: a new
+    // entry drops the first, and so does a repeat, which adds nothing.
+    TJournalWriter writer;
+    plan.Write(writer);
+    TJournalDocument document;
+    ASSERT_EQ(document.Parse(writer.Bytes()), TJournalDocument::jdRead);
+    TQuoteJournal read(BibleJournalName, true);
+    read.Read(document.Journals().value(0).second);
+    ASSERT_EQ(read.Count(), 40);
+    EXPECT_TRUE(read.Add(quoteOf("Ref", "41"), read.Capacity()));
+    EXPECT_EQ(read.Count(), 40);
+    EXPECT_EQ(read.Get(0)->Quote, "2");
+    EXPECT_FALSE(read.Add(quoteOf("Ref", "41"), read.Capacity()));
+    EXPECT_EQ(read.Count(), 39);
+    EXPECT_EQ(read.Get(0)->Quote, "3");
+}
+
+TEST(JournalList, MovingDeletingAndEmptyingAsTheViewSeesThem)
+{
+    TQuoteJournal plan(TextJournalName, false);
+    TRecordingView view;
+    plan.SetView(&view);
+    for (const char *text : {"1", "2", "3"})
+        plan.Add(quoteOf("R", text));
+    EXPECT_EQ(view.Told, QStringList({"appended 0", "appended 1", "appended 2"}));
+    view.Told.clear();
+
+    const TQuote *second = plan.Get(1);
+    EXPECT_TRUE(plan.Exchange(1, 2));
+    EXPECT_EQ(quotesOf(plan), QStringList({"1", "3", "2"}));
+    EXPECT_EQ(plan.Get(2), second);
+    EXPECT_EQ(plan.Caption(2), "R- 2");
+    EXPECT_TRUE(plan.Delete(0));
+    EXPECT_EQ(quotesOf(plan), QStringList({"3", "2"}));
+    // Rows outside the list change nothing.
+    EXPECT_FALSE(plan.Exchange(1, 2));
+    EXPECT_FALSE(plan.Exchange(-1, 0));
+    EXPECT_FALSE(plan.Delete(2));
+    EXPECT_FALSE(plan.Delete(-1));
+    EXPECT_EQ(plan.Get(2), nullptr);
+    EXPECT_EQ(plan.Get(-1), nullptr);
+    EXPECT_EQ(plan.Caption(5), "");
+    plan.Clear();
+    EXPECT_TRUE(plan.isEmpty());
+    EXPECT_EQ(view.Told, QStringList({"exchanged 1 2", "removed 0", "cleared"}));
+
+    // A history's dropped first entry is a removal too.
+    TQuoteJournal history(BibleJournalName, true);
+    history.SetView(&view);
+    for (int i = 0; i <= HistoryCapacity; ++i)
+        history.Add(quoteOf("R", QString::number(i)), history.Capacity());
+    EXPECT_EQ(view.Told.mid(view.Told.size() - 2), QStringList({"appended 30", "removed 0"}));
+}
+
+TEST(JournalList, ListsAreWrittenAsTheCheckedInFileAndReadBack)
+{
+    TQuoteJournal bible(BibleJournalName, false), text(TextJournalName, true);
+    bible.Add(johnEntry());
+    bible.Add(genesisEntry());
+    text.Add(textEntry());
+    TJournalWriter writer;
+    bible.Write(writer);
+    text.Write(writer);
+    const QByteArray bytes = writer.Bytes();
+    EXPECT_EQ(bytes, golden(QStringLiteral("entries.ini")));
+
+    // Read back, each journal by its name; two equal items in a row are one,
+    // every Text entry is of the Text page.
+    QByteArray doubled = bytes;
+    const qsizetype item = doubled.lastIndexOf("\r\n", doubled.indexOf("<Item ")) + 2;
+    ASSERT_GT(item, 1);
+    const qsizetype itemEnd = doubled.indexOf("\r\n", doubled.indexOf("/>", item)) + 2;
+    doubled.insert(itemEnd, doubled.mid(item, itemEnd - item));
+    TJournalDocument document;
+    ASSERT_EQ(document.Parse(doubled), TJournalDocument::jdRead) << document.Error.toStdString();
+    TQuoteJournal bibleRead(BibleJournalName, true), textRead(TextJournalName, false);
+    for (const auto &[name, journal] : document.Journals())
+        (name == BibleJournalName ? bibleRead : textRead).Read(journal);
+    ASSERT_EQ(bibleRead.Count(), 2);
+    EXPECT_EQ(bibleRead.Caption(0), bible.Caption(0));
+    EXPECT_EQ(RangesText(bibleRead.Get(1)->Ranges.get()), "1-3,5,7-32767");
+    ASSERT_EQ(textRead.Count(), 1);
+    EXPECT_EQ(textRead.Get(0)->Class, TextEntryClass);
+    EXPECT_EQ(textRead.Caption(0), text.Caption(0));
+}
+
+TEST(JournalList, TheAddRuleSetsTheEntrysFontTextsRunsAndPlace)
+{
+    TQuote entry;
+    entry.Reference = QStringLiteral("Old");
+    entry.Quote = QStringLiteral("old");
+    SetJournalEntry(entry, QString(), QString(), nullptr, QStringLiteral("Arial"), 204);
+    EXPECT_EQ(entry.Reference, "Old");
+    EXPECT_EQ(entry.Quote, "old");
+    EXPECT_EQ(entry.Ranges, nullptr);
+    EXPECT_EQ(entry.QuoteFont, "Arial");
+    EXPECT_EQ(entry.QuoteCharSet, 204);
+    auto runs = std::make_unique<TVersRangeList>();
+    runs->Add(new TVersRange(1, 2));
+    SetJournalEntry(entry, QStringLiteral("Быт"), QStringLiteral("1 В начале"), std::move(runs), QString(), 1);
+    EXPECT_EQ(entry.Reference, "Быт");
+    EXPECT_EQ(entry.Quote, "1 В начале");
+    EXPECT_EQ(RangesText(entry.Ranges.get()), "1-2");
+    EXPECT_EQ(entry.QuoteFont, "");
+
+    SetJournalPosition(entry, 4, 3, 2, 1);
+    EXPECT_EQ(std::make_tuple(entry.Verse, entry.Chapter, entry.Book, entry.Class, entry.ClassIndex),
+              std::make_tuple(qint16(4), qint16(3), qint16(2), qint16(1), 1));
 }

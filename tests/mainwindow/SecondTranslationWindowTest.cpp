@@ -82,7 +82,7 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     // the stored quote; the verse list's book no longer counts.
     auto stored = std::make_unique<TQuote>();
     stored->Assign(quote);
-    form->LBHistoryBible->addItem(new TQuoteRow("Исх 1:2-4", std::move(stored)));
+    form->Journals.BibleHistory.Append(std::move(stored));
     form->LBHistoryBible->setCurrentRow(0);
     form->QuoteSource = TMainForm::qsHistory;
     form->ShowSecondText(Beta, true);
@@ -100,7 +100,7 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     form->LBSearchRes->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
-    form->LBHistoryBible->clear();
+    form->Journals.BibleHistory.Clear();
 }
 
 TEST_F(SecondTranslationWindow, WhileTheLiveWindowFadesOnlyThePreviewChangesAtOnce)

@@ -6,6 +6,7 @@
 // from.
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -442,7 +443,7 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
     for (QListWidget *list : {form->LBHistoryBible, form->LBPlanBible}) {
         auto history = std::make_unique<TQuote>(1, 0, 1, 0);
         history->ClassIndex = 1;
-        list->addItem(new TQuoteRow(QStringLiteral("Бытие 2:1"), std::move(history)));
+        TJournalListBox::JournalOf(list)->Append(std::move(history));
     }
     form->PanelSearchRes->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
 
@@ -476,8 +477,8 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
     EXPECT_EQ(form->LBPlanBible->currentRow(), 0);
     EXPECT_TRUE(form->SkipVerseReset);
     EXPECT_TRUE(form->SearchResultOpened);
-    form->LBHistoryBible->clear();
-    form->LBPlanBible->clear();
+    form->Journals.BibleHistory.Clear();
+    form->Journals.BiblePlan.Clear();
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
         quote->ClassIndex = 2;
         quote->BookRecord->ShortNames = QStringList{QString::fromUtf8(book)};
         missing = quote.get();
-        form->LBHistoryBible->addItem(new TQuoteRow(QStringLiteral("entry"), std::move(quote)));
+        form->Journals.BibleHistory.Append(std::move(quote));
     }
 
     // Nothing selected: nothing moves.

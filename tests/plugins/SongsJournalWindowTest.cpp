@@ -258,7 +258,7 @@ TEST_F(SongsJournalWindow, JournalAndPlanComeBackInTheirOrderAtTheNextStart)
     entry->SongChunkText = "Строка & одна\r\nСтрока <две>\r\n";
     entry->QuoteFont = "Liberation Serif";
     entry->QuoteCharSet = 204;
-    songs->FPlan.Add(entry.release());
+    songs->FPlan.Append(std::move(entry));
     click(songs->LBName, 4);
     songs->MenuItem1Click();
     const QStringList journal = placesOf(songs, lkJournal), plan = placesOf(songs, lkPlan);

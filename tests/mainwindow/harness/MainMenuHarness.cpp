@@ -17,6 +17,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QImage>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
