@@ -1,19 +1,14 @@
 #include "mainwindow/PluginBaseUnit.h"
 
 #include "core/ControlsUnit.h"
-#include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/VerseListUnit.h"
-#include "output/OutScreenUnit.h"
+#include "mainwindow/Main.h" // TopDialogForm
 #include "platform/Image32.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -127,32 +122,28 @@ void TPluginFrame::ApplyListFontSize(int) {}
 
 void TPluginFrame::ClearHostListSelection(int list)
 {
-    if (!MainForm)
-        return;
-    if (list == lkJournal)
-        MainForm->LBHistoryPlug->SelectRow(-1);
-    else if (list == lkPlan)
-        MainForm->LBPlanPlug->SelectRow(-1);
+    if (m_host && (list == lkJournal || list == lkPlan))
+        m_host->SelectPlugListRow(list, -1);
 }
 
 void TPluginFrame::ShowSearchResults()
 {
-    if (MainForm)
-        MainForm->ShowSearchResults();
+    if (m_host)
+        m_host->ShowFrameSearchResults();
 }
 
 void TPluginFrame::HideSearchResults()
 {
-    if (MainForm)
-        MainForm->HideSearchResults();
+    if (m_host)
+        m_host->HideFrameSearchResults();
 }
 
 void TPluginFrame::StartModuleSearch(TModuleItem *module)
 {
-    if (!MainForm)
+    if (!m_host)
         return;
-    MainForm->StartModuleSearch(module);
-    MainForm->WakeIndexThread();
+    m_host->StartSearchOf(module);
+    m_host->WakeIndexBuilder();
 }
 
 std::shared_ptr<TImage32> TPluginFrame::GetBackground()
@@ -170,28 +161,19 @@ void TPluginFrame::SetBackground(const TImage32 &picture)
 
 bool TPluginFrame::HostReady() const
 {
-    return MainForm && MainForm->PreviewForm && MainForm->ActivePluginFrame() == this && isVisible() && isEnabled();
+    return m_host && m_host->HasPreview() && m_host->ShownFrame() == this && isVisible() && isEnabled();
 }
 
 QStringList TPluginFrame::GetPreviewPageLines(int page) const
 {
-    if (!MainForm || !MainForm->PreviewForm)
-        return {};
-    const TQuotePages &pages = MainForm->PreviewForm->QuotePages();
-    if (page < 0 || page >= pages.Count)
-        return {};
-    return pages.Lines[size_t(page)];
+    return m_host ? m_host->PreviewPageLines(page) : QStringList();
 }
 
 bool TPluginFrame::SetPreviewTextWrap(const QString &text, bool wordWrap)
 {
     if (!HostReady())
         return false;
-    TOutScreenForm *preview = MainForm->PreviewForm;
-    const bool kept = preview->FWordWrap;
-    preview->FWordWrap = wordWrap;
-    preview->ShowQuote(text, 0);
-    preview->FWordWrap = kept;
+    m_host->SetPreviewQuote(text, wordWrap);
     return true;
 }
 
@@ -199,7 +181,7 @@ bool TPluginFrame::SetPreviewText(const QString &text)
 {
     if (!HostReady())
         return false;
-    MainForm->PreviewForm->ShowQuote(text, 0);
+    m_host->SetPreviewQuote(text, std::nullopt);
     return true;
 }
 
@@ -207,7 +189,7 @@ bool TPluginFrame::SetPreviewPage(int page)
 {
     if (!HostReady())
         return false;
-    MainForm->PreviewForm->ShowPage(page);
+    m_host->ShowPreviewPage(page);
     return true;
 }
 
@@ -215,8 +197,7 @@ bool TPluginFrame::SetPreviewCaption(const QString &caption)
 {
     if (!HostReady())
         return false;
-    MainForm->PreviewForm->FReferCommon = caption;
-    MainForm->PreviewForm->SetReferText(caption);
+    m_host->SetPreviewCaption(caption);
     return true;
 }
 
@@ -227,7 +208,7 @@ bool TPluginFrame::SetPreviewFont(const QString &fontName)
     QString name = fontName;
     if (name.isEmpty() && FParams)
         name = FParams->SlideParams.FontParam.QuoteFontName;
-    MainForm->PreviewForm->SetQuoteFontName(name);
+    m_host->SetPreviewQuoteFont(name);
     return true;
 }
 
@@ -235,89 +216,89 @@ bool TPluginFrame::SetPreviewCharset(int charset)
 {
     if (!HostReady())
         return false;
-    MainForm->PreviewForm->SetQuoteCharset(charset);
+    m_host->SetPreviewCharset(charset);
     return true;
 }
 
 void TPluginFrame::SetPreviewAlign(int align)
 {
-    if (MainForm && MainForm->PreviewForm)
-        MainForm->PreviewForm->Style.FontParam.AlignOverride = align;
+    if (m_host)
+        m_host->SetPreviewAlign(align);
     if (FParams)
         FParams->SlideParams.FontParam.AlignOverride = align;
 }
 
 void TPluginFrame::SetPreviewDirty(bool dirty)
 {
-    if (MainForm)
-        MainForm->PreviewDirty = dirty;
+    if (m_host)
+        m_host->MarkPreviewDirty(dirty);
 }
 
 void TPluginFrame::SetWheelControl(QObject *control)
 {
-    if (MainForm)
-        MainForm->WheelControl = control;
+    if (m_host)
+        m_host->SetWheelTarget(control);
 }
 
 QObject *TPluginFrame::GetWheelControl() const
 {
-    return MainForm ? MainForm->WheelControl : nullptr;
+    return m_host ? m_host->WheelTarget() : nullptr;
 }
 
 void TPluginFrame::SetWheelStep(int lines)
 {
-    if (MainForm)
-        MainForm->WheelStep = lines;
+    if (m_host)
+        m_host->SetWheelLines(lines);
 }
 
 void TPluginFrame::FocusHostPlan()
 {
-    if (MainForm)
-        MainForm->LBPlanPlug->setFocus();
+    if (m_host)
+        m_host->FocusPlugList(lkPlan);
 }
 
 void TPluginFrame::FocusHostJournal()
 {
-    if (MainForm)
-        MainForm->LBHistoryPlug->setFocus();
+    if (m_host)
+        m_host->FocusPlugList(lkJournal);
 }
 
 void TPluginFrame::SetHostJournalIndex(int index)
 {
-    if (!MainForm || index < -1 || index >= MainForm->LBHistoryPlug->Count())
+    if (!m_host || index < -1 || index >= m_host->PlugListCount(lkJournal))
         return;
-    MainForm->LBHistoryPlug->SelectRow(index);
+    m_host->SelectPlugListRow(lkJournal, index);
 }
 
 void TPluginFrame::SelectModuleTab(int index)
 {
-    if (MainForm && index >= 0 && index < MainForm->CTSBooks->Tabs()->Count())
-        MainForm->CTSBooks->SetTabIndex(index);
+    if (m_host && index >= 0 && index < m_host->ModuleTabCount())
+        m_host->SelectModuleTab(index);
 }
 
 void TPluginFrame::ShowSlide()
 {
-    if (MainForm)
-        MainForm->ShowSlide();
+    if (m_host)
+        m_host->ShowPreviewSlide();
 }
 
 QPoint &TPluginFrame::GetDialogOrigin(QPoint &origin) const
 {
-    if (MainForm)
-        origin = MainForm->Panel2->mapToGlobal(QPoint(0, 0));
+    if (m_host)
+        origin = m_host->DialogOrigin();
     return origin;
 }
 
 void TPluginFrame::StepPage(int direction, int target)
 {
-    if (MainForm)
-        MainForm->StepPage(direction, target);
+    if (m_host)
+        m_host->StepSlidePage(direction, target);
 }
 
 void TPluginFrame::NavigationKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if (MainForm)
-        MainForm->NavigationKeyDown(key, shift, this);
+    if (m_host)
+        m_host->FrameNavigationKey(key, shift, this);
 }
 
 void TPluginFrame::SetTopDialog(QWidget *dialog)
@@ -333,48 +314,44 @@ void TPluginFrame::ClearTopDialog(QWidget *dialog)
 
 void TPluginFrame::RefreshHostPlan()
 {
-    if (!MainForm)
-        return;
-    TVirtualListBox *plan = MainForm->LBPlanPlug;
-    plan->SetCount(GetListCount(lkPlan));
-    plan->SelectRow(GetListIndex(lkPlan));
-    plan->viewport()->update();
+    if (m_host)
+        m_host->SetPlugListRows(lkPlan, GetListCount(lkPlan), GetListIndex(lkPlan));
 }
 
 void TPluginFrame::RefreshModuleTabs()
 {
-    if (MainForm)
-        MainForm->FillModuleTabs(FModules, FModuleIndex, FSecondModuleIndex);
+    if (m_host)
+        m_host->FillFrameModuleTabs(FModules, FModuleIndex, FSecondModuleIndex);
 }
 
 void TPluginFrame::LocalizeMessages(QStringList *table, const QString &tableName)
 {
-    if (::Localize && MainForm)
-        ::Localize->LocalizeMessages(MainForm, objectName() + QStringLiteral("->") + tableName, table);
+    if (m_host)
+        m_host->LocalizeFrameMessages(objectName() + QStringLiteral("->") + tableName, table);
 }
 
 QString &TPluginFrame::GetHostSearchText(QString &text) const
 {
-    if (MainForm)
-        text = MainForm->ESearch->text();
+    if (m_host)
+        text = m_host->SearchBoxText();
     return text;
 }
 
 bool TPluginFrame::ParseModuleFolder(TModuleItem *module)
 {
-    return MainForm && MainForm->ParseModuleFolder(module);
+    return m_host && m_host->ReadModuleFolder(module);
 }
 
 void TPluginFrame::StopIndexBuilder()
 {
-    if (MainForm)
-        MainForm->StopIndexThread();
+    if (m_host)
+        m_host->StopIndexBuilder();
 }
 
 void TPluginFrame::WakeIndexBuilder()
 {
-    if (MainForm)
-        MainForm->WakeIndexThread();
+    if (m_host)
+        m_host->WakeIndexBuilder();
 }
 
 void TPluginFrame::ShowLoadSplash()
@@ -390,17 +367,17 @@ void TPluginFrame::HideLoadSplash()
 
 void TPluginFrame::ShowPluginPage()
 {
-    if (MainForm)
-        MainForm->ShowPluginPage(this);
+    if (m_host)
+        m_host->ShowFramePage(this);
 }
 
 bool TPluginFrame::IsPageSwitching() const
 {
-    return MainForm && MainForm->PageSwitching;
+    return m_host && m_host->IsPageSwitching();
 }
 
 void TPluginFrame::SetListFontSize(QAbstractItemView *list, int step)
 {
-    if (MainForm && list)
-        MainForm->SetListFontSize(list, step);
+    if (m_host && list)
+        m_host->SetFrameListFontSize(list, step);
 }

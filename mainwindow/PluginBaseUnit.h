@@ -1,8 +1,9 @@
 #pragma once
-// The base frame of every plug-in page and the list of registered frames. The
-// main window knows a plug-in only through this class: it calls the virtual
-// operations below, and a frame reaches the main window, its preview and its
-// journal and plan lists back only through the host services of the class.
+// The base frame of every plug-in page, the host it is given and the list of
+// registered frames. The main window knows a plug-in only through this class:
+// it calls the virtual operations below, and a frame reaches the main window,
+// its preview and its journal and plan lists back only through the host
+// services of the class, which go to its TPluginHost.
 #include "core/ClassesListUnit.h"
 #include "core/ControlClassesUnit.h"
 #include "modules/CharIndexUnit.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemView;
 class QDomElement;
@@ -28,6 +30,7 @@ class QRect;
 class QXmlStreamWriter;
 class TCacheModule;
 class TImage32;
+class TPluginFrame;
 class TPluginParams;
 struct TJournalItem;
 
@@ -52,6 +55,91 @@ enum TPluginFocusSource : int {
     pfsJournal = 1,
     pfsSearch = 2,  // the page's search results
     pfsPlan = 3,
+};
+
+// What a plug-in frame uses of the main window: the preview, the slide
+// commands, the wheel, the journal and plan lists a plug-in page shows, the
+// module tabs, the search box and the module reading. The main window hands
+// itself to every frame it gives a page (TPluginFrame::SetHost); a frame
+// without a host reaches none of it, and a test of a frame alone hands it a
+// fake. `list` is a TPluginListKind throughout.
+class TPluginHost
+{
+public:
+    virtual ~TPluginHost() = default;
+
+    // --- pages ------------------------------------------------------------------
+    // The frame whose page is shown; null on the Bible and Text pages.
+    virtual const TPluginFrame *ShownFrame() const = 0;
+    // The window is switching pages (the page change runs).
+    virtual bool IsPageSwitching() const = 0;
+    // Switches to the page of `frame`; nothing for a frame without one.
+    virtual void ShowFramePage(TPluginFrame *frame) = 0;
+
+    // --- the preview ------------------------------------------------------------
+    // It exists from the window's first show on.
+    virtual bool HasPreview() const = 0;
+    // The lines of that page of the preview's pagination; none without it.
+    virtual QStringList PreviewPageLines(int page) const = 0;
+    // The preview's quotation, paginated with its own word wrap or, given,
+    // with `wordWrap` for this once.
+    virtual void SetPreviewQuote(const QString &text, std::optional<bool> wordWrap) = 0;
+    virtual void ShowPreviewPage(int page) = 0;
+    // The common reference line, fitted.
+    virtual void SetPreviewCaption(const QString &caption) = 0;
+    virtual void SetPreviewQuoteFont(const QString &fontName) = 0;
+    // The quotation's and the reference's charset.
+    virtual void SetPreviewCharset(int charset) = 0;
+    // The alignment of the next text in the preview's style (0 the template's).
+    virtual void SetPreviewAlign(int align) = 0;
+    // The next show takes the whole preview and records a journal entry.
+    virtual void MarkPreviewDirty(bool dirty) = 0;
+
+    // --- slide commands and keys -----------------------------------------------------
+    virtual void ShowPreviewSlide() = 0;
+    // direction 0 back, 1 on; target 0 the preview, 1 with the live window,
+    // 2 the live window only while it shows a slide.
+    virtual void StepSlidePage(int direction, int target) = 0;
+    // The main window's navigation keys for `frame`'s lists.
+    virtual void FrameNavigationKey(int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame) = 0;
+
+    // --- the mouse wheel --------------------------------------------------------------
+    // The control the wheel scrolls (null none), and its lines per notch.
+    virtual QObject *WheelTarget() const = 0;
+    virtual void SetWheelTarget(QObject *control) = 0;
+    virtual void SetWheelLines(int lines) = 0;
+
+    // --- the journal and plan lists of a plug-in page ------------------------------------
+    virtual void FocusPlugList(int list) = 0;
+    virtual int PlugListCount(int list) const = 0;
+    // -1: no row selected.
+    virtual void SelectPlugListRow(int list, int row) = 0;
+    // The list's row count and selected row, repainted.
+    virtual void SetPlugListRows(int list, int count, int row) = 0;
+
+    // --- module tabs, search and modules ---------------------------------------------
+    virtual int ModuleTabCount() const = 0;
+    virtual void SelectModuleTab(int index) = 0;
+    virtual void FillFrameModuleTabs(const TClassesList<TModuleItem> &modules, int index, int secondIndex) = 0;
+    // The text of the main window's search box.
+    virtual QString SearchBoxText() const = 0;
+    // The search toggle on or off; it calls back the shown frame's
+    // ShowSearchPanel or HideSearchPanel.
+    virtual void ShowFrameSearchResults() = 0;
+    virtual void HideFrameSearchResults() = 0;
+    // A current word index starts the module's search thread, anything else
+    // marks it for the index builder.
+    virtual void StartSearchOf(TModuleItem *module) = 0;
+    virtual bool ReadModuleFolder(TModuleItem *module) = 0;
+    virtual void StopIndexBuilder() = 0;
+    virtual void WakeIndexBuilder() = 0;
+
+    // --- the rest ------------------------------------------------------------------------
+    // The screen position the plug-ins place their dialogs from.
+    virtual QPoint DialogOrigin() const = 0;
+    // Registers and translates a message table under `section` of the main window.
+    virtual void LocalizeFrameMessages(const QString &section, QStringList *table) = 0;
+    virtual void SetFrameListFontSize(QAbstractItemView *list, int step) = 0;
 };
 
 // A frame, so that the language files key its controls "<frame>-><control>".
@@ -246,6 +334,9 @@ public:
     virtual bool ImportFromFile(const QString &path) = 0;
 
     // --- host services ------------------------------------------------------------
+    // The main window gives the host when it gives the frame its page.
+    void SetHost(TPluginHost *host) { m_host = host; }
+    TPluginHost *Host() const { return m_host; }
     // Those marked guarded do nothing and answer false while the preview does
     // not exist or the frame's page is not the one shown.
 
@@ -320,6 +411,7 @@ protected:
 
 private:
     void InitFrame();
+    TPluginHost *m_host = nullptr;
 };
 
 // The registered frames in registration order; frame i is shown on page i + 2
