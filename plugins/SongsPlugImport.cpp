@@ -5,7 +5,7 @@
 #include "core/FoldersUnit.h"
 #include "core/InputQueryUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"

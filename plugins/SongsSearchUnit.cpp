@@ -5,7 +5,7 @@
 
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/ModuleItemUnit.h"
