@@ -2,6 +2,7 @@
 // A started main window with a live output window whose animation ticks the
 // test steps (each standing for 33 ms), on two translations: Alpha
 // (Russian book names) and Beta (English names, the same abbreviations).
+#include "mainwindow/PluginBaseUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MonitorsUnit.h"
 
@@ -9,6 +10,8 @@
 #include "tests/output/LiveTestSupport.h"
 
 #include <QToolButton>
+
+#include <functional>
 
 class LiveStartedWindow : public StartedWindow
 {
@@ -51,17 +54,24 @@ protected:
         SlideForm = nullptr;
     }
 
-    // The window ends and starts again on the settings it stored.
-    void restartWindow()
+    // The window ends and starts again on the settings it stored. A test
+    // whose program has plug-in pages gives `start`, which registers them
+    // again and starts the window; the ended run's pages are let go of first.
+    void restartWindow(const std::function<void()> &start = {})
     {
         params->SaveBiblePaths();
         form.reset();
         dropLiveWindow();
+        if (start)
+            ReleasePluginFrameList();
         params.reset();
         params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
         Params = params.get();
         makeLiveWindow();
-        startWindow();
+        if (start)
+            start();
+        else
+            startWindow();
     }
 
     TCoolTabSet *moduleTabs() const { return form->CTSBooks; }

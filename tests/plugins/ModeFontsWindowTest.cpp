@@ -57,19 +57,6 @@ protected:
             return {QString(), false};
         return {text->AggFont().Name(), (text->AggFont().Style() & fsItalic) != 0};
     }
-    // The program ends and starts again on the settings it stored.
-    void restartSongs()
-    {
-        params->SaveBiblePaths();
-        form.reset();
-        dropLiveWindow();
-        ReleasePluginFrameList();
-        params.reset();
-        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
-        Params = params.get();
-        makeLiveWindow();
-        startSongs();
-    }
     void showSongPart()
     {
         showSongs();
@@ -108,7 +95,7 @@ TEST_F(ModeFonts, AFontChosenOnTheSongsPageChangesOnlyTheSongSlidesNowAndAfterAR
     EXPECT_EQ(liveQuoteFont(), bible) << "the Bible page's slides keep theirs";
 
     // The next start: the same.
-    restartSongs();
+    restartWindow([this] { startSongs(); });
     showSongPart();
     EXPECT_EQ(liveQuoteFont(), chosen);
     showBibleVerse();

@@ -26,19 +26,6 @@ protected:
         showSongs();
         ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
     }
-    // The program ends and starts again on the settings and files it stored.
-    void restartSongs()
-    {
-        params->SaveBiblePaths();
-        form.reset();
-        dropLiveWindow();
-        ReleasePluginFrameList();
-        params.reset();
-        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
-        Params = params.get();
-        makeLiveWindow();
-        start();
-    }
     // The words typed into the search box; the rows of the results once they came.
     QStringList search(const QString &text)
     {
@@ -117,7 +104,7 @@ TEST_F(PhantomHits, SongsImportedIntoASongbookWhoseSaveIsDeclinedAreNotFound)
     EXPECT_EQ(songs->LSearchResCount->text(), "(0 совпадений)");
     EXPECT_EQ(form->SearchResultCount, 0) << "the index holds songs the file does not";
 
-    restartSongs();
+    restartWindow([this] { start(); });
     pressTab(form->CTSBooks, 2);
     ASSERT_EQ(songs->CurrentSongbook()->Path, file);
     EXPECT_EQ(search(QStringLiteral("благодать")), QStringList{"Ничего не найдено"});
@@ -139,7 +126,7 @@ TEST_F(PhantomHits, HitsThatNameNoSongLeaveTheListAndItsCount)
     hymns.Path = DataFolder + "Modules/hymns.lmm";
     hymns.IndexFileName = "hymns.lmi";
     TCreateIDXThread::CopyIndexDate(&hymns);
-    restartSongs();
+    restartWindow([this] { start(); });
 
     // The index's second song is the file's second song now; songs 3 to 6 are gone.
     EXPECT_EQ(search(QStringLiteral("текст")), (QStringList{"(2) : Часть - Текст 3"}));

@@ -231,6 +231,28 @@ inline void check(bool ok, const char *what)
         ++HarnessFailures;
 }
 
+// The share of the screen's pixels in `area` (global coordinates) that lie
+// within `tolerance` of `color` on each channel, printed with `name`; the
+// whole desktop is saved as `file` first, to be looked at when a check fails.
+inline double ScreenColorShare(const QString &file, const QString &name, const QRect &area, const QColor &color,
+                               int tolerance)
+{
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    desktop.save(file);
+    const QImage part = desktop.copy(area).convertToFormat(QImage::Format_RGB32);
+    qint64 hits = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QColor pixel = part.pixelColor(x, y);
+            hits += qAbs(pixel.red() - color.red()) <= tolerance && qAbs(pixel.green() - color.green()) <= tolerance &&
+                    qAbs(pixel.blue() - color.blue()) <= tolerance;
+        }
+    const double share = double(hits) / qMax(1.0, double(part.width()) * part.height());
+    std::printf("      %s: %.2f%% near %s (%d x %d)\n", qPrintable(name), 100 * share, qPrintable(color.name()),
+                part.width(), part.height());
+    return share;
+}
+
 // The harness's main: `run` on the folder of the screenshots (the first
 // argument, else the current folder), which answers 2 when its scene could
 // not be set up; otherwise 0 when every check held and 1 when one failed.

@@ -54,21 +54,8 @@ bool writeScene()
 double colorShare(const QString &folder, const QString &name, const QWidget *widget, const QColor &color,
                   int tolerance)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/sizes-") + name + QStringLiteral(".png"));
-    const QImage part =
-        desktop.copy(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())).convertToFormat(QImage::Format_RGB32);
-    qint64 hits = 0;
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x) {
-            const QColor pixel = part.pixelColor(x, y);
-            hits += qAbs(pixel.red() - color.red()) <= tolerance && qAbs(pixel.green() - color.green()) <= tolerance &&
-                    qAbs(pixel.blue() - color.blue()) <= tolerance;
-        }
-    const double share = double(hits) / qMax(1.0, double(part.width()) * part.height());
-    std::printf("      %s: %.2f%% near %s (%d x %d)\n", qPrintable(name), 100 * share, qPrintable(color.name()),
-                part.width(), part.height());
-    return share;
+    return ScreenColorShare(folder + QStringLiteral("/sizes-") + name + QStringLiteral(".png"), name,
+                            QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()), color, tolerance);
 }
 
 // The translation tabs are drawn with their captions: the chosen one in

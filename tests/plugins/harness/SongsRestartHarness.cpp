@@ -88,19 +88,8 @@ bool writeScene()
 double colorShare(const QString &folder, const QString &name, const QRect &area, const QColor &color,
                   int tolerance = 40)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/songs-restart-") + name + QStringLiteral(".png"));
-    const QImage part = desktop.copy(area).convertToFormat(QImage::Format_RGB32);
-    qint64 hits = 0;
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x) {
-            const QColor pixel = part.pixelColor(x, y);
-            hits += qAbs(pixel.red() - color.red()) <= tolerance && qAbs(pixel.green() - color.green()) <= tolerance &&
-                    qAbs(pixel.blue() - color.blue()) <= tolerance;
-        }
-    const double share = double(hits) / qMax(1.0, double(part.width()) * part.height());
-    std::printf("      %s: %.2f%% near %s\n", qPrintable(name), 100 * share, qPrintable(color.name()));
-    return share;
+    return ScreenColorShare(folder + QStringLiteral("/songs-restart-") + name + QStringLiteral(".png"), name, area,
+                            color, tolerance);
 }
 
 QRect onScreen(const QWidget *widget, const QRect &rect)
