@@ -160,6 +160,9 @@ void TMainForm::LocalizeMainTexts()
     HelpersMessages[hmWarningCaption] = MainErrorMessages.value(emWarningCaption);
     if (SlideViewport)
         SlideViewport->SetPlaceholderText(MainTextMessages.value(tmNoSlide));
+    // The output windows were made before the language was read.
+    if (SlideForm)
+        SlideForm->UpdateCaption();
     // The viewport tabs read their captions from two hidden labels.
     TCoolTabList *viewportTabs = CTSSelectViewport->Tabs();
     if (viewportTabs->Count() > 0)

@@ -61,6 +61,9 @@ TSlideForm::~TSlideForm()
 void TSlideForm::UpdateCaption()
 {
     setWindowTitle(OutputCaption(ocSlide));
+    for (TDoubleSlideForm *mirror : std::as_const(m_mirrors))
+        if (mirror)
+            mirror->setWindowTitle(OutputCaption(ocMirror));
 }
 
 // ===========================================================================

@@ -66,7 +66,8 @@ public:
     // Every monitor mirror takes the window's opacity and is shown without
     // being activated.
     void ShowMirrors();
-    // The caption from OutputCaptionTable (after a change of language).
+    // The captions of the window and its mirrors from OutputCaptionTable
+    // (after a change of language).
     void UpdateCaption();
     // Makes the window the active one although it does not take the focus
     // by a click; it gives the focus up again once another window is active.

@@ -9,6 +9,7 @@
 #include "core/QtTextsUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "output/SlideFormUnit.h"
 #include "plugins/SongColorSetUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "translation/FormFactoryUnit.h"
@@ -178,7 +179,11 @@ TEST_F(EnglishInterface, ChosenFromTheMenuItTurnsEverythingEnglishAndStaysSoAfte
 {
     // The start-up on the built-in language: Qt's own texts are Russian too.
     LoadStartupLanguage();
+    // The live window is made before the main window, as the program makes it.
+    auto live = std::make_unique<TSlideForm>();
+    SlideForm = live.get();
     startWindow();
+    EXPECT_TRUE(hasCyrillic(live->windowTitle())) << live->windowTitle().toStdString();
     EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
     EXPECT_EQ(form->FindMenuItem("N1")->text(), "&Файл");
 
@@ -199,6 +204,7 @@ TEST_F(EnglishInterface, ChosenFromTheMenuItTurnsEverythingEnglishAndStaysSoAfte
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Warning");
         EXPECT_FALSE(hasCyrillic(form->SBShowOutScr->toolTip())) << form->SBShowOutScr->toolTip().toStdString();
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&No", "&Yes", "Cancel"}));
+        EXPECT_FALSE(hasCyrillic(SlideForm->windowTitle())) << SlideForm->windowTitle().toStdString();
     };
     isEnglish("chosen from the menu");
     EXPECT_EQ(languages->defaultAction(), english);
@@ -208,6 +214,8 @@ TEST_F(EnglishInterface, ChosenFromTheMenuItTurnsEverythingEnglishAndStaysSoAfte
     // A restart: the settings are written as the run ends, the tables start
     // from their built-in texts, and the start-up loads the stored language.
     form.reset();
+    live.reset();
+    SlideForm = nullptr;
     popup.reset();
     params.reset();
     Params = nullptr;
@@ -224,7 +232,10 @@ TEST_F(EnglishInterface, ChosenFromTheMenuItTurnsEverythingEnglishAndStaysSoAfte
     Params = params.get();
     // The module list is the settings dialog's to store; the test's own.
     params->BiblePaths.Add("Modules/RST/", true);
+    live = std::make_unique<TSlideForm>();
+    SlideForm = live.get();
     startWindow();
     isEnglish("after a restart");
     EXPECT_EQ(form->LanguageMenu()->defaultAction(), form->LanguageMenu()->actions()[FirstLanguageItem]);
+    form.reset();
 }
