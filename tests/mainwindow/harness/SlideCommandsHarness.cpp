@@ -102,10 +102,11 @@ int run(const QString &folder)
 
     // Show: the previewed verse fades in on the live window.
     press(form->SBShowOutScr);
-    // The level as soon as the window is there: the fade has only begun.
+    // The level as soon as the window is there: the fade has not ended (how far
+    // it went depends on the machine's load, so only that it is under way).
     ProcessMessagesUntil([&] { return live->isVisible(); }, 2000);
     const float early = live->TextLevel;
-    check(live->isVisible() && early < 0.5f, "the live window appears and fades the verse in");
+    check(live->isVisible() && early < 1.0f, "the live window appears and fades the verse in");
     check(waitUntilIdle(*live) && live->TextLevel == 1 && live->SlideAlpha() == 255, "the fade ends fully shown");
     check(live->FQuote == preview.FQuote && live->FReferCommon == QStringLiteral("От Иоанна 1:1 "),
           "the live window holds the previewed verse and its reference");
