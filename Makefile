@@ -25,10 +25,13 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# This build (the one CI runs through `make test`) turns warnings into errors;
+# a folder configured before that learns of it here.
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DLUMI_WERROR=ON
 
 configure: deps $(BUILD_DIR)/CMakeCache.txt
+	@grep -q '^LUMI_WERROR:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || cmake -DLUMI_WERROR=ON $(BUILD_DIR) > /dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

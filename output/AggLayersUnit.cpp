@@ -68,7 +68,7 @@ TImage32 TLayerPool::TakeFilled(int width, int height, quint32 fill)
 
 void TLayerPool::Give(TImage32 &&image)
 {
-    keep({std::move(image)});
+    keep({std::move(image), false, 0, QRect()});
 }
 
 void TLayerPool::Give(TImage32 &&image, quint32 fill, const QRect &dirty)

@@ -369,8 +369,9 @@ TEST(InputQuery, WindowGrowsWithItsPrompt)
         form.show();
         ASSERT_EQ(form.LText->width(), c.prompt.width());
         EXPECT_EQ(form.width(), c.window.width()) << c.prompt.width();
-        if (c.prompt.height() > 0)
+        if (c.prompt.height() > 0) {
             EXPECT_EQ(form.height(), c.window.height()) << c.prompt.height();
+        }
         EXPECT_EQ(form.CBInput->width(), c.combo) << c.prompt.width();
         // The combo box stays below the prompt, the buttons share the strip evenly.
         EXPECT_GE(form.CBInput->y(), form.LText->geometry().bottom()) << c.prompt.width();

@@ -16,13 +16,13 @@ TEST(SettingsMonitors, AMonitorIsNamedByMakerAndModelOnTheOutputItHangsOn)
         TMonitor monitor;
         const char *entry, *info, *row, *status;
     } cases[] = {
-        {{QRect(0, 0, 1920, 1080), "DP-1", "Dell", "U2415", true, false},
+        {{QRect(0, 0, 1920, 1080), "DP-1", "Dell", "U2415", true, false, QRect()},
          "Основной - Dell U2415", "Dell U2415 на DP-1", "Основной - Dell U2415 на DP-1", "Основной"},
-        {{QRect(1920, 0, 1280, 1024), "VGA-1", " Samsung ", "", false, false},
+        {{QRect(1920, 0, 1280, 1024), "VGA-1", " Samsung ", "", false, false, QRect()},
          "Samsung", "Samsung на VGA-1", "Samsung на VGA-1", "Не основной"},
         // Without maker and model the output's name stands alone.
-        {{QRect(1920, 0, 1280, 1024), "HDMI-1", "", "", false, false}, "HDMI-1", "HDMI-1", "HDMI-1", "Не основной"},
-        {{QRect(0, 0, 800, 600), "offscreen", "", "", true, true},
+        {{QRect(1920, 0, 1280, 1024), "HDMI-1", "", "", false, false, QRect()}, "HDMI-1", "HDMI-1", "HDMI-1", "Не основной"},
+        {{QRect(0, 0, 800, 600), "offscreen", "", "", true, true, QRect()},
          "Основной - offscreen", "offscreen", "Основной - offscreen", "Виртуальный"},
     };
     for (const auto &c : cases) {
@@ -120,8 +120,9 @@ TEST(SettingsMonitors, TheSketchLabelsNeitherOverlapNorGetCut)
             EXPECT_TRUE(QRect(QPoint(0, 0), sketch).contains(all[i])) << c.layout << " " << i;
             for (int j = i + 1; j < 4; ++j)
                 EXPECT_FALSE(all[i].adjusted(-4, -1, 4, 1).intersects(all[j])) << c.layout << " " << i << " " << j;
-            if (i < 2)
+            if (i < 2) {
                 EXPECT_FALSE(all[i].intersects(panels.Output)) << c.layout << " " << i;
+            }
             // A label lies whole inside its own panel or wholly outside it.
             const QRect &own = i < 2 ? panels.Primary : panels.Output;
             EXPECT_TRUE(own.contains(all[i]) || !own.intersects(all[i])) << c.layout << " " << i;

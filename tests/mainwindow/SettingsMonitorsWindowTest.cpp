@@ -39,8 +39,8 @@ using Monitors::TMonitor;
 
 namespace {
 
-const TMonitor Dell{QRect(0, 0, 1600, 1000), "DP-1", "Dell", "U2415", true, false};
-const TMonitor Projector{QRect(1600, 0, 1280, 1024), "HDMI-1", "", "", false, false};
+const TMonitor Dell{QRect(0, 0, 1600, 1000), "DP-1", "Dell", "U2415", true, false, QRect()};
+const TMonitor Projector{QRect(1600, 0, 1280, 1024), "HDMI-1", "", "", false, false, QRect()};
 const QString Unknown = QStringLiteral("Неизвестный (Не подключен??\?)");
 
 QString comboTexts(const QComboBox *combo)

@@ -57,7 +57,7 @@ TEST(Monitors, AFixedListStandsInForTheMachinesWhileItIsHeld)
         EXPECT_FALSE(listed[1].Primary);
         EXPECT_FALSE(listed[0].Virtual);
         {
-            Monitors::TMonitor tv{QRect(0, 0, 3840, 2160), "HDMI-1", "Sony", "TV", true, false};
+            Monitors::TMonitor tv{QRect(0, 0, 3840, 2160), "HDMI-1", "Sony", "TV", true, false, QRect()};
             const Monitors::TScopedMonitors named(QList<Monitors::TMonitor>{tv});
             ASSERT_EQ(Monitors::List().size(), 1);
             EXPECT_EQ(Monitors::List()[0].Model, "TV");
