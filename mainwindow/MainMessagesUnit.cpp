@@ -6,7 +6,7 @@
 // The input dialogs and the output windows read their entries of the text
 // table by numbers of their own.
 static_assert(tmOk == InputQueryOkCaption && tmCancel == InputQueryCancelCaption);
-static_assert(tmSlideCaption == ocSlide && tmMirrorCaption == ocMirror);
+static_assert(int(tmSlideCaption) == int(ocSlide) && int(tmMirrorCaption) == int(ocMirror));
 
 QStringList MainTextMessages = {
     QStringLiteral("Вся Библия"),
