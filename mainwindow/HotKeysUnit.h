@@ -1,17 +1,73 @@
 #pragma once
-// The changeable keys of the main window's commands as the operator names
-// them: the fixed list of key texts the settings offer and the key each text
-// stands for (the same in every interface language), the key in force for a
-// row of the key table, a button hint carrying its key, the named key sets of
-// "hotkeys.ini", and the keys put onto a command.
+// The main window's keyboard commands, one row each, and their changeable
+// keys as the operator names them: the fixed list of key texts the settings
+// offer and the key each text stands for (the same in every interface
+// language), the key in force for a row of the key table, a button hint
+// carrying its key, the named key sets of "hotkeys.ini", and the keys put onto
+// a command.
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QObject;
 class TCustomIniFile;
+class TMainForm;
 class TValueList;
 struct THotKeyParam;
+
+// One command of the main window's action list. The action, its menu item
+// and its button are named as the window names its controls; everything the
+// window builds for the command (the action with its keys, the menu item
+// running it, the key table's row and the settings page's key box) comes
+// from here, so no two lists have to agree by position.
+struct TWindowCommand
+{
+    const char *Action = nullptr;
+    // The setting in "HotKeys" and the built-in key of a command whose key
+    // the operator can change; null for a command with fixed keys.
+    const char *KeyName = nullptr;
+    const char *DefaultKey = nullptr;
+    QList<QKeySequence> FixedKeys;
+    // The item of the menu "&Действия" that runs the action, or null.
+    const char *MenuItem = nullptr;
+    // The button whose hint shows the key, or null; it posts SlideMessage.
+    const char *Button = nullptr;
+    // Runs the command's handler with the action that was triggered.
+    void (*Handler)(TMainForm &form, QObject *sender) = nullptr;
+    // The slide command (UM_SHOWSLIDE …) the command stands for, 0 for none.
+    int SlideMessage = 0;
+    // The key box on the settings page with its label and caption.
+    const char *KeyBox = nullptr;
+    const char *KeyBoxLabel = nullptr;
+    const char *KeyBoxCaption = nullptr;
+};
+
+// The rows, in the order the key dispatcher tries the actions.
+enum TWindowCommandRow : int {
+    mcEnter,
+    mcShowSlide,
+    mcHideSlide,
+    mcSearch,
+    mcFastInput,
+    mcPlan,
+    mcMainWin,
+    mcSave,
+    mcScreenShot,
+    mcFastSearchWindow,
+    mcShowBackGr,
+    mcFastInputBook,
+    mcFastInputChapter,
+    mcFastInputVers,
+    mcBlackScreen,
+    mcBlankSlide,
+    mcCount
+};
+const QList<TWindowCommand> &MainCommands();
+// The commands whose key can change, in table order: the rows of the key
+// table (HotKeyParams, closed by its end mark) and of the settings page.
+QList<const TWindowCommand *> HotKeyCommands();
+QList<THotKeyParam> HotKeyTableRows();
 
 // The name of the key set file in the data folder.
 inline const QString HotKeySetsFileName = QStringLiteral("hotkeys.ini");

@@ -27,24 +27,6 @@
 TMainForm *MainForm = nullptr;
 QWidget *TopDialogForm = nullptr;
 
-QList<THotKeyParam> HotKeyParams = {
-    {QStringLiteral("ShowSlide"), QStringLiteral("F5")},
-    {QStringLiteral("HideSlide"), QStringLiteral("Esc")},
-    {QStringLiteral("Search"), QStringLiteral("F3")},
-    {QStringLiteral("FastInput"), QStringLiteral("F4")},
-    {QStringLiteral("Plan"), QStringLiteral("F2")},
-    {QStringLiteral("MainWin"), QStringLiteral("F6")},
-    {QStringLiteral("ScreenShot"), QStringLiteral("F11")},
-    {QStringLiteral("FastSearchWindow"), QStringLiteral("Ctrl+F3")},
-    {QStringLiteral("ShowBackGrOnSlide"), QStringLiteral("Ctrl+F9")},
-    {QStringLiteral("FastInputBook"), QStringLiteral("F7")},
-    {QStringLiteral("FastInputChapter"), QStringLiteral("F8")},
-    {QStringLiteral("FastInputVers"), QStringLiteral("F9")},
-    {QStringLiteral("ShowBlackScreen"), QStringLiteral("F12")},
-    {QStringLiteral("ShowBlankSlide"), QStringLiteral("Ctrl+F5")},
-    {HotKeyTableEnd, QString()},
-};
-
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     MainForm = this;

@@ -959,9 +959,9 @@ public:
     QAction *MICopyToText = nullptr;
 
     // --- keyboard actions ---------------------------------------------------------------
-    // The handlers of ActionList bound to its actions (construction). Each
-    // handler takes the action, or the menu item, that ran it; a plug-in page
-    // hands most of them to its frame.
+    // The handlers of ActionList bound to its actions and menu items, from
+    // the command table (construction). Each handler takes the action that
+    // ran it; a plug-in page hands most of them to its frame.
     void BindKeyboardActions();
     // Enter, by the control that has the focus: show, open a journal row,
     // search again, or go on to the next quick-input edit.
@@ -971,7 +971,7 @@ public:
     bool KeysComeHere(const QWidget *window) const;
     // Enter in the search box: searched again, then the first result.
     void ESearchEnterKey(TPluginFrame *frame);
-    // The slide command of the sender's Tag posted; the verse list takes the focus.
+    // The show command's slide command posted; the verse list takes the focus.
     void ReactionOnF5Execute(QObject *sender);
     void ReactionOnEscExecute(QObject *sender);
     void ReactionOnBlackScreenExecute(QObject *sender);

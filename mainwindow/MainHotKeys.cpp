@@ -52,30 +52,16 @@ void TMainForm::ApplyHotKeys()
 
 void TMainForm::BindKeyboardActions()
 {
-    const auto bind = [this](const char *name, void (TMainForm::*handler)(QObject *)) {
-        if (QAction *action = FindAction(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, [this, handler, action] { (this->*handler)(action); });
-    };
-    bind("ReactionOnEnter", &TMainForm::ReactionOnEnterExecute);
-    bind("ReactionOnF5", &TMainForm::ReactionOnF5Execute);
-    bind("ReactionOnEsc", &TMainForm::ReactionOnEscExecute);
-    bind("ReactionOnF3", &TMainForm::ReactionOnF3Execute);
-    bind("ReactionOnF4", &TMainForm::ReactionOnF4Execute);
-    bind("ReactionOnCtrlS", &TMainForm::ReactionOnCtrlSExecute);
-    bind("ReactionOnCtrlF3", &TMainForm::ReactionOnCtrlF3Execute);
-    bind("ReactionOnFastInputBook", &TMainForm::ReactionOnFastInputBookExecute);
-    bind("ReactionOnFastInputChapter", &TMainForm::ReactionOnFastInputChapterExecute);
-    bind("ReactionOnFastInputVers", &TMainForm::ReactionOnFastInputVersExecute);
-    bind("ReactionOnBlackScreen", &TMainForm::ReactionOnBlackScreenExecute);
-    bind("ReactionOnShowBlankSlide", &TMainForm::ReactionOnShowBlankSlideExecute);
-    const auto bindPlain = [this](const char *name, void (TMainForm::*handler)()) {
-        if (QAction *action = FindAction(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, handler);
-    };
-    bindPlain("ReactionOnF6", &TMainForm::ReactionOnF6Execute);
-    bindPlain("ReactionOnF9", &TMainForm::ToggleCommonBackGr);
-    bindPlain("ReactionOnF11", &TMainForm::ReactionOnF11Execute);
-    // ReactionOnF2 is bound with the journal lists.
+    for (const TWindowCommand &command : MainCommands()) {
+        QAction *action = FindAction(QString::fromLatin1(command.Action));
+        if (!action)
+            continue;
+        connect(action, &QAction::triggered, this,
+                [this, action, handler = command.Handler] { handler(*this, action); });
+        // The menu item runs the action, so the handler sees the action whatever ran it.
+        if (QAction *item = command.MenuItem ? FindMenuItem(QString::fromLatin1(command.MenuItem)) : nullptr)
+            connect(item, &QAction::triggered, action, &QAction::trigger);
+    }
 }
 
 // ===========================================================================
@@ -154,13 +140,11 @@ void TMainForm::ESearchEnterKey(TPluginFrame *frame)
 // ===========================================================================
 // The slide commands
 
-void TMainForm::ReactionOnF5Execute(QObject *sender)
+void TMainForm::ReactionOnF5Execute(QObject *)
 {
-    const int tag = sender ? sender->property("Tag").toInt() : 0;
-    if (tag == 0 && RefuseShowFromQuickInput())
+    if (RefuseShowFromQuickInput())
         return;
-    if (tag >= 0 && tag < int(std::size(SlideCtrlMessages)))
-        PostCommand(this, SlideCtrlMessages[tag]);
+    PostCommand(this, MainCommands()[mcShowSlide].SlideMessage);
     if (canFocus(LBVerse))
         FocusVerseList();
 }
@@ -172,12 +156,12 @@ void TMainForm::ReactionOnEscExecute(QObject *)
 
 void TMainForm::ReactionOnBlackScreenExecute(QObject *)
 {
-    PostCommand(this, UM_BLACKSCREEN);
+    PostCommand(this, MainCommands()[mcBlackScreen].SlideMessage);
 }
 
 void TMainForm::ReactionOnShowBlankSlideExecute(QObject *)
 {
-    PostCommand(this, UM_BLANKSLIDE);
+    PostCommand(this, MainCommands()[mcBlankSlide].SlideMessage);
 }
 
 // ===========================================================================

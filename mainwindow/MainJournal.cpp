@@ -119,8 +119,6 @@ void TMainForm::BindJournalLists()
     connect(MIAddToPlan, &QAction::triggered, this, [this] { MIAddToPlanClick(); });
     navList(LBVerse)->PopupMenu = PMVerseContext;
     connect(N12, &QAction::triggered, this, [this] { N12Click(); });
-    if (QAction *plan = FindAction(QStringLiteral("ReactionOnF2")))
-        connect(plan, &QAction::triggered, this, [this] { ReactionOnF2Execute(); });
 }
 
 // ===========================================================================

@@ -7,6 +7,7 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -674,32 +675,11 @@ void TMainForm::createMenu()
     item(help, "N5", QStringLiteral("&О программе..."));
 
     // The keyboard actions in the order the key dispatcher tries them; the
-    // changeable keys come from the settings, Enter (the keypad's too) and
-    // Ctrl+S are fixed.
-    const QList<QKeySequence> enter = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
-    const QList<QKeySequence> save = {QKeySequence(Qt::CTRL | Qt::Key_S)};
-    const std::pair<const char *, QList<QKeySequence>> actionKeys[] = {
-        {"ReactionOnEnter", enter},
-        {"ReactionOnF5", {}},
-        {"ReactionOnEsc", {}},
-        {"ReactionOnF3", {}},
-        {"ReactionOnF4", {}},
-        {"ReactionOnF2", {}},
-        {"ReactionOnF6", {}},
-        {"ReactionOnCtrlS", save},
-        {"ReactionOnF11", {}},
-        {"ReactionOnCtrlF3", {}},
-        {"ReactionOnF9", {}},
-        {"ReactionOnFastInputBook", {}},
-        {"ReactionOnFastInputChapter", {}},
-        {"ReactionOnFastInputVers", {}},
-        {"ReactionOnBlackScreen", {}},
-        {"ReactionOnShowBlankSlide", {}},
-    };
-    for (const auto &[name, keys] : actionKeys) {
+    // changeable keys come from the settings.
+    for (const TWindowCommand &command : MainCommands()) {
         auto *action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
+        action->setObjectName(QString::fromLatin1(command.Action));
+        action->setShortcuts(command.FixedKeys);
         ActionList.append(action);
     }
 }

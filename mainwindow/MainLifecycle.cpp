@@ -14,6 +14,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -44,30 +45,6 @@
 #include <cmath>
 
 namespace {
-
-// The action, menu item and button of each changeable key, in table order.
-struct THotKeyBinding
-{
-    const char *action;
-    const char *menuItem;
-    QToolButton *TMainForm::*button;
-};
-const THotKeyBinding HotKeyBindings[] = {
-    {"ReactionOnF5", "N24", &TMainForm::SBShowOutScr},
-    {"ReactionOnEsc", "N25", &TMainForm::SBHideOutScr},
-    {"ReactionOnF3", "N20", nullptr},
-    {"ReactionOnF4", "N21", nullptr},
-    {"ReactionOnF2", "N19", nullptr},
-    {"ReactionOnF6", "N22", nullptr},
-    {"ReactionOnF11", "N28", nullptr},
-    {"ReactionOnCtrlF3", "N29", nullptr},
-    {"ReactionOnF9", "N30", &TMainForm::PngSBShowingBackGr},
-    {"ReactionOnFastInputBook", "N31", nullptr},
-    {"ReactionOnFastInputChapter", "N32", nullptr},
-    {"ReactionOnFastInputVers", "N33", nullptr},
-    {"ReactionOnBlackScreen", "N34", &TMainForm::PSBBlackScreen},
-    {"ReactionOnShowBlankSlide", "N35", &TMainForm::PSBBlankSlide},
-};
 
 void checkSilently(QCheckBox *box, bool checked)
 {
@@ -255,17 +232,15 @@ void TMainForm::ApplySettings()
 
 void TMainForm::BindHotKeyParams()
 {
-    for (qsizetype row = 0; row < HotKeyParams.size() && HotKeyParams[row].KeyName != HotKeyTableEnd; ++row) {
-        if (row >= qsizetype(std::size(HotKeyBindings)))
-            break;
-        const THotKeyBinding &binding = HotKeyBindings[row];
-        THotKeyParam &param = HotKeyParams[row];
-        param.KeyAction = FindAction(QString::fromLatin1(binding.action));
-        param.KeyMenuItem = FindMenuItem(QString::fromLatin1(binding.menuItem));
-        param.HintButton = binding.button ? this->*binding.button : nullptr;
-        if (param.KeyAction && param.KeyMenuItem)
-            connect(param.KeyMenuItem, &QAction::triggered, param.KeyAction, &QAction::trigger,
-                    Qt::UniqueConnection);
+    for (const TWindowCommand *command : HotKeyCommands()) {
+        const QString keyName = QString::fromLatin1(command->KeyName);
+        for (THotKeyParam &param : HotKeyParams) {
+            if (param.KeyName != keyName)
+                continue;
+            param.KeyAction = FindAction(QString::fromLatin1(command->Action));
+            param.KeyMenuItem = command->MenuItem ? FindMenuItem(QString::fromLatin1(command->MenuItem)) : nullptr;
+            param.HintButton = command->Button ? findChild<QWidget *>(QString::fromLatin1(command->Button)) : nullptr;
+        }
     }
 }
 

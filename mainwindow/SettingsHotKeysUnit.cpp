@@ -20,29 +20,6 @@
 
 namespace {
 
-// The key boxes with their labels, in the order of the key table.
-struct TKeyBox
-{
-    const char *name;
-    const char *label;
-    const char *caption;
-};
-const TKeyBox KeyBoxes[] = {
-    {"CBShowSlide", "LShowSlide", "&Показать слайд:"},
-    {"CBHideSlide", "LHideSlide", "&Скрыть слайд:"},
-    {"CBSearch", "LSearch", "&Поиск:"},
-    {"CBFastInput", "LFastInput", "&Быстр. набор:"},
-    {"CBPlan", "LPlan", "&План:"},
-    {"CBMainWin", "LMainWin", "&Главное окно:"},
-    {"CBScreenShot", "LScreenShot", "&Скриншот:"},
-    {"CBFastSearchWindow", "LFastSearchWindow", "&Результ. Поиска:"},
-    {"CBBackRgWithoutSlide", "LBackRgWithoutSlide", "&Общий Фон:"},
-    {"CBFastInputBook", "LFastInputBook", "&Быстрый набор Книги:"},
-    {"CBFastInputChapter", "LFastInputChapter", "&Быстрый набор Главы:"},
-    {"CBFastInputVers", "LFastInputVers", "&Быстрый набор Стиха:"},
-    {"CBBlackScreen", "LBlackScreen", "&Затемнение экрана:"},
-    {"CBBlankSlide", "LBlankSlide", "&Показ. пустой слайд:"},
-};
 constexpr int RowsPerColumn = 7;
 const QString NoSet = QStringLiteral(" - ");
 
@@ -97,11 +74,14 @@ TSettingsHotKeys::TSettingsHotKeys(TSettingsForm &form) : TSettingsPage(form)
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setColumnMinimumWidth(2, 16);
-    for (int i = 0; i < int(std::size(KeyBoxes)); ++i) {
-        auto *combo = Named(new QComboBox(page), KeyBoxes[i].name);
+    // The key boxes with their labels, in the order of the key table.
+    const QList<const TWindowCommand *> commands = HotKeyCommands();
+    for (int i = 0; i < int(commands.size()); ++i) {
+        auto *combo = Named(new QComboBox(page), commands[i]->KeyBox);
         combo->addItems(HotKeyNames());
         combo->setMaxVisibleItems(HotKeyNames().size());
-        QLabel *label = NewLabel(KeyBoxes[i].label, QString::fromUtf8(KeyBoxes[i].caption), page, combo);
+        QLabel *label =
+            NewLabel(commands[i]->KeyBoxLabel, QString::fromUtf8(commands[i]->KeyBoxCaption), page, combo);
         const int row = i % RowsPerColumn, col = i / RowsPerColumn * 3;
         grid->addWidget(label, row, col);
         grid->addWidget(combo, row, col + 1);

@@ -1,5 +1,6 @@
-// The changeable keys without a window: the key texts and the keys they name,
-// the key suffix of a button hint, the keys in force and in a named set, a key
+// The commands and their changeable keys without a window: the command table
+// and the key table built from it, the key texts and the keys they name, the
+// key suffix of a button hint, the keys in force and in a named set, a key
 // taken by another command and the question asked then, and set names.
 #include "core/LocalizeUnit.h"
 #include "mainwindow/HotKeysUnit.h"
@@ -8,6 +9,79 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+TEST(HotKeys, EachCommandIsOneRowThatNamesAllItsParts)
+{
+    const QList<TWindowCommand> &commands = MainCommands();
+    ASSERT_EQ(commands.size(), mcCount);
+    // The names of the rows the handlers read.
+    const struct
+    {
+        int row;
+        const char *action, *keyName;
+        int message;
+    } named[] = {
+        {mcEnter, "ReactionOnEnter", nullptr, 0},
+        {mcShowSlide, "ReactionOnF5", "ShowSlide", UM_SHOWSLIDE},
+        {mcSave, "ReactionOnCtrlS", nullptr, 0},
+        {mcBlackScreen, "ReactionOnBlackScreen", "ShowBlackScreen", UM_BLACKSCREEN},
+        {mcBlankSlide, "ReactionOnShowBlankSlide", "ShowBlankSlide", UM_BLANKSLIDE},
+    };
+    for (const auto &n : named) {
+        EXPECT_STREQ(commands[n.row].Action, n.action);
+        EXPECT_STREQ(commands[n.row].KeyName, n.keyName) << n.action;
+        EXPECT_EQ(commands[n.row].SlideMessage, n.message) << n.action;
+    }
+
+    // No name, no key given twice: a key that two commands share runs only
+    // the first of them.
+    std::set<std::string> names;
+    std::set<int> keys;
+    const auto unique = [&](const char *name) { return !name || names.insert(name).second; };
+    for (const TWindowCommand &command : commands) {
+        SCOPED_TRACE(command.Action);
+        EXPECT_TRUE(unique(command.Action));
+        EXPECT_TRUE(unique(command.KeyName));
+        EXPECT_TRUE(unique(command.MenuItem));
+        EXPECT_TRUE(unique(command.Button));
+        EXPECT_TRUE(unique(command.KeyBox));
+        EXPECT_NE(command.Handler, nullptr);
+        // A button posts the command's slide command.
+        if (command.Button) {
+            EXPECT_GE(command.SlideMessage, UM_SHOWSLIDE);
+        }
+        if (command.KeyName) {
+            // A changeable key: its built-in key is offered, and its box is on the page.
+            EXPECT_GT(HotKeyIndex(QString::fromLatin1(command.DefaultKey)), NoHotKey);
+            EXPECT_TRUE(keys.insert(HotKeySequence(QString::fromLatin1(command.DefaultKey))[0].toCombined()).second);
+            EXPECT_TRUE(command.FixedKeys.isEmpty());
+            EXPECT_NE(command.MenuItem, nullptr);
+            EXPECT_TRUE(command.KeyBox && command.KeyBoxLabel && command.KeyBoxCaption);
+        } else {
+            // Enter and Ctrl+S keep their keys and have no menu item.
+            EXPECT_FALSE(command.FixedKeys.isEmpty());
+            for (const QKeySequence &key : command.FixedKeys)
+                EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << key.toString().toStdString();
+            EXPECT_EQ(command.MenuItem, nullptr);
+            EXPECT_EQ(command.Button, nullptr);
+            EXPECT_EQ(command.KeyBox, nullptr);
+        }
+    }
+
+    // The key table: the changeable commands in table order, then its end mark.
+    const QList<const TWindowCommand *> changeable = HotKeyCommands();
+    ASSERT_EQ(changeable.size(), 14);
+    ASSERT_EQ(HotKeyParams.size(), changeable.size() + 1);
+    for (qsizetype row = 0; row < changeable.size(); ++row) {
+        EXPECT_EQ(HotKeyParams[row].KeyName, changeable[row]->KeyName);
+        EXPECT_EQ(HotKeyParams[row].DefaultKey, changeable[row]->DefaultKey);
+    }
+    EXPECT_EQ(HotKeyParams.last().KeyName, HotKeyTableEnd);
+    EXPECT_EQ(HotKeyParams.last().DefaultKey, "");
+}
 
 TEST(HotKeys, TheKeyListOffersTheThirtySixTextsInItsOrder)
 {
