@@ -181,10 +181,23 @@ void TMainForm::chooseStyleColor(int which)
         ChooseColor({TColorToQColor(StyleColor(CurrentPluginParams->SlideParams, TStyleColor(which))), this});
     if (!chosen)
         return;
-    using TColorSetter = void (TMainForm::*)(TColor);
-    static constexpr TColorSetter setters[StyleColorCount] = {&TMainForm::SetTextColor, &TMainForm::SetReferColor,
-                                                              &TMainForm::SetOutlineColor, &TMainForm::SetShadowColor};
-    (this->*setters[which])(QColorToTColor(*chosen));
+    const TColor color = QColorToTColor(*chosen);
+    switch (which) {
+    case scText:
+        SetTextColor(color);
+        break;
+    case scRefer:
+        SetReferColor(color);
+        break;
+    case scOutline:
+        SetOutlineColor(color);
+        break;
+    case scShadow:
+        SetShadowColor(color);
+        break;
+    default:
+        return;
+    }
     if (PreviewForm) {
         // The quotation and the page arrows take the text colour, the
         // references the reference colour; outline and shadow go to both.

@@ -140,6 +140,10 @@ void TThread::Resume()
         m_started = true;
         // Fully built by now, unlike while the thread might be ending with it.
         m_className = DemangledTypeName(typeid(*this));
+        // Counted from the start, not from when the thread first runs: a
+        // program ending at once must still wait for it and free it.
+        if (m_freeOnTerminate)
+            ++g_selfFreeing;
     }
     m_runner->start(toQt(m_priority));
 }
@@ -219,8 +223,6 @@ void TThread::run()
     t_current = this;
     m_threadId = CurrentThreadID();
     const bool counted = m_freeOnTerminate;
-    if (counted)
-        ++g_selfFreeing;
     try {
         if (!Terminated())
             Execute();
