@@ -606,3 +606,48 @@ TEST_F(ParamsTest, StyleWritersAndWhenTheyRun)
     EXPECT_EQ(ini.ReadString("Songs", "ReferUnderline", ""), "1");
     EXPECT_FALSE(ini.ValueExists("Text", "QuoteFontName"));
 }
+
+// "session.ini" is the settings file the program left after a session that
+// changed a value of every section: the settings dialog confirmed, so that
+// its lists went to the end, then the program closed. Read and written again
+// without a change it must come out byte for byte, whichever writers run.
+TEST_F(ParamsTest, ASessionsFileIsWrittenBackByteForByte)
+{
+    const QByteArray session = fixture("session.ini");
+    ASSERT_FALSE(session.isEmpty());
+    const struct
+    {
+        const char *what;
+        bool save;
+    } cases[] = {{"left", false}, {"confirmed in the settings dialog, then left", true}};
+    for (const auto &c : cases) {
+        writeFile(session);
+        {
+            auto p = open(QSize(1600, 1000));
+            addBuiltInStyles(*p);
+            CurrentPluginParams = p->AddPluginParams("Songs");
+            if (c.save)
+                p->Save();
+        }
+        EXPECT_EQ(readFile(), session) << c.what;
+    }
+}
+
+// The same values written into sections of their own, as onto a new file:
+// the keys come out in the order and spelling of their writers, the numbers
+// in their stored forms.
+TEST_F(ParamsTest, ASessionsValuesWrittenAfreshKeepTheirOrderAndForm)
+{
+    writeFile(fixture("session.ini"));
+    {
+        auto p = open(QSize(1600, 1000));
+        addBuiltInStyles(*p);
+        CurrentPluginParams = p->AddPluginParams("Songs");
+        for (const char *section : {"settings", "OutScreen", "BiblePath", "PicturePath", "HotKeys", "Bible", "Text", "Songs"})
+            p->Ini->EraseSection(section);
+        p->Save();
+    }
+    const QByteArray expected = fixture("session-afresh.ini");
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(readFile(), expected);
+}
