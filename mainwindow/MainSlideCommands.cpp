@@ -347,6 +347,7 @@ void TMainForm::StepPage(int direction, int target)
         RefreshFromQuoteSource(true);
 
     const int next = PreviewForm->CurrentPage() + (direction == drPrevious ? -1 : 1);
+    bool moved = false;
     if (next >= 0 && next < PreviewPageCount()) {
         PreviewForm->ShowPage(next);
     } else if (page == pgBible) {
@@ -360,7 +361,7 @@ void TMainForm::StepPage(int direction, int target)
             PrevVerseText(text);
         else
             NextVerseText(text);
-        const bool moved = PreviewDirty;
+        moved = PreviewDirty;
         PreviewDirty = moved || changedBefore;
         if (moved) {
             PreviewForm->FQuote2 = SecondVerseText(SecondBook);
@@ -379,7 +380,10 @@ void TMainForm::StepPage(int direction, int target)
     if (page == pgBible) {
         LastVerseIndex = LBVerse->currentRow();
         LastVerseSelCount = int(selectedVerseRows().size());
-        UpdateReferenceLines();
+        // Another page of the same quote keeps its reference: the lists may
+        // show a chapter the operator went to without choosing a verse in it.
+        if (moved)
+            UpdateReferenceLines();
     } else {
         PreviewDirty = true;
     }
