@@ -303,8 +303,10 @@ void TListBox<View>::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     View::mouseDoubleClickEvent(event);
-    // The second press of a double click counts as a press of its own.
-    m_leftPressed = event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0;
+    // The double click acts in OnDblClick; its release is no click of its own
+    // (a history or plan row clicked again would go back into the preview
+    // after the show, which then differs from what the live window shows).
+    m_leftPressed = false;
     if (event->button() == Qt::LeftButton && ItemAtPos(pos) >= 0 && OnDblClick)
         OnDblClick();
     if (MouseDownOnDblClick && OnMouseDown)

@@ -119,7 +119,7 @@ public:
 // A list box whose handlers run for the operator's input only, in the order
 // of the list boxes the program was designed with: mouse-down after the list
 // has changed its selection; the click on the release of the left button
-// (before mouse-up) and after a key that moved the caret or changed the
+// (before mouse-up; not on the release that ends a double click) and after a key that moved the caret or changed the
 // selection; key-down before the list acts on the key. A plain click selects
 // the clicked row alone (also inside a multi-selection), Shift extends from
 // the anchor, Ctrl toggles. View is the Qt view that holds the rows.
