@@ -2,7 +2,8 @@
 # `make test` builds and runs every test headless, `make test-sanitize` runs them
 # again built with AddressSanitizer and UndefinedBehaviorSanitizer (`make
 # test-sanitize-readers` those of the readers of outside files and the fuzz
-# targets), `make fuzz` runs every fuzz target for FUZZ_SECONDS.
+# targets), `make fuzz` runs every fuzz target for FUZZ_SECONDS, `make monkey`
+# runs the randomized operator check of the live window for STEPS actions.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
@@ -18,7 +19,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build test test-sanitize test-sanitize-readers fuzz fuzz-seeds run sample-modules bench clean
+.PHONY: all deps configure build test test-sanitize test-sanitize-readers fuzz fuzz-seeds run sample-modules bench monkey clean
 
 all: build
 
@@ -108,6 +109,23 @@ sample-modules:
 	@mkdir -p $(RUN_DIR)/Modules
 	@{ scripts/install-deps.sh --sample && scripts/make-sample-modules.sh $(RUN_DIR)/Modules; } || \
 		echo "warning: the sample Bible modules could not be made"
+
+# The randomized operator check of the live window as long as asked: SEED and
+# STEPS for a run from a seed, or REPLAY=<file> for exactly the actions a run
+# wrote; KNOWN names the faults whose symptom is tolerated ("all", "none" or
+# names; the harness lists them). It runs on the sample Bibles of `make run`
+# when they could be made, and exits non-zero on a finding.
+SEED ?= 1
+STEPS ?= 1000
+KNOWN ?=
+MONKEY_DIR := $(BUILD_DIR)/monkey
+MONKEY_ARGS = $(if $(REPLAY),--replay $(abspath $(REPLAY)),--seed $(SEED) --steps $(STEPS)) \
+	$(if $(KNOWN),--known $(KNOWN)) --sample-modules $(abspath $(RUN_DIR)/Modules)
+
+monkey: configure sample-modules
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target operator_check_harness
+	xvfb-run -a -s "-screen 0 2400x1200x24" env QT_QPA_PLATFORM=xcb \
+		$(BUILD_DIR)/tests/operator_check_harness $(MONKEY_ARGS) $(MONKEY_DIR)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,0 +1,163 @@
+#include "tests/mainwindow/harness/operator/OperatorInput.h"
+
+#include "platform/ThreadUnit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace OperatorInput {
+namespace {
+
+QString lastMiss;
+
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nothing");
+    QString name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    const QWidget *top = widget->window();
+    if (top != widget)
+        name += QStringLiteral(" of ") +
+                (top->objectName().isEmpty() ? QString::fromLatin1(top->metaObject()->className()) : top->objectName());
+    return name;
+}
+
+// The top-level window the X server shows at the point, and the point in it;
+// null (with the reason kept) when the point does not show the widget.
+QWindow *windowShowing(QWidget *widget, const QPoint &pos, QPoint &local)
+{
+    lastMiss.clear();
+    if (!widget || !widget->isVisible()) {
+        lastMiss = describe(widget) + QStringLiteral(" is not shown");
+        return nullptr;
+    }
+    const QPoint global = widget->mapToGlobal(pos);
+    QWindow *window = QGuiApplication::topLevelAt(global);
+    QWidget *hit = QApplication::widgetAt(global);
+    if (!window || !hit || (hit != widget && !widget->isAncestorOf(hit))) {
+        lastMiss = QStringLiteral("the point %1,%2 of %3 shows %4")
+                       .arg(pos.x())
+                       .arg(pos.y())
+                       .arg(describe(widget), describe(hit));
+        return nullptr;
+    }
+    local = window->mapFromGlobal(global);
+    return window;
+}
+
+// What the platform plugin does with a press in a window that does not have
+// the keyboard: the window asks for it, unless it never takes the focus or
+// is a popup.
+void activateOnPress(QWindow *window)
+{
+    if (window == QGuiApplication::focusWindow() ||
+        (window->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint)) ||
+        window->type() == Qt::ToolTip || window->type() == Qt::Popup)
+        return;
+    window->requestActivate();
+    ProcessMessagesUntil([window] { return QGuiApplication::focusWindow() == window; }, 1000);
+}
+
+} // namespace
+
+QString LastMiss()
+{
+    return lastMiss;
+}
+
+bool Click(QWidget *widget, const QPoint &pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QPoint local;
+    QWindow *window = windowShowing(widget, pos, local);
+    if (!window)
+        return false;
+    QTest::mouseMove(window, local);
+    // The press may open a modal dialog whose loop runs inside it; the window
+    // may be gone when it returns.
+    QPointer<QWindow> alive(window);
+    activateOnPress(window);
+    QTest::mousePress(window, button, modifiers, local);
+    if (alive)
+        QTest::mouseRelease(window, button, modifiers, local);
+    return true;
+}
+
+bool DoubleClick(QWidget *widget, const QPoint &pos)
+{
+    QPoint local;
+    QWindow *window = windowShowing(widget, pos, local);
+    if (!window)
+        return false;
+    QTest::mouseMove(window, local);
+    activateOnPress(window);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, local);
+    return true;
+}
+
+QPoint RowPoint(QAbstractItemView *list, int row, int x)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QRect rect = list->visualRect(index);
+    return QPoint(x < 0 ? rect.center().x() : rect.left() + x, rect.center().y());
+}
+
+QWindow *KeyWindow()
+{
+    if (QWindow *focus = QGuiApplication::focusWindow())
+        return focus;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal->windowHandle();
+    if (QWidget *active = QApplication::activeWindow())
+        return active->windowHandle();
+    return nullptr;
+}
+
+void Key(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QWindow *window = KeyWindow();
+    if (!window)
+        return;
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, modifiers);
+}
+
+void Type(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            continue;
+        }
+        // The key of a Latin letter, digit or sign; other letters come from
+        // a keyboard layout whose key the program does not look at.
+        int key = Qt::Key_unknown;
+        const char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            key = Qt::Key_A + (u - 'a');
+        else if (u >= 'A' && u <= 'Z')
+            key = Qt::Key_A + (u - 'A');
+        else if (u >= 0x20 && u < 0x7F)
+            key = u;
+        const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        Key(key, shift, QString(c));
+    }
+}
+
+void Pause(int ms)
+{
+    ProcessMessagesUntil([] { return false; }, ms);
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    return ProcessMessagesUntil(done, timeoutMs);
+}
+
+} // namespace OperatorInput
