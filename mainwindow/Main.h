@@ -1585,6 +1585,10 @@ private:
     // A journal file's history or plan journals (one of them by name, all for
     // an empty name) added to the lists.
     void loadJournals(const QString &fileName, const QString &journalName, bool plan);
+    void takeJournals(const TJournalDocument &document, const QString &fileName, const QString &journalName,
+                      bool plan);
+    // The plan lists after a load: at their top, no row current.
+    void planLoaded();
 
     bool m_pendingCommonBackGr = false;
     bool m_commonBackGrSwitchPending = false;

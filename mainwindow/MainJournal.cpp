@@ -365,6 +365,11 @@ void TMainForm::LoadHistory()
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 {
     loadJournals(fileName, journalName, true);
+    planLoaded();
+}
+
+void TMainForm::planLoaded()
+{
     for (QListWidget *list : {LBPlanBible, LBPlanText}) {
         list->scrollToTop();
         journalBox(list)->SelectSilently(-1);
@@ -374,18 +379,24 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 void TMainForm::loadJournals(const QString &fileName, const QString &journalName, bool plan)
 {
     TJournalDocument document;
-    QString error;
     if (readJournalFile(fileName, document))
-        for (const auto &[name, journal] : document.Journals()) {
-            if (!journalName.isEmpty() && name != journalName)
-                continue;
-            if (name == BibleJournalName)
-                ReadBibleJournal(journal, plan ? LBPlanBible : LBHistoryBible);
-            else if (name == TextJournalName)
-                ReadTextJournal(journal, plan ? LBPlanText : LBHistoryText);
-            else
-                ReadPluginJournals(journal, plan ? lkPlan : lkJournal, name, &error);
-        }
+        takeJournals(document, fileName, journalName, plan);
+}
+
+void TMainForm::takeJournals(const TJournalDocument &document, const QString &fileName, const QString &journalName,
+                             bool plan)
+{
+    QString error;
+    for (const auto &[name, journal] : document.Journals()) {
+        if (!journalName.isEmpty() && name != journalName)
+            continue;
+        if (name == BibleJournalName)
+            ReadBibleJournal(journal, plan ? LBPlanBible : LBHistoryBible);
+        else if (name == TextJournalName)
+            ReadTextJournal(journal, plan ? LBPlanText : LBHistoryText);
+        else
+            ReadPluginJournals(journal, plan ? lkPlan : lkJournal, name, &error);
+    }
     if (!error.isEmpty())
         reportDamagedJournal(fileName, error);
 }

@@ -6,6 +6,8 @@
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/JournalUnit.h"
+#include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "platform/FileDialogUnit.h"
@@ -211,9 +213,23 @@ void TMainForm::TBPlanOpenClick()
     const std::optional<FileDialogAnswer> file = OpenFileName(planDialogRequest());
     if (!file)
         return;
-    const QString journal = CurrentJournalName();
-    TBPlanNewClick();
-    LoadPlan(file->path, journal);
+    // The file is read before the plan is touched: one that does not read
+    // is said and leaves the plan as it was, and only a plan with rows asks
+    // whether they go.
+    TJournalDocument document;
+    if (document.Load(file->path) != TJournalDocument::jdRead) {
+        QString reason = document.Error;
+        if (reason.isEmpty()) {
+            QByteArray unused;
+            FileUtils::readWholeFile(file->path, unused, &reason);
+        }
+        reportDamagedJournal(file->path, reason);
+        return;
+    }
+    if (CurrentPlanList()->model()->rowCount() > 0)
+        TBPlanNewClick();
+    takeJournals(document, file->path, CurrentJournalName(), true);
+    planLoaded();
     if (TPluginFrame *frame = ActivePluginFrame())
         LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
     UpdatePlanButtons(CurrentPlanList());

@@ -315,6 +315,64 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     EXPECT_NE(bytesOf(saved), first);
 }
 
+TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHasRows)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(2);
+    const QString service = DataFolder + "plans/service.lplt", damaged = DataFolder + "plans/damaged.lplt";
+    {
+        ScopedFileDialogAnswer answer(service);
+        form->TBPlanSave->trigger();
+    }
+    const QByteArray written = bytesOf(service);
+    ASSERT_FALSE(written.isEmpty());
+    // Cut short in the middle, as a copy broken off is.
+    ASSERT_TRUE(BibleQtSamples::writeBytes(damaged, written.left(written.size() / 2)));
+    {
+        ScopedMessageBoxRecorder yes(mrYes);
+        form->TBPlanNew->trigger();
+    }
+    ASSERT_EQ(form->LBPlanText->count(), 0);
+    QWidget *open = form->TBPlan->widgetForAction(form->TBPlanOpen);
+    const auto clickOpen = [&] { sendClick(open, open->rect().center()); };
+
+    // An empty plan takes the file's rows without a question.
+    {
+        ScopedFileDialogAnswer answer(service);
+        ScopedMessageBoxRecorder boxes(mrYes);
+        clickOpen();
+        ASSERT_EQ(answer.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+    ASSERT_EQ(form->LBPlanText->count(), 2);
+
+    // A file that does not read is said, and the plan stays as it was: no
+    // question, nothing emptied.
+    {
+        ScopedFileDialogAnswer answer(damaged);
+        ScopedMessageBoxRecorder boxes(mrYes);
+        clickOpen();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(MainErrorMessages.value(emJournalDamaged) + damaged))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    }
+    ASSERT_EQ(form->LBPlanText->count(), 2);
+    EXPECT_EQ(quoteOf(0), "Текст 1");
+    EXPECT_EQ(quoteOf(1), "Текст 2");
+
+    // A plan with rows asks; No keeps them and appends the file's.
+    {
+        ScopedFileDialogAnswer answer(service);
+        ScopedMessageBoxRecorder no(mrNo);
+        clickOpen();
+        ASSERT_EQ(no.shown.size(), 1);
+        EXPECT_EQ(no.shown[0].text, MainTextMessages.value(tmClearPlanQuestion));
+    }
+    EXPECT_EQ(form->LBPlanText->count(), 4);
+}
+
 TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
 {
     TRecordingFrame *frame = RegisterRecordingFrame();
