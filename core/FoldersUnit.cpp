@@ -2,7 +2,6 @@
 
 #include "Version.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,12 +15,6 @@ QString DataFolder;
 namespace {
 
 QString g_dataFolderError;
-
-// Shown before any language is loaded; language files would live in the
-// very folder that is missing.
-const char *const DataFolderErrorText =
-    "Не удалось создать папку данных программы:\n%1\n\n%2\n\n"
-    "Настройки, языки, шаблоны и установленные модули не будут сохранены.";
 
 // "…/./" at the end of a folder comes from starting the program as "dir/./prog".
 QString cutTrailingDot(const QString &folder)
@@ -119,14 +112,6 @@ QString PlansFolder()
 QString DataFolderError()
 {
     return g_dataFolderError;
-}
-
-void ReportDataFolderError()
-{
-    if (g_dataFolderError.isEmpty())
-        return;
-    ShowMessageBox(QString::fromUtf8(DataFolderErrorText).arg(QDir::toNativeSeparators(DataFolder), g_dataFolderError),
-                   ApplicationTitle(), MsgIcon::Error, MsgButtons::OK);
 }
 
 void ResolveFolders()

@@ -40,6 +40,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     DIBImageListExt.Add();
     // The slide surfaces made from now on read this window.
     OutScreenHost = this;
+    // The modules it reads tell it what failed; the window shows it.
+    CacheModule->ErrorHost = this;
 
     CreateControls();
     BindMainMenu();

@@ -1309,6 +1309,9 @@ public:
     // The result event of every search thread.
     void SearchDone(TSearchStringThread *sender, const TReferenceList &results) override;
     void IndexDamaged(TSearchStringThread *sender) override;
+    // The engine's failures (module reading, indexes, the builder and the
+    // search threads), shown in a box on the GUI thread.
+    void EngineError(const TEngineError &error) override;
 
     // What the slide surfaces read of the window.
     TDIBImageList *MainImageList() override { return &DIBImageListMain; }

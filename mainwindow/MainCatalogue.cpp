@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "modules/ModuleCatalogueUnit.h"
+#include "platform/MessageBoxUnit.h"
 
 #include <utility>
 
@@ -226,7 +227,7 @@ void TMainForm::StartSearchThreads()
 
 TSearchStringThread *TMainForm::newSearchThread(const QString &indexFile)
 {
-    auto *thread = new TSearchStringThread(true, indexFile);
+    auto *thread = new TSearchStringThread(true, indexFile, this);
     thread->OnSearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
         SearchDone(sender, results);
     };
@@ -244,6 +245,7 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
     if (current) {
         // Opened only to check its header.
         TCharIndexV21 index(indexFile);
+        index.ErrorHost = this;
         opens = index.Open();
         oldWords = opens && !index.UnicodeSeparators();
     }
@@ -266,6 +268,11 @@ QList<TClassesList<TModuleItem> *> TMainForm::IndexModuleLists()
         for (TPluginFrame *frame : *PluginFrameList)
             lists.append(&frame->FModules);
     return lists;
+}
+
+void TMainForm::EngineError(const TEngineError &error)
+{
+    ShowMessageBox(error.Text, error.Caption, error.Kind);
 }
 
 void TMainForm::UpdateIndexProgress()

@@ -5,7 +5,6 @@
 #include "core/StreamUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -294,8 +293,8 @@ void TCacheModule::fail(TResult result, const QString &error, bool show)
 {
     m_result = result;
     m_error = error;
-    if (show && !Quiet)
-        ShowMessageBox(error, ErrorCaption, MsgIcon::Error);
+    if (show)
+        ReportEngineError(ErrorHost, [&] { return TEngineError{error, ErrorCaption, MsgIcon::Error}; });
 }
 
 quint16 TCacheModule::ReadHeader(QIODevice &stream)

@@ -11,6 +11,7 @@
 // body, and for songbooks the background pictures (u32 count; key, name and
 // the JPEG data each, without a length: a picture ends with its JPEG
 // end-of-image marker).
+#include "modules/EngineErrorUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include <QByteArray>
@@ -82,15 +83,17 @@ public:
     // The container in use by the last LoadModule or SaveModule.
     QString ContainerPath;
 
-    // A module that cannot be opened is reported in a message box with these
+    // A module that cannot be opened is reported to ErrorHost with these
     // texts (the main window sets the ones of the loaded language).
     QString OpenFailedText = QStringLiteral("Не удалось открыть текстовый модуль.\n");
     QString ErrorCaption = QStringLiteral("Ошибка");
     // Receives the branch progress while a Bible-text module is read.
     TLoadProgress *Progress = nullptr;
-    // A reader on a worker thread: failures are only recorded (LastResult,
-    // LastError), never shown; the thread hands them to the GUI thread.
-    bool Quiet = false;
+    // Where the failures the user is told of go (the main window, which shows
+    // them in a box). Without a host they are only recorded (LastResult,
+    // LastError): a reader of the index builder, which reports them itself,
+    // and the sample songbook writer.
+    TEngineErrorHost *ErrorHost = nullptr;
 
     // Whether the container of the module at path is current: a single-file
     // module needs only a readable header; a folder's cache also needs the
@@ -100,8 +103,8 @@ public:
     bool CheckCache(const QString &path, QString &name, QString &shortName);
 
     // Fills the module from its container. On any failure the module keeps
-    // what it held. A single-file module that cannot be read is reported in a
-    // message box; a folder's cache that is stale or damaged is not (the
+    // what it held. A single-file module that cannot be read is reported to
+    // ErrorHost; a folder's cache that is stale or damaged is not (the
     // folder is read again instead, see LastResult()).
     bool LoadModule(TModuleItem *module);
 

@@ -3,8 +3,6 @@
 #include "modules/CharIndexUnit.h"
 
 #include "platform/CodePage.h"
-#include "platform/MessageBoxUnit.h"
-#include "platform/ThreadUnit.h"
 
 #include <QFileInfo>
 
@@ -23,10 +21,10 @@ QString &IndexErrorCaption()
     return text;
 }
 
-void ReportIndexFileError(const QString &reason)
+void TCharIndex::ReportFileError(const QString &reason) const
 {
-    TThread::Synchronize(
-        [&] { ShowMessageBox(IndexOpenFailedText() + reason, IndexErrorCaption(), MsgIcon::Error); });
+    ReportEngineError(ErrorHost,
+                      [&] { return TEngineError{IndexOpenFailedText() + reason, IndexErrorCaption(), MsgIcon::Error}; });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // begins with it; a query of several words yields the places that hold a match
 // of each. This base holds the query logic, the sorted-list operations and the
 // text normalisation; the file and its dictionary are TCharIndexV21's.
+#include "modules/EngineErrorUnit.h"
 #include "modules/ReferenceUnit.h"
 
 #include <QList>
@@ -19,14 +20,11 @@
 // so a consumer may keep them after the index is unloaded or searched again.
 using TReferenceList = QList<TReference>;
 
-// Texts of the box shown when an index file cannot be read or written. The
-// main window puts those of the loaded language here. GUI thread only: a
-// worker's box is composed on the GUI thread.
+// Texts of the error reported when an index file cannot be read or written.
+// The main window puts those of the loaded language here. GUI thread only: a
+// worker's report is composed on the GUI thread.
 QString &IndexOpenFailedText();
 QString &IndexErrorCaption();
-
-// Shows "cannot open the index file" with the reason, from any thread.
-void ReportIndexFileError(const QString &reason);
 
 // Splits a normalised text into words: every character up to U+0020
 // separates, runs of them count as one, no piece is empty.
@@ -165,6 +163,11 @@ public:
     // again; until then its queries are split as its words were.
     bool UnicodeSeparators() const { return m_unicodeSeparators; }
 
+    // Where "cannot open the index file" goes, with the reason, whichever
+    // thread meets it; set before the file is first used. Without a host the
+    // failure is only seen in the results (a tool, a test).
+    TEngineErrorHost *ErrorHost = nullptr;
+
     // Set from another thread to stop a running query at its next step.
     void SetAbort(bool abort) { m_abort.store(abort); }
     bool Aborted() const { return m_abort.load(); }
@@ -175,6 +178,9 @@ public:
     const QStringList &QueryWords() const { return m_words; }
 
 protected:
+    // Tells ErrorHost that the file cannot be read or written, and why.
+    void ReportFileError(const QString &reason) const;
+
     QString m_fileName;
     quint16 m_version = 0;
     bool m_modified = false;

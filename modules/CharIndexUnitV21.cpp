@@ -292,7 +292,7 @@ bool TCharIndexV21::Open()
     QFile file;
     QString reason;
     if (!FileUtils::openRegularFile(file, m_fileName, &reason)) {
-        ReportIndexFileError(reason);
+        ReportFileError(reason);
         return false;
     }
     const QByteArray header = file.read(HeaderSize);
@@ -635,7 +635,7 @@ bool TCharIndexV21::write()
 {
     const QByteArray body = buildBody();
     if (body.size() > MaxBodySize) {
-        ReportIndexFileError(QStringLiteral("The index is too large."));
+        ReportFileError(QStringLiteral("The index is too large."));
         return false;
     }
     QByteArray file = Magic;
@@ -647,7 +647,7 @@ bool TCharIndexV21::write()
         QByteArray packed(qsizetype(length), Qt::Uninitialized);
         if (compress2(reinterpret_cast<Bytef *>(packed.data()), &length,
                       reinterpret_cast<const Bytef *>(body.constData()), uLong(body.size()), CompressionLevel) != Z_OK) {
-            ReportIndexFileError(QStringLiteral("The index could not be compressed."));
+            ReportFileError(QStringLiteral("The index could not be compressed."));
             return false;
         }
         appendU32(file, quint32(length));
@@ -660,7 +660,7 @@ bool TCharIndexV21::write()
     }
     QString error;
     if (!FileUtils::writeFileAtomic(m_fileName, file, &error)) {
-        ReportIndexFileError(error);
+        ReportFileError(error);
         return false;
     }
     return true;

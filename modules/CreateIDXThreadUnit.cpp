@@ -6,7 +6,6 @@
 #include "modules/CacheModuleUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -39,8 +38,8 @@ std::unique_ptr<TModuleItem> savedSongbook(const QString &path)
     auto saved = std::make_unique<TModuleItem>();
     saved->Kind = mkSongbook;
     saved->Path = path;
+    // Without an error host: a failure is reported once, as this module's.
     TCacheModule reader;
-    reader.Quiet = true;
     if (!reader.LoadModule(saved.get()))
         throw EFileError(reader.LastError().isEmpty() ? QStringLiteral("The songbook file cannot be read")
                                                       : reader.LastError());
@@ -123,6 +122,7 @@ void TCreateIDXThread::buildModule(TModuleItem *item)
 {
     const QString indexFile = IndexFileOf(item);
     auto index = std::make_unique<TCharIndexV21>(indexFile);
+    index->ErrorHost = m_host;
     if (!index->CreateIndexEx(true, false)) {
         giveUp(item);
         return;
@@ -148,8 +148,8 @@ void TCreateIDXThread::buildModule(TModuleItem *item)
         m_item = nullptr;
         index->Abandon();
         const QString reason = QString::fromUtf8(e.what());
-        Synchronize([&] {
-            ShowMessageBox(IndexErrorText + item->Path + QLatin1Char('\n') + reason, ErrorCaption, MsgIcon::Error);
+        ReportEngineError(m_host, [&] {
+            return TEngineError{IndexErrorText + item->Path + QLatin1Char('\n') + reason, ErrorCaption, MsgIcon::Error};
         });
         giveUp(item);
         return;
@@ -181,8 +181,8 @@ void TCreateIDXThread::buildModule(TModuleItem *item)
 void TCreateIDXThread::installSearchThread(TModuleItem *item, const QString &indexFile, bool current)
 {
     // The GUI thread may be using the module's search thread; it is replaced here, on that thread.
-    auto *thread = new TSearchStringThread(true, indexFile);
     TIndexBuilderHost *host = m_host;
+    auto *thread = new TSearchStringThread(true, indexFile, host);
     thread->OnSearchDone = [host](TSearchStringThread *sender, const TReferenceList &results) {
         host->SearchDone(sender, results);
     };

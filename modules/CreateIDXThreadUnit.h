@@ -10,11 +10,12 @@
 #include <QList>
 #include <QString>
 
-// What the builder needs of the program around it; the main window provides it.
-class TIndexBuilderHost
+// What the builder needs of the program around it; the main window provides
+// it. The errors of the builder, of the indexes it writes and of the search
+// threads it starts come to the host (TEngineErrorHost).
+class TIndexBuilderHost : public TEngineErrorHost
 {
 public:
-    virtual ~TIndexBuilderHost() = default;
     // GUI thread, at the start of every pass: the module lists to work
     // through, in order: the main window's Bible modules, then the modules of
     // every plug-in page (TPluginModules::FModules) in registration order.
@@ -46,8 +47,8 @@ public:
     // modules it did not reach stay marked.
     void Stop();
 
-    // The box for a module whose index could not be built, followed by the
-    // module's path, a line feed and the reason. Read on the GUI thread only.
+    // The error reported for a module whose index could not be built, followed
+    // by the module's path, a line feed and the reason. Read on the GUI thread only.
     QString IndexErrorText = QStringLiteral("Ошибка при создании индекса для модуля ");
     QString ErrorCaption = QStringLiteral("Ошибка");
 

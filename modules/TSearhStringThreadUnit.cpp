@@ -2,17 +2,17 @@
 // worker loop, and delivery of results to the GUI thread.
 #include "modules/TSearhStringThreadUnit.h"
 
-#include "platform/MessageBoxUnit.h"
-
 #include <mutex>
 #include <utility>
 
 const QString TSearchStringThread::SearchErrorText = QStringLiteral("Error when search is active:\n");
 const QString TSearchStringThread::SearchErrorCaption = QStringLiteral("Error");
 
-TSearchStringThread::TSearchStringThread(bool createSuspended, const QString &indexFile)
-    : m_index(std::make_unique<TCharIndexV21>(indexFile))
+TSearchStringThread::TSearchStringThread(bool createSuspended, const QString &indexFile,
+                                         TEngineErrorHost *errorHost)
+    : m_errorHost(errorHost), m_index(std::make_unique<TCharIndexV21>(indexFile))
 {
+    m_index->ErrorHost = errorHost;
     m_index->Open();
     if (!createSuspended)
         Start();
@@ -232,6 +232,13 @@ void TSearchStringThread::preload()
     }
 }
 
+void TSearchStringThread::reportError(const std::exception &e)
+{
+    const QString reason = QString::fromUtf8(e.what());
+    ReportEngineError(m_errorHost,
+                      [&] { return TEngineError{SearchErrorText + reason, SearchErrorCaption, MsgIcon::Error}; });
+}
+
 void TSearchStringThread::Execute()
 {
     while (!Terminated()) {
@@ -261,7 +268,7 @@ void TSearchStringThread::Execute()
             try {
                 preload();
             } catch (const std::exception &e) {
-                ShowMessageBox(SearchErrorText + QString::fromUtf8(e.what()), SearchErrorCaption, MsgIcon::Error);
+                reportError(e);
             }
             continue;
         }
@@ -273,7 +280,7 @@ void TSearchStringThread::Execute()
                     std::lock_guard lock(m_lock);
                     m_hasResult = false;
                 }
-                ShowMessageBox(SearchErrorText + QString::fromUtf8(e.what()), SearchErrorCaption, MsgIcon::Error);
+                reportError(e);
             }
             SetCancelled(false);
             continue;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -24,8 +25,9 @@ using TIndexDamagedEvent = std::function<void(TSearchStringThread *sender)>;
 class TSearchStringThread : public TThread, public TModuleSearchThread
 {
 public:
-    // Opens the index (header only); without createSuspended the worker starts at once.
-    TSearchStringThread(bool createSuspended, const QString &indexFile);
+    // Opens the index (header only); without createSuspended the worker starts
+    // at once. The failures of the index and of the queries go to errorHost.
+    TSearchStringThread(bool createSuspended, const QString &indexFile, TEngineErrorHost *errorHost = nullptr);
     // Stops the worker, then closes the index.
     ~TSearchStringThread() override;
 
@@ -68,7 +70,8 @@ public:
     // The index; the worker uses it while a query runs.
     TCharIndexV21 *Index() const { return m_index.get(); }
 
-    // "Error when search is active:\n" and "Error": the box for an error during a query.
+    // "Error when search is active:\n" and "Error": the error reported for a
+    // query that failed.
     static const QString SearchErrorText;
     static const QString SearchErrorCaption;
 
@@ -82,6 +85,7 @@ private:
     // Loads the index data; a damaged index is reported as a query would.
     void preload();
     void reportDamage();
+    void reportError(const std::exception &e);
 
     TCriticalSection m_lock;
     bool m_busy = false;
@@ -97,5 +101,6 @@ private:
     TReferenceList m_lastResult;
     // Wakes an idle worker: a request, a reset or the end.
     TEvent m_wake;
+    TEngineErrorHost *m_errorHost;
     std::unique_ptr<TCharIndexV21> m_index;
 };

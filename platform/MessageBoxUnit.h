@@ -2,18 +2,14 @@
 // Every message box of the program goes through here, so that tests can answer
 // them and so that a worker thread never shows one itself: a box asked for on a
 // worker is shown by the GUI thread while the worker waits for the answer.
+#include "platform/MessageKinds.h"
+
 #include <QList>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
-
-enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
-
-// Answers, numbered as the old dialog results.
-enum MsgResult { mrNone = 0, mrOK = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 struct MessageBoxRequest
 {

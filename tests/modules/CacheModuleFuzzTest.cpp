@@ -5,8 +5,8 @@
 #include "modules/CacheModuleUnit.h"
 #include "core/StreamUnit.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
+#include "EngineErrorRecorder.h"
 #include "ModuleSamples.h"
 
 #include <QBuffer>
@@ -28,6 +28,7 @@ class DamagedContainer : public ::testing::TestWithParam<TModuleKind>
 protected:
     void SetUp() override
     {
+        cache.ErrorHost = &boxes;
         ASSERT_TRUE(dir.isValid());
         GetParam() == mkSongbook ? fillSongbook(original) : fillBible(original);
         QFile ini(dir.filePath("bibleqt.ini"));
@@ -79,12 +80,12 @@ protected:
         auto target = std::make_unique<TModuleItem>();
         target->Branches->AddNew()->Name = QStringLiteral("untouched");
         target->Path = file;
-        const qsizetype before = boxes.shown.size();
+        const qsizetype before = boxes.errors.size();
         const bool ok = cache.LoadModule(target.get());
         if (ok) {
-            EXPECT_EQ(boxes.shown.size(), before) << what;
+            EXPECT_EQ(boxes.errors.size(), before) << what;
         } else {
-            EXPECT_EQ(boxes.shown.size(), before + 1) << what;
+            EXPECT_EQ(boxes.errors.size(), before + 1) << what;
             EXPECT_TRUE(cache.LastResult() == TCacheModule::crDamaged ||
                         cache.LastResult() == TCacheModule::crNotContainer)
                 << what;
@@ -103,7 +104,8 @@ protected:
     QByteArray good;
     std::map<qsizetype, int> countAt;
     qsizetype bodyStart = 0, bodyEnd = 0;
-    ScopedMessageBoxRecorder boxes;
+    // What the reader reports to the window.
+    EngineErrorRecorder boxes;
 };
 
 } // namespace

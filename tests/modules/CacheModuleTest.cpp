@@ -1,8 +1,8 @@
 #include "modules/CacheModuleUnit.h"
 #include "core/StreamUnit.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
+#include "EngineErrorRecorder.h"
 #include "ModuleSamples.h"
 #include "TempDataFolder.h"
 #include "tests/TestSupport.h"
@@ -65,6 +65,8 @@ qint32 shifted(qint32 stamp, int seconds)
 class CacheModule : public TempDataFolderTest
 {
 protected:
+    CacheModule() { cache.ErrorHost = &host; }
+
     QString path(const QString &name) const { return dir.filePath(name); }
 
     // A module file; Bible-text module files are written only beside a "bibleqt.ini".
@@ -93,8 +95,9 @@ protected:
     }
 
     TCacheModule cache;
-    ScopedMessageBoxRecorder boxes;
-    QList<MessageBoxRequest> &messages = boxes.shown;
+    // The window's part: what the reader reports.
+    EngineErrorRecorder host;
+    QList<TEngineError> &messages = host.errors;
 };
 
 } // namespace
@@ -515,9 +518,9 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crDamaged);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Не удалось открыть текстовый модуль.\n"));
-    EXPECT_EQ(messages[0].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Не удалось открыть текстовый модуль.\n"));
+    EXPECT_EQ(messages[0].Caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(messages[0].Kind, MsgIcon::Error);
     expectUntouched();
     EXPECT_EQ(readFile(file), bytes); // reading never changes the file
 
@@ -536,8 +539,8 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crNotContainer);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Не удалось открыть текстовый модуль.\n")));
-    EXPECT_GT(messages[1].text.size(), cache.OpenFailedText.size());
+    EXPECT_TRUE(messages[1].Text.startsWith(QStringLiteral("Не удалось открыть текстовый модуль.\n")));
+    EXPECT_GT(messages[1].Text.size(), cache.OpenFailedText.size());
     expectUntouched();
 
     // A folder's damaged cache is not reported: the folder is read again instead.
@@ -569,7 +572,7 @@ TEST_F(CacheModule, UnreadableContainerIsReportedWithItsError)
     EXPECT_FALSE(cache.LoadModule(&m));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crOpenFailed);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_GT(messages[0].text.size(), cache.OpenFailedText.size());
+    EXPECT_GT(messages[0].Text.size(), cache.OpenFailedText.size());
     QString name, shortName;
     EXPECT_FALSE(cache.CheckCache(file, name, shortName));
     EXPECT_EQ(messages.size(), 2);

@@ -5,7 +5,7 @@
 #include "core/TextUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
+#include "EngineErrorRecorder.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -325,16 +325,18 @@ TEST_F(CharIndex, OpenRefusesHeadersItCannotRead)
         {"plain form with sizes", header(0, 4, 4) + QByteArray(4, 0)},
         {"empty file", QByteArray()},
     };
-    ScopedMessageBoxRecorder boxes;
+    EngineErrorRecorder boxes;
     for (const auto &c : cases) {
         writeFile(path(), c.file);
         TCharIndexV21 index(path());
+        index.ErrorHost = &boxes;
         EXPECT_FALSE(index.Open()) << c.what;
         EXPECT_FALSE(index.Search(QStringLiteral("свет"))) << c.what;
     }
     TCharIndexV21 missing(path(QStringLiteral("missing.lmi")));
+    missing.ErrorHost = &boxes;
     EXPECT_FALSE(missing.Open());
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.errors.isEmpty());
 }
 
 TEST_F(CharIndex, DamagedBodyIsRefusedAndNeverTrustedAgain)
@@ -362,10 +364,11 @@ TEST_F(CharIndex, DamagedBodyIsRefusedAndNeverTrustedAgain)
         {"plain size larger than the stream's", header(1, quint32(deflate(good).size()), quint32(good.size() + 1)) + deflate(good)},
         {"plain size smaller than the stream's", header(1, quint32(deflate(good).size()), quint32(good.size() - 1)) + deflate(good)},
     };
-    ScopedMessageBoxRecorder boxes;
+    EngineErrorRecorder boxes;
     for (const auto &c : cases) {
         writeFile(path(), c.file);
         TCharIndexV21 index(path());
+        index.ErrorHost = &boxes;
         ASSERT_TRUE(index.Open()) << c.what;
         EXPECT_THROW(index.Search(QStringLiteral("свет")), EFormatError) << c.what;
         EXPECT_TRUE(index.Damaged()) << c.what;
@@ -375,9 +378,10 @@ TEST_F(CharIndex, DamagedBodyIsRefusedAndNeverTrustedAgain)
     // The same bytes with their lists in place load.
     writeFile(path(), header(0) + good);
     TCharIndexV21 index(path());
+    index.ErrorHost = &boxes;
     ASSERT_TRUE(index.Open());
     EXPECT_EQ(search(index, QStringLiteral("свет")), (TReferenceList{D, F}));
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.errors.isEmpty());
 }
 
 TEST_F(CharIndex, AnyCutOrFlippedByteIsRefusedOrReadSafely)
@@ -423,19 +427,20 @@ TEST_F(CharIndex, FailedWriteKeepsTheOldIndexAndIsReported)
     ASSERT_TRUE(writeIndex(path()));
     QByteArray old;
     ASSERT_TRUE(FileUtils::readWholeFile(path(), old));
-    ScopedMessageBoxRecorder boxes;
+    EngineErrorRecorder boxes;
     {
         ScopedFileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
         TCharIndexV21 index(path());
+        index.ErrorHost = &boxes;
         ASSERT_TRUE(index.CreateIndex());
         fill(index);
         EXPECT_FALSE(index.Close());
     }
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Не удалось открыть файл индекса.\n") + qt_error_string(EFBIG));
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    ASSERT_EQ(boxes.errors.size(), 1);
+    EXPECT_EQ(boxes.errors[0].Text, QStringLiteral("Не удалось открыть файл индекса.\n") + qt_error_string(EFBIG));
+    EXPECT_EQ(boxes.errors[0].Caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(boxes.errors[0].Kind, MsgIcon::Error);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path()).fileName()});
     QByteArray now;
     ASSERT_TRUE(FileUtils::readWholeFile(path(), now));

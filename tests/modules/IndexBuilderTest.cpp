@@ -6,7 +6,6 @@
 #include "modules/PluginModulesUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -67,6 +66,14 @@ public:
                     item->NeedsIndex = true;
         builder->Resume();
     }
+
+    // What the engine reports, shown by the main window in a box.
+    void EngineError(const TEngineError &error) override
+    {
+        allOnGuiThread = allOnGuiThread && IsGuiThread();
+        errors.push_back(error);
+    }
+    std::vector<TEngineError> errors;
 
     bool anyMarked()
     {
@@ -291,25 +298,17 @@ TEST_F(IndexBuilder, ErrorInAModuleIsReportedAndTheNextIsBuilt)
     };
     TModuleItem *bad = addModule(host.bibles, QStringLiteral("bad"), fillBible);
     TModuleItem *good = addModule(host.bibles, QStringLiteral("good"), fillBible);
-    std::vector<MessageBoxRequest> boxes;
-    bool boxOnGui = true;
-    MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest &r) {
-        boxOnGui = boxOnGui && IsGuiThread();
-        boxes.push_back(r);
-        return int(mrOK);
-    });
     FailingBuilder builder(true, &host);
     host.builder = &builder;
-    const bool done = runPass(builder);
-    SetMessageBoxHandler(previous);
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(runPass(builder));
 
+    const std::vector<TEngineError> &boxes = host.errors;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Ошибка при создании индекса для модуля ") + bad->Path +
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("Ошибка при создании индекса для модуля ") + bad->Path +
                                  QStringLiteral("\nbroken text"));
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(boxes[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(boxOnGui);
+    EXPECT_EQ(boxes[0].Caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(boxes[0].Kind, MsgIcon::Error);
+    EXPECT_TRUE(host.allOnGuiThread);
     // Not searchable, and not shown as being indexed either.
     EXPECT_FALSE(bad->Searchable);
     EXPECT_FALSE(bad->NeedsIndex);
@@ -381,17 +380,12 @@ TEST_F(IndexBuilder, ASongbooksIndexHoldsWhatItsFileHolds)
     // A file that can no longer be read is reported; the last index keeps answering.
     writeFile(songs->Path, "damaged");
     songs->NeedsIndex = true;
-    std::vector<MessageBoxRequest> boxes;
-    MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest &r) {
-        boxes.push_back(r);
-        return int(mrOK);
-    });
-    const bool done = runPass(builder);
-    SetMessageBoxHandler(previous);
-    ASSERT_TRUE(done);
+    host.errors.clear();
+    ASSERT_TRUE(runPass(builder));
+    const std::vector<TEngineError> &boxes = host.errors;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Ошибка при создании индекса для модуля ") + songs->Path))
-        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].Text.startsWith(QStringLiteral("Ошибка при создании индекса для модуля ") + songs->Path))
+        << boxes[0].Text.toStdString();
     EXPECT_FALSE(songs->NeedsIndex);
     EXPECT_EQ(searchModule(songs, QStringLiteral("amazing grace")), TReferenceList{at(0, 0, 0, 0)});
 }

@@ -7,7 +7,7 @@
 #include "ModuleSamples.h"
 #include "TempDataFolder.h"
 #include "modules/BibleQtUnit.h"
-#include "platform/MessageBoxUnit.h"
+#include "EngineErrorRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,14 +81,15 @@ TEST_F(ModuleCatalogue, PathsAreExpandedAndFoldersEndWithASeparator)
     QFile::rename(folder + "bibleqt.ini", folder + "BIBLEQT.INI");
     EXPECT_TRUE(ReadCatalogueEntry(folder, cache, entry));
 
-    ScopedMessageBoxRecorder boxes;
+    EngineErrorRecorder boxes;
+    cache.ErrorHost = &boxes;
     EXPECT_FALSE(ReadCatalogueEntry("Modules/Missing/", cache, entry));
     EXPECT_FALSE(ReadCatalogueEntry("", cache, entry));
     writeBytes(dir.filePath("notes.lmm"), "not a module");
     EXPECT_FALSE(ReadCatalogueEntry("notes.lmm", cache, entry));
     // A folder holding only a sub-folder module is no module itself.
     EXPECT_FALSE(ReadCatalogueEntry("Modules/", cache, entry));
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.errors.isEmpty());
 }
 
 TEST_F(ModuleCatalogue, ACurrentContainerGivesNamesAndKind)

@@ -2,7 +2,7 @@
 
 #include "IndexSamples.h"
 #include "modules/ModuleItemUnit.h"
-#include "platform/MessageBoxUnit.h"
+#include "EngineErrorRecorder.h"
 #include "platform/ThreadUnit.h"
 
 #include <QElapsedTimer>
@@ -56,10 +56,12 @@ protected:
     QString file = dir.filePath(QStringLiteral("module.lmi"));
     std::vector<TReferenceList> delivered;
     std::vector<TSearchStringThread *> senders;
+    // The window's part: what the thread and its index report.
+    EngineErrorRecorder boxes;
 
     std::unique_ptr<TSearchStringThread> start(const QString &indexFile)
     {
-        auto thread = std::make_unique<TSearchStringThread>(true, indexFile);
+        auto thread = std::make_unique<TSearchStringThread>(true, indexFile, &boxes);
         thread->OnSearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
             EXPECT_TRUE(IsGuiThread());
             senders.push_back(sender);
@@ -260,7 +262,6 @@ TEST_F(SearchThread, DamagedIndexIsReportedForRebuildWithoutABox)
 {
     writeFile(file, header(0) + u32(9) + utf16(QStringLiteral("свет\tбог\t")) + u32(1) + refBytes(at(0, 0, 0, 0)) +
                         u32(1) + refBytes(at(0, 0, 0, 1)));
-    ScopedMessageBoxRecorder boxes;
     auto thread = start(file);
     std::vector<TSearchStringThread *> damaged;
     thread->OnIndexDamaged = [&](TSearchStringThread *sender) {
@@ -277,7 +278,7 @@ TEST_F(SearchThread, DamagedIndexIsReportedForRebuildWithoutABox)
     EXPECT_FALSE(thread->IsBusy());
     ProcessMessages();
     EXPECT_EQ(damaged.size(), 1u);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.errors.isEmpty());
 }
 
 // Asked to, a thread never started loads its index before any query; a
@@ -298,12 +299,11 @@ TEST_F(SearchThread, PreloadLoadsTheIndexBeforeTheFirstQuery)
     const QString bad = dir.filePath(QStringLiteral("bad.lmi"));
     writeFile(bad, header(0) + u32(9) + utf16(QStringLiteral("свет\tбог\t")) + u32(1) + refBytes(at(0, 0, 0, 0)) +
                        u32(1) + refBytes(at(0, 0, 0, 1)));
-    ScopedMessageBoxRecorder boxes;
     auto damagedThread = start(bad);
     int damaged = 0;
     damagedThread->OnIndexDamaged = [&](TSearchStringThread *) { ++damaged; };
     damagedThread->Preload();
     EXPECT_TRUE(ProcessMessagesUntil([&] { return damaged == 1; }, kLong));
     EXPECT_FALSE(damagedThread->IndexOpen());
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(boxes.errors.isEmpty());
 }
