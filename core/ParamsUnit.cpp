@@ -10,10 +10,13 @@
 #include "platform/NumberFormat.h"
 
 #include <QDir>
+#include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
+#include <variant>
 
 TParams *Params = nullptr;
 TPluginParams *CurrentPluginParams = nullptr;
@@ -27,6 +30,12 @@ const QString kPicturePath = QStringLiteral("PicturePath");
 const QString kHotKeys = QStringLiteral("HotKeys");
 
 const QChar kQuote(u'"');
+
+template <class... Handlers>
+struct TOverloaded : Handlers...
+{
+    using Handlers::operator()...;
+};
 
 } // namespace
 
@@ -278,78 +287,267 @@ TParams::TParams(const QString &iniFileName, const QSize &firstMonitor) : m_firs
     readAll();
 }
 
+// --- the keys of the store's own sections ---
+
+namespace {
+
+// How a key's value is held to what the program can use.
+enum class THold {
+    None,
+    // At most the first monitor's width, respectively height.
+    FirstMonitorWidth,
+    FirstMonitorHeight,
+    // Centred on the first monitor by default; an edge (nearly) off its right
+    // or bottom side moves the window back onto it. Negative positions stay.
+    // Read after the width and height.
+    OnFirstMonitorX,
+    OnFirstMonitorY,
+    // 1 to 1000 Hz (HeldAnimTimerFreq), written held too.
+    AnimationRate,
+    // A file that names none gets FirstStartOutputMonitor; an unreadable
+    // value the default.
+    FirstStartMonitor,
+    // A float in memory that the file holds as an integer, written truncated.
+    WholeNumber,
+};
+
+// A list or a group of keys that is read and written whole.
+struct TWholeSection
+{
+    void (TParams::*Read)();
+    void (TParams::*Write)();
+};
+
+} // namespace
+
+struct TParams::TStoredKey
+{
+    // Null for the current style's fonts, which Save writes into that
+    // style's own section.
+    const QString *Section;
+    // The name as read (letter case does not count); null for a section
+    // read and written whole.
+    const char *Key;
+    std::variant<bool TParams::*, int TParams::*, float TParams::*, QString TParams::*, TColor TParams::*,
+                 TWholeSection>
+        Field;
+    QVariant Default;
+    THold Hold = THold::None;
+    // The key's place in the order of Save and of the store's end; 0 when
+    // that writer leaves it alone.
+    int SaveAt = 0;
+    int ExitAt = 0;
+    // The spelling the writers give the key where it is not the one read.
+    const char *WrittenAs = nullptr;
+};
+
+// Every key in the order it is read (a window position after the size it
+// centres). Save and the store's end write theirs in the order of their own
+// columns (Save, End), which is not the reading order; a row with neither is
+// read only, or written elsewhere as its comment says. Lists and the hotkeys
+// are rewritten whole.
+const std::vector<TParams::TStoredKey> &TParams::storedKeys()
+{
+    using P = TParams;
+    using H = THold;
+    const QVariant none;
+    const TWholeSection biblePaths{&P::readBiblePaths, &P::SaveBiblePaths};
+    const TWholeSection picturePaths{&P::readPicturePaths, &P::writePicturePaths};
+    const TWholeSection hotKeys{&P::readHotKeys, &P::writeHotKeys};
+    const TWholeSection mirrorTargets{&P::readDoubleMonitors, &P::writeDoubleMonitors};
+    const TWholeSection currentFonts{nullptr, &P::writeCurrentFonts};
+    static const std::vector<TStoredKey> keys = {
+        // section     key                            field                            default hold                   Save End
+        {&kSettings,  "shownotfoundwin",             &P::shownotfoundwin,             false},
+        {&kOutScreen, "OldStyleRender",              &P::OldStyleRender,              false},
+        {&kSettings,  "width",                       &P::width,                       800,   H::FirstMonitorWidth,  0,  3},
+        {&kSettings,  "height",                      &P::height,                      600,   H::FirstMonitorHeight, 0,  4},
+        {&kSettings,  "left",                        &P::left,                        none,  H::OnFirstMonitorX,    0,  1},
+        {&kSettings,  "top",                         &P::top,                         none,  H::OnFirstMonitorY,    0,  2},
+        {&kSettings,  "winmax",                      &P::winmax,                      false, H::None,               0,  5},
+        {&kSettings,  "searchpanelwidth",            &P::searchpanelwidth,            274,   H::None,               0,  6},
+        {&kSettings,  "PlanWidth",                   &P::PlanWidth,                   0.2f,  H::None,               0,  7},
+        {&kSettings,  "pathbible",                   &P::pathbible,                   QString()},
+        {&kSettings,  "FISlideBGWidth",              &P::FISlideBGWidth,              0,     H::None,               0,  14},
+        {&kSettings,  "FISlideBGHeight",             &P::FISlideBGHeight,             0,     H::None,               0,  15},
+        {&kSettings,  "FICommonBGWidth",             &P::FICommonBGWidth,             0,     H::None,               0,  16},
+        {&kSettings,  "FICommonBGHeight",            &P::FICommonBGHeight,            0,     H::None,               0,  17},
+        {&kBiblePath, nullptr,                       biblePaths,                      none,  H::None,               22},
+        {&kSettings,  "loadallbooks",                &P::loadallbooks,                true,  H::None,               2,  0, "LoadAllBooks"},
+        {&kSettings,  "SetMainformForeground",       &P::SetMainformForeground,       true,  H::None,               8},
+        {&kOutScreen, "width",                       &P::OutScreenWidth,              800,   H::None,               10},
+        {&kOutScreen, "height",                      &P::OutScreenHeight,             600,   H::None,               11},
+        {&kOutScreen, "monitor",                     &P::monitor,                     0,     H::FirstStartMonitor,  3},
+        {&kOutScreen, "CustomLeft",                  &P::CustomLeft,                  0,     H::None,               4},
+        {&kOutScreen, "CustomTop",                   &P::CustomTop,                   0,     H::None,               5},
+        {&kOutScreen, "CustomWidth",                 &P::CustomWidth,                 800,   H::None,               6},
+        {&kOutScreen, "CustomHeight",                &P::CustomHeight,                600,   H::None,               7},
+        {&kOutScreen, "percentfillingpage",          &P::percentfillingpage,          30,    H::WholeNumber,        12},
+        {&kSettings,  "showversbypressdown",         &P::showversbypressdown,         false, H::None,               1},
+        {&kSettings,  "showbgrimgmedium",            &P::showbgrimgmedium,            true,  H::None,               0,  8},
+        {&kSettings,  "ShowCommonBackGr",            &P::ShowCommonBackGr,            true,  H::None,               0,  9},
+        {&kOutScreen, "AnimTimerFreq",               &P::AnimTimerFreq,               DefaultAnimTimerFreq, H::AnimationRate,      13},
+        // Written by the settings dialog and the template designer themselves.
+        {&kOutScreen, "PreviewLatency",              &P::PreviewLatency,              500},
+        {&kOutScreen, "CrossfadeTime",               &P::CrossfadeTime,               100,   H::None,               14},
+        {&kOutScreen, "HideSlideTime",               &P::HideSlideTime,               1000,  H::None,               15},
+        {&kOutScreen, "ShowVersNum",                 &P::ShowVersNum,                 true,  H::None,               16},
+        {&kOutScreen, "ShowExtraQuoteVersNum",       &P::ShowExtraQuoteVersNum,       true,  H::None,               17},
+        {&kPicturePath, nullptr,                       picturePaths,                    none,  H::None,               21},
+        {&kSettings,  "screenshotfolder",            &P::screenshotfolder,            QStringLiteral("ScreenShots"), H::None,               23, 10},
+        {&kSettings,  "ShowFPS",                     &P::ShowFPS,                     false},
+        {&kSettings,  "DebugInterval",               &P::DebugInterval,               false},
+        {&kSettings,  "SelectViewPortMode",          &P::SelectViewPortMode,          0,     H::None,               0,  11},
+        {&kSettings,  "RealViewportPos",             &P::RealViewportPos,             0,     H::None,               0,  12},
+        {&kSettings,  "ActiveInputFieldColor",       &P::ActiveInputFieldColor,       0xF0F0FFu, H::None,               9},
+        {&kHotKeys,   nullptr,                       hotKeys,                         none,  H::None,               24},
+        {&kOutScreen, "DoubleMonitors",              mirrorTargets,                   none,  H::None,               19},
+        {&kSettings,  "GUI_FontSize",                &P::GUI_FontSize,                0,     H::None,               0,  13},
+        // Written by SaveCommonBackground.
+        {&kSettings,  "CommonBackgrFileName",        &P::CommonBackgrFileName,        QString()},
+        {&kSettings,  "SongsEndChunkPostText",       &P::SongsEndChunkPostText,       QStringLiteral("***"), H::None,               18},
+        {&kOutScreen, "CommonBackGroundAspectRatio", &P::CommonBackGroundAspectRatio, false, H::None,               0,  19},
+        {&kSettings,  "ThumbsMode",                  &P::ThumbsMode,                  0,     H::None,               25},
+        {&kSettings,  "SupportAddress",              &P::SupportAddress,              QString(), H::None,               0,  18},
+        {nullptr,     nullptr,                       currentFonts,                    none,  H::None,               20},
+
+    };
+    return keys;
+}
+
+const TParams::TStoredKey &TParams::storedKey(const char *key)
+{
+    for (const TStoredKey &k : storedKeys())
+        if (k.Key && qstrcmp(k.Key, key) == 0)
+            return k;
+    throw EListError(QStringLiteral("No settings key %1").arg(QLatin1String(key)));
+}
+
 void TParams::readAll()
 {
+    for (const TStoredKey &key : storedKeys())
+        readKey(key);
+}
+
+void TParams::readKey(const TStoredKey &k)
+{
     const TMemIniFile &ini = *Ini;
-    const int w0 = m_firstMonitor.width();
-    const int h0 = m_firstMonitor.height();
+    const QString key = QLatin1String(k.Key);
+    const auto readInteger = [&](int def) { return ini.ReadInteger(*k.Section, key, def); };
+    const int w0 = m_firstMonitor.width(), h0 = m_firstMonitor.height();
+    std::visit(
+        TOverloaded{
+            [&](bool TParams::*field) { this->*field = ini.ReadBool(*k.Section, key, k.Default.toBool()); },
+            [&](int TParams::*field) {
+                int &value = this->*field;
+                switch (k.Hold) {
+                case THold::FirstMonitorWidth: value = std::min(readInteger(k.Default.toInt()), w0); break;
+                case THold::FirstMonitorHeight: value = std::min(readInteger(k.Default.toInt()), h0); break;
+                case THold::OnFirstMonitorX:
+                    value = readInteger((w0 - width) / 2);
+                    if (w0 < qint64(value) + 100)
+                        value = w0 - width;
+                    break;
+                case THold::OnFirstMonitorY:
+                    value = readInteger((h0 - height) / 2);
+                    if (h0 < qint64(value) + 100)
+                        value = h0 - height;
+                    break;
+                case THold::AnimationRate: value = HeldAnimTimerFreq(readInteger(k.Default.toInt())); break;
+                case THold::FirstStartMonitor:
+                    value = ini.ValueExists(*k.Section, key) ? readInteger(k.Default.toInt())
+                                                            : FirstStartOutputMonitor(Monitors::List());
+                    break;
+                default: value = readInteger(k.Default.toInt()); break;
+                }
+            },
+            [&](float TParams::*field) {
+                this->*field = k.Hold == THold::WholeNumber ? float(readInteger(k.Default.toInt()))
+                                                            : float(ini.ReadFloat(*k.Section, key, k.Default.toFloat()));
+            },
+            [&](QString TParams::*field) { this->*field = ini.ReadString(*k.Section, key, k.Default.toString()); },
+            [&](TColor TParams::*field) { this->*field = TColor(readInteger(k.Default.toInt())); },
+            [&](const TWholeSection &steps) {
+                if (steps.Read)
+                    (this->*steps.Read)();
+            },
+        },
+        k.Field);
+}
 
-    shownotfoundwin = ini.ReadBool(kSettings, "shownotfoundwin", shownotfoundwin);
-    OldStyleRender = ini.ReadBool(kOutScreen, "OldStyleRender", OldStyleRender);
-    width = std::min(ini.ReadInteger(kSettings, "width", width), w0);
-    height = std::min(ini.ReadInteger(kSettings, "height", height), h0);
-    // Centred by default; a window whose left or top edge lies (nearly) off
-    // the monitor is moved back in. Negative positions stay.
-    left = ini.ReadInteger(kSettings, "left", (w0 - width) / 2);
-    top = ini.ReadInteger(kSettings, "top", (h0 - height) / 2);
-    if (w0 < qint64(left) + 100)
-        left = w0 - width;
-    if (h0 < qint64(top) + 100)
-        top = h0 - height;
+void TParams::writeKey(const TStoredKey &k)
+{
+    TMemIniFile &ini = *Ini;
+    const QString key = QLatin1String(k.WrittenAs ? k.WrittenAs : k.Key);
+    std::visit(TOverloaded{
+                   [&](bool TParams::*field) { ini.WriteBool(*k.Section, key, this->*field); },
+                   [&](int TParams::*field) {
+                       const int value = this->*field;
+                       ini.WriteInteger(*k.Section, key, k.Hold == THold::AnimationRate ? HeldAnimTimerFreq(value) : value);
+                   },
+                   [&](float TParams::*field) {
+                       if (k.Hold == THold::WholeNumber)
+                           ini.WriteInteger(*k.Section, key, NumberFormat::TruncToInt(this->*field));
+                       else
+                           ini.WriteFloat(*k.Section, key, this->*field);
+                   },
+                   [&](QString TParams::*field) { ini.WriteString(*k.Section, key, this->*field); },
+                   [&](TColor TParams::*field) { ini.WriteInteger(*k.Section, key, int(this->*field)); },
+                   [&](const TWholeSection &steps) { (this->*steps.Write)(); },
+               },
+               k.Field);
+}
 
-    winmax = ini.ReadBool(kSettings, "winmax", winmax);
-    searchpanelwidth = ini.ReadInteger(kSettings, "searchpanelwidth", searchpanelwidth);
-    PlanWidth = float(ini.ReadFloat(kSettings, "PlanWidth", PlanWidth));
-    pathbible = ini.ReadString(kSettings, "pathbible", pathbible);
-    FISlideBGWidth = ini.ReadInteger(kSettings, "FISlideBGWidth", FISlideBGWidth);
-    FISlideBGHeight = ini.ReadInteger(kSettings, "FISlideBGHeight", FISlideBGHeight);
-    FICommonBGWidth = ini.ReadInteger(kSettings, "FICommonBGWidth", FICommonBGWidth);
-    FICommonBGHeight = ini.ReadInteger(kSettings, "FICommonBGHeight", FICommonBGHeight);
+void TParams::writeKeys(int TStoredKey::*place)
+{
+    std::vector<const TStoredKey *> keys;
+    for (const TStoredKey &k : storedKeys())
+        if (k.*place > 0)
+            keys.push_back(&k);
+    std::sort(keys.begin(), keys.end(), [&](const TStoredKey *a, const TStoredKey *b) { return a->*place < b->*place; });
+    for (const TStoredKey *k : keys)
+        writeKey(*k);
+}
 
+void TParams::readBiblePaths()
+{
     readPathList(kBiblePath, BiblePaths, false);
     // The single module path of older versions becomes the first entry.
     if (BiblePaths.isEmpty() && !pathbible.isEmpty())
         BiblePaths.Add(pathbible, false);
+}
 
-    loadallbooks = ini.ReadBool(kSettings, "loadallbooks", loadallbooks);
-    SetMainformForeground = ini.ReadBool(kSettings, "SetMainformForeground", SetMainformForeground);
-    OutScreenWidth = ini.ReadInteger(kOutScreen, "width", OutScreenWidth);
-    OutScreenHeight = ini.ReadInteger(kOutScreen, "height", OutScreenHeight);
-    monitor = ini.ValueExists(kOutScreen, QStringLiteral("monitor")) ? ini.ReadInteger(kOutScreen, "monitor", monitor)
-                                                                     : FirstStartOutputMonitor(Monitors::List());
-    CustomLeft = ini.ReadInteger(kOutScreen, "CustomLeft", CustomLeft);
-    CustomTop = ini.ReadInteger(kOutScreen, "CustomTop", CustomTop);
-    CustomWidth = ini.ReadInteger(kOutScreen, "CustomWidth", CustomWidth);
-    CustomHeight = ini.ReadInteger(kOutScreen, "CustomHeight", CustomHeight);
-    percentfillingpage = float(ini.ReadInteger(kOutScreen, "percentfillingpage", 30));
-    showversbypressdown = ini.ReadBool(kSettings, "showversbypressdown", showversbypressdown);
-    showbgrimgmedium = ini.ReadBool(kSettings, "showbgrimgmedium", showbgrimgmedium);
-    ShowCommonBackGr = ini.ReadBool(kSettings, "ShowCommonBackGr", ShowCommonBackGr);
-    AnimTimerFreq = HeldAnimTimerFreq(ini.ReadInteger(kOutScreen, "AnimTimerFreq", AnimTimerFreq));
-    PreviewLatency = ini.ReadInteger(kOutScreen, "PreviewLatency", PreviewLatency);
-    CrossfadeTime = ini.ReadInteger(kOutScreen, "CrossfadeTime", CrossfadeTime);
-    HideSlideTime = ini.ReadInteger(kOutScreen, "HideSlideTime", HideSlideTime);
-    ShowVersNum = ini.ReadBool(kOutScreen, "ShowVersNum", ShowVersNum);
-    ShowExtraQuoteVersNum = ini.ReadBool(kOutScreen, "ShowExtraQuoteVersNum", ShowExtraQuoteVersNum);
-
+void TParams::readPicturePaths()
+{
     readPathList(kPicturePath, PicturePaths, true);
+}
 
-    screenshotfolder = ini.ReadString(kSettings, "screenshotfolder", screenshotfolder);
-    ShowFPS = ini.ReadBool(kSettings, "ShowFPS", ShowFPS);
-    DebugInterval = ini.ReadBool(kSettings, "DebugInterval", DebugInterval);
-    SelectViewPortMode = ini.ReadInteger(kSettings, "SelectViewPortMode", SelectViewPortMode);
-    RealViewportPos = ini.ReadInteger(kSettings, "RealViewportPos", RealViewportPos);
-    ActiveInputFieldColor = TColor(ini.ReadInteger(kSettings, "ActiveInputFieldColor", int(ActiveInputFieldColor)));
+void TParams::writePicturePaths()
+{
+    writePathList(kPicturePath, PicturePaths);
+}
 
-    HotKeys = ini.ReadSectionValues(kHotKeys);
-    readDoubleMonitors();
+void TParams::readHotKeys()
+{
+    HotKeys = Ini->ReadSectionValues(kHotKeys);
+}
 
-    GUI_FontSize = ini.ReadInteger(kSettings, "GUI_FontSize", GUI_FontSize);
-    CommonBackgrFileName = ini.ReadString(kSettings, "CommonBackgrFileName", CommonBackgrFileName);
-    SongsEndChunkPostText = ini.ReadString(kSettings, "SongsEndChunkPostText", SongsEndChunkPostText);
-    CommonBackGroundAspectRatio = ini.ReadBool(kOutScreen, "CommonBackGroundAspectRatio", CommonBackGroundAspectRatio);
-    ThumbsMode = ini.ReadInteger(kSettings, "ThumbsMode", ThumbsMode);
-    SupportAddress = ini.ReadString(kSettings, "SupportAddress", SupportAddress);
+void TParams::writeHotKeys()
+{
+    Ini->EraseSection(kHotKeys);
+    for (const QString &line : HotKeys) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? line : line.left(eq);
+        // A line without a name has nothing to be stored under.
+        if (!name.trimmed().isEmpty())
+            Ini->WriteString(kHotKeys, name, eq < 0 ? QString() : line.mid(eq + 1));
+    }
+}
+
+void TParams::writeCurrentFonts()
+{
+    if (CurrentPluginParams)
+        CurrentPluginParams->SaveFonts();
 }
 
 // Values are a quoted path, "|" and the flag: "\"path\"|1". An unquoted path
@@ -477,40 +675,7 @@ bool TParams::IsPictureSubfolder(const QString &folder) const
 
 void TParams::Save()
 {
-    TMemIniFile &ini = *Ini;
-    ini.WriteBool(kSettings, "showversbypressdown", showversbypressdown);
-    ini.WriteBool(kSettings, "LoadAllBooks", loadallbooks);
-    ini.WriteInteger(kOutScreen, "monitor", monitor);
-    ini.WriteInteger(kOutScreen, "CustomLeft", CustomLeft);
-    ini.WriteInteger(kOutScreen, "CustomTop", CustomTop);
-    ini.WriteInteger(kOutScreen, "CustomWidth", CustomWidth);
-    ini.WriteInteger(kOutScreen, "CustomHeight", CustomHeight);
-    ini.WriteBool(kSettings, "SetMainformForeground", SetMainformForeground);
-    ini.WriteInteger(kSettings, "ActiveInputFieldColor", int(ActiveInputFieldColor));
-    ini.WriteInteger(kOutScreen, "width", OutScreenWidth);
-    ini.WriteInteger(kOutScreen, "height", OutScreenHeight);
-    ini.WriteInteger(kOutScreen, "percentfillingpage", NumberFormat::TruncToInt(percentfillingpage));
-    ini.WriteInteger(kOutScreen, "AnimTimerFreq", HeldAnimTimerFreq(AnimTimerFreq));
-    ini.WriteInteger(kOutScreen, "CrossfadeTime", CrossfadeTime);
-    ini.WriteInteger(kOutScreen, "HideSlideTime", HideSlideTime);
-    ini.WriteBool(kOutScreen, "ShowVersNum", ShowVersNum);
-    ini.WriteBool(kOutScreen, "ShowExtraQuoteVersNum", ShowExtraQuoteVersNum);
-    ini.WriteString(kSettings, "SongsEndChunkPostText", SongsEndChunkPostText);
-    writeDoubleMonitors();
-    if (CurrentPluginParams)
-        CurrentPluginParams->SaveFonts();
-    writePathList(kPicturePath, PicturePaths);
-    SaveBiblePaths();
-    ini.WriteString(kSettings, "screenshotfolder", screenshotfolder);
-    ini.EraseSection(kHotKeys);
-    for (const QString &line : HotKeys) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        const QString name = eq < 0 ? line : line.left(eq);
-        // A line without a name has nothing to be stored under.
-        if (!name.trimmed().isEmpty())
-            ini.WriteString(kHotKeys, name, eq < 0 ? QString() : line.mid(eq + 1));
-    }
-    ini.WriteInteger(kSettings, "ThumbsMode", ThumbsMode);
+    writeKeys(&TStoredKey::SaveAt);
     UpdateIniFile();
 }
 
@@ -521,7 +686,7 @@ void TParams::SaveBiblePaths()
 
 void TParams::SaveCommonBackground()
 {
-    Ini->WriteString(kSettings, "CommonBackgrFileName", CommonBackgrFileName);
+    writeKey(storedKey("CommonBackgrFileName"));
 }
 
 void TParams::UpdateIniFile()
@@ -560,26 +725,7 @@ TPluginParams *TParams::FindPluginParams(const QString &section) const
 
 TParams::~TParams()
 {
-    TMemIniFile &ini = *Ini;
-    ini.WriteInteger(kSettings, "left", left);
-    ini.WriteInteger(kSettings, "top", top);
-    ini.WriteInteger(kSettings, "width", width);
-    ini.WriteInteger(kSettings, "height", height);
-    ini.WriteBool(kSettings, "winmax", winmax);
-    ini.WriteInteger(kSettings, "searchpanelwidth", searchpanelwidth);
-    ini.WriteFloat(kSettings, "PlanWidth", PlanWidth);
-    ini.WriteBool(kSettings, "showbgrimgmedium", showbgrimgmedium);
-    ini.WriteBool(kSettings, "ShowCommonBackGr", ShowCommonBackGr);
-    ini.WriteString(kSettings, "screenshotfolder", screenshotfolder);
-    ini.WriteInteger(kSettings, "SelectViewPortMode", SelectViewPortMode);
-    ini.WriteInteger(kSettings, "RealViewportPos", RealViewportPos);
-    ini.WriteInteger(kSettings, "GUI_FontSize", GUI_FontSize);
-    ini.WriteInteger(kSettings, "FISlideBGWidth", FISlideBGWidth);
-    ini.WriteInteger(kSettings, "FISlideBGHeight", FISlideBGHeight);
-    ini.WriteInteger(kSettings, "FICommonBGWidth", FICommonBGWidth);
-    ini.WriteInteger(kSettings, "FICommonBGHeight", FICommonBGHeight);
-    ini.WriteString(kSettings, "SupportAddress", SupportAddress);
-    ini.WriteBool(kOutScreen, "CommonBackGroundAspectRatio", CommonBackGroundAspectRatio);
+    writeKeys(&TStoredKey::ExitAt);
 
     FreeMirrorForms();
     DoubleMonitors.Clear();

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class TTestScreenForm;
@@ -231,44 +232,46 @@ public:
     mutable TCriticalSection Lock;
     std::unique_ptr<TMemIniFile> Ini;
 
+    // The fields of the keys; their defaults, bounds and writers are those of
+    // the key table in ParamsUnit.cpp.
     bool shownotfoundwin = false;
     bool OldStyleRender = false;
-    int width = 800;
-    int height = 600;
+    int width = 0;
+    int height = 0;
     bool winmax = false;
     int left = 0;
     int top = 0;
-    int searchpanelwidth = 274;
-    float PlanWidth = 0.2f;
+    int searchpanelwidth = 0;
+    float PlanWidth = 0;
     QString pathbible;
     TPathList BiblePaths; // flag: the module is enabled
-    bool loadallbooks = true;
-    bool SetMainformForeground = true;
-    int OutScreenWidth = 800;
-    int OutScreenHeight = 600;
+    bool loadallbooks = false;
+    bool SetMainformForeground = false;
+    int OutScreenWidth = 0;
+    int OutScreenHeight = 0;
     int monitor = 0;
-    int CustomLeft = 0, CustomTop = 0, CustomWidth = 800, CustomHeight = 600;
-    float percentfillingpage = 30;
+    int CustomLeft = 0, CustomTop = 0, CustomWidth = 0, CustomHeight = 0;
+    float percentfillingpage = 0;
     bool showversbypressdown = false;
-    int AnimTimerFreq = 30;
-    int PreviewLatency = 500;
-    int CrossfadeTime = 100;
-    int HideSlideTime = 1000;
-    bool ShowVersNum = true;
-    bool ShowExtraQuoteVersNum = true;
+    int AnimTimerFreq = 0;
+    int PreviewLatency = 0;
+    int CrossfadeTime = 0;
+    int HideSlideTime = 0;
+    bool ShowVersNum = false;
+    bool ShowExtraQuoteVersNum = false;
     TPathList PicturePaths; // flag: the folder carries the subfolder mark
     QStringList PictureSubfolders; // found by the picture scan, never stored
-    bool showbgrimgmedium = true;
+    bool showbgrimgmedium = false;
     const QString ListFontName = QStringLiteral("Arial");
-    bool ShowCommonBackGr = true;
-    QString screenshotfolder = QStringLiteral("ScreenShots");
+    bool ShowCommonBackGr = false;
+    QString screenshotfolder;
     bool ShowFPS = false;
     int SelectViewPortMode = 0;
     int RealViewportPos = 0;
-    TColor ActiveInputFieldColor = 0xF0F0FF;
+    TColor ActiveInputFieldColor = 0;
     int GUI_FontSize = 0;
     QString CommonBackgrFileName;
-    QString SongsEndChunkPostText = QStringLiteral("***");
+    QString SongsEndChunkPostText;
     bool DebugInterval = false;
     int FISlideBGWidth = 0, FISlideBGHeight = 0;
     int FICommonBGWidth = 0, FICommonBGHeight = 0;
@@ -293,11 +296,27 @@ private:
     void ThumbnailFinished();
     void clearThumbnails();
 
+    // One key of the store's own sections, or a section read and written
+    // whole: the table in ParamsUnit.cpp drives the reading and both writers.
+    struct TStoredKey;
+    static const std::vector<TStoredKey> &storedKeys();
+    static const TStoredKey &storedKey(const char *key);
     void readAll();
+    void readKey(const TStoredKey &key);
+    void writeKey(const TStoredKey &key);
+    // The keys of one writer (Save, the store's end), in that writer's order.
+    void writeKeys(int TStoredKey::*place);
+
     void readPathList(const QString &section, TPathList &list, bool skipEmpty);
     void writePathList(const QString &section, const TPathList &list);
+    void readBiblePaths();
+    void readPicturePaths();
+    void writePicturePaths();
+    void readHotKeys();
+    void writeHotKeys();
     void readDoubleMonitors();
     void writeDoubleMonitors();
+    void writeCurrentFonts();
 
     QSize m_firstMonitor;
     TClassesList<TThumbnail> m_thumbnails;
