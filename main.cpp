@@ -9,6 +9,7 @@
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/SlideFormUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
@@ -135,8 +136,7 @@ int run()
     mainForm.reset();
     // Then the mirrors and the live window (its timer stopped first).
     FreeTextNotFoundForms();
-    if (Params)
-        Params->FreeMirrorForms();
+    FreeMirrorForms();
     slideForm.reset();
     fontExtSett.reset();
     firstNull.reset();

@@ -1,7 +1,6 @@
 #include "core/ParamsUnit.h"
 
 #include "core/FoldersUnit.h"
-#include "core/TestScreenUnit.h"
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
@@ -11,7 +10,6 @@
 
 #include <QDir>
 #include <QVariant>
-#include <QWidget>
 
 #include <algorithm>
 #include <mutex>
@@ -228,14 +226,6 @@ void TPluginParams::SaveBackground()
 
 // --- TDoubleMonitor ---
 
-TDoubleMonitor::TDoubleMonitor(bool withTestScreen)
-{
-    if (withTestScreen)
-        m_testScreen = std::make_unique<TTestScreenForm>();
-}
-
-TDoubleMonitor::~TDoubleMonitor() = default;
-
 void TDoubleMonitor::Assign(const TDoubleMonitor &source)
 {
     Monitor = source.Monitor;
@@ -271,8 +261,6 @@ int FirstStartOutputMonitor(const QList<Monitors::TMonitor> &monitors)
             return int(i) + 1;
     return 0;
 }
-
-std::function<QWidget *(int)> TParams::CreateMirrorForm;
 
 TParams::TParams()
     : TParams(FileUtils::resolveCaseInsensitive(DataFolder, QString::fromLatin1(SettingsFileName)), FirstMonitorSize())
@@ -617,36 +605,6 @@ void TParams::writeDoubleMonitors()
     Ini->WriteString(kOutScreen, "DoubleMonitors", JoinDelimitedText(entries, QLatin1Char(','), kQuote));
 }
 
-void TParams::CreateMirrorForms()
-{
-    FreeMirrorForms();
-    const QList<QRect> monitors = Monitors::Rects();
-    for (const TDoubleMonitor *m : DoubleMonitors) {
-        if (!m->Enabled)
-            continue;
-        QRect bounds;
-        if (m->Monitor >= 0 && m->Monitor < monitors.size())
-            bounds = monitors[m->Monitor];
-        else if (m->Monitor == TDoubleMonitor::CustomRect)
-            bounds = Monitors::HeldToDesktop(m->Left, m->Top, m->Width, m->Height);
-        else
-            continue; // none chosen, or a monitor no longer attached
-        QWidget *form = CreateMirrorForm ? CreateMirrorForm(m->Monitor) : nullptr;
-        if (!form)
-            continue;
-        form->setGeometry(bounds);
-        MirrorForms.append(form);
-    }
-}
-
-void TParams::FreeMirrorForms()
-{
-    // Taken out first: a window going may reach the list again.
-    const QList<QPointer<QWidget>> forms = std::exchange(MirrorForms, {});
-    for (const QPointer<QWidget> &form : forms)
-        delete form.data();
-}
-
 namespace {
 
 bool containsFolder(const QString &folder, const QStringList &entries)
@@ -727,7 +685,6 @@ TParams::~TParams()
 {
     writeKeys(&TStoredKey::ExitAt);
 
-    FreeMirrorForms();
     DoubleMonitors.Clear();
     HotKeys.clear();
     if (PluginParamsList.IndexOf(CurrentPluginParams) >= 0)

@@ -14,7 +14,6 @@
 #include "platform/SyncObjs.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -23,8 +22,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-class TTestScreenForm;
 
 // A loaded slide template; declared with the slide surfaces, which sit above
 // this library, so a style only holds it.
@@ -119,19 +116,19 @@ public:
 };
 
 // One mirror-output target: a monitor, or (Monitor 256) a rectangle of its own.
+// The mirror windows and the settings dialog's test screens that show where a
+// target lies are the output layer's (output/MirrorFormsUnit, output/TestScreenUnit).
 class TDoubleMonitor
 {
 public:
     static constexpr int CustomRect = 256;
 
-    // With withTestScreen the entry owns a test screen window of its own (the
-    // settings dialog's working copies); the settings store's entries have none.
-    explicit TDoubleMonitor(bool withTestScreen = false);
-    ~TDoubleMonitor();
+    TDoubleMonitor() = default;
+    ~TDoubleMonitor() = default;
     TDoubleMonitor(const TDoubleMonitor &) = delete;
     TDoubleMonitor &operator=(const TDoubleMonitor &) = delete;
 
-    // Copies the target (not the test screen) and raises the size to at least
+    // Copies the target (not a test screen) and raises the size to at least
     // 320 x 240.
     void Assign(const TDoubleMonitor &source);
 
@@ -139,11 +136,6 @@ public:
     bool Enabled = false;
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool TestScreenVisible = false; // run-time only
-    // Null unless made with one.
-    TTestScreenForm *TestScreen() const { return m_testScreen.get(); }
-
-private:
-    std::unique_ptr<TTestScreenForm> m_testScreen;
 };
 
 class TParams
@@ -177,21 +169,6 @@ public:
 
     // Size of the first monitor the store was built with.
     QSize FirstMonitor() const { return m_firstMonitor; }
-
-    // Mirror windows. Closes the open ones and opens one per enabled entry of
-    // DoubleMonitors whose monitor is attached (its bounds) or which is a
-    // rectangle of its own, in list order. Entries of other monitors open
-    // nothing and stay stored.
-    void CreateMirrorForms();
-    // Frees every open mirror window and empties the list.
-    void FreeMirrorForms();
-    // The open mirror windows; a window freed elsewhere reads as null.
-    QList<QPointer<QWidget>> MirrorForms;
-    // Makes the mirror window of a target (its monitor index, or 256 for a
-    // rectangle) as a top-level window with its own taskbar entry, showing the
-    // live output. Installed by the output library at start-up; while it is
-    // unset no mirror window opens.
-    static std::function<QWidget *(int mirrorIndex)> CreateMirrorForm;
 
     // Whether the folder is one of PicturePaths, respectively of
     // PictureSubfolders: both sides expanded from the data folder and

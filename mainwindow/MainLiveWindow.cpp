@@ -5,6 +5,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "output/DoubleSlideFormUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -67,7 +68,7 @@ void TMainForm::LinkLiveBackgrounds()
 void TMainForm::CreateMirrorForms()
 {
     if (Params)
-        Params->CreateMirrorForms();
+        ::CreateMirrorForms(Params->DoubleMonitors);
 }
 
 void TMainForm::SyncOutputPlacement()
@@ -130,7 +131,7 @@ void TMainForm::UpdateMirrorSources()
 {
     if (!SlideForm || !Params)
         return;
-    for (const QPointer<QWidget> &w : Params->MirrorForms)
+    for (const QPointer<QWidget> &w : MirrorForms)
         if (auto *mirror = qobject_cast<TDoubleSlideForm *>(w.data()))
             mirror->SetSource(SlideForm);
 }

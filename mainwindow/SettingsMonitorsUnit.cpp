@@ -3,11 +3,12 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
-#include "core/TestScreenUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsPicturesUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
+#include "output/TestScreenUnit.h"
 #include "platform/NumberFormat.h"
 
 #include <QComboBox>
@@ -553,7 +554,7 @@ void TSettingsMonitors::StoreDefaultSize()
 void TSettingsMonitors::StoreMirrors()
 {
     StoreMirrorRows(Params->DoubleMonitors, false);
-    Params->CreateMirrorForms();
+    CreateMirrorForms(Params->DoubleMonitors);
     if (SlideForm && SlideForm->isVisible()) {
         SlideForm->ShowMirrors();
         QCoreApplication::processEvents();
@@ -597,7 +598,7 @@ bool TSettingsMonitors::RefreshMonitorList()
         ClearMirrorRows();
         for (int i = 0; i < monitors.size(); ++i) {
             CBMonitors->addItem(MonitorEntryText(monitors[i]));
-            auto record = std::make_unique<TDoubleMonitor>(true);
+            auto record = std::make_unique<TMirrorTargetScreen>();
             record->Monitor = i;
             addMirrorRow(MirrorRowCaption(monitors[i]), std::move(record));
         }
@@ -618,7 +619,7 @@ bool TSettingsMonitors::RefreshMonitorList()
 void TSettingsMonitors::StoreMirrorRows(TClassesList<TDoubleMonitor> &list, bool keepShowFlags) const
 {
     list.Clear();
-    for (const std::unique_ptr<TDoubleMonitor> &record : MirrorRecords) {
+    for (const std::unique_ptr<TMirrorTargetScreen> &record : MirrorRecords) {
         TDoubleMonitor *copy = list.AddNew();
         copy->Assign(*record);
         if (!keepShowFlags)
@@ -630,7 +631,7 @@ void TSettingsMonitors::LoadMirrorRows(const TClassesList<TDoubleMonitor> &list)
 {
     const int monitors = m_listedMonitors;
     for (const TDoubleMonitor *entry : list) {
-        TDoubleMonitor *record = nullptr;
+        TMirrorTargetScreen *record = nullptr;
         QTreeWidgetItem *row = nullptr;
         // A negative index (a field that was no number) is as unknown as any
         // monitor that is not connected.
@@ -639,7 +640,7 @@ void TSettingsMonitors::LoadMirrorRows(const TClassesList<TDoubleMonitor> &list)
             record = MirrorRecords[size_t(entry->Monitor)].get();
         } else {
             row = addMirrorRow(text(entry->Monitor == TDoubleMonitor::CustomRect ? stCustomArea : stUnknownMonitor),
-                               std::make_unique<TDoubleMonitor>(true));
+                               std::make_unique<TMirrorTargetScreen>());
             record = MirrorRecords.back().get();
         }
         {
@@ -656,7 +657,7 @@ int TSettingsMonitors::SelectedMonitorNumber() const
     return MonitorNumberOfEntry(CBMonitors->currentIndex(), m_listedMonitors, Params ? Params->monitor : 0);
 }
 
-QTreeWidgetItem *TSettingsMonitors::addMirrorRow(const QString &caption, std::unique_ptr<TDoubleMonitor> record)
+QTreeWidgetItem *TSettingsMonitors::addMirrorRow(const QString &caption, std::unique_ptr<TMirrorTargetScreen> record)
 {
     auto *row = new QTreeWidgetItem(QStringList{caption});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -688,7 +689,7 @@ QRect TSettingsMonitors::mirrorArea(const TDoubleMonitor &record) const
 // ===========================================================================
 // Test screens
 
-void TSettingsMonitors::ShowTestScreen(TDoubleMonitor *record, QToolButton *button, bool show)
+void TSettingsMonitors::ShowTestScreen(TMirrorTargetScreen *record, QToolButton *button, bool show)
 {
     if (button) {
         button->setIcon(PngILLBulb.value(show ? 1 : 0));
@@ -837,7 +838,7 @@ void TSettingsMonitors::LVDoubleSlideClick()
         PSBShowDoubleSlideWin->setEnabled(false);
         return;
     }
-    TDoubleMonitor *record = MirrorRecords[size_t(row)].get();
+    TMirrorTargetScreen *record = MirrorRecords[size_t(row)].get();
     record->Enabled = LVDoubleSlide->topLevelItem(row)->checkState(0) == Qt::Checked;
     PSBShowDoubleSlideWin->setEnabled(true);
     ShowTestScreen(record, PSBShowDoubleSlideWin, record->TestScreenVisible);
@@ -871,7 +872,7 @@ void TSettingsMonitors::takeMirrorSpins()
     const int row = selectedMirrorRow();
     if (row < 0)
         return;
-    TDoubleMonitor *record = MirrorRecords[size_t(row)].get();
+    TMirrorTargetScreen *record = MirrorRecords[size_t(row)].get();
     record->Left = JvSEDoubleMonX->value();
     record->Top = JvSEDoubleMonY->value();
     record->Width = JvSEDoubleMonWidth->value();
@@ -905,7 +906,7 @@ void TSettingsMonitors::PSBShowDoubleSlideWinClick()
     const int row = selectedMirrorRow();
     if (row < 0)
         return;
-    TDoubleMonitor *record = MirrorRecords[size_t(row)].get();
+    TMirrorTargetScreen *record = MirrorRecords[size_t(row)].get();
     record->TestScreenVisible = !record->TestScreenVisible;
     ShowTestScreen(record, PSBShowDoubleSlideWin, record->TestScreenVisible);
 }
@@ -914,7 +915,7 @@ void TSettingsMonitors::PSBAddCustomMonitorClick()
 {
     // With a test screen of its own, like every other row, so that its
     // place can be shown before OK.
-    auto record = std::make_unique<TDoubleMonitor>(true);
+    auto record = std::make_unique<TMirrorTargetScreen>();
     record->Monitor = TDoubleMonitor::CustomRect;
     record->Left = 0;
     record->Top = 0;

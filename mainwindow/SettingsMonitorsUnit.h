@@ -29,6 +29,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class TDoubleMonitor;
+class TMirrorTargetScreen;
 class TPanel;
 class TTestScreenForm;
 
@@ -155,7 +156,7 @@ public:
     // The output area's test screen.
     std::unique_ptr<TTestScreenForm> FTestScreen;
     // One record per mirror row, in row order, owned here.
-    std::vector<std::unique_ptr<TDoubleMonitor>> MirrorRecords;
+    std::vector<std::unique_ptr<TMirrorTargetScreen>> MirrorRecords;
 
     // --- the dialog's steps ------------------------------------------------------------
     // Construction: the custom rectangle's size at 800 x 600.
@@ -205,7 +206,7 @@ public:
     // --- test screens -------------------------------------------------------------------
     // Lights or darkens the button's lamp; shows the record's test screen on
     // its area below the dialog, or hides it.
-    void ShowTestScreen(TDoubleMonitor *record, QToolButton *button, bool show);
+    void ShowTestScreen(TMirrorTargetScreen *record, QToolButton *button, bool show);
     // Restacks the window directly below the dialog without activating,
     // moving or resizing it; with takeFocus the dialog has the focus then.
     void PlaceBelowDialog(QWidget *window, bool takeFocus);
@@ -236,7 +237,7 @@ protected:
 private:
     void createOutputGroup();
     void createMirrorGroup();
-    QTreeWidgetItem *addMirrorRow(const QString &caption, std::unique_ptr<TDoubleMonitor> record);
+    QTreeWidgetItem *addMirrorRow(const QString &caption, std::unique_ptr<TMirrorTargetScreen> record);
     // The selected row's index, -1 for none.
     int selectedMirrorRow() const;
     // The area a record's mirror covers: its monitor's bounds while that

@@ -1,6 +1,6 @@
 #include "output/DoubleSlideFormUnit.h"
 
-#include "core/ParamsUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/NumberFormat.h"
@@ -289,7 +289,7 @@ void TDoubleSlideForm::keyReleaseEvent(QKeyEvent *event)
 
 void InstallMirrorFormFactory()
 {
-    TParams::CreateMirrorForm = [](int mirrorIndex) -> QWidget * {
+    CreateMirrorForm = [](int mirrorIndex) -> QWidget * {
         TDoubleSlideForm::NextOwnTaskbar = true;
         auto *form = new TDoubleSlideForm(nullptr);
         form->MirrorIndex = mirrorIndex;

@@ -109,5 +109,5 @@ private:
     bool m_alphaBlend = true;
 };
 
-// Lets the settings store open mirror windows of the live window SlideForm.
+// Lets CreateMirrorForms open mirror windows of the live window SlideForm.
 void InstallMirrorFormFactory();

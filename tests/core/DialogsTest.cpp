@@ -7,7 +7,6 @@
 #include "core/ParamsUnit.h"
 #include "core/ProgressUnit.h"
 #include "core/RealTimerUnit.h"
-#include "core/TestScreenUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "platform/CodePage.h"
@@ -467,28 +466,4 @@ TEST(InputQuery, OneHookAnswersBothQuestionsInTurnAndRecordsThem)
     // The hook is gone with the answers: the real question opens again.
     whenModal<TInputQueryComboForm>([](TInputQueryComboForm *form) { form->BBOk->click(); });
     EXPECT_TRUE(InputQueryCombo("Сохранение", "Имя плана:", combo, &names));
-}
-
-TEST(TestScreen, MarkIsACentredSquareHalfTheWindowWide)
-{
-    const struct
-    {
-        QSize window;
-        QRect mark;
-    } cases[] = {
-        {{413, 297}, {103, 45, 206, 206}},
-        {{800, 600}, {200, 100, 400, 400}},
-        {{1920, 400}, {480, -280, 960, 960}}, // wider than tall: the square overflows
-    };
-    for (const auto &c : cases) {
-        TTestScreenForm screen;
-        screen.resize(c.window);
-        screen.show();
-        EXPECT_EQ(screen.DIBContainer1->geometry(), QRect(QPoint(1, 1), c.window - QSize(2, 2)));
-        EXPECT_EQ(screen.DIBImageBlackScreen->geometry(), c.mark) << c.window.width();
-    }
-    EXPECT_EQ(TTestScreenForm::GridTile().size(), QSize(50, 50));
-    const QImage mark = TTestScreenForm::MarkPicture();
-    EXPECT_EQ(mark.size(), QSize(451, 451));
-    EXPECT_EQ(qAlpha(mark.pixel(0, 0)), 0); // transparent around the mark
 }

@@ -1,7 +1,6 @@
 #include "core/ParamsUnit.h"
 
 #include "core/FoldersUnit.h"
-#include "core/TestScreenUnit.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
@@ -393,60 +392,6 @@ TEST_F(ParamsTest, MirrorTargetsReadAndWrittenInOneValue)
     small.Assign(tiny);
     EXPECT_EQ(QList<int>({small.Monitor, small.Enabled, small.Left, small.Top, small.Width, small.Height, small.TestScreenVisible}),
               QList<int>({256, 1, 5, 6, 320, 240, 1}));
-}
-
-TEST_F(ParamsTest, MirrorWindowsOpenForEnabledTargetsOnAttachedMonitorsAndRectangles)
-{
-    writeFile("[OutScreen]\r\nDoubleMonitors=\"0 1\",\"1 0\",\"256 1 10 20 640 480 \",\"2 1\",\"-1 1\"\r\n");
-    const Monitors::TScopedMonitors monitors({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
-    QList<int> made;
-    const auto saved = TParams::CreateMirrorForm;
-    TParams::CreateMirrorForm = [&](int index) {
-        made << index;
-        return new QWidget;
-    };
-    auto restore = qScopeGuard([&] { TParams::CreateMirrorForm = saved; });
-    auto p = open();
-
-    p->CreateMirrorForms();
-    // Monitor 2 is not attached and -1 names none: no window, and both stay stored.
-    EXPECT_EQ(made, QList<int>({0, 256}));
-    ASSERT_EQ(p->MirrorForms.size(), 2);
-    EXPECT_EQ(p->MirrorForms[0]->geometry(), QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(p->MirrorForms[1]->geometry(), QRect(10, 20, 640, 480));
-    EXPECT_EQ(p->DoubleMonitors.Count(), 5);
-
-    // Made anew: the earlier windows are gone; a window freed elsewhere is skipped.
-    const QPointer<QWidget> first = p->MirrorForms[0].data();
-    delete p->MirrorForms[1].data();
-    p->CreateMirrorForms();
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(p->MirrorForms.size(), 2);
-    const QList<QPointer<QWidget>> open = p->MirrorForms;
-    p->FreeMirrorForms();
-    EXPECT_TRUE(p->MirrorForms.isEmpty());
-    for (const QPointer<QWidget> &form : open)
-        EXPECT_TRUE(form.isNull());
-
-    // Without a factory (no output library) nothing opens.
-    TParams::CreateMirrorForm = nullptr;
-    p->CreateMirrorForms();
-    EXPECT_TRUE(p->MirrorForms.isEmpty());
-}
-
-TEST_F(ParamsTest, OnlyTheSettingsDialogsMirrorEntriesHaveTestScreens)
-{
-    TDoubleMonitor plain;
-    EXPECT_EQ(plain.TestScreen(), nullptr);
-    EXPECT_EQ(plain.Monitor, -1);
-    TDoubleMonitor working(true);
-    ASSERT_NE(working.TestScreen(), nullptr);
-    EXPECT_TRUE(working.TestScreen()->isWindow());
-    // Copying moves the target, never the window.
-    working.Monitor = 1;
-    plain.Assign(working);
-    EXPECT_EQ(plain.Monitor, 1);
-    EXPECT_EQ(plain.TestScreen(), nullptr);
 }
 
 TEST_F(ParamsTest, PictureFoldersAreMatchedExpandedAndWithoutRegardToLetterCase)

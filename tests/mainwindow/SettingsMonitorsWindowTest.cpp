@@ -6,7 +6,8 @@
 // mirrors and the page numbering the same monitors.
 #include "core/ControlClassesUnit.h"
 #include "core/ParamsUnit.h"
-#include "core/TestScreenUnit.h"
+#include "output/MirrorFormsUnit.h"
+#include "output/TestScreenUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsUnit.h"
@@ -93,15 +94,15 @@ protected:
     {
         StartedWindow::SetUp();
         params->AddPluginParams(BibleModeName);
-        savedFactory = TParams::CreateMirrorForm;
+        savedFactory = CreateMirrorForm;
     }
     void TearDown() override
     {
         form.reset();
-        params->FreeMirrorForms();
+        FreeMirrorForms();
         live.reset();
         SlideForm = nullptr;
-        TParams::CreateMirrorForm = savedFactory;
+        CreateMirrorForm = savedFactory;
         StartedWindow::TearDown();
     }
 
@@ -414,8 +415,8 @@ TEST_F(SettingsMonitorsDialog, ANewCustomMirrorIsStoredAtLeast320By240AndOpensIt
     // The test screen's flag is not stored.
     EXPECT_FALSE(custom.TestScreenVisible);
     EXPECT_TRUE(readFile("Lumiscript.ini").contains("DoubleMonitors=\"0 0\",\"1 0\",\"256 1 0 0 320 256 \""));
-    ASSERT_EQ(params->MirrorForms.size(), 1);
-    EXPECT_EQ(params->MirrorForms[0]->geometry(), QRect(0, 0, 320, 256));
+    ASSERT_EQ(MirrorForms.size(), 1);
+    EXPECT_EQ(MirrorForms[0]->geometry(), QRect(0, 0, 320, 256));
 
     // Cancel stores none of the rows' changes.
     TSettingsForm dialog;
@@ -491,8 +492,8 @@ TEST_F(SettingsMonitorsDialog, TheLiveWindowTheMirrorsThePreviewAndThePageNumber
     dialog.BBOkClick();
     EXPECT_EQ(params->monitor, 1);
     EXPECT_EQ(live->geometry(), Dell.Bounds);
-    ASSERT_EQ(params->MirrorForms.size(), 1);
-    EXPECT_EQ(params->MirrorForms[0]->geometry(), Projector.Bounds);
+    ASSERT_EQ(MirrorForms.size(), 1);
+    EXPECT_EQ(MirrorForms[0]->geometry(), Projector.Bounds);
 }
 
 } // namespace

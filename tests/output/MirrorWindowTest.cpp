@@ -1,8 +1,10 @@
 // Mirror windows: the live window's frame shown at the mirror's size, the
 // "no slide" placeholder and its checkerboard, the aspect lock, closing, the
-// keys handed to the main window, and the windows the settings store opens.
+// keys handed to the main window, and the windows the mirror targets of the
+// settings open.
 #include "core/ParamsUnit.h"
 #include "output/DoubleSlideFormUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "platform/ThreadUnit.h"
@@ -253,14 +255,14 @@ TEST_F(MirrorWindow, KeysGoToTheMainWindowOrAreDropped)
     EXPECT_TRUE(ProcessMessagesUntil([&] { return main.isActiveWindow(); }, 5000));
 }
 
-TEST_F(MirrorWindow, TheSettingsStoreOpensTopLevelMirrorsOfTheLiveWindow)
+TEST_F(MirrorWindow, TheMirrorTargetsOfTheSettingsOpenTopLevelMirrorsOfTheLiveWindow)
 {
     ScopedParams params;
     const Monitors::TScopedMonitors monitors({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
-    const auto savedFactory = TParams::CreateMirrorForm;
+    const auto savedFactory = CreateMirrorForm;
     TSlideForm *savedLive = SlideForm;
     auto restore = qScopeGuard([&] {
-        TParams::CreateMirrorForm = savedFactory;
+        CreateMirrorForm = savedFactory;
         SlideForm = savedLive;
     });
     SlideForm = live.get();
@@ -274,10 +276,10 @@ TEST_F(MirrorWindow, TheSettingsStoreOpensTopLevelMirrorsOfTheLiveWindow)
         m->Width = 400;
         m->Height = 300;
     }
-    params->CreateMirrorForms();
-    ASSERT_EQ(params->MirrorForms.size(), 2);
+    CreateMirrorForms(params->DoubleMonitors);
+    ASSERT_EQ(MirrorForms.size(), 2);
     QList<int> indexes;
-    for (const QPointer<QWidget> &form : params->MirrorForms) {
+    for (const QPointer<QWidget> &form : MirrorForms) {
         auto *mirror = qobject_cast<TDoubleSlideForm *>(form.data());
         ASSERT_NE(mirror, nullptr);
         EXPECT_TRUE(mirror->OwnTaskbar());
@@ -288,8 +290,8 @@ TEST_F(MirrorWindow, TheSettingsStoreOpensTopLevelMirrorsOfTheLiveWindow)
         indexes << mirror->MirrorIndex;
     }
     EXPECT_EQ(indexes, QList<int>({1, TDoubleMonitor::CustomRect}));
-    EXPECT_EQ(params->MirrorForms[0]->geometry(), QRect(1920, 0, 1280, 1024));
-    EXPECT_EQ(params->MirrorForms[1]->geometry(), QRect(5, 6, 400, 300));
+    EXPECT_EQ(MirrorForms[0]->geometry(), QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(MirrorForms[1]->geometry(), QRect(5, 6, 400, 300));
     EXPECT_EQ(live->Mirrors().size(), 2);
 
     // The switch is one-shot: a mirror made afterwards lies in its owner.
@@ -299,16 +301,65 @@ TEST_F(MirrorWindow, TheSettingsStoreOpensTopLevelMirrorsOfTheLiveWindow)
     EXPECT_FALSE(embedded.isWindow());
 
     // Freed mirrors leave the live window's list.
-    params->FreeMirrorForms();
+    FreeMirrorForms();
     EXPECT_TRUE(live->Mirrors().isEmpty());
 
     // A rectangle no monitor can show is held to the desktop.
     params->DoubleMonitors.Get(1)->Width = 65535;
     params->DoubleMonitors.Get(1)->Height = 65535;
-    params->CreateMirrorForms();
-    ASSERT_EQ(params->MirrorForms.size(), 2);
-    EXPECT_EQ(params->MirrorForms[1]->geometry(), QRect(0, 0, 3200, 1080));
-    params->FreeMirrorForms();
+    CreateMirrorForms(params->DoubleMonitors);
+    ASSERT_EQ(MirrorForms.size(), 2);
+    EXPECT_EQ(MirrorForms[1]->geometry(), QRect(0, 0, 3200, 1080));
+    FreeMirrorForms();
+}
+
+TEST(MirrorForms, OpenForEnabledTargetsOnAttachedMonitorsAndRectangles)
+{
+    TClassesList<TDoubleMonitor> targets;
+    for (const QList<int> &t : QList<QList<int>>{{0, 1}, {1, 0}, {256, 1, 10, 20, 640, 480}, {2, 1}, {-1, 1}}) {
+        TDoubleMonitor *m = targets.AddNew();
+        m->Monitor = t[0];
+        m->Enabled = t[1] != 0;
+        if (t.size() == 6) {
+            m->Left = t[2];
+            m->Top = t[3];
+            m->Width = t[4];
+            m->Height = t[5];
+        }
+    }
+    const Monitors::TScopedMonitors monitors({QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
+    QList<int> made;
+    const auto saved = CreateMirrorForm;
+    CreateMirrorForm = [&](int index) {
+        made << index;
+        return new QWidget;
+    };
+    auto restore = qScopeGuard([&] { CreateMirrorForm = saved; });
+
+    CreateMirrorForms(targets);
+    // Monitor 2 is not attached and -1 names none: no window, and both stay stored.
+    EXPECT_EQ(made, QList<int>({0, 256}));
+    ASSERT_EQ(MirrorForms.size(), 2);
+    EXPECT_EQ(MirrorForms[0]->geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(MirrorForms[1]->geometry(), QRect(10, 20, 640, 480));
+    EXPECT_EQ(targets.Count(), 5);
+
+    // Made anew: the earlier windows are gone; a window freed elsewhere is skipped.
+    const QPointer<QWidget> first = MirrorForms[0].data();
+    delete MirrorForms[1].data();
+    CreateMirrorForms(targets);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(MirrorForms.size(), 2);
+    const QList<QPointer<QWidget>> open = MirrorForms;
+    FreeMirrorForms();
+    EXPECT_TRUE(MirrorForms.isEmpty());
+    for (const QPointer<QWidget> &form : open)
+        EXPECT_TRUE(form.isNull());
+
+    // Without a factory (no live window to mirror) nothing opens.
+    CreateMirrorForm = nullptr;
+    CreateMirrorForms(targets);
+    EXPECT_TRUE(MirrorForms.isEmpty());
 }
 
 } // namespace

@@ -11,13 +11,14 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "core/TestScreenUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/DoubleSlideFormUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
+#include "output/TestScreenUnit.h"
 #include "platform/ThreadUnit.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -201,11 +202,11 @@ void checkCustomMirror(TSettingsForm &dialog, const QString &folder)
     shoot(dialog, folder, QStringLiteral("mirrors"));
     dialog.BBOk->click();
     ProcessMessagesUntil([] { return false; }, 500);
-    const bool opened = Params->MirrorForms.size() == 1 && Params->MirrorForms[0];
+    const bool opened = MirrorForms.size() == 1 && MirrorForms[0];
     check(opened, "OK opens one mirror window");
     if (!opened)
         return;
-    QWidget *mirror = Params->MirrorForms[0];
+    QWidget *mirror = MirrorForms[0];
     check(mirror->isVisible() && mirror->geometry() == QRect(1100, 650, 400, 300),
           "the mirror window lies on its custom rectangle");
     QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/settings-mirror.png"));
@@ -323,7 +324,7 @@ int run(const QString &folder)
 
     checkTestScreen(dialog, folder);
     checkCustomMirror(dialog, folder);
-    params->FreeMirrorForms();
+    FreeMirrorForms();
     SlideForm = nullptr;
     return 0;
 }

@@ -10,6 +10,7 @@
 // Exit code 0 when both pages match, 1 when not, 2 when the scene could not
 // be set up.
 #include "output/DoubleSlideFormUnit.h"
+#include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/ApplicationUnit.h"
@@ -152,12 +153,12 @@ int run(const QString &folder)
     target->Top = MirrorRect.top();
     target->Width = MirrorRect.width();
     target->Height = MirrorRect.height();
-    params->CreateMirrorForms();
-    if (params->MirrorForms.size() != 1) {
+    CreateMirrorForms(params->DoubleMonitors);
+    if (MirrorForms.size() != 1) {
         std::printf("the mirror window did not open\n");
         return 2;
     }
-    QWidget &mirror = *params->MirrorForms[0];
+    QWidget &mirror = *MirrorForms[0];
 
     TOutScreenSurface preview;
     prepareLiveScene(preview, *live, LiveWidth, LiveHeight);
@@ -174,7 +175,7 @@ int run(const QString &folder)
     ok = waitUntilIdle(*live) && shootPage(folder, 2, *live, mirror) && ok;
 
     control.HideSlideAndWait();
-    params->FreeMirrorForms();
+    FreeMirrorForms();
     SlideForm = nullptr;
     return ok ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "core/TestScreenUnit.h"
+#include "output/TestScreenUnit.h"
 
 #include "core/ControlClassesUnit.h"
 #include "core/TitleUnit.h"

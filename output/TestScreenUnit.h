@@ -3,8 +3,12 @@
 // mark in a centred square half its width, shown where an output area lies so
 // that the operator sees which monitor or rectangle it is. Its owner (a
 // mirror target or the settings dialog) places, shows and frees it.
+#include "core/ParamsUnit.h"
+
 #include <QImage>
 #include <QWidget>
+
+#include <memory>
 
 class TDIBContainer;
 class TDIBImage;
@@ -29,4 +33,16 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+};
+
+// A mirror target of the settings dialog's working list, with the test screen
+// that shows where it lies (the settings store's targets have none).
+class TMirrorTargetScreen final : public TDoubleMonitor
+{
+public:
+    TMirrorTargetScreen() : m_testScreen(std::make_unique<TTestScreenForm>()) {}
+    TTestScreenForm *TestScreen() const { return m_testScreen.get(); }
+
+private:
+    std::unique_ptr<TTestScreenForm> m_testScreen;
 };
