@@ -187,6 +187,8 @@ public:
     void UpdateIndexProgress() override {}
     void SearchDone(TSearchStringThread *, const TReferenceList &) override {}
     void IndexDamaged(TSearchStringThread *) override {}
+    // A failure would make the figures meaningless: it is said, not hidden.
+    void EngineError(const TEngineError &error) override { qWarning("%s", qPrintable(error.Text)); }
 };
 
 struct Bible
