@@ -28,12 +28,19 @@ struct PartWant
 
 struct SongCase
 {
+    const char *name; // names the case in the test list
     const char *line;
     bool complete;
     int number;
     QString title, tune, poet, composer;
     QList<PartWant> parts;
 };
+
+// A failure shows the line read, not the bytes of the case.
+void PrintTo(const SongCase &c, std::ostream *out)
+{
+    *out << '"' << c.line << '"';
+}
 
 class SpsSongLine : public ::testing::TestWithParam<SongCase>
 {
@@ -62,24 +69,30 @@ TEST_P(SpsSongLine, Fields)
 INSTANTIATE_TEST_SUITE_P(
     Table, SpsSongLine,
     ::testing::Values(
-        SongCase{"7#$#T#$#x#$#K#$#W#$#M#$#A@%l1@%l2@$B@%l3", true, 7, "T", "K", "W", "M",
+        SongCase{"TwoPartsOfLines", "7#$#T#$#x#$#K#$#W#$#M#$#A@%l1@%l2@$B@%l3", true, 7, "T", "K", "W", "M",
                  {{"A", "l1\r\nl2\r\n"}, {"B", "l3\r\n"}}},
         // Fields after the seventh are not read; Cyrillic stays as it is.
-        SongCase{"12#$#Благодать#$#1#$#G#$#Ньютон#$#Народная#$#Куплет 1@%Строка#$#Arial#$#0#$#1", true, 12,
+        SongCase{"FieldsAfterTheSeventhAndCyrillic",
+                 "12#$#Благодать#$#1#$#G#$#Ньютон#$#Народная#$#Куплет 1@%Строка#$#Arial#$#0#$#1", true, 12,
                  "Благодать", "G", "Ньютон", "Народная", {{"Куплет 1", "Строка\r\n"}}},
-        SongCase{"abc#$#T#$#x#$#K#$#W#$#M#$#A", true, -1, "T", "K", "W", "M", {{"A", ""}}},
-        SongCase{"99999999999#$#T#$#x#$#K#$#W#$#M#$#A", true, -1, "T", "K", "W", "M", {{"A", ""}}},
-        SongCase{"-3#$#T#$#x#$#K#$#W#$#M#$#A", true, -3, "T", "K", "W", "M", {{"A", ""}}},
+        SongCase{"NumberThatIsNoNumber", "abc#$#T#$#x#$#K#$#W#$#M#$#A", true, -1, "T", "K", "W", "M",
+                 {{"A", ""}}},
+        SongCase{"NumberTooLarge", "99999999999#$#T#$#x#$#K#$#W#$#M#$#A", true, -1, "T", "K", "W", "M",
+                 {{"A", ""}}},
+        SongCase{"NegativeNumber", "-3#$#T#$#x#$#K#$#W#$#M#$#A", true, -3, "T", "K", "W", "M", {{"A", ""}}},
         // A last "@$" makes no empty part, an empty piece between two does.
-        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$#A@%l1@$", true, 1, "T", "K", "W", "M", {{"A", "l1\r\n"}}},
-        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$#A@$@$B", true, 1, "T", "K", "W", "M", {{"A", ""}, {"", ""}, {"B", ""}}},
+        SongCase{"LastSeparatorMakesNoPart", "1#$#T#$#x#$#K#$#W#$#M#$#A@%l1@$", true, 1, "T", "K", "W", "M",
+                 {{"A", "l1\r\n"}}},
+        SongCase{"EmptyPieceBetweenSeparators", "1#$#T#$#x#$#K#$#W#$#M#$#A@$@$B", true, 1, "T", "K", "W", "M",
+                 {{"A", ""}, {"", ""}, {"B", ""}}},
         // A part name stays as written; an empty line inside a part stays a line.
-        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$# Куплет @%a@%@%b", true, 1, "T", "K", "W", "M",
+        SongCase{"PartNameAndEmptyLineAsWritten", "1#$#T#$#x#$#K#$#W#$#M#$# Куплет @%a@%@%b", true, 1, "T", "K", "W", "M",
                  {{" Куплет ", "a\r\n\r\nb\r\n"}}},
         // Empty lyrics (the line ends with the separator) are a missing field.
-        SongCase{"1#$#T#$#x#$#K#$#W#$#M#$#", false, 1, "T", "K", "W", "M", {}},
-        SongCase{"5#$#Обрыв#$#1#$#D", false, 5, "Обрыв", "D", "", "", {}},
-        SongCase{"", false, 0, "", "", "", "", {}}));
+        SongCase{"EmptyLyrics", "1#$#T#$#x#$#K#$#W#$#M#$#", false, 1, "T", "K", "W", "M", {}},
+        SongCase{"CutShortAfterTheTune", "5#$#Обрыв#$#1#$#D", false, 5, "Обрыв", "D", "", "", {}},
+        SongCase{"EmptyLine", "", false, 0, "", "", "", "", {}}),
+    [](const ::testing::TestParamInfo<SongCase> &info) { return std::string(info.param.name); });
 
 TEST(SpsLines, LineEnds)
 {
