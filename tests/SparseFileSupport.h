@@ -24,3 +24,18 @@ inline qint64 diskBlocks(const QString &path)
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) : -1;
 }
+
+// What the process has read so far through read(2) and its kin, all its
+// threads together (the kernel's "rchar"); -1 where the kernel does not keep
+// the count. Taken before and after a call, it tells whether the call read a
+// file's bytes, however loaded the machine is.
+inline qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}

@@ -102,3 +102,53 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+// While it lives, file permissions hold for the calling thread even when it
+// runs as root (CI does): the thread lays down the capabilities that let the
+// superuser past them (overriding read, write and search permissions, acting
+// as any file's owner) and takes them up again at the end. The refusal is the
+// one any other user meets, for reading as for writing. Capabilities belong
+// to a thread, so what runs on other threads meanwhile keeps them.
+class ScopedPermissionChecks
+{
+public:
+    ScopedPermissionChecks()
+    {
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0) {
+            m_why = std::string("the thread's capabilities cannot be read: ") + std::strerror(errno);
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        if (::syscall(SYS_capset, &m_header, lowered) != 0) {
+            m_why = std::string("the thread cannot lay down its capabilities: ") + std::strerror(errno);
+            return;
+        }
+        m_active = true;
+    }
+    ~ScopedPermissionChecks()
+    {
+        if (m_active)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    ScopedPermissionChecks(const ScopedPermissionChecks &) = delete;
+    ScopedPermissionChecks &operator=(const ScopedPermissionChecks &) = delete;
+    bool active() const { return m_active; }
+    // Why permissions may not hold, for the message of a test that skips.
+    const std::string &why() const { return m_why; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+    std::string m_why;
+};

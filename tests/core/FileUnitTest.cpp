@@ -303,8 +303,6 @@ protected:
         EXPECT_EQ(QFile::permissions(outside + "/keep.txt") & QFileDevice::WriteOwner, QFileDevice::Permissions());
     }
 
-    static bool runningAsRoot() { return geteuid() == 0; }
-
     QTemporaryDir tmp;
     QString root;
     QString outside;
@@ -344,8 +342,9 @@ TEST_F(DeleteDirectoryTreeTest, MissingFolderIsFalse)
 
 TEST_F(DeleteDirectoryTreeTest, ReadOnlyFolderFailsWithoutClearingAttributes)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permissions do not stop the superuser";
+    const ScopedPermissionChecks permissions;
+    if (!permissions.active())
+        GTEST_SKIP() << permissions.why();
     // Entries are visited by name: "linkdir", "linkfile", "ro.txt", "sub" (fails), then nothing.
     writeFile(root + "/zz.txt", "x");
     EXPECT_FALSE(DeleteDirectoryTree(root, false, true, true));

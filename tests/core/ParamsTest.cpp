@@ -8,7 +8,6 @@
 #include "tests/TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QPointer>
@@ -110,10 +109,12 @@ TEST_F(ParamsTest, ASettingsFileBeyondItsBoundStartsFromTheDefaultsAndStaysAsItI
     const qint64 blocks = diskBlocks(path());
     ScopedMessageBoxRecorder boxes;
     {
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 readBefore = bytesReadSoFar();
+        ASSERT_GE(readBefore, 0) << "the kernel does not count what the process reads";
         auto p = open();
-        EXPECT_LT(timer.elapsed(), 1000);
+        // The rest of the start reads a few small files; the settings file
+        // would be sixteen megabytes.
+        EXPECT_LT(bytesReadSoFar() - readBefore, 1024 * 1024);
         EXPECT_EQ(p->width, 800);
         EXPECT_EQ(p->left, 240);
         addBuiltInStyles(*p);

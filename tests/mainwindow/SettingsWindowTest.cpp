@@ -5,6 +5,7 @@
 // main window's module catalogue rebuilt by OK with the loading shown in the
 // bottom panel.
 #include "core/ControlClassesUnit.h"
+#include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
@@ -261,8 +262,7 @@ TEST_F(SettingsDialog, ItIsLocalisedWhenConstructed)
     EXPECT_EQ(dialog.Basic->RGButAction->ItemText(0), "On press");
     EXPECT_EQ(SettingsTextMessages.value(stPreviewText), "Jesus is Lord");
     EXPECT_EQ(SettingsTextMessages.value(stCustomArea), "Ручная настройка");
-    EXPECT_EQ(SettingsTextMessages.size(), 28);
-    EXPECT_EQ(SettingsTextMessages.last(), "ENDOFMESSAGES");
+    EXPECT_EQ(SettingsTextMessages.value(stNotConnected + 1), EndOfMessages);
 }
 
 TEST_F(SettingsDialog, NumberFieldsTakeDigitsAndOkStoresTheirValues)

@@ -563,10 +563,11 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
 
 TEST_F(CacheModule, UnreadableContainerIsReportedWithItsError)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not apply to root";
     const QString file = saveSample(mkSongbook, "locked.lmm");
     QFile::setPermissions(file, QFileDevice::WriteOwner);
+    const ScopedPermissionChecks permissions;
+    if (!permissions.active())
+        GTEST_SKIP() << permissions.why();
     TModuleItem m;
     m.Path = file;
     EXPECT_FALSE(cache.LoadModule(&m));

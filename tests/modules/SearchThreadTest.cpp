@@ -240,12 +240,12 @@ TEST_F(SearchThread, ModuleStopsItsThreadWhetherNeverStartedOrDelivering)
     ASSERT_TRUE(writeIndex(file));
     {
         TModuleItem module;
-        module.SearchThread = start(file).release();
-        QElapsedTimer timer;
-        timer.start();
+        auto *idle = start(file).release();
+        ASSERT_FALSE(idle->Started());
+        module.SearchThread = idle;
+        // Stopping it neither starts it nor waits for a thread that never ran.
         module.StopSearchThread();
         EXPECT_EQ(module.SearchThread, nullptr);
-        EXPECT_LT(timer.elapsed(), 5000);
     }
     TModuleItem module;
     auto *thread = start(file).release();

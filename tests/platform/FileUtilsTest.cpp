@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -238,7 +237,7 @@ TEST(FileUtils, SpecialFilesAreRefusedWithoutWaiting)
 }
 
 // A reader given a bound looks at the size first: a sparse file of 2 GB is
-// refused at once, without its gigabytes being read.
+// refused before any of it is read.
 TEST(FileUtils, AWholeFileBeyondItsBoundIsRefusedBeforeItIsRead)
 {
     QTemporaryDir dir;
@@ -248,10 +247,10 @@ TEST(FileUtils, AWholeFileBeyondItsBoundIsRefusedBeforeItIsRead)
     ASSERT_TRUE(makeSparseFile(edge, 4096, "[a]"));
     QByteArray data("left over");
     QString error;
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 readBefore = bytesReadSoFar();
+    ASSERT_GE(readBefore, 0) << "the kernel does not count what the process reads";
     EXPECT_FALSE(FileUtils::readWholeFile(huge, data, 64 * 1024 * 1024, &error));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(bytesReadSoFar() - readBefore, 64 * 1024);
     EXPECT_TRUE(error.contains("67108864")) << error.toStdString();
     EXPECT_TRUE(data.isEmpty() || data == "left over");
     EXPECT_FALSE(FileUtils::readWholeFile(edge, data, 4095, &error));

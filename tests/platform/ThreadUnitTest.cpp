@@ -212,13 +212,18 @@ TEST(ThreadUnit, ExceptionEscapingExecuteReachesTheHandlerOnTheGuiThread)
     t.Start();
     EXPECT_TRUE(t.WaitFor(kLong));
     EXPECT_TRUE(t.FatalException());
-    EXPECT_TRUE(ProcessMessagesUntil([&] { return bool(got); }, kLong));
+    const bool reached = ProcessMessagesUntil([&] { return bool(got); }, kLong);
     SetThreadExceptionHandler(nullptr);
+    // Rethrowing a null exception pointer is undefined; a handler that never
+    // ran is a failure of its own.
+    ASSERT_TRUE(reached) << "the handler never ran";
     EXPECT_TRUE(onGui);
     try {
         std::rethrow_exception(got);
     } catch (const EFileError &e) {
         EXPECT_EQ(e.message(), "disk gone");
+    } catch (...) {
+        ADD_FAILURE() << "the handler got another exception: " << ExceptionClassName(got).toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 // page's legend, OK writing it to the settings file, every other way of
 // closing reading it back.
 #include "core/InputQueryUnit.h"
+#include "core/LocalizeUnit.h"
 #include "platform/ColorDialogUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
@@ -101,7 +102,7 @@ TEST_F(SongColorsetDialog, TheSettingsMenuOpensItUnderThePagesOwnItem)
     EXPECT_EQ(size, QSize(512, 305));
     EXPECT_EQ(kinds, (QStringList{"Verse", "Pre-Chorus", "Chorus", "Bridge", "Tag", "Intro", "End"}));
     EXPECT_EQ(SongColorsetForm, nullptr);
-    EXPECT_EQ(SongColorsetTextMessages.size(), 5);
+    EXPECT_EQ(SongColorsetTextMessages.value(cmAltNameError + 1), EndOfMessages);
 }
 
 TEST_F(SongColorsetDialog, KindsTakeEntriesInTheOrderTheyAreFirstSetAndOkWritesThem)

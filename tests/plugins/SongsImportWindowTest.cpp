@@ -5,6 +5,7 @@
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "core/InputQueryUnit.h"
+#include "core/LocalizeUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongEditNameUnit.h"
@@ -13,7 +14,6 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -169,7 +169,7 @@ TEST_F(SongsImport, TheMenuOffersTheThreeWaysAndTheCopy)
                                   "NImportModuleSoftProject:Импортировать из SoftProjector модуля",
                                   "N11:Скопировать песни в другой Песенник"}));
     EXPECT_TRUE(songs->TBNewModule->isVisible());
-    EXPECT_EQ(SongsErrorMessages.size(), 7);
+    EXPECT_EQ(SongsErrorMessages.value(seSpsNotDecodable + 1), EndOfMessages);
 }
 
 TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
@@ -327,9 +327,10 @@ TEST_F(SongsImport, ASoftProjectorImportCancelledOrUnreadableLeavesEverythingAsI
     EXPECT_EQ(state(), before);
 }
 
-// A named pipe chosen in the import is refused at once, a file larger than
-// any export before it is read, and a file that is neither UTF-8 nor cp1251
-// text after it; each is said with the file's name and nothing changes.
+// A named pipe chosen in the import is refused without waiting for a writer,
+// a file larger than any export before it is read, and a file that is neither
+// UTF-8 nor cp1251 text after it; each is said with the file's name and
+// nothing changes.
 TEST_F(SongsImport, APipeAHugeFileOrOneThatIsNoTextIsRefusedNamingIt)
 {
     start();
@@ -349,13 +350,16 @@ TEST_F(SongsImport, APipeAHugeFileOrOneThatIsNoTextIsRefusedNamingIt)
         file.write("\xFF\xFE");
         file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     }
-    // Should the import wait on the pipe, a writer comes after a while and
-    // ends the wait, so the test fails instead of hanging.
-    std::thread unblock([&] {
-        QThread::sleep(5);
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            ::close(fd);
+    // Should the import wait on the pipe for a writer, one keeps coming: the
+    // pipe then reads as an empty file, which the messages below tell from a
+    // pipe refused, and the test fails instead of hanging.
+    const std::jthread writer([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     });
     const struct
     {
@@ -373,10 +377,11 @@ TEST_F(SongsImport, APipeAHugeFileOrOneThatIsNoTextIsRefusedNamingIt)
         ScopedMessageBoxRecorder boxes;
         // Should the file be taken after all, its save is cancelled.
         ScopedChoosers choosers(std::nullopt, std::nullopt);
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 readBefore = bytesReadSoFar();
+        ASSERT_GE(readBefore, 0) << "the kernel does not count what the process reads";
         songs->ImportChosenFile(c.path);
-        EXPECT_LT(timer.elapsed(), 3000) << c.path.toStdString();
+        // Whatever else the import reads is small; the huge file is not read.
+        EXPECT_LT(bytesReadSoFar() - readBefore, 1024 * 1024) << c.path.toStdString();
         ASSERT_EQ(boxes.shown.size(), 1) << c.path.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.startsWith(c.starts)) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(c.holds)) << boxes.shown[0].text.toStdString();
@@ -386,7 +391,6 @@ TEST_F(SongsImport, APipeAHugeFileOrOneThatIsNoTextIsRefusedNamingIt)
         EXPECT_EQ(state(), before) << c.path.toStdString();
         EXPECT_TRUE(songs->IsModified());
     }
-    unblock.join();
 }
 
 // An export an older tool wrote in cp1251 imports with its names and parts

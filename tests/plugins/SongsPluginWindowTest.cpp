@@ -2,6 +2,7 @@
 // the catalogue, the part clicked into the preview and onto the live window,
 // the page steps from part to part, going to a stored place, the songbook
 // chosen at start, the columns and the installation of a songbook file.
+#include "core/LocalizeUnit.h"
 #include "mainwindow/SettingsUnit.h"
 
 #include "tests/plugins/SongsWindowFixture.h"
@@ -303,9 +304,8 @@ TEST_F(SongsWindow, ALanguageChangeKeepsSongbookGroupSongAndPart)
     EXPECT_EQ(songs->LBText->currentRow(), 2);
     EXPECT_EQ(songs->findChild<QAction *>("NFormatByLiters")->text(), "&Разбиение по Заглавным Буквам");
     EXPECT_EQ(songs->findChild<QAction *>("NAllSongUnformat")->text(), "Отмена форматирования");
-    EXPECT_EQ(SongsTextMessages.size(), 43);
-    EXPECT_EQ(SongsTextMessages.last(), "ENDOFMESSAGES");
-    EXPECT_EQ(SongsErrorMessages.size(), 7);
+    EXPECT_EQ(SongsTextMessages.value(smOverwriteSongQuery + 1), EndOfMessages);
+    EXPECT_EQ(SongsErrorMessages.value(seSpsNotDecodable + 1), EndOfMessages);
 }
 
 TEST_F(SongsWindow, InstallingASongbookFileShowsTheSongsPageWithIt)

@@ -5,7 +5,6 @@
 
 #include "tests/translation/WebStubServer.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -162,17 +161,20 @@ TEST(WebTranslate, NoAnswerGivesTheNetworkErrorWithoutTheQuery)
     EXPECT_FALSE(reply.error.contains("text=")) << reply.error.toStdString();
 
 
-    // A service that never answers ends in the timeout, events dispatched meanwhile.
-    stub.answer = [](const TWebStubServer::Request &) { return TWebStubServer::Answer{{}, 0, true}; };
+    // A service that stays silent ends in the timeout given, events dispatched
+    // meanwhile. It closes the connection long after the timeout: a wait that
+    // outlived the timeout would end in that error instead. The closing, the
+    // timeout and the ticks are timers of this thread, so they come in the
+    // order of their deadlines however slow the machine is.
+    stub.answer = [](const TWebStubServer::Request &) {
+        return TWebStubServer::Answer{{QByteArray(), QByteArray()}, 3000};
+    };
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
-    QElapsedTimer clock;
-    clock.start();
     reply = WebGet(QStringLiteral("http://127.0.0.1:%1/t?key=Distinct.Key.42").arg(stub.port()), 150);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_GT(ticks, 2);
+    EXPECT_GT(ticks, 0);
     EXPECT_EQ(stub.requests.size(), 1);
     EXPECT_FALSE(reply.answered);
     EXPECT_TRUE(reply.timedOut);
