@@ -1583,6 +1583,9 @@ private:
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.
     void previewStoredQuote(const TQuote &entry);
+    // The book of the second translation that matches the book the lists
+    // show, whichever list the quote came from; null without one.
+    TBook *listsSecondBook() const;
     // A Text entry onto the Text page.
     void showTextEntry(const TQuote &entry);
     // A journal file's history or plan journals (one of them by name, all for

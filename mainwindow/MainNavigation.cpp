@@ -327,7 +327,9 @@ void TMainForm::LBBookClick()
         LBChapterClick();
     }
     navList(LBVerse)->SetItemIndex(-1);
-    SecondBook = FindSecondBook(SecondModuleIndex, nullptr);
+    // The lists show this book now, also when a stored quote or a search hit
+    // brought them here.
+    SecondBook = listsSecondBook();
 }
 
 void TMainForm::LBChapterClick()
@@ -369,6 +371,10 @@ void TMainForm::LBVerseClick()
     // After Shift or Ctrl the caret goes to the first verse of the selection,
     // and the preview is built again whatever it showed.
     const bool extended = LastShiftState & ShiftOrCtrl;
+    // The verse list becomes the source again: a search hit or a stored quote
+    // previewed meanwhile left its book without the match in the second translation.
+    if (!SecondBook)
+        SecondBook = listsSecondBook();
     if (extended) {
         FocusFirstSelectedVerse();
         SelectionToRanges(VerseRanges);

@@ -125,6 +125,13 @@ QString TMainForm::SecondBookName(int secondIndex, const TQuote *quote, bool ful
     return book->ShortNames.isEmpty() ? QString() : QLatin1Char('(') + book->ShortNames.first() + QLatin1Char(')');
 }
 
+TBook *TMainForm::listsSecondBook() const
+{
+    if (SecondModuleIndex < 0 || SecondModuleIndex >= BibleModules.Count())
+        return nullptr;
+    return FindMatchingBook(BibleModules[SecondModuleIndex], RowBook(LBBook, LBBook->currentRow()));
+}
+
 TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
 {
     if (moduleIndex < 0 || moduleIndex >= BibleModules.Count() || LBBook->currentRow() < 0)

@@ -1,0 +1,172 @@
+// What the show command puts on the live window, whichever way the operator
+// chose it, pressed and clicked as the operator does: a search result beside
+// a second translation looks as the same verse from the verse list; a Text
+// page shows from its first page unless the operator stepped the preview; a
+// plan row of a translation that is not installed says so and shows
+// nothing; a translation one of whose book files is missing shows that book
+// empty, names the file once, and puts nothing of it live.
+#include "core/TextNotFoundUnit.h"
+#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/JournalUnit.h"
+#include "platform/FileUtils.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// A key pressed and released where the keyboard sends it (the widget with
+// the focus); then the commands it posted run.
+void typeKey(int key, Qt::KeyboardModifiers shift = Qt::NoModifier)
+{
+    QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), shift);
+    QCoreApplication::processEvents();
+}
+
+// What the live window shows: its texts and page ("" while it shows no slide).
+struct LiveTexts
+{
+    std::string quote, quote2, common, first, second;
+    int page = -1;
+    bool operator==(const LiveTexts &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const LiveTexts &t)
+{
+    return out << "[" << t.quote << "] [" << t.quote2 << "] refs [" << t.common << "|" << t.first << "|" << t.second
+               << "] page " << t.page;
+}
+
+} // namespace
+
+class ShowSourcesWindow : public LiveStartedWindow
+{
+protected:
+    void TearDown() override
+    {
+        FreeTextNotFoundForms();
+        LiveStartedWindow::TearDown();
+    }
+
+    void start()
+    {
+        startWindow();
+        form->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // A button of the window clicked, and the command it posted run.
+    static void clickButton(QWidget *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    LiveTexts liveTexts() const
+    {
+        if (!live->WindowVisible())
+            return {};
+        return {live->FQuote.toStdString(),       live->FQuote2.toStdString(), live->FReferCommon.toStdString(),
+                live->FRefer1.toStdString(),      live->FRefer2.toStdString(), live->CurrentPage()};
+    }
+    // The show key pressed, and the live window's fade let end.
+    void showKey()
+    {
+        typeKey(Qt::Key_F5);
+        EXPECT_GE(ticksUntilIdle(), 0);
+    }
+    // A press and release at x on a row of the search results (twice: a double click).
+    void clickResult(int row, int x, bool twice)
+    {
+        TVirtualListBox *list = form->LBSearchRes;
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        // Rows are drawn (their labels measured) before they can be clicked.
+        list->viewport()->repaint();
+        const QPoint pos(x, rect.center().y());
+        pressAndRelease(list->viewport(), pos, twice);
+    }
+    // A press and release on the text of a Bible history or plan row (twice: a double click).
+    void clickStoredRow(QListWidget *list, int row, bool twice = false)
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        list->viewport()->repaint();
+        pressAndRelease(list->viewport(), QPoint(rect.right() - 10, rect.center().y()), twice);
+    }
+    // The left button pressed and released at a point of a list's viewport;
+    // twice: the second press comes as the double click the platform makes of it.
+    static void pressAndRelease(QWidget *viewport, const QPoint &pos, bool twice)
+    {
+        const QPoint global = viewport->mapToGlobal(pos);
+        QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QApplication::sendEvent(viewport, &release);
+        if (twice) {
+            QMouseEvent again(QEvent::MouseButtonDblClick, pos, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &again);
+            QApplication::sendEvent(viewport, &release);
+        }
+        QCoreApplication::processEvents();
+    }
+    int missingFileRows() const { return TextNotFoundForm ? TextNotFoundForm->LVModules->topLevelItemCount() : 0; }
+};
+
+TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
+{
+    start();
+    ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
+    form->StopIndexThread();
+    form->UpdateSearchPanel(form->ModuleIndex);
+    pressTab(moduleTabs(), Beta, Qt::ControlModifier);
+
+    // Исход 1:3 from the verse list: both translations, both references.
+    openPlace(1, 0, 2);
+    showKey();
+    const LiveTexts fromVerseList = liveTexts();
+    ASSERT_EQ(fromVerseList.quote, "3. Альфа Исх 1:3");
+    ASSERT_EQ(fromVerseList.quote2, "3. Бета Исх 1:3");
+    ASSERT_EQ(fromVerseList.second, "Exodus 1:3 ");
+
+    QTest::mouseClick(form->ESearch, Qt::LeftButton);
+    typeText(form->ESearch, QStringLiteral("Исх"));
+    ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled() && form->SearchResultCount == 8; }));
+    ASSERT_EQ(form->LBSearchRes->RowText(2), "Исх 1:3. Альфа Исх 1:3");
+
+    const struct
+    {
+        const char *how;
+        int x;
+        bool twice;
+        bool showKey;
+    } cases[] = {
+        {"its text clicked, then the show key", 200, false, true},
+        {"its text double-clicked", 200, true, false},
+        {"its reference pressed, then the show key", 4, false, true},
+    };
+    // Another verse live first, two verses picked with Ctrl as operators do.
+    clickRow(form->LBVerse, 0);
+    clickRow(form->LBVerse, 1, Qt::ControlModifier);
+    showKey();
+    for (const auto &c : cases) {
+        ASSERT_NE(liveTexts(), fromVerseList) << c.how;
+        clickResult(2, c.x, c.twice);
+        if (c.showKey)
+            showKey();
+        else
+            EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(liveTexts(), fromVerseList) << c.how;
+
+        // A verse added with Ctrl right after: the lists' own lines, the second too.
+        clickRow(form->LBVerse, 0, Qt::ControlModifier);
+        showKey();
+        EXPECT_EQ(liveTexts().quote, "1. Альфа Исх 1:1") << c.how;
+        EXPECT_EQ(liveTexts().second, "Exodus 1:1,3(1) ") << c.how;
+    }
+}
