@@ -957,6 +957,9 @@ public:
     void ETextHeaderMouseMove();
     void MTextMouseMove();
     QAction *MICopyToText = nullptr;
+    // The operator turned the preview's pages since the body last changed: a
+    // show puts the page the preview shows live, otherwise the first page.
+    bool TextPageStepped = false;
 
     // --- keyboard actions ---------------------------------------------------------------
     // The handlers of ActionList bound to its actions and menu items, from

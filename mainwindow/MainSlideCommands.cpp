@@ -146,6 +146,10 @@ void TMainForm::ShowSlide()
         RefreshFromQuoteSource(true);
     else if (TPluginFrame *frame = ActivePluginFrame())
         frame->CommitSelection(true);
+    else if (page == pgText && !TextPageStepped && PreviewForm && PreviewForm->CurrentPage() != 0)
+        // The preview follows the typing to the last page; the congregation
+        // reads from the first.
+        PreviewForm->ShowPage(0);
     PushStyleToSlide();
     if (OutScrControl && PreviewForm)
         OutScrControl->ShowSlide(PreviewForm);
@@ -386,6 +390,8 @@ void TMainForm::StepPage(int direction, int target)
             UpdateReferenceLines();
     } else {
         PreviewDirty = true;
+        if (page == pgText)
+            TextPageStepped = true;
     }
     if (frame) {
         QString caption = PreviewForm->FReferCommon;

@@ -58,6 +58,7 @@ void TMainForm::MTextChange()
             PreviewForm->ShowPage(pages - 1);
         PreviewDirty = true;
     }
+    TextPageStepped = false;
     SBAddTextToPlan->setEnabled(TextPageHasText(ETextHeader->text(), MText->toPlainText()));
 }
 

@@ -170,3 +170,47 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
         EXPECT_EQ(liveTexts().second, "Exodus 1:1,3(1) ") << c.how;
     }
 }
+
+TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasStepped)
+{
+    start();
+    typeKey(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
+    QTest::mouseClick(form->ETextHeader, Qt::LeftButton);
+    typeText(form->ETextHeader, QStringLiteral("Объявления"));
+    // A paragraph of two pages, pasted into the body.
+    QStringList paragraph;
+    for (int i = 1; i <= 5; ++i)
+        paragraph.append(QStringLiteral("В среду в %1 часов молитвенное собрание в большом зале церкви").arg(i));
+    QGuiApplication::clipboard()->setText(paragraph.join(QLatin1Char(' ')));
+    QTest::mouseClick(form->MText->viewport(), Qt::LeftButton);
+    typeKey(Qt::Key_V, Qt::ControlModifier);
+    const TQuotePages &pages = form->PreviewForm->QuotePages();
+    ASSERT_GE(pages.Count, 2);
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), pages.Count - 1) << "the page being typed is the one the preview shows";
+
+    // The show starts at page 1; ▶▶ then turns to page 2.
+    showKey();
+    EXPECT_EQ(liveTexts().page, 0);
+    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+    clickButton(form->PSBAllNext);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(liveTexts().page, 1);
+
+    // The preview stepped back to page 1 and on to page 2 by the operator: page 2 is shown.
+    clickButton(form->PSBPrewievPrev);
+    clickButton(form->PSBPrewievNext);
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), 1);
+    showKey();
+    EXPECT_EQ(liveTexts().page, 1);
+
+    // Typed on: the next show starts at page 1 again.
+    QTest::mouseClick(form->MText->viewport(), Qt::LeftButton);
+    typeText(form->MText, QStringLiteral(" Приходите!"));
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), pages.Count - 1);
+    showKey();
+    EXPECT_EQ(liveTexts().page, 0);
+    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    EXPECT_EQ(form->LBHistoryText->count(), 2) << "the same text again is not recorded twice";
+}
