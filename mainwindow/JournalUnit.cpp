@@ -112,7 +112,9 @@ int DrawJournalRow(QPainter &painter, const QRect &rect, const TQuote &quote, bo
                    const QPalette &palette, const TJournalRowLook &look)
 {
     const bool selectionColours = selected && focused;
-    const QColor ink = palette.color(QPalette::Active, selectionColours ? QPalette::HighlightedText : QPalette::Text);
+    const bool grey = !selectionColours && look.Unavailable && look.Unavailable(quote);
+    const QColor ink = grey ? palette.color(QPalette::Disabled, QPalette::Text)
+                            : palette.color(QPalette::Active, selectionColours ? QPalette::HighlightedText : QPalette::Text);
     QColor back = palette.color(QPalette::Active, QPalette::Base);
     if (selectionColours)
         back = palette.color(QPalette::Active, QPalette::Highlight);
@@ -130,7 +132,7 @@ int DrawJournalRow(QPainter &painter, const QRect &rect, const TQuote &quote, bo
     const QFontMetrics headMetrics(headFont);
     const int baseline = rect.top() + headMetrics.ascent();
     const auto piece = [&](const QString &text, const QColor &color) {
-        painter.setPen(selectionColours ? ink : color);
+        painter.setPen(selectionColours || grey ? ink : color);
         painter.drawText(QPoint(x, baseline), text);
         x += headMetrics.horizontalAdvance(text);
     };

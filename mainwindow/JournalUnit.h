@@ -220,6 +220,9 @@ struct TJournalRowLook
     QColor ChapterColor = Qt::black;
     // The head's font family, and the tail's when the entry names none.
     QString DefaultFontName = QStringLiteral("Arial");
+    // An entry that cannot be shown here (its translation is not installed):
+    // drawn in the grey of disabled text.
+    std::function<bool(const TQuote &)> Unavailable;
 };
 
 // A Bible row: background (a selected row of an unfocused list lightened,

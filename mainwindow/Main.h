@@ -1586,6 +1586,12 @@ private:
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.
     void previewStoredQuote(const TQuote &entry);
+    // The entry of a history or plan row was shown with a translation that
+    // is not installed: the balloon says so at the row; true then.
+    bool sayModuleMissing(const QListWidget *list, int row);
+    // The history or plan row the quote source names holds such an entry:
+    // nothing of it goes into the lists or live; true then.
+    bool refuseMissingModuleSource();
     // The book of the second translation that matches the book the lists
     // show, whichever list the quote came from; null without one.
     TBook *listsSecondBook() const;

@@ -10,7 +10,9 @@
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
@@ -414,8 +416,17 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
         SkipVerseReset = false;
     } else {
         const TQuote *entry = RowQuote(list, list->currentRow());
-        if (entry && PreviewForm)
+        if (sayModuleMissing(list, list->currentRow())) {
+            // Nothing of another translation stands in for it.
+            if (PreviewForm) {
+                PreviewForm->FQuote2.clear();
+                PreviewForm->ShowQuote(QString(), 0);
+                setReferenceLines(QString(), QString(), QString());
+                FitReferenceLines();
+            }
+        } else if (entry && PreviewForm) {
             previewStoredQuote(*entry);
+        }
         PreviewDirty = true;
         if (entry && entry->Class == TextEntryClass)
             showTextEntry(*entry);
@@ -447,6 +458,29 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
     PreviewForm->ShowQuote(entry.Quote, 0);
     setReferenceLines(QuoteReference(&entry, -2, 0), QuoteReference(&entry, -2, 1), QuoteReference(&entry, -2, 2));
     FitReferenceLines();
+}
+
+bool TMainForm::sayModuleMissing(const QListWidget *list, int row)
+{
+    const TQuote *entry = RowQuote(list, row);
+    const QString missing = entry ? MissingQuoteModule(*entry, BibleModules) : QString();
+    if (missing.isEmpty())
+        return false;
+    const QListWidgetItem *item = list->item(row);
+    const QRect rect = item ? list->visualItemRect(item) : QRect();
+    const QPoint anchor = list->viewport()->mapTo(this, QPoint(rect.left() + 20, rect.bottom()));
+    BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(emModuleNotInstalled).arg(missing), QString(),
+                                 5000, TBalloonHint::biWarning, TBalloonHint::apLeftDown);
+    return true;
+}
+
+bool TMainForm::refuseMissingModuleSource()
+{
+    if (QuoteSource == qsHistory)
+        return sayModuleMissing(LBHistoryBible, LBHistoryBible->currentRow());
+    if (QuoteSource == qsPlan)
+        return sayModuleMissing(LBPlanBible, LBPlanBible->currentRow());
+    return false;
 }
 
 void TMainForm::showTextEntry(const TQuote &entry)
@@ -492,6 +526,7 @@ void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, con
     look.HeadColor = list == LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
+    look.Unavailable = [this](const TQuote &entry) { return !MissingQuoteModule(entry, BibleModules).isEmpty(); };
     journalBox(list)->DrawRow(painter, option, index, look);
 }
 
@@ -511,7 +546,11 @@ void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton butto
     if (!index.isValid() || index.row() != list->currentRow())
         return;
     QuoteSource = list == LBHistoryBible ? qsHistory : qsPlan;
-    if (journalBox(list)->OverHead(pos)) {
+    // An entry of a translation that is not installed has no place to open:
+    // the click that follows says so.
+    const TQuote *entry = RowQuote(list, index.row());
+    const bool missing = entry && !MissingQuoteModule(*entry, BibleModules).isEmpty();
+    if (journalBox(list)->OverHead(pos) && !missing) {
         QuoteHeadClick = true;
         RefreshFromQuoteSource(true);
     }

@@ -88,5 +88,6 @@ QStringList MainErrorMessages = {
     QStringLiteral("Не найден файл справки:\n"),
     QStringLiteral("Не удалось открыть файл справки:\n"),
     QStringLiteral("Не удалось сохранить скриншот:\n"),
+    QStringLiteral("Перевод \"%1\" не установлен: этот пункт не будет показан."),
     QStringLiteral("ENDOFMESSAGES"),
 };

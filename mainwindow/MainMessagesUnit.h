@@ -119,4 +119,6 @@ enum : int {
     emHelpNotOpened = 20,
     // The screenshot could not be written (then the reason and the path).
     emScreenShotNotSaved = 21,
+    // A history or plan entry of a translation that is not installed ("%1" its short name).
+    emModuleNotInstalled = 22,
 };

@@ -664,7 +664,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
 bool TMainForm::goToRowQuote(const QListWidget *list, int row)
 {
     const TQuote *stored = RowQuote(list, row);
-    if (!stored)
+    if (!stored || sayModuleMissing(list, row))
         return false;
     TQuote quote;
     quote.Assign(*stored);

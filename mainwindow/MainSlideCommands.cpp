@@ -142,6 +142,9 @@ void TMainForm::ShowSlide()
     if (Closing || RefuseShowFromQuickInput())
         return;
     const int page = MainPageControl->currentIndex();
+    // An entry of a translation that is not installed shows nothing.
+    if (page == pgBible && refuseMissingModuleSource())
+        return;
     if (page == pgBible)
         RefreshFromQuoteSource(true);
     else if (TPluginFrame *frame = ActivePluginFrame())
@@ -226,6 +229,9 @@ void TMainForm::FocusVerseList()
 
 void TMainForm::RefreshFromQuoteSource(bool commit)
 {
+    // The lists stay where they are; the row stays the source.
+    if (refuseMissingModuleSource())
+        return;
     switch (QuoteSource) {
     case qsVerseList:
         // The preview keeps the text the verse click built; only the
@@ -345,6 +351,10 @@ void TMainForm::StepPage(int direction, int target)
         return;
     const int page = MainPageControl->currentIndex();
     TPluginFrame *frame = ActivePluginFrame();
+    // From an entry of a translation that is not installed there is no next
+    // verse to go to.
+    if (page == pgBible && !frame && refuseMissingModuleSource())
+        return;
     if (frame)
         frame->CommitSelection(true);
     else if (page == pgBible)

@@ -1,6 +1,7 @@
 #include "mainwindow/ModuleTabsUnit.h"
 
 #include "core/ControlsUnit.h"
+#include "mainwindow/JournalUnit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +30,14 @@ int FindModuleByShortName(const TClassesList<TModuleItem> &modules, const QStrin
         if (modules[i] && modules[i]->ShortName == shortName)
             return int(i);
     return -1;
+}
+
+QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> &modules)
+{
+    if (quote.Class == TextEntryClass || quote.ModuleShortName.isEmpty() ||
+        FindModuleByShortName(modules, quote.ModuleShortName) >= 0)
+        return QString();
+    return quote.ModuleShortName;
 }
 
 void RebuildModuleMenu(QMenu *popup, QMenu *pluginMenu)

@@ -3,6 +3,7 @@
 // the tabs, the header of a tab's balloon, finding a module by its short name,
 // and the tab strip's popup menu with the plug-in page's module commands.
 #include "core/ClassesListUnit.h"
+#include "mainwindow/QuoteUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include <QString>
@@ -25,6 +26,12 @@ QString ModuleHintHeader(const QString &shortName, TModuleTabRole role, const QS
 // The first module whose short name equals `shortName` (exactly); -1 none or
 // for an empty name.
 int FindModuleByShortName(const TClassesList<TModuleItem> &modules, const QString &shortName);
+
+// The short name of the translation a stored Bible quote was shown with when
+// no module of the list has it (the quote came from another installation);
+// empty when the module is there, when the quote names none (files of older
+// versions) and for a Text entry.
+QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> &modules);
 
 // The popup keeps its first two items (the caption lengths); every item after
 // them goes. A plug-in menu with a visible item follows them, after a

@@ -372,6 +372,45 @@ TEST(Journal, ABibleRowDrawsItsUnderlinedHeadThenTheVerse)
     EXPECT_GT(inked, 100);
 }
 
+TEST(Journal, AnEntryThatCannotBeShownIsDrawnInGrey)
+{
+    TQuote quote(1, 42, 2, 2);
+    quote.BookRecord->ShortNames = {QStringLiteral("Jn")};
+    quote.Quote = QStringLiteral("3 In the beginning was the Word");
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    // A colour the smoothing of black, navy or maroon on white never gives.
+    const QColor grey(0, 200, 0);
+    palette.setColor(QPalette::Disabled, QPalette::Text, grey);
+    TJournalRowLook look;
+    look.HeadColor = Qt::darkBlue;
+    look.DefaultFontName = QStringLiteral("Liberation Sans");
+    for (const bool unavailable : {false, true}) {
+        look.Unavailable = [unavailable](const TQuote &) { return unavailable; };
+        QImage image(400, 16, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            QFont font(look.DefaultFontName);
+            font.setPixelSize(11);
+            painter.setFont(font);
+            DrawJournalRow(painter, image.rect(), quote, false, false, palette, look);
+        }
+        int blue = 0, black = 0, greyInk = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                blue += pixel == QColor(Qt::darkBlue);
+                black += pixel == QColor(Qt::black);
+                greyInk += pixel == grey;
+            }
+        EXPECT_EQ(blue > 0, !unavailable) << unavailable;
+        EXPECT_EQ(black > 0, !unavailable) << unavailable;
+        EXPECT_EQ(greyInk > 0, unavailable) << unavailable;
+    }
+}
+
 // ===========================================================================
 // The lists
 

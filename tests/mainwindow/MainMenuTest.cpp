@@ -173,7 +173,7 @@ TEST(MemoryFigures, KilobytesAndUnknownFigures)
     EXPECT_EQ(MemoryFiguresText(memory, MainTextMessages.value(tmMemoryFigures)),
               "Занято памяти: 10 КБ\nНаибольший объём: ? КБ\nВиртуальная память: 1024 КБ");
     EXPECT_EQ(MainTextMessages.value(tmMemoryFigures + 1), EndOfMessages);
-    EXPECT_EQ(MainErrorMessages.value(emScreenShotNotSaved + 1), EndOfMessages);
+    EXPECT_EQ(MainErrorMessages.value(emModuleNotInstalled + 1), EndOfMessages);
 }
 
 TEST(MenuBarItems, ATopLevelItemIsItsCaptionsTextWidthAndSixteen)

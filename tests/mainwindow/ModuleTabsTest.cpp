@@ -45,6 +45,31 @@ TEST(ModuleTabs, AModuleIsFoundByItsShortNameAsStored)
     EXPECT_EQ(ModuleTabCaption(module, false), "RST ");
 }
 
+TEST(ModuleTabs, AStoredQuoteOfATranslationNotInstalledNamesIt)
+{
+    TClassesList<TModuleItem> modules;
+    modules.AddNew()->ShortName = "KJV";
+    modules.Add(nullptr);
+    const struct
+    {
+        const char *module;
+        int cls;
+        const char *missing;
+    } cases[] = {
+        {"KJV", 2, ""},    // installed
+        {"NIV", 2, "NIV"}, // from another installation
+        {"kjv", 1, "kjv"}, // short names are compared as stored
+        {"", 1, ""},       // a file of an older version names no module
+        {"NIV", -1, ""},   // a Text entry needs none
+    };
+    for (const auto &c : cases) {
+        TQuote quote;
+        quote.ModuleShortName = c.module;
+        quote.Class = qint16(c.cls);
+        EXPECT_EQ(MissingQuoteModule(quote, modules), c.missing) << c.module << " " << c.cls;
+    }
+}
+
 TEST(ModuleTabs, ThePopupNeverKeepsCommandsOfAnotherPage)
 {
     QMenu popup;

@@ -214,3 +214,57 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
     EXPECT_EQ(form->LBHistoryText->count(), 2) << "the same text again is not recorded twice";
 }
+
+TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothing)
+{
+    // A plan made where another translation was installed, beside one of Alpha.
+    const auto item = [](const char *module, const char *quote, int chapter, int verse) {
+        return QByteArray("    <Item Reference=\"Исх\" Quote=\"") + quote +
+               "\" Class=\"1\" Book=\"1\" Chapter=\"" + QByteArray::number(chapter) + "\" Verse=\"" +
+               QByteArray::number(verse) + "\" QuoteCharSet=\"1\" ModuleShortName=\"" + module +
+               "\" ShortName=\"Исх\" FullName=\"Исход\" VersesRangeCount=\"0\"/>\r\n";
+    };
+    const QByteArray plan = "<LumiscriptJournal>\r\n  <Journal Name=\"Bible\">\r\n" +
+                            item("NIV", "2 Another translation's verse", 1, 1) + item("АЛ", "3. Альфа Исх 2:3", 1, 2) +
+                            "  </Journal>\r\n</LumiscriptJournal>\r\n";
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
+    start();
+    ASSERT_EQ(form->LBPlanBible->count(), 2);
+
+    openPlace(0, 0, 0);
+    showKey();
+    const LiveTexts before = liveTexts();
+    ASSERT_EQ(before.quote, "1. Альфа Быт 1:1");
+    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+
+    // The row clicked: the balloon names the translation, the preview is empty.
+    clickStoredRow(form->LBPlanBible, 0);
+    EXPECT_TRUE(form->BalloonHint->Active());
+    EXPECT_TRUE(form->BalloonHint->Header().contains("NIV")) << form->BalloonHint->Header().toStdString();
+    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    // Nothing goes live: not by the show key, the show button, a double
+    // click, nor ▶▶; the lists stay where they were.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt == 0)
+            showKey();
+        else if (attempt == 1)
+            clickButton(form->SBShowOutScr);
+        else if (attempt == 2)
+            clickStoredRow(form->LBPlanBible, 0, true);
+        else
+            clickButton(form->PSBAllNext);
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(liveTexts(), before) << attempt;
+        EXPECT_EQ(form->LBHistoryBible->count(), 1) << attempt;
+        EXPECT_EQ(form->LBBook->currentRow(), 0) << attempt;
+        EXPECT_EQ(form->LBChapter->currentRow(), 0) << attempt;
+        EXPECT_EQ(form->LBVerse->count(), 5) << attempt;
+    }
+    EXPECT_TRUE(form->BalloonHint->Active());
+
+    // The row of the installed translation shows as before.
+    clickStoredRow(form->LBPlanBible, 1);
+    showKey();
+    EXPECT_EQ(liveTexts().quote, "3. Альфа Исх 2:3");
+    EXPECT_EQ(form->LBHistoryBible->count(), 2);
+}
