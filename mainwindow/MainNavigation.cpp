@@ -313,12 +313,16 @@ void TMainForm::LBBookClick()
     }
     const bool loaded = book && (LoadAllBooks || IndexBookChapters(book->PathName));
     LastBookIndex = loaded ? index : -1;
+    if (loaded && LoadAllBooks && CurrentModule())
+        NameMissingBookFile(*CurrentModule(), *book);
 
     SelectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
     LastChapterIndex = -1;
     LastVerseIndex = -1;
     LastVerseSelCount = 0;
-    if (!loaded) {
+    // A book without chapters (its file is missing) shows no verses, not
+    // those the list held before.
+    if (!loaded || LBChapter->count() == 0) {
         LBChapter->clear();
         LBVerse->clear();
         VerseRanges.Clear();
@@ -393,7 +397,8 @@ void TMainForm::LBVerseClick()
 
     const int focus = LBVerse->currentRow();
     const int count = navList(LBVerse)->SelCount();
-    if (focus != LastVerseIndex || count != LastVerseSelCount) {
+    // An empty list (a book without chapters) empties the preview.
+    if (focus != LastVerseIndex || count != LastVerseSelCount || LBVerse->count() == 0) {
         CaptureQuotePosition(CurrentQuote);
         ShowVerseSelection(focus, count, extended);
         if (PreviewForm)

@@ -142,8 +142,10 @@ void TMainForm::ShowSlide()
     if (Closing || RefuseShowFromQuickInput())
         return;
     const int page = MainPageControl->currentIndex();
-    // An entry of a translation that is not installed shows nothing.
-    if (page == pgBible && refuseMissingModuleSource())
+    // An entry of a translation that is not installed shows nothing, and
+    // neither does a book without verses (its file is missing).
+    if (page == pgBible &&
+        (refuseMissingModuleSource() || (QuoteSource == qsVerseList && LBVerse->count() == 0)))
         return;
     if (page == pgBible)
         RefreshFromQuoteSource(true);

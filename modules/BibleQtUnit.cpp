@@ -14,6 +14,22 @@
 
 namespace {
 
+// A book file inside the module folder (empty when its name leads out of it:
+// such a file counts as missing), and the path the missing-files window names.
+struct TBookFilePath
+{
+    QString Resolved;
+    QString Named;
+};
+
+TBookFilePath bookFilePath(const QString &folder, const QString &name)
+{
+    TBookFilePath path;
+    path.Resolved = FileUtils::resolveInside(folder, name);
+    path.Named = path.Resolved.isEmpty() ? folder + name : path.Resolved;
+    return path;
+}
+
 // Chapter numbers are 16-bit in references, and a damaged count must not make
 // the reader build millions of empty records.
 constexpr int MaxChapters = 32767;
@@ -243,11 +259,10 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
             for (int c = 1; c <= book->ChapterQty; ++c)
                 book->ChapterLabels.append({QString::number(c), TChapterLabel::NotFound});
 
-            // A name that leads out of the module folder counts as missing.
-            const QString bookPath = FileUtils::resolveInside(folder, book->PathName);
-            const QByteArray data = bookPath.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath);
+            const TBookFilePath bookPath = bookFilePath(folder, book->PathName);
+            const QByteArray data = bookPath.Resolved.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath.Resolved);
             if (data.isNull()) {
-                ReportMissingBookFile(module->Name, bookPath.isEmpty() ? folder + book->PathName : bookPath);
+                ReportMissingBookFile(module->Name, bookPath.Named);
                 // No chapters, as the cache will give the book at the next start.
                 book->ChapterQty = 0;
                 continue;
@@ -443,4 +458,17 @@ void TBibleQtReader::ReportModuleNotOpened(const QString &, const QString &) {}
 void TBibleQtReader::ReportMissingBookFile(const QString &moduleName, const QString &file)
 {
     MissingBookFiles.append({moduleName, file});
+}
+
+void TBibleQtReader::NameMissingBookFile(const TModuleItem &module, const TBook &book)
+{
+    if (book.ChapterQty > 0 || book.PathName.isEmpty())
+        return;
+    const TBookFilePath path = bookFilePath(ModulePathOf(module.Path), book.PathName);
+    if (!path.Resolved.isEmpty() && QFileInfo::exists(path.Resolved))
+        return;
+    for (const TMissingBookFile &missing : MissingBookFiles)
+        if (missing.File == path.Named)
+            return;
+    ReportMissingBookFile(module.Name, path.Named);
 }

@@ -110,6 +110,11 @@ public:
     bool ReadChapterVerses(const QString &bookFile, const QList<TChapterLabel> &labels, int chapter,
                            QStringList &verses);
 
+    // All-books mode: a book without chapters whose file the module folder
+    // lacks is reported as missing (a module read from its container does not
+    // report it), once in a run; nothing for a book that has its file.
+    void NameMissingBookFile(const TModuleItem &module, const TBook &book);
+
     // Shows which module is being loaded.
     virtual void ShowLoadingCaption(const QString &moduleName);
     // Applies the module's font to the lists and the preview.

@@ -268,3 +268,48 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
     EXPECT_EQ(liveTexts().quote, "3. Альфа Исх 2:3");
     EXPECT_EQ(form->LBHistoryBible->count(), 2);
 }
+
+TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndNamesTheFileOnce)
+{
+    static constexpr int Gamma = 2;
+    writeModule("Gamma", "Гамма", "ГМ", {{"Genesis", "Быт"}, {"Exodus", "Исх"}});
+    ASSERT_TRUE(QFile::remove(DataFolder + "Modules/Gamma/book2.htm"));
+    start();
+    // Read at the start: the file is named.
+    ASSERT_EQ(missingFileRows(), 1);
+    EXPECT_TRUE(TextNotFoundForm->LVModules->topLevelItem(0)->text(1).endsWith("book2.htm"));
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the module read from its folder" : "the module read from its cache");
+        pressTab(moduleTabs(), Alpha);
+        openPlace(1, 1, 1);
+        showKey();
+        const LiveTexts before = liveTexts();
+        ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
+        const int history = form->LBHistoryBible->count();
+
+        for (int again = 0; again < 2; ++again) {
+            pressTab(moduleTabs(), Gamma);
+            ASSERT_EQ(form->ModuleIndex, Gamma);
+            EXPECT_EQ(form->LBBook->currentItem()->text(), "Exodus");
+            EXPECT_EQ(form->LBChapter->count(), 0);
+            EXPECT_EQ(form->LBVerse->count(), 0);
+            EXPECT_EQ(form->PreviewForm->FQuote, "");
+            EXPECT_EQ(form->PreviewForm->FReferCommon, "");
+            EXPECT_EQ(missingFileRows(), 1) << "named once";
+            showKey();
+            EXPECT_EQ(liveTexts(), before);
+            EXPECT_EQ(form->LBHistoryBible->count(), history);
+            if (again == 0)
+                pressTab(moduleTabs(), Alpha);
+        }
+        // The next start reads the module from the cache the first one made.
+        FreeTextNotFoundForms();
+        if (run == 0) {
+            restartWindow();
+            form->activateWindow();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(missingFileRows(), 0);
+        }
+    }
+}

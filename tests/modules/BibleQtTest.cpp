@@ -249,6 +249,61 @@ TEST(BibleQt, FullReadingTakesEveryKey)
     ModuleSamples::expectSameModule(module, cached);
 }
 
+// A module read from its container does not say which book files it
+// lacks: a book without chapters names its file when it is opened, once in a
+// run, and only when the file is not there.
+TEST(BibleQt, AnOpenedBookWhoseFileIsMissingIsNamedOnce)
+{
+    QTemporaryDir dir;
+    const QString folder = folderOf(dir, "module");
+    QStringList ini = {"BibleName = Тест", "ChapterSign = <h4>", "VerseSign = <p>", "OldTestament = Y", "BookQty = 4"};
+    ini += bookLines("book1.htm", "Бытие", "Быт", 1);
+    ini += bookLines("book2.htm", "Исход", "Исх", 1);
+    ini += bookLines("book3.htm", "Левит", "Лев", 0);
+    ini += bookLines("../book4.htm", "Числа", "Чис", 1);
+    writeBytes(folder + "bibleqt.ini", textBytes(ini));
+    writeBytes(folder + "book1.htm", textBytes({"<h4>1", "<p>1 В начале"}));
+    writeBytes(folder + "book3.htm", textBytes({"<h4>1", "<p>1 И призвал"}));
+    writeBytes(dir.filePath("book4.htm"), textBytes({"<h4>1", "<p>1 И сказал"}));
+    {
+        RecordingReader reader;
+        TModuleItem module;
+        module.Path = folder;
+        ASSERT_TRUE(reader.ParseModuleFolder(&module));
+        ASSERT_EQ(reader.MissingBookFiles.size(), 2);
+    }
+
+    RecordingReader reader;
+    TModuleItem module;
+    module.Path = folder;
+    module.Cached = true;
+    ASSERT_TRUE(reader.LoadModule(&module));
+    EXPECT_TRUE(reader.MissingBookFiles.isEmpty());
+    const TClassesStringList<TBook> &books = module.Branches->Get(0)->Books;
+    const struct
+    {
+        int book;
+        const char *named; // "" when nothing is named
+    } cases[] = {
+        {0, ""},             // has its chapters
+        {1, "book2.htm"},    // missing
+        {1, ""},             // named already
+        {2, ""},             // declares no chapter, its file is there
+        {3, "../book4.htm"}, // leads out of the folder: not read, named as written
+    };
+    for (const auto &c : cases) {
+        const qsizetype before = reader.MissingBookFiles.size();
+        reader.NameMissingBookFile(module, *books.GetObject(c.book));
+        if (QString(c.named).isEmpty()) {
+            EXPECT_EQ(reader.MissingBookFiles.size(), before) << c.book;
+        } else {
+            ASSERT_EQ(reader.MissingBookFiles.size(), before + 1) << c.book;
+            EXPECT_EQ(reader.MissingBookFiles.last().File, folder + c.named);
+            EXPECT_EQ(reader.MissingBookFiles.last().Module, "Тест");
+        }
+    }
+}
+
 TEST(BibleQt, ModulesThatCannotBeRead)
 {
     struct Case
