@@ -321,6 +321,9 @@ void TMainForm::MainPageControlChange()
         if (page != LastPageIndex) {
             LastPageIndex = page;
             SlideBgAppliedIndex = -1;
+            // The preview takes the page's own item, which the live window
+            // does not show: a page step must put it there whole.
+            PreviewDirty = true;
             SyncStyleControls();
             const int second = frame ? frame->FSecondModuleIndex : page == pgBible ? SecondModuleIndex : -1;
             SetPreviewVariant(ParallelVariant(second));
