@@ -303,6 +303,10 @@ void TOutScrControl::TakePendingBackground()
         return;
     CopyPreviewBackground();
     m_slide->PendingBackGr = false;
+    // The live background is the preview's now, whatever was handed over
+    // last: the next show copies its own page's picture again.
+    m_lastBackIndex = -1;
+    m_lastBackFlag.reset();
 }
 
 void TOutScrControl::ShowBackGrImage(int index, bool flag)

@@ -271,6 +271,7 @@ bool TOperatorCheck::click(QWidget *widget, const QPoint &pos, Qt::MouseButton b
     if (In::Click(widget, pos, button, modifiers))
         return true;
     m_notes.append(QStringLiteral("missed: ") + In::LastMiss());
+    m_missed = true;
     return false;
 }
 
@@ -724,8 +725,10 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         else if (how == QLatin1String("dblclick")) {
             QAbstractItemView *view = list(a.Arg(1));
             const int row = a.Arg(2).toInt();
-            if (view && row < view->model()->rowCount() && !In::DoubleClick(view->viewport(), In::RowPoint(view, row)))
+            if (view && row < view->model()->rowCount() && !In::DoubleClick(view->viewport(), In::RowPoint(view, row))) {
                 m_notes.append(QStringLiteral("missed: ") + In::LastMiss());
+                m_missed = true;
+            }
         }
         return ckShow;
     }
@@ -1295,7 +1298,12 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
                                                 });
     }
     const TLiveView was = m_view;
-    const TCheckKind kind = perform(action);
+    m_missed = false;
+    TCheckKind kind = perform(action);
+    // A live command whose button or row lay under another window did not
+    // reach the program: nothing may have changed.
+    if (m_missed && kind != ckRestyle && kind != ckRestart)
+        kind = ckStill;
     tidyUp();
     QStringList findings;
     if (!settle())

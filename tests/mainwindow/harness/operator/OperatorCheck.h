@@ -175,6 +175,8 @@ private:
     TLiveView m_view;
     QStringList m_notes;
     int m_step = 0;
+    // A click of the action found another window over its target.
+    bool m_missed = false;
     // What the action answers boxes and file dialogs with (then the
     // careful answers: No, Cancel, nothing chosen).
     QList<int> m_boxAnswers;
