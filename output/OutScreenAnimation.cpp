@@ -71,12 +71,21 @@ void TOutScreenSurface::PrepareObjectRates(TOutScrObjCoord *obj)
 // ===========================================================================
 // Preparing and resting
 
+bool TOutScreenSurface::ShowsSlide() const
+{
+    if (TextFadeState == fdOut)
+        return false;
+    return FPhase != 0 || TextFadeState == fdIn || TextLevel > 0;
+}
+
 void TOutScreenSurface::PrepareObjectsAnimation()
 {
     for (const auto &obj : m_objects)
         PrepareObject(obj.get());
     if (FPreviewMode)
         PlaceObjectsAtRest();
+    if (FHideObjectsWithoutSlide && !ShowsSlide())
+        HideObjects();
 }
 
 void TOutScreenSurface::PrepareObject(TOutScrObjCoord *obj)
@@ -157,6 +166,8 @@ void TOutScreenSurface::PlaceObjectsAtRest()
 {
     for (const auto &obj : m_objects)
         obj->PlaceAtRest();
+    if (FHideObjectsWithoutSlide && !ShowsSlide())
+        HideObjects();
     RaiseOverlays();
 }
 

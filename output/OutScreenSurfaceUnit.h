@@ -528,6 +528,12 @@ public:
     bool FPreviewMode = false;
     // The designer's canvas: both page arrows always show.
     bool FEditorMode = false;
+    // The live window: while it shows no slide (none shown yet, or the
+    // slide hidden or going), laying its objects out again (a new size, a
+    // new template) keeps them hidden, page arrows and all.
+    bool FHideObjectsWithoutSlide = false;
+    // A slide is shown, coming or changing, not going.
+    bool ShowsSlide() const;
     // A quotation may be split into pages at the smallest font.
     bool FPageSubDivide = false;
     bool FWordWrap = true;

@@ -29,6 +29,7 @@ TSlideForm::TSlideForm() : TOutScreenForm(nullptr)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     UpdateCaption();
+    FHideObjectsWithoutSlide = true;
     SetSlideAlphaBlend(true);
     SetSlideAlpha(0);
 

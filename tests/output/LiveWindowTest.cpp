@@ -5,6 +5,7 @@
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
+#include "output/SlideObjectsUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "platform/ThreadUnit.h"
@@ -224,6 +225,45 @@ TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
     ticksUntilIdle();
     control->HideSlide();
     EXPECT_EQ(live->TextFadeState, fdOut);
+}
+
+// Laid out again (a new size, a new template) while it shows no slide, the
+// live window keeps every object hidden, the page arrows too: before the
+// first slide and after a hidden one, on the common background as without.
+TEST_F(LiveWindow, WithoutASlideItsObjectsStayHiddenWhenLaidOutAgain)
+{
+    const auto shown = [this] {
+        QStringList types;
+        for (int type : {int(sotQuote1), int(sotReferCommon), int(sotPrevPage), int(sotNextPage)}) {
+            int pos;
+            if (TSlideControl *c = live->FindObject(type, pos, false); c && c->Visible())
+                types.append(QString::number(type));
+        }
+        return types;
+    };
+    const auto layOutAgain = [this](int width) {
+        live->SetOutputSize(width, width * 9 / 16);
+        preview.CopyObjectsTo(live.get(), nullptr, nullptr);
+        live->PlaceObjectsAtRest();
+    };
+    for (bool common : {false, true}) {
+        params->ShowCommonBackGr = common;
+        layOutAgain(400);
+        EXPECT_EQ(shown(), QStringList()) << "before a slide, common background " << common;
+
+        control->ShowSlide(&preview);
+        ticksUntilIdle();
+        layOutAgain(320);
+        control->ShowPage(0);
+        ticksUntilIdle();
+        EXPECT_EQ(shown(), (QStringList{QString::number(sotQuote1), QString::number(sotReferCommon),
+                                        QString::number(sotNextPage)}));
+
+        control->HideSlide();
+        ticksUntilIdle();
+        layOutAgain(480);
+        EXPECT_EQ(shown(), QStringList()) << "after a hidden slide, common background " << common;
+    }
 }
 
 TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
