@@ -642,6 +642,8 @@ public:
     // ParseReference): the current translation's books, the class and book
     // selected now for an unknown book. True when it names a place.
     bool ParseReference(const QString &text, TQuote *quote);
+    // A parsed reference's chapter and verse are in its book.
+    bool ReferenceResolves(const TQuote &quote);
     // The quick-input edits' handlers: the reference box, the book, chapter
     // and verse edits; a change from the operator moves the lists.
     void EFastInputChange();

@@ -102,6 +102,16 @@ bool wholeNumber(const QString &text, int &n)
     return ok;
 }
 
+// The reference box's text red or in the window's colour. Leaving the box
+// selects its text, which the selection colours would then hide: the red
+// stays on a selection too, so that the box says what it holds whatever has
+// the focus.
+void setReferenceBoxRed(QLineEdit *edit, bool red)
+{
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+        SetControlColor(edit, role, red ? QColor(Qt::red) : defaultColor(edit, role));
+}
+
 } // namespace
 
 void TMainForm::BindQuickInput()
@@ -132,12 +142,32 @@ bool TMainForm::ParseReference(const QString &text, TQuote *quote)
                             &groups);
 }
 
+bool TMainForm::ReferenceResolves(const TQuote &quote)
+{
+    const TBook *book = ReferenceBook(classBookGroups(ClassBookLists), quote);
+    if (!book)
+        return false;
+    return ReferenceInBook(quote, book->ChapterQty, [this, book](int chapter) {
+        if (LoadAllBooks)
+            return chapter < book->Chapters.Count() ? int(book->Chapters[chapter]->Verses.size()) : 0;
+        // Books read on demand: the chapter is read as the chapter list would.
+        QList<TChapterLabel> labels;
+        for (int n = 1; n <= book->ChapterQty; ++n)
+            labels.append({QString::number(n), TChapterLabel::NotFound});
+        QStringList verses;
+        if (!TBibleQtReader::IndexBookChapters(book->PathName, labels) ||
+            !TBibleQtReader::ReadChapterVerses(book->PathName, labels, chapter, verses))
+            return 0;
+        return int(verses.size());
+    });
+}
+
 // ===========================================================================
 // The reference box
 
 void TMainForm::showAddressError()
 {
-    SetControlColor(EFastInput, QPalette::Text, Qt::red);
+    setReferenceBoxRed(EFastInput, true);
     const QPoint anchor = EFastInput->mapTo(
         this, QPoint(EFastInput->x() - EFastInput->width(), EFastInput->y() + EFastInput->height()));
     BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(emAddressNotFound), QString(), 5000, TBalloonHint::biWarning,
@@ -153,15 +183,17 @@ void TMainForm::EFastInputChange()
         return;
     }
     TQuote quote;
-    bool valid = ParseReference(text.toLower(), &quote);
+    bool valid = ParseReference(text.toLower(), &quote) && ReferenceResolves(quote);
+    // A reference that leads nowhere moves nothing: the lists, the preview
+    // and the verse the steps go on from stay where the last whole reference
+    // or the operator's click left them, so that nothing the operator did not
+    // ask for can reach the projector from them.
     if (valid) {
-        SetControlColor(EFastInput, QPalette::Text, defaultColor(EFastInput, QPalette::Text));
+        setReferenceBoxRed(EFastInput, false);
         BalloonHint->CancelHint();
+        if (!BackspaceTyped && !GoToQuote(&quote, false, false))
+            valid = false;
     }
-    // The lists follow the typing also for a reference that is not whole:
-    // the current book, the first chapter or verse stand for what is missing.
-    if (!BackspaceTyped && !GoToQuote(&quote, false, false))
-        valid = false;
     FastInputUnresolved = !valid;
     if (!valid)
         showAddressError();

@@ -3,6 +3,8 @@
 #include "core/TextUnit.h"
 #include "modules/CharIndexUnit.h"
 
+#include <algorithm>
+
 namespace {
 
 // The prefix marker of WildcardCompare: the pattern matches any text it begins.
@@ -182,6 +184,24 @@ bool ParseReference(const QString &text, const TClassesList<TModuleItem> &module
         }
     }
     return valid;
+}
+
+const TBook *ReferenceBook(const TBookGroups &groups, const TQuote &quote)
+{
+    const int group = quote.Class - 1;
+    if (group < 0 || group >= groups.size() || !groups[group] || quote.Book < 0 || quote.Book >= groups[group]->Count())
+        return nullptr;
+    return groups[group]->GetObject(quote.Book);
+}
+
+bool ReferenceInBook(const TQuote &quote, int chapterCount, const std::function<int(int chapter)> &verseCount)
+{
+    if (quote.Chapter >= chapterCount)
+        return false;
+    // A book alone, or a chapter without verse, starts at the first verse.
+    if (quote.Verse < 0)
+        return true;
+    return quote.Verse < verseCount(std::max<int>(quote.Chapter, 0));
 }
 
 QStringList QuickInputWords(const QString &text)

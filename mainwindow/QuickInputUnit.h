@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A module's book groups in their order: the branches of a loaded module, or
 // the class book lists of the module read on demand.
 using TBookGroups = QList<const TClassesStringList<TBook> *>;
@@ -47,6 +49,16 @@ int BookListRow(const TBookGroups &groups, const TBookPlace &place, int classRow
 // `moduleIndex` is not a module of the list.
 bool ParseReference(const QString &text, const TClassesList<TModuleItem> &modules, int moduleIndex, TQuote &quote,
                     int currentClass = 0, int currentBook = 0, const TBookGroups *groups = nullptr);
+
+// The book a parsed reference found among `groups` (the groups it was
+// parsed over); null when it found none.
+const TBook *ReferenceBook(const TBookGroups &groups, const TQuote &quote);
+// Whether a reference whose book was found names a place that book holds:
+// the chapter typed (when one was) among its `chapterCount` chapters, the
+// verse typed (when one was) among the verses `verseCount` counts in that
+// chapter. A reference that does not is not gone to at all, so that the
+// lists stay where the operator last had them.
+bool ReferenceInBook(const TQuote &quote, int chapterCount, const std::function<int(int chapter)> &verseCount);
 
 // The words of a typed text as the lists hold them: lower case, Ё as Е,
 // the signs of the search text as blanks; no empty word.

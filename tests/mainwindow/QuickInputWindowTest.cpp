@@ -76,9 +76,9 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     const QLineEdit *edit = form->EFastInput;
     EXPECT_EQ(form->BalloonHint->StemPoint(),
               edit->mapToGlobal(QPoint(edit->x() - edit->width(), edit->y() + edit->height())));
-    // The lists still go as far as the reference leads.
-    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 0}));
-    EXPECT_EQ(preview(), verseText(John, 3, 1));
+    // The lists stay where its last whole beginning, "Ин 3 16", led them.
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 15}));
+    EXPECT_EQ(preview(), verseText(John, 3, 16));
 
     // A book alone is a whole reference.
     form->EFastInput->clear();
@@ -87,15 +87,18 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     EXPECT_FALSE(isRed(form->EFastInput));
     EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 0, 0}));
 
-    // An unknown book keeps the current one; a chapter past the book's end
-    // falls back to the first.
+    // An unknown book moves nothing; a chapter past the book's end keeps the
+    // place the book's name led to.
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Ъ 2"));
     EXPECT_TRUE(balloonShown());
-    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 1, 0}));
+    EXPECT_TRUE(isRed(form->EFastInput));
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 0, 0}));
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Мф 5"));
     EXPECT_TRUE(balloonShown());
+    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 0, 0, 0}));
+    typeText(form->EFastInput, QStringLiteral(" 1"));
     EXPECT_EQ(place(), (std::vector<int>{NewTestament, 0, 0, 0}));
 
     // Leaving the box hides the balloon.

@@ -25,6 +25,12 @@ bool isRed(const QLineEdit *edit)
     return edit->palette().color(QPalette::Text) == QColor(Qt::red);
 }
 
+// The box's text is red, selected or not.
+bool showsRed(const QLineEdit *edit)
+{
+    return isRed(edit) && edit->palette().color(QPalette::HighlightedText) == QColor(Qt::red);
+}
+
 // A key pressed and released where the keyboard sends it: into an open
 // drop-down list, else to the widget with the focus; then the commands it
 // posted run.
@@ -122,6 +128,52 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "1. Альфа Быт 2:1");
     EXPECT_EQ(form->LBHistoryBible->count(), 2);
+}
+
+TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
+{
+    clickRow(form->LBVerse, 1);
+    typeKey(Qt::Key_F5);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    ASSERT_EQ(liveQuote(), "2. Альфа Быт 1:2");
+
+    // Typed as the operator types: the lists, the preview and the verse the
+    // steps go on from stay where the last beginning that led somewhere (or
+    // the click) left them. Leaving the box keeps it red, and the show key
+    // then shows what the lists hold.
+    const struct
+    {
+        const char *typed;
+        const char *held;
+    } cases[] = {
+        {"Мф 2 2", "2. Альфа Быт 1:2"},   // no such book
+        {"Исх1 2", "1. Альфа Исх 1:1"},   // "Исх" leads to the book, "Исх1" nowhere
+        {"Исх 1 55", "5. Альфа Исх 1:5"}, // verse 5 exists, verse 55 does not
+    };
+    for (const auto &c : cases) {
+        typeReference(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(showsRed(form->EFastInput)) << c.typed;
+        EXPECT_EQ(form->PreviewForm->FQuote.toStdString(), c.held) << c.typed;
+        typeKey(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), form->EFastInput) << c.typed;
+        EXPECT_TRUE(showsRed(form->EFastInput)) << c.typed;
+        typeKey(Qt::Key_F5);
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(liveQuote(), c.held) << c.typed;
+    }
+
+    // The slide steps on from the verse the lists hold.
+    typeReference("Мф 2 2");
+    QTest::mouseClick(form->PSBAllNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(liveQuote(), "1. Альфа Исх 2:1");
+    EXPECT_TRUE(showsRed(form->EFastInput));
+    // Until its text leads somewhere.
+    typeReference("Быт 2 3");
+    EXPECT_FALSE(isRed(form->EFastInput));
+    EXPECT_FALSE(showsRed(form->EFastInput));
+    EXPECT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
 }
 
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
