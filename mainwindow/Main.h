@@ -461,10 +461,11 @@ public:
     // One picture folder with its subfolders.
     void ScanPictureFolder(const QString &folder);
     // The style's background as an index of the slide picker: 0 for its
-    // template's own background, else the picker's entry of its picture; a
-    // picture no longer offered (or none) gives way to the first entry with a
-    // picture, which the style stores. -1 when nothing can be found.
-    int ModeBackgroundIndex(TPluginParams *style);
+    // template's own background, else the picker's entry of its picture. At
+    // start-up a picture no longer offered (or none) gives way to the first
+    // entry with a picture, which the style stores; later scans (new folders,
+    // a refresh) leave the choice as it is. -1 when nothing can be found.
+    int ModeBackgroundIndex(TPluginParams *style, bool startup = true);
     // The first item of the picker whose file is the path (letter case
     // ignored), else -1.
     int FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const;

@@ -249,17 +249,19 @@ void TMainForm::ScanPictureFolders(bool startup)
                 DIBImageListMain.Add();
         } else {
             RebuildThumbnails();
+            if (OutScrControl)
+                OutScrControl->ForgetLastBackground();
         }
     }
 
-    const int current = ModeBackgroundIndex(CurrentPluginParams);
+    const int current = ModeBackgroundIndex(CurrentPluginParams, startup);
     SelectRowSilently(LBBackGrFiles, current);
     DIBFISlideBG->SetItemIndex(current);
     TPluginParams *bible = bibleStyle();
     TPluginParams *text = textStyle();
     for (TPluginParams *style : {bible, text})
         if (style)
-            style->BackgrPictureIndex = ModeBackgroundIndex(style);
+            style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
     CommonBgIndex = Params ? DIBFICommonBG->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
     DIBFICommonBG->SetItemIndex(CommonBgIndex);
 
@@ -271,7 +273,7 @@ void TMainForm::ScanPictureFolders(bool startup)
             TPluginParams *own = frame->FParams;
             if (!own)
                 continue;
-            frame->FBackgroundIndex = ModeBackgroundIndex(own);
+            frame->FBackgroundIndex = ModeBackgroundIndex(own, startup);
             TImage32 picture;
             if (loadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
                 frame->SetBackground(picture);
@@ -302,7 +304,7 @@ void TMainForm::ScanPictureFolder(const QString &folder)
     BackgroundChoices->AddFolder(folder, Params);
 }
 
-int TMainForm::ModeBackgroundIndex(TPluginParams *style)
+int TMainForm::ModeBackgroundIndex(TPluginParams *style, bool startup)
 {
     if (!style)
         return -1;
@@ -315,7 +317,10 @@ int TMainForm::ModeBackgroundIndex(TPluginParams *style)
             return 0;
     }
     const int index = FindBackgroundIndex(DIBFISlideBG, ExpandDataPath(style->BackgrFileName));
-    if (style->BackgrFileName.isEmpty() || index < 0) {
+    // Only the start chooses for the operator: a folder added or taken away
+    // later never puts another picture behind the slides than the one the
+    // background button shows.
+    if (startup && (style->BackgrFileName.isEmpty() || index < 0)) {
         // The first picture offered: the list's head is no picture when the
         // template has no background file of its own.
         const int first = BackgroundChoices->FirstPathRow();

@@ -37,6 +37,13 @@ public:
     // into the live one (item 1). The same index (other than 0) and flag as
     // last time copy nothing; a failed copy is reported and not remembered.
     void ShowBackGrImage(int index, bool flag);
+    // The next ShowBackGrImage copies whatever index it is given: the
+    // pictures were listed anew, and an index may stand for another one now.
+    void ForgetLastBackground()
+    {
+        m_lastBackIndex = -1;
+        m_lastBackFlag.reset();
+    }
 
     // The default size (for a monitor that is not attached) and the monitor
     // number (from 1; 0 or less: the custom rectangle), then PlaceOnMonitor.

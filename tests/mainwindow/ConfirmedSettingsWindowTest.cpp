@@ -1,0 +1,184 @@
+// OK in the settings dialog of a started window, as the operator gives it
+// (the menu item, the dialog's controls and its OK button clicked): the
+// chosen backgrounds stay as their buttons show them, whatever picture
+// folders come or go.
+#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/SettingsBasicUnit.h"
+#include "mainwindow/SettingsPathsUnit.h"
+#include "mainwindow/SettingsUnit.h"
+#include "platform/FileDialogUnit.h"
+
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/BackgroundPictures.h"
+#include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/output/TestFonts.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace BibleQtSamples;
+
+namespace {
+
+// Words enough for several pages of the 640 x 360 live window.
+QString longVerse(int number)
+{
+    QStringList text = {QString::number(number)};
+    for (int i = 0; i < 160; ++i)
+        text.append(i % 7 == 0 ? QStringLiteral("Благодать") : QStringLiteral("слово%1").arg(i));
+    return text.join(QLatin1Char(' '));
+}
+
+// A pixel is near a pure colour (JPEG leaves a little noise).
+bool near(quint32 pixel, QColor colour)
+{
+    const QColor c = QColor::fromRgba(pixel);
+    return qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24 &&
+           qAbs(c.blue() - colour.blue()) < 24;
+}
+
+} // namespace
+
+class ConfirmedSettingsWindow : public LiveStartedWindow
+{
+protected:
+    void SetUp() override
+    {
+        LiveStartedWindow::SetUp();
+        ASSERT_TRUE(loadTestFonts());
+        // Alpha's Exodus 1:3 runs over several pages.
+        QStringList lines;
+        for (int c = 1; c <= 2; ++c) {
+            lines.append(QStringLiteral("<h4>%1").arg(c));
+            for (int v = 1; v <= (c == 1 ? 5 : 3); ++v)
+                lines.append(c == 1 && v == 3 ? "<p>" + longVerse(3)
+                                              : QStringLiteral("<p>%1 Альфа Исх %2:%1").arg(v).arg(c));
+        }
+        ASSERT_TRUE(writeBytes(DataFolder + "Modules/Alpha/book2.htm", textBytes(lines)));
+    }
+
+    // The settings dialog opened from its menu item; `change` works in it
+    // before its OK button is clicked.
+    void confirmSettings(const std::function<void(TSettingsForm *)> &change = {})
+    {
+        bool opened = false;
+        whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
+            opened = true;
+            if (change)
+                change(dialog);
+            QTest::mouseClick(dialog->BBOk, Qt::LeftButton);
+        });
+        form->FindMenuItem("NSettings")->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(opened);
+    }
+    // A page of the dialog, its tab clicked.
+    static void openPage(TSettingsForm *dialog, QWidget *page)
+    {
+        QTabBar *tabs = dialog->PCSettings->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(dialog->PCSettings->indexOf(page)).center());
+        ASSERT_EQ(dialog->PCSettings->currentWidget(), page);
+    }
+    void showKey()
+    {
+        pressKey(form.get(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_GE(ticksUntilIdle(), 0);
+    }
+    void click(QToolButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_GE(ticksUntilIdle(), 0);
+    }
+    // The live window's page as it shows it, lines joined.
+    QString liveLines() const { return live->QuotePages().Lines[live->CurrentPage()].join(QLatin1Char(' ')); }
+    // The colour in the middle of a picture of the window's list, without its
+    // opacity (no picture yet is zeros, drawn black).
+    QColor centreOf(int entry) const
+    {
+        const std::shared_ptr<TImage32> picture = form->DIBImageListMain.Item(entry);
+        return picture ? QColor(QColor::fromRgba(picture->Pixel(picture->Width() / 2, picture->Height() / 2)).rgb())
+                       : QColor();
+    }
+};
+
+TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrounds)
+{
+    // No picture folder yet: the Bible page's background is black.
+    startWindow();
+    showKey();
+    TPluginParams *bible = params->FindPluginParams(BibleModeName);
+    ASSERT_EQ(bible->BackgrFileName, "");
+    ASSERT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black));
+    ASSERT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
+    const QImage button = form->PngSBSelSlideBg->icon().pixmap(form->PngSBSelSlideBg->iconSize()).toImage();
+
+    // Two folders of three pictures each, added on the paths page.
+    const QList<QColor> first = {Qt::red, Qt::green, Qt::blue};
+    const QList<QColor> second = {Qt::yellow, Qt::cyan, Qt::magenta};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(writeJpeg(DataFolder + QStringLiteral("Фоны/%1.jpg").arg(i + 1), first[i]));
+        ASSERT_TRUE(writeJpeg(DataFolder + QStringLiteral("Ещё/%1.jpg").arg(i + 1), second[i]));
+    }
+    confirmSettings([this](TSettingsForm *dialog) {
+        openPage(dialog, dialog->TSPath);
+        for (const char *folder : {"Фоны", "Ещё"}) {
+            ScopedFileDialogAnswer chooser(DataFolder + folder);
+            QTest::mouseClick(dialog->Paths->SBAddPath, Qt::LeftButton);
+        }
+        EXPECT_EQ(dialog->Paths->LBBackPict->count(), 2);
+    });
+    ASSERT_EQ(form->DIBFISlideBG->Items().Count(), 7);
+    EXPECT_EQ(bible->BackgrFileName, "");
+    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black)) << "the preview as its button shows";
+    EXPECT_EQ(form->PngSBSelSlideBg->icon().pixmap(form->PngSBSelSlideBg->iconSize()).toImage(), button);
+    showKey();
+    EXPECT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
+
+    // A picture of the first folder chosen and shown.
+    const auto pick = [this](const QString &file) {
+        const QString path = DataFolder + file;
+        const int index = form->FindBackgroundIndex(form->DIBFISlideBG, path);
+        ASSERT_GE(index, 0) << file.toStdString();
+        form->DIBFISlideBG->SetItemIndex(index);
+        form->DIBFISlideBGSelectImage(path, index);
+    };
+    pick("Фоны/2.jpg");
+    const int greenIndex = form->DIBFISlideBG->ItemIndex();
+    showKey();
+    ASSERT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+
+    // That folder taken away: the chosen picture stays in the preview and
+    // on the live window.
+    confirmSettings([](TSettingsForm *dialog) {
+        openPage(dialog, dialog->TSPath);
+        QListWidget *folders = dialog->Paths->LBBackPict;
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          folders->visualItemRect(folders->item(0)).center());
+        QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
+        EXPECT_EQ(folders->count(), 1);
+    });
+    ASSERT_EQ(form->DIBFISlideBG->Items().Count(), 4);
+    EXPECT_TRUE(bible->BackgrFileName.endsWith("Фоны/2.jpg")) << bible->BackgrFileName.toStdString();
+    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    // The picture that lies at the index the live window took last reaches
+    // it with the next show.
+    const QString now = form->DIBFISlideBG->Items().GetObject(greenIndex)->FileName;
+    pick(now.mid(DataFolder.size()));
+    showKey();
+    const QColor expected = second[QFileInfo(now).baseName().toInt() - 1];
+    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), expected));
+    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), expected));
+}
