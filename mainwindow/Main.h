@@ -615,6 +615,9 @@ public:
     // index and the style's aspect switch.
     int SlideBgAppliedIndex = -1;
     bool SlideBgAppliedAspect = false;
+    // The style of the mode whose page put the live window's slide there
+    // (compared only: a settings change restyles the slide of the mode shown).
+    const TPluginParams *LiveSlideStyle = nullptr;
     // A search result was opened in the navigation lists; the next click on
     // the results keeps the verse selection.
     bool SearchResultOpened = false;
@@ -1358,10 +1361,21 @@ public:
     // revert their changes (one refusing keeps the dialog closed); after OK
     // the window follows the new settings.
     void NSettingsClick();
+    // What the preview and the live window show while the settings dialog is
+    // open: its OK restyles them and puts nothing else in their place.
+    struct TSettingsHold
+    {
+        int PreviewPage = 0;
+        QString PreviewQuote, PreviewQuote2;
+        bool PreviewDirty = true;
+        // The style's fonts the slides took.
+        QString QuoteFont, ReferFont;
+    };
+    TSettingsHold HoldShownSlides() const;
     // After the settings dialog's OK: the remembered place reselected, the
     // live window placed again, style, preview, backgrounds and template
-    // applied, a showing slide shown again.
-    void ApplyConfirmedSettings(TQuote *place);
+    // applied; the preview and a showing slide restyled as they stand.
+    void ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold);
     // "&Перевод интерфейса": the translation editor on this window; after OK
     // the window's texts again (when the current language was edited) and the
     // language menu rebuilt.
@@ -1428,6 +1442,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // After the settings dialog's OK (ApplyConfirmedSettings).
+    void restylePreview(const TSettingsHold &hold);
+    void restyleLiveSlide(const TSettingsHold &hold);
     // The controls of the window, by area (the designed form).
     void CreateControls();
     QWidget *createBiblePage();

@@ -121,17 +121,45 @@ void TMainForm::NSettingsClick()
 {
     TQuote place;
     CaptureQuotePosition(place);
+    // With its verses, so that the preview comes back with the same text.
+    if (VerseRanges.Count() > 0) {
+        place.Ranges = std::make_unique<TVersRangeList>();
+        for (const TVersRange *range : VerseRanges)
+            place.Ranges->Add(new TVersRange(range->From, range->To));
+    }
     if (!FramesSaveOrRevert(PluginFrameList))
         return;
+    const TSettingsHold hold = HoldShownSlides();
     TSettingsForm dialog(this);
     if (PreviewForm)
         PreviewForm->update();
     if (dialog.exec() == mrOK)
-        ApplyConfirmedSettings(&place);
+        ApplyConfirmedSettings(&place, hold);
 }
 
-void TMainForm::ApplyConfirmedSettings(TQuote *place)
+TMainForm::TSettingsHold TMainForm::HoldShownSlides() const
 {
+    TSettingsHold hold;
+    if (PreviewForm) {
+        hold.PreviewPage = PreviewForm->CurrentPage();
+        hold.PreviewQuote = PreviewForm->FQuote;
+        hold.PreviewQuote2 = PreviewForm->FQuote2;
+    }
+    hold.PreviewDirty = PreviewDirty;
+    if (CurrentPluginParams) {
+        hold.QuoteFont = CurrentPluginParams->SlideParams.FontParam.QuoteFontName;
+        hold.ReferFont = CurrentPluginParams->SlideParams.FontParam.ReferFontName;
+    }
+    return hold;
+}
+
+void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
+{
+    // A slide on the live window stays on screen as it is while everything
+    // under it changes (its size, template and style); restyled, it takes
+    // the frozen picture's place at the end.
+    if (SlideForm && SlideForm->WindowVisible() && SlideForm->ShowsSlide())
+        SlideForm->TakeSnapShot();
     GoToQuote(place, false, false);
     if (OutScrControl && Params) {
         OutScrControl->ForgetLastMonitor();
@@ -151,9 +179,44 @@ void TMainForm::ApplyConfirmedSettings(TQuote *place)
     ScanPictureFolders(false);
     ApplyTemplate(true);
     ApplyFontParamToSurfaces();
-    if (SlideForm && SlideForm->TextLevel > 0)
-        ShowSlide();
+    restylePreview(hold);
+    restyleLiveSlide(hold);
     UpdateMirrorSources();
+}
+
+// The preview keeps its page when it holds what it held: it was laid out
+// again in the new style, and nothing new entered it.
+void TMainForm::restylePreview(const TSettingsHold &hold)
+{
+    if (!PreviewForm)
+        return;
+    const bool same = PreviewForm->FQuote == hold.PreviewQuote && PreviewForm->FQuote2 == hold.PreviewQuote2;
+    if (same) {
+        const int pages = std::max(PreviewForm->QuotePages().Count, PreviewForm->SecondPages().Count);
+        PreviewForm->ShowPage(std::clamp(hold.PreviewPage, 0, std::max(pages - 1, 0)));
+        FitReferenceLines();
+    }
+    PreviewDirty = hold.PreviewDirty || !same;
+}
+
+// A slide on the live window stays the slide it is, in the new settings:
+// the fonts it took from the style follow the style (a module's own font
+// stays), and it is laid out again at its page. A slide going away, or none,
+// is left alone; so is one that another page put there, whose frozen
+// picture stays until the next show (as after a page change).
+void TMainForm::restyleLiveSlide(const TSettingsHold &hold)
+{
+    if (!SlideForm || !OutScrControl || !SlideForm->WindowVisible() || !SlideForm->ShowsSlide() ||
+        !CurrentPluginParams || LiveSlideStyle != CurrentPluginParams)
+        return;
+    const TFontParam &font = CurrentPluginParams->SlideParams.FontParam;
+    if (SlideForm->QuoteFontName() == hold.QuoteFont)
+        SlideForm->SetQuoteFontName(font.QuoteFontName);
+    if (SlideForm->SecondFontName() == hold.QuoteFont)
+        SlideForm->SetSecondFontName(font.QuoteFontName);
+    if (SlideForm->ReferFontName() == hold.ReferFont)
+        SlideForm->SetReferFontName(font.ReferFontName);
+    OutScrControl->RestyleSlide();
 }
 
 // ===========================================================================

@@ -205,6 +205,7 @@ void TMainForm::HideSlide()
 
 void TMainForm::PushStyleToSlide()
 {
+    LiveSlideStyle = CurrentPluginParams;
     SyncOutputPlacement();
     SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
     SlideBgAppliedAspect = slideBgAspect();

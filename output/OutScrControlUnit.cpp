@@ -113,6 +113,19 @@ void TOutScrControl::ShowPage(int page)
     StartShow(false);
 }
 
+void TOutScrControl::RestyleSlide()
+{
+    TSlideForm *L = m_slide;
+    if (!L)
+        return;
+    BeginTextChange();
+    ApplyColors();
+    L->RepaginateShown();
+    FitReferTexts();
+    // Not a show: a black screen stays, the window keeps its place and focus.
+    L->StartObjectAnimation();
+}
+
 void TOutScrControl::FitReferTexts()
 {
     TSlideForm *L = m_slide;

@@ -27,6 +27,10 @@ public:
     void ShowBlankSlide();
     // Page n (from 0) of the texts the live window holds.
     void ShowPage(int page);
+    // The texts the live window holds laid out again in its style and fonts
+    // as they are now, at the page it shows, with its reference lines: the
+    // same slide restyled, changed to as a page turn is.
+    void RestyleSlide();
     // Fades the slide out; while a show is under way the hide waits for its end.
     void HideSlide();
     // Hides and keeps dispatching events until the fade-out has ended (the

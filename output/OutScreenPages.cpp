@@ -451,6 +451,19 @@ bool TOutScreenSurface::ShowPage(int n)
     return shown || secondShown;
 }
 
+void TOutScreenSurface::RepaginateShown()
+{
+    const int page = m_currentPage;
+    int pos;
+    TSlideControl *c = FindObject(sotQuote1, pos, WorkingBack());
+    {
+        const TUpdateParametersScope bracket(c ? c->AggText() : nullptr);
+        const int count = PaginateQuote();
+        ShowPage(std::clamp(page, 0, std::max(count - 1, 0)));
+    }
+    m_container.Invalidate();
+}
+
 void TOutScreenSurface::ShowSecondQuote(int n)
 {
     int pos;

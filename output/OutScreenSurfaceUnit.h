@@ -289,6 +289,10 @@ public:
     int PaginateSecond();
     // Shows page n (from 0) with its arrows; false when no page was shown.
     bool ShowPage(int n);
+    // The texts cut into pages again (the style, fonts or size changed) and
+    // the page shown before shown again, or the last one when there are
+    // fewer now.
+    void RepaginateShown();
     // The reference texts fitted on one line each; the callers keep the
     // texts in FReferCommon, FRefer1 and FRefer2.
     int SetReferText(const QString &text);

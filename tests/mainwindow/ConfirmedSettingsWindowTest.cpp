@@ -1,7 +1,9 @@
 // OK in the settings dialog of a started window, as the operator gives it
-// (the menu item, the dialog's controls and its OK button clicked): the
-// chosen backgrounds stay as their buttons show them, whatever picture
-// folders come or go.
+// (the menu item, the dialog's controls and its OK button clicked): the slide
+// on the live window stays the slide it is, at its page, restyled in the new
+// settings; nothing goes live or into the history; the preview keeps its
+// text and page; and the chosen backgrounds stay as their buttons show them,
+// whatever picture folders come or go.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/SettingsBasicUnit.h"
@@ -111,6 +113,72 @@ protected:
                        : QColor();
     }
 };
+
+TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInThePreview)
+{
+    startWindow();
+    openPlace(0, 0, 0);
+    showKey();
+    ASSERT_EQ(live->FQuote, "1. Альфа Быт 1:1");
+    const QString reference = live->FReferCommon;
+    ASSERT_EQ(liveLines(), "1. Альфа Быт 1:1");
+    clickRow(form->LBVerse, 4);
+    ASSERT_EQ(form->PreviewForm->FQuote, "5. Альфа Быт 1:5");
+
+    // OK with the verse numbers switched off.
+    confirmSettings([](TSettingsForm *dialog) {
+        openPage(dialog, dialog->TabSheet1);
+        QTest::mouseClick(dialog->Basic->CBShowVersNum, Qt::LeftButton);
+        EXPECT_FALSE(dialog->Basic->CBShowVersNum->isChecked());
+    });
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->FQuote, "1. Альфа Быт 1:1");
+    EXPECT_EQ(live->FReferCommon, reference);
+    EXPECT_EQ(liveLines(), "Альфа Быт 1:1") << "restyled in the new settings";
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->PreviewForm->FQuote, "5. Альфа Быт 1:5");
+    EXPECT_EQ(form->LBVerse->currentRow(), 4);
+    EXPECT_TRUE(form->PreviewDirty);
+
+    // The next show is what puts the clicked verse live, and into the history.
+    showKey();
+    EXPECT_EQ(live->FQuote, "5. Альфа Быт 1:5");
+    EXPECT_EQ(liveLines(), "Альфа Быт 1:5");
+    EXPECT_EQ(form->LBHistoryBible->count(), 2);
+}
+
+TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
+{
+    startWindow();
+    openPlace(1, 0, 2);
+    const QString verse = form->PreviewForm->FQuote;
+    ASSERT_TRUE(verse.startsWith("3. Благодать")) << verse.toStdString();
+    ASSERT_GE(form->PreviewForm->QuotePages().Count, 3);
+    showKey();
+    click(form->PSBAllNext);
+    ASSERT_EQ(live->CurrentPage(), 1);
+    const QString page = liveLines();
+    // The preview alone one page further.
+    click(form->PSBPrewievNext);
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), 2);
+    ASSERT_FALSE(form->PreviewDirty);
+
+    confirmSettings();
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->FQuote, verse);
+    EXPECT_EQ(live->CurrentPage(), 1);
+    EXPECT_EQ(liveLines(), page);
+    EXPECT_EQ(form->PreviewForm->FQuote, verse);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
+    EXPECT_FALSE(form->PreviewDirty) << "the preview still holds what is live";
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+
+    // Both step on from there.
+    click(form->PSBAllNext);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 3);
+    EXPECT_EQ(live->CurrentPage(), 3);
+    EXPECT_EQ(live->FQuote, verse);
+}
 
 TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrounds)
 {

@@ -266,7 +266,7 @@ TEST_F(MainMenuWindow, CancellingTheSettingsChangesNothing)
     EXPECT_EQ(TopDialogForm, nullptr);
 }
 
-TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndShowTheSlideAgain)
+TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndRestyleTheSlide)
 {
     startWindow();
     openPlace(1, 1, 2);
@@ -289,7 +289,7 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndShowTheSlideAgain)
     const QRect fitted = FitPreviewRect(form->PreviewPanel->width(), form->PreviewPanel->height(),
                                         form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());
     EXPECT_EQ(form->PreviewForm->geometry(), fitted);
-    EXPECT_NE(live->FPhase, 0) << "the slide is shown again";
+    EXPECT_NE(live->FPhase, 0) << "the slide changes to its restyled self";
     ticksUntilIdle();
     EXPECT_EQ(live->FQuote, quote);
 }

@@ -266,6 +266,35 @@ TEST_F(LiveWindow, WithoutASlideItsObjectsStayHiddenWhenLaidOutAgain)
     }
 }
 
+// Restyled, the slide keeps its texts, its page and its reference, lays its
+// text out in the style as it is now, and leaves a black screen black.
+TEST_F(LiveWindow, ARestyledSlideKeepsItsTextsAndItsPage)
+{
+    control->ShowSlide(&preview);
+    ticksUntilIdle();
+    control->ShowPage(1);
+    ticksUntilIdle();
+    ASSERT_EQ(live->CurrentPage(), 1);
+    const float smallest = live->QuotePages().DisplayHeight[0];
+    // A larger smallest size: the text laid out larger, the slide still at its second page.
+    live->Style.fontminsize += 4;
+    live->CalcFontSizeLimits();
+    control->RestyleSlide();
+    ticksUntilIdle();
+    EXPECT_EQ(live->FQuote, quote);
+    EXPECT_LT(live->QuotePages().DisplayHeight[0], smallest) << "a larger (negative) height";
+    EXPECT_EQ(live->CurrentPage(), 1);
+    EXPECT_EQ(frontLines(*live, sotQuote1), live->QuotePages().Lines[1]);
+    EXPECT_EQ(frontLines(*live, sotReferCommon), QStringList({LiveTestReference}));
+
+    live->ShowBlackScreen();
+    ticksUntilIdle();
+    ASSERT_EQ(live->BlackState, bkBlack);
+    control->RestyleSlide();
+    ticksUntilIdle();
+    EXPECT_EQ(live->BlackState, bkBlack);
+}
+
 TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
 {
     TDoubleSlideForm monitorMirror;

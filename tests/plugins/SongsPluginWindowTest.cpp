@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -383,6 +384,41 @@ TEST_F(SongsWindow, OkInTheSettingsKeepsThePageShownItsSelectionAndItsPreview)
         EXPECT_EQ(preview(), c.quote) << c.page;
         EXPECT_GE(ticksUntilIdle(), 0);
     }
+}
+
+// OK in the settings, given by a click, restyles the part that is live: the
+// part clicked since stays in the preview and goes neither live nor into the
+// page's journal until it is shown.
+TEST_F(SongsWindow, OkInTheSettingsLeavesTheLivePartLiveAndTheClickedOneInThePreview)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    click(songs->LBText, 0);
+    pressKey(form.get(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticksUntilIdle(), 0);
+    ASSERT_EQ(live->FQuote, "Свет утра | над землёй | и над морем");
+    ASSERT_EQ(songs->FJournal.Count(), 1);
+    click(songs->LBText, 1);
+    ASSERT_EQ(preview(), "Слава");
+
+    whenModal<TSettingsForm>([](TSettingsForm *dialog) { QTest::mouseClick(dialog->BBOk, Qt::LeftButton); });
+    form->FindMenuItem("NSettings")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->FQuote, "Свет утра | над землёй | и над морем");
+    EXPECT_EQ(live->FReferCommon, "Куплет 1");
+    EXPECT_EQ(songs->FJournal.Count(), 1);
+    EXPECT_EQ(preview(), "Слава");
+    EXPECT_EQ(caption(), "Припев");
+    EXPECT_EQ(songs->LBText->currentRow(), 1);
+
+    pressKey(form.get(), Qt::Key_F5);
+    QCoreApplication::processEvents();
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->FQuote, "Слава");
+    EXPECT_EQ(songs->FJournal.Count(), 2);
 }
 
 // The frame's hint is its page's caption with its access key ("&Песни"):
