@@ -669,6 +669,19 @@ public:
     bool BackspaceTyped = false;
     // The reference box is red: its reference leads nowhere.
     bool FastInputUnresolved = false;
+    // Where the lists and the preview stood before the reference box's text
+    // moved them, and whether it has since: a text that then leads nowhere
+    // puts them back. A show, a step, the arrow keys or the focus coming into
+    // the box make the place the operator's again.
+    struct TFastInputHome
+    {
+        TQuote Rows, Current;
+        int Source = 0, Page = 0;
+        bool Dirty = false;
+        QString Quote, Quote2, ReferCommon, Refer1, Refer2;
+    };
+    TFastInputHome FastInputHome;
+    bool FastInputAway = false;
     // The reference box has the focus on the Bible page and is red: what the
     // lists hold is not what was typed, so nothing is shown from it (the
     // balloon is shown again instead).
@@ -1046,6 +1059,9 @@ public:
     // The current rows of the four lists into the quote (class row 0 resolved
     // to its branch when the book can be found).
     void CaptureQuotePosition(TQuote &quote);
+    // The same with the verse runs of the selection, so that going back to
+    // it selects the same verses.
+    void CapturePlaceWithVerses(TQuote &quote);
     // Against the current first translation; see ResolveFlatBook / FlattenQuoteBook.
     TBook *ResolveFlatBook(TQuote &quote);
     TBook *FlattenQuoteBook(TQuote &quote);
@@ -1442,6 +1458,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The reference box's place to go back to (FastInputHome).
+    void holdFastInputHome();
+    void returnFastInputHome();
     // After the settings dialog's OK (ApplyConfirmedSettings).
     void restylePreview(const TSettingsHold &hold);
     void restyleLiveSlide(const TSettingsHold &hold);

@@ -119,14 +119,9 @@ void TMainForm::NTranslateClick()
 
 void TMainForm::NSettingsClick()
 {
-    TQuote place;
-    CaptureQuotePosition(place);
     // With its verses, so that the preview comes back with the same text.
-    if (VerseRanges.Count() > 0) {
-        place.Ranges = std::make_unique<TVersRangeList>();
-        for (const TVersRange *range : VerseRanges)
-            place.Ranges->Add(new TVersRange(range->From, range->To));
-    }
+    TQuote place;
+    CapturePlaceWithVerses(place);
     if (!FramesSaveOrRevert(PluginFrameList))
         return;
     const TSettingsHold hold = HoldShownSlides();

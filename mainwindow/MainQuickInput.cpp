@@ -1,8 +1,9 @@
 // The quick input of the Bible page: the reference box of the module bar and
 // the book, chapter and verse edits under the lists. Every change the
 // operator makes moves the navigation lists at once, except the change a
-// Backspace makes; a reference that leads nowhere turns red and shows the
-// balloon. The verse edit also sets the words the verse list highlights.
+// Backspace makes; a reference that leads nowhere turns red, shows the
+// balloon and puts back what its beginning moved. The verse edit also sets
+// the words the verse list highlights.
 #include "mainwindow/Main.h"
 
 #include "core/ControlsUnit.h"
@@ -12,12 +13,15 @@
 #include "mainwindow/QuickInputUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "output/OutScreenUnit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace {
 
@@ -185,19 +189,79 @@ void TMainForm::EFastInputChange()
     TQuote quote;
     bool valid = ParseReference(text.toLower(), &quote) && ReferenceResolves(quote);
     // A reference that leads nowhere moves nothing: the lists, the preview
-    // and the verse the steps go on from stay where the last whole reference
-    // or the operator's click left them, so that nothing the operator did not
-    // ask for can reach the projector from them.
+    // and the verse the steps go on from stay where the operator had them
+    // before typing, so that nothing the operator did not ask for can reach
+    // the projector from them.
     if (valid) {
         setReferenceBoxRed(EFastInput, false);
         BalloonHint->CancelHint();
-        if (!BackspaceTyped && !GoToQuote(&quote, false, false))
-            valid = false;
+        if (!BackspaceTyped) {
+            if (!FastInputAway)
+                holdFastInputHome();
+            FastInputAway = true;
+            if (!GoToQuote(&quote, false, false))
+                valid = false;
+        }
+    } else if (!BackspaceTyped && FastInputAway) {
+        // Its beginning led somewhere ("Jo" for "Jo3:16"), which the operator
+        // did not choose: the lists go back to where they were.
+        returnFastInputHome();
     }
     FastInputUnresolved = !valid;
     if (!valid)
         showAddressError();
     BackspaceTyped = false;
+}
+
+// The rows as they stand (the class row too, not the branch it resolves to)
+// and the preview as it reads, so that going back shows both as they were.
+void TMainForm::holdFastInputHome()
+{
+    TFastInputHome &home = FastInputHome;
+    CapturePlaceWithVerses(home.Rows);
+    home.Rows.Class = home.Rows.ClassIndex = qint16(LBClass->currentRow());
+    home.Rows.Book = qint16(LBBook->currentRow());
+    home.Current.Assign(CurrentQuote);
+    home.Source = QuoteSource;
+    home.Dirty = PreviewDirty;
+    if (PreviewForm) {
+        home.Page = PreviewForm->CurrentPage();
+        home.Quote = PreviewForm->FQuote;
+        home.Quote2 = PreviewForm->FQuote2;
+        home.ReferCommon = PreviewForm->FReferCommon;
+        home.Refer1 = PreviewForm->FRefer1;
+        home.Refer2 = PreviewForm->FRefer2;
+    }
+}
+
+void TMainForm::returnFastInputHome()
+{
+    FastInputAway = false;
+    const TFastInputHome &home = FastInputHome;
+    TQuote rows;
+    rows.Assign(home.Rows);
+    GoToQuote(&rows, false, false);
+    if (home.Rows.Verse < 0) {
+        // A chapter opened without a verse chosen in it.
+        ClearVerseSelection();
+        LastVerseIndex = -1;
+        LastVerseSelCount = 0;
+    }
+    CurrentQuote.Assign(home.Current);
+    QuoteSource = home.Source;
+    // The preview reads as it read (it may have shown a verse the lists have
+    // since left), at its page, live or not as it was.
+    if (PreviewForm && MainPageControl->currentIndex() == 0) {
+        PreviewForm->FQuote2 = home.Quote2;
+        PreviewForm->ShowQuote(home.Quote, 0);
+        PreviewForm->FReferCommon = home.ReferCommon;
+        PreviewForm->FRefer1 = home.Refer1;
+        PreviewForm->FRefer2 = home.Refer2;
+        const int pages = std::max(PreviewForm->QuotePages().Count, PreviewForm->SecondPages().Count);
+        PreviewForm->ShowPage(std::clamp(home.Page, 0, std::max(pages - 1, 0)));
+        FitReferenceLines();
+    }
+    PreviewDirty = home.Dirty;
 }
 
 bool TMainForm::RefuseShowFromQuickInput()
@@ -346,6 +410,7 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
         const QScopedValueRollback<bool> locked(VersFastInputLocked, true);
         NavigationKeyDown(key, shift, nullptr);
     }
+    FastInputAway = false;
     if (edit->isVisible())
         edit->setFocus();
 }
@@ -358,6 +423,8 @@ void TMainForm::EVersFastInputExit()
 
 void TMainForm::ESearchEnter(QLineEdit *edit)
 {
+    if (edit == EFastInput)
+        FastInputAway = false;
     if (Params)
         SetControlColor(edit, QPalette::Base, TColorToQColor(Params->ActiveInputFieldColor));
 }

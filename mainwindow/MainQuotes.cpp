@@ -29,6 +29,17 @@ void TMainForm::CaptureQuotePosition(TQuote &quote)
     quote.Verse = qint16(LBVerse->currentRow());
 }
 
+void TMainForm::CapturePlaceWithVerses(TQuote &quote)
+{
+    CaptureQuotePosition(quote);
+    quote.Ranges.reset();
+    if (VerseRanges.Count() == 0)
+        return;
+    quote.Ranges = std::make_unique<TVersRangeList>();
+    for (const TVersRange *range : VerseRanges)
+        quote.Ranges->Add(new TVersRange(range->From, range->To));
+}
+
 TBook *TMainForm::ResolveFlatBook(TQuote &quote)
 {
     return ::ResolveFlatBook(CurrentModule(), quote);

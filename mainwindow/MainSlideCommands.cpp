@@ -206,6 +206,7 @@ void TMainForm::HideSlide()
 void TMainForm::PushStyleToSlide()
 {
     LiveSlideStyle = CurrentPluginParams;
+    FastInputAway = false;
     SyncOutputPlacement();
     SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
     SlideBgAppliedAspect = slideBgAspect();
@@ -352,6 +353,7 @@ void TMainForm::StepPage(int direction, int target)
 {
     if (!PreviewForm)
         return;
+    FastInputAway = false;
     const int page = MainPageControl->currentIndex();
     TPluginFrame *frame = ActivePluginFrame();
     // From an entry of a translation that is not installed there is no next

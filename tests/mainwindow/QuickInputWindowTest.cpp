@@ -66,6 +66,8 @@ TEST_F(QuickInputWindow, EveryTypedCharacterOfAReferenceMovesTheLists)
 
 TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
 {
+    const std::vector<int> start = place();
+    const QString shown = preview();
     typeText(form->EFastInput, QStringLiteral("Ин 3 16-18"));
     EXPECT_TRUE(isRed(form->EFastInput));
     ASSERT_TRUE(balloonShown());
@@ -76,9 +78,9 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     const QLineEdit *edit = form->EFastInput;
     EXPECT_EQ(form->BalloonHint->StemPoint(),
               edit->mapToGlobal(QPoint(edit->x() - edit->width(), edit->y() + edit->height())));
-    // The lists stay where its last whole beginning, "Ин 3 16", led them.
-    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 2, 15}));
-    EXPECT_EQ(preview(), verseText(John, 3, 16));
+    // Its beginning "Ин 3 16" led somewhere; the lists are back where they were.
+    EXPECT_EQ(place(), start);
+    EXPECT_EQ(preview(), shown);
 
     // A book alone is a whole reference.
     form->EFastInput->clear();
@@ -87,19 +89,19 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     EXPECT_FALSE(isRed(form->EFastInput));
     EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 0, 0}));
 
-    // An unknown book moves nothing; a chapter past the book's end keeps the
-    // place the book's name led to.
+    // An unknown book, or a chapter past the book's end, takes the lists
+    // back to where they were before the box moved them.
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Ъ 2"));
     EXPECT_TRUE(balloonShown());
     EXPECT_TRUE(isRed(form->EFastInput));
-    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 0, 0}));
+    EXPECT_EQ(place(), start);
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Мф 5"));
     EXPECT_TRUE(balloonShown());
-    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 0, 0, 0}));
+    EXPECT_EQ(place(), start);
     typeText(form->EFastInput, QStringLiteral(" 1"));
-    EXPECT_EQ(place(), (std::vector<int>{NewTestament, 0, 0, 0}));
+    EXPECT_EQ(place(), start);
 
     // Leaving the box hides the balloon.
     QFocusEvent out(QEvent::FocusOut);

@@ -137,43 +137,62 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     EXPECT_GE(ticksUntilIdle(), 0);
     ASSERT_EQ(liveQuote(), "2. Альфа Быт 1:2");
 
-    // Typed as the operator types: the lists, the preview and the verse the
-    // steps go on from stay where the last beginning that led somewhere (or
-    // the click) left them. Leaving the box keeps it red, and the show key
-    // then shows what the lists hold.
-    const struct
-    {
-        const char *typed;
-        const char *held;
-    } cases[] = {
-        {"Мф 2 2", "2. Альфа Быт 1:2"},   // no such book
-        {"Исх1 2", "1. Альфа Исх 1:1"},   // "Исх" leads to the book, "Исх1" nowhere
-        {"Исх 1 55", "5. Альфа Исх 1:5"}, // verse 5 exists, verse 55 does not
+    // Typed as the operator types, a character at a time: whatever its
+    // beginning led to, the lists, the preview and the verse the steps go on
+    // from end where the operator had them. Leaving the box keeps it red, and
+    // the show key then shows what the lists hold.
+    const char *const cases[] = {
+        "Мф 2 2",   // no such book
+        "Исх1 2",   // "Исх" leads to a book, "Исх1" nowhere
+        "Исх 1 55", // verse 5 exists, verse 55 does not
+        "Исх 2 1-3", // "1-3" is no verse
     };
-    for (const auto &c : cases) {
-        typeReference(QString::fromUtf8(c.typed));
-        EXPECT_TRUE(showsRed(form->EFastInput)) << c.typed;
-        EXPECT_EQ(form->PreviewForm->FQuote.toStdString(), c.held) << c.typed;
+    for (const char *typed : cases) {
+        typeReference(QString::fromUtf8(typed));
+        EXPECT_TRUE(showsRed(form->EFastInput)) << typed;
+        EXPECT_EQ(form->PreviewForm->FQuote, "2. Альфа Быт 1:2") << typed;
+        EXPECT_EQ(form->LBVerse->currentRow(), 1) << typed;
         typeKey(Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), form->EFastInput) << c.typed;
-        EXPECT_TRUE(showsRed(form->EFastInput)) << c.typed;
+        EXPECT_NE(QApplication::focusWidget(), form->EFastInput) << typed;
+        EXPECT_TRUE(showsRed(form->EFastInput)) << typed;
         typeKey(Qt::Key_F5);
         EXPECT_GE(ticksUntilIdle(), 0);
-        EXPECT_EQ(liveQuote(), c.held) << c.typed;
+        EXPECT_EQ(liveQuote(), "2. Альфа Быт 1:2") << typed;
     }
+    EXPECT_EQ(form->LBHistoryBible->count(), 1);
 
     // The slide steps on from the verse the lists hold.
-    typeReference("Мф 2 2");
+    typeReference("Исх 1 55");
     QTest::mouseClick(form->PSBAllNext, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_GE(ticksUntilIdle(), 0);
-    EXPECT_EQ(liveQuote(), "1. Альфа Исх 2:1");
+    EXPECT_EQ(liveQuote(), "3. Альфа Быт 1:3");
     EXPECT_TRUE(showsRed(form->EFastInput));
     // Until its text leads somewhere.
     typeReference("Быт 2 3");
     EXPECT_FALSE(isRed(form->EFastInput));
     EXPECT_FALSE(showsRed(form->EFastInput));
     EXPECT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
+
+    // A chapter opened without a verse chosen in it: the lists go back to it
+    // as they were, and the preview keeps the verse it read, which the show
+    // key then shows.
+    typeKey(Qt::Key_Tab);
+    clickRow(form->LBChapter, 0);
+    ASSERT_EQ(form->LBVerse->currentRow(), -1);
+    ASSERT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
+    const QString reference = form->PreviewForm->FReferCommon;
+    typeReference("Исх1 2");
+    EXPECT_TRUE(showsRed(form->EFastInput));
+    EXPECT_EQ(form->LBBook->currentRow(), 0);
+    EXPECT_EQ(form->LBChapter->currentRow(), 0);
+    EXPECT_EQ(form->LBVerse->currentRow(), -1);
+    EXPECT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
+    EXPECT_EQ(form->PreviewForm->FReferCommon, reference);
+    typeKey(Qt::Key_Tab);
+    typeKey(Qt::Key_F5);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(liveQuote(), "3. Альфа Быт 2:3");
 }
 
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)

@@ -229,7 +229,8 @@ TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
 
 // Laid out again (a new size, a new template) while it shows no slide, the
 // live window keeps every object hidden, the page arrows too: before the
-// first slide and after a hidden one, on the common background as without.
+// first slide and after a hidden one, on the common background as without;
+// while it shows one, only the arrows of the pages it has.
 TEST_F(LiveWindow, WithoutASlideItsObjectsStayHiddenWhenLaidOutAgain)
 {
     const auto shown = [this] {
@@ -251,13 +252,15 @@ TEST_F(LiveWindow, WithoutASlideItsObjectsStayHiddenWhenLaidOutAgain)
         layOutAgain(400);
         EXPECT_EQ(shown(), QStringList()) << "before a slide, common background " << common;
 
+        // A slide of two pages: the arrow to its second page alone, also
+        // from the template's new objects.
         control->ShowSlide(&preview);
         ticksUntilIdle();
-        layOutAgain(320);
-        control->ShowPage(0);
-        ticksUntilIdle();
-        EXPECT_EQ(shown(), (QStringList{QString::number(sotQuote1), QString::number(sotReferCommon),
+        ASSERT_EQ(shown(), (QStringList{QString::number(sotQuote1), QString::number(sotReferCommon),
                                         QString::number(sotNextPage)}));
+        layOutAgain(320);
+        EXPECT_TRUE(shown().contains(QString::number(sotNextPage)));
+        EXPECT_FALSE(shown().contains(QString::number(sotPrevPage)));
 
         control->HideSlide();
         ticksUntilIdle();
