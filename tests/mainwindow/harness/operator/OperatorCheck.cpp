@@ -86,9 +86,7 @@ int TOperatorRandom::Below(int n)
 
 QStringList KnownFindingNames()
 {
-    return {QStringLiteral("unresolved-reference"), QStringLiteral("settings-ok-shows-preview"),
-            QStringLiteral("picture-folder-background"), QStringLiteral("empty-page-arrows"),
-            QStringLiteral("search-second-reference"), QStringLiteral("text-last-page"),
+    return {QStringLiteral("search-second-reference"), QStringLiteral("text-last-page"),
             QStringLiteral("plan-missing-module"), QStringLiteral("missing-book-file")};
 }
 
