@@ -214,20 +214,18 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
                               marker) &&
                    SelectModule(index);
     if (created) {
-        // The names first, so the file chooser proposes the module's name.
+        // The names first, so the file chooser proposes the module's name;
+        // the songs before the file is written, so that it holds them all.
         TModuleItem *songbook = CurrentSongbook();
         songbook->Name = scratch.Name;
         songbook->ShortName = scratch.ShortName;
+        scratch.ConvertToSongbook(PartLabel(plVerse), PartLabel(plRefrain), songbook, marker.trimmed());
         created = saveNewSongbook();
     }
-    if (created) {
-        TModuleItem *songbook = CurrentSongbook();
-        RegisterSongbookPath(songbook->Path);
-        scratch.ConvertToSongbook(PartLabel(plVerse), PartLabel(plRefrain), CurrentSongbook(), marker.trimmed());
-        SetModified();
-    } else {
+    if (created)
+        RegisterSongbookPath(CurrentSongbook()->Path);
+    else
         undoNewSongbook(previous);
-    }
     showImportedSongbook();
 }
 
@@ -260,23 +258,25 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
 
     const int previous = FModuleIndex;
     TModuleItem *songbook = SelectModule(appendNewSongbook()) ? CurrentSongbook() : nullptr;
-    if (songbook)
+    // The songs are read before the file is written: the one save that the
+    // attributes end with holds all of them, and the songbook is indexed
+    // and unchanged like any saved one.
+    QString error;
+    bool complete = true;
+    if (songbook) {
         ReadSpsHeader(lines, path, *songbook);
+        complete = ReadSpsSongs(lines, *songbook, error);
+    }
     if (!songbook || !saveNewSongbook()) {
         undoNewSongbook(previous);
         showImportedSongbook();
         return;
     }
-    QString error;
-    if (!ReadSpsSongs(lines, *songbook, error))
+    if (!complete)
         ShowMessageBox(SongsErrorMessages.value(seModuleOpenFailed) + SongsErrorMessages.value(seInternalError) +
                            QStringLiteral(":\n") + error,
                        SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, nullptr);
     RegisterSongbookPath(songbook->Path);
-    // The file holds the songbook as the attributes left it; the songs
-    // reach it with the next save.
-    if (!songbook->Songs->isEmpty())
-        SetModified();
     showImportedSongbook();
 }
 

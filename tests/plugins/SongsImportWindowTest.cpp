@@ -12,14 +12,17 @@
 #include "plugins/SongImportUnit.h"
 #include "tests/SparseFileSupport.h"
 #include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/plugins/SpsSamples.h"
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <fcntl.h>
@@ -238,6 +241,61 @@ TEST_F(SongsImport, ANewSongbookIsWrittenWithItsAttributesAndRegistered)
     EXPECT_EQ(pathList(stored.BiblePaths).last(), "Modules/new.lmm=1");
 }
 
+// A hymnal of 695 songs chosen from the page's menu with the mouse, saved
+// as "SDAH.lmm" with OK in the attributes: the file holds every song, the
+// search finds their words, and nothing is left to save.
+TEST_F(SongsImport, AnExportImportedFromTheMenuIsSavedWholeIndexedAndLeftUnchanged)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
+    sendClick(songs->TBEditMode, songs->TBEditMode->rect().center());
+    ASSERT_TRUE(songs->EditMode());
+    const QString sps = DataFolder + "Import/SDAH.sps";
+    ASSERT_TRUE(BibleQtSamples::writeBytes(sps, SpsExport(695)));
+    const QString file = DataFolder + "Modules/SDAH.lmm";
+    {
+        ScopedChoosers choosers(sps, file);
+        ScopedMessageBoxRecorder boxes;
+        whenModal<TSongEditNameForm>(
+            [](TSongEditNameForm *dialog) { sendClick(dialog->BBSave, dialog->BBSave->rect().center()); });
+        // The button drops its menu down while it is pressed.
+        QTimer::singleShot(0, [this] {
+            QMenu *menu = songs->PMNewModule;
+            ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }, 5000));
+            sendClick(menu, menu->actionGeometry(songs->NImportModuleSoftProject).center());
+        });
+        sendClick(songs->TBNewModule, songs->TBNewModule->rect().center());
+        ASSERT_EQ(choosers.shown.size(), 2);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    ASSERT_EQ(songs->FModuleIndex, 2);
+    EXPECT_EQ(songs->LBName->count(), 695);
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_FALSE(songs->TBSave->isEnabled());
+    const std::unique_ptr<TModuleItem> stored = reread(file);
+    ASSERT_EQ(stored->Songs->Count(), 695);
+    EXPECT_EQ(songTitles(stored.get()), songTitles(last()));
+    EXPECT_EQ(stored->Songs->Get(694)->Parts.Count(), SpsExportParts);
+    EXPECT_EQ(stored->Songs->Get(694)->Parts.Get(2)->Text.split("\r\n").at(0), spsExportLine(695, 2, 0));
+
+    // Indexed as the save left it: a word of the last song is found.
+    ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
+    form->ESearch->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("благодать"));
+    QApplication::sendEvent(form->ESearch, &typed);
+    ASSERT_TRUE(waitUntil([this] { return songs->IsSearchPanelVisible() && songs->LBSearchRes->isEnabled(); }));
+    EXPECT_GT(form->SearchResultCount, 600);
+
+    // Leaving edit mode asks nothing: nothing is changed.
+    ScopedMessageBoxRecorder boxes(mrCancel);
+    sendClick(songs->TBViewMode, songs->TBViewMode->rect().center());
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_FALSE(songs->EditMode());
+}
+
 TEST_F(SongsImport, ASoftProjectorExportBecomesASongbookAndADamagedLineIsSaid)
 {
     start();
@@ -264,12 +322,10 @@ TEST_F(SongsImport, ASoftProjectorExportBecomesASongbookAndADamagedLineIsSaid)
     EXPECT_EQ(last()->Name, "Сборник из SoftProjector");
     EXPECT_EQ(last()->ShortName, "songs-gen1-crlf-bom");
     EXPECT_EQ(songTitles(last()), (QStringList{"Без номера", "Вечерняя", "Обрыв", "Благодать"}));
-    EXPECT_TRUE(songs->IsModified());
     EXPECT_EQ(rowTexts(songs->LBName).size(), 4);
     EXPECT_EQ(pathList(params->BiblePaths).last(), "Modules/sp.lmm=1");
-    // The songs reach the file with the next save.
-    EXPECT_TRUE(reread(file)->Songs->isEmpty());
-    songs->TBSave->click();
+    // The songs read before the damaged line are in the file, nothing is left to save.
+    EXPECT_FALSE(songs->IsModified());
     EXPECT_EQ(songTitles(reread(file).get()), songTitles(last()));
 }
 
@@ -498,7 +554,9 @@ TEST_F(SongsBibleQuoteImport, TheSampleModuleBecomesOneSongPerChapterAndOnePartP
     EXPECT_EQ(john->Parts[0]->Text, "было Слово, и Слово было у Бога, и Слово было Бог.");
     EXPECT_EQ(john->Parts[1]->Name, "Куплет");
     EXPECT_EQ(rst->Songs->Get(1)->Parts[0]->Name, "Куплет");
-    EXPECT_TRUE(songs->IsModified());
+    // Saved whole with the attributes: nothing is left to save.
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(songTitles(reread(DataFolder + "Modules/rst.lmm").get()), songTitles(rst));
     EXPECT_EQ(songs->FModuleIndex, 2);
     EXPECT_EQ(rowTexts(songs->LBGroup).size(), 4);
     EXPECT_EQ(songs->LBText->currentRow(), 0);

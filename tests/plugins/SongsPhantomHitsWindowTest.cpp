@@ -1,7 +1,7 @@
-// Search hits on the songs page that name no song: songs imported into a new
-// songbook whose save the operator declines are not found (now or after the
-// next start), and hits of an index older than its songbook, or of songs
-// deleted since, leave the list instead of showing as empty rows.
+// Search hits on the songs page: songs imported into a new songbook are saved
+// with it and found (now and after the next start), and hits of an index
+// older than its songbook, or of songs deleted since, leave the list instead
+// of showing as empty rows.
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "modules/CreateIDXThreadUnit.h"
@@ -59,7 +59,7 @@ void fillFewHymns(TModuleItem &m)
 
 } // namespace
 
-TEST_F(PhantomHits, SongsImportedIntoASongbookWhoseSaveIsDeclinedAreNotFound)
+TEST_F(PhantomHits, SongsImportedIntoANewSongbookAreSavedWithItAndFoundAfterARestart)
 {
     writeBoth();
     start();
@@ -85,30 +85,29 @@ TEST_F(PhantomHits, SongsImportedIntoASongbookWhoseSaveIsDeclinedAreNotFound)
     ASSERT_EQ(songs->FModules.Count(), 3);
     ASSERT_EQ(songs->FModuleIndex, 2);
     ASSERT_EQ(songs->CurrentSongbook()->Songs->Count(), 3);
-    ASSERT_TRUE(songs->IsModified());
+    ASSERT_FALSE(songs->IsModified());
     form->WakeIndexThread();
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
 
-    // Another songbook, and No to saving this one: it is as its file holds it.
+    // Another songbook and back: nothing to save, the songs are the file's.
     {
         ScopedMessageBoxRecorder boxes(mrNo);
         pressTab(form->CTSBooks, Hymns);
-        EXPECT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown.isEmpty());
     }
     ASSERT_EQ(songs->FModuleIndex, Hymns);
     pressTab(form->CTSBooks, 2);
     ASSERT_EQ(songs->FModuleIndex, 2);
-    EXPECT_EQ(songs->CurrentSongbook()->Songs->Count(), 0);
+    EXPECT_EQ(songs->CurrentSongbook()->Songs->Count(), 3);
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
-    EXPECT_EQ(search(QStringLiteral("благодать")), QStringList{"Ничего не найдено"});
-    EXPECT_EQ(songs->LSearchResCount->text(), "(0 совпадений)");
-    EXPECT_EQ(form->SearchResultCount, 0) << "the index holds songs the file does not";
+    const QStringList found = search(QStringLiteral("благодать"));
+    EXPECT_EQ(found.size(), form->SearchResultCount);
+    EXPECT_GT(form->SearchResultCount, 0);
 
     restartWindow([this] { start(); });
     pressTab(form->CTSBooks, 2);
     ASSERT_EQ(songs->CurrentSongbook()->Path, file);
-    EXPECT_EQ(search(QStringLiteral("благодать")), QStringList{"Ничего не найдено"});
-    EXPECT_EQ(form->SearchResultCount, 0);
+    EXPECT_EQ(search(QStringLiteral("благодать")), found);
 }
 
 TEST_F(PhantomHits, HitsThatNameNoSongLeaveTheListAndItsCount)
