@@ -19,8 +19,8 @@ void BM_SpsImport700Songs(benchmark::State &state)
         book.Kind = mkSongbook;
         const QStringList lines = SpsLines(data);
         ReadSpsHeader(lines, QStringLiteral("export.sps"), book);
-        QString error;
-        if (!ReadSpsSongs(lines, book, error) || book.Songs->Count() != 700)
+        int damagedLine = 0;
+        if (!ReadSpsSongs(lines, book, damagedLine) || book.Songs->Count() != 700)
             state.SkipWithError("the export did not read");
         benchmark::DoNotOptimize(book.Songs->Get(0));
     }

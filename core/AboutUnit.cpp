@@ -22,6 +22,8 @@ QStringList AboutTextMessages = {
     QStringLiteral("Файл с историей не найден"),
     QStringLiteral("Программа для вывода Библейского текста, произвольного текста и псалмов на дополнительный "
                    "монитор/проектор."),
+    QStringLiteral("Lumiscript построен на свободных библиотеках:"),
+    QStringLiteral("Шрифты: Liberation"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -29,18 +31,15 @@ TAboutBox *AboutBox = nullptr;
 
 namespace {
 
-// The libraries and fonts the program is built with.
-const char *const LibraryCredits = "Lumiscript построен на свободных библиотеках:\n"
-                                   "\n"
-                                   "Qt 6\n"
-                                   "Anti-Grain Geometry 2.4\n"
-                                   "FreeType\n"
-                                   "Fontconfig\n"
-                                   "libjpeg-turbo\n"
-                                   "zlib\n"
-                                   "json-c\n"
-                                   "\n"
-                                   "Шрифты: Liberation";
+// The libraries the program is built with, between the two translated lines
+// of the details page.
+const char *const Libraries = "Qt 6\n"
+                              "Anti-Grain Geometry 2.4\n"
+                              "FreeType\n"
+                              "Fontconfig\n"
+                              "libjpeg-turbo\n"
+                              "zlib\n"
+                              "json-c";
 
 QWidget *newSheet(QTabWidget *pages, const char *name, const QString &caption)
 {
@@ -68,6 +67,17 @@ TLabel3D *newLabel(const char *name, const QString &caption, QWidget *parent)
 }
 
 } // namespace
+
+QString HistoryFilePath(const QString &stem)
+{
+    // The stem comes from the settings file.
+    if (!stem.isEmpty() && FileUtils::isSafeFileName(stem)) {
+        const QString own = FileUtils::resolveCaseInsensitive(ProgramFolder, QStringLiteral("history.%1.txt").arg(stem));
+        if (QFileInfo(own).isFile())
+            return own;
+    }
+    return FileUtils::resolveCaseInsensitive(ProgramFolder, QStringLiteral("history.txt"));
+}
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
@@ -101,18 +111,17 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Label3D3->setGeometry(286, 90, 172, 98);
     Label3D3->setWordWrap(true);
     Label3D3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    L3DCredit = newLabel("L3DCredit", ApplicationTitle(), common);
+    L3DCredit = newLabel("L3DCredit", QString(), common);
     L3DCredit->setGeometry(8, 200, 450, 20);
 
     MDetailed = newMemo("MDetailed", newSheet(PCAbout, "TSDetails", QStringLiteral("&Детали")));
-    MDetailed->setPlainText(QString::fromUtf8(LibraryCredits));
     MHistory = newMemo("MHistory", newSheet(PCAbout, "TSHistory", QStringLiteral("&История")));
     MHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // No maker's addresses: the link places name the program and its version.
-    L3DWeb1 = newLabel("L3DWeb1", QStringLiteral("Lumiscript"), this);
+    L3DWeb1 = newLabel("L3DWeb1", QString(), this);
     L3DWeb1->setGeometry(8, 369, 150, 18);
-    L3DWeb2 = newLabel("L3DWeb2", ApplicationTitle(), this);
+    L3DWeb2 = newLabel("L3DWeb2", QString(), this);
     L3DWeb2->setGeometry(166, 369, 150, 18);
     L3DMailTo = newLabel("L3DMailTo", QString(), this);
     L3DMailTo->setGeometry(8, 352, 300, 16);
@@ -133,6 +142,13 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
         Localize->LocalizeMessages(this, QStringLiteral("TextMessages"), &AboutTextMessages);
     }
     Label3D3->setText(AboutTextMessages.value(amDescription));
+    MDetailed->setPlainText(AboutTextMessages.value(amBuiltWith) + QStringLiteral("\n\n") +
+                            QString::fromUtf8(Libraries) + QStringLiteral("\n\n") + AboutTextMessages.value(amFonts));
+    // The program's name and version are the same in every language: set
+    // after the language, they are no texts of a language file.
+    L3DCredit->setText(ApplicationTitle());
+    L3DWeb1->setText(QStringLiteral("Lumiscript"));
+    L3DWeb2->setText(ApplicationTitle());
     // The one address the program has is the support address of the
     // settings; set after the language, which has no text for it.
     const QString address = Params ? Params->SupportAddress.trimmed() : QString();
@@ -156,7 +172,7 @@ void TAboutBox::FormCreate()
 
         QString history;
         bool found = false;
-        const QString path = FileUtils::resolveCaseInsensitive(ProgramFolder, QStringLiteral("history.txt"));
+        const QString path = HistoryFilePath(Localize ? Localize->LanguageStem() : QString());
         if (QFileInfo(path).isFile()) {
             QByteArray bytes;
             found = FileUtils::readWholeFile(path, bytes);

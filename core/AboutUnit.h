@@ -1,7 +1,8 @@
 #pragma once
 // The About box: the title picture with the program's description and
 // version, the libraries it is built with, and its change history read from
-// "history.txt" in the program folder.
+// "history.txt" in the program folder, or "history.<stem>.txt" there in the
+// language of that stem.
 #include <QDialog>
 #include <QStringList>
 
@@ -14,7 +15,12 @@ class TLabel3D;
 
 // Localisable texts ("TextMessages" of the About box), ended by "ENDOFMESSAGES".
 extern QStringList AboutTextMessages;
-enum TAboutMessage { amHistoryNotFound = 0, amDescription = 1 };
+enum TAboutMessage { amHistoryNotFound = 0, amDescription = 1, amBuiltWith = 2, amFonts = 3 };
+
+// The version history the box shows in the language of `stem`: the program
+// folder's "history.<stem>.txt" when there is one, else its "history.txt"
+// (the built-in Russian one). Letter case of the names does not count.
+QString HistoryFilePath(const QString &stem);
 
 class TAboutBox : public QDialog
 {

@@ -341,13 +341,19 @@ bool InstallBundledLanguages(const QString &programFolder, const QString &dataFo
         return false;
     const QString source = programFolder + LanguageFolder;
     const QString target = dataFolder + LanguageFolder;
-    if (!QFileInfo(source).isDir() || QFileInfo::exists(target) || FileUtils::sameEntry(programFolder, dataFolder))
+    if (!QFileInfo(source).isDir() || FileUtils::sameEntry(programFolder, dataFolder))
         return false;
+    const bool firstStart = !QFileInfo::exists(target);
     if (!FileUtils::makeFolderPath(target))
         return false;
     bool copied = false;
-    for (const QString &name : QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        copied |= FileUtils::copyFileAtomic(source + name, target + name);
+    for (const QString &name : QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        // Later only the built-in language comes back, whatever the user
+        // deleted: it is the way back to the built-in texts.
+        const bool builtIn = QFileInfo(name).completeBaseName().compare(BuiltInLanguageStem, Qt::CaseInsensitive) == 0;
+        if (firstStart || (builtIn && !FileUtils::existsCaseInsensitive(target, name)))
+            copied |= FileUtils::copyFileAtomic(source + name, target + name);
+    }
     return copied;
 }
 

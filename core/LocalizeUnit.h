@@ -247,12 +247,17 @@ T *TLocalize::FindList(TClassesStringList<T> &lists, const QString &name, bool c
 // program's start-up, such as tests, builds one and sets it).
 extern TLocalize *Localize;
 
-// The first start's step that gives the data folder the language files (with
+// The stem of the language file the program brings with its built-in
+// (Russian) texts, which the language menu offers as the way back to them.
+inline const QString BuiltInLanguageStem = QStringLiteral("ru");
+
+// The start-up step that gives the data folder the language files (with
 // their flag pictures) the program brings in the "language" folder beside
-// itself: done when the data folder has no language folder yet, so that a
-// language the user deleted later stays deleted. Nothing in portable mode,
-// where both are one folder. False when nothing was copied; a file that
-// cannot be copied is left out.
+// itself: all of them when the data folder has no language folder yet (the
+// first start), so that a language the user deleted later stays deleted;
+// afterwards only the built-in language's file and flag, when the folder
+// lacks them. Nothing in portable mode, where both are one folder. False
+// when nothing was copied; a file that cannot be copied is left out.
 bool InstallBundledLanguages(const QString &programFolder, const QString &dataFolder);
 
 // The start-up step that loads the language named by key "localize" of section

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     songbook.Kind = mkSongbook;
     songbook.Loaded = true;
     ReadSpsHeader(lines, QStringLiteral("/import/Гимны.v2.sps"), songbook);
-    QString error;
-    ReadSpsSongs(lines, songbook, error);
+    int damagedLine = 0;
+    ReadSpsSongs(lines, songbook, damagedLine);
 
     songbook.Path = Fuzz::Folder() + QStringLiteral("imported.lmm");
     TCacheModule store;

@@ -3,11 +3,13 @@
 #include "mainwindow/Main.h"
 
 #include "core/AboutUnit.h"
+#include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/QtTextsUnit.h"
 #include "core/TranslateHookUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -89,8 +91,15 @@ void TMainForm::LocalizeForms()
     if (!Localize)
         return;
     Localize->LocalizeForm(this);
+    // The title names the program and its version in every language; a
+    // caption from the language file would stand beside the name the window
+    // system adds.
+    setWindowTitle(ApplicationTitle());
     for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG})
         Localize->LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
+    // The font popup lives for the whole run as well.
+    if (FontExtSettForm)
+        Localize->LocalizeForm(FontExtSettForm);
 }
 
 void TMainForm::LocalizeWindowTexts()

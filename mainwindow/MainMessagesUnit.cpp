@@ -61,6 +61,7 @@ QStringList MainTextMessages = {
     QStringLiteral("Общий Фон:"),
     QStringLiteral("\"%s\"\n\nЭто не модуль. Перетащите папку модуля (с файлом bibleqt.ini) или файл модуля .lmm."),
     QStringLiteral("Занято памяти: %1 КБ\nНаибольший объём: %2 КБ\nВиртуальная память: %3 КБ"),
+    QStringLiteral("Файл: %s существует. Перезаписать?"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 

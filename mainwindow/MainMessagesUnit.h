@@ -81,6 +81,8 @@ enum : int {
     tmNotAModule = 46,
     // The process's memory figures (%1 resident, %2 its peak, %3 virtual, in KB).
     tmMemoryFigures = 47,
+    // A plan file chosen to be saved exists ("%s" its path).
+    tmPlanFileExists = 48,
 };
 
 // Entries of MainErrorMessages.

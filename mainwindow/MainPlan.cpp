@@ -241,9 +241,8 @@ void TMainForm::TBPlanSaveClick()
     if (!file)
         return;
     if (QFile::exists(file->path) &&
-        ShowMessageBox(QStringLiteral("Файл: ") + file->path +
-                           QStringLiteral(" существует. Перезаписать?"),
-                       QStringLiteral("Внимание"), MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
+        ShowMessageBox(MainTextMessages.value(tmPlanFileExists).replace(QLatin1String("%s"), file->path),
+                       MainErrorMessages.value(emWarningCaption), MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
         return;
     SavePlan(file->path, CurrentJournalName());
 }

@@ -134,6 +134,8 @@ TSearchResultsPanel::TSearchResultsPanel(QWidget *parent) : QWidget(parent)
     found->setObjectName(QStringLiteral("LFound"));
     found->setBuddy(LBSearchRes);
     caption->addWidget(found);
+    // The count stands a blank apart from its caption, as on the songs page.
+    caption->addSpacing(4);
     caption->addWidget(LSearchResCount, 1);
     caption->addWidget(SBHideSearchResult);
     layout->addWidget(Panel45);

@@ -80,6 +80,9 @@ TSettingsHotKeys::TSettingsHotKeys(TSettingsForm &form) : TSettingsPage(form)
         auto *combo = Named(new QComboBox(page), commands[i]->KeyBox);
         combo->addItems(HotKeyNames());
         combo->setMaxVisibleItems(HotKeyNames().size());
+        // No key until the settings' keys are loaded: what a box shows is
+        // a key, not a text the language files translate.
+        combo->setCurrentIndex(-1);
         QLabel *label =
             NewLabel(commands[i]->KeyBoxLabel, QString::fromUtf8(commands[i]->KeyBoxCaption), page, combo);
         const int row = i % RowsPerColumn, col = i / RowsPerColumn * 3;

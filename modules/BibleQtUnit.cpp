@@ -403,7 +403,10 @@ bool TBibleQtReader::LoadBibleIndex(int index, TClassesList<TModuleItem> &module
             if (ClassEntries.size() == qsizetype(ClassBookLists.size()))
                 break;
             ClassBookLists[ClassEntries.size()] = &branch->Books;
-            ClassEntries.append({branch->Name, branch->GroupKind});
+            // Named in the interface's language of now, not of when the
+            // module was read.
+            const QString name = BranchGroupName(branch->GroupKind);
+            ClassEntries.append({name.isEmpty() ? branch->Name : name, branch->GroupKind});
         }
         ApplyModuleFont(index);
         return true;

@@ -60,6 +60,9 @@ QStringList DesignerTextMessages = {
     QStringLiteral("Удаление шаблона слайда"),
     QStringLiteral("Не удалось скопировать файлы шаблона:"),
     QStringLiteral("Недопустимое имя файла"),
+    QStringLiteral("Все Изображения"),
+    QStringLiteral("JPEG-Изображение"),
+    QStringLiteral("PNG-Изображение"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -213,6 +216,10 @@ TSlideConstructorForm::TSlideConstructorForm(QWidget *parent) : QDialog(parent)
         Localize->LocalizeForm(this);
         LocalizeMessages();
     }
+    // The panels filled their boxes, and the picture chooser its types,
+    // before the tables were in the language.
+    PObjParam->FillAlignBoxes();
+    setPictureTypes();
 
     m_result = mrOK;
     {
@@ -260,6 +267,13 @@ TSlideConstructorForm::~TSlideConstructorForm()
     Canvas = nullptr;
     if (SlideConstructorForm == this)
         SlideConstructorForm = nullptr;
+}
+
+void TSlideConstructorForm::setPictureTypes()
+{
+    OpenPictureDialog->setNameFilters({DesignerText(dmAllPictures) + QStringLiteral(" (*.jpg *.png)"),
+                                       DesignerText(dmJpegPictures) + QStringLiteral(" (*.jpg)"),
+                                       DesignerText(dmPngPictures) + QStringLiteral(" (*.png)")});
 }
 
 void TSlideConstructorForm::LocalizeMessages()
@@ -411,10 +425,11 @@ void TSlideConstructorForm::CreateControls()
     OpenPictureDialog = new QFileDialog(this);
     OpenPictureDialog->setObjectName(QStringLiteral("OpenPictureDialog"));
     OpenPictureDialog->setFileMode(QFileDialog::ExistingFiles);
+    // Its title is the import button's hint, given when it opens; Qt's
+    // default title is no text of the program's.
+    OpenPictureDialog->setWindowTitle(QString());
     CloseCompletionWithDialog(OpenPictureDialog);
-    OpenPictureDialog->setNameFilters({QStringLiteral("Все Изображения (*.jpg *.png)"),
-                                       QStringLiteral("JPEG-Изображение (*.jpg)"),
-                                       QStringLiteral("PNG-Изображение (*.png)")});
+    setPictureTypes();
 
     ActionCtrlF12 = new QAction(this);
     ActionCtrlF12->setObjectName(QStringLiteral("ActionCtrlF12"));
@@ -859,6 +874,7 @@ void TSlideConstructorForm::ActionCtrlF12Execute()
         LocalizeMessages();
     }
     PObjParam->FillAlignBoxes();
+    setPictureTypes();
     // The selection cleared and set back: the canvas and the panels show
     // the object again in the new texts.
     const int row = LVObjects->currentItem() && LVObjects->currentItem()->isSelected()

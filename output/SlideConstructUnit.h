@@ -63,6 +63,9 @@ enum TDesignerMessage : int {
     dmDeleteCaption = 14,     // "Удаление шаблона слайда"
     dmCopyFailed = 15,        // files of a template that could not be copied
     dmBadFileName = 16,       // a picture whose name cannot be a template's file name
+    dmAllPictures = 17,       // "Все Изображения": the picture chooser's types
+    dmJpegPictures = 18,      // "JPEG-Изображение"
+    dmPngPictures = 19,       // "PNG-Изображение"
 };
 // The entry of DesignerTextMessages; empty when the table is shorter.
 QString DesignerText(TDesignerMessage entry);
@@ -242,6 +245,8 @@ private:
     void CreateControls();
     void CreateCanvas();
     void LocalizeMessages();
+    // The picture chooser's types in the language of the interface.
+    void setPictureTypes();
     void FillTemplateList();
     void SelectTemplate(const QString &name);
     // Loads the template chosen in JvCBSheme onto the canvas (none: save

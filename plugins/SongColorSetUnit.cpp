@@ -31,6 +31,9 @@ namespace {
 constexpr int ClientWidth = 512;
 constexpr int ClientHeight = 305;
 constexpr int ExampleRowHeight = 18;
+// Where the colour box stands at the least, and its distance from its caption.
+constexpr int ColourBoxLeft = 304;
+constexpr int LabelGap = 4;
 // The darker end of an example row's gradient.
 constexpr float ExampleDarkening = 1.3f;
 
@@ -101,7 +104,7 @@ TSongColorsetForm::TSongColorsetForm(QWidget *parent) : QDialog(parent)
     PngSBEdit->setEnabled(false);
 
     SBChunkColor = flatButton(this, "SBChunkColor", QString(), QStringLiteral("Цвет шрифта Стиха"),
-                              QRect(304, 236, 64, 22));
+                              QRect(ColourBoxLeft, 236, 64, 22));
     Label4 = NewLabel("Label4", QStringLiteral("&Цвет:"), this, SBChunkColor);
     Label4->move(264, 240);
 
@@ -136,6 +139,10 @@ void TSongColorsetForm::FormCreate()
 
 void TSongColorsetForm::showEvent(QShowEvent *event)
 {
+    // The colour box stands behind its caption, however long the language
+    // makes that.
+    Label4->adjustSize();
+    SBChunkColor->move(qMax(ColourBoxLeft, Label4->geometry().right() + 1 + LabelGap), SBChunkColor->y());
     if (!m_shown) {
         m_shown = true;
         CentreOnScreen(this);

@@ -361,7 +361,14 @@ void TSongEditChunkForm::ActionCtrlF12Execute()
     bool current = false;
     if (!ShowTranslateEditor(this, current) || !current)
         return;
+    LocalizeTexts();
+}
+
+void TSongEditChunkForm::LocalizeTexts()
+{
     LoadChunkLabels();
+    NFormatByLiters->setText(SongsTextMessages.value(smFormatByLiters));
+    NFormatByOptimalSize->setText(SongsTextMessages.value(smFormatOptimal));
     fillNameBox();
 }
 

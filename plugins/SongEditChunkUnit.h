@@ -65,6 +65,9 @@ public:
     void Reset();
     // The dialog's texts and the part-label table in the current language.
     void LoadChunkLabels();
+    // The same after a language switch, the name box's labels and the
+    // format menu's items with them.
+    void LocalizeTexts();
     // The memo's lines joined by " | " on the preview's first page.
     void RefreshPreview();
     // The Tag of the first pressed alignment button (0 when none is).

@@ -128,6 +128,10 @@ TSongEditNameForm::TSongEditNameForm(QWidget *parent) : QDialog(parent)
     CBCharSet = Named(new QComboBox(modulePage), "CBCharSet");
     for (const TSongbookCharset &charset : SongbookCharsets)
         CBCharSet->addItem(QString::fromLatin1(charset.Name));
+    // No charset until the owner gives the songbook's: a charset is no
+    // text of a language file, which would choose it again whenever the
+    // dialog is translated.
+    CBCharSet->setCurrentIndex(-1);
     Label8 = NewLabel("Label8", QStringLiteral("Кодировка:"), modulePage, CBCharSet);
     moduleRow->addWidget(Label8);
     moduleRow->addWidget(CBCharSet, 1);

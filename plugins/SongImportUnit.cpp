@@ -117,12 +117,14 @@ bool ReadSpsSong(const QString &line, TSongName &song)
     return true;
 }
 
-bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, QString &error)
+bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, int &damagedLine)
 {
+    static_assert(sfCount == SpsSongFields);
     bool complete = true;
+    damagedLine = 0;
     for (qsizetype i = 3; i < lines.size(); ++i) {
         if (!ReadSpsSong(lines.at(i), *songbook.Songs->AddNew())) {
-            error = QStringLiteral("строка %1: меньше %2 полей").arg(i + 1).arg(int(sfCount));
+            damagedLine = int(i + 1);
             complete = false;
             break;
         }

@@ -43,11 +43,15 @@ QStringList SpsLines(const QByteArray &data);
 // saying where it came from).
 void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook);
 
+// The fields a song line must have.
+inline constexpr int SpsSongFields = 7;
+
 // Appends one song per line from line 4 on, then sorts the songbook's songs
-// by Number. A line of fewer than seven fields ends the reading: the songs
-// before it stay, the song begun on it keeps the fields read before the
-// missing one, error says which line it was, and the answer is false.
-bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, QString &error);
+// by Number. A line of fewer than SpsSongFields fields ends the reading: the
+// songs before it stay, the song begun on it keeps the fields read before the
+// missing one, damagedLine is its number (from 1; 0 when every line read),
+// and the answer is false.
+bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, int &damagedLine);
 
 // A song line's fields into song: number (-1 when it is no integer), title,
 // key, words, music and the lyrics as parts. False at the first missing

@@ -26,8 +26,14 @@
 
 namespace {
 
-const QString ImportFilter = QStringLiteral("BibleQuote файлы|bibleqt.ini|Ini файлы (*.ini)|*.ini|SoftProjector "
-                                            "Модули (*.sps)|*.sps|Все файлы (*.*)|*.*");
+// The import chooser's types in the language of the interface.
+QList<FileDialogFilter> importFilters()
+{
+    return {{SongsTextMessages.value(smBibleQuoteFiles), {QStringLiteral("bibleqt.ini")}},
+            {SongsTextMessages.value(smIniFiles), {QStringLiteral("*.ini")}},
+            {SongsTextMessages.value(smSoftProjectorFiles), {QStringLiteral("*.sps")}},
+            {SongsTextMessages.value(smAllFiles), {QStringLiteral("*.*")}}};
+}
 
 } // namespace
 
@@ -119,9 +125,9 @@ void TSongsPluginFrame::NNewModuleClick()
 bool TSongsPluginFrame::OpenImportDialog(const QString &fileName, const QString &suffix, int filter, QString &path)
 {
     FileDialogRequest request;
-    request.title = QStringLiteral("Импортировать сборник из...");
+    request.title = SongsTextMessages.value(smImportDialogTitle);
     request.fileName = fileName;
-    request.filters = ParseFileFilter(ImportFilter);
+    request.filters = importFilters();
     request.filterIndex = filter;
     request.defaultSuffix = suffix;
     request.parent = this;
@@ -261,20 +267,20 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
     // The songs are read before the file is written: the one save that the
     // attributes end with holds all of them, and the songbook is indexed
     // and unchanged like any saved one.
-    QString error;
-    bool complete = true;
+    int damagedLine = 0;
     if (songbook) {
         ReadSpsHeader(lines, path, *songbook);
-        complete = ReadSpsSongs(lines, *songbook, error);
+        ReadSpsSongs(lines, *songbook, damagedLine);
     }
     if (!songbook || !saveNewSongbook()) {
         undoNewSongbook(previous);
         showImportedSongbook();
         return;
     }
-    if (!complete)
+    if (damagedLine > 0)
         ShowMessageBox(SongsErrorMessages.value(seModuleOpenFailed) + SongsErrorMessages.value(seInternalError) +
-                           QStringLiteral(":\n") + error,
+                           QStringLiteral(":\n") +
+                           SongsTextMessages.value(smSpsShortLine).arg(damagedLine).arg(SpsSongFields),
                        SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, nullptr);
     RegisterSongbookPath(songbook->Path);
     showImportedSongbook();

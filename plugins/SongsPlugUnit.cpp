@@ -80,6 +80,13 @@ QStringList SongsTextMessages = {
     QStringLiteral("Это может занять длительное время."),
     QStringLiteral("Внимание"),
     QStringLiteral("Песня \"%s\" уже существует в приемном сборнике.\nПерезаписать?"),
+    QStringLiteral("Импортировать сборник из..."),
+    QStringLiteral("BibleQuote файлы"),
+    QStringLiteral("Ini файлы (*.ini)"),
+    QStringLiteral("SoftProjector Модули (*.sps)"),
+    QStringLiteral("Все файлы (*.*)"),
+    QStringLiteral("Сохранить сборник как..."),
+    QStringLiteral("строка %1: меньше %2 полей"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -484,6 +491,12 @@ void TSongsPluginFrame::Localize(bool languageOnly)
     for (const auto &[name, entry] : captions)
         if (auto *item = findChild<QAction *>(QString::fromLatin1(name)))
             item->setText(SongsTextMessages.value(entry));
+    // The all-songs row is the table's, the other rows the songbook's.
+    if (LBGroup->count() > 0)
+        LBGroup->item(0)->setText(SongsTextMessages.value(smAllSongs));
+    // The part editor lives as long as the page: it takes the language now.
+    if (languageOnly && FPartEditor)
+        FPartEditor->LocalizeTexts();
     FShownResultIndex = FResultIndex = -1;
     LoadChunkColors();
     if (!languageOnly && FParams) {
@@ -1836,10 +1849,11 @@ bool TSongsPluginFrame::chooseSongbookPath(TModuleItem *songbook)
 {
     if (songbook->Path.isEmpty()) {
         FileDialogRequest request;
-        request.title = QStringLiteral("Сохранить сборник как...");
+        request.title = SongsTextMessages.value(smSaveDialogTitle);
         request.folder = DataFolder + QStringLiteral("Modules");
         request.fileName = ProposedSongbookFileName(songbook->ShortName);
-        request.filters = ParseFileFilter(QStringLiteral("Lumiscript module (*.lmm)|*.lmm|Все файлы (*.*)|*.*"));
+        request.filters = {{QStringLiteral("Lumiscript module (*.lmm)"), {QStringLiteral("*.lmm")}},
+                           {SongsTextMessages.value(smAllFiles), {QStringLiteral("*.*")}}};
         request.defaultSuffix = QStringLiteral("lmm");
         request.confirmOverwrite = true;
         request.parent = this;

@@ -80,6 +80,16 @@ enum TSongsTextMessage : int {
     smFormatAllCaption = 37,
     smUnformatAllQuery = 38,
     smMayTakeLong = 39,
+    // The import and save choosers: titles and the descriptions of their
+    // types (the name patterns are not the translator's).
+    smImportDialogTitle = 42,
+    smBibleQuoteFiles = 43,
+    smIniFiles = 44,
+    smSoftProjectorFiles = 45,
+    smAllFiles = 46,
+    smSaveDialogTitle = 47,
+    // An export's song line with too few fields: %1 its number, %2 the fields needed.
+    smSpsShortLine = 48,
 };
 
 // Entries of SongsErrorMessages.

@@ -53,6 +53,8 @@ QStringList TranslateTextMessages = {
     QStringLiteral("Не удалось записать файл перевода:"),
     QStringLiteral("Недопустимое короткое название перевода:"),
     QStringLiteral("Не удалось удалить файл перевода:"),
+    QStringLiteral("Язык локализации"),
+    QStringLiteral("Форма для локализации"),
     EndOfMessages,
 };
 
@@ -209,6 +211,10 @@ TLocalizeTranslateForm::TLocalizeTranslateForm(QWidget *parent)
         Localize->LocalizeForm(this);
         Localize->LocalizeMessages(this, QStringLiteral("TextMess"), &TranslateTextMessages);
     }
+    // The two lists stand in the tool bar, whose walk reaches only its
+    // buttons: their hints come from the table.
+    CBLangList->setToolTip(TranslateTextMessages.value(tmLanguageListHint));
+    CBFormsSelect->setToolTip(TranslateTextMessages.value(tmFormListHint));
 
     // 4. The program's language is the one edited first (none on the built-in texts).
     if (Localize && !Localize->LanguageStem().isEmpty())

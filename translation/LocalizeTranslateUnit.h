@@ -52,6 +52,8 @@ enum TTranslateTextMessage {
     tmCannotWrite = 14,  // a language file that could not be written: the file and the reason follow
     tmBadStem = 15,      // a short name that cannot be a file name: the name follows
     tmCannotDelete = 16, // a language file that could not be deleted: the file and the reason follow
+    tmLanguageListHint = 17, // "Язык локализации"
+    tmFormListHint = 18,     // "Форма для локализации"
 };
 // The web service's errors; never translated (not registered).
 extern QStringList TranslateWebErrors;

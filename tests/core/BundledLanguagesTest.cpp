@@ -1,5 +1,6 @@
 // The language files (and flags) the program brings in its folder reach the
-// data folder at the first start, and only then.
+// data folder at the first start; later only the built-in language's, when
+// the folder lacks them.
 #include "core/LocalizeUnit.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(data));
         write(program + "language/en.lng", "[_info_]\r\nlang=English\r\n");
         write(program + "language/en.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+        write(program + "language/ru.lng", "[_info_]\r\nlang=Русский\r\n");
+        write(program + "language/ru.png", QByteArray("\x89PNG\r\n\x1a\nru", 10));
     }
 
     static void write(const QString &path, const QByteArray &bytes)
@@ -41,18 +44,32 @@ protected:
 TEST_F(BundledLanguages, TheFirstStartCopiesThemIntoTheDataFolder)
 {
     EXPECT_TRUE(InstallBundledLanguages(program, data));
-    EXPECT_EQ(read(data + "language/en.lng"), read(program + "language/en.lng"));
-    EXPECT_EQ(read(data + "language/en.png"), read(program + "language/en.png"));
+    for (const char *file : {"en.lng", "en.png", "ru.lng", "ru.png"})
+        EXPECT_EQ(read(data + "language/" + file), read(program + "language/" + file)) << file;
 }
 
-TEST_F(BundledLanguages, ALanguageFolderOfTheUsersOwnIsLeftAsItIs)
+TEST_F(BundledLanguages, ALanguageFolderOfTheUsersOwnGetsOnlyTheBuiltInLanguageBack)
 {
-    // The user deleted English and edited a language of their own.
+    // The user deleted English and Russian and edited a language of their
+    // own: English stays deleted, the way back to the built-in texts returns.
     ASSERT_TRUE(QDir().mkpath(data + "language"));
     write(data + "language/de.lng", "[_info_]\r\nlang=Deutsch\r\n");
-    EXPECT_FALSE(InstallBundledLanguages(program, data));
+    EXPECT_TRUE(InstallBundledLanguages(program, data));
     EXPECT_FALSE(QFileInfo::exists(data + "language/en.lng"));
+    EXPECT_FALSE(QFileInfo::exists(data + "language/en.png"));
+    EXPECT_EQ(read(data + "language/ru.lng"), read(program + "language/ru.lng"));
+    EXPECT_EQ(read(data + "language/ru.png"), read(program + "language/ru.png"));
     EXPECT_EQ(read(data + "language/de.lng"), "[_info_]\r\nlang=Deutsch\r\n");
+
+    // Russian files of the user's own, in whatever letter case, are kept.
+    ASSERT_TRUE(QFile::remove(data + "language/ru.lng"));
+    ASSERT_TRUE(QFile::remove(data + "language/ru.png"));
+    write(data + "language/RU.lng", "[_info_]\r\nlang=Мой русский\r\n");
+    write(data + "language/ru.png", "mine");
+    EXPECT_FALSE(InstallBundledLanguages(program, data));
+    EXPECT_EQ(QDir(data + "language").entryList(QDir::Files, QDir::Name),
+              (QStringList{"RU.lng", "de.lng", "ru.png"}));
+    EXPECT_EQ(read(data + "language/ru.png"), "mine");
 }
 
 TEST_F(BundledLanguages, NothingIsCopiedInPortableModeOrWithoutLanguagesBeside)

@@ -173,6 +173,37 @@ TEST_F(AboutBoxTest, FollowsTheLoadedLanguage)
     EXPECT_EQ(box.Label3D3->text(), "Shows Bible text\nand songs");
 }
 
+TEST_F(AboutBoxTest, TheHistoryAndTheDetailsFollowTheLanguageAndTheVersionIsNoText)
+{
+    writeFile("history.txt", "Версия 2.3\r\n");
+    writeFile("history.en.txt", "Version 2.3\r\n");
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[AboutBoxForm]\r\n"
+                                 "TextMessages2=Built on:\r\nTextMessages3=Fonts: Liberation\r\n");
+    writeFile("language/de.lng", "[_info_]\r\nlang=Deutsch\r\n");
+    const struct
+    {
+        const char *stem, *history;
+    } cases[] = {{"", "Версия 2.3\n"}, {"en", "Version 2.3\n"}, {"de", "Версия 2.3\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stem);
+        engine->LoadLanguage(c.stem);
+        TAboutBox box;
+        EXPECT_EQ(box.MHistory->toPlainText(), c.history);
+        EXPECT_EQ(HistoryFilePath(c.stem), DataFolder + (QString(c.stem) == "en" ? "history.en.txt" : "history.txt"));
+    }
+    TAboutBox box;
+    EXPECT_TRUE(box.MDetailed->toPlainText().startsWith("Built on:\n\nQt 6\n"));
+    EXPECT_TRUE(box.MDetailed->toPlainText().endsWith("json-c\n\nFonts: Liberation"));
+    // A stem from the settings file never leads out of the program folder.
+    EXPECT_EQ(HistoryFilePath("../en"), DataFolder + "history.txt");
+    // Name and version are the same in every language: no line of a language file.
+    EXPECT_EQ(box.L3DCredit->text(), ApplicationTitle());
+    const TValueList *originals = TLocalize::FindList(engine->Originals(), "AboutBoxForm", false);
+    ASSERT_NE(originals, nullptr);
+    for (const char *label : {"L3DCredit", "L3DWeb1", "L3DWeb2"})
+        EXPECT_EQ(originals->IndexOfName(label), -1) << label;
+}
+
 TEST_F(AboutBoxTest, OpensModallyAndIsGoneAfterOk)
 {
     bool wasOpen = false;

@@ -160,7 +160,7 @@ TEST_F(Install, TheInstalledProgramStartsHeadlessOnTheSampleData)
     EXPECT_TRUE(QFileInfo::exists(index));
     // The languages the program brings reached the new data folder at this
     // first start, the flags with them.
-    for (const char *file : {"en.lng", "en.png"}) {
+    for (const char *file : {"en.lng", "en.png", "ru.lng", "ru.png"}) {
         QFile copied(data + QStringLiteral("/language/") + QLatin1String(file));
         QFile brought(QStringLiteral(LUMI_SOURCE_DIR "/bundle/language/") + QLatin1String(file));
         const bool opened = copied.open(QIODevice::ReadOnly) && brought.open(QIODevice::ReadOnly);

@@ -98,6 +98,11 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     EXPECT_EQ(form->SBSearchToggle->text(), "6");
     EXPECT_EQ(form->SearchResultCount, 8);
     EXPECT_EQ(form->LSearchResCount->text(), "(8 совпадений)");
+    // The count stands a blank apart from its caption.
+    const QLabel *caption = form->PanelSearchRes->findChild<QLabel *>("LFound");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(form->LSearchResCount->x() - caption->geometry().right() - 1,
+              caption->fontMetrics().horizontalAdvance(' '));
     const QStringList found = rows();
     ASSERT_EQ(found.size(), 8);
     EXPECT_EQ(found[0], "Исх 1:1. Альфа Исх 1:1");

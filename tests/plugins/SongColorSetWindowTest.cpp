@@ -105,6 +105,26 @@ TEST_F(SongColorsetDialog, TheSettingsMenuOpensItUnderThePagesOwnItem)
     EXPECT_EQ(SongColorsetTextMessages.value(cmAltNameError + 1), EndOfMessages);
 }
 
+TEST_F(SongColorsetDialog, TheColourBoxStandsBehindItsCaptionWhateverTheLanguage)
+{
+    startSongs();
+    for (const char *caption : {"", "&Colour:", "Colour of the &font:"}) {
+        SCOPED_TRACE(caption);
+        if (*caption) {
+            writeFile("language/t.lng", "[_info_]\r\nlang=T\r\n[SongColorsetForm]\r\nLabel4=~" +
+                                            QByteArray(caption) + "~\r\n");
+            Localize->LoadLanguage("t");
+        }
+        open();
+        EXPECT_EQ(dialog->Label4->text(), *caption ? caption : "&Цвет:");
+        EXPECT_LT(dialog->Label4->geometry().right(), dialog->SBChunkColor->x());
+        EXPECT_GE(dialog->SBChunkColor->x(), 304);
+        EXPECT_LE(dialog->SBChunkColor->geometry().right(), dialog->width());
+        dialog->close();
+        dialog.reset();
+    }
+}
+
 TEST_F(SongColorsetDialog, KindsTakeEntriesInTheOrderTheyAreFirstSetAndOkWritesThem)
 {
     startSongs();

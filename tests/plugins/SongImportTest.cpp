@@ -157,13 +157,13 @@ TEST(SpsText, Utf8OrElseCp1251OrRefused)
 TEST(SpsSongs, ACp1251ExportReadsAsItsUtf8Twin)
 {
     TModuleItem utf8, cp1251;
-    QString error;
+    int damagedLine = -1;
     const QStringList utf8Lines = SpsLines(fixture("songs-gen1-lf.sps"));
     const QStringList cp1251Lines = SpsLines(fixture("songs-cp1251-crlf.sps"));
     EXPECT_EQ(cp1251Lines, utf8Lines);
     ReadSpsHeader(cp1251Lines, "songs-cp1251-crlf.sps", cp1251);
     EXPECT_EQ(cp1251.Name, "Сборник из SoftProjector");
-    EXPECT_TRUE(ReadSpsSongs(cp1251Lines, cp1251, error)) << error.toStdString();
+    EXPECT_TRUE(ReadSpsSongs(cp1251Lines, cp1251, damagedLine)) << "line " << damagedLine;
     EXPECT_EQ(titles(cp1251), (QStringList{"-1 Без номера", "3 Вечерняя", "12 Благодать"}));
 }
 
@@ -186,8 +186,9 @@ TEST(SpsHeader, NameNoteAndShortName)
     const QStringList lines = SpsLines(fixture("songs-three-lines.sps"));
     ASSERT_EQ(lines.size(), 3);
     ReadSpsHeader(lines, testData("songs-three-lines.sps"), three);
-    QString error;
-    EXPECT_TRUE(ReadSpsSongs(lines, three, error));
+    int damagedLine = -1;
+    EXPECT_TRUE(ReadSpsSongs(lines, three, damagedLine));
+    EXPECT_EQ(damagedLine, 0);
     EXPECT_EQ(three.ShortName, "songs-three-lines");
     EXPECT_TRUE(three.Name.isEmpty());
     EXPECT_TRUE(three.Note.isEmpty());
@@ -209,9 +210,9 @@ TEST(SpsSongs, DamagedLineStopsAndSortsWhatWasRead)
     const QStringList lines = SpsLines(fixture("songs-gen1-crlf-bom.sps"));
     ReadSpsHeader(lines, "songs-gen1-crlf-bom.sps", book);
     EXPECT_EQ(book.Name, "Сборник из SoftProjector");
-    QString error;
-    EXPECT_FALSE(ReadSpsSongs(lines, book, error));
-    EXPECT_EQ(error, "строка 7: меньше 7 полей");
+    int damagedLine = 0;
+    EXPECT_FALSE(ReadSpsSongs(lines, book, damagedLine));
+    EXPECT_EQ(damagedLine, 7);
     // The song begun on the damaged line keeps what was read of it.
     EXPECT_EQ(titles(book), (QStringList{"-1 Без номера", "3 Вечерняя", "5 Обрыв", "12 Благодать"}));
     EXPECT_EQ(book.Songs->Get(3)->Parts.Count(), 2);
@@ -224,8 +225,8 @@ TEST(SpsSongs, LfFileWithoutFinalBreak)
     TModuleItem book;
     const QStringList lines = SpsLines(fixture("songs-gen1-lf.sps"));
     ReadSpsHeader(lines, "songs-gen1-lf.sps", book);
-    QString error;
-    EXPECT_TRUE(ReadSpsSongs(lines, book, error)) << error.toStdString();
+    int damagedLine = -1;
+    EXPECT_TRUE(ReadSpsSongs(lines, book, damagedLine)) << "line " << damagedLine;
     EXPECT_EQ(titles(book), (QStringList{"-1 Без номера", "3 Вечерняя", "12 Благодать"}));
     EXPECT_EQ(book.Note, "Первая строка описания\r\nВторая строка\r\n# Imported from SoftProjector Module #\r\n");
 }
@@ -239,8 +240,8 @@ TEST(SpsSongs, GeneratedExportOf700Songs)
     TModuleItem book;
     const QStringList lines = SpsLines(data);
     ReadSpsHeader(lines, "export.sps", book);
-    QString error;
-    ASSERT_TRUE(ReadSpsSongs(lines, book, error)) << error.toStdString();
+    int damagedLine = -1;
+    ASSERT_TRUE(ReadSpsSongs(lines, book, damagedLine)) << "line " << damagedLine;
     ASSERT_EQ(book.Songs->Count(), 700);
     for (int i = 0; i < 700; ++i) {
         const TSongName *song = book.Songs->Get(i);

@@ -305,7 +305,7 @@ TEST_F(SongsWindow, ALanguageChangeKeepsSongbookGroupSongAndPart)
     EXPECT_EQ(songs->LBText->currentRow(), 2);
     EXPECT_EQ(songs->findChild<QAction *>("NFormatByLiters")->text(), "&Разбиение по Заглавным Буквам");
     EXPECT_EQ(songs->findChild<QAction *>("NAllSongUnformat")->text(), "Отмена форматирования");
-    EXPECT_EQ(SongsTextMessages.value(smOverwriteSongQuery + 1), EndOfMessages);
+    EXPECT_EQ(SongsTextMessages.value(smSpsShortLine + 1), EndOfMessages);
     EXPECT_EQ(SongsErrorMessages.value(seSpsNotDecodable + 1), EndOfMessages);
 }
 

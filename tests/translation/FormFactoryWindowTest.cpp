@@ -218,7 +218,7 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     EXPECT_EQ(editor.windowTitle(), "Локализация - LocalizeTranslateForm");
     EXPECT_EQ(tabs(editor), (QStringList{"LocalizeTranslateForm", "TextMess"}));
     ASSERT_EQ(editor.Pages().Count(), 1);
-    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 17);
+    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 19);
 
     // The pickers' browsers: their buttons' hints and the title label, under
     // their own names; the main window's picker keeps its window.
