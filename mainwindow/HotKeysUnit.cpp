@@ -1,26 +1,12 @@
 #include "mainwindow/HotKeysUnit.h"
 
 #include "core/LocalizeUnit.h"
-#include "mainwindow/Main.h"
 #include "platform/IniFile.h"
 
 #include <QAction>
 #include <QWidget>
 
-#include <type_traits>
-
 namespace {
-
-// A handler of the window called with the action that ran it, or without it
-// when it takes none.
-template <auto Handler>
-void runHandler(TMainForm &form, QObject *sender)
-{
-    if constexpr (std::is_invocable_v<decltype(Handler), TMainForm &, QObject *>)
-        (form.*Handler)(sender);
-    else
-        (form.*Handler)();
-}
 
 QList<TWindowCommand> buildMainCommands()
 {
@@ -40,47 +26,47 @@ QList<TWindowCommand> buildMainCommands()
         command.Handler = handler;
         return command;
     };
-    using F = TMainForm;
+    using F = TCommandTarget;
     // The keypad's Enter too.
     const QList<QKeySequence> enter = {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};
     const QList<TWindowCommand> commands = {
-        fixed("ReactionOnEnter", enter, runHandler<&F::ReactionOnEnterExecute>),
-        changeable("ReactionOnF5", "ShowSlide", "F5", "N24", "SBShowOutScr", runHandler<&F::ReactionOnF5Execute>,
+        fixed("ReactionOnEnter", enter, &F::ReactionOnEnterExecute),
+        changeable("ReactionOnF5", "ShowSlide", "F5", "N24", "SBShowOutScr", &F::ReactionOnF5Execute,
                    UM_SHOWSLIDE, "CBShowSlide", "LShowSlide", "&Показать слайд:"),
-        changeable("ReactionOnEsc", "HideSlide", "Esc", "N25", "SBHideOutScr", runHandler<&F::ReactionOnEscExecute>,
+        changeable("ReactionOnEsc", "HideSlide", "Esc", "N25", "SBHideOutScr", &F::ReactionOnEscExecute,
                    UM_HIDESLIDE, "CBHideSlide", "LHideSlide", "&Скрыть слайд:"),
-        changeable("ReactionOnF3", "Search", "F3", "N20", nullptr, runHandler<&F::ReactionOnF3Execute>, 0,
+        changeable("ReactionOnF3", "Search", "F3", "N20", nullptr, &F::ReactionOnF3Execute, 0,
                    "CBSearch", "LSearch", "&Поиск:"),
-        changeable("ReactionOnF4", "FastInput", "F4", "N21", nullptr, runHandler<&F::ReactionOnF4Execute>, 0,
+        changeable("ReactionOnF4", "FastInput", "F4", "N21", nullptr, &F::ReactionOnF4Execute, 0,
                    "CBFastInput", "LFastInput", "&Быстр. набор:"),
-        changeable("ReactionOnF2", "Plan", "F2", "N19", nullptr, runHandler<&F::ReactionOnF2Execute>, 0, "CBPlan",
+        changeable("ReactionOnF2", "Plan", "F2", "N19", nullptr, &F::ReactionOnF2Execute, 0, "CBPlan",
                    "LPlan", "&План:"),
-        changeable("ReactionOnF6", "MainWin", "F6", "N22", nullptr, runHandler<&F::ReactionOnF6Execute>, 0,
+        changeable("ReactionOnF6", "MainWin", "F6", "N22", nullptr, &F::ReactionOnF6Execute, 0,
                    "CBMainWin", "LMainWin", "&Главное окно:"),
-        fixed("ReactionOnCtrlS", {QKeySequence(Qt::CTRL | Qt::Key_S)}, runHandler<&F::ReactionOnCtrlSExecute>),
-        changeable("ReactionOnF11", "ScreenShot", "F11", "N28", nullptr, runHandler<&F::ReactionOnF11Execute>, 0,
+        fixed("ReactionOnCtrlS", {QKeySequence(Qt::CTRL | Qt::Key_S)}, &F::ReactionOnCtrlSExecute),
+        changeable("ReactionOnF11", "ScreenShot", "F11", "N28", nullptr, &F::ReactionOnF11Execute, 0,
                    "CBScreenShot", "LScreenShot", "&Скриншот:"),
         changeable("ReactionOnCtrlF3", "FastSearchWindow", "Ctrl+F3", "N29", nullptr,
-                   runHandler<&F::ReactionOnCtrlF3Execute>, 0, "CBFastSearchWindow", "LFastSearchWindow",
+                   &F::ReactionOnCtrlF3Execute, 0, "CBFastSearchWindow", "LFastSearchWindow",
                    "&Результ. Поиска:"),
         // The switch posts its command once the live window may take it.
         changeable("ReactionOnF9", "ShowBackGrOnSlide", "Ctrl+F9", "N30", "PngSBShowingBackGr",
-                   runHandler<&F::ToggleCommonBackGr>, UM_SHOWCOMMONBACKGR, "CBBackRgWithoutSlide",
+                   &F::ToggleCommonBackGr, UM_SHOWCOMMONBACKGR, "CBBackRgWithoutSlide",
                    "LBackRgWithoutSlide", "&Общий Фон:"),
         changeable("ReactionOnFastInputBook", "FastInputBook", "F7", "N31", nullptr,
-                   runHandler<&F::ReactionOnFastInputBookExecute>, 0, "CBFastInputBook", "LFastInputBook",
+                   &F::ReactionOnFastInputBookExecute, 0, "CBFastInputBook", "LFastInputBook",
                    "&Быстрый набор Книги:"),
         changeable("ReactionOnFastInputChapter", "FastInputChapter", "F8", "N32", nullptr,
-                   runHandler<&F::ReactionOnFastInputChapterExecute>, 0, "CBFastInputChapter", "LFastInputChapter",
+                   &F::ReactionOnFastInputChapterExecute, 0, "CBFastInputChapter", "LFastInputChapter",
                    "&Быстрый набор Главы:"),
         changeable("ReactionOnFastInputVers", "FastInputVers", "F9", "N33", nullptr,
-                   runHandler<&F::ReactionOnFastInputVersExecute>, 0, "CBFastInputVers", "LFastInputVers",
+                   &F::ReactionOnFastInputVersExecute, 0, "CBFastInputVers", "LFastInputVers",
                    "&Быстрый набор Стиха:"),
         changeable("ReactionOnBlackScreen", "ShowBlackScreen", "F12", "N34", "PSBBlackScreen",
-                   runHandler<&F::ReactionOnBlackScreenExecute>, UM_BLACKSCREEN, "CBBlackScreen", "LBlackScreen",
+                   &F::ReactionOnBlackScreenExecute, UM_BLACKSCREEN, "CBBlackScreen", "LBlackScreen",
                    "&Затемнение экрана:"),
         changeable("ReactionOnShowBlankSlide", "ShowBlankSlide", "Ctrl+F5", "N35", "PSBBlankSlide",
-                   runHandler<&F::ReactionOnShowBlankSlideExecute>, UM_BLANKSLIDE, "CBBlankSlide", "LBlankSlide",
+                   &F::ReactionOnShowBlankSlideExecute, UM_BLANKSLIDE, "CBBlankSlide", "LBlankSlide",
                    "&Показ. пустой слайд:"),
     };
     Q_ASSERT(commands.size() == mcCount);

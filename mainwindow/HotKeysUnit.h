@@ -10,11 +10,53 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
+class QComboBox;
 class QObject;
+class QWidget;
 class TCustomIniFile;
-class TMainForm;
 class TValueList;
-struct THotKeyParam;
+
+// Commands the main window posts to itself (TPostedCommand numbers, the old
+// WM_USER + n): the slide buttons and hotkeys, and the end of start-up.
+enum TMainCommand : int {
+    UM_SHOWSLIDE = 100,
+    UM_HIDESLIDE = 101,
+    UM_PREVPAGEPREVIEW = 102,
+    UM_NEXTPAGEPREVIEW = 103,
+    UM_PREVPAGESLIDE = 104,
+    UM_NEXTPAGESLIDE = 105,
+    UM_SYNCCOMMONBACKGR = 106,
+    UM_STARTUPDONE = 107,
+    UM_SHOWCOMMONBACKGR = 108,
+    UM_BLACKSCREEN = 109,
+    UM_BLANKSLIDE = 110,
+};
+
+// What runs the commands: one handler per row of the table, each given the
+// action that ran it (those that need no sender ignore it). The main window
+// is the target; the table names the handlers without knowing the window.
+class TCommandTarget
+{
+public:
+    virtual ~TCommandTarget() = default;
+    virtual void ReactionOnEnterExecute(QObject *sender) = 0;
+    virtual void ReactionOnF5Execute(QObject *sender) = 0;
+    virtual void ReactionOnEscExecute(QObject *sender) = 0;
+    virtual void ReactionOnF3Execute(QObject *sender) = 0;
+    virtual void ReactionOnF4Execute(QObject *sender) = 0;
+    virtual void ReactionOnF2Execute(QObject *sender) = 0;
+    virtual void ReactionOnF6Execute(QObject *sender) = 0;
+    virtual void ReactionOnCtrlSExecute(QObject *sender) = 0;
+    virtual void ReactionOnF11Execute(QObject *sender) = 0;
+    virtual void ReactionOnCtrlF3Execute(QObject *sender) = 0;
+    virtual void ToggleCommonBackGr(QObject *sender) = 0;
+    virtual void ReactionOnFastInputBookExecute(QObject *sender) = 0;
+    virtual void ReactionOnFastInputChapterExecute(QObject *sender) = 0;
+    virtual void ReactionOnFastInputVersExecute(QObject *sender) = 0;
+    virtual void ReactionOnBlackScreenExecute(QObject *sender) = 0;
+    virtual void ReactionOnShowBlankSlideExecute(QObject *sender) = 0;
+};
 
 // One command of the main window's action list. The action, its menu item
 // and its button are named as the window names its controls; everything the
@@ -33,8 +75,8 @@ struct TWindowCommand
     const char *MenuItem = nullptr;
     // The button whose hint shows the key, or null; it posts SlideMessage.
     const char *Button = nullptr;
-    // Runs the command's handler with the action that was triggered.
-    void (*Handler)(TMainForm &form, QObject *sender) = nullptr;
+    // The command's handler, run on the target with the action that was triggered.
+    void (TCommandTarget::*Handler)(QObject *sender) = nullptr;
     // The slide command (UM_SHOWSLIDE …) the command stands for, 0 for none.
     int SlideMessage = 0;
     // The key box on the settings page with its label and caption.
@@ -67,7 +109,23 @@ const QList<TWindowCommand> &MainCommands();
 // The commands whose key can change, in table order: the rows of the key
 // table (HotKeyParams, closed by its end mark) and of the settings page.
 QList<const TWindowCommand *> HotKeyCommands();
+
+// One command whose key the operator can change: the key's name in the
+// settings, its built-in key, and the action, menu item, hint button and
+// settings-page combo box it belongs to (bound at run time).
+struct THotKeyParam
+{
+    QString KeyName;
+    QString DefaultKey;
+    QComboBox *EditCombo = nullptr;
+    QAction *KeyAction = nullptr;
+    QAction *KeyMenuItem = nullptr;
+    QWidget *HintButton = nullptr;
+};
 QList<THotKeyParam> HotKeyTableRows();
+// The 14 commands and the closing row "---"; every walk stops at that row.
+extern QList<THotKeyParam> HotKeyParams;
+inline const QString HotKeyTableEnd = QStringLiteral("---");
 
 // The name of the key set file in the data folder.
 inline const QString HotKeySetsFileName = QStringLiteral("hotkeys.ini");

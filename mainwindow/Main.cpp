@@ -25,7 +25,6 @@
 #include <QTabWidget>
 
 TMainForm *MainForm = nullptr;
-QWidget *TopDialogForm = nullptr;
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {

@@ -16,10 +16,12 @@
 // and the host of the plug-in pages (TPluginHost).
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/QuoteUnit.h"
+#include "mainwindow/TopDialogUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CreateIDXThreadUnit.h"
 #include "modules/ModuleItemUnit.h"
@@ -76,40 +78,8 @@ class TThumbnail;
 class TVirtualListBox;
 struct FileDialogRequest;
 
-// Commands the main window posts to itself (TPostedCommand numbers, the old
-// WM_USER + n): the slide buttons and hotkeys, and the end of start-up.
-enum TMainCommand : int {
-    UM_SHOWSLIDE = 100,
-    UM_HIDESLIDE = 101,
-    UM_PREVPAGEPREVIEW = 102,
-    UM_NEXTPAGEPREVIEW = 103,
-    UM_PREVPAGESLIDE = 104,
-    UM_NEXTPAGESLIDE = 105,
-    UM_SYNCCOMMONBACKGR = 106,
-    UM_STARTUPDONE = 107,
-    UM_SHOWCOMMONBACKGR = 108,
-    UM_BLACKSCREEN = 109,
-    UM_BLANKSLIDE = 110,
-};
-
-// One command whose key the operator can change: the key's name in the
-// settings, its built-in key, and the action, menu item, hint button and
-// settings-page combo box it belongs to (bound at run time).
-struct THotKeyParam
-{
-    QString KeyName;
-    QString DefaultKey;
-    QComboBox *EditCombo = nullptr;
-    QAction *KeyAction = nullptr;
-    QAction *KeyMenuItem = nullptr;
-    QWidget *HintButton = nullptr;
-};
-// The 14 commands and the closing row "---"; every walk stops at that row.
-extern QList<THotKeyParam> HotKeyParams;
-inline const QString HotKeyTableEnd = QStringLiteral("---");
-
 class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost,
-                  public TPluginHost
+                  public TPluginHost, public TCommandTarget
 {
     Q_OBJECT
 public:
@@ -907,7 +877,7 @@ public:
     void MIAddToPlanClick();
     void N12Click();
     // The plan key: the active page's plan list with a current row, clicked.
-    void ReactionOnF2Execute();
+    void ReactionOnF2Execute(QObject *sender = nullptr) override;
     // The last mouse-down on a Bible row hit its head and opened its place.
     bool QuoteHeadClick = false;
     QMenu *PMHistoryContext = nullptr;
@@ -987,28 +957,28 @@ public:
     void BindKeyboardActions();
     // Enter, by the control that has the focus: show, open a journal row,
     // search again, or go on to the next quick-input edit.
-    void ReactionOnEnterExecute(QObject *sender);
+    void ReactionOnEnterExecute(QObject *sender) override;
     // This window, or one that hands its keys to it (the live window, the
     // background pickers).
     bool KeysComeHere(const QWidget *window) const;
     // Enter in the search box: searched again, then the first result.
     void ESearchEnterKey(TPluginFrame *frame);
     // The show command's slide command posted; the verse list takes the focus.
-    void ReactionOnF5Execute(QObject *sender);
-    void ReactionOnEscExecute(QObject *sender);
-    void ReactionOnBlackScreenExecute(QObject *sender);
-    void ReactionOnShowBlankSlideExecute(QObject *sender);
+    void ReactionOnF5Execute(QObject *sender) override;
+    void ReactionOnEscExecute(QObject *sender) override;
+    void ReactionOnBlackScreenExecute(QObject *sender) override;
+    void ReactionOnShowBlankSlideExecute(QObject *sender) override;
     // The search box, the reference box, the book, chapter and verse edits
     // take the focus (a plug-in frame's own on its page).
-    void ReactionOnF3Execute(QObject *sender);
-    void ReactionOnF4Execute(QObject *sender);
-    void ReactionOnFastInputBookExecute(QObject *sender);
-    void ReactionOnFastInputChapterExecute(QObject *sender);
-    void ReactionOnFastInputVersExecute(QObject *sender);
+    void ReactionOnF3Execute(QObject *sender) override;
+    void ReactionOnF4Execute(QObject *sender) override;
+    void ReactionOnFastInputBookExecute(QObject *sender) override;
+    void ReactionOnFastInputChapterExecute(QObject *sender) override;
+    void ReactionOnFastInputVersExecute(QObject *sender) override;
     // A plug-in page's save key.
-    void ReactionOnCtrlSExecute(QObject *sender);
+    void ReactionOnCtrlSExecute(QObject *sender) override;
     // The search results shown or hidden where the page has a search box.
-    void ReactionOnCtrlF3Execute(QObject *sender);
+    void ReactionOnCtrlF3Execute(QObject *sender) override;
     // Tab (Shift+Tab with shift) from the focused control to the one TabMap
     // names; false when the map names none that can take the focus.
     bool DialogKey(bool shift);
@@ -1019,14 +989,14 @@ public:
     void BindCommonBackGr();
     // The common background on or off; while the live window changes its
     // text the switch waits for the change to end.
-    void ToggleCommonBackGr();
+    void ToggleCommonBackGr(QObject *sender = nullptr) override;
     // The button acts on click, or on press when "showversbypressdown" is set.
     void PngSBShowingBackGrClick();
     void PngSBShowingBackGrMouseDown();
     // UM_SHOWCOMMONBACKGR: the live window takes the switch unless it is changing its text.
     void ShowCommonBackGrCommand();
     // The live window's picture into a JPEG file of "screenshotfolder" (not re-entered).
-    void ReactionOnF11Execute();
+    void ReactionOnF11Execute(QObject *sender = nullptr) override;
     bool ScreenShotRunning = false;
 
     // --- window shell --------------------------------------------------------------------
@@ -1053,7 +1023,7 @@ public:
     void Panel6Resize();
     // The verses action (F6): the page's main list takes the focus and the
     // preview is built again from its current item.
-    void ReactionOnF6Execute();
+    void ReactionOnF6Execute(QObject *sender = nullptr) override;
 
     // --- quotes -----------------------------------------------------------------
     // The current rows of the four lists into the quote (class row 0 resolved
@@ -1736,10 +1706,6 @@ extern bool ClassListMouseDown;
 // when Ctrl matches the link setting, Up and Down when it does not. False
 // for any other key.
 bool ArrowKeyPageStep(int key, bool ctrl, bool linked, int &direction, int &target);
-
-// The settings dialog, template designer or song editor while one is open
-// (they set and clear it): it comes to the front with the main window.
-extern QWidget *TopDialogForm;
 
 // The start-up's way to make the main window: constructed, then created
 // (FormCreate).

@@ -46,7 +46,7 @@ void TMainForm::PngSBShowingBackGrMouseDown()
         ToggleCommonBackGr();
 }
 
-void TMainForm::ToggleCommonBackGr()
+void TMainForm::ToggleCommonBackGr(QObject *)
 {
     TCommonBackGrState state;
     state.shown = Params && Params->ShowCommonBackGr;
@@ -98,7 +98,7 @@ void TMainForm::ShowCommonBackGrCommand()
 // ===========================================================================
 // Screenshot
 
-void TMainForm::ReactionOnF11Execute()
+void TMainForm::ReactionOnF11Execute(QObject *)
 {
     if (ScreenShotRunning)
         return;

@@ -57,7 +57,7 @@ void TMainForm::BindKeyboardActions()
         if (!action)
             continue;
         connect(action, &QAction::triggered, this,
-                [this, action, handler = command.Handler] { handler(*this, action); });
+                [this, action, handler = command.Handler] { (this->*handler)(action); });
         // The menu item runs the action, so the handler sees the action whatever ran it.
         if (QAction *item = command.MenuItem ? FindMenuItem(QString::fromLatin1(command.MenuItem)) : nullptr)
             connect(item, &QAction::triggered, action, &QAction::trigger);

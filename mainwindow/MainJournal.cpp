@@ -671,7 +671,7 @@ void TMainForm::N12Click()
                  std::move(entry));
 }
 
-void TMainForm::ReactionOnF2Execute()
+void TMainForm::ReactionOnF2Execute(QObject *)
 {
     SkipVerseReset = false;
     QAbstractItemView *list = CurrentPlanList();

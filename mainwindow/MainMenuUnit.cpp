@@ -1,7 +1,7 @@
 #include "mainwindow/MainMenuUnit.h"
 
 #include "core/FoldersUnit.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"

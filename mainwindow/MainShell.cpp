@@ -257,7 +257,7 @@ TPluginParams *TMainForm::storedBibleSizes()
 // ===========================================================================
 // Back to the page's main list
 
-void TMainForm::ReactionOnF6Execute()
+void TMainForm::ReactionOnF6Execute(QObject *)
 {
     switch (MainPageControl->currentIndex()) {
     case 0: {

@@ -3,7 +3,7 @@
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
-#include "mainwindow/Main.h" // TopDialogForm
+#include "mainwindow/TopDialogUnit.h"
 #include "platform/Image32.h"
 #include "platform/MessageBoxUnit.h"
 

@@ -1,10 +1,9 @@
-// The commands and their changeable keys without a window: the command table
-// and the key table built from it, the key texts and the keys they name, the
+// The commands and their changeable keys without a window: the command table,
+// the handler each row runs and the key table built from it, the key texts and the keys they name, the
 // key suffix of a button hint, the keys in force and in a named set, a key
 // taken by another command and the question asked then, and set names.
 #include "core/LocalizeUnit.h"
 #include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/Main.h"
 #include "platform/IniFile.h"
 
 #include <QTemporaryDir>
@@ -81,6 +80,60 @@ TEST(HotKeys, EachCommandIsOneRowThatNamesAllItsParts)
     }
     EXPECT_EQ(HotKeyParams.last().KeyName, HotKeyTableEnd);
     EXPECT_EQ(HotKeyParams.last().DefaultKey, "");
+}
+
+namespace {
+
+// Records which handler ran and with what.
+class TRecordingTarget : public TCommandTarget
+{
+public:
+    QStringList Ran;
+    QObject *LastSender = nullptr;
+#define LUMI_RECORD(name)                                                                                              \
+    void name(QObject *sender) override                                                                                \
+    {                                                                                                                  \
+        Ran.append(QStringLiteral(#name));                                                                             \
+        LastSender = sender;                                                                                           \
+    }
+    LUMI_RECORD(ReactionOnEnterExecute)
+    LUMI_RECORD(ReactionOnF5Execute)
+    LUMI_RECORD(ReactionOnEscExecute)
+    LUMI_RECORD(ReactionOnF3Execute)
+    LUMI_RECORD(ReactionOnF4Execute)
+    LUMI_RECORD(ReactionOnF2Execute)
+    LUMI_RECORD(ReactionOnF6Execute)
+    LUMI_RECORD(ReactionOnCtrlSExecute)
+    LUMI_RECORD(ReactionOnF11Execute)
+    LUMI_RECORD(ReactionOnCtrlF3Execute)
+    LUMI_RECORD(ToggleCommonBackGr)
+    LUMI_RECORD(ReactionOnFastInputBookExecute)
+    LUMI_RECORD(ReactionOnFastInputChapterExecute)
+    LUMI_RECORD(ReactionOnFastInputVersExecute)
+    LUMI_RECORD(ReactionOnBlackScreenExecute)
+    LUMI_RECORD(ReactionOnShowBlankSlideExecute)
+#undef LUMI_RECORD
+};
+
+} // namespace
+
+TEST(HotKeys, EachRowRunsTheHandlerOfItsActionWithTheActionThatRanIt)
+{
+    // Every action runs the handler named after it ("ReactionOnF5" runs
+    // ReactionOnF5Execute); the common background's key runs the switch.
+    TRecordingTarget target;
+    QObject action;
+    for (const TWindowCommand &command : MainCommands()) {
+        const QString name = QString::fromLatin1(command.Action);
+        SCOPED_TRACE(name.toStdString());
+        target.Ran.clear();
+        target.LastSender = nullptr;
+        (target.*command.Handler)(&action);
+        const QString expected =
+            name == QStringLiteral("ReactionOnF9") ? QStringLiteral("ToggleCommonBackGr") : name + QStringLiteral("Execute");
+        EXPECT_EQ(target.Ran, QStringList{expected});
+        EXPECT_EQ(target.LastSender, &action);
+    }
 }
 
 TEST(HotKeys, TheKeyListOffersTheThirtySixTextsInItsOrder)
