@@ -13,13 +13,14 @@
 // modules it hands to the plug-in pages), owns the index builder and
 // installs modules dropped on it. It is the host the slide surfaces read
 // (TOutScreenHost): the main picture list, the preview, the verse selection;
-// and the host of the plug-in pages (TPluginHost).
+// and makes the host of the plug-in pages (TWindowPluginHost).
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "mainwindow/TopDialogUnit.h"
 #include "modules/BibleQtUnit.h"
@@ -79,7 +80,7 @@ class TVirtualListBox;
 struct FileDialogRequest;
 
 class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost,
-                  public TPluginHost, public TCommandTarget
+                  public TCommandTarget
 {
     Q_OBJECT
 public:
@@ -1628,43 +1629,8 @@ private:
     const TModuleItem *m_takenShownModule = nullptr;
     // Frames this window has given a page (it frees them with itself).
     QList<TPluginFrame *> m_pluginPages;
-    // What the plug-in frames use of the window (MainPluginPages.cpp).
-    const TPluginFrame *ShownFrame() const override;
-    bool IsPageSwitching() const override;
-    void ShowFramePage(TPluginFrame *frame) override;
-    bool HasPreview() const override;
-    QStringList PreviewPageLines(int page) const override;
-    void SetPreviewQuote(const QString &text, std::optional<bool> wordWrap) override;
-    void ShowPreviewPage(int page) override;
-    void SetPreviewCaption(const QString &caption) override;
-    void SetPreviewQuoteFont(const QString &fontName) override;
-    void SetPreviewCharset(int charset) override;
-    void SetPreviewAlign(int align) override;
-    void MarkPreviewDirty(bool dirty) override;
-    void ShowPreviewSlide() override;
-    void StepSlidePage(int direction, int target) override;
-    void FrameNavigationKey(int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame) override;
-    QObject *WheelTarget() const override;
-    void SetWheelTarget(QObject *control) override;
-    void SetWheelLines(int lines) override;
-    void FocusPlugList(int list) override;
-    int PlugListCount(int list) const override;
-    void SelectPlugListRow(int list, int row) override;
-    void SetPlugListRows(int list, int count, int row) override;
-    int ModuleTabCount() const override;
-    void SelectModuleTab(int index) override;
-    void FillFrameModuleTabs(const TClassesList<TModuleItem> &modules, int index, int secondIndex) override;
-    QString SearchBoxText() const override;
-    void ShowFrameSearchResults() override;
-    void HideFrameSearchResults() override;
-    void StartSearchOf(TModuleItem *module) override;
-    bool ReadModuleFolder(TModuleItem *module) override;
-    void StopIndexBuilder() override;
-    void WakeIndexBuilder() override;
-    QPoint DialogOrigin() const override;
-    void LocalizeFrameMessages(const QString &section, QStringList *table) override;
-    void SetFrameListFontSize(QAbstractItemView *list, int step) override;
-    TVirtualListBox *plugList(int list) const;
+    // What the plug-in frames use of the window, handed to every frame given a page.
+    std::unique_ptr<TWindowPluginHost> m_pluginHost;
     // The handlers of the plug-in lists and of the page tabs (construction).
     void BindPluginPages();
     // Every page switch: a switch asked for while one runs (its event pass

@@ -1,8 +1,8 @@
 // The plug-in pages of the main window: installing the registered frames
 // (style, services, settings menu items, page, plan-dialog filter, page
 // shortcut), switching between the Bible, Text and plug-in pages, the two
-// lists through which a plug-in shows its journal and its plan, and what the
-// frames use of the window (TPluginHost).
+// lists through which a plug-in shows its journal and its plan, and the host
+// object the frames are given, bound to the window's parts and commands.
 #include "mainwindow/Main.h"
 
 #include "core/ControlsUnit.h"
@@ -90,6 +90,37 @@ int listKindOf(const TMainForm &form, const TVirtualListBox *list)
 
 void TMainForm::BindPluginPages()
 {
+    TPluginHostParts parts;
+    parts.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
+    parts.ModuleTabs = CTSBooks;
+    parts.Journal = LBHistoryPlug;
+    parts.Plan = LBPlanPlug;
+    parts.SearchBox = ESearch;
+    parts.DialogAnchor = Panel2;
+    parts.MessageOwner = this;
+    parts.WheelControl = &WheelControl;
+    parts.WheelStep = &WheelStep;
+    parts.PreviewDirty = &PreviewDirty;
+    parts.PageSwitching = &PageSwitching;
+    parts.ShownFrame = [this] { return ActivePluginFrame(); };
+    parts.ShowFramePage = [this](TPluginFrame *frame) { ShowPluginPage(frame); };
+    parts.ShowSlide = [this] { ShowSlide(); };
+    parts.StepPage = [this](int direction, int target) { StepPage(direction, target); };
+    parts.NavigationKey = [this](int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame) {
+        NavigationKeyDown(key, shift, frame);
+    };
+    parts.FillModuleTabs = [this](const TClassesList<TModuleItem> &modules, int index, int secondIndex) {
+        FillModuleTabs(modules, index, secondIndex);
+    };
+    parts.ShowSearchResults = [this] { ShowSearchResults(); };
+    parts.HideSearchResults = [this] { HideSearchResults(); };
+    parts.StartModuleSearch = [this](TModuleItem *module) { StartModuleSearch(module); };
+    parts.ReadModuleFolder = [this](TModuleItem *module) { return ParseModuleFolder(module); };
+    parts.StopIndexBuilder = [this] { StopIndexThread(); };
+    parts.WakeIndexBuilder = [this] { WakeIndexThread(); };
+    parts.SetListFontSize = [this](QAbstractItemView *list, int step) { SetListFontSize(list, step); };
+    m_pluginHost = std::make_unique<TWindowPluginHost>(std::move(parts));
+
     PlanDialogFilter = PlanDialogBaseFilter;
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
@@ -127,7 +158,7 @@ void TMainForm::CreatePluginPages()
         frame->FSearchWords = &SearchWords;
         frame->FModuleStore = CacheModule.get();
         frame->FOnPageRefresh = [this] { RefreshModePage(); };
-        frame->SetHost(this);
+        frame->SetHost(m_pluginHost.get());
 
         // The frame's settings commands, under an item of its own.
         if (settingsMenu && !frame->PMMainMenuSett->actions().isEmpty()) {
@@ -579,213 +610,4 @@ void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)
     frame->OpenListItem(kind, row);
     ShowSlide();
     frame->ListItemShown(kind, row);
-}
-
-// ===========================================================================
-// What the frames use of the window
-
-const TPluginFrame *TMainForm::ShownFrame() const
-{
-    return ActivePluginFrame();
-}
-
-bool TMainForm::IsPageSwitching() const
-{
-    return PageSwitching;
-}
-
-void TMainForm::ShowFramePage(TPluginFrame *frame)
-{
-    ShowPluginPage(frame);
-}
-
-bool TMainForm::HasPreview() const
-{
-    return PreviewForm != nullptr;
-}
-
-QStringList TMainForm::PreviewPageLines(int page) const
-{
-    if (!PreviewForm)
-        return {};
-    const TQuotePages &pages = PreviewForm->QuotePages();
-    if (page < 0 || page >= pages.Count)
-        return {};
-    return pages.Lines[size_t(page)];
-}
-
-void TMainForm::SetPreviewQuote(const QString &text, std::optional<bool> wordWrap)
-{
-    if (!PreviewForm)
-        return;
-    const bool kept = PreviewForm->FWordWrap;
-    PreviewForm->FWordWrap = wordWrap.value_or(kept);
-    PreviewForm->ShowQuote(text, 0);
-    PreviewForm->FWordWrap = kept;
-}
-
-void TMainForm::ShowPreviewPage(int page)
-{
-    if (PreviewForm)
-        PreviewForm->ShowPage(page);
-}
-
-void TMainForm::SetPreviewCaption(const QString &caption)
-{
-    if (!PreviewForm)
-        return;
-    PreviewForm->FReferCommon = caption;
-    PreviewForm->SetReferText(caption);
-}
-
-void TMainForm::SetPreviewQuoteFont(const QString &fontName)
-{
-    if (PreviewForm)
-        PreviewForm->SetQuoteFontName(fontName);
-}
-
-void TMainForm::SetPreviewCharset(int charset)
-{
-    if (PreviewForm)
-        PreviewForm->SetQuoteCharset(charset);
-}
-
-void TMainForm::SetPreviewAlign(int align)
-{
-    if (PreviewForm)
-        PreviewForm->Style.FontParam.AlignOverride = align;
-}
-
-void TMainForm::MarkPreviewDirty(bool dirty)
-{
-    PreviewDirty = dirty;
-}
-
-void TMainForm::ShowPreviewSlide()
-{
-    ShowSlide();
-}
-
-void TMainForm::StepSlidePage(int direction, int target)
-{
-    StepPage(direction, target);
-}
-
-void TMainForm::FrameNavigationKey(int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame)
-{
-    NavigationKeyDown(key, shift, frame);
-}
-
-QObject *TMainForm::WheelTarget() const
-{
-    return WheelControl;
-}
-
-void TMainForm::SetWheelTarget(QObject *control)
-{
-    WheelControl = control;
-}
-
-void TMainForm::SetWheelLines(int lines)
-{
-    WheelStep = lines;
-}
-
-TVirtualListBox *TMainForm::plugList(int list) const
-{
-    return list == lkPlan ? LBPlanPlug : list == lkJournal ? LBHistoryPlug : nullptr;
-}
-
-void TMainForm::FocusPlugList(int list)
-{
-    if (TVirtualListBox *box = plugList(list))
-        box->setFocus();
-}
-
-int TMainForm::PlugListCount(int list) const
-{
-    const TVirtualListBox *box = plugList(list);
-    return box ? box->Count() : 0;
-}
-
-void TMainForm::SelectPlugListRow(int list, int row)
-{
-    if (TVirtualListBox *box = plugList(list))
-        box->SelectRow(row);
-}
-
-void TMainForm::SetPlugListRows(int list, int count, int row)
-{
-    TVirtualListBox *box = plugList(list);
-    if (!box)
-        return;
-    box->SetCount(count);
-    box->SelectRow(row);
-    box->viewport()->update();
-}
-
-int TMainForm::ModuleTabCount() const
-{
-    return CTSBooks->Tabs()->Count();
-}
-
-void TMainForm::SelectModuleTab(int index)
-{
-    CTSBooks->SetTabIndex(index);
-}
-
-void TMainForm::FillFrameModuleTabs(const TClassesList<TModuleItem> &modules, int index, int secondIndex)
-{
-    FillModuleTabs(modules, index, secondIndex);
-}
-
-QString TMainForm::SearchBoxText() const
-{
-    return ESearch->text();
-}
-
-void TMainForm::ShowFrameSearchResults()
-{
-    ShowSearchResults();
-}
-
-void TMainForm::HideFrameSearchResults()
-{
-    HideSearchResults();
-}
-
-void TMainForm::StartSearchOf(TModuleItem *module)
-{
-    StartModuleSearch(module);
-}
-
-bool TMainForm::ReadModuleFolder(TModuleItem *module)
-{
-    return ParseModuleFolder(module);
-}
-
-void TMainForm::StopIndexBuilder()
-{
-    StopIndexThread();
-}
-
-void TMainForm::WakeIndexBuilder()
-{
-    WakeIndexThread();
-}
-
-QPoint TMainForm::DialogOrigin() const
-{
-    return Panel2->mapToGlobal(QPoint(0, 0));
-}
-
-void TMainForm::LocalizeFrameMessages(const QString &section, QStringList *table)
-{
-    if (::Localize)
-        ::Localize->LocalizeMessages(this, section, table);
-}
-
-void TMainForm::SetFrameListFontSize(QAbstractItemView *list, int step)
-{
-    SetListFontSize(list, step);
 }

@@ -1,9 +1,12 @@
 // The plug-in host without a main window: a new frame's contents and
 // defaults, its background, registration with and without the list, the bars
 // of a page's flags, the plan dialogs' filter, the clickable head and the
-// drawing of a journal or plan row through the frame.
+// drawing of a journal or plan row through the frame, and the host object a
+// frame is given, made of the window's parts and commands.
 #include "core/ColorUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "platform/Image32.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -11,6 +14,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -159,4 +163,161 @@ TEST(PluginHost, ARowIsDrawnByTheFrameHeadThenTail)
         EXPECT_FALSE(frame.tailFont.underline());
         EXPECT_EQ(frame.headFont.family(), "Liberation Sans");
     }
+}
+
+// ===========================================================================
+// The host object: the window's parts and commands without the window
+
+namespace {
+
+// The window's parts the host is made of, and a record of the commands it ran.
+struct THostParts
+{
+    TVirtualListBox journal, plan;
+    TCoolTabSet tabs;
+    QLineEdit search;
+    QObject *wheelControl = nullptr;
+    int wheelStep = 3;
+    bool previewDirty = true;
+    bool pageSwitching = false;
+    TPluginFrame *shown = nullptr;
+    QStringList ran;
+
+    TPluginHostParts parts()
+    {
+        TPluginHostParts p;
+        p.ModuleTabs = &tabs;
+        p.Journal = &journal;
+        p.Plan = &plan;
+        p.SearchBox = &search;
+        p.WheelControl = &wheelControl;
+        p.WheelStep = &wheelStep;
+        p.PreviewDirty = &previewDirty;
+        p.PageSwitching = &pageSwitching;
+        p.ShownFrame = [this] { return shown; };
+        p.ShowSlide = [this] { ran.append(QStringLiteral("show")); };
+        p.StepPage = [this](int direction, int target) {
+            ran.append(QStringLiteral("step %1 %2").arg(direction).arg(target));
+        };
+        p.NavigationKey = [this](int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame) {
+            ran.append(QStringLiteral("key %1%2").arg(key).arg(shift & Qt::ShiftModifier ? QStringLiteral(" shift") : QString()));
+            // The window eats the arrow keys it handles.
+            if (frame == shown)
+                key = 0;
+        };
+        p.StopIndexBuilder = [this] { ran.append(QStringLiteral("stop")); };
+        p.WakeIndexBuilder = [this] { ran.append(QStringLiteral("wake")); };
+        return p;
+    }
+};
+
+} // namespace
+
+TEST(PluginHost, TheFrameReachesTheListOfTheKindItNames)
+{
+    THostParts window;
+    TWindowPluginHost host(window.parts());
+    TRecordingFrame frame;
+    frame.SetHost(&host);
+    frame.journal = {"Часть 1", "Часть 2", "Часть 3"};
+    frame.plan = {"Часть 4", "Часть 5"};
+    frame.planIndex = 1;
+
+    frame.RefreshHostPlan();
+    EXPECT_EQ(window.plan.Count(), 2);
+    EXPECT_EQ(window.plan.ItemIndex(), 1);
+    EXPECT_EQ(window.journal.Count(), 0);
+
+    host.SetPlugListRows(lkJournal, 3, -1);
+    EXPECT_EQ(window.journal.Count(), 3);
+    EXPECT_EQ(window.plan.Count(), 2);
+    const struct
+    {
+        int list, count;
+        TVirtualListBox *box;
+    } kinds[] = {{lkJournal, 3, &window.journal}, {lkPlan, 2, &window.plan}, {2, 0, nullptr}, {-1, 0, nullptr}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.list);
+        EXPECT_EQ(host.PlugList(k.list), k.box);
+        EXPECT_EQ(host.PlugListCount(k.list), k.count);
+        // A kind that names no list changes neither.
+        host.SelectPlugListRow(k.list, 0);
+        host.SetPlugListRows(k.list, k.count, 0);
+        if (k.box) {
+            EXPECT_EQ(k.box->ItemIndex(), 0);
+        }
+    }
+    EXPECT_EQ(window.journal.Count(), 3);
+    EXPECT_EQ(window.plan.Count(), 2);
+
+    // The journal row the frame selects, within the rows there are.
+    frame.SetHostJournalIndex(2);
+    EXPECT_EQ(window.journal.ItemIndex(), 2);
+    frame.SetHostJournalIndex(3);
+    EXPECT_EQ(window.journal.ItemIndex(), 2);
+    frame.SetHostJournalIndex(-1);
+    EXPECT_EQ(window.journal.ItemIndex(), -1);
+}
+
+TEST(PluginHost, TheFrameSetsTheWindowsStateAndRunsItsCommands)
+{
+    THostParts window;
+    TWindowPluginHost host(window.parts());
+    TRecordingFrame frame;
+    frame.SetHost(&host);
+    window.shown = &frame;
+
+    QObject control;
+    frame.SetWheelControl(&control);
+    frame.SetWheelStep(5);
+    EXPECT_EQ(window.wheelControl, &control);
+    EXPECT_EQ(window.wheelStep, 5);
+    EXPECT_EQ(frame.GetWheelControl(), &control);
+    frame.SetPreviewDirty(false);
+    EXPECT_FALSE(window.previewDirty);
+    EXPECT_FALSE(frame.IsPageSwitching());
+    window.pageSwitching = true;
+    EXPECT_TRUE(frame.IsPageSwitching());
+
+    frame.ShowSlide();
+    frame.StepPage(1, 2);
+    // The key the window handled comes back handled.
+    int key = Qt::Key_Up;
+    frame.NavigationKeyDown(key, Qt::ShiftModifier);
+    EXPECT_EQ(key, 0);
+    frame.StopIndexBuilder();
+    frame.WakeIndexBuilder();
+    EXPECT_EQ(window.ran, (QStringList{"show", "step 1 2", QStringLiteral("key %1 shift").arg(int(Qt::Key_Up)), "stop",
+                                       "wake"}));
+
+    window.search.setText("слава");
+    QString text;
+    EXPECT_EQ(frame.GetHostSearchText(text), "слава");
+
+    window.tabs.Tabs()->AddStrings({"Один", "Два"});
+    frame.SelectModuleTab(1);
+    EXPECT_EQ(window.tabs.TabIndex(), 1);
+    frame.SelectModuleTab(2);
+    EXPECT_EQ(window.tabs.TabIndex(), 1);
+}
+
+TEST(PluginHost, WithoutAPreviewItsServicesDoNothing)
+{
+    // Before the window's first show there is no preview.
+    THostParts window;
+    TWindowPluginHost host(window.parts());
+    TRecordingFrame frame;
+    frame.SetHost(&host);
+    window.shown = &frame;
+    frame.show();
+    EXPECT_FALSE(host.HasPreview());
+    EXPECT_TRUE(frame.GetPreviewPageLines(0).isEmpty());
+    EXPECT_FALSE(frame.SetPreviewText("Часть 9"));
+    EXPECT_FALSE(frame.SetPreviewPage(0));
+    EXPECT_FALSE(frame.SetPreviewCaption("Куплет 9"));
+    frame.SetPreviewAlign(2);
+    host.SetPreviewQuote("Часть 9", true);
+    host.ShowPreviewPage(0);
+    host.SetPreviewCharset(1);
+    EXPECT_TRUE(window.ran.isEmpty());
 }
