@@ -276,6 +276,10 @@ void TMainForm::EFastInputKeyPress(QChar &key)
 {
     if (key.unicode() == 8 && !EFastInput->text().isEmpty())
         BackspaceTyped = true;
+    // Typed over the whole text: a new reference begins from where the last
+    // one left the lists.
+    else if (EFastInput->hasSelectedText() && EFastInput->selectedText() == EFastInput->text())
+        FastInputAway = false;
 }
 
 // ===========================================================================

@@ -193,6 +193,16 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "3. Альфа Быт 2:3");
+
+    // Typed over a whole reference that led somewhere, without leaving the
+    // box: what goes back is where that reference left the lists.
+    typeReference("Быт 1 4");
+    ASSERT_EQ(form->PreviewForm->FQuote, "4. Альфа Быт 1:4");
+    QTest::keyClick(form->EFastInput, Qt::Key_A, Qt::ControlModifier);
+    typeText(form->EFastInput, QStringLiteral("Исх1 2"));
+    EXPECT_TRUE(showsRed(form->EFastInput));
+    EXPECT_EQ(form->PreviewForm->FQuote, "4. Альфа Быт 1:4");
+    EXPECT_EQ(form->LBVerse->currentRow(), 3);
 }
 
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
