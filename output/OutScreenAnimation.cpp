@@ -88,6 +88,21 @@ void TOutScreenSurface::PrepareObjectsAnimation()
         HideObjects();
 }
 
+void TOutScreenSurface::FitObjectsToSlide()
+{
+    if (!FHideObjectsWithoutSlide)
+        return;
+    if (!ShowsSlide()) {
+        HideObjects();
+        return;
+    }
+    // Objects built anew (another page's or template's) come with both page
+    // arrows shown; the slide at rest on the window keeps those of its pages.
+    const TQuotePages &quote = *m_pages[0];
+    const TQuotePages &second = *m_pages[1];
+    ShowPageArrows(m_currentPage, m_paramsVariant == 2 && second.Count > quote.Count ? second : quote);
+}
+
 void TOutScreenSurface::PrepareObject(TOutScrObjCoord *obj)
 {
     PrepareObjectBuffer(obj, false);
@@ -166,8 +181,7 @@ void TOutScreenSurface::PlaceObjectsAtRest()
 {
     for (const auto &obj : m_objects)
         obj->PlaceAtRest();
-    if (FHideObjectsWithoutSlide && !ShowsSlide())
-        HideObjects();
+    FitObjectsToSlide();
     RaiseOverlays();
 }
 

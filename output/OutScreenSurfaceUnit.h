@@ -538,6 +538,9 @@ public:
     bool FHideObjectsWithoutSlide = false;
     // A slide is shown, coming or changing, not going.
     bool ShowsSlide() const;
+    // The live window after its objects were placed at rest again: nothing
+    // without a slide, else the page arrows of the page it shows.
+    void FitObjectsToSlide();
     // A quotation may be split into pages at the smallest font.
     bool FPageSubDivide = false;
     bool FWordWrap = true;
