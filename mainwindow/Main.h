@@ -1602,6 +1602,9 @@ private:
     // The history or plan row the quote source names holds such an entry:
     // nothing of it goes into the lists or live; true then.
     bool refuseMissingModuleSource();
+    // The Bible page's source has nothing to put live: such an entry, or a
+    // book without verses (its file is missing); true then.
+    bool bibleSourceShowsNothing();
     // The book of the second translation that matches the book the lists
     // show, whichever list the quote came from; null without one.
     TBook *listsSecondBook() const;

@@ -327,6 +327,9 @@ void TMainForm::LBBookClick()
         LBVerse->clear();
         VerseRanges.Clear();
         PrepareVerseHeights(0);
+        // Nor does the preview keep a verse of the book the operator left.
+        if (book && !SuppressChapterClick)
+            LBVerseClick();
     } else if (!SuppressChapterClick) {
         LBChapterClick();
     }

@@ -136,16 +136,20 @@ bool TMainForm::DispatchSlideCommand(int command)
 // ===========================================================================
 // Show, blank, black screen, hide
 
+bool TMainForm::bibleSourceShowsNothing()
+{
+    // An entry of a translation that is not installed shows nothing, and
+    // neither does a book without verses (its file is missing).
+    return refuseMissingModuleSource() || (QuoteSource == qsVerseList && LBVerse->count() == 0);
+}
+
 void TMainForm::ShowSlide()
 {
     // Also the show button clicked while the reference box keeps the focus.
     if (Closing || RefuseShowFromQuickInput())
         return;
     const int page = MainPageControl->currentIndex();
-    // An entry of a translation that is not installed shows nothing, and
-    // neither does a book without verses (its file is missing).
-    if (page == pgBible &&
-        (refuseMissingModuleSource() || (QuoteSource == qsVerseList && LBVerse->count() == 0)))
+    if (page == pgBible && bibleSourceShowsNothing())
         return;
     if (page == pgBible)
         RefreshFromQuoteSource(true);
@@ -356,9 +360,8 @@ void TMainForm::StepPage(int direction, int target)
     FastInputAway = false;
     const int page = MainPageControl->currentIndex();
     TPluginFrame *frame = ActivePluginFrame();
-    // From an entry of a translation that is not installed there is no next
-    // verse to go to.
-    if (page == pgBible && !frame && refuseMissingModuleSource())
+    // From such a source there is no next verse to go to: the slide stays.
+    if (page == pgBible && !frame && bibleSourceShowsNothing())
         return;
     if (frame)
         frame->CommitSelection(true);

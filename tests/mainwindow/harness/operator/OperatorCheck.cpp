@@ -86,8 +86,7 @@ int TOperatorRandom::Below(int n)
 
 QStringList KnownFindingNames()
 {
-    return {QStringLiteral("search-second-reference"), QStringLiteral("text-last-page"),
-            QStringLiteral("plan-missing-module"), QStringLiteral("missing-book-file")};
+    return {};
 }
 
 // ===========================================================================
@@ -106,6 +105,8 @@ struct TOperatorCheck::TModelState
     bool PlanModuleMissing = false;
     // The first translation is the module whose book file is missing.
     bool DamagedModule = false;
+    // The verse list is the source and holds no verse (a book whose file is missing).
+    bool EmptyVerseList = false;
     bool Linked = false;
 };
 
@@ -230,6 +231,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     }
     const TModuleItem *module = f.CurrentModule();
     state.DamagedModule = state.Page == 0 && module && module->ShortName == TOperatorScene::BrokenModule();
+    state.EmptyVerseList = state.Page == 0 && f.QuoteSource == TMainForm::qsVerseList && f.LBVerse->count() == 0;
     state.Linked = f.CBLinkSlides->isChecked();
     return state;
 }
@@ -711,6 +713,8 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
             RegisterSongsPlugin();
         });
         In::WaitFor([this] { return AllModulesSearchable(form()); }, 30000);
+        // A new session: each page's background is what the start gives it.
+        m_chosenBackground.clear();
         return ckRestart;
     }
     // --- live commands ---
@@ -947,10 +951,6 @@ TOperatorAction TOperatorCheck::generateStill()
             return {};
         int tab = m_random.Below(f.CTSBooks->Tabs()->Count());
         const bool second = m_random.Chance(30);
-        // The damaged module stays out while its fault is known.
-        if (m_options.Known.contains(QStringLiteral("missing-book-file")) && f.BibleModules.Get(tab) &&
-            f.BibleModules.Get(tab)->ShortName == TOperatorScene::BrokenModule())
-            return {};
         return {QStringLiteral("module"),
                 {QString::number(tab), second ? QStringLiteral("second") : QStringLiteral("first")}};
     }
@@ -990,9 +990,6 @@ TOperatorAction TOperatorCheck::generateStill()
             QStringList files;
             for (const QString &file : TOperatorScene::PlanFiles(f.CurrentPlanMask()))
                 files.append(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
-            // The plan naming a translation that is not installed stays out while its fault is known.
-            if (m_options.Known.contains(QStringLiteral("plan-missing-module")))
-                files.removeAll(QStringLiteral("other-translation.lplb"));
             if (files.isEmpty())
                 return {};
             return {QStringLiteral("plan-load"),
@@ -1098,7 +1095,10 @@ void TOperatorCheck::shoot(const QString &name, const QImage &picture)
 
 bool TOperatorCheck::strayArrows(const TLiveView &view)
 {
-    const bool slide = view.TextShown && !view.Black;
+    // The black screen covers whatever lies under it.
+    if (view.Black)
+        return false;
+    const bool slide = view.TextShown;
     return (view.PrevArrow && !(slide && view.Page > 0)) || (view.NextArrow && !(slide && view.Page < view.Pages - 1));
 }
 
@@ -1146,12 +1146,10 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
                 break;
             findings.append(QStringLiteral("after a show the live window does not show the preview: ") + livePreview);
         } else {
-            if (before.PlanModuleMissing &&
-                !known(QStringLiteral("plan-missing-module"), QStringLiteral("an entry of a missing translation went live")))
+            if (before.PlanModuleMissing)
                 findings.append(QStringLiteral("a plan entry whose translation is not installed went live: ") +
                                 now.Describe());
-            if (before.Page == 1 && now.Page != 0 && !m_textPreviewStepped &&
-                !known(QStringLiteral("text-last-page"), QStringLiteral("the Text page went live at its last page")))
+            if (before.Page == 1 && now.Page != 0 && !m_textPreviewStepped)
                 findings.append(QStringLiteral("the Text page went live at page %1 though the operator stepped to no page")
                                     .arg(now.Page + 1));
             const quint64 previewBackground =
@@ -1168,7 +1166,14 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
             findings.append(QStringLiteral("after a hide the slide is still shown: ") + now.Describe());
         break;
     case ckStep:
-        if (!liveIsPreview())
+        // From an entry or a book that shows nothing there is nothing to step to.
+        if (before.PlanModuleMissing || before.EmptyVerseList) {
+            if (!unchanged.isEmpty()) {
+                findings.append(QStringLiteral("a step from a source that shows nothing changed the live window:"));
+                for (const QString &line : unchanged)
+                    findings.append(QStringLiteral("  ") + line);
+            }
+        } else if (!liveIsPreview())
             findings.append(QStringLiteral("after a page step of both the live window does not show the preview: ") +
                             livePreview);
         break;
@@ -1211,8 +1216,7 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
         findings.append(QStringLiteral("page arrows on the live window where no page lies that way: ") +
                         now.Describe());
     // A second text goes with its reference.
-    if (now.TextShown && live().ParamsVariant() == 2 && !now.Quote2.isEmpty() && now.Refer2.isEmpty() &&
-        !known(QStringLiteral("search-second-reference"), QStringLiteral("a second text without its reference")))
+    if (now.TextShown && live().ParamsVariant() == 2 && !now.Quote2.isEmpty() && now.Refer2.isEmpty())
         findings.append(QStringLiteral("the live window shows a second text without its reference: ") +
                         now.Describe());
 
@@ -1243,11 +1247,10 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
             findings.append(QStringLiteral("the reference box does not say that its text leads nowhere"));
     }
 
-    // The damaged module's missing book shows nothing.
-    if (after.DamagedModule && !after.Preview.Quote.isEmpty()) {
+    // The damaged module's missing book shows nothing (a stored entry shows its own text).
+    if (after.DamagedModule && form().QuoteSource == TMainForm::qsVerseList && !after.Preview.Quote.isEmpty()) {
         const TBook *book = TMainForm::RowBook(form().LBBook, form().LBBook->currentRow());
-        if (book && !QFileInfo::exists(DataFolder + QStringLiteral("Modules/Damaged/") + book->PathName) &&
-            !known(QStringLiteral("missing-book-file"), QStringLiteral("the preview shows another module's text")))
+        if (book && !QFileInfo::exists(DataFolder + QStringLiteral("Modules/Damaged/") + book->PathName))
             findings.append(QStringLiteral("a book whose file is missing shows a text: ") + after.Preview.Describe());
     }
 
@@ -1298,8 +1301,10 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     const TLiveView was = m_view;
     m_missed = false;
     TCheckKind kind = perform(action);
-    // A live command whose button or row lay under another window did not
-    // reach the program: nothing may have changed.
+    // A live command whose button or row lay under another window (a balloon
+    // the program put up over it) did not reach the program, as it would not
+    // under the operator's hand: the check is then the stricter one, that
+    // nothing changed.
     if (m_missed && kind != ckRestyle && kind != ckRestart)
         kind = ckStill;
     tidyUp();
@@ -1308,8 +1313,9 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
         findings.append(QStringLiteral("the live window did not come to rest within 10 s"));
     const TLiveView now = capture();
     check(action, kind, before, was, now, findings);
-    if (!findings.isEmpty()) {
+    if (!findings.isEmpty())
         shoot(QStringLiteral("before"), was.Screen);
+    if (!findings.isEmpty() || m_options.Shots) {
         shoot(QStringLiteral("after"), now.Screen);
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             m_options.Folder + QStringLiteral("/operator-%1-%2-desktop.png").arg(m_options.Seed).arg(m_step));

@@ -80,6 +80,8 @@ public:
         QSet<QString> Known;
         // Print every action and what the live window shows after it.
         bool Verbose = false;
+        // Keep the screen after every action, not only at a finding.
+        bool Shots = false;
     };
 
     explicit TOperatorCheck(const Options &options);

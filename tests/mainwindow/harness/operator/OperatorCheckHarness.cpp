@@ -14,6 +14,7 @@
 //     --songbook FILE   the sample songbook
 //     --keep-going      go on after a finding (from what the window then shows)
 //     --verbose         every action with what the live window shows after it
+//     --shots           the live window and the screen kept after every action
 //
 // Each run writes its actions to <folder>/operator-<seed>.actions as they are
 // done. On a finding it prints the seed, the step, what was wrong and how to
@@ -195,6 +196,8 @@ int main(int argc, char **argv)
             keepGoing = true;
         } else if (arg == QLatin1String("--verbose")) {
             options.Verbose = true;
+        } else if (arg == QLatin1String("--shots")) {
+            options.Shots = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             print(QStringLiteral("unknown option %1").arg(arg));
             return 2;
