@@ -1140,10 +1140,11 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
         }
         break;
     case ckShow:
+        // A show refused where there is nothing to show leaves the live window as it was.
+        if (unchanged.isEmpty() &&
+            (before.Unresolved || before.PlanModuleMissing || before.DamagedModule || before.EmptyVerseList))
+            break;
         if (!liveIsPreview()) {
-            const bool refused = unchanged.isEmpty();
-            if (refused && (before.Unresolved || before.PlanModuleMissing || before.DamagedModule))
-                break;
             findings.append(QStringLiteral("after a show the live window does not show the preview: ") + livePreview);
         } else {
             if (before.PlanModuleMissing)
@@ -1289,6 +1290,12 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     m_boxAnswers.clear();
     m_fileAnswers.clear();
     TModelState before = model();
+    if (action.Kind == QLatin1String("show") && action.Arg(0) == QLatin1String("dblclick") &&
+        action.Arg(1) != QLatin1String("LBPlanBible")) {
+        // The double click's first click makes its own list the source.
+        before.PlanModuleMissing = false;
+        before.EmptyVerseList = false;
+    }
     if (action.Kind == QLatin1String("show") && action.Arg(1) == QLatin1String("LBPlanBible")) {
         // The double click's first click chooses the row the show takes.
         const TQuote *entry = TMainForm::RowQuote(form().LBPlanBible, action.Arg(2).toInt());
