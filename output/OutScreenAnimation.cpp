@@ -98,9 +98,7 @@ void TOutScreenSurface::FitObjectsToSlide()
     }
     // Objects built anew (another page's or template's) come with both page
     // arrows shown; the slide at rest on the window keeps those of its pages.
-    const TQuotePages &quote = *m_pages[0];
-    const TQuotePages &second = *m_pages[1];
-    ShowPageArrows(m_currentPage, m_paramsVariant == 2 && second.Count > quote.Count ? second : quote);
+    ShowSlidePageArrows(m_currentPage);
 }
 
 void TOutScreenSurface::PrepareObject(TOutScrObjCoord *obj)

@@ -439,14 +439,8 @@ bool TOutScreenSurface::ShowPage(int n)
     TQuotePages &quote = *m_pages[0];
     const bool shown = ShowPageOf(n, sotQuote1, quote);
     ApplyArrowStyle();
-    if (m_paramsVariant != 2) {
-        ShowPageArrows(n, quote);
-        m_container.Invalidate();
-        return shown;
-    }
-    const bool secondShown = ShowSecondPage(n);
-    const TQuotePages &second = *m_pages[1];
-    ShowPageArrows(n, second.Count > quote.Count ? second : quote);
+    const bool secondShown = m_paramsVariant == 2 && ShowSecondPage(n);
+    ShowSlidePageArrows(n);
     m_container.Invalidate();
     return shown || secondShown;
 }
@@ -554,6 +548,14 @@ void TOutScreenSurface::ApplyArrowStyle()
     for (int type : {int(sotPrevPage), int(sotNextPage)})
         for (TSlideControl *c = FindObject(type, pos, back, &obj); c; c = FindNextObject(type, pos, back, &obj))
             ApplyObjectStyle(obj, c, nullptr, h);
+}
+
+void TOutScreenSurface::ShowSlidePageArrows(int n)
+{
+    // Beside a second text the arrows follow the longer of the two.
+    const TQuotePages &quote = *m_pages[0];
+    const TQuotePages &second = *m_pages[1];
+    ShowPageArrows(n, m_paramsVariant == 2 && second.Count > quote.Count ? second : quote);
 }
 
 void TOutScreenSurface::ShowPageArrows(int n, const TQuotePages &pages)

@@ -377,10 +377,7 @@ void TOutScreenSurface::CopyObjectsTo(TOutScreenSurface *dest, TDIBImageList *im
     if (dest->FHideObjectsWithoutSlide) {
         // A template's objects come with both page arrows on, which a live
         // slide of one page, or none, must not show.
-        const TQuotePages &quote = *dest->m_pages[0];
-        const TQuotePages &second = *dest->m_pages[1];
-        dest->ShowPageArrows(dest->ShowsSlide() ? dest->m_currentPage : -1,
-                             dest->m_paramsVariant == 2 && second.Count > quote.Count ? second : quote);
+        dest->ShowSlidePageArrows(dest->ShowsSlide() ? dest->m_currentPage : -1);
     }
     dest->CalcFontSizeLimits();
     dest->LayoutObjects();

@@ -602,6 +602,8 @@ private:
     bool ShowSecondPage(int n);
     void ApplyArrowStyle();
     void ShowPageArrows(int n, const TQuotePages &pages);
+    // The arrows of page n of the slide's own pages (-1: none).
+    void ShowSlidePageArrows(int n);
     int FitReferText(const QString &text, int type);
     static void Tokenize(const QString &text, QStringList &tokens);
     int PointsToPixels(int points) const;
