@@ -5,6 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWindow.h"
 
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "platform/FileUtils.h"
@@ -16,8 +17,8 @@ namespace {
 
 void emptyPlans(TMainForm &form)
 {
-    form.Journals.BiblePlan.Clear();
-    form.Journals.TextPlan.Clear();
+    form.JournalPanel->Journals.BiblePlan.Clear();
+    form.JournalPanel->Journals.TextPlan.Clear();
     for (TPluginFrame *frame : *PluginFrameList)
         frame->ClearList(lkPlan);
 }

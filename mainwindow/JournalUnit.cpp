@@ -105,6 +105,28 @@ int TQuoteJournal::Find(const QString &reference, const QString &quote, const TV
     return -1;
 }
 
+bool AppendBibleQuote(TQuoteJournal &journal, const QString &reference, std::unique_ptr<TQuote> entry,
+                      const QString &quote)
+{
+    entry->Reference = reference;
+    entry->Quote = quote;
+    return journal.Add(std::move(entry));
+}
+
+bool AppendBibleItem(TQuoteJournal &journal, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
+                     int chapter, int book, int cls, const QString &quote)
+{
+    SetJournalPosition(*entry, verse, chapter, book, cls);
+    return AppendBibleQuote(journal, reference, std::move(entry), quote);
+}
+
+bool AppendTextItem(TQuoteJournal &journal, const QString &reference, std::unique_ptr<TQuote> entry, int pageIndex,
+                    const QString &quote)
+{
+    entry->Class = qint16(-pageIndex);
+    return AppendBibleQuote(journal, reference, std::move(entry), quote);
+}
+
 // ===========================================================================
 // Drawing
 

@@ -195,6 +195,17 @@ private:
     int m_capacity;
 };
 
+// Appending a row: the entry takes the reference and quote and joins the
+// journal unless its last entry repeats it (the entry is freed then); true
+// when appended. AppendBibleItem gives the entry that position first
+// (SetJournalPosition), AppendTextItem the class -pageIndex.
+bool AppendBibleQuote(TQuoteJournal &journal, const QString &reference, std::unique_ptr<TQuote> entry,
+                      const QString &quote);
+bool AppendBibleItem(TQuoteJournal &journal, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
+                     int chapter, int book, int cls, const QString &quote);
+bool AppendTextItem(TQuoteJournal &journal, const QString &reference, std::unique_ptr<TQuote> entry, int pageIndex,
+                    const QString &quote);
+
 // The history and plan of the Bible and Text modes, as the main window keeps them.
 struct TQuoteJournals
 {

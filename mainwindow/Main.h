@@ -69,6 +69,7 @@ class TCoolTabSet;
 class TDIBFlowImages;
 class TDoubleSlideForm;
 class TImage32;
+class TJournalPanel;
 class TKeyDispatcher;
 class TNavListBox;
 class TOutScrControl;
@@ -269,18 +270,8 @@ public:
     QToolButton *SBClearText = nullptr;
     // Lower row: plan and history, style, preview, undocked slide viewport.
     QWidget *Panel1 = nullptr;
-    QWidget *PPlanHist = nullptr;
-    QSplitter *SplitterPlanHist = nullptr;
-    QWidget *PPlan = nullptr;
-    QWidget *PHistory = nullptr;
-    QToolBar *TBPlan = nullptr;
-    QListWidget *LBPlanBible = nullptr;
-    QListWidget *LBPlanText = nullptr;
-    // A plug-in page's plan and journal: the frame holds the rows.
-    TVirtualListBox *LBPlanPlug = nullptr;
-    QListWidget *LBHistoryBible = nullptr;
-    QListWidget *LBHistoryText = nullptr;
-    TVirtualListBox *LBHistoryPlug = nullptr;
+    // History and plan with their lists, toolbar and journals ("PPlanHist").
+    TJournalPanel *JournalPanel = nullptr;
     QWidget *Panel19 = nullptr;
     QCheckBox *CBPageSubDiv = nullptr;
     QCheckBox *CBVersSubDiv = nullptr;
@@ -821,19 +812,6 @@ public:
     // is scrolled to its end without a current row.
     void AddQuoteItem(const QString &reference, const QString &quote, std::unique_ptr<TVersRangeList> ranges,
                       bool toPlan, const QString &fontName, int charset, std::unique_ptr<TQuote> entry);
-    // Append a row owning the entry unless the list's last row repeats it
-    // (the entry is then freed); true when appended. AppendBibleItem gives
-    // the entry that position first, AppendTextItem the class -pageIndex.
-    bool AppendBibleItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
-                         int chapter, int book, int cls, const QString &quote);
-    bool AppendBibleQuote(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
-                          const QString &quote);
-    bool AppendTextItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int pageIndex,
-                        const QString &quote);
-    // The last row whose entry holds these texts and runs (Text rows without
-    // runs), -1 none; isLast when it is the list's last row.
-    int FindQuoteItem(const QListWidget *list, const QString &reference, bool &isLast, const TVersRangeList *ranges,
-                      const QString &quote) const;
     // Empties a history or plan list of any mode (a plug-in's through its frame).
     void ClearJournalList(QAbstractItemView *list);
     // The history or plan list of the active page.
@@ -848,17 +826,6 @@ public:
     void SavePlan(const QString &fileName, const QString &journalName);
     void LoadHistory();
     void LoadPlan(const QString &fileName, const QString &journalName);
-    // One "Journal" element for the list, or for each frame of that name
-    // (every frame for an empty name).
-    void WriteBibleJournal(TJournalWriter &parent, const QListWidget *list);
-    void WriteTextJournal(TJournalWriter &parent, const QListWidget *list);
-    void WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName);
-    void ReadBibleJournal(const QDomElement &journal, QListWidget *list);
-    void ReadTextJournal(const QDomElement &journal, QListWidget *list);
-    // Items that do not read are left out; the first one's reason goes to
-    // *error when it is empty.
-    void ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName,
-                            QString *error = nullptr);
 
     // The lists' handlers.
     void LBHistoryBibleClick(QListWidget *list);
@@ -881,20 +848,8 @@ public:
     void ReactionOnF2Execute(QObject *sender = nullptr) override;
     // The last mouse-down on a Bible row hit its head and opened its place.
     bool QuoteHeadClick = false;
-    QMenu *PMHistoryContext = nullptr;
-    QAction *N15 = nullptr;
-    QAction *MIDelHisItem = nullptr;
-    QAction *MIHistClear = nullptr;
-    QMenu *PMPlanContext = nullptr;
-    QAction *MIPlanGoTo = nullptr;
-    QAction *MIDelPlanItem = nullptr;
-    QAction *MIPlanClear = nullptr;
     QMenu *PMVerseContext = nullptr;
     QAction *MIAddToPlan = nullptr;
-    // The list whose context menu opened last.
-    QAbstractItemView *ContextList = nullptr;
-    // The entries the Bible and Text lists show.
-    TQuoteJournals Journals;
 
     // --- plan toolbar and plan files ----------------------------------------------------
     // The toolbar's buttons, the plan menu's delete and empty items, the
@@ -923,13 +878,6 @@ public:
     // While the splitter is dragged: a history column at the splitter's
     // minimum gives the plan the whole width, a plan column there becomes 1 pixel.
     void SplitterPlanHistCanResize();
-    QLabel *LPlan = nullptr;
-    QAction *TBPlanNew = nullptr;
-    QAction *TBPlanOpen = nullptr;
-    QAction *TBPlanSave = nullptr;
-    QAction *TBPlanDel = nullptr;
-    QAction *TBPlanUp = nullptr;
-    QAction *TBPlanDown = nullptr;
 
     // --- Text page ----------------------------------------------------------------------
     // The edits, buttons and the verse list's "copy to the Text page" (construction).
@@ -1440,7 +1388,6 @@ private:
     QWidget *createBiblePage();
     QWidget *createTextPage();
     QWidget *createModuleBar();
-    QWidget *createPlanHistory();
     QWidget *createStylePanel();
     QWidget *createPreviewPanel();
     void createMenu();
@@ -1530,8 +1477,6 @@ private:
     int searchPanelAllowed(int width) const;
     // The plan panel's width that the stored share gives the plan and history panel.
     int sharedPlanWidth() const;
-    // The active plan's current row and its neighbour change places (step -1 up, 1 down).
-    void movePlanRow(int step);
     // The plan dialogs' common request for the active page.
     FileDialogRequest planDialogRequest();
     // The verse list's selected rows, ascending.
@@ -1586,13 +1531,6 @@ private:
     // entry `caption` as caption; the answer.
     int askInstall(int text, int caption, const QString &label, bool withCancel);
 
-    // The journal file written (false and a box when it could not be).
-    bool writeJournalFile(const QString &fileName, const QByteArray &bytes);
-    // The journal file read and checked; false when it is missing or damaged
-    // (reported, a copy kept).
-    bool readJournalFile(const QString &fileName, TJournalDocument &document);
-    // The damaged file reported, a copy of it kept.
-    void reportDamagedJournal(const QString &fileName, const QString &error);
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.
     void previewStoredQuote(const TQuote &entry);
@@ -1610,13 +1548,6 @@ private:
     TBook *listsSecondBook() const;
     // A Text entry onto the Text page.
     void showTextEntry(const TQuote &entry);
-    // A journal file's history or plan journals (one of them by name, all for
-    // an empty name) added to the lists.
-    void loadJournals(const QString &fileName, const QString &journalName, bool plan);
-    void takeJournals(const TJournalDocument &document, const QString &fileName, const QString &journalName,
-                      bool plan);
-    // The plan lists after a load: at their top, no row current.
-    void planLoaded();
 
     bool m_pendingCommonBackGr = false;
     bool m_commonBackGrSwitchPending = false;
@@ -1648,8 +1579,6 @@ private:
     // The four parts of the module bar shown as asked, in their order, and
     // the bar itself.
     void showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput);
-    // Which three of the six history and plan lists show.
-    void showJournalLists(int page);
     // The page's slide background: the list's and the picker's row, the
     // preview's picture and the button.
     void showPageBackground(int backgroundIndex);

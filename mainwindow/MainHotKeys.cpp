@@ -7,6 +7,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -80,7 +81,7 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
         return;
     QWidget *focus = focusWidget();
-    if (focus == LBVerse || focus == LBHistoryText || focus == LBPlanText || focus == LBSearchRes ||
+    if (focus == LBVerse || focus == JournalPanel->LBHistoryText || focus == JournalPanel->LBPlanText || focus == LBSearchRes ||
         focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
@@ -90,11 +91,11 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
         ShowSlide();
         return;
     }
-    if (focus == LBHistoryBible || focus == LBPlanBible) {
+    if (focus == JournalPanel->LBHistoryBible || focus == JournalPanel->LBPlanBible) {
         RefreshFromQuoteSource(true);
         return;
     }
-    if (focus == LBHistoryPlug || focus == LBPlanPlug) {
+    if (focus == JournalPanel->LBHistoryPlug || focus == JournalPanel->LBPlanPlug) {
         auto *list = static_cast<TVirtualListBox *>(focus);
         int kind = -1;
         if (TPluginFrame *frame = ActivePluginFrame(&kind, list))

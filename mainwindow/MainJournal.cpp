@@ -12,6 +12,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -65,46 +66,36 @@ int currentRowOf(const QAbstractItemView *list)
 
 void TMainForm::BindJournalLists()
 {
-    PMHistoryContext = Named(new QMenu(this), "PMHistoryContext");
-    N15 = Named(PMHistoryContext->addAction(QStringLiteral("&Перейти")), "N15");
-    PMHistoryContext->addSeparator();
-    MIDelHisItem = Named(PMHistoryContext->addAction(QStringLiteral("&Удалить")), "MIDelHisItem");
-    MIHistClear = Named(PMHistoryContext->addAction(QStringLiteral("&Очистить историю")), "MIHistClear");
-    PMPlanContext = Named(new QMenu(this), "PMPlanContext");
-    MIPlanGoTo = Named(PMPlanContext->addAction(QStringLiteral("Перейти")), "MIPlanGoTo");
-    PMPlanContext->addSeparator();
-    // Deleting and emptying the plan are the plan toolbar's commands.
-    MIDelPlanItem = Named(PMPlanContext->addAction(QStringLiteral("&Удалить")), "MIDelPlanItem");
-    MIPlanClear = Named(PMPlanContext->addAction(QStringLiteral("&Очистить план")), "MIPlanClear");
-    connect(N15, &QAction::triggered, this, [this] { N15Click(); });
-    connect(MIPlanGoTo, &QAction::triggered, this, [this] { N15Click(); });
-    connect(MIDelHisItem, &QAction::triggered, this, [this] { MIDelHisItemClick(); });
-    connect(MIHistClear, &QAction::triggered, this, [this] { MIHistClearClick(); });
+    TJournalPanel &panel = *JournalPanel;
+    panel.CreateContextMenus(this);
+    connect(panel.N15, &QAction::triggered, this, [this] { N15Click(); });
+    connect(panel.MIPlanGoTo, &QAction::triggered, this, [this] { N15Click(); });
+    connect(panel.MIDelHisItem, &QAction::triggered, this, [this] { MIDelHisItemClick(); });
+    connect(panel.MIHistClear, &QAction::triggered, this, [this] { MIHistClearClick(); });
 
-    for (QListWidget *list : {LBHistoryBible, LBPlanBible}) {
-        auto *box = journalBox(list);
-        box->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
-            LBHistoryBibleDrawItem(list, painter, option, row);
+    for (QListWidget *list : {panel.LBHistoryBible, panel.LBPlanBible}) {
+        TJournalListBox *box = journalBox(list);
+        box->Delegate()->DrawItem = [this, box](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+            LBHistoryBibleDrawItem(box, painter, option, row);
         };
-        box->OnClick = [this, list] { LBHistoryBibleClick(list); };
-        box->OnMouseMove = [this, list](const QPoint &pos) { LBHistoryBibleMouseMove(list, pos); };
-        box->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
-            LBHistoryBibleMouseDown(list, button, pos);
+        box->OnClick = [this, box] { LBHistoryBibleClick(box); };
+        box->OnMouseMove = [this, box](const QPoint &pos) { LBHistoryBibleMouseMove(box, pos); };
+        box->OnMouseDown = [this, box](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+            LBHistoryBibleMouseDown(box, button, pos);
         };
         // The plan's own mouse-up (its toolbar) ends a head click too.
         box->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBHistoryBibleMouseUp(); };
     }
-    for (QListWidget *list : {LBHistoryText, LBPlanText})
+    for (QListWidget *list : {panel.LBHistoryText, panel.LBPlanText})
         journalBox(list)->OnClick = [this, list] { LBHistoryTextClick(list); };
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             LBHistoryBible, LBPlanBible, LBHistoryText, LBPlanText, LBHistoryPlug, LBPlanPlug}) {
+             panel.LBHistoryBible, panel.LBPlanBible, panel.LBHistoryText, panel.LBPlanText, panel.LBHistoryPlug,
+             panel.LBPlanPlug}) {
         TListBoxHandlers *box = handlersOf(list);
         box->OnContextPopup = [this, list](const QPoint &pos) { LBContextPopup(list, pos); };
-        const bool history = list == LBHistoryBible || list == LBHistoryText || list == LBHistoryPlug;
-        box->PopupMenu = history ? PMHistoryContext : PMPlanContext;
-        if (list != LBHistoryPlug && list != LBPlanPlug)
+        if (list != panel.LBHistoryPlug && list != panel.LBPlanPlug)
             box->OnDblClick = [this, list] { LBHistoryBibleDblClick(list); };
-        if (list != LBHistoryBible && list != LBPlanBible)
+        if (list != panel.LBHistoryBible && list != panel.LBPlanBible)
             box->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
                 if (key != Qt::Key_Return && key != Qt::Key_Enter)
                     return;
@@ -178,229 +169,62 @@ void TMainForm::AddQuoteItem(const QString &reference, const QString &quote, std
     }
     SetJournalEntry(*entry, reference, quote, std::move(ranges), fontName, charset);
 
-    TJournalListBox *list = journalBox(page == pgBible ? (toPlan ? LBPlanBible : LBHistoryBible)
-                                                       : (toPlan ? LBPlanText : LBHistoryText));
+    TJournalListBox *list = journalBox(page == pgBible ? (toPlan ? JournalPanel->LBPlanBible : JournalPanel->LBHistoryBible)
+                                                       : (toPlan ? JournalPanel->LBPlanText : JournalPanel->LBHistoryText));
+    TQuoteJournal &journal = list->Journal();
     QString rowReference = entry->Reference;
     const QString rowQuote = entry->Quote;
     if (page == pgText) {
-        AppendTextItem(list, rowReference, std::move(entry), pgText, rowQuote);
+        AppendTextItem(journal, rowReference, std::move(entry), pgText, rowQuote);
     } else if (!isNew) {
-        AppendBibleQuote(list, rowReference, std::move(entry), rowQuote);
+        AppendBibleQuote(journal, rowReference, std::move(entry), rowQuote);
     } else {
         if (!entry->BookRecord->ShortNames.isEmpty())
             rowReference = entry->BookRecord->ShortNames.first();
-        AppendBibleItem(list, rowReference, std::move(entry), LBVerse->currentRow(), LBChapter->currentRow(),
+        AppendBibleItem(journal, rowReference, std::move(entry), LBVerse->currentRow(), LBChapter->currentRow(),
                         LBBook->currentRow(), LBClass->currentRow(), rowQuote);
     }
     list->Journal().Trim(list->Journal().Capacity());
     list->ShowEnd();
 }
 
-bool TMainForm::AppendBibleItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry, int verse,
-                                int chapter, int book, int cls, const QString &quote)
-{
-    SetJournalPosition(*entry, verse, chapter, book, cls);
-    return AppendBibleQuote(list, reference, std::move(entry), quote);
-}
-
-bool TMainForm::AppendBibleQuote(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
-                                 const QString &quote)
-{
-    entry->Reference = reference;
-    entry->Quote = quote;
-    return journalBox(list)->Journal().Add(std::move(entry));
-}
-
-bool TMainForm::AppendTextItem(QListWidget *list, const QString &reference, std::unique_ptr<TQuote> entry,
-                               int pageIndex, const QString &quote)
-{
-    entry->Class = qint16(-pageIndex);
-    return AppendBibleQuote(list, reference, std::move(entry), quote);
-}
-
-int TMainForm::FindQuoteItem(const QListWidget *list, const QString &reference, bool &isLast,
-                             const TVersRangeList *ranges, const QString &quote) const
-{
-    return TJournalListBox::JournalOf(list)->Find(reference, quote, ranges, isLast);
-}
-
 void TMainForm::ClearJournalList(QAbstractItemView *list)
 {
-    if (list == LBHistoryPlug || list == LBPlanPlug) {
-        const int kind = list == LBHistoryPlug ? lkJournal : lkPlan;
-        TPluginFrame *frame = ActivePluginFrame();
-        if (frame)
-            frame->ClearList(kind);
-        static_cast<TVirtualListBox *>(list)->SetCount(frame ? frame->GetListCount(kind) : 0);
-    } else if (TQuoteJournal *journal = TJournalListBox::JournalOf(list)) {
-        journal->Clear();
-    }
+    JournalPanel->ClearList(list, ActivePluginFrame());
     UpdatePlanButtons(CurrentPlanList());
 }
 
 QAbstractItemView *TMainForm::CurrentHistoryList() const
 {
-    const int page = MainPageControl->currentIndex();
-    return page == pgBible ? LBHistoryBible : page == pgText ? static_cast<QAbstractItemView *>(LBHistoryText)
-                                                              : LBHistoryPlug;
+    return JournalPanel->HistoryList(MainPageControl->currentIndex());
 }
 
 QAbstractItemView *TMainForm::CurrentPlanList() const
 {
-    const int page = MainPageControl->currentIndex();
-    return page == pgBible ? LBPlanBible : page == pgText ? static_cast<QAbstractItemView *>(LBPlanText) : LBPlanPlug;
+    return JournalPanel->PlanList(MainPageControl->currentIndex());
 }
 
 // ===========================================================================
 // The journal files
 
-void TMainForm::WriteBibleJournal(TJournalWriter &parent, const QListWidget *list)
-{
-    TJournalListBox::JournalOf(list)->Write(parent);
-}
-
-void TMainForm::WriteTextJournal(TJournalWriter &parent, const QListWidget *list)
-{
-    TJournalListBox::JournalOf(list)->Write(parent);
-}
-
-void TMainForm::WritePluginJournals(TJournalWriter &parent, int listKind, const QString &journalName)
-{
-    if (!PluginFrameList)
-        return;
-    for (TPluginFrame *frame : *PluginFrameList) {
-        if (!frame || (!journalName.isEmpty() && frame->FPluginName != journalName))
-            continue;
-        parent.BeginJournal(frame->FPluginName);
-        const int count = frame->GetListCount(listKind);
-        for (int i = 0; i < count; ++i) {
-            parent.Xml().writeStartElement(JournalItemName);
-            frame->WriteListItem(parent.Xml(), listKind, i);
-            parent.Xml().writeEndElement();
-        }
-        parent.EndJournal();
-    }
-}
-
-void TMainForm::ReadBibleJournal(const QDomElement &journal, QListWidget *list)
-{
-    journalBox(list)->Journal().Read(journal);
-}
-
-void TMainForm::ReadTextJournal(const QDomElement &journal, QListWidget *list)
-{
-    journalBox(list)->Journal().Read(journal);
-}
-
-void TMainForm::ReadPluginJournals(const QDomElement &journal, int listKind, const QString &journalName,
-                                   QString *error)
-{
-    if (!PluginFrameList || journalName.isEmpty())
-        return;
-    for (TPluginFrame *frame : *PluginFrameList) {
-        if (!frame || frame->FPluginName != journalName)
-            continue;
-        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-            QString reason;
-            if (!frame->ReadListItem(item, listKind, reason) && error && error->isEmpty())
-                *error = journalName + QStringLiteral(": ") + reason;
-        }
-    }
-}
-
-bool TMainForm::writeJournalFile(const QString &fileName, const QByteArray &bytes)
-{
-    QString error;
-    if (FileUtils::writeFileAtomic(fileName, bytes, &error))
-        return true;
-    ShowMessageBox(MainErrorMessages.value(emCannotSave) + error + QLatin1Char('\n') + fileName,
-                   MainErrorMessages.value(emCannotSaveCaption), MsgIcon::Warning, MsgButtons::OK, this);
-    return false;
-}
-
-bool TMainForm::readJournalFile(const QString &fileName, TJournalDocument &document)
-{
-    const TJournalDocument::TState state = document.Load(fileName);
-    if (state != TJournalDocument::jdDamaged)
-        return state == TJournalDocument::jdRead;
-    reportDamagedJournal(fileName, document.Error);
-    return false;
-}
-
-void TMainForm::reportDamagedJournal(const QString &fileName, const QString &error)
-{
-    // The file is rewritten at the end of the run: a copy keeps what it held.
-    const QString copy = KeepDamagedFile(fileName);
-    QString text = MainErrorMessages.value(emJournalDamaged) + fileName + QLatin1Char('\n') + error;
-    if (!copy.isEmpty())
-        text += QLatin1Char('\n') + MainErrorMessages.value(emDamagedCopyKept) + copy;
-    ShowMessageBox(text, MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, this);
-}
-
 void TMainForm::SaveHistory()
 {
-    TJournalWriter journal;
-    WriteBibleJournal(journal, LBHistoryBible);
-    WriteTextJournal(journal, LBHistoryText);
-    WritePluginJournals(journal, lkJournal, QString());
-    writeJournalFile(DataFolder + HistoryFileName, journal.Bytes());
+    JournalPanel->SaveFile(DataFolder + HistoryFileName, HistoryFileBytes(JournalPanel->Journals, PluginFrameList));
 }
 
 void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 {
-    TJournalWriter journal;
-    if (journalName.isEmpty() || journalName == BibleJournalName)
-        WriteBibleJournal(journal, LBPlanBible);
-    if (journalName.isEmpty() || journalName == TextJournalName)
-        WriteTextJournal(journal, LBPlanText);
-    WritePluginJournals(journal, lkPlan, journalName);
-    writeJournalFile(fileName, journal.Bytes());
+    JournalPanel->SaveFile(fileName, PlanFileBytes(JournalPanel->Journals, PluginFrameList, journalName));
 }
 
 void TMainForm::LoadHistory()
 {
-    loadJournals(DataFolder + HistoryFileName, QString(), false);
-    for (QListWidget *list : {LBHistoryBible, LBHistoryText})
-        journalBox(list)->SelectSilently(-1);
+    JournalPanel->LoadFile(DataFolder + HistoryFileName, QString(), false, PluginFrameList);
 }
 
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 {
-    loadJournals(fileName, journalName, true);
-    planLoaded();
-}
-
-void TMainForm::planLoaded()
-{
-    for (QListWidget *list : {LBPlanBible, LBPlanText}) {
-        list->scrollToTop();
-        journalBox(list)->SelectSilently(-1);
-    }
-}
-
-void TMainForm::loadJournals(const QString &fileName, const QString &journalName, bool plan)
-{
-    TJournalDocument document;
-    if (readJournalFile(fileName, document))
-        takeJournals(document, fileName, journalName, plan);
-}
-
-void TMainForm::takeJournals(const TJournalDocument &document, const QString &fileName, const QString &journalName,
-                             bool plan)
-{
-    QString error;
-    for (const auto &[name, journal] : document.Journals()) {
-        if (!journalName.isEmpty() && name != journalName)
-            continue;
-        if (name == BibleJournalName)
-            ReadBibleJournal(journal, plan ? LBPlanBible : LBHistoryBible);
-        else if (name == TextJournalName)
-            ReadTextJournal(journal, plan ? LBPlanText : LBHistoryText);
-        else
-            ReadPluginJournals(journal, plan ? lkPlan : lkJournal, name, &error);
-    }
-    if (!error.isEmpty())
-        reportDamagedJournal(fileName, error);
+    JournalPanel->LoadFile(fileName, journalName, true, PluginFrameList);
 }
 
 // ===========================================================================
@@ -408,7 +232,7 @@ void TMainForm::takeJournals(const TJournalDocument &document, const QString &fi
 
 void TMainForm::LBHistoryBibleClick(QListWidget *list)
 {
-    QuoteSource = list == LBHistoryBible ? qsHistory : qsPlan;
+    QuoteSource = list == JournalPanel->LBHistoryBible ? qsHistory : qsPlan;
     if (QuoteHeadClick) {
         // The press opened the entry's place already.
         if (MainPageControl->currentIndex() != pgBible)
@@ -439,8 +263,8 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
         }
     }
     LBSearchRes->SelectRow(-1);
-    if (list == LBPlanBible)
-        journalBox(LBHistoryBible)->SelectSilently(-1);
+    if (list == JournalPanel->LBPlanBible)
+        journalBox(JournalPanel->LBHistoryBible)->SelectSilently(-1);
 }
 
 void TMainForm::previewStoredQuote(const TQuote &entry)
@@ -477,9 +301,9 @@ bool TMainForm::sayModuleMissing(const QListWidget *list, int row)
 bool TMainForm::refuseMissingModuleSource()
 {
     if (QuoteSource == qsHistory)
-        return sayModuleMissing(LBHistoryBible, LBHistoryBible->currentRow());
+        return sayModuleMissing(JournalPanel->LBHistoryBible, JournalPanel->LBHistoryBible->currentRow());
     if (QuoteSource == qsPlan)
-        return sayModuleMissing(LBPlanBible, LBPlanBible->currentRow());
+        return sayModuleMissing(JournalPanel->LBPlanBible, JournalPanel->LBPlanBible->currentRow());
     return false;
 }
 
@@ -511,7 +335,7 @@ void TMainForm::LBHistoryTextClick(QListWidget *list)
 void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 {
     QuoteSource = qsPlan;
-    if (list == LBHistoryBible) {
+    if (list == JournalPanel->LBHistoryBible) {
         QuoteSource = qsHistory;
         JournalShowing = true;
     }
@@ -523,7 +347,7 @@ void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, con
                                        int index)
 {
     TJournalRowLook look;
-    look.HeadColor = list == LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
+    look.HeadColor = list == JournalPanel->LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
     look.Unavailable = [this](const TQuote &entry) { return !MissingQuoteModule(entry, BibleModules).isEmpty(); };
@@ -545,7 +369,7 @@ void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton butto
     const QModelIndex index = list->indexAt(pos);
     if (!index.isValid() || index.row() != list->currentRow())
         return;
-    QuoteSource = list == LBHistoryBible ? qsHistory : qsPlan;
+    QuoteSource = list == JournalPanel->LBHistoryBible ? qsHistory : qsPlan;
     // An entry of a translation that is not installed has no place to open:
     // the click that follows says so.
     const TQuote *entry = RowQuote(list, index.row());
@@ -573,26 +397,7 @@ void TMainForm::LBHistoryTextKeyPress(QChar &key)
 
 void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
 {
-    const QModelIndex index = list->indexAt(pos);
-    const int row = index.isValid() ? index.row() : -1;
-    ContextList = list;
-    setCurrentRowSilently(list, row);
-    TListBoxHandlers *box = handlersOf(list);
-    const QList<QAction *> items = box && box->PopupMenu ? box->PopupMenu->actions() : QList<QAction *>();
-    if (items.isEmpty())
-        return;
-    bool goTo = false;
-    if (row >= 0 && (list == LBHistoryPlug || list == LBPlanPlug)) {
-        TPluginFrame *frame = ActivePluginFrame();
-        goTo = frame && frame->GetItemHeadWidth(list == LBHistoryPlug ? lkJournal : lkPlan, row) > 0;
-    } else if (row >= 0) {
-        goTo = list == LBHistoryBible || list == LBPlanBible;
-    }
-    items[0]->setEnabled(goTo);
-    if (items.size() > 2)
-        items[2]->setEnabled(row >= 0);
-    if (row >= 0 && box->OnClick)
-        box->OnClick();
+    JournalPanel->PrepareContextMenu(list, pos, ActivePluginFrame());
 }
 
 void TMainForm::N15Click()
@@ -605,27 +410,14 @@ void TMainForm::N15Click()
         TPluginFrame *frame = ActivePluginFrame();
         if (!frame)
             return;
-        const bool plan = ContextList == LBPlanPlug;
-        frame->OpenListItem(plan ? lkPlan : lkJournal, currentRowOf(plan ? LBPlanPlug : LBHistoryPlug));
+        const bool plan = JournalPanel->ContextList == JournalPanel->LBPlanPlug;
+        frame->OpenListItem(plan ? lkPlan : lkJournal, currentRowOf(plan ? JournalPanel->LBPlanPlug : JournalPanel->LBHistoryPlug));
     }
 }
 
 void TMainForm::MIDelHisItemClick()
 {
-    QAbstractItemView *list = CurrentHistoryList();
-    const int row = currentRowOf(list);
-    if (list == LBHistoryPlug) {
-        TPluginFrame *frame = ActivePluginFrame();
-        if (!frame)
-            return;
-        const int next = frame->DeleteListItem(lkJournal, row);
-        LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
-        LBHistoryPlug->SelectRow(next);
-        return;
-    }
-    TJournalListBox *rows = journalBox(list);
-    if (rows->Journal().Delete(row))
-        rows->SelectSilently(row < rows->count() ? row : -1);
+    JournalPanel->DeleteHistoryRow(CurrentHistoryList(), ActivePluginFrame());
 }
 
 void TMainForm::MIHistClearClick()

@@ -8,7 +8,7 @@
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -48,15 +48,6 @@ QWidget *panel(const char *name, QWidget *parent = nullptr)
 QListWidget *newList(const char *name, QWidget *parent = nullptr)
 {
     return Named(new QListWidget(parent), name);
-}
-
-// A plug-in's journal or plan: the frame holds the rows, the list only their
-// count; Tag -1 is the row hovered last (none).
-TVirtualListBox *newPluginList(const char *name, QWidget *parent)
-{
-    auto *list = Named(new TVirtualListBox(parent), name);
-    list->setProperty("Tag", -1);
-    return list;
 }
 
 QLineEdit *newEdit(const char *name, QWidget *parent = nullptr)
@@ -106,19 +97,6 @@ QHBoxLayout *row(QWidget *widget, int margin = 0, int spacing = 2)
     return layout;
 }
 
-// History and plan lists: their background colour, a small teal font.
-void styleJournalList(QAbstractItemView *list, TColor background)
-{
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, TColorToQColor(background));
-    palette.setColor(QPalette::Text, QColor(0, 128, 128));
-    list->setPalette(palette);
-    QFont font = list->font();
-    font.setPointSize(8);
-    list->setFont(font);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
 } // namespace
 
 void TMainForm::CreateControls()
@@ -139,7 +117,11 @@ void TMainForm::CreateControls()
 
     Panel1 = panel("Panel1", central);
     auto *lower = row(Panel1, 0, 4);
-    lower->addWidget(createPlanHistory(), 1);
+    JournalPanel = new TJournalPanel;
+    // The plan panel's share is re-applied as the panel changes size while
+    // the window starts.
+    JournalPanel->installEventFilter(this);
+    lower->addWidget(JournalPanel, 1);
     lower->addWidget(createStylePanel());
     lower->addWidget(createPreviewPanel());
     Panel1->setFixedHeight(280);
@@ -322,90 +304,6 @@ QWidget *TMainForm::createModuleBar()
     row(PFastInput)->addWidget(EFastInput);
     layout->addWidget(PFastInput);
     return Panel_MudulesSearch;
-}
-
-QWidget *TMainForm::createPlanHistory()
-{
-    PPlanHist = panel("PPlanHist");
-    auto *layout = row(PPlanHist);
-    SplitterPlanHist = Named(new QSplitter(Qt::Horizontal, PPlanHist), "SplitterPlanHist");
-    SplitterPlanHist->setChildrenCollapsible(false);
-    layout->addWidget(SplitterPlanHist);
-
-    PPlan = panel("PPlan");
-    // As narrow as its stored share asks: the lists are cut and the toolbar's
-    // buttons go into its "»" menu. The caption, toolbar and lists are placed
-    // by PPlanResize.
-    PPlan->setMinimumWidth(1);
-    TBPlan = Named(new QToolBar(PPlan), "TBPlan");
-    TBPlan->setMovable(false);
-    TBPlan->setIconSize(QSize(16, 16));
-    TBPlan->setContentsMargins(0, 0, 0, 0);
-    TBPlan->layout()->setContentsMargins(0, 0, 0, 0);
-    TBPlan->layout()->setSpacing(0);
-    const struct
-    {
-        QAction *&action;
-        const char *name;
-        const char *hint;
-        bool enabled;
-    } planButtons[] = {
-        {TBPlanNew, "TBPlanNew", "Очистить план", true},
-        {TBPlanOpen, "TBPlanOpen", "Загрузить план", true},
-        {TBPlanSave, "TBPlanSave", "Сохранить план", true},
-        {TBPlanDel, "TBPlanDel", "Удалить строку", false},
-        {TBPlanUp, "TBPlanUp", "Переместить выше", false},
-        {TBPlanDown, "TBPlanDown", "Переместить ниже", false},
-    };
-    int picture = 0;
-    for (const auto &b : planButtons) {
-        b.action = TBPlan->addAction(PlanButtonIcon(TPlanButton(picture++)), QString());
-        b.action->setObjectName(QString::fromLatin1(b.name));
-        b.action->setToolTip(QString::fromUtf8(b.hint));
-        b.action->setEnabled(b.enabled);
-        if (QWidget *button = TBPlan->widgetForAction(b.action))
-            button->setFixedSize(PlanButtonWidth, PlanButtonHeight);
-    }
-    TBPlan->resize(TBPlan->sizeHint());
-    LBPlanBible = Named(new TJournalListBox(Journals.BiblePlan, PPlan), "LBPlanBible");
-    LBPlanText = Named(new TJournalListBox(Journals.TextPlan, PPlan), "LBPlanText");
-    LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
-    LPlan = buddyLabel("LPlan", QStringLiteral("&План:"), LBPlanBible, PPlan);
-    LPlan->move(2, 8);
-    LPlan->resize(PlanCaptionWidth - 2, LPlan->sizeHint().height());
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug})
-        styleJournalList(list, 15661294);
-
-    PHistory = panel("PHistory");
-    auto *history = column(PHistory);
-    LBHistoryBible = Named(new TJournalListBox(Journals.BibleHistory, PHistory), "LBHistoryBible");
-    LBHistoryText = Named(new TJournalListBox(Journals.TextHistory, PHistory), "LBHistoryText");
-    LBHistoryPlug = newPluginList("LBHistoryPlug", PHistory);
-    auto *historyHeader = new QHBoxLayout;
-    historyHeader->addWidget(buddyLabel("LHistory", QStringLiteral("&История:"), LBHistoryBible, PHistory));
-    historyHeader->addStretch(1);
-    history->addLayout(historyHeader);
-    // Level with the plan's toolbar.
-    history->addSpacing(TBPlan->sizeHint().height() + history->spacing());
-    for (QAbstractItemView *list :
-         std::initializer_list<QAbstractItemView *>{LBHistoryBible, LBHistoryText, LBHistoryPlug}) {
-        styleJournalList(list, 15658750);
-        history->addWidget(list, 1);
-    }
-    // The Bible page's lists show first.
-    for (QAbstractItemView *list :
-         std::initializer_list<QAbstractItemView *>{LBPlanText, LBPlanPlug, LBHistoryText, LBHistoryPlug})
-        list->hide();
-
-    SplitterPlanHist->addWidget(PPlan);
-    SplitterPlanHist->addWidget(PHistory);
-    // The history gives way to the plan entirely (SplitterPlanHistCanResize).
-    PHistory->setMinimumWidth(1);
-    SplitterPlanHist->setCollapsible(1, true);
-    // The plan panel's share is re-applied as the panel changes size while
-    // the window starts.
-    PPlanHist->installEventFilter(this);
-    return PPlanHist;
 }
 
 QWidget *TMainForm::createStylePanel()

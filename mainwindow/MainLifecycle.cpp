@@ -15,6 +15,7 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -81,7 +82,7 @@ void TMainForm::FormCreate()
     StepStartupProgress();
 
     const QString listFont = Params ? Params->ListFontName : ListFontName;
-    for (QListWidget *list : {LBClass, LBChapter, LBPlanText, LBHistoryText}) {
+    for (QListWidget *list : {LBClass, LBChapter, JournalPanel->LBPlanText, JournalPanel->LBHistoryText}) {
         QFont font = list->font();
         font.setFamily(listFont);
         list->setFont(font);
@@ -180,9 +181,9 @@ void TMainForm::ApplySettings()
         ShowMessageBox(MainErrorMessages.value(emOutputSettingsFailed), MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     }
 
-    Journals.Clear();
-    LBHistoryPlug->SetCount(0);
-    LBPlanPlug->SetCount(0);
+    JournalPanel->Journals.Clear();
+    JournalPanel->LBHistoryPlug->SetCount(0);
+    JournalPanel->LBPlanPlug->SetCount(0);
 
     if (const TPluginParams *bible = CurrentPluginParams)
         showColorsAndSwitches(bible->SlideParams);
@@ -433,7 +434,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == PanelSearch)
             PanelSearchResize();
-        else if (watched == PPlanHist && !StartupDone)
+        else if (watched == JournalPanel && !StartupDone)
             applyPlanWidth();
         else if (watched == PreviewPanel)
             FitPreview();
@@ -445,23 +446,23 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 int TMainForm::sharedPlanWidth() const
 {
-    const int total = PPlanHist->width();
-    return qMin(int(std::trunc(float(total) * PlanShare)), total - SplitterPlanHist->handleWidth());
+    const int total = JournalPanel->width();
+    return qMin(int(std::trunc(float(total) * PlanShare)), total - JournalPanel->SplitterPlanHist->handleWidth());
 }
 
 void TMainForm::applyPlanWidth()
 {
     if (!Params)
         return;
-    const int total = PPlanHist->width();
-    const int handle = SplitterPlanHist->handleWidth();
+    const int total = JournalPanel->width();
+    const int handle = JournalPanel->SplitterPlanHist->handleWidth();
     if (sharedPlanWidth() <= 0 || total - handle <= 1)
         return;
     // A plan stored collapsed (its share gives it under 2 pixels) stays so;
     // any other can be read however narrow the window starts.
     const int plan = PlanWidthForShare(total, PlanShare, handle, sharedPlanWidth() < 2, PlanSplitterMinSize);
     PlanPanelWidth = plan;
-    SplitterPlanHist->setSizes({plan, total - handle - plan});
+    JournalPanel->SplitterPlanHist->setSizes({plan, total - handle - plan});
 }
 
 // ===========================================================================
@@ -539,9 +540,9 @@ void TMainForm::FormDestroy()
         // (and as read when it still gives the panel's width: the width
         // alone would round it, a fifth of 853 pixels is 170); a plan set
         // otherwise stores the share it has now.
-        const int total = PPlanHist->width(), plan = PPlan->width();
+        const int total = JournalPanel->width(), plan = JournalPanel->PPlan->width();
         const bool shared = total <= 0 || plan == sharedPlanWidth() ||
-                            plan == PlanWidthForShare(total, PlanShare, SplitterPlanHist->handleWidth(), plan <= 1,
+                            plan == PlanWidthForShare(total, PlanShare, JournalPanel->SplitterPlanHist->handleWidth(), plan <= 1,
                                                       PlanSplitterMinSize);
         Params->PlanWidth = shared ? PlanShare : PlanWidthShare(plan, total);
         Params->FISlideBGWidth = DIBFISlideBG->GetLastBounds().width();
@@ -558,8 +559,8 @@ void TMainForm::FormDestroy()
     PreviewForm = nullptr;
     ReleaseOutputControl();
     LBBackGrFiles->clear();
-    Journals.BibleHistory.Clear();
-    Journals.TextHistory.Clear();
+    JournalPanel->Journals.BibleHistory.Clear();
+    JournalPanel->Journals.TextHistory.Clear();
     SearchWords.clear();
     VerseRanges.Clear();
 

@@ -10,6 +10,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QAction>
@@ -412,7 +413,7 @@ void TMainForm::LBVerseClick()
     }
     LastVerseSelCount = count;
     LBSearchRes->clearSelection();
-    LBHistoryBible->clearSelection();
+    JournalPanel->LBHistoryBible->clearSelection();
     LastSearchResIndex = -1;
     LastHistoryIndex = -1;
 }
@@ -681,8 +682,8 @@ bool TMainForm::goToRowQuote(const QListWidget *list, int row)
 
 bool TMainForm::GoToHistoryQuote()
 {
-    const int row = LBHistoryBible->currentRow();
-    if (row < 0 || !LBHistoryBible->item(row)->isSelected())
+    const int row = JournalPanel->LBHistoryBible->currentRow();
+    if (row < 0 || !JournalPanel->LBHistoryBible->item(row)->isSelected())
         return false;
-    return goToRowQuote(LBHistoryBible, row);
+    return goToRowQuote(JournalPanel->LBHistoryBible, row);
 }

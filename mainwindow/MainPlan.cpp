@@ -6,6 +6,7 @@
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
@@ -28,11 +29,6 @@ namespace {
 
 enum TPage { pgBible = 0, pgText = 1 };
 
-int currentRowOf(const QAbstractItemView *list)
-{
-    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
-}
-
 } // namespace
 
 // ===========================================================================
@@ -40,21 +36,21 @@ int currentRowOf(const QAbstractItemView *list)
 
 void TMainForm::BindPlanToolbar()
 {
-    connect(TBPlanNew, &QAction::triggered, this, [this] { TBPlanNewClick(); });
-    connect(TBPlanOpen, &QAction::triggered, this, [this] { TBPlanOpenClick(); });
-    connect(TBPlanSave, &QAction::triggered, this, [this] { TBPlanSaveClick(); });
-    connect(TBPlanDel, &QAction::triggered, this, [this] { TBPlanDelClick(); });
-    connect(TBPlanUp, &QAction::triggered, this, [this] { TBPlanUpClick(); });
-    connect(TBPlanDown, &QAction::triggered, this, [this] { TBPlanDownClick(); });
-    connect(MIDelPlanItem, &QAction::triggered, this, [this] { TBPlanDelClick(); });
-    connect(MIPlanClear, &QAction::triggered, this, [this] { TBPlanNewClick(); });
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanPlug})
+    TJournalPanel &panel = *JournalPanel;
+    connect(panel.TBPlanNew, &QAction::triggered, this, [this] { TBPlanNewClick(); });
+    connect(panel.TBPlanOpen, &QAction::triggered, this, [this] { TBPlanOpenClick(); });
+    connect(panel.TBPlanSave, &QAction::triggered, this, [this] { TBPlanSaveClick(); });
+    connect(panel.TBPlanDel, &QAction::triggered, this, [this] { TBPlanDelClick(); });
+    connect(panel.TBPlanUp, &QAction::triggered, this, [this] { TBPlanUpClick(); });
+    connect(panel.TBPlanDown, &QAction::triggered, this, [this] { TBPlanDownClick(); });
+    connect(panel.MIDelPlanItem, &QAction::triggered, this, [this] { TBPlanDelClick(); });
+    connect(panel.MIPlanClear, &QAction::triggered, this, [this] { TBPlanNewClick(); });
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{panel.LBPlanBible, panel.LBPlanPlug})
         dynamic_cast<TListBoxHandlers *>(list)->OnMouseUp = [this, list](Qt::MouseButton, Qt::KeyboardModifiers,
                                                                          const QPoint &) { LBPlanBibleMouseUp(list); };
-    dynamic_cast<TListBoxHandlers *>(LBPlanText)->OnMouseUp =
-        [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBPlanTextMouseUp(); };
-    OnEvent(PPlan, QEvent::Resize, [this] { PPlanResize(); });
-    connect(SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { SplitterPlanHistCanResize(); });
+    dynamic_cast<TListBoxHandlers *>(panel.LBPlanText)->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBPlanTextMouseUp(); };
+    OnEvent(panel.PPlan, QEvent::Resize, [this] { PPlanResize(); });
+    connect(panel.SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { SplitterPlanHistCanResize(); });
     PPlanResize();
 }
 
@@ -63,10 +59,7 @@ void TMainForm::BindPlanToolbar()
 
 void TMainForm::UpdatePlanButtons(QAbstractItemView *list)
 {
-    const TPlanButtonStates states = PlanButtonStates(currentRowOf(list), list->model()->rowCount());
-    TBPlanDel->setEnabled(states.Delete);
-    TBPlanUp->setEnabled(states.Up);
-    TBPlanDown->setEnabled(states.Down);
+    JournalPanel->UpdatePlanButtons(list);
 }
 
 QString TMainForm::CurrentPlanMask() const
@@ -99,51 +92,17 @@ void TMainForm::TBPlanNewClick()
 
 void TMainForm::TBPlanDelClick()
 {
-    QAbstractItemView *list = CurrentPlanList();
-    const int row = currentRowOf(list);
-    if (list == LBPlanPlug) {
-        if (TPluginFrame *frame = ActivePluginFrame()) {
-            const int next = frame->DeleteListItem(lkPlan, row);
-            LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
-            LBPlanPlug->SelectRow(next);
-        }
-    } else if (auto *rows = dynamic_cast<TJournalListBox *>(list); rows && rows->Journal().Delete(row)) {
-        rows->SelectSilently(RowAfterDelete(row, rows->count()));
-    }
-    UpdatePlanButtons(list);
+    JournalPanel->DeletePlanRow(CurrentPlanList(), ActivePluginFrame());
 }
 
 void TMainForm::TBPlanUpClick()
 {
-    movePlanRow(-1);
+    JournalPanel->MovePlanRow(CurrentPlanList(), -1, ActivePluginFrame());
 }
 
 void TMainForm::TBPlanDownClick()
 {
-    movePlanRow(1);
-}
-
-void TMainForm::movePlanRow(int step)
-{
-    QAbstractItemView *list = CurrentPlanList();
-    const int row = currentRowOf(list), neighbour = row + step;
-    if (row < 0 || neighbour < 0 || neighbour >= list->model()->rowCount())
-        return;
-    if (list == LBPlanPlug) {
-        TPluginFrame *frame = ActivePluginFrame();
-        if (!frame)
-            return;
-        frame->ExchangeListItems(lkPlan, row, neighbour);
-        LBPlanPlug->SelectRow(neighbour);
-        LBPlanPlug->viewport()->update();
-    } else {
-        auto *rows = static_cast<TJournalListBox *>(list);
-        rows->Journal().Exchange(row, neighbour);
-        rows->SelectSilently(neighbour);
-    }
-    if (TListBoxHandlers *box = dynamic_cast<TListBoxHandlers *>(list); box && box->OnClick)
-        box->OnClick();
-    UpdatePlanButtons(list);
+    JournalPanel->MovePlanRow(CurrentPlanList(), 1, ActivePluginFrame());
 }
 
 void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
@@ -154,7 +113,7 @@ void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
 
 void TMainForm::LBPlanTextMouseUp()
 {
-    UpdatePlanButtons(LBPlanText);
+    UpdatePlanButtons(JournalPanel->LBPlanText);
 }
 
 // ===========================================================================
@@ -162,30 +121,13 @@ void TMainForm::LBPlanTextMouseUp()
 
 void TMainForm::PPlanResize()
 {
-    const QSize bar = TBPlan->sizeHint();
-    const TPlanPlacement place = PlanToolbarPlacement(PPlan->width(), bar.width(), bar.height());
-    TBPlan->setGeometry(QRect(place.ToolBar, QSize(qMin(bar.width(), PPlan->width() - place.ToolBar.x()), bar.height())));
-    if (TBPlan->property("TopBorder") != place.TopBorder) {
-        TBPlan->setProperty("TopBorder", place.TopBorder);
-        TBPlan->setStyleSheet(place.TopBorder ? QStringLiteral("QToolBar { border: none; border-top: 1px solid gray; }")
-                                              : QStringLiteral("QToolBar { border: none; }"));
-    }
-    // The lists stand on the column's foot.
-    const int top = qMax(0, PPlan->height() - place.ListHeight);
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug})
-        list->setGeometry(0, top, PPlan->width(), place.ListHeight);
+    JournalPanel->PlacePlanToolbar();
 }
 
 void TMainForm::SplitterPlanHistCanResize()
 {
-    const QList<int> sizes = SplitterPlanHist->sizes();
-    if (sizes.size() != 2)
-        return;
-    const int total = PPlanHist->width(), handle = SplitterPlanHist->handleWidth();
-    const int plan = PlanWidthWhileDragged(sizes[0], sizes[1], total, handle);
-    if (plan >= 0)
-        SplitterPlanHist->setSizes({plan, qMax(0, total - handle - plan)});
-    PlanShare = PlanWidthShare(plan >= 0 ? plan : sizes[0], total);
+    if (const int plan = JournalPanel->DragPlanSplitter(); plan >= 0)
+        PlanShare = PlanWidthShare(plan, JournalPanel->width());
 }
 
 // ===========================================================================
@@ -223,15 +165,15 @@ void TMainForm::TBPlanOpenClick()
             QByteArray unused;
             FileUtils::readWholeFile(file->path, unused, &reason);
         }
-        reportDamagedJournal(file->path, reason);
+        JournalPanel->ReportDamaged(file->path, reason);
         return;
     }
     if (CurrentPlanList()->model()->rowCount() > 0)
         TBPlanNewClick();
-    takeJournals(document, file->path, CurrentJournalName(), true);
-    planLoaded();
+    JournalPanel->TakeDocument(document, file->path, CurrentJournalName(), true, PluginFrameList);
+    JournalPanel->PlanLoaded();
     if (TPluginFrame *frame = ActivePluginFrame())
-        LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+        JournalPanel->LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
     UpdatePlanButtons(CurrentPlanList());
 }
 

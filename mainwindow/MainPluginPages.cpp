@@ -10,6 +10,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -83,7 +84,7 @@ const TImage32 *framePicture(const std::shared_ptr<TImage32> &picture)
 
 int listKindOf(const TMainForm &form, const TVirtualListBox *list)
 {
-    return list == form.LBPlanPlug ? lkPlan : lkJournal;
+    return list == form.JournalPanel->LBPlanPlug ? lkPlan : lkJournal;
 }
 
 } // namespace
@@ -93,8 +94,8 @@ void TMainForm::BindPluginPages()
     TPluginHostParts parts;
     parts.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     parts.ModuleTabs = CTSBooks;
-    parts.Journal = LBHistoryPlug;
-    parts.Plan = LBPlanPlug;
+    parts.Journal = JournalPanel->LBHistoryPlug;
+    parts.Plan = JournalPanel->LBPlanPlug;
     parts.SearchBox = ESearch;
     parts.DialogAnchor = Panel2;
     parts.MessageOwner = this;
@@ -125,7 +126,7 @@ void TMainForm::BindPluginPages()
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(new TPageTabInput(this));
-    for (TVirtualListBox *list : {LBHistoryPlug, LBPlanPlug}) {
+    for (TVirtualListBox *list : {JournalPanel->LBHistoryPlug, JournalPanel->LBPlanPlug}) {
         list->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
             LBHistoryPlugDrawItem(list, painter, option, row);
         };
@@ -247,10 +248,10 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
         return frame;
     if (!box) {
         *listKind = FocusSourceListKind(frame->FFocusSource);
-    } else if (box == LBHistoryPlug) {
+    } else if (box == JournalPanel->LBHistoryPlug) {
         *listKind = lkJournal;
         frame->FFocusSource = pfsJournal;
-    } else if (box == LBPlanPlug) {
+    } else if (box == JournalPanel->LBPlanPlug) {
         *listKind = lkPlan;
         frame->FFocusSource = pfsPlan;
     }
@@ -411,17 +412,6 @@ void TMainForm::RefreshModePage()
     MainPageControlChange();
 }
 
-void TMainForm::showJournalLists(int page)
-{
-    const bool bible = page == pgBible, text = page == pgText, plugin = page > pgText;
-    LBHistoryBible->setVisible(bible);
-    LBPlanBible->setVisible(bible);
-    LBHistoryText->setVisible(text);
-    LBPlanText->setVisible(text);
-    LBHistoryPlug->setVisible(plugin);
-    LBPlanPlug->setVisible(plugin);
-}
-
 void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput)
 {
     // The layout keeps the order tabs, splitter, search box, quick input.
@@ -469,7 +459,7 @@ void TMainForm::showBiblePage()
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (EVersFastInput->text().isEmpty() && !PanelSearchRes->isHidden())
         SearchWords = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    showJournalLists(pgBible);
+    JournalPanel->ShowLists(pgBible);
     showModuleBar(true, true, true, true, true);
     RefreshFromQuoteSource(true);
     // The verse selection as the verse click shows it (joined verses too).
@@ -484,7 +474,7 @@ void TMainForm::showBiblePage()
 
 void TMainForm::showTextPage()
 {
-    showJournalLists(pgText);
+    JournalPanel->ShowLists(pgText);
     Panel_MudulesSearch->hide();
     if (const TPluginParams *text = CurrentPluginParams) {
         PreviewForm->SetQuoteFontName(text->SlideParams.FontParam.QuoteFontName);
@@ -503,10 +493,10 @@ void TMainForm::showTextPage()
 
 void TMainForm::showPluginPage(TPluginFrame *frame)
 {
-    LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
-    LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
-    LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
-    showJournalLists(MainPageControl->currentIndex());
+    JournalPanel->LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+    JournalPanel->LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+    JournalPanel->LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
+    JournalPanel->ShowLists(MainPageControl->currentIndex());
     // Enter is the frame's and its lists' (the Text page keeps it for its
     // text and takes it away): it must not depend on the page left.
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
@@ -527,9 +517,9 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
 void TMainForm::AddToPluginJournal(TPluginFrame *frame)
 {
     frame->AddCurrentToList(lkJournal);
-    LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
-    LBHistoryPlug->scrollToBottom();
-    LBHistoryPlug->SelectRow(-1);
+    JournalPanel->LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+    JournalPanel->LBHistoryPlug->scrollToBottom();
+    JournalPanel->LBHistoryPlug->SelectRow(-1);
 }
 
 void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,

@@ -8,6 +8,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -362,8 +363,8 @@ void TMainForm::LBSearchResClick()
         LastVerseIndex = -1;
         LastVerseSelCount = 0;
     }
-    const QSignalBlocker block(LBHistoryBible);
-    LBHistoryBible->clearSelection();
+    const QSignalBlocker block(JournalPanel->LBHistoryBible);
+    JournalPanel->LBHistoryBible->clearSelection();
 }
 
 void TMainForm::LBSearchResDblClick()

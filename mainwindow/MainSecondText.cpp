@@ -5,6 +5,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -128,9 +129,9 @@ QString TMainForm::SecondQuoteText(int secondIndex, const TQuote *quote)
 const TQuote *TMainForm::SelectedStoredQuote() const
 {
     if (QuoteSource == qsHistory)
-        return RowQuote(LBHistoryBible, LBHistoryBible->currentRow());
+        return RowQuote(JournalPanel->LBHistoryBible, JournalPanel->LBHistoryBible->currentRow());
     if (QuoteSource == qsPlan)
-        return RowQuote(LBPlanBible, LBPlanBible->currentRow());
+        return RowQuote(JournalPanel->LBPlanBible, JournalPanel->LBPlanBible->currentRow());
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/BundledFontsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -72,9 +73,9 @@ public:
         if (event->type() != QEvent::Resize)
             return false;
         const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
-        if (watched == m_form->SplitterPlanHist) {
+        if (watched == m_form->JournalPanel->SplitterPlanHist) {
             // The splitter shares its new width out first; then the plan's rule.
-            const int plan = m_form->SplitterPlanHist->sizes().value(0);
+            const int plan = m_form->JournalPanel->SplitterPlanHist->sizes().value(0);
             const bool handled = static_cast<QObject *>(watched)->event(event);
             m_form->PPlanHistResize(oldWidth, plan);
             return handled;
@@ -102,7 +103,7 @@ void TMainForm::BindWindowShell()
 {
     qApp->installEventFilter(new TWheelFilter(this));
     auto *resizes = new TResizeFilter(this);
-    for (QWidget *watched : std::initializer_list<QWidget *>{SplitterPlanHist, Panel_MudulesSearch, Panel5, Panel7,
+    for (QWidget *watched : std::initializer_list<QWidget *>{JournalPanel->SplitterPlanHist, Panel_MudulesSearch, Panel5, Panel7,
                                                              Panel10, Panel6})
         watched->installEventFilter(resizes);
     for (QWidget *pages : std::initializer_list<QWidget *>{MainPageControl, MainPageControl->tabBar()}) {
@@ -219,9 +220,9 @@ void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
         return;
     // The share stays as the operator left it: a narrow window does not
     // take the plan away, and a wider one gives it its share back.
-    const int width = SplitterPlanHist->width(), handle = SplitterPlanHist->handleWidth();
+    const int width = JournalPanel->SplitterPlanHist->width(), handle = JournalPanel->SplitterPlanHist->handleWidth();
     PlanPanelWidth = PlanWidthForShare(width, PlanShare, handle, planWidth <= 1, PlanSplitterMinSize);
-    SplitterPlanHist->setSizes({PlanPanelWidth, qMax(0, width - handle - PlanPanelWidth)});
+    JournalPanel->SplitterPlanHist->setSizes({PlanPanelWidth, qMax(0, width - handle - PlanPanelWidth)});
 }
 
 void TMainForm::Panel5Resize()

@@ -7,6 +7,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -297,19 +298,19 @@ void TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 
 void TMainForm::TakeHistoryItem(bool commit)
 {
-    LastHistoryIndex = LBHistoryBible->currentRow();
-    TakeStoredQuote(LBHistoryBible, commit);
+    LastHistoryIndex = JournalPanel->LBHistoryBible->currentRow();
+    TakeStoredQuote(JournalPanel->LBHistoryBible, commit);
     if (commit) {
-        const QSignalBlocker block(LBHistoryBible);
-        LBHistoryBible->clearSelection();
-        LBHistoryBible->setCurrentRow(-1);
+        const QSignalBlocker block(JournalPanel->LBHistoryBible);
+        JournalPanel->LBHistoryBible->clearSelection();
+        JournalPanel->LBHistoryBible->setCurrentRow(-1);
     }
 }
 
 // The plan keeps its row.
 void TMainForm::TakePlanItem(bool commit)
 {
-    TakeStoredQuote(LBPlanBible, commit);
+    TakeStoredQuote(JournalPanel->LBPlanBible, commit);
 }
 
 // ===========================================================================

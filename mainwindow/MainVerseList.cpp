@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
@@ -263,8 +264,8 @@ void TMainForm::SetListFontSizes()
 {
     const int step = Params ? Params->GUI_FontSize : ATB_GUI_FontSize->value();
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             LBClass, LBBook, LBChapter, LBVerse, LBSearchRes, LBPlanBible, LBPlanPlug, LBPlanText, LBHistoryBible,
-             LBHistoryPlug, LBHistoryText})
+             LBClass, LBBook, LBChapter, LBVerse, LBSearchRes, JournalPanel->LBPlanBible, JournalPanel->LBPlanPlug, JournalPanel->LBPlanText, JournalPanel->LBHistoryBible,
+             JournalPanel->LBHistoryPlug, JournalPanel->LBHistoryText})
         SetListFontSize(list, step);
 }
 

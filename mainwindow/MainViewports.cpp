@@ -5,6 +5,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -34,16 +35,16 @@ void layOutNow(QWidget *panel)
 // plan and history panel or gives it back, the plan keeping its share.
 void showViewportPanel(TMainForm &form, bool shown)
 {
-    const int planWidth = form.PPlan->width();
-    const int planHistWidth = form.PPlanHist->width();
+    const int planWidth = form.JournalPanel->PPlan->width();
+    const int planHistWidth = form.JournalPanel->width();
     form.Panel42->setVisible(shown);
     layOutNow(form.Panel42->parentWidget());
-    const int total = form.PPlanHist->width();
+    const int total = form.JournalPanel->width();
     if (total == planHistWidth)
         return;
-    const int room = total - form.SplitterPlanHist->handleWidth();
+    const int room = total - form.JournalPanel->SplitterPlanHist->handleWidth();
     const int plan = qMin(KeptPlanWidth(planWidth, planHistWidth, total), qMax(room - 1, 1));
-    form.SplitterPlanHist->setSizes({plan, qMax(room - plan, 1)});
+    form.JournalPanel->SplitterPlanHist->setSizes({plan, qMax(room - plan, 1)});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // command, seen by what the command does (the focus moved, the slide command
 // posted, the live window faded out, the plug-in frame asked, the box shown).
 #include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "platform/PostedCommand.h"
 
@@ -97,7 +98,7 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
           }}},
         {"ReactionOnF3", focusMoves(form->LBVerse, form->ESearch)},
         {"ReactionOnF4", focusMoves(form->LBVerse, form->EFastInput)},
-        {"ReactionOnF2", focusMoves(form->LBVerse, form->LBPlanBible)},
+        {"ReactionOnF2", focusMoves(form->LBVerse, form->JournalPanel->LBPlanBible)},
         {"ReactionOnF6", focusMoves(form->LBBook, form->LBVerse)},
         {"ReactionOnCtrlS",
          {[this] {

@@ -6,6 +6,7 @@
 // whatever picture folders come or go.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SettingsBasicUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
@@ -135,7 +136,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInT
     EXPECT_EQ(live->FQuote, "1. Альфа Быт 1:1");
     EXPECT_EQ(live->FReferCommon, reference);
     EXPECT_EQ(liveLines(), "Альфа Быт 1:1") << "restyled in the new settings";
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
     EXPECT_EQ(form->PreviewForm->FQuote, "5. Альфа Быт 1:5");
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
     EXPECT_TRUE(form->PreviewDirty);
@@ -144,7 +145,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInT
     showKey();
     EXPECT_EQ(live->FQuote, "5. Альфа Быт 1:5");
     EXPECT_EQ(liveLines(), "Альфа Быт 1:5");
-    EXPECT_EQ(form->LBHistoryBible->count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
 }
 
 TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
@@ -171,7 +172,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
     EXPECT_EQ(form->PreviewForm->FQuote, verse);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
     EXPECT_FALSE(form->PreviewDirty) << "the preview still holds what is live";
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
 
     // Both step on from there.
     click(form->PSBAllNext);

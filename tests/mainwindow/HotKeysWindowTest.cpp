@@ -4,6 +4,7 @@
 // keys sent to the focused control as the operator presses them.
 #include "core/InputQueryComboUnit.h"
 #include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SettingsHotKeysUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "platform/IniFile.h"
@@ -164,10 +165,10 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     // The verse edit's text applied again, then shown: the show is recorded.
     form->EVersFastInput->setText("5");
     form->LastVersFastInputText = "5";
-    const int shown = form->LBHistoryBible->count();
+    const int shown = form->JournalPanel->LBHistoryBible->count();
     press(Qt::Key_Return);
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
-    EXPECT_EQ(form->LBHistoryBible->count(), shown + 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 1);
     EXPECT_EQ(preview(), verseText(John, 3, 5));
 
     // The reference box shows and hands the focus to the verse list.
@@ -176,7 +177,7 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     form->EFastInputChange();
     press(Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), form->LBVerse);
-    EXPECT_EQ(form->LBHistoryBible->count(), shown + 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 2);
     EXPECT_EQ(form->EFastInput->selectedText(), "Быт 1 2");
 
     // Enter elsewhere does nothing, and is not taken from the Text page.
@@ -184,7 +185,7 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     const int row = form->LBBook->currentRow();
     press(Qt::Key_Return);
     EXPECT_EQ(form->LBBook->currentRow(), row);
-    EXPECT_EQ(form->LBHistoryBible->count(), shown + 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 2);
     form->MainPageControl->setCurrentIndex(1);
     EXPECT_FALSE(form->FindAction("ReactionOnEnter")->isEnabled());
     form->MText->setPlainText("строка");
@@ -475,7 +476,7 @@ TEST_F(HotKeysWindow, APlugInPageGetsItsKeysThroughItsFrame)
     frame->FPageFlags = ppModuleBar | ppModuleTabs | ppSearch;
     startWindow();
     form->MainPageControl->setCurrentIndex(2);
-    form->LBPlanPlug->setFocus();
+    form->JournalPanel->LBPlanPlug->setFocus();
     frame->log.clear();
     for (const auto &[key, shift] : std::initializer_list<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_S, Qt::ControlModifier},
@@ -486,9 +487,9 @@ TEST_F(HotKeysWindow, APlugInPageGetsItsKeysThroughItsFrame)
     EXPECT_EQ(frame->log, QStringList({"HandleSaveKey", "OnFastInputBook", "OnFastInputChapter", "OnFastInputVers"}));
     // Enter in the plan opens its row; Ctrl+F3 toggles the frame's search panel.
     frame->plan = QStringList({"Часть 1", "Часть 2"});
-    form->LBPlanPlug->SetCount(2);
-    form->LBPlanPlug->SelectRow(1);
-    form->LBPlanPlug->setFocus();
+    form->JournalPanel->LBPlanPlug->SetCount(2);
+    form->JournalPanel->LBPlanPlug->SelectRow(1);
+    form->JournalPanel->LBPlanPlug->setFocus();
     frame->log.clear();
     press(Qt::Key_Return);
     EXPECT_EQ(frame->log, QStringList{"Open 1 1"});

@@ -3,6 +3,7 @@
 // page's entries, clearing, the verse list's menu, the Bible rows' clickable
 // head, and the journal files read at start and written at the end: every
 // mode's plan, one page's plan file, damaged files.
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "platform/FileUtils.h"
 
@@ -66,58 +67,58 @@ TEST_F(JournalWindow, EveryNewQuoteShownIsRecordedOnce)
     startWindow();
     openPlace(0, 0, 0);
     show();
-    ASSERT_EQ(form->LBHistoryBible->count(), 1);
-    const TQuote *first = entry(form->LBHistoryBible, 0);
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    const TQuote *first = entry(form->JournalPanel->LBHistoryBible, 0);
     EXPECT_EQ(first->Reference, "Быт");
     EXPECT_EQ(first->Chapter, 0);
     EXPECT_EQ(first->Verse, 0);
     EXPECT_EQ(first->ModuleShortName, "АЛ");
     EXPECT_EQ(first->BookRecord->FullName, "Бытие");
     EXPECT_EQ(first->Ranges, nullptr);
-    EXPECT_EQ(form->LBHistoryBible->currentRow(), -1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->currentRow(), -1);
 
     // The same verse again: still one row. A, B, A: three.
     clickRow(form->LBVerse, 0);
     show();
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
     clickRow(form->LBVerse, 1);
     show();
     clickRow(form->LBVerse, 0);
     show();
-    ASSERT_EQ(form->LBHistoryBible->count(), 3);
-    EXPECT_EQ(entry(form->LBHistoryBible, 1)->Verse, 1);
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 3);
+    EXPECT_EQ(entry(form->JournalPanel->LBHistoryBible, 1)->Verse, 1);
 
     // Several verses: their runs.
     clickRow(form->LBVerse, 2, Qt::ShiftModifier);
     show();
-    ASSERT_EQ(form->LBHistoryBible->count(), 4);
-    ASSERT_NE(entry(form->LBHistoryBible, 3)->Ranges, nullptr);
-    EXPECT_EQ(RangesText(entry(form->LBHistoryBible, 3)->Ranges.get()), "1-3");
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 4);
+    ASSERT_NE(entry(form->JournalPanel->LBHistoryBible, 3)->Ranges, nullptr);
+    EXPECT_EQ(RangesText(entry(form->JournalPanel->LBHistoryBible, 3)->Ranges.get()), "1-3");
 
     // Thirty at most: the 31st drops the first; a plan keeps any number.
-    form->ClearJournalList(form->LBHistoryBible);
+    form->ClearJournalList(form->JournalPanel->LBHistoryBible);
     for (int i = 1; i <= 31; ++i)
         form->AddToHistory(QStringLiteral("Ref"), QStringLiteral("%1 текст").arg(i), nullptr, "Arial", 204);
-    ASSERT_EQ(form->LBHistoryBible->count(), HistoryCapacity);
-    EXPECT_EQ(entry(form->LBHistoryBible, 0)->Quote, "2 текст");
-    addPlanRows(form->LBPlanBible, 40, "План");
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), HistoryCapacity);
+    EXPECT_EQ(entry(form->JournalPanel->LBHistoryBible, 0)->Quote, "2 текст");
+    addPlanRows(form->JournalPanel->LBPlanBible, 40, "План");
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
 TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
 {
     startWindow();
-    form->LBHistoryBible->show();
-    form->LBPlanBible->show();
+    form->JournalPanel->LBHistoryBible->show();
+    form->JournalPanel->LBPlanBible->show();
     openPlace(1, 1, 2);
     show();
-    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
     openPlace(0, 0, 0);
 
     // A history row: shown at its place, no new row.
-    doubleClickRow(form->LBHistoryBible, 0);
+    doubleClickRow(form->JournalPanel->LBHistoryBible, 0);
     ticksUntilIdle();
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
     EXPECT_EQ(form->LBBook->currentRow(), 1);
     EXPECT_EQ(form->LBVerse->currentRow(), 2);
     EXPECT_TRUE(live->FQuote.contains("Исх 2:3"));
@@ -126,14 +127,14 @@ TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
     // A plan row: shown and recorded.
     openPlace(0, 1, 0);
     form->MIAddToPlanClick();
-    ASSERT_EQ(form->LBPlanBible->count(), 1);
+    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
     openPlace(1, 0, 0);
-    doubleClickRow(form->LBPlanBible, 0);
+    doubleClickRow(form->JournalPanel->LBPlanBible, 0);
     ticksUntilIdle();
     EXPECT_TRUE(live->FQuote.contains("Быт 2:1"));
-    ASSERT_EQ(form->LBHistoryBible->count(), 2);
-    EXPECT_EQ(entry(form->LBHistoryBible, 1)->Chapter, 1);
-    EXPECT_EQ(form->LBPlanBible->count(), 1);
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
+    EXPECT_EQ(entry(form->JournalPanel->LBHistoryBible, 1)->Chapter, 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
 }
 
 TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
@@ -144,34 +145,34 @@ TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
     form->PreviewForm->FReferCommon = QStringLiteral(" ");
     form->PreviewForm->FQuote.clear();
     show();
-    ASSERT_EQ(form->LBHistoryText->count(), 1);
-    EXPECT_EQ(entry(form->LBHistoryText, 0)->Reference, " ");
-    EXPECT_EQ(entry(form->LBHistoryText, 0)->Class, TextEntryClass);
-    EXPECT_EQ(entry(form->LBHistoryText, 0)->QuoteFont, "Arial");
-    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+    ASSERT_EQ(form->JournalPanel->LBHistoryText->count(), 1);
+    EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, 0)->Reference, " ");
+    EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, 0)->Class, TextEntryClass);
+    EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, 0)->QuoteFont, "Arial");
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
 
     // A Text row clicked: the page's edits and the preview take it; the
     // same shown again is not recorded twice in a row.
     form->AddToPlan(QStringLiteral("Объявления "), QStringLiteral("Первая | Вторая"), nullptr, "Arial", 1);
-    form->LBPlanText->show();
-    clickRow(form->LBPlanText, 0);
+    form->JournalPanel->LBPlanText->show();
+    clickRow(form->JournalPanel->LBPlanText, 0);
     EXPECT_EQ(form->ETextHeader->text(), "Объявления");
     EXPECT_EQ(form->MText->toPlainText(), "Первая\nВторая");
     EXPECT_EQ(form->PreviewForm->FReferCommon, "Объявления ");
     show();
     show();
-    EXPECT_EQ(form->LBHistoryText->count(), 2);
-    EXPECT_EQ(TextRowCaption(*entry(form->LBHistoryText, 1)), form->LBHistoryText->item(1)->text());
+    EXPECT_EQ(form->JournalPanel->LBHistoryText->count(), 2);
+    EXPECT_EQ(TextRowCaption(*entry(form->JournalPanel->LBHistoryText, 1)), form->JournalPanel->LBHistoryText->item(1)->text());
 
     // Clearing empties only the active mode's history, without a question.
     form->ShowPage(0);
     openPlace(0, 0, 0);
     show();
-    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
     form->ShowPage(1);
-    form->MIHistClear->trigger();
-    EXPECT_EQ(form->LBHistoryText->count(), 0);
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    form->JournalPanel->MIHistClear->trigger();
+    EXPECT_EQ(form->JournalPanel->LBHistoryText->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -185,32 +186,32 @@ TEST_F(JournalWindow, TheVerseListsMenuCopiesAndAddsToThePlan)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), form->SelectedVersesClipboardText());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Быт"));
     form->MIAddToPlan->trigger();
-    ASSERT_EQ(form->LBPlanBible->count(), 1);
-    const TQuote *planned = entry(form->LBPlanBible, 0);
+    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    const TQuote *planned = entry(form->JournalPanel->LBPlanBible, 0);
     EXPECT_EQ(RangesText(planned->Ranges.get()), "2-4");
     EXPECT_EQ(planned->Quote, form->LBVerse->item(1)->text());
     EXPECT_EQ(planned->Reference, "Быт");
-    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
 }
 
 TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
 {
     startWindow();
-    form->LBPlanBible->show();
+    form->JournalPanel->LBPlanBible->show();
     openPlace(1, 1, 0);
     clickRow(form->LBVerse, 2, Qt::ShiftModifier);
     form->MIAddToPlanClick();
-    ASSERT_EQ(form->LBPlanBible->count(), 1);
-    form->LBPlanBible->viewport()->repaint();
-    TQuote *planned = entry(form->LBPlanBible, 0);
+    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    form->JournalPanel->LBPlanBible->viewport()->repaint();
+    TQuote *planned = entry(form->JournalPanel->LBPlanBible, 0);
     const int head = planned->Extra;
     ASSERT_GT(head, 10);
 
     // The hand from x = 2 to the head's end.
-    const QRect row = form->LBPlanBible->visualItemRect(form->LBPlanBible->item(0));
+    const QRect row = form->JournalPanel->LBPlanBible->visualItemRect(form->JournalPanel->LBPlanBible->item(0));
     for (const auto &[x, hand] : {std::pair{0, false}, {1, false}, {2, true}, {head, true}, {head + 1, false}}) {
-        form->LBHistoryBibleMouseMove(form->LBPlanBible, QPoint(x, row.center().y()));
-        EXPECT_EQ(form->LBPlanBible->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
+        form->LBHistoryBibleMouseMove(form->JournalPanel->LBPlanBible, QPoint(x, row.center().y()));
+        EXPECT_EQ(form->JournalPanel->LBPlanBible->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
     }
 
     // A press on the head opens the place at once; the click after it does
@@ -218,9 +219,9 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
     openPlace(0, 0, 4);
     const QString before = form->PreviewForm->FQuote;
     const QPoint pos(head / 2, row.center().y());
-    const QPoint global = form->LBPlanBible->viewport()->mapToGlobal(pos);
+    const QPoint global = form->JournalPanel->LBPlanBible->viewport()->mapToGlobal(pos);
     QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->LBPlanBible->viewport(), &press);
+    QApplication::sendEvent(form->JournalPanel->LBPlanBible->viewport(), &press);
     EXPECT_EQ(form->LBBook->currentRow(), 1);
     EXPECT_EQ(form->LBChapter->currentRow(), 1);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
@@ -228,18 +229,18 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
     const QString opened = form->PreviewForm->FQuote;
     EXPECT_NE(opened, before);
     QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form->LBPlanBible->viewport(), &release);
+    QApplication::sendEvent(form->JournalPanel->LBPlanBible->viewport(), &release);
     EXPECT_FALSE(form->QuoteHeadClick);
     EXPECT_EQ(form->PreviewForm->FQuote, opened);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
 
     // Right-clicking below the last row disables "Перейти" and "&Удалить".
-    form->LBContextPopup(form->LBPlanBible, QPoint(5, form->LBPlanBible->viewport()->height() - 2));
-    EXPECT_FALSE(form->MIPlanGoTo->isEnabled());
-    EXPECT_FALSE(form->MIDelPlanItem->isEnabled());
-    form->LBContextPopup(form->LBPlanBible, row.center());
-    EXPECT_TRUE(form->MIPlanGoTo->isEnabled());
-    EXPECT_TRUE(form->MIDelPlanItem->isEnabled());
+    form->LBContextPopup(form->JournalPanel->LBPlanBible, QPoint(5, form->JournalPanel->LBPlanBible->viewport()->height() - 2));
+    EXPECT_FALSE(form->JournalPanel->MIPlanGoTo->isEnabled());
+    EXPECT_FALSE(form->JournalPanel->MIDelPlanItem->isEnabled());
+    form->LBContextPopup(form->JournalPanel->LBPlanBible, row.center());
+    EXPECT_TRUE(form->JournalPanel->MIPlanGoTo->isEnabled());
+    EXPECT_TRUE(form->JournalPanel->MIDelPlanItem->isEnabled());
 }
 
 TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
@@ -260,9 +261,9 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     startWindow();
     openPlace(0, 0, 0);
     show();
-    addPlanRows(form->LBPlanBible, 40, "Библия");
+    addPlanRows(form->JournalPanel->LBPlanBible, 40, "Библия");
     form->ShowPage(1);
-    addPlanRows(form->LBPlanText, 2, "Текст");
+    addPlanRows(form->JournalPanel->LBPlanText, 2, "Текст");
     frame->journal = QStringList{"Песнь 1"};
     frame->plan = QStringList{"Песнь 2", "Песнь 3"};
     // One page's plan file holds only its journal.
@@ -274,20 +275,20 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startWindow();
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
-    EXPECT_EQ(form->LBPlanBible->count(), 40);
-    EXPECT_EQ(form->LBPlanText->count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 40);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 2);
     EXPECT_EQ(frame->journal, QStringList{"Песнь 1"});
     EXPECT_EQ(frame->plan, (QStringList{"Песнь 2", "Песнь 3"}));
-    EXPECT_EQ(form->LBPlanBible->currentRow(), -1);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), -1);
 
     // The Bible plan file read for the Text page: nothing; for the Bible page: its rows.
     form->LoadPlan(DataFolder + "plans/bible.lplb", TextJournalName);
-    EXPECT_EQ(form->LBPlanText->count(), 2);
-    EXPECT_EQ(form->LBPlanBible->count(), 40);
-    form->ClearJournalList(form->LBPlanBible);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 40);
+    form->ClearJournalList(form->JournalPanel->LBPlanBible);
     form->LoadPlan(DataFolder + "plans/bible.lplb", BibleJournalName);
-    EXPECT_EQ(form->LBPlanBible->count(), 40);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 40);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -300,15 +301,15 @@ TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
                             "</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     startWindow();
-    EXPECT_EQ(form->LBPlanBible->count(), 1);
-    EXPECT_EQ(form->LBPlanText->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 0);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
 TEST_F(JournalWindow, ADamagedHistoryIsReportedKeptAndTheStartGoesOn)
 {
     startWindow();
-    addPlanRows(form->LBPlanBible, 2, "План");
+    addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
     openPlace(0, 0, 0);
     show();
     form.reset();
@@ -324,9 +325,9 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedKeptAndTheStartGoesOn)
         startWindow();
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.shown[0].text.contains(DataFolder + HistoryFileName));
-        EXPECT_EQ(form->LBHistoryBible->count(), 0);
+        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
         // The plan is read all the same; the damaged file stays as a copy.
-        EXPECT_EQ(form->LBPlanBible->count(), 2);
+        EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
         QByteArray kept;
         ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName + ".damaged", kept));
         EXPECT_EQ(kept, bytes);
@@ -340,7 +341,7 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedKeptAndTheStartGoesOn)
 TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndNotCopied)
 {
     startWindow();
-    addPlanRows(form->LBPlanBible, 2, "План");
+    addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
     form.reset();
     const QString history = DataFolder + HistoryFileName;
     ASSERT_TRUE(makeSparseFile(history, JournalFileMaxSize + 1, "<?xml version=\"1.0\"?>\r\n<LumiscriptJournal>"));
@@ -350,8 +351,8 @@ TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndNotCopied)
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.shown[0].text.contains(history)) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(QString::number(JournalFileMaxSize))) << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(form->LBHistoryBible->count(), 0);
-        EXPECT_EQ(form->LBPlanBible->count(), 2);
+        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+        EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
         EXPECT_FALSE(QFileInfo::exists(history + ".damaged"));
         EXPECT_EQ(QFileInfo(history).size(), JournalFileMaxSize + 1);
         form.reset();

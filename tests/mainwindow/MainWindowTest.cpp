@@ -2,6 +2,7 @@
 // creation with the six start-up points, the first verse in the preview, the
 // settings dialog when no module opens, closing, and the geometry stored at
 // the end and found again at the next start.
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
@@ -260,8 +261,8 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
             std::unique_ptr<TMainForm> form = startWindow();
             EXPECT_EQ(form->width(), width);
             // The plan panel takes the share, but not less than it can be read at.
-            EXPECT_EQ(form->PPlan->width(), PlanWidthForShare(form->PPlanHist->width(), 0.2f,
-                                                              form->SplitterPlanHist->handleWidth(), false,
+            EXPECT_EQ(form->JournalPanel->PPlan->width(), PlanWidthForShare(form->JournalPanel->width(), 0.2f,
+                                                              form->JournalPanel->SplitterPlanHist->handleWidth(), false,
                                                               PlanSplitterMinSize))
                 << width;
         }
@@ -279,10 +280,10 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
     float moved = 0;
     {
         std::unique_ptr<TMainForm> form = startWindow();
-        const int total = form->PPlanHist->width();
-        form->SplitterPlanHist->setSizes({total / 2, total - total / 2 - form->SplitterPlanHist->handleWidth()});
+        const int total = form->JournalPanel->width();
+        form->JournalPanel->SplitterPlanHist->setSizes({total / 2, total - total / 2 - form->JournalPanel->SplitterPlanHist->handleWidth()});
         QCoreApplication::processEvents();
-        moved = PlanWidthShare(form->PPlan->width(), total);
+        moved = PlanWidthShare(form->JournalPanel->PPlan->width(), total);
     }
     EXPECT_NEAR(moved, 0.5f, 0.02f);
     EXPECT_FLOAT_EQ(params->PlanWidth, moved);
@@ -301,7 +302,7 @@ TEST_F(MainWindow, GeometryIsStoredAtTheEndAndRestoredAtTheNextStart)
         EXPECT_EQ(form->pos(), QPoint(30, 40));
         EXPECT_EQ(form->size(), QSize(1000, 700));
         // The plan panel takes its stored share while the window starts.
-        EXPECT_NEAR(float(form->PPlan->width()) / float(form->PPlanHist->width()), 0.4f, 0.02f);
+        EXPECT_NEAR(float(form->JournalPanel->PPlan->width()) / float(form->JournalPanel->width()), 0.4f, 0.02f);
         form->move(50, 60);
         form->resize(1100, 750);
         QCoreApplication::processEvents();

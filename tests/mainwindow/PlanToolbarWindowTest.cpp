@@ -3,6 +3,7 @@
 // rows, the plan menu's items, the toolbar's place in a narrow or wide
 // column and the splitter between plan and history; the plan files and the
 // plug-in page's plan.
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PluginHostUnit.h"
@@ -34,17 +35,17 @@ protected:
             form->AddToPlan(QStringLiteral("Пункт %1 ").arg(i + 1), QStringLiteral("Текст %1").arg(i + 1), nullptr,
                             QString(), 1);
     }
-    QString quoteOf(int row) const { return TMainForm::RowQuote(form->LBPlanText, row)->Quote; }
+    QString quoteOf(int row) const { return TMainForm::RowQuote(form->JournalPanel->LBPlanText, row)->Quote; }
     std::tuple<bool, bool, bool> buttons() const
     {
-        return {form->TBPlanDel->isEnabled(), form->TBPlanUp->isEnabled(), form->TBPlanDown->isEnabled()};
+        return {form->JournalPanel->TBPlanDel->isEnabled(), form->JournalPanel->TBPlanUp->isEnabled(), form->JournalPanel->TBPlanDown->isEnabled()};
     }
 };
 
 TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
 {
     startWindow();
-    const QList<QAction *> actions = form->TBPlan->actions();
+    const QList<QAction *> actions = form->JournalPanel->TBPlan->actions();
     ASSERT_EQ(actions.size(), 6);
     const char *names[] = {"TBPlanNew", "TBPlanOpen", "TBPlanSave", "TBPlanDel", "TBPlanUp", "TBPlanDown"};
     const char *hints[] = {"Очистить план",  "Загрузить план",   "Сохранить план",
@@ -54,7 +55,7 @@ TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
         EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(hints[i]));
         EXPECT_EQ(actions[i]->isEnabled(), i < 3) << i;
         EXPECT_FALSE(actions[i]->icon().isNull());
-        EXPECT_EQ(form->TBPlan->widgetForAction(actions[i])->size(), QSize(19, 18));
+        EXPECT_EQ(form->JournalPanel->TBPlan->widgetForAction(actions[i])->size(), QSize(19, 18));
     }
 }
 
@@ -64,22 +65,22 @@ TEST_F(PlanToolbarWindow, ButtonsFollowTheRowClickedAndDeletingTheLastSelectsThe
     form->ShowPage(1);
     addTextRows(3);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
-    clickRow(form->LBPlanText, 0);
+    clickRow(form->JournalPanel->LBPlanText, 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
-    clickRow(form->LBPlanText, 2);
+    clickRow(form->JournalPanel->LBPlanText, 2);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
 
     // Deleting the last row: the one before is current; then row 0 only.
-    form->TBPlanDel->trigger();
-    ASSERT_EQ(form->LBPlanText->count(), 2);
-    EXPECT_EQ(form->LBPlanText->currentRow(), 1);
+    form->JournalPanel->TBPlanDel->trigger();
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 1);
     EXPECT_EQ(quoteOf(1), "Текст 2");
-    form->MIDelPlanItem->trigger();
-    ASSERT_EQ(form->LBPlanText->count(), 1);
-    EXPECT_EQ(form->LBPlanText->currentRow(), 0);
+    form->JournalPanel->MIDelPlanItem->trigger();
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, false));
-    form->TBPlanDel->trigger();
-    EXPECT_EQ(form->LBPlanText->count(), 0);
+    form->JournalPanel->TBPlanDel->trigger();
+    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
@@ -89,29 +90,29 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     startWindow();
     form->ShowPage(1);
     addTextRows(3);
-    clickRow(form->LBPlanText, 0);
-    form->TBPlanDown->trigger();
+    clickRow(form->JournalPanel->LBPlanText, 0);
+    form->JournalPanel->TBPlanDown->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 2");
     EXPECT_EQ(quoteOf(1), "Текст 1");
-    EXPECT_EQ(form->LBPlanText->item(1)->text(), TextRowCaption(*TMainForm::RowQuote(form->LBPlanText, 1)));
-    EXPECT_EQ(form->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->item(1)->text(), TextRowCaption(*TMainForm::RowQuote(form->JournalPanel->LBPlanText, 1)));
+    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 1);
     EXPECT_EQ(form->PreviewForm->FQuote, "Текст 1");
     EXPECT_EQ(form->MText->toPlainText(), "Текст 1");
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
-    form->TBPlanUp->trigger();
+    form->JournalPanel->TBPlanUp->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 1");
-    EXPECT_EQ(form->LBPlanText->currentRow(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
 
     // The Bible plan the same way.
     form->ShowPage(0);
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
     form->AddToPlan(QStringLiteral("Исх"), QStringLiteral("два"), nullptr, QString(), 1);
-    clickRow(form->LBPlanBible, 1);
-    form->TBPlanUp->trigger();
-    EXPECT_EQ(TMainForm::RowQuote(form->LBPlanBible, 0)->Quote, "два");
+    clickRow(form->JournalPanel->LBPlanBible, 1);
+    form->JournalPanel->TBPlanUp->trigger();
+    EXPECT_EQ(TMainForm::RowQuote(form->JournalPanel->LBPlanBible, 0)->Quote, "два");
     EXPECT_EQ(form->PreviewForm->FQuote, "два");
-    EXPECT_EQ(form->LBPlanBible->currentRow(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), 0);
 }
 
 TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
@@ -121,45 +122,45 @@ TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
     addTextRows(2);
     {
         ScopedMessageBoxRecorder no(mrNo);
-        form->TBPlanNew->trigger();
+        form->JournalPanel->TBPlanNew->trigger();
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, "Все пункты плана будут удалены. Уверены?");
         EXPECT_EQ(no.shown[0].caption, "Очистка плана");
         EXPECT_EQ(no.shown[0].icon, MsgIcon::Question);
         EXPECT_EQ(no.shown[0].buttons, MsgButtons::YesNo);
-        EXPECT_EQ(form->LBPlanText->count(), 2);
+        EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 2);
     }
     form->ShowPage(0);
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
     form->ShowPage(1);
-    clickRow(form->LBPlanText, 1);
+    clickRow(form->JournalPanel->LBPlanText, 1);
     ScopedMessageBoxRecorder yes(mrYes);
-    form->MIPlanClear->trigger();
+    form->JournalPanel->MIPlanClear->trigger();
     EXPECT_EQ(yes.shown.size(), 1);
-    EXPECT_EQ(form->LBPlanText->count(), 0);
-    EXPECT_EQ(form->LBPlanBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
 }
 
 TEST_F(PlanToolbarWindow, ANarrowColumnShowsTheToolbarOnItsOwnLineAndShorterLists)
 {
     startWindow();
-    const int bar = form->TBPlan->sizeHint().width(), height = form->TBPlan->sizeHint().height();
-    const int total = form->PPlanHist->width(), handle = form->SplitterPlanHist->handleWidth();
-    form->SplitterPlanHist->setSizes({bar + 33, total - handle - bar - 33});
+    const int bar = form->JournalPanel->TBPlan->sizeHint().width(), height = form->JournalPanel->TBPlan->sizeHint().height();
+    const int total = form->JournalPanel->width(), handle = form->JournalPanel->SplitterPlanHist->handleWidth();
+    form->JournalPanel->SplitterPlanHist->setSizes({bar + 33, total - handle - bar - 33});
     QCoreApplication::processEvents();
-    ASSERT_EQ(form->PPlan->width(), bar + 33);
-    EXPECT_EQ(form->TBPlan->pos(), QPoint(0, 24));
-    EXPECT_EQ(form->LBPlanBible->height(), 240 - height);
-    EXPECT_EQ(form->LBPlanBible->geometry().bottom(), form->PPlan->height() - 1);
-    EXPECT_GE(form->LBPlanBible->y(), form->TBPlan->geometry().bottom());
+    ASSERT_EQ(form->JournalPanel->PPlan->width(), bar + 33);
+    EXPECT_EQ(form->JournalPanel->TBPlan->pos(), QPoint(0, 24));
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->height(), 240 - height);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->geometry().bottom(), form->JournalPanel->PPlan->height() - 1);
+    EXPECT_GE(form->JournalPanel->LBPlanBible->y(), form->JournalPanel->TBPlan->geometry().bottom());
 
-    form->SplitterPlanHist->setSizes({bar + 34, total - handle - bar - 34});
+    form->JournalPanel->SplitterPlanHist->setSizes({bar + 34, total - handle - bar - 34});
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->TBPlan->pos(), QPoint(34, 6));
-    EXPECT_EQ(form->TBPlan->width(), bar);
-    EXPECT_EQ(form->LBPlanBible->height(), 240);
-    EXPECT_EQ(form->LBPlanText->geometry(), form->LBPlanBible->geometry());
+    EXPECT_EQ(form->JournalPanel->TBPlan->pos(), QPoint(34, 6));
+    EXPECT_EQ(form->JournalPanel->TBPlan->width(), bar);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->height(), 240);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->geometry(), form->JournalPanel->LBPlanBible->geometry());
 }
 
 namespace {
@@ -185,13 +186,13 @@ void dragHandle(QSplitter *splitter, int dx)
 TEST_F(PlanToolbarWindow, DraggingTheSplitterGivesOneColumnWay)
 {
     startWindow();
-    QSplitter *splitter = form->SplitterPlanHist;
-    const int total = form->PPlanHist->width(), handle = splitter->handleWidth();
+    QSplitter *splitter = form->JournalPanel->SplitterPlanHist;
+    const int total = form->JournalPanel->width(), handle = splitter->handleWidth();
     ASSERT_GT(total, 200);
     // The history dragged down to 30 pixels: the plan takes the whole width.
     dragHandle(splitter, splitter->sizes()[1] - 30);
     EXPECT_EQ(splitter->sizes()[0], total - handle);
-    EXPECT_EQ(form->PPlan->width(), total - handle);
+    EXPECT_EQ(form->JournalPanel->PPlan->width(), total - handle);
 
     // Back to the middle: nothing of the rule.
     splitter->setSizes({total / 2, total - handle - total / 2});
@@ -208,7 +209,7 @@ TEST_F(PlanToolbarWindow, APageChangeSetsTheButtonsForThePagesPlan)
     startWindow();
     form->ShowPage(1);
     addTextRows(2);
-    clickRow(form->LBPlanText, 1);
+    clickRow(form->JournalPanel->LBPlanText, 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
     form->ShowPage(0);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
@@ -236,8 +237,8 @@ TEST_F(PlanToolbarWindow, PlanDialogsTakeThePagesEntrySuffixAndFolder)
     ScopedFileDialogAnswer cancelled(std::nullopt);
     for (int page : {1, 0}) {
         form->ShowPage(page);
-        form->TBPlanOpen->trigger();
-        form->TBPlanSave->trigger();
+        form->JournalPanel->TBPlanOpen->trigger();
+        form->JournalPanel->TBPlanSave->trigger();
     }
     ASSERT_EQ(cancelled.shown.size(), 4);
     const QList<FileDialogFilter> filters = ParseFileFilter(PlanDialogBaseFilter);
@@ -266,7 +267,7 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     {
         // A new file, its name typed without extension: written at once.
         ScopedFileDialogAnswer answer(typed);
-        form->TBPlanSave->trigger();
+        form->JournalPanel->TBPlanSave->trigger();
         EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     }
     const QByteArray first = bytesOf(saved);
@@ -277,7 +278,7 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     {
         ScopedFileDialogAnswer answer(saved);
         ScopedMessageBoxRecorder no(mrNo);
-        form->TBPlanSave->trigger();
+        form->JournalPanel->TBPlanSave->trigger();
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, "Файл: " + saved + " существует. Перезаписать?");
         EXPECT_EQ(no.shown[0].caption, "Внимание");
@@ -291,26 +292,26 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     ScopedFileDialogAnswer answer(saved);
     {
         ScopedMessageBoxRecorder no(mrNo);
-        form->TBPlanOpen->trigger();
+        form->JournalPanel->TBPlanOpen->trigger();
         EXPECT_EQ(no.shown.size(), 1);
     }
-    ASSERT_EQ(form->LBPlanText->count(), 5);
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 5);
     EXPECT_EQ(quoteOf(2), "Текст 9");
     EXPECT_EQ(quoteOf(3), "Текст 1");
     EXPECT_EQ(quoteOf(4), "Текст 2");
     {
         ScopedMessageBoxRecorder yes(mrYes);
-        form->TBPlanOpen->trigger();
+        form->JournalPanel->TBPlanOpen->trigger();
     }
-    ASSERT_EQ(form->LBPlanText->count(), 2);
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
     EXPECT_EQ(quoteOf(1), "Текст 2");
-    EXPECT_EQ(form->LBPlanBible->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 0);
 
     // Yes overwrites.
-    clickRow(form->LBPlanText, 0);
-    form->TBPlanDel->trigger();
+    clickRow(form->JournalPanel->LBPlanText, 0);
+    form->JournalPanel->TBPlanDel->trigger();
     ScopedMessageBoxRecorder yes(mrYes);
-    form->TBPlanSave->trigger();
+    form->JournalPanel->TBPlanSave->trigger();
     EXPECT_EQ(yes.shown.size(), 1);
     EXPECT_NE(bytesOf(saved), first);
 }
@@ -323,7 +324,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
     const QString service = DataFolder + "plans/service.lplt", damaged = DataFolder + "plans/damaged.lplt";
     {
         ScopedFileDialogAnswer answer(service);
-        form->TBPlanSave->trigger();
+        form->JournalPanel->TBPlanSave->trigger();
     }
     const QByteArray written = bytesOf(service);
     ASSERT_FALSE(written.isEmpty());
@@ -331,10 +332,10 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
     ASSERT_TRUE(BibleQtSamples::writeBytes(damaged, written.left(written.size() / 2)));
     {
         ScopedMessageBoxRecorder yes(mrYes);
-        form->TBPlanNew->trigger();
+        form->JournalPanel->TBPlanNew->trigger();
     }
-    ASSERT_EQ(form->LBPlanText->count(), 0);
-    QWidget *open = form->TBPlan->widgetForAction(form->TBPlanOpen);
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 0);
+    QWidget *open = form->JournalPanel->TBPlan->widgetForAction(form->JournalPanel->TBPlanOpen);
     const auto clickOpen = [&] { sendClick(open, open->rect().center()); };
 
     // An empty plan takes the file's rows without a question.
@@ -345,7 +346,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         ASSERT_EQ(answer.shown.size(), 1);
         EXPECT_TRUE(boxes.shown.isEmpty());
     }
-    ASSERT_EQ(form->LBPlanText->count(), 2);
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
 
     // A file that does not read is said, and the plan stays as it was: no
     // question, nothing emptied.
@@ -358,7 +359,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
             << boxes.shown[0].text.toStdString();
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     }
-    ASSERT_EQ(form->LBPlanText->count(), 2);
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
     EXPECT_EQ(quoteOf(0), "Текст 1");
     EXPECT_EQ(quoteOf(1), "Текст 2");
 
@@ -370,7 +371,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, MainTextMessages.value(tmClearPlanQuestion));
     }
-    EXPECT_EQ(form->LBPlanText->count(), 4);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 4);
 }
 
 TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
@@ -378,21 +379,21 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     TRecordingFrame *frame = RegisterRecordingFrame();
     startWindow();
     form->ShowPluginPage(frame);
-    ASSERT_EQ(form->CurrentPlanList(), form->LBPlanPlug);
+    ASSERT_EQ(form->CurrentPlanList(), form->JournalPanel->LBPlanPlug);
     EXPECT_EQ(form->CurrentPlanMask(), "*.lpls");
     frame->plan = {"a", "b", "c"};
-    form->LBPlanPlug->SetCount(3);
-    form->LBPlanPlug->SelectRow(0);
-    form->UpdatePlanButtons(form->LBPlanPlug);
-    form->TBPlanDown->trigger();
+    form->JournalPanel->LBPlanPlug->SetCount(3);
+    form->JournalPanel->LBPlanPlug->SelectRow(0);
+    form->UpdatePlanButtons(form->JournalPanel->LBPlanPlug);
+    form->JournalPanel->TBPlanDown->trigger();
     EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
-    EXPECT_EQ(form->LBPlanPlug->currentIndex().row(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->currentIndex().row(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
 
     const QString path = DataFolder + "songs";
     {
         ScopedFileDialogAnswer answer(path);
-        form->TBPlanSave->trigger();
+        form->JournalPanel->TBPlanSave->trigger();
         ASSERT_EQ(answer.shown.size(), 1);
         EXPECT_EQ(answer.shown[0].filterIndex, 2);
         EXPECT_EQ(answer.shown[0].filters.size(), 3);
@@ -401,7 +402,7 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     frame->plan = {"x"};
     ScopedFileDialogAnswer answer(path + ".lpls");
     ScopedMessageBoxRecorder yes(mrYes);
-    form->TBPlanOpen->trigger();
+    form->JournalPanel->TBPlanOpen->trigger();
     EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
-    EXPECT_EQ(form->LBPlanPlug->model()->rowCount(), 3);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->model()->rowCount(), 3);
 }

@@ -2,6 +2,7 @@
 // plan-dialog filter, page keys), the page change for every kind of page,
 // the frame's host services, its journal and plan lists, a show and the end
 // of the run.
+#include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include "core/ParamsUnit.h"
@@ -97,13 +98,13 @@ TEST_F(PluginHostWindow, WithoutPlugInsThereAreTwoPagesAndNothingAdded)
     ctrl(2);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
     EXPECT_EQ(form->CurrentModeName(), "Text");
-    EXPECT_TRUE(shown(form->LBHistoryText));
-    EXPECT_FALSE(shown(form->LBHistoryBible));
+    EXPECT_TRUE(shown(form->JournalPanel->LBHistoryText));
+    EXPECT_FALSE(shown(form->JournalPanel->LBHistoryBible));
     EXPECT_FALSE(shown(form->Panel_MudulesSearch));
     ctrl(1);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
     EXPECT_TRUE(shown(form->Panel_MudulesSearch));
-    EXPECT_TRUE(shown(form->LBPlanBible));
+    EXPECT_TRUE(shown(form->JournalPanel->LBPlanBible));
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 }
 
@@ -175,9 +176,9 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
         EXPECT_EQ(shown(form->SplitterTransSearch), c.splitter) << c.flags;
         EXPECT_EQ(shown(form->PanelSearch), c.search) << c.flags;
         EXPECT_EQ(shown(form->PFastInput), c.fastInput) << c.flags;
-        EXPECT_TRUE(shown(form->LBHistoryPlug) && shown(form->LBPlanPlug));
-        EXPECT_FALSE(shown(form->LBHistoryBible) || shown(form->LBPlanBible));
-        EXPECT_FALSE(shown(form->LBHistoryText) || shown(form->LBPlanText));
+        EXPECT_TRUE(shown(form->JournalPanel->LBHistoryPlug) && shown(form->JournalPanel->LBPlanPlug));
+        EXPECT_FALSE(shown(form->JournalPanel->LBHistoryBible) || shown(form->JournalPanel->LBPlanBible));
+        EXPECT_FALSE(shown(form->JournalPanel->LBHistoryText) || shown(form->JournalPanel->LBPlanText));
     }
     // Without modules the tab strip is empty; back on the Bible page all
     // of the bar shows again with the Bible's tabs.
@@ -248,13 +249,13 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
     EXPECT_EQ(form->SlideBgAppliedIndex, -1);
 
     form->SlideBgAppliedIndex = 7;
-    form->LBHistoryPlug->hide();
+    form->JournalPanel->LBHistoryPlug->hide();
     form->Panel_MudulesSearch->show();
     form->PreviewForm->Style.textcolor = 123;
     frame->log.clear();
     form->RefreshModePage();
     EXPECT_EQ(form->SlideBgAppliedIndex, 7) << "the template is not applied again";
-    EXPECT_TRUE(shown(form->LBHistoryPlug));
+    EXPECT_TRUE(shown(form->JournalPanel->LBHistoryPlug));
     EXPECT_FALSE(shown(form->Panel_MudulesSearch));
     EXPECT_EQ(form->PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);
     EXPECT_EQ(frame->log, QStringList{"PageActivated"});
@@ -359,9 +360,9 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     frame->FModules.Add(two);
     frame->FModuleIndex = 0;
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->LBHistoryPlug->Count(), 3);
-    EXPECT_EQ(form->LBPlanPlug->Count(), 1);
-    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 3);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->Count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 0);
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 
     EXPECT_TRUE(frame->SetPreviewText("Часть 9"));
@@ -375,7 +376,7 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     } journal[] = {{1, 1}, {-1, -1}, {2, 2}, {-2, 2}, {3, 2}, {0, 0}};
     for (const auto &c : journal) {
         frame->SetHostJournalIndex(c.index);
-        EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), c.expected) << c.index;
+        EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), c.expected) << c.index;
     }
 
     frame->selected.clear();
@@ -393,18 +394,18 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     EXPECT_EQ(form->PreviewForm->QuoteFontName(), "DejaVu Sans");
 
     frame->ClearHostListSelection(2);
-    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 0);
-    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), 0);
     frame->ClearHostListSelection(lkPlan);
-    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), -1);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), -1);
     frame->ClearHostListSelection(lkJournal);
-    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), -1);
 
     frame->plan.append("Часть 5");
     frame->planIndex = 1;
     frame->RefreshHostPlan();
-    EXPECT_EQ(form->LBPlanPlug->Count(), 2);
-    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 1);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->Count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 1);
 
     frame->SetPreviewDirty(false);
     EXPECT_FALSE(form->PreviewDirty);
@@ -421,7 +422,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
     frame->journal = {"Часть 1", "Часть 2"};
     frame->plan = {"Часть 3"};
     form->ShowPluginPage(frame);
-    TVirtualListBox *journal = form->LBHistoryPlug;
+    TVirtualListBox *journal = form->JournalPanel->LBHistoryPlug;
     journal->viewport()->repaint();
     EXPECT_TRUE(frame->drawn.contains("head 0 0 1 x2"));
     EXPECT_TRUE(frame->drawn.contains("tail 0 1 x42"));
@@ -449,7 +450,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
     EXPECT_EQ(frame->log, (QStringList{"Open 0 0", "Preview 0 0"}));
 
     frame->log.clear();
-    click(form->LBPlanPlug, 0, 20);
+    click(form->JournalPanel->LBPlanPlug, 0, 20);
     EXPECT_EQ(frame->log, (QStringList{"Open 1 0", "Preview 1 0"}));
     EXPECT_EQ(frame->FFocusSource, pfsPlan);
     int kind = -1;
@@ -466,8 +467,8 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     form->ShowSlide();
     EXPECT_EQ(frame->log, (QStringList{"Commit 1", "Add 0"}));
     EXPECT_EQ(frame->journal, QStringList{"Часть 1"});
-    EXPECT_EQ(form->LBHistoryPlug->Count(), 1);
-    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), -1);
     ticksUntilIdle();
 
     // The same preview again: nothing new.
@@ -479,7 +480,7 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     frame->part = 2;
     form->PreviewDirty = true;
     frame->log.clear();
-    doubleClick(form->LBHistoryPlug, 0, 20);
+    doubleClick(form->JournalPanel->LBHistoryPlug, 0, 20);
     EXPECT_TRUE(frame->log.contains("Open 0 0"));
     EXPECT_TRUE(frame->log.contains("Shown 0 0"));
     EXPECT_LT(frame->log.indexOf("Commit 1"), frame->log.indexOf("Shown 0 0"));
@@ -488,11 +489,11 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     ticksUntilIdle();
 
     frame->plan = {"Часть 2"};
-    form->LBPlanPlug->SetCount(1);
+    form->JournalPanel->LBPlanPlug->SetCount(1);
     form->PreviewDirty = true;
-    doubleClick(form->LBPlanPlug, 0, 20);
+    doubleClick(form->JournalPanel->LBPlanPlug, 0, 20);
     EXPECT_EQ(frame->journal, (QStringList{"Часть 1", "Часть 2"}));
-    EXPECT_EQ(form->LBHistoryPlug->Count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 2);
 }
 
 TEST_F(PluginHostWindow, AtTheEndOfTheRunNoFrameIsFreedTwice)

@@ -4,6 +4,7 @@
 // nothing, clearing it goes back to one text; a stored quote's verse runs in
 // the second translation; and while the live window fades to a new text a
 // layout or template change reaches only the preview until the fade ends.
+#include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include <QCheckBox>
@@ -82,8 +83,8 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     // the stored quote; the verse list's book no longer counts.
     auto stored = std::make_unique<TQuote>();
     stored->Assign(quote);
-    form->Journals.BibleHistory.Append(std::move(stored));
-    form->LBHistoryBible->setCurrentRow(0);
+    form->JournalPanel->Journals.BibleHistory.Append(std::move(stored));
+    form->JournalPanel->LBHistoryBible->setCurrentRow(0);
     form->QuoteSource = TMainForm::qsHistory;
     form->ShowSecondText(Beta, true);
     EXPECT_EQ(preview().FQuote2, three);
@@ -100,7 +101,7 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     form->LBSearchRes->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
-    form->Journals.BibleHistory.Clear();
+    form->JournalPanel->Journals.BibleHistory.Clear();
 }
 
 TEST_F(SecondTranslationWindow, WhileTheLiveWindowFadesOnlyThePreviewChangesAtOnce)

@@ -5,6 +5,7 @@
 // the lists hold.
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 
@@ -106,7 +107,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
         EXPECT_EQ(form->EFastInput->text(), typed);
         EXPECT_TRUE(isRed(form->EFastInput)) << c.typed;
         EXPECT_TRUE(form->BalloonHint->Active()) << c.typed;
-        EXPECT_EQ(form->LBHistoryBible->count(), 0) << c.typed;
+        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0) << c.typed;
     }
 
     // The show button clicked meanwhile (it leaves the focus in the box).
@@ -127,7 +128,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "1. Альфа Быт 2:1");
-    EXPECT_EQ(form->LBHistoryBible->count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
 }
 
 TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
@@ -159,7 +160,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveQuote(), "2. Альфа Быт 1:2") << typed;
     }
-    EXPECT_EQ(form->LBHistoryBible->count(), 1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
 
     // The slide steps on from the verse the lists hold.
     typeReference("Исх 1 55");
@@ -222,7 +223,7 @@ TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
     EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
-    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
     // The next Return is the verse list's: it shows.
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), verse);
@@ -266,7 +267,7 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
-    EXPECT_EQ(form->LBHistoryBible->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
 }
 
 TEST_F(ShowKeysWindow, ReturnThatClosesAFontListOfTheSettingsKeepsTheDialogOpen)

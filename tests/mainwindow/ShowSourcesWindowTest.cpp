@@ -7,6 +7,7 @@
 // empty, names the file once, and puts nothing of it live.
 #include "core/TextNotFoundUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "platform/FileUtils.h"
 
@@ -212,7 +213,7 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     showKey();
     EXPECT_EQ(liveTexts().page, 0);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    EXPECT_EQ(form->LBHistoryText->count(), 2) << "the same text again is not recorded twice";
+    EXPECT_EQ(form->JournalPanel->LBHistoryText->count(), 2) << "the same text again is not recorded twice";
 }
 
 TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothing)
@@ -229,16 +230,16 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
                             "  </Journal>\r\n</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     start();
-    ASSERT_EQ(form->LBPlanBible->count(), 2);
+    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
 
     openPlace(0, 0, 0);
     showKey();
     const LiveTexts before = liveTexts();
     ASSERT_EQ(before.quote, "1. Альфа Быт 1:1");
-    ASSERT_EQ(form->LBHistoryBible->count(), 1);
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
 
     // The row clicked: the balloon names the translation, the preview is empty.
-    clickStoredRow(form->LBPlanBible, 0);
+    clickStoredRow(form->JournalPanel->LBPlanBible, 0);
     EXPECT_TRUE(form->BalloonHint->Active());
     EXPECT_TRUE(form->BalloonHint->Header().contains("NIV")) << form->BalloonHint->Header().toStdString();
     EXPECT_EQ(form->PreviewForm->FQuote, "");
@@ -250,12 +251,12 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
         else if (attempt == 1)
             clickButton(form->SBShowOutScr);
         else if (attempt == 2)
-            clickStoredRow(form->LBPlanBible, 0, true);
+            clickStoredRow(form->JournalPanel->LBPlanBible, 0, true);
         else
             clickButton(form->PSBAllNext);
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
-        EXPECT_EQ(form->LBHistoryBible->count(), 1) << attempt;
+        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1) << attempt;
         EXPECT_EQ(form->LBBook->currentRow(), 0) << attempt;
         EXPECT_EQ(form->LBChapter->currentRow(), 0) << attempt;
         EXPECT_EQ(form->LBVerse->count(), 5) << attempt;
@@ -263,10 +264,10 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
     EXPECT_TRUE(form->BalloonHint->Active());
 
     // The row of the installed translation shows as before.
-    clickStoredRow(form->LBPlanBible, 1);
+    clickStoredRow(form->JournalPanel->LBPlanBible, 1);
     showKey();
     EXPECT_EQ(liveTexts().quote, "3. Альфа Исх 2:3");
-    EXPECT_EQ(form->LBHistoryBible->count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
 }
 
 TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndNamesTheFileOnce)
@@ -286,7 +287,7 @@ TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndN
         showKey();
         const LiveTexts before = liveTexts();
         ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
-        const int history = form->LBHistoryBible->count();
+        const int history = form->JournalPanel->LBHistoryBible->count();
 
         for (int again = 0; again < 2; ++again) {
             pressTab(moduleTabs(), Gamma);
@@ -299,7 +300,7 @@ TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndN
             EXPECT_EQ(missingFileRows(), 1) << "named once";
             showKey();
             EXPECT_EQ(liveTexts(), before);
-            EXPECT_EQ(form->LBHistoryBible->count(), history);
+            EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), history);
             if (again == 0)
                 pressTab(moduleTabs(), Alpha);
         }

@@ -1,6 +1,7 @@
 // The Text page in a started window: typed header and body reach the
 // preview, the add button follows the text, clearing, adding to the Text
 // plan, and a verse of the Bible page copied to the page.
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 
 #include "tests/TestSupport.h"
@@ -81,15 +82,15 @@ TEST_F(TextPageWindow, TheSameTextAddedTwiceIsOnePlanRow)
     type(QStringLiteral("Первая\nВторая"));
     form->SBAddTextToPlan->click();
     form->SBAddTextToPlan->click();
-    ASSERT_EQ(form->LBPlanText->count(), 1);
-    const TQuote *entry = TMainForm::RowQuote(form->LBPlanText, 0);
+    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 1);
+    const TQuote *entry = TMainForm::RowQuote(form->JournalPanel->LBPlanText, 0);
     EXPECT_EQ(entry->Reference, "Объявления ");
     EXPECT_EQ(entry->Quote, "Первая | Вторая");
     EXPECT_EQ(entry->QuoteCharSet, 1);
     EXPECT_EQ(entry->QuoteFont, "");
     EXPECT_EQ(entry->Class, TextEntryClass);
-    EXPECT_EQ(form->LBPlanText->item(0)->text(), "Объявления - Первая | Вторая");
-    EXPECT_EQ(form->LBPlanBible->count(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanText->item(0)->text(), "Объявления - Первая | Вторая");
+    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 0);
 }
 
 TEST_F(TextPageWindow, AVerseCopiedToTheTextPageShowsIt)

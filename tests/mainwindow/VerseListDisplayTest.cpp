@@ -2,6 +2,7 @@
 // the grey grid, the inverted caret row, the tenth-verse lines, the lines
 // between the groups of the class and book lists, the display buttons
 // keeping the selection, and the list font size.
+#include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include "core/HighlightUnit.h"
@@ -313,14 +314,14 @@ TEST_F(NavigationWindow, TheListFontSizeFollowsTheSlider)
     params->GUI_FontSize = 0;
     startWindow();
     const qreal dpi = form->LBVerse->logicalDpiY();
-    for (QListWidget *list : {form->LBClass, form->LBBook, form->LBVerse, form->LBHistoryBible})
+    for (QListWidget *list : {form->LBClass, form->LBBook, form->LBVerse, form->JournalPanel->LBHistoryBible})
         EXPECT_EQ(list->font().pointSize(), 8) << list->objectName().toStdString();
     EXPECT_EQ(ListItemHeight(form->LBVerse->font(), dpi), int(std::lround(8 * dpi / 72)) + 2);
 
     openChapter(OldTestament, 0, 0);
     form->ATB_GUI_FontSize->setValue(4);
     EXPECT_EQ(params->GUI_FontSize, 4);
-    for (QListWidget *list : {form->LBClass, form->LBChapter, form->LBVerse, form->LBPlanText})
+    for (QListWidget *list : {form->LBClass, form->LBChapter, form->LBVerse, form->JournalPanel->LBPlanText})
         EXPECT_EQ(list->font().pointSize(), 12) << list->objectName().toStdString();
     // At 96 dots per inch 12 points are 16 pixels; a row is 18.
     const int expected = int(std::lround(12 * dpi / 72)) + 2;

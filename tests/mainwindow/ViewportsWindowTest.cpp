@@ -4,6 +4,7 @@
 // the preview with the plan and history keeping their shares, docking back,
 // a closing viewport docking itself, both settings kept for the next start,
 // and the preview left alone while its panel or the output has no size.
+#include "mainwindow/JournalPanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -26,7 +27,7 @@ protected:
 
     TCoolTabSet *strip() const { return form->CTSSelectViewport; }
     TDoubleSlideForm *viewport() const { return form->SlideViewport; }
-    float planShare() const { return float(form->PPlan->width()) / float(form->PPlanHist->width()); }
+    float planShare() const { return float(form->JournalPanel->PPlan->width()) / float(form->JournalPanel->width()); }
     void hover(TCoolTabSet *tabs, int tab)
     {
         const QPoint pos = tabPoint(tabs, tab);
@@ -106,7 +107,7 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
 {
     startWindow();
     pressTab(strip(), SlideTab);
-    const int planHistWidth = form->PPlanHist->width();
+    const int planHistWidth = form->JournalPanel->width();
     const float share = planShare();
     ASSERT_GT(planHistWidth, 400);
 
@@ -123,7 +124,7 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
     EXPECT_TRUE(viewport()->isVisible());
     EXPECT_TRUE(form->PreviewRealPanel->rect().contains(viewport()->geometry()));
     // The room comes from the plan and history, which keep their shares.
-    EXPECT_LE(form->PPlanHist->width(), planHistWidth - 328);
+    EXPECT_LE(form->JournalPanel->width(), planHistWidth - 328);
     EXPECT_NEAR(planShare(), share, 0.01);
     form->PMSelViewportPopup();
     EXPECT_FALSE(form->NUnDocSlideViewport->isVisible());
@@ -139,7 +140,7 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
     EXPECT_FALSE(form->Panel42->isVisible());
     EXPECT_EQ(viewport()->parentWidget(), form->PreviewPanel);
     EXPECT_FALSE(viewport()->isVisible());
-    EXPECT_EQ(form->PPlanHist->width(), planHistWidth);
+    EXPECT_EQ(form->JournalPanel->width(), planHistWidth);
     EXPECT_NEAR(planShare(), share, 0.01);
     pressTab(strip(), SlideTab);
     EXPECT_TRUE(viewport()->isVisible());

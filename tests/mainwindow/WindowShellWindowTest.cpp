@@ -5,6 +5,7 @@
 // panel's share of a new width, and the Bible page's column sizes kept.
 #include "core/JpegUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "platform/Exceptions.h"
 
 #include "tests/TestSupport.h"
@@ -263,14 +264,14 @@ TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
 {
     startWindow();
     ASSERT_TRUE(form->StartupDone);
-    QSplitter *splitter = form->SplitterPlanHist;
+    QSplitter *splitter = form->JournalPanel->SplitterPlanHist;
     const int total = splitter->width();
     form->PlanShare = 0.2f;
     // The plan/history panel narrows to 120 pixels: a fifth would be 24.
-    form->PPlanHist->setFixedWidth(120);
+    form->JournalPanel->setFixedWidth(120);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], 120 - 30 - splitter->handleWidth());
-    form->PPlanHist->setFixedWidth(total);
+    form->JournalPanel->setFixedWidth(total);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], int(total * 0.2f));
 
@@ -278,7 +279,7 @@ TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
     splitter->setSizes({20, total - 20 - splitter->handleWidth()});
     form->SplitterPlanHistCanResize();
     EXPECT_EQ(splitter->sizes()[0], 1);
-    form->PPlanHist->setFixedWidth(total - 50);
+    form->JournalPanel->setFixedWidth(total - 50);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], 1);
 }

@@ -3,6 +3,7 @@
 // host lists, clicked into the preview and opened at their place, kept in the
 // history and plan files between runs, and a damaged songs item reported.
 #include "core/ColorUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PluginHostUnit.h"
 #include "platform/FileUtils.h"
@@ -105,7 +106,7 @@ TEST_F(SongsJournalWindow, ShowsRecordNoRepeatOfTheLastEntry)
     showPart(0);
     EXPECT_EQ(placesOf(songs, lkJournal),
               (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев", "0/0/1/0 ГМ Солнце Куплет 1"}));
-    EXPECT_EQ(form->LBHistoryPlug->Count(), 3);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 3);
     const TJournalSongsItem *entry = songs->FJournal.Get(1);
     EXPECT_EQ(entry->SongChunkText, "Слава\r\n");
     EXPECT_EQ(entry->QuoteCharSet, 204);
@@ -156,7 +157,7 @@ TEST_F(SongsJournalWindow, ASongAddedToThePlanDrawsItsNumberAndTitleWithoutAPart
     songs->PMTextContext->findChild<QAction *>("MIAddToPlan")->trigger();
     EXPECT_EQ(placesOf(songs, lkPlan),
               (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев"}));
-    EXPECT_EQ(form->LBPlanPlug->Count(), 2);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->Count(), 2);
 
     const QImage song = drawRow(lkPlan, 0);
     const QFontMetrics metrics([] {
@@ -205,37 +206,37 @@ TEST_F(SongsJournalWindow, ARowClickedPreviewsItsPartAndItsHeadOpensItsPlace)
 
     // A click on the row: its part in the preview, without the end marker;
     // the part list gives up its selection for the journal.
-    ASSERT_EQ(form->LBHistoryPlug->Count(), 1);
-    form->LBHistoryPlug->viewport()->repaint();
+    ASSERT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 1);
+    form->JournalPanel->LBHistoryPlug->viewport()->repaint();
     const int head = songs->GetItemHeadWidth(lkJournal, 0);
     ASSERT_GT(head, 10);
-    clickHost(form->LBHistoryPlug, 0, head + 20);
+    clickHost(form->JournalPanel->LBHistoryPlug, 0, head + 20);
     EXPECT_EQ(preview(), "Слава");
     EXPECT_EQ(caption(), "Припев");
     EXPECT_TRUE(form->PreviewDirty);
     EXPECT_EQ(songs->LBText->currentRow(), -1);
     EXPECT_EQ(songs->FJournalIndex, 0);
     EXPECT_EQ(songs->LBName->currentRow(), 3);
-    EXPECT_TRUE(form->LBHistoryPlug->hasFocus());
+    EXPECT_TRUE(form->JournalPanel->LBHistoryPlug->hasFocus());
 
     // A click on its head goes to its group, song and part first.
-    clickHost(form->LBHistoryPlug, 0, head - 2);
+    clickHost(form->JournalPanel->LBHistoryPlug, 0, head - 2);
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
     EXPECT_EQ(songs->LBName->currentRow(), 1);
     EXPECT_EQ(songs->LBText->currentRow(), 1);
     EXPECT_TRUE(songs->LBText->hasFocus());
-    EXPECT_EQ(form->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), -1);
     EXPECT_EQ(songs->FFocusSource, pfsItems);
     EXPECT_EQ(preview(), "Слава");
 
     // A plan entry opened keeps the plan's row.
     songs->MIAddToPlanClick();
     click(songs->LBGroup, 2);
-    form->LBPlanPlug->SelectRow(0);
+    form->JournalPanel->LBPlanPlug->SelectRow(0);
     songs->FFocusSource = pfsPlan;
     songs->OpenListItem(lkPlan, 0);
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
-    EXPECT_EQ(form->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 0);
     // An index that no longer names an entry opens nothing.
     songs->ClearList(lkPlan);
     songs->FFocusSource = pfsPlan;
@@ -347,15 +348,15 @@ TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
         TVirtualListBox *list;
         QStringList recorded;
     } cases[] = {
-        {"plan", form->LBPlanPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        {"plan", form->JournalPanel->LBPlanPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
         // Shown again: the journal's last entry already.
-        {"journal", form->LBHistoryPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        {"journal", form->JournalPanel->LBHistoryPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
     };
     for (const auto &c : cases) {
         click(songs->LBName, 3);
         ASSERT_EQ(preview(), "Текст 4 | ***");
         c.list->viewport()->repaint();
-        const int head = songs->GetItemHeadWidth(c.list == form->LBPlanPlug ? lkPlan : lkJournal, 0);
+        const int head = songs->GetItemHeadWidth(c.list == form->JournalPanel->LBPlanPlug ? lkPlan : lkJournal, 0);
         clickHost(c.list, 0, head + 20);
         ASSERT_EQ(preview(), "Свет утра | над землёй | и над морем") << c.name;
         pressKey(c.list, Qt::Key_F5);
@@ -397,9 +398,9 @@ TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
         showSongs();
         click(songs->LBName, 3);
         pressKey(form->focusWidget(), Qt::Key_F2);
-        ASSERT_TRUE(form->LBPlanPlug->hasFocus()) << before;
+        ASSERT_TRUE(form->JournalPanel->LBPlanPlug->hasFocus()) << before;
         EXPECT_EQ(preview(), "Слава") << before;
-        pressKey(form->LBPlanPlug, Qt::Key_Return);
+        pressKey(form->JournalPanel->LBPlanPlug, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(songs->LBName->currentRow(), 0) << before;
         EXPECT_EQ(songs->LBText->currentRow(), 1) << before;

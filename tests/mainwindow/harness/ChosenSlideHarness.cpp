@@ -14,6 +14,7 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
@@ -192,7 +193,7 @@ int run(const QString &folder)
     waitUntilIdle(live);
     click(form.LBVerse->viewport(), form.LBVerse->visualItemRect(form.LBVerse->item(2)).center());
     waitUntilIdle(live);
-    const int recorded = form.LBHistoryBible->count();
+    const int recorded = form.JournalPanel->LBHistoryBible->count();
     const QImage shown = grabArea(LiveRect);
     const QRect previewArea(form.PreviewForm->mapToGlobal(QPoint(0, 0)), form.PreviewForm->size());
     const QImage previewed = grabArea(previewArea);
@@ -211,7 +212,7 @@ int run(const QString &folder)
     check(live.FQuote.startsWith(QStringLiteral("2")) && live.FQuote.contains(QStringLiteral("The same")) &&
               after == shown,
           "the live window shows the verse it showed, as it showed it");
-    check(form.LBHistoryBible->count() == recorded, "nothing more went into the history");
+    check(form.JournalPanel->LBHistoryBible->count() == recorded, "nothing more went into the history");
     check(grabArea(previewArea) == previewed, "the preview shows what it showed, on the background its button shows");
 
     // A reference that leads nowhere: the box stays red when the focus leaves it.

@@ -8,6 +8,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/WindowTestSupport.h"
@@ -55,7 +56,7 @@ int run(const QString &folder)
     check(Frame->isVisible(), "the frame shows on its page");
     check(form->PanelModulesSel->isVisible() && form->PanelSearch->isVisible() && !form->PFastInput->isVisible(),
           "the module tabs and the search box show, the quick input does not");
-    check(form->LBHistoryPlug->isVisible() && form->LBHistoryPlug->Count() == 3 && form->LBPlanPlug->Count() == 2,
+    check(form->JournalPanel->LBHistoryPlug->isVisible() && form->JournalPanel->LBHistoryPlug->Count() == 3 && form->JournalPanel->LBPlanPlug->Count() == 2,
           "the frame's journal and plan rows are listed");
     check(Frame->drawn.contains(QStringLiteral("tail 0 2 x42")), "the frame draws the rows");
     const TAreaShot page = shoot(folder, QStringLiteral("page"), form);
@@ -63,7 +64,7 @@ int run(const QString &folder)
 
     form->ShowPage(0);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->LBHistoryBible->isVisible() && !form->LBHistoryPlug->isVisible() && form->PFastInput->isVisible(),
+    check(form->JournalPanel->LBHistoryBible->isVisible() && !form->JournalPanel->LBHistoryPlug->isVisible() && form->PFastInput->isVisible(),
           "back on the Bible page its lists and the whole module bar show");
     shoot(folder, QStringLiteral("bible"), form);
     program.form.reset();

@@ -8,6 +8,7 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
+#include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
@@ -66,7 +67,7 @@ int run(const QString &folder)
     check(typed.ink > empty.ink, "the preview shows the typed text");
 
     form->SBAddTextToPlan->click();
-    QListWidget *plan = form->LBPlanText;
+    QListWidget *plan = form->JournalPanel->LBPlanText;
     check(plan->count() == 1, "the text is added to the Text plan");
     const QRect row = plan->visualItemRect(plan->item(0));
     const QPoint at = row.center();
@@ -77,16 +78,16 @@ int run(const QString &folder)
                    Qt::NoModifier);
     QCoreApplication::sendEvent(plan->viewport(), &up);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->TBPlanDel->isEnabled() && !form->TBPlanUp->isEnabled() && !form->TBPlanDown->isEnabled(),
+    check(form->JournalPanel->TBPlanDel->isEnabled() && !form->JournalPanel->TBPlanUp->isEnabled() && !form->JournalPanel->TBPlanDown->isEnabled(),
           "the only row clicked: delete enabled, up and down not");
     shoot(folder, QStringLiteral("window"), form);
-    check(form->TBPlan->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
+    check(form->JournalPanel->TBPlan->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
 
-    const int total = form->PPlanHist->width(), handle = form->SplitterPlanHist->handleWidth();
-    form->SplitterPlanHist->setSizes({100, total - handle - 100});
+    const int total = form->JournalPanel->width(), handle = form->JournalPanel->SplitterPlanHist->handleWidth();
+    form->JournalPanel->SplitterPlanHist->setSizes({100, total - handle - 100});
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->TBPlan->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
-    shoot(folder, QStringLiteral("narrow-plan"), form->PPlanHist);
+    check(form->JournalPanel->TBPlan->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
+    shoot(folder, QStringLiteral("narrow-plan"), form->JournalPanel);
     return 0;
 }
 

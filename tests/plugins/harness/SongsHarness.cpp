@@ -14,6 +14,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
@@ -124,9 +125,9 @@ int run(const QString &folder)
     songs->MenuItem1Click();
     songs->MIAddToPlanClick();
     ProcessMessagesUntil([] { return false; }, 300);
-    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && form->LBHistoryPlug->Count() == shown + 1,
+    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && form->JournalPanel->LBHistoryPlug->Count() == shown + 1,
           "each show of another part is a journal row");
-    check(songs->GetListCount(lkPlan) == 2 && form->LBPlanPlug->Count() == 2, "the plan holds the song and the part");
+    check(songs->GetListCount(lkPlan) == 2 && form->JournalPanel->LBPlanPlug->Count() == 2, "the plan holds the song and the part");
     check(songs->GetItemHeadWidth(lkJournal, 0) > 0 && songs->GetItemHeadWidth(lkPlan, 0) > 0,
           "the rows' heads are drawn");
     QString hint;

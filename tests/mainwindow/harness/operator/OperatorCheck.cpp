@@ -2,6 +2,7 @@
 
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
@@ -174,9 +175,9 @@ QAbstractItemView *TOperatorCheck::list(const QString &name) const
     }
     const QHash<QString, QAbstractItemView *> lists = {
         {"LBClass", f.LBClass},         {"LBBook", f.LBBook},           {"LBChapter", f.LBChapter},
-        {"LBVerse", f.LBVerse},         {"LBSearchRes", f.LBSearchRes}, {"LBHistoryBible", f.LBHistoryBible},
-        {"LBPlanBible", f.LBPlanBible}, {"LBHistoryText", f.LBHistoryText}, {"LBPlanText", f.LBPlanText},
-        {"LBHistoryPlug", f.LBHistoryPlug}, {"LBPlanPlug", f.LBPlanPlug}};
+        {"LBVerse", f.LBVerse},         {"LBSearchRes", f.LBSearchRes}, {"LBHistoryBible", f.JournalPanel->LBHistoryBible},
+        {"LBPlanBible", f.JournalPanel->LBPlanBible}, {"LBHistoryText", f.JournalPanel->LBHistoryText}, {"LBPlanText", f.JournalPanel->LBPlanText},
+        {"LBHistoryPlug", f.JournalPanel->LBHistoryPlug}, {"LBPlanPlug", f.JournalPanel->LBPlanPlug}};
     return lists.value(name);
 }
 
@@ -209,8 +210,8 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     TModelState state;
     state.Preview = TSlideTexts::Of(*f.PreviewForm);
     state.Page = page();
-    state.BibleHistory = f.LBHistoryBible->count();
-    state.TextHistory = f.LBHistoryText->count();
+    state.BibleHistory = f.JournalPanel->LBHistoryBible->count();
+    state.TextHistory = f.JournalPanel->LBHistoryText->count();
     if (TSongsPluginFrame *frame = songs())
         state.PluginJournal = frame->GetListCount(lkJournal);
     state.PreviewBackground = PictureFingerprint(f.DIBImageListMain.Item(TMainForm::miPreviewBackground).get());
@@ -222,7 +223,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     }
     state.Unresolved = state.Page == 0 && f.FastInputUnresolved;
     if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan) {
-        if (const TQuote *entry = TMainForm::RowQuote(f.LBPlanBible, f.LBPlanBible->currentRow())) {
+        if (const TQuote *entry = TMainForm::RowQuote(f.JournalPanel->LBPlanBible, f.JournalPanel->LBPlanBible->currentRow())) {
             bool installed = entry->ModuleShortName.isEmpty();
             for (const TModuleItem *module : f.BibleModules)
                 installed = installed || module->ShortName == entry->ModuleShortName;
@@ -532,8 +533,8 @@ bool TOperatorCheck::planAdd()
 bool TOperatorCheck::planMove(bool up)
 {
     TMainForm &f = form();
-    QAction *action = up ? f.TBPlanUp : f.TBPlanDown;
-    QWidget *button = f.TBPlan->widgetForAction(action);
+    QAction *action = up ? f.JournalPanel->TBPlanUp : f.JournalPanel->TBPlanDown;
+    QWidget *button = f.JournalPanel->TBPlan->widgetForAction(action);
     return action->isEnabled() && button && clickCentre(button);
 }
 
@@ -542,7 +543,7 @@ bool TOperatorCheck::planFile(bool load, const QString &file, bool emptyFirst)
     TMainForm &f = form();
     m_fileAnswers.append(file.isEmpty() ? std::optional<QString>() : DataFolder + QStringLiteral("plans/") + file);
     m_boxAnswers.append(load ? (emptyFirst ? mrYes : mrNo) : mrYes);
-    QWidget *button = f.TBPlan->widgetForAction(load ? f.TBPlanOpen : f.TBPlanSave);
+    QWidget *button = f.JournalPanel->TBPlan->widgetForAction(load ? f.JournalPanel->TBPlanOpen : f.JournalPanel->TBPlanSave);
     return button && clickCentre(button);
 }
 
@@ -1298,7 +1299,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     }
     if (action.Kind == QLatin1String("show") && action.Arg(1) == QLatin1String("LBPlanBible")) {
         // The double click's first click chooses the row the show takes.
-        const TQuote *entry = TMainForm::RowQuote(form().LBPlanBible, action.Arg(2).toInt());
+        const TQuote *entry = TMainForm::RowQuote(form().JournalPanel->LBPlanBible, action.Arg(2).toInt());
         before.PlanModuleMissing = entry && !entry->ModuleShortName.isEmpty() &&
                                    std::none_of(form().BibleModules.begin(), form().BibleModules.end(),
                                                 [entry](const TModuleItem *module) {

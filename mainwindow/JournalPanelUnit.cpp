@@ -1,0 +1,482 @@
+#include "mainwindow/JournalPanelUnit.h"
+
+#include "core/ColorUnit.h"
+#include "core/ControlsUnit.h"
+#include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QWidget *namedPanel(const char *name)
+{
+    return Named(new QWidget, name);
+}
+
+// History and plan lists: their background colour, a small teal font.
+void styleJournalList(QAbstractItemView *list, TColor background)
+{
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, TColorToQColor(background));
+    palette.setColor(QPalette::Text, QColor(0, 128, 128));
+    list->setPalette(palette);
+    QFont font = list->font();
+    font.setPointSize(8);
+    list->setFont(font);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+// A plug-in's journal or plan: the frame holds the rows, the list only their
+// count; Tag -1 is the row hovered last (none).
+TVirtualListBox *newPluginList(const char *name, QWidget *parent)
+{
+    auto *list = Named(new TVirtualListBox(parent), name);
+    list->setProperty("Tag", -1);
+    return list;
+}
+
+// Named, so that a language file can address it.
+QLabel *buddyLabel(const char *name, const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
+TJournalListBox *journalBox(QAbstractItemView *list)
+{
+    return static_cast<TJournalListBox *>(list);
+}
+
+int currentRowOf(const QAbstractItemView *list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+// The row made current without a handler running; -1 none.
+void setCurrentRowSilently(QAbstractItemView *list, int row)
+{
+    if (auto *rows = dynamic_cast<TJournalListBox *>(list))
+        rows->SelectSilently(row);
+    else if (auto *virtualRows = dynamic_cast<TVirtualListBox *>(list))
+        virtualRows->SelectRow(row);
+}
+
+void runClick(QAbstractItemView *list)
+{
+    if (TListBoxHandlers *box = dynamic_cast<TListBoxHandlers *>(list); box && box->OnClick)
+        box->OnClick();
+}
+
+} // namespace
+
+// ===========================================================================
+// The controls
+
+TJournalPanel::TJournalPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PPlanHist"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    SplitterPlanHist = Named(new QSplitter(Qt::Horizontal, this), "SplitterPlanHist");
+    SplitterPlanHist->setChildrenCollapsible(false);
+    layout->addWidget(SplitterPlanHist);
+
+    PPlan = namedPanel("PPlan");
+    // As narrow as its stored share asks: the lists are cut and the toolbar's
+    // buttons go into its "»" menu. The caption, toolbar and lists are placed
+    // by PlacePlanToolbar.
+    PPlan->setMinimumWidth(1);
+    TBPlan = Named(new QToolBar(PPlan), "TBPlan");
+    TBPlan->setMovable(false);
+    TBPlan->setIconSize(QSize(16, 16));
+    TBPlan->setContentsMargins(0, 0, 0, 0);
+    TBPlan->layout()->setContentsMargins(0, 0, 0, 0);
+    TBPlan->layout()->setSpacing(0);
+    const struct
+    {
+        QAction *&action;
+        const char *name;
+        const char *hint;
+        bool enabled;
+    } planButtons[] = {
+        {TBPlanNew, "TBPlanNew", "Очистить план", true},
+        {TBPlanOpen, "TBPlanOpen", "Загрузить план", true},
+        {TBPlanSave, "TBPlanSave", "Сохранить план", true},
+        {TBPlanDel, "TBPlanDel", "Удалить строку", false},
+        {TBPlanUp, "TBPlanUp", "Переместить выше", false},
+        {TBPlanDown, "TBPlanDown", "Переместить ниже", false},
+    };
+    int picture = 0;
+    for (const auto &b : planButtons) {
+        b.action = TBPlan->addAction(PlanButtonIcon(TPlanButton(picture++)), QString());
+        b.action->setObjectName(QString::fromLatin1(b.name));
+        b.action->setToolTip(QString::fromUtf8(b.hint));
+        b.action->setEnabled(b.enabled);
+        if (QWidget *button = TBPlan->widgetForAction(b.action))
+            button->setFixedSize(PlanButtonWidth, PlanButtonHeight);
+    }
+    TBPlan->resize(TBPlan->sizeHint());
+    LBPlanBible = Named(new TJournalListBox(Journals.BiblePlan, PPlan), "LBPlanBible");
+    LBPlanText = Named(new TJournalListBox(Journals.TextPlan, PPlan), "LBPlanText");
+    LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
+    LPlan = buddyLabel("LPlan", QStringLiteral("&План:"), LBPlanBible, PPlan);
+    LPlan->move(2, 8);
+    LPlan->resize(PlanCaptionWidth - 2, LPlan->sizeHint().height());
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug})
+        styleJournalList(list, 15661294);
+
+    PHistory = namedPanel("PHistory");
+    auto *history = new QVBoxLayout(PHistory);
+    history->setContentsMargins(0, 0, 0, 0);
+    history->setSpacing(2);
+    LBHistoryBible = Named(new TJournalListBox(Journals.BibleHistory, PHistory), "LBHistoryBible");
+    LBHistoryText = Named(new TJournalListBox(Journals.TextHistory, PHistory), "LBHistoryText");
+    LBHistoryPlug = newPluginList("LBHistoryPlug", PHistory);
+    auto *historyHeader = new QHBoxLayout;
+    historyHeader->addWidget(buddyLabel("LHistory", QStringLiteral("&История:"), LBHistoryBible, PHistory));
+    historyHeader->addStretch(1);
+    history->addLayout(historyHeader);
+    // Level with the plan's toolbar.
+    history->addSpacing(TBPlan->sizeHint().height() + history->spacing());
+    for (QAbstractItemView *list :
+         std::initializer_list<QAbstractItemView *>{LBHistoryBible, LBHistoryText, LBHistoryPlug}) {
+        styleJournalList(list, 15658750);
+        history->addWidget(list, 1);
+    }
+    // The Bible page's lists show first.
+    for (QAbstractItemView *list :
+         std::initializer_list<QAbstractItemView *>{LBPlanText, LBPlanPlug, LBHistoryText, LBHistoryPlug})
+        list->hide();
+
+    SplitterPlanHist->addWidget(PPlan);
+    SplitterPlanHist->addWidget(PHistory);
+    // The history gives way to the plan entirely (DragPlanSplitter).
+    PHistory->setMinimumWidth(1);
+    SplitterPlanHist->setCollapsible(1, true);
+}
+
+TJournalPanel::~TJournalPanel() = default;
+
+void TJournalPanel::CreateContextMenus(QWidget *owner)
+{
+    PMHistoryContext = Named(new QMenu(owner), "PMHistoryContext");
+    N15 = Named(PMHistoryContext->addAction(QStringLiteral("&Перейти")), "N15");
+    PMHistoryContext->addSeparator();
+    MIDelHisItem = Named(PMHistoryContext->addAction(QStringLiteral("&Удалить")), "MIDelHisItem");
+    MIHistClear = Named(PMHistoryContext->addAction(QStringLiteral("&Очистить историю")), "MIHistClear");
+    PMPlanContext = Named(new QMenu(owner), "PMPlanContext");
+    MIPlanGoTo = Named(PMPlanContext->addAction(QStringLiteral("Перейти")), "MIPlanGoTo");
+    PMPlanContext->addSeparator();
+    MIDelPlanItem = Named(PMPlanContext->addAction(QStringLiteral("&Удалить")), "MIDelPlanItem");
+    MIPlanClear = Named(PMPlanContext->addAction(QStringLiteral("&Очистить план")), "MIPlanClear");
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
+             LBHistoryBible, LBPlanBible, LBHistoryText, LBPlanText, LBHistoryPlug, LBPlanPlug}) {
+        const bool history = list == LBHistoryBible || list == LBHistoryText || list == LBHistoryPlug;
+        dynamic_cast<TListBoxHandlers *>(list)->PopupMenu = history ? PMHistoryContext : PMPlanContext;
+    }
+}
+
+// ===========================================================================
+// Which lists
+
+QAbstractItemView *TJournalPanel::HistoryList(int page) const
+{
+    return page == 0 ? static_cast<QAbstractItemView *>(LBHistoryBible)
+         : page == 1 ? static_cast<QAbstractItemView *>(LBHistoryText)
+                     : LBHistoryPlug;
+}
+
+QAbstractItemView *TJournalPanel::PlanList(int page) const
+{
+    return page == 0 ? static_cast<QAbstractItemView *>(LBPlanBible)
+         : page == 1 ? static_cast<QAbstractItemView *>(LBPlanText)
+                     : LBPlanPlug;
+}
+
+void TJournalPanel::ShowLists(int page)
+{
+    const bool bible = page == 0, text = page == 1, plugin = page > 1;
+    LBHistoryBible->setVisible(bible);
+    LBPlanBible->setVisible(bible);
+    LBHistoryText->setVisible(text);
+    LBPlanText->setVisible(text);
+    LBHistoryPlug->setVisible(plugin);
+    LBPlanPlug->setVisible(plugin);
+}
+
+// ===========================================================================
+// The rows
+
+void TJournalPanel::UpdatePlanButtons(QAbstractItemView *list)
+{
+    const TPlanButtonStates states = PlanButtonStates(currentRowOf(list), list->model()->rowCount());
+    TBPlanDel->setEnabled(states.Delete);
+    TBPlanUp->setEnabled(states.Up);
+    TBPlanDown->setEnabled(states.Down);
+}
+
+void TJournalPanel::ClearList(QAbstractItemView *list, TPluginFrame *frame)
+{
+    if (list == LBHistoryPlug || list == LBPlanPlug) {
+        const int kind = list == LBHistoryPlug ? lkJournal : lkPlan;
+        if (frame)
+            frame->ClearList(kind);
+        static_cast<TVirtualListBox *>(list)->SetCount(frame ? frame->GetListCount(kind) : 0);
+    } else if (TQuoteJournal *journal = TJournalListBox::JournalOf(list)) {
+        journal->Clear();
+    }
+}
+
+void TJournalPanel::DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame)
+{
+    const int row = currentRowOf(list);
+    if (list == LBPlanPlug) {
+        if (frame) {
+            const int next = frame->DeleteListItem(lkPlan, row);
+            LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+            LBPlanPlug->SelectRow(next);
+        }
+    } else if (auto *rows = dynamic_cast<TJournalListBox *>(list); rows && rows->Journal().Delete(row)) {
+        rows->SelectSilently(RowAfterDelete(row, rows->count()));
+    }
+    UpdatePlanButtons(list);
+}
+
+void TJournalPanel::DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame)
+{
+    const int row = currentRowOf(list);
+    if (list == LBHistoryPlug) {
+        if (!frame)
+            return;
+        const int next = frame->DeleteListItem(lkJournal, row);
+        LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+        LBHistoryPlug->SelectRow(next);
+        return;
+    }
+    auto *rows = static_cast<TJournalListBox *>(list);
+    if (rows->Journal().Delete(row))
+        rows->SelectSilently(row < rows->count() ? row : -1);
+}
+
+bool TJournalPanel::MovePlanRow(QAbstractItemView *list, int step, TPluginFrame *frame)
+{
+    const int row = currentRowOf(list), neighbour = row + step;
+    if (row < 0 || neighbour < 0 || neighbour >= list->model()->rowCount())
+        return false;
+    if (list == LBPlanPlug) {
+        if (!frame)
+            return false;
+        frame->ExchangeListItems(lkPlan, row, neighbour);
+        LBPlanPlug->SelectRow(neighbour);
+        LBPlanPlug->viewport()->update();
+    } else {
+        auto *rows = static_cast<TJournalListBox *>(list);
+        rows->Journal().Exchange(row, neighbour);
+        rows->SelectSilently(neighbour);
+    }
+    runClick(list);
+    UpdatePlanButtons(list);
+    return true;
+}
+
+void TJournalPanel::PrepareContextMenu(QAbstractItemView *list, const QPoint &pos, TPluginFrame *frame)
+{
+    const QModelIndex index = list->indexAt(pos);
+    const int row = index.isValid() ? index.row() : -1;
+    ContextList = list;
+    setCurrentRowSilently(list, row);
+    TListBoxHandlers *box = dynamic_cast<TListBoxHandlers *>(list);
+    const QList<QAction *> items = box && box->PopupMenu ? box->PopupMenu->actions() : QList<QAction *>();
+    if (items.isEmpty())
+        return;
+    bool goTo = false;
+    if (row >= 0 && (list == LBHistoryPlug || list == LBPlanPlug))
+        goTo = frame && frame->GetItemHeadWidth(list == LBHistoryPlug ? lkJournal : lkPlan, row) > 0;
+    else if (row >= 0)
+        goTo = list == LBHistoryBible || list == LBPlanBible;
+    items[0]->setEnabled(goTo);
+    if (items.size() > 2)
+        items[2]->setEnabled(row >= 0);
+    if (row >= 0)
+        runClick(list);
+}
+
+// ===========================================================================
+// The plan column
+
+void TJournalPanel::PlacePlanToolbar()
+{
+    const QSize bar = TBPlan->sizeHint();
+    const TPlanPlacement place = PlanToolbarPlacement(PPlan->width(), bar.width(), bar.height());
+    TBPlan->setGeometry(QRect(place.ToolBar, QSize(qMin(bar.width(), PPlan->width() - place.ToolBar.x()), bar.height())));
+    if (TBPlan->property("TopBorder") != place.TopBorder) {
+        TBPlan->setProperty("TopBorder", place.TopBorder);
+        TBPlan->setStyleSheet(place.TopBorder ? QStringLiteral("QToolBar { border: none; border-top: 1px solid gray; }")
+                                              : QStringLiteral("QToolBar { border: none; }"));
+    }
+    // The lists stand on the column's foot.
+    const int top = qMax(0, PPlan->height() - place.ListHeight);
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBPlanBible, LBPlanText, LBPlanPlug})
+        list->setGeometry(0, top, PPlan->width(), place.ListHeight);
+}
+
+int TJournalPanel::DragPlanSplitter()
+{
+    const QList<int> sizes = SplitterPlanHist->sizes();
+    if (sizes.size() != 2)
+        return -1;
+    const int total = width(), handle = SplitterPlanHist->handleWidth();
+    const int plan = PlanWidthWhileDragged(sizes[0], sizes[1], total, handle);
+    if (plan < 0)
+        return sizes[0];
+    SplitterPlanHist->setSizes({plan, qMax(0, total - handle - plan)});
+    return plan;
+}
+
+// ===========================================================================
+// The journal files
+
+bool TJournalPanel::SaveFile(const QString &fileName, const QByteArray &bytes)
+{
+    QString error;
+    if (FileUtils::writeFileAtomic(fileName, bytes, &error))
+        return true;
+    ShowMessageBox(MainErrorMessages.value(emCannotSave) + error + QLatin1Char('\n') + fileName,
+                   MainErrorMessages.value(emCannotSaveCaption), MsgIcon::Warning, MsgButtons::OK, window());
+    return false;
+}
+
+void TJournalPanel::ReportDamaged(const QString &fileName, const QString &error)
+{
+    // The file is rewritten at the end of the run: a copy keeps what it held.
+    const QString copy = KeepDamagedFile(fileName);
+    QString text = MainErrorMessages.value(emJournalDamaged) + fileName + QLatin1Char('\n') + error;
+    if (!copy.isEmpty())
+        text += QLatin1Char('\n') + MainErrorMessages.value(emDamagedCopyKept) + copy;
+    ShowMessageBox(text, MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, window());
+}
+
+void TJournalPanel::TakeDocument(const TJournalDocument &document, const QString &fileName,
+                                 const QString &journalName, bool plan, const TClassesList<TPluginFrame> *frames)
+{
+    const QString error = TakeJournalDocument(document, Journals, frames, journalName, plan);
+    if (!error.isEmpty())
+        ReportDamaged(fileName, error);
+}
+
+void TJournalPanel::LoadFile(const QString &fileName, const QString &journalName, bool plan,
+                             const TClassesList<TPluginFrame> *frames)
+{
+    TJournalDocument document;
+    const TJournalDocument::TState state = document.Load(fileName);
+    if (state == TJournalDocument::jdDamaged)
+        ReportDamaged(fileName, document.Error);
+    else if (state == TJournalDocument::jdRead)
+        TakeDocument(document, fileName, journalName, plan, frames);
+    if (plan)
+        PlanLoaded();
+    else
+        for (QListWidget *list : {LBHistoryBible, LBHistoryText})
+            journalBox(list)->SelectSilently(-1);
+}
+
+void TJournalPanel::PlanLoaded()
+{
+    for (QListWidget *list : {LBPlanBible, LBPlanText}) {
+        list->scrollToTop();
+        journalBox(list)->SelectSilently(-1);
+    }
+}
+
+// ===========================================================================
+// Without a window
+
+void WritePluginJournals(TJournalWriter &writer, const TClassesList<TPluginFrame> *frames, int listKind,
+                         const QString &journalName)
+{
+    if (!frames)
+        return;
+    for (TPluginFrame *frame : *frames) {
+        if (!frame || (!journalName.isEmpty() && frame->FPluginName != journalName))
+            continue;
+        writer.BeginJournal(frame->FPluginName);
+        const int count = frame->GetListCount(listKind);
+        for (int i = 0; i < count; ++i) {
+            writer.Xml().writeStartElement(JournalItemName);
+            frame->WriteListItem(writer.Xml(), listKind, i);
+            writer.Xml().writeEndElement();
+        }
+        writer.EndJournal();
+    }
+}
+
+void ReadPluginJournals(const QDomElement &journal, const TClassesList<TPluginFrame> *frames, int listKind,
+                        const QString &journalName, QString *error)
+{
+    if (!frames || journalName.isEmpty())
+        return;
+    for (TPluginFrame *frame : *frames) {
+        if (!frame || frame->FPluginName != journalName)
+            continue;
+        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+            QString reason;
+            if (!frame->ReadListItem(item, listKind, reason) && error && error->isEmpty())
+                *error = journalName + QStringLiteral(": ") + reason;
+        }
+    }
+}
+
+QByteArray HistoryFileBytes(const TQuoteJournals &journals, const TClassesList<TPluginFrame> *frames)
+{
+    TJournalWriter writer;
+    journals.BibleHistory.Write(writer);
+    journals.TextHistory.Write(writer);
+    WritePluginJournals(writer, frames, lkJournal, QString());
+    return writer.Bytes();
+}
+
+QByteArray PlanFileBytes(const TQuoteJournals &journals, const TClassesList<TPluginFrame> *frames,
+                         const QString &journalName)
+{
+    TJournalWriter writer;
+    if (journalName.isEmpty() || journalName == BibleJournalName)
+        journals.BiblePlan.Write(writer);
+    if (journalName.isEmpty() || journalName == TextJournalName)
+        journals.TextPlan.Write(writer);
+    WritePluginJournals(writer, frames, lkPlan, journalName);
+    return writer.Bytes();
+}
+
+QString TakeJournalDocument(const TJournalDocument &document, TQuoteJournals &journals,
+                            const TClassesList<TPluginFrame> *frames, const QString &journalName, bool plan)
+{
+    QString error;
+    for (const auto &[name, journal] : document.Journals()) {
+        if (!journalName.isEmpty() && name != journalName)
+            continue;
+        if (name == BibleJournalName)
+            (plan ? journals.BiblePlan : journals.BibleHistory).Read(journal);
+        else if (name == TextJournalName)
+            (plan ? journals.TextPlan : journals.TextHistory).Read(journal);
+        else
+            ReadPluginJournals(journal, frames, plan ? lkPlan : lkJournal, name, &error);
+    }
+    return error;
+}

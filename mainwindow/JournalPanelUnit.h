@@ -1,0 +1,139 @@
+#pragma once
+// The history and plan panel below the pages: the plan column (caption,
+// toolbar, a list per kind of page), the history column, the splitter between
+// them, the two context menus, and the journals the Bible and Text lists show.
+// The panel works on the journals and on the plug-in frame it is handed; the
+// main window binds the operator's handlers to its controls and decides which
+// page is shown. The journal files are bytes made from the journals and the
+// plug-in frames, and documents taken back into them, by the free functions
+// at the end, which need no window.
+#include "core/ClassesListUnit.h"
+#include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/JournalUnit.h"
+#include "mainwindow/VerseListUnit.h"
+
+#include <QWidget>
+
+class QAbstractItemView;
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class TPluginFrame;
+
+class TJournalPanel : public QWidget
+{
+public:
+    // The panel ("PPlanHist") with its controls under the names the language
+    // files address them by; the Bible page's lists show.
+    explicit TJournalPanel(QWidget *parent = nullptr);
+    ~TJournalPanel() override;
+    // The two context menus, owned by the window that shows them (the
+    // language files find them among its components), each list given its own.
+    void CreateContextMenus(QWidget *owner);
+
+    // The entries the Bible and Text lists show. They go before the lists
+    // (the lists do not touch them while destroyed).
+    TQuoteJournals Journals;
+
+    QSplitter *SplitterPlanHist = nullptr;
+    QWidget *PPlan = nullptr;
+    QWidget *PHistory = nullptr;
+    QLabel *LPlan = nullptr;
+    QToolBar *TBPlan = nullptr;
+    QAction *TBPlanNew = nullptr;
+    QAction *TBPlanOpen = nullptr;
+    QAction *TBPlanSave = nullptr;
+    QAction *TBPlanDel = nullptr;
+    QAction *TBPlanUp = nullptr;
+    QAction *TBPlanDown = nullptr;
+    // The Bible and Text lists are journal list boxes (TJournalListBox).
+    QListWidget *LBPlanBible = nullptr;
+    QListWidget *LBPlanText = nullptr;
+    // A plug-in page's plan and journal: the frame holds the rows.
+    TVirtualListBox *LBPlanPlug = nullptr;
+    QListWidget *LBHistoryBible = nullptr;
+    QListWidget *LBHistoryText = nullptr;
+    TVirtualListBox *LBHistoryPlug = nullptr;
+    // "&Перейти", "&Удалить", "&Очистить историю"; "Перейти", "&Удалить",
+    // "&Очистить план". Deleting and emptying the plan are the toolbar's commands.
+    QMenu *PMHistoryContext = nullptr;
+    QAction *N15 = nullptr;
+    QAction *MIDelHisItem = nullptr;
+    QAction *MIHistClear = nullptr;
+    QMenu *PMPlanContext = nullptr;
+    QAction *MIPlanGoTo = nullptr;
+    QAction *MIDelPlanItem = nullptr;
+    QAction *MIPlanClear = nullptr;
+    // The list whose context menu opened last.
+    QAbstractItemView *ContextList = nullptr;
+
+    // The lists of a page (0 Bible, 1 Text, a plug-in page above); only that
+    // page's history and plan show.
+    QAbstractItemView *HistoryList(int page) const;
+    QAbstractItemView *PlanList(int page) const;
+    void ShowLists(int page);
+
+    // Delete, up and down follow the list's current row.
+    void UpdatePlanButtons(QAbstractItemView *list);
+    // A list of any page emptied (a plug-in's through its frame).
+    void ClearList(QAbstractItemView *list, TPluginFrame *frame);
+    // The current row deleted; the row after it (a history's: the same row,
+    // none past the end) becomes current; a plan's buttons follow.
+    void DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame);
+    void DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame);
+    // The current row and its neighbour change places (step -1 up, 1 down);
+    // then the list's click handler runs and the buttons follow. False when
+    // nothing moved.
+    bool MovePlanRow(QAbstractItemView *list, int step, TPluginFrame *frame);
+    // The context menu of the list about to open at the point: the row there
+    // made current, "Перейти" enabled for a row with a place to go to (a
+    // plug-in row with a head), delete for any row; then the row's click.
+    void PrepareContextMenu(QAbstractItemView *list, const QPoint &pos, TPluginFrame *frame);
+    // The toolbar beside the caption or on a line of its own, the lists on
+    // the column's foot.
+    void PlacePlanToolbar();
+    // While the splitter is dragged: the plan column's width as the drag
+    // leaves it, -1 when the splitter has not two columns.
+    int DragPlanSplitter();
+
+    // The journal files. A file that cannot be written is reported and the
+    // old one stays; a damaged one is reported by name, nothing is taken
+    // from it and a copy of it is kept.
+    bool SaveFile(const QString &fileName, const QByteArray &bytes);
+    // The history (plan false) or plan journals of the file taken: all for
+    // an empty name, else the one of that name. The lists then show no
+    // current row, a plan's from its top.
+    void LoadFile(const QString &fileName, const QString &journalName, bool plan,
+                  const TClassesList<TPluginFrame> *frames);
+    // A read document taken as LoadFile takes it; a plug-in item that does
+    // not read reported with the file's name.
+    void TakeDocument(const TJournalDocument &document, const QString &fileName, const QString &journalName, bool plan,
+                      const TClassesList<TPluginFrame> *frames);
+    void ReportDamaged(const QString &fileName, const QString &error);
+    void PlanLoaded();
+};
+
+// The journal files over the journals and the plug-in frames (null: none).
+// The history: the Bible and Text histories, then every frame's journal. A
+// plan: the Bible and Text plans and every frame's plan, or the one of that
+// journal name.
+QByteArray HistoryFileBytes(const TQuoteJournals &journals, const TClassesList<TPluginFrame> *frames);
+QByteArray PlanFileBytes(const TQuoteJournals &journals, const TClassesList<TPluginFrame> *frames,
+                         const QString &journalName);
+// One "Journal" element per frame of the name (every frame for an empty
+// name) with its items of that kind.
+void WritePluginJournals(TJournalWriter &writer, const TClassesList<TPluginFrame> *frames, int listKind,
+                         const QString &journalName);
+// The items handed to every frame of that name; those that do not read are
+// left out, the first one's reason going to *error when it is empty.
+void ReadPluginJournals(const QDomElement &journal, const TClassesList<TPluginFrame> *frames, int listKind,
+                        const QString &journalName, QString *error = nullptr);
+// The journals of a read document added: all for an empty name, else the
+// one of that name; Bible and Text to the history or plan journals, any
+// other name to the frames. The first plug-in item's reason when one did
+// not read, else empty.
+QString TakeJournalDocument(const TJournalDocument &document, TQuoteJournals &journals,
+                            const TClassesList<TPluginFrame> *frames, const QString &journalName, bool plan);

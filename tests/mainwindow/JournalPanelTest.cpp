@@ -1,0 +1,319 @@
+// The history and plan panel without a main window: the history and plan
+// files made from the journals and the plug-in frames and taken back into
+// them (which journals, in which order, a plug-in item that does not read),
+// and the panel's own controls: their names, which lists a page shows, rows
+// moved, deleted and emptied with the toolbar following, the context menu.
+#include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PlanToolbarUnit.h"
+
+#include "tests/mainwindow/RecordingFrame.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TQuote> bibleEntry(const QString &reference, const QString &quote)
+{
+    auto entry = std::make_unique<TQuote>(1, 2, 3, 4);
+    entry->ClassIndex = 1;
+    entry->Reference = reference;
+    entry->Quote = quote;
+    entry->ModuleShortName = QStringLiteral("RST");
+    entry->BookRecord->ShortNames = {reference};
+    return entry;
+}
+
+std::unique_ptr<TQuote> textEntry(const QString &reference, const QString &quote)
+{
+    auto entry = std::make_unique<TQuote>();
+    entry->Class = TextEntryClass;
+    entry->Reference = reference;
+    entry->Quote = quote;
+    return entry;
+}
+
+// A frame whose items named "bad" do not read.
+class TPickyFrame : public TRecordingFrame
+{
+public:
+    using TRecordingFrame::TRecordingFrame;
+    bool ReadListItem(const QDomElement &item, int list, QString &reason) override
+    {
+        if (CodePage::decodeAttributeText(item.attribute(QStringLiteral("SongName"))) == QLatin1String("bad")) {
+            reason = QStringLiteral("no song");
+            return false;
+        }
+        return TRecordingFrame::ReadListItem(item, list, reason);
+    }
+};
+
+// Journals and two plug-in frames, each with a history and a plan that differ.
+struct JournalFiles : ::testing::Test
+{
+    TQuoteJournals journals;
+    TClassesList<TPluginFrame> frames;
+    TRecordingFrame *songs = new TRecordingFrame(QStringLiteral("Songs"));
+    TRecordingFrame *psalms = new TRecordingFrame(QStringLiteral("Psalms"));
+
+    JournalFiles()
+    {
+        frames.Add(songs);
+        frames.Add(psalms);
+        journals.BibleHistory.Add(bibleEntry(QStringLiteral("Ин"), QStringLiteral("16 Ибо так")));
+        journals.BiblePlan.Add(bibleEntry(QStringLiteral("Быт"), QStringLiteral("1 В начале")));
+        journals.BiblePlan.Add(bibleEntry(QStringLiteral("Пс"), QStringLiteral("1 Блажен")));
+        journals.TextHistory.Add(textEntry(QStringLiteral("Объявление"), QStringLiteral("Сегодня")));
+        journals.TextPlan.Add(textEntry(QStringLiteral("Молитва"), QStringLiteral("Отче наш")));
+        songs->journal = {QStringLiteral("Спетая")};
+        songs->plan = {QStringLiteral("Первая"), QStringLiteral("Вторая")};
+        psalms->plan = {QStringLiteral("Пс 22")};
+    }
+
+    // Each journal of the file: its name and its items' first attribute.
+    static QStringList contents(const QByteArray &bytes)
+    {
+        TJournalDocument document;
+        EXPECT_EQ(document.Parse(bytes), TJournalDocument::jdRead) << document.Error.toStdString();
+        QStringList out;
+        for (const auto &[name, journal] : document.Journals()) {
+            QStringList items;
+            for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+                items.append(ReadJournalText(item, item.hasAttribute(QStringLiteral("SongName")) ? "SongName" : "Quote"));
+            out.append(name + QLatin1Char('=') + items.join(QLatin1Char('|')));
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(JournalFiles, TheHistoryHoldsTheBibleAndTextHistoriesThenEveryFramesJournal)
+{
+    EXPECT_EQ(contents(HistoryFileBytes(journals, &frames)),
+              QStringList({"Bible=16 Ибо так", "Text=Сегодня", "Songs=Спетая", "Psalms="}));
+    // Without frames only the two journals of the window.
+    EXPECT_EQ(contents(HistoryFileBytes(journals, nullptr)), QStringList({"Bible=16 Ибо так", "Text=Сегодня"}));
+    // The Bible and Text parts are the journals' own writing, byte for byte.
+    TJournalWriter writer;
+    journals.BibleHistory.Write(writer);
+    journals.TextHistory.Write(writer);
+    EXPECT_EQ(HistoryFileBytes(journals, nullptr), writer.Bytes());
+}
+
+TEST_F(JournalFiles, APlanFileHoldsEveryPlanOrTheOneOfItsName)
+{
+    const struct
+    {
+        QString name;
+        QStringList expected;
+    } cases[] = {
+        {QString(), {"Bible=1 В начале|1 Блажен", "Text=Отче наш", "Songs=Первая|Вторая", "Psalms=Пс 22"}},
+        {BibleJournalName, {"Bible=1 В начале|1 Блажен"}},
+        {TextJournalName, {"Text=Отче наш"}},
+        {QStringLiteral("Psalms"), {"Psalms=Пс 22"}},
+        {QStringLiteral("Hymns"), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(contents(PlanFileBytes(journals, &frames, c.name)), c.expected) << c.name.toStdString();
+}
+
+TEST_F(JournalFiles, ADocumentGoesBackIntoTheHistoryOrThePlanOfItsJournals)
+{
+    TJournalDocument document;
+    ASSERT_EQ(document.Parse(PlanFileBytes(journals, &frames, QString())), TJournalDocument::jdRead);
+
+    // A plan file read as a history (every journal of it) and as the Text plan alone.
+    TQuoteJournals history;
+    TRecordingFrame *songsRead = new TRecordingFrame(QStringLiteral("Songs"));
+    TClassesList<TPluginFrame> framesRead;
+    framesRead.Add(songsRead);
+    EXPECT_EQ(TakeJournalDocument(document, history, &framesRead, QString(), false), "");
+    EXPECT_EQ(history.BibleHistory.Count(), 2);
+    EXPECT_EQ(history.TextHistory.Count(), 1);
+    EXPECT_TRUE(history.BiblePlan.isEmpty());
+    EXPECT_TRUE(history.TextPlan.isEmpty());
+    EXPECT_EQ(songsRead->journal, QStringList({"Первая", "Вторая"}));
+    EXPECT_TRUE(songsRead->plan.isEmpty());
+
+    TQuoteJournals plan;
+    EXPECT_EQ(TakeJournalDocument(document, plan, &framesRead, TextJournalName, true), "");
+    EXPECT_TRUE(plan.BiblePlan.isEmpty());
+    ASSERT_EQ(plan.TextPlan.Count(), 1);
+    EXPECT_EQ(plan.TextPlan.Get(0)->Class, TextEntryClass);
+    EXPECT_EQ(plan.TextPlan.Get(0)->Quote, "Отче наш");
+    EXPECT_TRUE(songsRead->plan.isEmpty());
+}
+
+TEST_F(JournalFiles, APlugInItemThatDoesNotReadIsLeftOutAndTheFirstOneNamed)
+{
+    songs->plan = {QStringLiteral("Первая"), QStringLiteral("bad"), QStringLiteral("Вторая"), QStringLiteral("bad")};
+    TJournalDocument document;
+    ASSERT_EQ(document.Parse(PlanFileBytes(journals, &frames, QStringLiteral("Songs"))), TJournalDocument::jdRead);
+    TQuoteJournals plan;
+    auto *picky = new TPickyFrame(QStringLiteral("Songs"));
+    TClassesList<TPluginFrame> framesRead;
+    framesRead.Add(picky);
+    EXPECT_EQ(TakeJournalDocument(document, plan, &framesRead, QStringLiteral("Songs"), true), "Songs: no song");
+    EXPECT_EQ(picky->plan, QStringList({"Первая", "Вторая"}));
+}
+
+// ===========================================================================
+// The panel
+
+namespace {
+
+struct JournalPanel : ::testing::Test
+{
+    QWidget owner;
+    TJournalPanel *panel = new TJournalPanel(&owner);
+    TRecordingFrame frame;
+    int clicks = 0;
+
+    JournalPanel()
+    {
+        panel->CreateContextMenus(&owner);
+        owner.resize(600, 300);
+        panel->resize(600, 300);
+        for (int i = 1; i <= 3; ++i)
+            panel->Journals.TextPlan.Add(textEntry(QStringLiteral("Пункт %1").arg(i), QStringLiteral("Текст %1").arg(i)));
+        static_cast<TJournalListBox *>(panel->LBPlanText)->OnClick = [this] { ++clicks; };
+    }
+    QStringList planTexts() const
+    {
+        QStringList out;
+        for (const TQuote *entry : panel->Journals.TextPlan)
+            out.append(entry->Quote);
+        return out;
+    }
+    std::tuple<bool, bool, bool> buttons() const
+    {
+        return {panel->TBPlanDel->isEnabled(), panel->TBPlanUp->isEnabled(), panel->TBPlanDown->isEnabled()};
+    }
+};
+
+} // namespace
+
+TEST_F(JournalPanel, ItsControlsKeepTheNamesTheLanguageFilesUse)
+{
+    EXPECT_EQ(panel->objectName(), "PPlanHist");
+    for (const char *name : {"SplitterPlanHist", "PPlan", "PHistory", "TBPlan", "LPlan", "LHistory", "LBPlanBible",
+                             "LBPlanText", "LBPlanPlug", "LBHistoryBible", "LBHistoryText", "LBHistoryPlug", "TBPlanNew",
+                             "TBPlanOpen", "TBPlanSave", "TBPlanDel", "TBPlanUp", "TBPlanDown"})
+        EXPECT_NE(panel->findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
+    // The context menus are the owner's, as the window's other menus are.
+    for (const char *name : {"PMHistoryContext", "PMPlanContext"}) {
+        auto *menu = owner.findChild<QMenu *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_EQ(menu->actions().size(), 4) << name;
+    }
+    EXPECT_EQ(static_cast<TJournalListBox *>(panel->LBHistoryText)->PopupMenu, panel->PMHistoryContext);
+    EXPECT_EQ(panel->LBPlanPlug->PopupMenu, panel->PMPlanContext);
+}
+
+TEST_F(JournalPanel, APageShowsItsOwnHistoryAndPlan)
+{
+    owner.show();
+    const struct
+    {
+        int page;
+        QAbstractItemView *history, *plan;
+    } cases[] = {
+        {0, panel->LBHistoryBible, panel->LBPlanBible},
+        {1, panel->LBHistoryText, panel->LBPlanText},
+        {2, panel->LBHistoryPlug, panel->LBPlanPlug},
+        {5, panel->LBHistoryPlug, panel->LBPlanPlug},
+    };
+    for (const auto &c : cases) {
+        panel->ShowLists(c.page);
+        EXPECT_EQ(panel->HistoryList(c.page), c.history) << c.page;
+        EXPECT_EQ(panel->PlanList(c.page), c.plan) << c.page;
+        for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
+                 panel->LBHistoryBible, panel->LBPlanBible, panel->LBHistoryText, panel->LBPlanText,
+                 panel->LBHistoryPlug, panel->LBPlanPlug})
+            EXPECT_EQ(list->isVisible(), list == c.history || list == c.plan) << c.page << ' ' << list->objectName().toStdString();
+    }
+}
+
+TEST_F(JournalPanel, PlanRowsMoveAndGoWithTheToolbarFollowing)
+{
+    QAbstractItemView *list = panel->LBPlanText;
+    static_cast<TJournalListBox *>(panel->LBPlanText)->SelectSilently(0);
+    EXPECT_FALSE(panel->MovePlanRow(list, -1, nullptr));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(panel->MovePlanRow(list, 1, nullptr));
+    EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 1", "Текст 3"}));
+    EXPECT_EQ(panel->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(panel->LBPlanText->item(1)->text(), "Пункт 1- Текст 1");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
+    EXPECT_TRUE(panel->MovePlanRow(list, 1, nullptr));
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+    EXPECT_FALSE(panel->MovePlanRow(list, 1, nullptr));
+
+    // The last row deleted: the one before it is current.
+    panel->DeletePlanRow(list, nullptr);
+    EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 3"}));
+    EXPECT_EQ(panel->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
+    panel->ClearList(list, nullptr);
+    EXPECT_TRUE(panel->Journals.TextPlan.isEmpty());
+    EXPECT_EQ(panel->LBPlanText->count(), 0);
+}
+
+TEST_F(JournalPanel, APlugInPagesRowsMoveAndGoThroughItsFrame)
+{
+    frame.plan = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    frame.journal = {QStringLiteral("x"), QStringLiteral("y")};
+    panel->LBPlanPlug->SetCount(3);
+    panel->LBPlanPlug->SelectRow(1);
+    EXPECT_TRUE(panel->MovePlanRow(panel->LBPlanPlug, -1, &frame));
+    EXPECT_EQ(frame.plan, QStringList({"b", "a", "c"}));
+    // Without the frame nothing moves.
+    EXPECT_FALSE(panel->MovePlanRow(panel->LBPlanPlug, 1, nullptr));
+    panel->DeletePlanRow(panel->LBPlanPlug, &frame);
+    EXPECT_EQ(frame.plan, QStringList({"a", "c"}));
+    EXPECT_EQ(panel->LBPlanPlug->model()->rowCount(), 2);
+
+    panel->LBHistoryPlug->SetCount(2);
+    panel->LBHistoryPlug->SelectRow(1);
+    panel->DeleteHistoryRow(panel->LBHistoryPlug, &frame);
+    EXPECT_EQ(frame.journal, QStringList({"x"}));
+    panel->ClearList(panel->LBHistoryPlug, &frame);
+    EXPECT_TRUE(frame.journal.isEmpty());
+    EXPECT_EQ(panel->LBHistoryPlug->model()->rowCount(), 0);
+    EXPECT_EQ(frame.plan, QStringList({"a", "c"}));
+}
+
+TEST_F(JournalPanel, TheContextMenuOffersWhatTheRowUnderTheMouseAllows)
+{
+    owner.show();
+    panel->ShowLists(1);
+    panel->Journals.TextHistory.Add(textEntry(QStringLiteral("Объявление"), QStringLiteral("Сегодня")));
+    const QPoint firstRow = panel->LBHistoryText->visualItemRect(panel->LBHistoryText->item(0)).center();
+    const QList<QAction *> items = panel->PMHistoryContext->actions();
+    panel->PrepareContextMenu(panel->LBHistoryText, firstRow, nullptr);
+    EXPECT_EQ(panel->ContextList, panel->LBHistoryText);
+    EXPECT_EQ(panel->LBHistoryText->currentRow(), 0);
+    // A Text row has no place to go to; it can be deleted.
+    EXPECT_FALSE(items[0]->isEnabled());
+    EXPECT_TRUE(items[2]->isEnabled());
+    panel->PrepareContextMenu(panel->LBHistoryText, QPoint(5, panel->LBHistoryText->viewport()->height() - 2), nullptr);
+    EXPECT_EQ(panel->LBHistoryText->currentRow(), -1);
+    EXPECT_FALSE(items[2]->isEnabled());
+
+    // A plug-in row goes to its place when the frame draws it a head.
+    frame.plan = {QStringLiteral("a")};
+    panel->ShowLists(2);
+    panel->PlacePlanToolbar();
+    panel->LBPlanPlug->SetCount(1);
+    const QPoint plugRow = panel->LBPlanPlug->visualRect(panel->LBPlanPlug->model()->index(0, 0)).center();
+    for (const int head : {40, 0}) {
+        frame.headWidth = head;
+        panel->PrepareContextMenu(panel->LBPlanPlug, plugRow, &frame);
+        EXPECT_EQ(panel->PMPlanContext->actions()[0]->isEnabled(), head > 0) << head;
+    }
+}
