@@ -373,6 +373,8 @@ void TQuoteJournal::Read(const QDomElement &journal)
 TJournalDocument::TState TJournalDocument::Load(const QString &fileName)
 {
     Error.clear();
+    // Written back later: what a killed save of it left goes now.
+    FileUtils::removeStaleTemporariesOf(fileName);
     if (!QFileInfo(fileName).isFile())
         return jdMissing;
     QByteArray bytes;

@@ -154,14 +154,22 @@ bool keepIfRegular(int fd, QString *error)
 
 // What the atomic writer puts between the target's name and a random part.
 constexpr char TemporaryMark[] = ".lumitmp-";
-// A temporary file younger than this may belong to a writer that has just
-// created it and not locked it yet.
-constexpr time_t StaleAfterSeconds = 10;
+
+// Whether the name still leads to the open file: a temporary removed between
+// its creation and its lock (by another program's clean-up) does not.
+bool nameLeadsTo(const QByteArray &name, int fd)
+{
+    struct stat named, opened;
+    return ::lstat(name.constData(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
 
 // A new file beside `target` that nobody else has opened: created exclusively,
 // never through a link, and locked for as long as it is open, which tells a
-// later save or start-up that its writer is still at work. Its mode is 0666
-// less the umask, as for any new file.
+// later save or start-up that its writer is still at work. Whoever removes
+// temporaries takes that lock first, so a file taken away before the writer
+// locked it is noticed (its name leads elsewhere, or its lock is held) and
+// another is made. Its mode is 0666 less the umask, as for any new file.
 int createTemporaryBeside(const QByteArray &target, QByteArray &name)
 {
     // The target's name with the mark and a random part after it, unless that
@@ -176,8 +184,11 @@ int createTemporaryBeside(const QByteArray &target, QByteArray &name)
         name = folder + stem + TemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameLeadsTo(name, fd))
+                return fd;
+            // Being removed by someone who took it for a killed save's.
+            ::close(fd);
+            continue;
         }
         if (errno != EEXIST)
             return fd;
@@ -204,14 +215,13 @@ bool isTemporaryName(std::string_view name)
     return at != std::string_view::npos && at > 0 && isTemporaryTail(name.substr(at));
 }
 
-// Removes the temporary file at `path` when it is one of this user's, no
-// writer holds it locked and it is old enough.
+// Removes the temporary file at `path` when it is one of this user's and no
+// writer holds it locked, whatever its age: a writer holds the lock from
+// before its first byte until its file has its final name.
 bool removeIfStale(const QByteArray &path)
 {
     struct stat named;
     if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
-        return false;
-    if (named.st_mtime > ::time(nullptr) - StaleAfterSeconds)
         return false;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -303,9 +313,7 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
 {
     const QByteArray target = QFile::encodeName(path);
     // What an earlier save of this file left when it was killed goes first.
-    const qsizetype slash = target.lastIndexOf('/');
-    if (slash + 1 < target.size())
-        removeStaleIn(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash), target.mid(slash + 1), 0);
+    removeStaleTemporariesOf(path);
     QByteArray temporary;
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
@@ -330,8 +338,11 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
     }
     if (!writeAll(fd, data) || ::fdatasync(fd) != 0)
         return discard(errno);
-    if (::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
-        return dropTemporary(errno);
+    // Renamed while still locked: unlocked, it would be anyone's to remove.
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return discard(errno);
+    if (::close(fd) != 0)
+        return failWith(error, errno);
     return true;
 }
 
@@ -408,6 +419,15 @@ bool openRegularFile(QFile &file, const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+int removeStaleTemporariesOf(const QString &path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const qsizetype slash = target.lastIndexOf('/');
+    if (target.isEmpty() || slash + 1 >= target.size())
+        return 0;
+    return removeStaleIn(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash), target.mid(slash + 1), 0);
 }
 
 int removeStaleTemporaries(const QString &folder, int depth)

@@ -38,8 +38,9 @@ QString resolveInside(const QString &folder, const QString &name);
 // An existing file's permissions pass to the new one.
 //
 // The temporary file is named "<file>.lumitmp-<random>" and stays locked
-// (flock) while it is written. One that a killed save left behind (no lock
-// on it any more) is removed by the next save of the same file and by
+// (flock) from its creation until it has been renamed. One that a killed save
+// left behind (no lock on it any more) is removed by the next save of the
+// same file, by removeStaleTemporariesOf when the file is opened and by
 // removeStaleTemporaries.
 bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error = nullptr);
 // The same, the new file getting `permissions` before any data goes into it
@@ -50,9 +51,13 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::P
 // Removes the temporary files of killed saves (see writeFileAtomic) in
 // `folder` and the folders below it, down to `depth` levels, without
 // following links. Only regular files of this user named as the atomic writer
-// names them, that no writer holds locked and that are older than a few
-// seconds, are removed. Returns how many were removed.
+// names them and that no writer (of this or another running program) holds
+// locked are removed, whatever their age. Returns how many were removed.
 int removeStaleTemporaries(const QString &folder, int depth = 0);
+// The same for the temporaries of the one file at `path`, beside it: called
+// where the program opens a file it writes back (a songbook, a plan, a
+// settings or language file), wherever that file lies.
+int removeStaleTemporariesOf(const QString &path);
 // Whether `name` (a file name without folder) is one the atomic writer gives
 // its temporary files.
 bool isTemporaryName(const QString &name);

@@ -35,6 +35,7 @@ TCustomIniFile::~TCustomIniFile() = default;
 bool TCustomIniFile::Load(QString *error)
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     if (!QFileInfo::exists(m_fileName))
         return true;
     QByteArray bytes;
@@ -81,7 +82,65 @@ bool TCustomIniFile::Load(QString *error)
         }
         current->lines.append(l);
     }
+    for (Section &s : m_sections)
+        s.indexKeys();
+    IndexSections();
     return true;
+}
+
+QString TCustomIniFile::FoldedName(QStringView name)
+{
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        folded += QStringView(QChar::fromUcs4(QChar::toCaseFolded(c)));
+    }
+    return folded;
+}
+
+void TCustomIniFile::Section::indexKeys()
+{
+    keyLines.clear();
+    if (lines.size() <= SmallSection)
+        return;
+    // Backwards, so that the first line of a key is the one left.
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (!lines[i].key.isEmpty())
+            keyLines.insert(FoldedName(lines[i].key), i);
+}
+
+qsizetype TCustomIniFile::Section::lineOf(const QString &key) const
+{
+    if (!keyLines.isEmpty()) {
+        const auto found = keyLines.constFind(FoldedName(key));
+        return found == keyLines.cend() ? -1 : *found;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].key.isEmpty() && sameName(lines[i].key, key))
+            return i;
+    return -1;
+}
+
+void TCustomIniFile::Section::keyAdded(const QString &key, qsizetype at)
+{
+    if (!keyLines.isEmpty())
+        keyLines.insert(FoldedName(key), at);
+    else if (lines.size() > SmallSection)
+        indexKeys();
+}
+
+void TCustomIniFile::IndexSections()
+{
+    m_sectionIndex.clear();
+    // Backwards, so that the first section of a name is the one left.
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i)
+        if (m_sections[i].hasHeader)
+            m_sectionIndex.insert(FoldedName(m_sections[i].name), i);
 }
 
 QByteArray TCustomIniFile::Serialize() const
@@ -114,12 +173,8 @@ void TCustomIniFile::Save()
 
 const TCustomIniFile::Section *TCustomIniFile::findSection(const QString &name) const
 {
-    const QString wanted = name.trimmed();
-    for (const Section &s : m_sections) {
-        if (s.hasHeader && sameName(s.name, wanted))
-            return &s;
-    }
-    return nullptr;
+    const auto found = m_sectionIndex.constFind(FoldedName(QStringView(name).trimmed()));
+    return found == m_sectionIndex.cend() ? nullptr : &m_sections[*found];
 }
 
 TCustomIniFile::Section *TCustomIniFile::findSection(const QString &name)
@@ -132,12 +187,8 @@ const TCustomIniFile::Line *TCustomIniFile::findLine(const QString &section, con
     const Section *s = findSection(section);
     if (!s)
         return nullptr;
-    const QString wanted = key.trimmed();
-    for (const Line &l : s->lines) {
-        if (!l.key.isEmpty() && sameName(l.key, wanted))
-            return &l;
-    }
-    return nullptr;
+    const qsizetype at = s->lineOf(key.trimmed());
+    return at < 0 ? nullptr : &s->lines[at];
 }
 
 QString TCustomIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
@@ -177,15 +228,15 @@ void TCustomIniFile::WriteString(const QString &section, const QString &key, con
         Section fresh;
         fresh.name = section.trimmed();
         m_sections.append(fresh);
+        m_sectionIndex.insert(FoldedName(fresh.name), m_sections.size() - 1);
         s = &m_sections.last();
     }
-    for (Line &l : s->lines) {
-        if (!l.key.isEmpty() && sameName(l.key, k)) {
-            l.key = k;
-            l.value = value;
-            Changed();
-            return;
-        }
+    if (const qsizetype found = s->lineOf(k); found >= 0) {
+        Line &l = s->lines[found];
+        l.key = k;
+        l.value = value;
+        Changed();
+        return;
     }
     // Before the blank lines that end the section, so that they keep it apart
     // from the next one.
@@ -195,7 +246,9 @@ void TCustomIniFile::WriteString(const QString &section, const QString &key, con
     Line l;
     l.key = k;
     l.value = value;
+    // Only blank lines follow: no key line moves.
     s->lines.insert(at, l);
+    s->keyAdded(k, at);
     Changed();
 }
 
@@ -231,8 +284,11 @@ QStringList TCustomIniFile::ReadSections() const
 {
     BeforeRead();
     QStringList names;
-    for (const Section &s : m_sections) {
-        if (s.hasHeader && !names.contains(s.name, Qt::CaseInsensitive))
+    names.reserve(m_sectionIndex.size());
+    // A name comes with the first section that has it, as it is spelt there.
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        const Section &s = m_sections[i];
+        if (s.hasHeader && m_sectionIndex.value(FoldedName(s.name), -1) == i)
             names.append(s.name);
     }
     return names;
@@ -271,8 +327,10 @@ void TCustomIniFile::DeleteKey(const QString &section, const QString &key)
         return;
     const QString wanted = key.trimmed();
     const qsizetype removed = s->lines.removeIf([&](const Line &l) { return !l.key.isEmpty() && sameName(l.key, wanted); });
-    if (removed)
+    if (removed) {
+        s->indexKeys();
         Changed();
+    }
 }
 
 void TCustomIniFile::EraseSection(const QString &section)
@@ -280,14 +338,18 @@ void TCustomIniFile::EraseSection(const QString &section)
     BeforeRead();
     const QString wanted = section.trimmed();
     const qsizetype removed = m_sections.removeIf([&](const Section &s) { return s.hasHeader && sameName(s.name, wanted); });
-    if (removed)
+    if (removed) {
+        IndexSections();
         Changed();
+    }
 }
 
 // --- TMemIniFile ---
 
 TMemIniFile::TMemIniFile(const QString &fileName, qint64 maxSize) : TCustomIniFile(fileName, maxSize)
 {
+    // The file may be written back: what a killed save of it left goes now.
+    FileUtils::removeStaleTemporariesOf(fileName);
     Load(&m_loadError);
 }
 
@@ -304,12 +366,14 @@ void TMemIniFile::UpdateFile()
 void TMemIniFile::Clear()
 {
     m_sections.clear();
+    IndexSections();
 }
 
 // --- TIniFile ---
 
 TIniFile::TIniFile(const QString &fileName, qint64 maxSize) : TCustomIniFile(fileName, maxSize)
 {
+    FileUtils::removeStaleTemporariesOf(fileName);
     reload();
 }
 

@@ -4,9 +4,11 @@
 // TIniFile reads values trimmed and unquoted and writes every change through
 // to the file at once.
 //
-// Common to both: section and key names match without regard to letter case;
-// the file keeps its order, comments and blank lines; a missing file is an
-// empty ini. CR LF, LF and a lone CR all end a line read; lines are written
+// Common to both: section and key names match without regard to letter case
+// (the first section or key of a name wins); the file keeps its order,
+// comments and blank lines; a missing file is an empty ini. Finding a section
+// or a key costs the same however many the file holds, so that listing and
+// reading a file of many thousand sections costs in proportion to its size. CR LF, LF and a lone CR all end a line read; lines are written
 // with CR LF. Files are read as UTF-8 (byte-order mark or valid UTF-8) or else
 // cp1251, and written in cp1251 when every character fits, else as UTF-8 with
 // a byte-order mark. Files are replaced atomically: a
@@ -19,6 +21,7 @@
 // default passed in.
 //
 // Use on one thread at a time (the program uses them on the GUI thread).
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -84,6 +87,16 @@ protected:
         QString name;
         bool hasHeader = true; // false for the lines before the first section
         QList<Line> lines;
+        // In a section of more than SmallSection lines, the folded name of
+        // every key line, to the first line of that key; smaller sections
+        // (nearly all) are searched line by line and cost no table.
+        QHash<QString, qsizetype> keyLines;
+        static constexpr qsizetype SmallSection = 16;
+        void indexKeys();
+        // The first line of the key (trimmed), or -1.
+        qsizetype lineOf(const QString &key) const;
+        // A key line was inserted at `at` before blank lines only.
+        void keyAdded(const QString &key, qsizetype at);
     };
 
     // Parses the file into memory; a missing file gives an empty ini. Returns
@@ -102,6 +115,13 @@ protected:
 
     QList<Section> m_sections;
 
+    // A name as the lookups compare it: letter case folded as
+    // QString::compare(Qt::CaseInsensitive) folds it, one code point at a time.
+    static QString FoldedName(QStringView name);
+    // Makes the lookup of section names follow m_sections again, after
+    // sections were added or removed other than through this class's writers.
+    void IndexSections();
+
 private:
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
@@ -110,6 +130,8 @@ private:
     QString m_fileName;
     qint64 m_maxSize;
     bool m_ownerOnly = false;
+    // The folded name of every section with a header, to the first section of that name.
+    QHash<QString, qsizetype> m_sectionIndex;
 };
 
 // The whole file in memory: read once at construction, written in full by UpdateFile.

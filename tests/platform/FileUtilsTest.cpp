@@ -1,4 +1,5 @@
 #include "platform/FileUtils.h"
+#include "platform/IniFile.h"
 #include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 
@@ -9,9 +10,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 TEST(FileUtils, AtomicWriteFailingPartWayKeepsTheOldFile)
@@ -293,15 +298,15 @@ QStringList entries(const QString &folder)
 } // namespace
 
 // A save killed while its temporary file existed leaves that file; the next
-// save of the same file removes it, and only what the atomic writer made and
-// nobody still writes.
+// save of the same file removes it, however young, and only what the atomic
+// writer made and nobody still writes.
 TEST(FileUtils, TheNextSaveRemovesTheTemporaryOfAKilledSaveOnly)
 {
     QTemporaryDir dir;
     const QDir d(dir.path());
     const QString target = d.filePath("hymns.lmm");
     makeFile(d, "hymns.lmm.lumitmp-1x9k2a");        // a killed save's
-    makeFile(d, "hymns.lmm.lumitmp-young", false);  // being made a moment ago
+    makeFile(d, "hymns.lmm.lumitmp-young", false);  // killed a moment ago
     const QString held = makeFile(d, "hymns.lmm.lumitmp-held7");
     makeFile(d, "hymns.lmm.abc123");                // not a name the writer gives
     makeFile(d, "hymns.lmm.lumitmp-TOOLONGX");       // nor this
@@ -316,7 +321,7 @@ TEST(FileUtils, TheNextSaveRemovesTheTemporaryOfAKilledSaveOnly)
     ::close(fd);
     EXPECT_EQ(entries(dir.path()),
               QStringList({"hymns.lmm", "hymns.lmm.abc123", "hymns.lmm.lumitmp-TOOLONGX", "hymns.lmm.lumitmp-held7",
-                           "hymns.lmm.lumitmp-link1", "hymns.lmm.lumitmp-young", "other.lmm.lumitmp-2b"}));
+                           "hymns.lmm.lumitmp-link1", "other.lmm.lumitmp-2b"}));
 }
 
 // At start-up the data folder is swept for what killed saves left, as far
@@ -334,8 +339,8 @@ TEST(FileUtils, StartUpRemovesStaleTemporariesBelowTheDataFolder)
     ASSERT_TRUE(QFile::link(outside.path(), d.filePath("Modules/linked")));
     makeFile(d, "History.ini.lumitmp-fresh", false);
 
-    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir.path() + "/", 2), 3);
-    EXPECT_EQ(entries(dir.path()), QStringList({"History.ini.lumitmp-fresh"}));
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir.path() + "/", 2), 4);
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
     EXPECT_TRUE(entries(d.filePath("Modules")).isEmpty());
     EXPECT_EQ(entries(d.filePath("Modules/RST")), QStringList({"bibleqt.ini"}));
     EXPECT_EQ(entries(d.filePath("Modules/RST/deep")), QStringList({"x.htm.lumitmp-d4"}));
@@ -343,6 +348,85 @@ TEST(FileUtils, StartUpRemovesStaleTemporariesBelowTheDataFolder)
     EXPECT_TRUE(FileUtils::isTemporaryName("a.ini.lumitmp-0z"));
     EXPECT_FALSE(FileUtils::isTemporaryName(".lumitmp-0z"));
     EXPECT_FALSE(FileUtils::isTemporaryName("a.ini.lumitmp-"));
+}
+
+// A program restarted at once after a crash: the temporary its killed save
+// of a songbook kept outside the data folder (as large as the songbook) goes
+// as soon as the file is opened again, however young, while the temporary of
+// another running instance, which holds it locked, stays.
+TEST(FileUtils, OpeningAFileRemovesWhatAKilledSaveLeftUnlessAnotherInstanceHoldsIt)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QString songbook = makeFile(d, "Songs.lmm", false);
+    makeFile(d, "Songs.lmm.lumitmp-k1", false);
+    const QString held = makeFile(d, "Songs.lmm.lumitmp-k2", false);
+    makeFile(d, "Other.lmm.lumitmp-k3", false);
+
+    // The other instance: a process of its own that holds its temporary.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const QByteArray heldName = QFile::encodeName(held);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = ::open(heldName.constData(), O_RDWR);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+        char go;
+        if (::write(ready[1], &ok, 1) == 1)
+            while (::read(done[0], &go, 1) < 0) {
+            }
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+
+    EXPECT_EQ(FileUtils::removeStaleTemporariesOf(songbook), 1);
+    EXPECT_EQ(entries(dir.path()), QStringList({"Other.lmm.lumitmp-k3", "Songs.lmm", "Songs.lmm.lumitmp-k2"}));
+    // An ini file opened for reading and writing back: the same.
+    makeFile(d, "hotkeys.ini.lumitmp-k4", false);
+    { const TMemIniFile sets(d.filePath("hotkeys.ini")); }
+    EXPECT_FALSE(QFileInfo::exists(d.filePath("hotkeys.ini.lumitmp-k4")));
+
+    const char go = 1;
+    ASSERT_EQ(::write(done[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    // Its instance gone, it is one more killed save's.
+    EXPECT_EQ(FileUtils::removeStaleTemporariesOf(songbook), 1);
+    EXPECT_EQ(entries(dir.path()), QStringList({"Other.lmm.lumitmp-k3", "Songs.lmm"}));
+}
+
+// Temporaries are removed whatever their age, so a writer must never lose
+// its own to a clean-up running beside it: every save of many goes through
+// while another thread sweeps the folder all the time.
+TEST(FileUtils, SavesGoThroughWhileTheirFolderIsSweptAllTheTime)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("PlanDef.ini");
+    std::atomic<bool> writing{true};
+    std::thread sweeper([&] {
+        while (writing.load()) {
+            FileUtils::removeStaleTemporariesOf(target);
+            FileUtils::removeStaleTemporaries(dir.path());
+        }
+    });
+    int failures = 0;
+    QString error;
+    for (int i = 0; i < 200; ++i)
+        if (!FileUtils::writeFileAtomic(target, QByteArray::number(i), &error))
+            ++failures;
+    writing.store(false);
+    sweeper.join();
+    EXPECT_EQ(failures, 0) << error.toStdString();
+    QByteArray data;
+    ASSERT_TRUE(FileUtils::readWholeFile(target, data));
+    EXPECT_EQ(data, "199");
+    EXPECT_EQ(entries(dir.path()), QStringList({"PlanDef.ini"}));
 }
 
 TEST(FileUtils, NamesFromFilesResolveInsideTheirFolderOnly)

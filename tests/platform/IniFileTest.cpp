@@ -505,3 +505,100 @@ TEST_F(IniFileTest, AFileBeyondTheBoundIsNotReadNorReplaced)
     EXPECT_EQ(TIniFile(file, 1024 * 1024).ReadInteger("settings", "width", 7), 7);
     EXPECT_EQ(TIniFile(file, 2 * 1024 * 1024).ReadInteger("settings", "width", 7), 1000);
 }
+
+// Many sets and forms, some of them twice under names that differ in letter
+// case only (as hand-edited and merged files have them): the first section of
+// a name, and the first key of a name inside it, is the one in effect, the
+// names are listed once in file order as the first spells them, and every
+// change keeps these rules.
+TEST_F(IniFileTest, ManySectionsWithRepeatedNamesKeepTheRulesOfTheFirst)
+{
+    QByteArray file = "\xEF\xBB\xBF; sets\r\n";
+    QStringList expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = i % 3 == 0 ? "Набор Ё" + QByteArray::number(i) : "Set" + QByteArray::number(i);
+        file += "[" + name + "]\r\nShowSlide=F" + QByteArray::number(i % 12 + 1) + "\r\nshowslide=later\r\n";
+        expected.append(QString::fromUtf8(name));
+        // The same set again further down, in other letters; its keys never count.
+        if (i % 7 == 0)
+            file += "[ " + QString::fromUtf8(name).toUpper().toUtf8() + " ]\nShowSlide=Esc\nHideSlide=F1\n";
+    }
+    // Names whose letter case folds (final sigma, the capital sharp s) match as compare() matches them.
+    file += "[ΟΔΟΣ]\r\nk=first\r\n[οδος]\r\nk=second\r\n[Straẞe]\r\nk=first\r\n[strasse]\r\nk=other\r\n";
+    expected += QStringList{"ΟΔΟΣ", QString::fromUtf8("Straẞe"), "strasse"};
+    writeBytes(file);
+
+    TMemIniFile ini(path());
+    EXPECT_EQ(ini.ReadSections(), expected);
+    for (int i : {0, 7, 21, 2999}) {
+        const QString name = expected[i];
+        EXPECT_EQ(ini.ReadString(name.toLower(), "SHOWSLIDE", "none"), QStringLiteral("F%1").arg(i % 12 + 1)) << i;
+        EXPECT_EQ(ini.ReadSection(name), QStringList({"ShowSlide", "showslide"})) << i;
+        EXPECT_FALSE(ini.ValueExists(name, "HideSlide")) << i;
+    }
+    EXPECT_EQ(ini.ReadString("οδοσ", "K", ""), "first");
+    EXPECT_EQ(ini.ReadString("ΟΔΟς", "k", ""), "first");
+    EXPECT_EQ(ini.ReadString("STRASSE", "k", ""), "other");
+    EXPECT_EQ(ini.ReadString(QString::fromUtf8("straße"), "k", ""), "first");
+    EXPECT_EQ(QString::compare(QString::fromUtf8("straße"), QString::fromUtf8("Straẞe"), Qt::CaseInsensitive), 0);
+
+    // Erasing a set takes every section of its name; the next one keeps its place.
+    ini.EraseSection(expected[7].toLower());
+    EXPECT_FALSE(ini.SectionExists(expected[7]));
+    EXPECT_EQ(ini.ReadString(expected[8], "showslide", ""), "F9");
+    // Written again, it is a new section at the end.
+    ini.WriteString(expected[7], "ShowSlide", "F2");
+    EXPECT_EQ(ini.ReadSections().last(), expected[7]);
+    EXPECT_EQ(ini.ReadString(expected[7].toUpper(), "showSLIDE", ""), "F2");
+    // A rewrite goes to the key in effect, spelt as written now; removing it
+    // removes every line of the name.
+    ini.WriteString(expected[3], "SHOWSLIDE", "F12");
+    EXPECT_EQ(ini.ReadSectionValues(expected[3]), QStringList({"SHOWSLIDE=F12", "showslide=later"}));
+    ini.DeleteKey(expected[3], "showSlide");
+    EXPECT_EQ(ini.ReadSection(expected[3]), QStringList());
+    ini.WriteString(expected[3], "HideSlide", "Esc");
+    EXPECT_EQ(ini.ReadString(expected[3], "hideslide", ""), "Esc");
+    ini.UpdateFile();
+
+    TMemIniFile again(path());
+    QStringList afterwards = expected;
+    afterwards.removeAt(7);
+    afterwards.append(expected[7]);
+    EXPECT_EQ(again.ReadSections(), afterwards);
+    EXPECT_EQ(again.ReadString(expected[3], "HIDESLIDE", ""), "Esc");
+    again.Clear();
+    EXPECT_EQ(again.ReadSections(), QStringList());
+    EXPECT_FALSE(again.SectionExists(expected[0]));
+}
+
+// The same rules for the keys of a section, however many it holds, also while
+// writes make a small section a large one.
+TEST_F(IniFileTest, ManyKeysInASectionKeepTheRulesOfTheFirst)
+{
+    QByteArray file = "[Many]\r\n";
+    for (int i = 0; i < 40; ++i)
+        file += "Key" + QByteArray::number(i) + "=v" + QByteArray::number(i) + "\r\n";
+    file += "KEY5=later\r\n\r\n[Few]\r\nA=1\r\n\r\n";
+    writeBytes(file);
+    TMemIniFile ini(path());
+    EXPECT_EQ(ini.ReadString("many", "key5", ""), "v5");
+    EXPECT_EQ(ini.ReadString("MANY", "kEy39", ""), "v39");
+    EXPECT_FALSE(ini.ValueExists("Many", "Key40"));
+    ini.WriteString("Many", "KEY5", "new");
+    EXPECT_EQ(ini.ReadSectionValues("Many").at(5), "KEY5=new");
+    EXPECT_EQ(ini.ReadSectionValues("Many").last(), "KEY5=later");
+    ini.DeleteKey("many", "key5");
+    EXPECT_FALSE(ini.ValueExists("Many", "Key5"));
+    EXPECT_EQ(ini.ReadString("Many", "Key6", ""), "v6");
+    // A small section grown past the size where its keys get a table.
+    for (int i = 0; i < 30; ++i)
+        ini.WriteString("Few", QStringLiteral("B%1").arg(i), QString::number(i));
+    ini.WriteString("few", "a", "2");
+    ini.WriteString("FEW", "b7", "seven");
+    EXPECT_EQ(ini.ReadString("Few", "A", ""), "2");
+    EXPECT_EQ(ini.ReadString("Few", "B7", ""), "seven");
+    EXPECT_EQ(ini.ReadString("Few", "B29", ""), "29");
+    EXPECT_EQ(ini.ReadSection("Few").size(), 31);
+    ini.UpdateFile();
+    EXPECT_TRUE(readBytes().endsWith("B29=29\r\n\r\n"));
+}
