@@ -38,13 +38,13 @@ QByteArrayView trim(QByteArrayView text)
 
 } // namespace
 
-QByteArray LoadFileToBuffer(const QString &fileName)
+QByteArray LoadFileToBuffer(const QString &fileName, qint64 maxSize)
 {
     LastLoadedFileSize = 0;
     if (!QFileInfo(fileName).isFile())
         return QByteArray();
     QByteArray data;
-    if (!FileUtils::readWholeFile(fileName, data))
+    if (!FileUtils::readWholeFile(fileName, data, maxSize))
         return QByteArray();
     if (data.isNull())
         data = QByteArray("", 0);

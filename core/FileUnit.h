@@ -14,10 +14,16 @@
 // Byte size of the last file read by LoadFileToBuffer on this thread; 0 after a failed read.
 extern thread_local qint64 LastLoadedFileSize;
 
-// The whole file, or a null array when it does not exist or cannot be read (an
-// empty file gives an empty, non-null array). The bytes are followed by a 0
-// byte, as QByteArray always is, so the buffer can be scanned up to that 0.
-QByteArray LoadFileToBuffer(const QString &fileName);
+// The largest book file of a module folder that is read: a whole Bible with
+// notes in one file takes a few tens of MB at most; anything larger is not a
+// book file, however its name reads.
+constexpr qint64 BookFileMaxSize = qint64(64) * 1024 * 1024;
+
+// The whole file, or a null array when it does not exist, cannot be read or
+// holds more than maxSize bytes (an empty file gives an empty, non-null
+// array). The bytes are followed by a 0 byte, as QByteArray always is, so the
+// buffer can be scanned up to that 0.
+QByteArray LoadFileToBuffer(const QString &fileName, qint64 maxSize = BookFileMaxSize);
 
 // Whether the file starts with the UTF-8 byte-order mark. The file is rewound.
 bool FileHasUtf8Bom(QIODevice &file);

@@ -93,6 +93,13 @@ bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView
                       cinfo.output_height);
         return false;
     }
+    // Refused before a pixel is decoded: the decoder would fill the missing
+    // data in at the cost of the whole picture.
+    if (!PictureSizePlausible(cinfo.image_width, cinfo.image_height, data.size(), true)) {
+        std::snprintf(err.message, sizeof err.message, "Damaged picture: %lld bytes cannot hold %u x %u pixels",
+                      static_cast<long long>(data.size()), cinfo.image_width, cinfo.image_height);
+        return false;
+    }
     jpeg_start_decompress(&cinfo);
     image.SetSize(int(cinfo.output_width), int(cinfo.output_height));
 
@@ -125,6 +132,13 @@ bool PictureSizeAllowed(qint64 width, qint64 height)
 {
     return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
            width * height <= MaxPicturePixels;
+}
+
+bool PictureSizePlausible(qint64 width, qint64 height, qint64 fileSize, bool jpeg)
+{
+    const qint64 pixels = width * height;
+    const qint64 perByte = jpeg ? 1024 : 8 * 1032;
+    return pixels <= PicturePixelsAlwaysAllowed || pixels / perByte <= fileSize;
 }
 
 bool IsJpegData(QByteArrayView data)

@@ -38,7 +38,7 @@ QByteArray readPictureFile(const QString &path)
 {
     QByteArray data;
     QString error;
-    if (!FileUtils::readWholeFile(path, data, &error))
+    if (!FileUtils::readWholeFile(path, data, PictureFileMaxSize, &error))
         throw EFileError(error);
     return data;
 }
@@ -55,6 +55,13 @@ QImage readWithQt(QByteArrayView data, const char *format)
     const QSize size = reader.size();
     if (size.isValid() && !PictureSizeAllowed(size.width(), size.height()))
         throw EFormatError(QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
+    // Some readers make up what a file cut short lacks (a BMP's missing rows):
+    // a few bytes must not cost a picture of the largest size.
+    if (size.isValid() && !PictureSizePlausible(size.width(), size.height(), data.size(), false))
+        throw EFormatError(QStringLiteral("Damaged picture: %1 bytes cannot hold %2 x %3 pixels")
+                               .arg(data.size())
+                               .arg(size.width())
+                               .arg(size.height()));
     reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QImage image;
     if (!reader.read(&image))

@@ -13,6 +13,11 @@
 
 class QAbstractButton;
 
+// A picture file larger than this is refused before it is read: a
+// photograph of the largest size allowed takes a few tens of MB as a JPEG,
+// and no background or template picture comes near it.
+constexpr qint64 PictureFileMaxSize = qint64(256) * 1024 * 1024;
+
 // Localisable texts of the picture loading, ended by "ENDOFMESSAGES".
 extern QStringList HelpersMessages;
 enum THelpersMessage { hmImageNotFound = 0, hmImageCannotOpen = 1, hmWarningCaption = 2 };

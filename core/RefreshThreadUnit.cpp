@@ -160,7 +160,7 @@ std::unique_ptr<TImage32> TRefreshTumbsThread::DecodeAndFit(const QString &fileN
     TImage32 scratch;
     try {
         QByteArray data;
-        if (!FileUtils::readWholeFile(fileName, data) || data.isEmpty())
+        if (!FileUtils::readWholeFile(fileName, data, PictureFileMaxSize) || data.isEmpty())
             return nullptr;
         if (ext == QLatin1String(".png"))
             scratch = DecodePng(data);

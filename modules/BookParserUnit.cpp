@@ -439,6 +439,12 @@ bool BookFileReader::Open(const QString &path)
     if (!FileUtils::openRegularFile(m_file, path))
         return false;
     m_size = m_file.size();
+    // Read through once or more for every chapter asked for: a file beyond
+    // any book's size is refused as a book that cannot be opened.
+    if (m_size > BookFileMaxSize) {
+        Close();
+        return false;
+    }
     fill(0, 0);
     m_current = 0;
     return true;

@@ -78,7 +78,8 @@ public:
     BookFileReader(const BookFileReader &) = delete;
     BookFileReader &operator=(const BookFileReader &) = delete;
 
-    // False when the file does not exist or cannot be opened. Fills the first window.
+    // False when the file does not exist, cannot be opened or is larger than
+    // BookFileMaxSize. Fills the first window.
     bool Open(const QString &path);
     void Close();
     // Moves to the offset, reusing a window that holds it.

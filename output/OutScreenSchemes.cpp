@@ -143,7 +143,7 @@ std::unique_ptr<QDomDocument> readSchemeDocument(const QString &file, QString *e
 {
     QByteArray data;
     QString reason;
-    if (!FileUtils::readWholeFile(file, data, &reason)) {
+    if (!FileUtils::readWholeFile(file, data, TemplateFileMaxSize, &reason)) {
         if (error)
             *error = reason;
         return nullptr;
@@ -378,6 +378,8 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
     if (holder)
         holder->BackImg.clear();
     const QString file = schemeFile(name);
+    if (!file.isEmpty())
+        FileUtils::removeStaleTemporariesOf(file);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
 

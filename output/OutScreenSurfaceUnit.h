@@ -101,6 +101,9 @@ public:
 
 // Localisable texts of the template files, ended by "ENDOFMESSAGES".
 extern QStringList SchemeMessages;
+// A template file larger than this is refused unread: templates are XML of a
+// few KB, their pictures lie beside them.
+constexpr qint64 TemplateFileMaxSize = qint64(16) * 1024 * 1024;
 enum TSchemeMessage { smCannotRead = 0, smErrorCaption = 1, smCannotSave = 2, smBadName = 3 };
 
 // The timer that paces a surface's fades and animations, as the surface sees

@@ -29,9 +29,9 @@ run_one() {
   local corpus=$build/corpus/$name crashes=$build/crashes/$name
   mkdir -p "$corpus" "$crashes"
   cp -n "$root/fuzz/corpus/$name/"* "$corpus/" 2>/dev/null || true
-  # One worker per target; a unit may take 20 s (a few bytes of JPEG header
-  # may promise a picture of the largest size allowed, decoded by every
-  # loader in turn), more is a hang and only that is reported as slow.
+  # One worker per target; a unit may take 20 s (a few KB of a lossless
+  # picture may still hold tens of megapixels, decoded by every loader in
+  # turn), more is a hang and only that is reported as slow.
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -report_slow_units=20 -rss_limit_mb=3072 \
     -print_final_stats=1 \
     -artifact_prefix="$crashes/" "$corpus" >"$build/fuzz-$name.log" 2>&1

@@ -2,6 +2,7 @@
 #include "core/PictureUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
+#include "tests/SparseFileSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -315,6 +316,174 @@ TEST(Pictures, HeadersPromisingTooLargeAPictureAreRefused)
     EXPECT_TRUE(PictureSizeAllowed(16384, 6103));
     EXPECT_FALSE(PictureSizeAllowed(16384, 6104));
     EXPECT_FALSE(PictureSizeAllowed(0, 10));
+}
+
+namespace {
+
+// A JPEG as an encoder with optimised tables writes it for an 8 x 8 grey
+// picture, its frame header then made to say width x height and a comment
+// added until the file has `size` bytes: headers and one block of data,
+// the decoder left to make up the rest.
+QByteArray jpegPromising(int width, int height, int size)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *out = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&cinfo, &out, &length);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    cinfo.optimize_coding = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray row(8, '\x60');
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray data(reinterpret_cast<const char *>(out), qsizetype(length));
+    free(out);
+    const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
+    qToBigEndian<quint16>(quint16(height), data.data() + sof + 5);
+    qToBigEndian<quint16>(quint16(width), data.data() + sof + 7);
+    const qsizetype padding = size - data.size() - 4;
+    if (padding >= 0) {
+        QByteArray comment("\xFF\xFE", 2);
+        comment.resize(4);
+        qToBigEndian<quint16>(quint16(padding + 2), comment.data() + 2);
+        data.insert(2, comment + QByteArray(padding, 'x'));
+    }
+    return data;
+}
+
+// An OS/2 bitmap header of width x height in 24 bits, then `pixels` bytes of data.
+QByteArray bmpPromising(int width, int height, int pixels)
+{
+    QByteArray bmp("BM", 2);
+    bmp.resize(26);
+    qToLittleEndian<quint32>(quint32(26 + pixels), bmp.data() + 2);
+    qToLittleEndian<quint32>(0, bmp.data() + 6);
+    qToLittleEndian<quint32>(26, bmp.data() + 10);
+    qToLittleEndian<quint32>(12, bmp.data() + 14);
+    qToLittleEndian<quint16>(quint16(width), bmp.data() + 18);
+    qToLittleEndian<quint16>(quint16(height), bmp.data() + 20);
+    qToLittleEndian<quint16>(1, bmp.data() + 22);
+    qToLittleEndian<quint16>(24, bmp.data() + 24);
+    return bmp + QByteArray(pixels, '\x40');
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+} // namespace
+
+// A file that promises far more pixels than its bytes can hold is refused
+// before it is decoded, with the picture's usual error: the decoders would
+// make up the missing pixels at the full cost of the picture (seconds and
+// hundreds of MB at every load). Real pictures, however plain, still load.
+TEST_F(PictureFiles, PicturesThatPromiseMoreThanTheyHoldAreRefused)
+{
+    const QByteArray png = encoded(sampleImage(), "PNG");
+    QByteArray bigPng = png;
+    qToBigEndian<quint32>(10000, bigPng.data() + 16);
+    qToBigEndian<quint32>(10000, bigPng.data() + 20);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(bigPng.constData() + 12), 17)),
+                          bigPng.data() + 29);
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+    } refused[] = {
+        {"header.jpg", jpegPromising(10000, 10000, 222)},
+        {"wide.jpg", jpegPromising(16384, 2048, 1000)},
+        {"cut.bmp", bmpPromising(10000, 10000, 3)},
+        {"header.png", bigPng},
+    };
+    ASSERT_EQ(refused[0].data.size(), 222);
+    ASSERT_EQ(refused[2].data.size(), 29);
+    for (const auto &c : refused) {
+        try {
+            LoadPictureFile(write(c.name, c.data));
+            ADD_FAILURE() << c.name << " decoded";
+        } catch (const EFormatError &e) {
+            EXPECT_TRUE(e.message().startsWith("Damaged picture")) << c.name << ": " << e.what();
+        }
+        // Where a background or template picture is loaded: the usual warning, the picture as it was.
+        boxes.shown.clear();
+        TImage32 dib(3, 4);
+        dib.Fill(0x12345678);
+        EXPECT_FALSE(LoadImageToDIB(dir.filePath(c.name), &dib)) << c.name;
+        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удается открыть изображение:\n") +
+                                                   dir.filePath(c.name) + "\nDamaged picture"))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(dib.Width(), 3) << c.name;
+    }
+    EXPECT_THROW(DecodeJpeg(refused[0].data), EFormatError);
+    EXPECT_THROW(DecodePng(bigPng), EFormatError);
+
+    // Plain pictures compress far, but not that far: one colour over more
+    // than 4 megapixels as encoders write it, and the 8 x 8 picture unchanged.
+    QImage plain(2100, 2000, QImage::Format_RGB32);
+    plain.fill(Qt::black);
+    QImage plainGrey(2100, 2000, QImage::Format_Grayscale8);
+    plainGrey.fill(0x80);
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        int width;
+    } loaded[] = {
+        {"black.jpg", jpegOf(plain, 75), 2100},
+        {"black.png", encoded(plain, "PNG"), 2100},
+        {"grey.png", encoded(plainGrey, "PNG"), 2100},
+        {"small.jpg", jpegPromising(8, 8, 0), 8},
+    };
+    for (const auto &c : loaded) {
+        TImage32 dib;
+        boxes.shown.clear();
+        EXPECT_TRUE(LoadImageToDIB(write(c.name, c.data), &dib)) << c.name << " of " << c.data.size() << " bytes";
+        EXPECT_EQ(dib.Width(), c.width) << c.name;
+        EXPECT_TRUE(boxes.shown.isEmpty()) << c.name;
+    }
+
+    EXPECT_TRUE(PictureSizePlausible(2048, 2048, 1, true));
+    EXPECT_FALSE(PictureSizePlausible(2049, 2048, 1, true));
+    EXPECT_TRUE(PictureSizePlausible(10000, 10000, 97657, true));
+    EXPECT_FALSE(PictureSizePlausible(10000, 10000, 97655, true));
+    EXPECT_TRUE(PictureSizePlausible(10000, 10000, 12114, false));
+    EXPECT_FALSE(PictureSizePlausible(10000, 10000, 12100, false));
+}
+
+// Like the other readers, the picture reader refuses a file beyond its bound
+// by its size, before reading it: a sparse file of 2 GB named like a
+// background costs neither time nor memory.
+TEST_F(PictureFiles, APictureFileBeyondItsBoundIsNotRead)
+{
+    const QByteArray head = jpegOf(sampleImage());
+    for (const qint64 size : {PictureFileMaxSize + 1, qint64(2) << 30}) {
+        const QString path = dir.filePath(QStringLiteral("huge%1.jpg").arg(size));
+        ASSERT_TRUE(makeSparseFile(path, size, head));
+        boxes.shown.clear();
+        TImage32 dib(3, 4);
+        EXPECT_FALSE(LoadImageToDIB(path, &dib));
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.contains("larger than")) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(dib.Width(), 3);
+        EXPECT_THROW(LoadPictureFile(path), EFileError);
+    }
 }
 
 TEST_F(PictureFiles, MissingAndEmptyNames)

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
+#include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/output/SurfaceTestSupport.h"
 
@@ -321,6 +322,28 @@ TEST_F(SlideTemplate, BadFilesLeaveTheSurfaceAsItWas)
     EXPECT_TRUE(s.FBackImg.isEmpty());
     EXPECT_EQ(s.Objects().Count(), count);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A template file far beyond any template's size (a sparse file of gigabytes
+// where "Templates" holds its files) is refused unread, as a damaged one is.
+TEST_F(SlideTemplate, ATemplateFileBeyondItsBoundIsRefusedUnread)
+{
+    TOutScreenSurface s;
+    buildSample(s);
+    s.SaveScheme(QStringLiteral("good"));
+    const QByteArray good = folder.read(QStringLiteral("good"));
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("good"), nullptr));
+    const int count = s.Objects().Count();
+    for (const qint64 size : {TemplateFileMaxSize + 1, qint64(2) << 30}) {
+        ASSERT_TRUE(makeSparseFile(folder.file(QStringLiteral("huge")), size, good));
+        ScopedMessageBoxRecorder boxes;
+        EXPECT_FALSE(s.LoadScheme(nullptr, QStringLiteral("huge"), nullptr));
+        EXPECT_EQ(s.Objects().Count(), count);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.contains(folder.file(QStringLiteral("huge"))));
+        EXPECT_TRUE(boxes.shown[0].text.contains("larger than")) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(TOutScreenSurface::ReadSchemeBackImg(QStringLiteral("huge")).isEmpty());
+    }
 }
 
 TEST_F(SlideTemplate, NamesThatCannotBeFileNamesAreRefused)
