@@ -241,13 +241,14 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
     const bool current = CacheModule->CheckIndex(item->Path, indexName);
     item->IndexFileName = indexName;
     const QString indexFile = TCreateIDXThread::IndexFileOf(item);
-    bool opens = false, oldWords = false;
+    bool opens = false;
     if (current) {
-        // Opened only to check its header.
+        // Opened only to check its header. An index whose words were split at
+        // fewer separators shows it when its search thread loads it, and is
+        // made again then (IndexDamaged).
         TCharIndexV21 index(indexFile);
         index.ErrorHost = this;
         opens = index.Open();
-        oldWords = opens && !index.UnicodeSeparators();
     }
     if (!opens) {
         item->NeedsIndex = true;
@@ -255,9 +256,7 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
     }
     item->StopSearchThread();
     item->SearchThread = newSearchThread(indexFile);
-    // An index whose words were split at fewer separators answers until the
-    // builder has made it again, once.
-    item->NeedsIndex = oldWords;
+    item->NeedsIndex = false;
     item->Searchable = true;
 }
 

@@ -467,6 +467,9 @@ bool TCacheModule::LoadModule(TModuleItem *module)
 {
     const QString path = beginWith(*module);
     const bool folderModule = isFolderPath(path);
+    // A songbook is saved where it lies, a cache beside its books: what a
+    // killed save of it left goes now, not at its next save.
+    FileUtils::removeStaleTemporariesOf(ContainerPath);
     if (!QFileInfo(ContainerPath).isFile()) {
         fail(crMissing, QString(), false);
         return false;
@@ -476,7 +479,7 @@ bool TCacheModule::LoadModule(TModuleItem *module)
     // Read into a scratch record so that a damaged file leaves the module as it was.
     TModuleItem scratch;
     try {
-        if (!FileUtils::readWholeFile(ContainerPath, data, &error)) {
+        if (!FileUtils::readWholeFile(ContainerPath, data, ContainerFileMaxSize, &error)) {
             fail(crOpenFailed, OpenFailedText + error, true);
             return false;
         }
@@ -565,7 +568,7 @@ bool TCacheModule::SaveModule(TModuleItem *module)
     }
     QString error;
     if (!FileUtils::writeFileAtomic(ContainerPath, file, &error)) {
-        fail(crSaveFailed, QStringLiteral("%1: %2").arg(ContainerPath, error), false);
+        fail(crSaveFailed, error, false);
         return false;
     }
     Created = true;

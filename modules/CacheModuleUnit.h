@@ -34,6 +34,9 @@ bool OpenModuleDescription(QFile &file, const QString &path);
 // Most books a module may have: book indices are 16-bit in references, and a
 // damaged count must not make a reader list millions of entries.
 constexpr int MaxModuleBooks = 32767;
+// A container file larger than this is refused unread: a whole Bible's
+// cache takes tens of MB, a songbook with its background pictures not more.
+constexpr qint64 ContainerFileMaxSize = qint64(256) * 1024 * 1024;
 // The "PathName" of the next book entry of an open description, read forward
 // from the file's position; false once the entries have run out.
 bool ReadNextBookPath(QIODevice &description, QByteArray &path);
@@ -109,7 +112,7 @@ public:
     bool LoadModule(TModuleItem *module);
 
     // Writes the module's container atomically: on failure the old file stays
-    // and LastError() says why. A Bible-text module is written only where a
+    // and LastError() says why (the file is ContainerPath). A Bible-text module is written only where a
     // "bibleqt.ini" lies in the container's folder; songbooks always.
     bool SaveModule(TModuleItem *module);
 

@@ -257,6 +257,8 @@ bool TCharIndex::Search(const QString &phrase)
     ClearList(m_listA);
     ClearList(m_listB);
     ClearList(m_listC);
+    // Loaded first: the words say how the phrase is to be split.
+    SetLoaded(true);
     m_words = IndexQueryWords(phrase, m_unicodeSeparators);
 
     if (m_words.size() == m_lastWords.size() &&

@@ -159,8 +159,11 @@ public:
     bool IsLoaded() const { return m_loaded.load(); }
     bool IsModified() const { return m_modified; }
     // The words were split at every punctuation character and space
-    // (IsIndexSeparator). An index written before they were is to be made
-    // again; until then its queries are split as its words were.
+    // (IsIndexSeparator). Known once the index is loaded: an index written
+    // before they were holds a word with a character that now separates or is
+    // dropped (one without such a word reads the same either way). Such an
+    // index is to be made again; until then its queries are split as its
+    // words were. True while not loaded.
     bool UnicodeSeparators() const { return m_unicodeSeparators; }
 
     // Where "cannot open the index file" goes, with the reason, whichever

@@ -287,7 +287,10 @@ QString TCharIndexV21::Word(qsizetype index) const
 bool TCharIndexV21::Open()
 {
     Close();
-    if (m_fileName.isEmpty() || !QFileInfo(m_fileName).isFile())
+    if (m_fileName.isEmpty())
+        return false;
+    FileUtils::removeStaleTemporariesOf(m_fileName);
+    if (!QFileInfo(m_fileName).isFile())
         return false;
     QFile file;
     QString reason;
@@ -297,11 +300,11 @@ bool TCharIndexV21::Open()
     }
     const QByteArray header = file.read(HeaderSize);
     HeaderFields fields;
-    if (!readHeader(header, file.size(), fields))
+    if (file.size() > MaxFileSize || !readHeader(header, file.size(), fields))
         return false;
     m_compress = fields.flags & flCompressed;
     m_wide = fields.flags & flWide;
-    m_unicodeSeparators = fields.flags & flUnicodeSeparators;
+    m_unicodeSeparators = true;
     m_damaged = false;
     m_open = true;
     return true;
@@ -332,7 +335,7 @@ void TCharIndexV21::load()
     auto fail = [this](const QString &reason) { damaged(reason); };
     QByteArray data;
     QString error;
-    if (!FileUtils::readWholeFile(m_fileName, data, &error))
+    if (!FileUtils::readWholeFile(m_fileName, data, MaxFileSize, &error))
         fail(error);
     // The file may have been replaced since Open: everything is checked again.
     HeaderFields fields;
@@ -340,7 +343,6 @@ void TCharIndexV21::load()
         fail(QStringLiteral("bad header or size"));
     m_compress = fields.flags & flCompressed;
     m_wide = fields.flags & flWide;
-    m_unicodeSeparators = fields.flags & flUnicodeSeparators;
     try {
         if (m_compress) {
             QByteArray body(qsizetype(fields.plainSize), Qt::Uninitialized);
@@ -391,6 +393,9 @@ void TCharIndexV21::parseBody(QByteArray body, qsizetype offset)
     highest.Class = -1;
     bool anyNegative = false;
     qsizetype start = 0;
+    // Words of the older splitting hold characters the newer one separates
+    // at or drops, all of them beyond ASCII.
+    bool olderSplitting = false;
     for (qsizetype i = 0; i < qsizetype(total); ++i) {
         const char16_t u = m_words[i].unicode();
         if (u == u'\t') {
@@ -400,8 +405,11 @@ void TCharIndexV21::parseBody(QByteArray body, qsizetype offset)
             start = i + 1;
         } else if (u <= 0x20) {
             fail("a control character inside a word");
+        } else if (u >= 0x80 && !olderSplitting) {
+            olderSplitting = IsIndexSeparator(m_words[i]) || IsIndexIgnored(m_words[i]);
         }
     }
+    m_unicodeSeparators = !olderSplitting;
     if (start != qsizetype(total))
         fail("the word block does not end with a word");
 
@@ -641,7 +649,7 @@ bool TCharIndexV21::write()
     QByteArray file = Magic;
     file.append('\0');
     appendU16(file, FileVersion);
-    appendU32(file, flUnicodeSeparators | (m_wide ? flWide : 0) | (m_compress ? flCompressed : 0));
+    appendU32(file, (m_wide ? flWide : 0) | (m_compress ? flCompressed : 0));
     if (m_compress) {
         uLongf length = compressBound(uLong(body.size()));
         QByteArray packed(qsizetype(length), Qt::Uninitialized);

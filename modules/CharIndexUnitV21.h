@@ -4,10 +4,8 @@
 //
 // Layout, little-endian: a 28-byte header (magic "LumiscriptIdx" and a NUL,
 // u16 version 514, u32 flags: 1 = the body is zlib-compressed, 2 = the words
-// are in UTF-16 form (upper case) rather than ANSI form (lower case), 4 = the
-// words were split at every punctuation character and space (IsIndexSeparator);
-// without it they were split at ASCII signs and three quotation marks only; u32
-// compressed and plain body size, both 0 without compression), then the body:
+// are in UTF-16 form (upper case) rather than ANSI form (lower case), no other
+// bit; u32 compressed and plain body size, both 0 without compression), then the body:
 // u32 number of UTF-16 units of the word block, the words in dictionary order
 // each followed by a TAB, then for every word u32 n and n references of 8
 // bytes (Verse, Chapter, Book, Class), sorted, no two equal.
@@ -27,10 +25,15 @@ public:
     static constexpr int HeaderSize = 28;
     static constexpr quint32 flCompressed = 1;
     static constexpr quint32 flWide = 2;
-    // Set in every file this program writes; readers that do not know the bit pass it over.
+    // Never written, accepted when read: earlier builds of this program marked
+    // their indexes with it. Which splitting of words an index holds shows in
+    // its words themselves (see UnicodeSeparators).
     static constexpr quint32 flUnicodeSeparators = 4;
     // A plain body larger than this is taken for damage, not allocated.
     static constexpr qint64 MaxBodySize = qint64(1) << 30;
+    // A file larger than this is no index of a module (a whole Bible's takes a
+    // few MB): it is refused unread, as a damaged index is, and built again.
+    static constexpr qint64 MaxFileSize = qint64(128) * 1024 * 1024;
     static const QByteArray Magic;
 
     explicit TCharIndexV21(const QString &fileName);

@@ -28,8 +28,9 @@ public:
     virtual void UpdateIndexProgress() = 0;
     // GUI thread: the result event of every search thread the builder starts.
     virtual void SearchDone(TSearchStringThread *sender, const TReferenceList &results) = 0;
-    // GUI thread: the index of that search thread's module turned out damaged.
-    // The host marks the module (NeedsIndex) and resumes the builder.
+    // GUI thread: the index of that search thread's module turned out damaged,
+    // or written with the older splitting of words. The host marks the module
+    // (NeedsIndex) and resumes the builder.
     virtual void IndexDamaged(TSearchStringThread *sender) = 0;
 };
 

@@ -211,6 +211,16 @@ void TSearchStringThread::runQuery(const QString &text)
         TThread::Synchronize([this] { SyncSearchDone(); });
     if (damaged)
         reportDamage();
+    else
+        reportOlderSplitting();
+}
+
+void TSearchStringThread::reportOlderSplitting()
+{
+    if (m_olderSplittingTold || !m_index->IsLoaded() || m_index->UnicodeSeparators())
+        return;
+    m_olderSplittingTold = true;
+    reportDamage();
 }
 
 void TSearchStringThread::reportDamage()
@@ -229,7 +239,9 @@ void TSearchStringThread::preload()
         if (!m_index->Damaged())
             throw;
         reportDamage();
+        return;
     }
+    reportOlderSplitting();
 }
 
 void TSearchStringThread::reportError(const std::exception &e)

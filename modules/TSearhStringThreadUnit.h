@@ -18,8 +18,10 @@ class TSearchStringThread;
 // Runs on the GUI thread with the result of a finished query; the list is the
 // caller's to copy (it is not kept for it).
 using TSearchDoneEvent = std::function<void(TSearchStringThread *sender, const TReferenceList &results)>;
-// Runs on the GUI thread when the thread's index file turned out damaged. The
-// thread answers nothing from then on; its module needs a new index.
+// Runs on the GUI thread when the thread's index file turned out damaged (the
+// thread answers nothing from then on) or, once loaded, to hold words of the
+// older splitting (it answers as they were split): either way its module
+// needs a new index.
 using TIndexDamagedEvent = std::function<void(TSearchStringThread *sender)>;
 
 class TSearchStringThread : public TThread, public TModuleSearchThread
@@ -86,6 +88,8 @@ private:
     void preload();
     void reportDamage();
     void reportError(const std::exception &e);
+    // Once: the loaded index holds words of the older splitting.
+    void reportOlderSplitting();
 
     TCriticalSection m_lock;
     bool m_busy = false;
@@ -94,6 +98,7 @@ private:
     bool m_reset = false;
     bool m_forget = false;
     bool m_preload = false;
+    bool m_olderSplittingTold = false;
     QString m_pendingText;
     // The last query that ran to its end, kept for a repeated request.
     bool m_hasResult = false;

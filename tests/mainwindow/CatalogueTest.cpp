@@ -465,28 +465,45 @@ TEST_F(Catalogue, AFolderWhoseDescriptionNamesNoBookIsRefusedAndSaidSo)
     EXPECT_TRUE(params->BiblePaths.Flag(1));
 }
 
-// An index written when words were split at fewer separators answers at once,
-// and is made again, once.
+// An index written when words were split at fewer separators (its header is
+// the format's, as every index's) answers at once; once its words have shown
+// it, it is made again, once.
 TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
 {
-    // Written before: the same file without the flag, dated alike.
+    // Written before, dated alike: "«агнец»" was one word then.
     const QString indexFile = alphaWithItsIndex("«агнец»");
-    patchKeepingDate(indexFile, [](QByteArray &bytes) {
-        ASSERT_EQ(bytes[16] & TCharIndexV21::flUnicodeSeparators, TCharIndexV21::flUnicodeSeparators);
-        bytes[16] = char(bytes[16] & ~TCharIndexV21::flUnicodeSeparators);
-    });
+    const QString olderFile = data + "older.idx";
+    {
+        TCharIndexV21 older(olderFile);
+        ASSERT_TRUE(older.CreateIndex());
+        older.AddWord(QStringLiteral("«агнец»"), 0, 1, 1, 0);
+    }
+    QFile older(olderFile);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    const QDateTime dated = QFileInfo(indexFile).lastModified();
+    QFile index(indexFile);
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(index.write(olderBytes), olderBytes.size());
+    index.flush();
+    ASSERT_TRUE(index.setFileTime(dated, QFileDevice::FileModificationTime));
+    index.close();
 
     {
         TMainForm form;
         startUp(form);
         TModuleItem *alpha = form.BibleModules[0];
         EXPECT_TRUE(alpha->Searchable);
-        ASSERT_NE(alpha->SearchThread, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
+        EXPECT_FALSE(alpha->NeedsIndex);
+        TModuleSearchThread *first = alpha->SearchThread;
+        ASSERT_NE(first, nullptr);
+        first->Search(QStringLiteral("агнец "));
+        ASSERT_TRUE(waitUntil([&] { return alpha->SearchThread != first && AllModulesSearchable(form); }));
         EXPECT_EQ(searchRows(form, QStringLiteral("агнец")), 2);
     }
     TCharIndexV21 rebuilt(indexFile);
     ASSERT_TRUE(rebuilt.Open());
+    rebuilt.SetLoaded(true);
     EXPECT_TRUE(rebuilt.UnicodeSeparators());
     const qint64 builtAt = QFileInfo(indexFile).lastModified().toMSecsSinceEpoch();
 

@@ -408,6 +408,22 @@ TEST_F(CacheModule, FailedSavesKeepTheOldFile)
     EXPECT_EQ(cache.LastResult(), TCacheModule::crSaveRefused);
 }
 
+// A songbook kept outside the data folder whose save was killed a moment
+// ago (the program restarted at once): the copy that save left beside it, as
+// large as the songbook, goes when the songbook is opened, not at its next save.
+TEST_F(CacheModule, OpeningASongbookRemovesWhatItsKilledSaveLeft)
+{
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    const QString file = saveSample(mkSongbook, "elsewhere/Songs.lmm");
+    const QByteArray saved = readFile(file);
+    writeFile(file + ".lumitmp-3kq0zp", saved.left(saved.size() - 10));
+    TModuleItem songs;
+    songs.Path = file;
+    ASSERT_TRUE(cache.LoadModule(&songs));
+    EXPECT_EQ(QDir(path("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"Songs.lmm"});
+    EXPECT_EQ(readFile(file), saved);
+}
+
 // "BookQty" is only an upper bound: the list ends with the book entries, and
 // never holds more books than a module can have.
 TEST_F(CacheModule, FileListEndsWithTheBookEntries)

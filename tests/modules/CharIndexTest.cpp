@@ -73,7 +73,8 @@ TEST_F(CharIndex, WritesTheCompressedFileByteForByte)
     const QByteArray file = readFile(path());
     const QByteArray body = smallBody();
     const QByteArray packed = deflate(body);
-    EXPECT_EQ(file.left(20), QByteArray("LumiscriptIdx\0\x02\x02\x05\0\0\0", 20));
+    // The format's header: only the flag of the compressed body.
+    EXPECT_EQ(file.left(20), QByteArray("LumiscriptIdx\0\x02\x02\x01\0\0\0", 20));
     EXPECT_EQ(file.mid(20, 8), u32(quint32(packed.size())) + u32(quint32(body.size())));
     EXPECT_EQ(file.mid(28), packed);
 }
@@ -84,7 +85,7 @@ TEST_F(CharIndex, WritesThePlainFormWithoutSizes)
     ASSERT_TRUE(index.CreateIndexEx(false, false));
     addSmallWords(index);
     ASSERT_TRUE(index.Close());
-    EXPECT_EQ(readFile(path()), header(TCharIndexV21::flUnicodeSeparators) + smallBody());
+    EXPECT_EQ(readFile(path()), header(0) + smallBody());
 }
 
 TEST_F(CharIndex, EmptyDictionaryHasAFourByteBodyAndFindsNothing)
@@ -92,7 +93,7 @@ TEST_F(CharIndex, EmptyDictionaryHasAFourByteBodyAndFindsNothing)
     TCharIndexV21 plain(path());
     ASSERT_TRUE(plain.CreateIndexEx(false, false));
     ASSERT_TRUE(plain.Close());
-    EXPECT_EQ(readFile(path()), header(TCharIndexV21::flUnicodeSeparators) + QByteArray(4, 0));
+    EXPECT_EQ(readFile(path()), header(0) + QByteArray(4, 0));
 
     ASSERT_TRUE(writeIndex(path(), true, false, {}));
     TCharIndexV21 index(path());
@@ -536,16 +537,46 @@ TEST_F(CharIndex, WordsAreFoundByTheirLettersAlone)
 }
 
 // An index written when words were split at fewer separators still answers
-// as it did; it says so, and is made again once.
+// as it did; its words say so once it is loaded (its header is the same), so
+// that it is made again. One whose words hold nothing the newer splitting
+// treats otherwise reads the same either way and is kept.
 TEST_F(CharIndex, AnIndexOfTheOlderWordSplittingStillAnswers)
 {
+    const struct
+    {
+        const char16_t *words;
+        quint32 flags;
+        bool older;
+    } dictionaries[] = {
+        {u"«давид»\tсвет\t", 0, true},        // quotation marks beyond ASCII
+        {u"бог—слово\tсвет\t", 1, true},      // a dash
+        {u"мир\u00A0свет\tсвет\t", 0, true},  // a no-break space
+        {u"иису\u0301са\tсвет\t", 0, true},   // a combining accent, dropped now
+        {u"давид\tсвет\t", 0, false},
+        {u"ёлка\tсвет\t", 1, false},
+        {u"давид\tсвет\t", TCharIndexV21::flUnicodeSeparators, false}, // an earlier build's mark
+    };
+    for (const auto &d : dictionaries) {
+        const QString text = QString::fromUtf16(d.words);
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray plain = u32(quint32(text.size())) + utf16(text) + u32(1) + refBytes(A) + u32(1) + refBytes(D);
+        const QByteArray packed = deflate(plain);
+        writeFile(path(), d.flags & TCharIndexV21::flCompressed
+                              ? header(d.flags, quint32(packed.size()), quint32(plain.size())) + packed
+                              : header(d.flags) + plain);
+        TCharIndexV21 index(path());
+        ASSERT_TRUE(index.Open());
+        EXPECT_TRUE(index.UnicodeSeparators());
+        EXPECT_EQ(search(index, QStringLiteral("свет")), TReferenceList{D});
+        EXPECT_EQ(index.UnicodeSeparators(), !d.older);
+    }
+
     // "«давид»" was one word of such an index.
     const QByteArray words = utf16(QStringLiteral("«давид»\tсвет\t"));
     const QByteArray body = u32(13) + words + u32(1) + refBytes(A) + u32(1) + refBytes(D);
     writeFile(path(), header(0) + body);
     TCharIndexV21 index(path());
     ASSERT_TRUE(index.Open());
-    EXPECT_FALSE(index.UnicodeSeparators());
     // Queries are split as its words were.
     EXPECT_EQ(search(index, QStringLiteral("свет.")), TReferenceList{D});
     EXPECT_EQ(search(index, QStringLiteral("«давид")), TReferenceList{A});

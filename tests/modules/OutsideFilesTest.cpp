@@ -1,19 +1,27 @@
 // Module folders come from downloads, archives and shared folders: names that
-// lead out of the folder, links, named pipes where books belong. None may read
-// or write outside the module, or hang the reader.
+// lead out of the folder, links, named pipes where books belong, files far
+// larger than their kind. None may read or write outside the module, or hang
+// the reader.
+#include "core/FileUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"
+#include "modules/CharIndexUnitV21.h"
 #include "platform/FileUtils.h"
+#include "tests/SparseFileSupport.h"
 
 #include "BibleQtSamples.h"
+#include "EngineErrorRecorder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -167,4 +175,81 @@ TEST_F(OutsideFiles, ACacheThatIsALinkIsReplacedNotItsTarget)
     EXPECT_FALSE(QFileInfo(folder + "lumiscript.cache").isSymLink());
     QString name, shortName;
     EXPECT_TRUE(reader.CacheModule->CheckCache(folder, name, shortName));
+}
+
+// A book file, a module file or an index far larger than any of its kind (a
+// sparse file of gigabytes left by a broken download, or a hostile one) is
+// refused by its size before it is read, with the error its kind shows for a
+// file that cannot be read; the module's other files still read.
+TEST_F(OutsideFiles, FilesBeyondTheBoundOfTheirKindAreRefusedUnread)
+{
+    const QByteArray book = "<h4>1\r\n<p>1 words\r\n";
+    // A songbook as the program writes it, and its word index.
+    const QString songbook = dir.filePath("Modules/Songs.lmm");
+    {
+        TModuleItem songs;
+        songs.Kind = mkSongbook;
+        songs.Path = songbook;
+        songs.Name = songs.ShortName = QStringLiteral("Песни");
+        TCacheModule cache;
+        ASSERT_TRUE(cache.SaveModule(&songs)) << cache.LastError().toStdString();
+    }
+    QByteArray container;
+    ASSERT_TRUE(FileUtils::readWholeFile(songbook, container));
+    const QString index = dir.filePath("Modules/Songs.lmi");
+    {
+        TCharIndexV21 words(index);
+        ASSERT_TRUE(words.CreateIndex());
+        words.AddWord(QStringLiteral("слово"), 0, 1, 1, 0);
+    }
+    QByteArray indexHead;
+    ASSERT_TRUE(FileUtils::readWholeFile(index, indexHead));
+
+    for (const qint64 size : {ContainerFileMaxSize + 1, qint64(2) << 30}) {
+        SCOPED_TRACE(size);
+        // The book: missing when the module is read whole, unopened when read on demand.
+        ASSERT_TRUE(writeBytes(folder + "a.htm", book));
+        ASSERT_TRUE(makeSparseFile(folder + "b.htm", std::min(size, BookFileMaxSize + 1), book));
+        writeModule({"a.htm", "b.htm"});
+        QFile::remove(folder + "lumiscript.cache");
+        QuietReader reader;
+        TModuleItem module;
+        module.Path = folder;
+        ASSERT_TRUE(reader.ParseModuleFolder(&module));
+        EXPECT_EQ(versesOfBook(module, 0), QStringList{"1. words"});
+        EXPECT_TRUE(versesOfBook(module, 1).isEmpty());
+        ASSERT_EQ(reader.MissingBookFiles.size(), 1);
+        EXPECT_EQ(reader.MissingBookFiles[0].File, folder + "b.htm");
+        reader.LoadAllBooks = false;
+        reader.CurrentModuleFolder = folder;
+        QList<TChapterLabel> labels{{"1", 0}};
+        QStringList verses;
+        EXPECT_FALSE(reader.IndexBookChapters("b.htm", labels));
+        EXPECT_FALSE(reader.ReadChapterVerses("b.htm", labels, 0, verses));
+        EXPECT_EQ(reader.bookFailures, QStringList({folder + "b.htm", folder + "b.htm"}));
+
+        // The songbook: the box of a module that cannot be opened, with the reason.
+        ASSERT_TRUE(makeSparseFile(songbook, size, container));
+        {
+            EngineErrorRecorder host;
+            TCacheModule cache;
+            cache.ErrorHost = &host;
+            TModuleItem songs;
+            songs.Path = songbook;
+            EXPECT_FALSE(cache.LoadModule(&songs));
+            EXPECT_EQ(cache.LastResult(), TCacheModule::crOpenFailed);
+            ASSERT_EQ(host.errors.size(), 1);
+            EXPECT_TRUE(host.errors[0].Text.startsWith("Не удалось открыть текстовый модуль.\n"));
+            EXPECT_TRUE(host.errors[0].Text.contains("larger than")) << host.errors[0].Text.toStdString();
+        }
+
+        // The index: not opened, so the module is indexed again; sizes that
+        // fit the file would let it pass as a compressed index otherwise.
+        QByteArray head = indexHead;
+        qToLittleEndian<quint32>(quint32(std::min<qint64>(size - TCharIndexV21::HeaderSize, UINT32_MAX)),
+                                 head.data() + 20);
+        ASSERT_TRUE(makeSparseFile(index, size, head));
+        TCharIndexV21 words(index);
+        EXPECT_FALSE(words.Open());
+    }
 }

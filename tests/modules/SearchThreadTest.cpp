@@ -281,6 +281,37 @@ TEST_F(SearchThread, DamagedIndexIsReportedForRebuildWithoutABox)
     EXPECT_TRUE(boxes.errors.isEmpty());
 }
 
+// An index whose words show the older splitting (one kept its quotation
+// marks) answers as it always did, and is reported once for a new index,
+// without a box; a preload shows it as well as a query does.
+TEST_F(SearchThread, AnIndexOfTheOlderSplittingAnswersAndIsReportedOnceForRebuild)
+{
+    writeFile(file, header(0) + u32(11) + utf16(QStringLiteral("«бог»\tсвет\t")) + u32(1) +
+                        refBytes(at(0, 0, 0, 0)) + u32(1) + refBytes(at(0, 0, 0, 1)));
+    for (const bool preload : {false, true}) {
+        SCOPED_TRACE(preload);
+        delivered.clear();
+        auto thread = start(file);
+        std::vector<TSearchStringThread *> reported;
+        thread->OnIndexDamaged = [&](TSearchStringThread *sender) { reported.push_back(sender); };
+        if (preload) {
+            thread->Preload();
+            ASSERT_TRUE(ProcessMessagesUntil([&] { return !reported.empty(); }, kLong));
+        }
+        for (const char *text : {"свет", "«бог", "свет бог"}) {
+            thread->Search(QString::fromUtf8(text));
+            ASSERT_TRUE(idle(*thread));
+        }
+        ASSERT_EQ(delivered.size(), 3u);
+        EXPECT_EQ(delivered[0], TReferenceList{at(0, 0, 0, 1)});
+        EXPECT_EQ(delivered[1], TReferenceList{at(0, 0, 0, 0)});
+        EXPECT_TRUE(delivered[2].isEmpty());
+        EXPECT_EQ(reported, std::vector<TSearchStringThread *>{thread.get()});
+        EXPECT_TRUE(thread->IndexOpen());
+    }
+    EXPECT_TRUE(boxes.errors.isEmpty());
+}
+
 // Asked to, a thread never started loads its index before any query; a
 // damaged index is reported as a query would report it, without a box.
 TEST_F(SearchThread, PreloadLoadsTheIndexBeforeTheFirstQuery)
