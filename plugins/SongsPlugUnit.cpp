@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,6 +99,7 @@ QStringList SongsErrorMessages = {
     QStringLiteral("Файл \"%s\" не импортирован: импортировать можно только текстовые файлы SoftProjector (\".sps\" "
                    "первой версии), а этот файл сохранён более новой версией программы (XML или база данных)."),
     QStringLiteral("Файл \"%s\" не импортирован: это не текст ни в кодировке UTF-8, ни в кодировке Windows-1251."),
+    QStringLiteral("Песенник не записан, его изменения остаются несохранёнными.\nФайл: %s\nПричина: %s"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 
@@ -1837,7 +1839,16 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
         return false;
     saved = FModuleStore && FModuleStore->SaveModule(songbook);
     if (!saved) {
-        ShowMessageBox(SongsErrorMessages.value(seSaveFailed), caption, MsgIcon::Error, MsgButtons::OK, this);
+        // Which file and why, as every other save says it; the first "%s"
+        // takes the file, the next the reason.
+        QString details = SongsErrorMessages.value(seSaveFailedDetails);
+        const QString file = QDir::toNativeSeparators(FModuleStore ? FModuleStore->ContainerPath : songbook->Path);
+        const QString reason = FModuleStore ? FModuleStore->LastError() : QString();
+        for (const QString &value : {file, reason})
+            if (const qsizetype at = details.indexOf(QLatin1String("%s")); at >= 0)
+                details.replace(at, 2, value);
+        ShowMessageBox(SongsErrorMessages.value(seSaveFailed) + QLatin1Char('\n') + details, caption, MsgIcon::Error,
+                       MsgButtons::OK, this);
         return false;
     }
     StartModuleSearch(songbook);

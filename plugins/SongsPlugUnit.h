@@ -102,6 +102,8 @@ enum TSongsErrorMessage : int {
     seSpsNotText = 4,
     // A ".sps" file that is neither UTF-8 nor cp1251 text: its path.
     seSpsNotDecodable = 5,
+    // Below seSaveFailed when a songbook could not be written: its file, then the reason.
+    seSaveFailedDetails = 6,
 };
 
 class TSongsPluginFrame : public TPluginFrame

@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cerrno>
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -449,7 +451,8 @@ TEST_F(SongsEditing, TheSaveQuestionAnswersAsTheCallerNeeds)
     }
     EXPECT_TRUE(songs->IsModified());
 
-    // A failed write: said so, the old file whole, the changes still marked.
+    // A failed write: said so with the file and the system's reason, the old
+    // file whole, the changes still marked.
     {
         ScopedMessageBoxRecorder boxes(mrYes);
         ScopedFileSizeLimit limit(64);
@@ -457,7 +460,10 @@ TEST_F(SongsEditing, TheSaveQuestionAnswersAsTheCallerNeeds)
         EXPECT_FALSE(songs->SaveSongbook(true, written));
         EXPECT_FALSE(written);
         ASSERT_EQ(boxes.shown.size(), 2);
-        EXPECT_EQ(boxes.shown[1].text, "Ошибка при сохранении");
+        EXPECT_EQ(boxes.shown[1].text, "Ошибка при сохранении\n"
+                                       "Песенник не записан, его изменения остаются несохранёнными.\n"
+                                       "Файл: " + hymnsPath + "\n"
+                                       "Причина: " + qt_error_string(EFBIG));
         EXPECT_EQ(boxes.shown[1].caption, "Сохранение Песенника");
         EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Error);
     }

@@ -172,7 +172,7 @@ TEST_F(SongsImport, TheMenuOffersTheThreeWaysAndTheCopy)
                                   "NImportModuleSoftProject:Импортировать из SoftProjector модуля",
                                   "N11:Скопировать песни в другой Песенник"}));
     EXPECT_TRUE(songs->TBNewModule->isVisible());
-    EXPECT_EQ(SongsErrorMessages.value(seSpsNotDecodable + 1), EndOfMessages);
+    EXPECT_EQ(SongsErrorMessages.value(seSaveFailedDetails + 1), EndOfMessages);
 }
 
 TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
