@@ -91,6 +91,10 @@ int run()
     InstallQtTexts(QtTextsLanguage(QString(), QString()));
     // Said once, before the splash: the run goes on without a data folder.
     ReportDataFolderError();
+    // A settings file that could not be read leaves the run on defaults: said
+    // now, before the splash, not first at the end of the run.
+    if (Params)
+        Params->ReportRefusedFile();
     DeleteStartupLog();
     // What saves killed with the program left behind (their temporary files).
     FileUtils::removeStaleTemporaries(DataFolder, 2);

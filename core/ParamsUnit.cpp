@@ -656,6 +656,8 @@ void TParams::UpdateIniFile()
         // save into it fails for the reason given then.
         if (!DataFolderError().isEmpty() && Ini->FileName().startsWith(DataFolder))
             return;
+        if (m_refusalReported && !Ini->LoadError().isEmpty())
+            return;
         // The memory copy keeps every change; the next flush writes them again.
         ShowMessageBox(ErrorTexts.value(0) + ExceptionText(std::current_exception()), ErrorTexts.value(1),
                        MsgIcon::Warning);
@@ -833,6 +835,18 @@ TThumbnail *TParams::FindFolderThumbnail(const QString &fileName) const
 TThumbnail *FindFolderThumbnail(const QString &fileName)
 {
     return Params ? Params->FindFolderThumbnail(fileName) : nullptr;
+}
+
+void TParams::ReportRefusedFile()
+{
+    if (m_refusalReported || Ini->LoadError().isEmpty())
+        return;
+    m_refusalReported = true;
+    // In the built-in language: the chosen one is named in this very file.
+    ShowMessageBox(QStringLiteral("Файл настроек не прочитан:\n%1\n\n%2\n\nПрограмма работает с настройками по умолчанию. "
+                                  "Файл оставлен как есть: изменения настроек в него не записываются.")
+                       .arg(QDir::toNativeSeparators(Ini->FileName()), Ini->LoadError()),
+                   ApplicationTitle(), MsgIcon::Warning, MsgButtons::OK);
 }
 
 void SetParamsErrorTexts(const QString &text, const QString &caption)

@@ -267,6 +267,11 @@ public:
     // cannot be written; empty until SetParamsErrorTexts.
     QStringList ErrorTexts;
 
+    // A settings file that exists but was not read (beyond its bound, or
+    // unreadable) is told once, at start-up: which file, why, and that it is
+    // left as it is. The flushes that then fail on it are not told again.
+    void ReportRefusedFile();
+
 private:
     // Runs on the thread of the pass that ended: starts the next cache in
     // order whose folder exists.
@@ -297,6 +302,7 @@ private:
 
     QSize m_firstMonitor;
     TClassesList<TThumbnail> m_thumbnails;
+    bool m_refusalReported = false;
 };
 
 // The settings store of the running program (null before the start-up builds

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -123,6 +124,55 @@ TEST_F(ParamsTest, ASettingsFileBeyondItsBoundStartsFromTheDefaultsAndStaysAsItI
     EXPECT_TRUE(boxes.shown[0].text.contains(path())) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(QFileInfo(path()).size(), SettingsFileMaxSize + 1);
     EXPECT_EQ(diskBlocks(path()), blocks);
+}
+
+// A settings file that is there but cannot be taken is told at start-up, in
+// one box naming the file and the reason, saying that it is left as it is;
+// saves that then cannot replace it (the settings dialog's OK, the end of the
+// run) say nothing more. A first start without a file says nothing at all.
+TEST_F(ParamsTest, ARefusedSettingsFileIsToldOnceAtStartUp)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &)> make;
+        const char *reason;
+    } cases[] = {
+        {"beyond its bound",
+         [](const QString &file) { return makeSparseFile(file, SettingsFileMaxSize + 1, "[settings]\r\nwidth=1000\r\n"); },
+         "larger than"},
+        {"a folder in its place", [](const QString &file) { return QDir().mkpath(file); }, "Not a regular file"},
+        {"missing", [](const QString &) { return true; }, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("%1/Lumiscript.ini").arg(c.what));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(c.make(file));
+        ScopedMessageBoxRecorder boxes;
+        {
+            TParams p(file, QSize(1280, 1024));
+            SetParamsErrorTexts(QStringLiteral("Не удалось сохранить настройки.\n"), QStringLiteral("Ошибка"));
+            p.ReportRefusedFile();
+            p.ReportRefusedFile();
+            if (!c.reason) {
+                EXPECT_TRUE(boxes.shown.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(boxes.shown.size(), 1);
+            const QString text = boxes.shown[0].text;
+            EXPECT_TRUE(text.startsWith("Файл настроек не прочитан:\n" + file + "\n\n")) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+            EXPECT_TRUE(text.contains("Файл оставлен как есть")) << text.toStdString();
+            EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+            EXPECT_EQ(p.width, 800);
+            p.width = 1000;
+            p.Save();
+            addBuiltInStyles(p);
+        }
+        EXPECT_EQ(boxes.shown.size(), c.reason ? 1 : 0);
+        EXPECT_EQ(QFileInfo(file).isDir(), QLatin1String(c.what) == QLatin1String("a folder in its place"));
+    }
 }
 
 TEST_F(ParamsTest, SaveWritesTheDialogKeysWithTheirDefaults)
