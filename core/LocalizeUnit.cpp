@@ -261,7 +261,9 @@ void TLocalize::LoadLanguage(const QString &stemArg)
     FSections.Clear();
     FLanguageName = file.Read(InfoSection, LangKey);
     for (const QString &name : file.SectionNames()) {
-        if (name == InfoSection)
+        // The header in any letter case, as every section is matched: kept
+        // among the forms, it would be written back as a second header.
+        if (name.compare(InfoSection, Qt::CaseInsensitive) == 0)
             continue;
         file.ReadLines(name, *FSections.GetObject(FSections.AddNew(name)));
     }

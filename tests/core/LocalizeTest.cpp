@@ -229,6 +229,31 @@ TEST_F(LocalizeTest, ADuplicateKeyIsSavedOnceWithTheValueInEffect)
     EXPECT_EQ(TLocalize::FindList(third.Sections(), "Form", false)->Value("caption"), "");
 }
 
+// The header is a section like any other: whatever the letter case of its
+// name, it gives the language's name and is no form's section; a save writes
+// it once with that name alone, so that the file reads back as it was saved.
+TEST_F(LocalizeTest, TheHeaderIsFoundInAnyLetterCase)
+{
+    for (const char *header : {"_info_", "_INFO_", "_Info_", " _iNFO_ "}) {
+        SCOPED_TRACE(header);
+        writeFile("language/xx.lng",
+                  "[" + QByteArray(header) + "]\r\nlang=Xhosa\r\nauthor=someone\r\n[MainForm]\r\nLPlan=Plan\r\n");
+        TLocalize engine;
+        ASSERT_EQ(engine.Languages().Count(), 1);
+        EXPECT_EQ(engine.Languages()[0]->DisplayName, "Xhosa");
+        engine.LoadLanguage("xx");
+        EXPECT_EQ(engine.LanguageName(), "Xhosa");
+        ASSERT_EQ(engine.Sections().Count(), 1);
+        EXPECT_EQ(engine.Sections().Strings(0), "MainForm");
+        ASSERT_TRUE(engine.SaveLanguage());
+        const QByteArray saved = readFile("language/xx.lng");
+        EXPECT_EQ(saved, "[_info_]\r\nlang=Xhosa\r\n\r\n[MainForm]\r\nLPlan=Plan\r\n");
+        engine.LoadLanguage("xx");
+        ASSERT_TRUE(engine.SaveLanguage());
+        EXPECT_EQ(readFile("language/xx.lng"), saved);
+    }
+}
+
 // A language file larger than any translation (sparse here) is not read: a
 // warning, the built-in texts, and the file as it was; creating a language of
 // that name over it replaces it without reading it.
