@@ -34,6 +34,10 @@ struct TOverloaded : Handlers...
 {
     using Handlers::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments yet
+// (clang before 17, which builds the fuzz targets).
+template <class... Handlers>
+TOverloaded(Handlers...) -> TOverloaded<Handlers...>;
 
 } // namespace
 
