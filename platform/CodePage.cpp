@@ -243,7 +243,10 @@ QByteArray encodeTextFile(const QString &text)
 {
     bool ok = true;
     QByteArray out = encode(text, Program, &ok);
-    if (ok)
+    // Code-page bytes that also read as UTF-8 ("п»ї" is the byte-order mark's
+    // three bytes) would come back as other characters: such a text goes out as
+    // UTF-8 with its mark, so that the next read gets what was written.
+    if (ok && decodeTextFile(out) == text)
         return out;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

@@ -62,7 +62,8 @@ bool looksLikeUtf8(QByteArrayView bytes);
 // Text files of the program (settings, hotkeys, language files): UTF-8 when they
 // start with a byte-order mark or are valid UTF-8, otherwise cp1251.
 QString decodeTextFile(const QByteArray &bytes);
-// Written in cp1251 when every character fits, else UTF-8 with a byte-order mark.
+// Written in cp1251 when every character fits and the bytes do not read back as
+// UTF-8 text of other characters, else UTF-8 with a byte-order mark.
 QByteArray encodeTextFile(const QString &text);
 
 // The attribute texts of the program's XML files (templates, history and

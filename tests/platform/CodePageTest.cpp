@@ -50,6 +50,25 @@ TEST(CodePage, TextFilesPickTheirEncoding)
     EXPECT_FALSE(CodePage::isValidUtf8("\xED\xA0\x80")); // surrogate
 }
 
+// Whatever a text file holds, reading back what was written gives the same
+// text: cp1251 letters whose bytes happen to be valid UTF-8 included.
+TEST(CodePage, TextFilesReadBackAsWritten)
+{
+    const QString texts[] = {
+        QStringLiteral("[MainForm]\r\nCaption=Библия\r\n"),
+        QStringLiteral("JCп»їnio=First\r\n"),              // the byte-order mark's bytes inside a key
+        QStringLiteral("п»ї[_info_]\r\nlang=x\r\n"),     // ... and at the very start
+        QStringLiteral("Рџ=Ð¿\r\n"),                      // "П" and "п" as UTF-8 read in cp1251
+        QStringLiteral("plain ASCII\r\n"),
+        QString(),
+    };
+    for (const QString &text : texts) {
+        const QByteArray bytes = CodePage::encodeTextFile(text);
+        EXPECT_EQ(CodePage::decodeTextFile(bytes), text) << qPrintable(text);
+        EXPECT_EQ(CodePage::encodeTextFile(CodePage::decodeTextFile(bytes)), bytes) << qPrintable(text);
+    }
+}
+
 TEST(CodePage, TextThatDoesNotSayItsEncodingIsUtf8OnlyWhenItCanBe)
 {
     const QString words = QStringLiteral("«Да будет свет» — Génesis ¿Quién? Ἰησοῦς");
