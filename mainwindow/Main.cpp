@@ -26,7 +26,8 @@
 
 TMainForm *MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent), ModuleReader(std::make_unique<TWindowModuleReader>(this))
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
@@ -40,7 +41,13 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // The slide surfaces made from now on read this window.
     OutScreenHost = this;
     // The modules it reads tell it what failed; the window shows it.
-    CacheModule->ErrorHost = this;
+    ModuleReader->CacheModule->ErrorHost = this;
+    // What the reading reports that the window itself follows.
+    connect(ModuleReader.get(), &TWindowModuleReader::loadingFinished, this, [this] { m_loadingReported = true; });
+    connect(ModuleReader.get(), &TWindowModuleReader::moduleDropped, this,
+            [this](qsizetype index) { moduleDropped(index); });
+    connect(ModuleReader.get(), &TWindowModuleReader::moduleFontChanged, this,
+            [this](int index) { ApplyModuleFont(index); });
 
     CreateControls();
     BindMainMenu();
@@ -118,8 +125,8 @@ void TMainForm::ApplyMessageTexts()
     QStringList &groups = BranchGroupNames();
     for (qsizetype i = 0; i < groups.size(); ++i)
         groups[i] = MainTextMessages.value(tmWholeBible + int(i));
-    CacheModule->OpenFailedText = MainErrorMessages.value(emModuleNotOpened);
-    CacheModule->ErrorCaption = MainErrorMessages.value(emErrorCaption);
+    ModuleReader->CacheModule->OpenFailedText = MainErrorMessages.value(emModuleNotOpened);
+    ModuleReader->CacheModule->ErrorCaption = MainErrorMessages.value(emErrorCaption);
     IndexOpenFailedText() = MainErrorMessages.value(emIndexNotOpened);
     IndexErrorCaption() = MainErrorMessages.value(emErrorCaption);
     if (m_indexThread) {
@@ -159,9 +166,10 @@ void TMainForm::LocalizeMainTexts()
     DIBFICommonBG->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));
     // The class list's rows by the group each stands for, not by position: a
     // module may lack a group or list no all-books row.
+    const bool allBooksRow = ModuleReader->WholeEntry == TBibleQtReader::weAll;
     for (int row = 0; row < LBClass->count(); ++row) {
         QListWidgetItem *item = LBClass->item(row);
-        const int entry = ClassRowTextEntry(item->data(GroupKindRole).toInt(), WholeEntry == weAll);
+        const int entry = ClassRowTextEntry(item->data(GroupKindRole).toInt(), allBooksRow);
         if (entry >= 0)
             item->setText(MainTextMessages.value(entry));
     }

@@ -5,13 +5,11 @@
 // preview with the slide buttons, the menu), its static tables, and its life
 // from construction inside the start-up to the stored geometry at the end.
 //
-// The window reads the text modules through the module folder reader it is
-// built on (TBibleQtReader, whose reading state and class lists are its
-// fields) and shows what the reading reports: boxes from its message tables,
-// and signals for the splash, the settings dialog and the missing-files
-// window. It keeps the module catalogue (its own Bible modules and the
-// modules it hands to the plug-in pages), owns the index builder and
-// installs modules dropped on it. It is the host the slide surfaces read
+// The window reads the text modules through the module folder reader it
+// owns (TWindowModuleReader, which holds the reading state and the class
+// lists and shows what the reading reports). It keeps the module catalogue
+// (its own Bible modules and the modules it hands to the plug-in pages), owns
+// the index builder and installs modules dropped on it. It is the host the slide surfaces read
 // (TOutScreenHost): the main picture list, the preview, the verse selection;
 // and makes the host of the plug-in pages (TWindowPluginHost).
 #include "core/ClassesListUnit.h"
@@ -23,7 +21,7 @@
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "mainwindow/TopDialogUnit.h"
-#include "modules/BibleQtUnit.h"
+#include "mainwindow/WindowModuleReaderUnit.h"
 #include "modules/CreateIDXThreadUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
@@ -80,8 +78,7 @@ class TThumbnail;
 class TVirtualListBox;
 struct FileDialogRequest;
 
-class TMainForm : public QMainWindow, public TBibleQtReader, public TIndexBuilderHost, public TOutScreenHost,
-                  public TCommandTarget
+class TMainForm : public QMainWindow, public TIndexBuilderHost, public TOutScreenHost, public TCommandTarget
 {
     Q_OBJECT
 public:
@@ -1101,8 +1098,10 @@ public:
     // On demand: appends the verses of the chapter selected in LBChapter to the list.
     void ReadChapterVerses(const QString &bookFile, QListWidget *list);
 
-    void ShowLoadingCaption(const QString &moduleName) override;
-    void ApplyModuleFont(int index) override;
+    // The module folder reader: its reading state, class lists and reports.
+    std::unique_ptr<TWindowModuleReader> ModuleReader;
+    // The lists and the preview take the font of module `index`.
+    void ApplyModuleFont(int index);
     // The font family a module's text is shown in: its own when it asks for
     // one, else the lists' font.
     QString ModuleFontName(int index) const;
@@ -1337,35 +1336,12 @@ public:
     void ReloadSavedTemplates();
 
 signals:
-    // "Загрузка: <module>" while a module is being read.
-    void loadingCaptionChanged(const QString &text);
-    // Loading of the catalogue begins: the secondary progress bars show.
-    void loadingStarted();
-    // It ended: the secondary bars hide, the caption clears, the start-up
-    // progress advances.
-    void loadingFinished();
-    // Progress inside one module (books of a folder, branches of a cache).
-    void loadingProgressStarted(int total);
-    void loadingProgressStepped();
-    // A book file a module lists is missing (module title, full path).
-    void bookFileMissing(const QString &moduleName, const QString &file);
     // An installed module is being read: the progress window (no cancel
     // button, bar at 0 of 0) shows until the second signal.
     void installLoadStarted();
     void installLoadFinished();
 
 protected:
-    void LoadingStarted() override;
-    void LoadingFinished() override;
-    void ProgressStart(int total) override;
-    void ProgressStep() override;
-    void ReportMissingBookFile(const QString &moduleName, const QString &file) override;
-    void ModuleDropped(qsizetype index) override;
-    void ReportIniOpenFailed(const QString &iniPath) override;
-    void ReportBookOpenFailed(const QString &bookFile, bool indexing) override;
-    void ReportLoadBibleIndexError(const QString &message) override;
-    void ReportModuleNotOpened(const QString &path, const QString &reason) override;
-
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Tab and Shift+Tab that the focused control leaves to the window (DialogKey).
@@ -1554,6 +1530,8 @@ private:
     bool m_formCreated = false;
     // LoadAllModules: the reader reported the end of a loading.
     bool m_loadingReported = false;
+    // A module left the catalogue while being loaded (before its record goes).
+    void moduleDropped(qsizetype index);
     bool m_formDestroyed = false;
     std::unique_ptr<TCreateIDXThread> m_indexThread;
     // The builder StopIndexThread is waiting for, while it waits.

@@ -89,7 +89,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
 {
     StopIndexThread();
     if (Params)
-        LoadAllBooks = Params->loadallbooks;
+        ModuleReader->LoadAllBooks = Params->loadallbooks;
     CTSBooks->Clear();
     DropBookRows();
     BibleModules.Clear();
@@ -106,14 +106,14 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
         for (qsizetype i = 0; i < paths.Count(); ++i) {
             if (!paths.Flag(i))
                 continue;
-            ModuleIsUtf8 = false;
-            if (!ReadCatalogueEntry(paths.Strings(i), *CacheModule, entry)) {
+            ModuleReader->ModuleIsUtf8 = false;
+            if (!ReadCatalogueEntry(paths.Strings(i), *ModuleReader->CacheModule, entry)) {
                 if (!entry.Refusal.isEmpty())
-                    ReportModuleNotOpened(entry.Path, entry.Refusal);
+                    ModuleReader->ReportModuleNotOpened(entry.Path, entry.Refusal);
                 continue;
             }
             if (entry.FromDescription)
-                ModuleIsUtf8 = entry.Utf8;
+                ModuleReader->ModuleIsUtf8 = entry.Utf8;
             const qsizetype reused = findReusable(reuse, entry.Path);
 
             if (entry.Kind != mkBibleText) {
@@ -130,7 +130,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
                     TModuleItem *item = reuse->Get(reused);
                     if (item == takenShown)
                         shownModule = item;
-                    ShowLoadingCaption(item->Name);
+                    ModuleReader->ShowLoadingCaption(item->Name);
                     owner->FModules.Add(item);
                     reuse->Put(reused, nullptr);
                     continue;
@@ -139,10 +139,10 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
                 item->Name = entry.Name;
                 item->ShortName = entry.ShortName;
                 item->Path = entry.Path;
-                ShowLoadingCaption(item->Name);
+                ModuleReader->ShowLoadingCaption(item->Name);
                 // A module that cannot be read (its box has said why) is left
                 // out: an empty record would be saved over the file later.
-                item->Loaded = CacheModule->LoadModule(item);
+                item->Loaded = ModuleReader->CacheModule->LoadModule(item);
                 if (!item->Loaded)
                     owner->FModules.Delete(owner->FModules.Count() - 1);
                 continue;
@@ -173,12 +173,12 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
         // The strip never selects one tab twice.
         SecondModuleIndex = storedSecond >= 0 && storedSecond < count && storedSecond != ModuleIndex ? storedSecond : -1;
         SecondModuleFolder = SecondModuleIndex >= 0 ? BibleModules[SecondModuleIndex]->Path : QString();
-        CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
+        ModuleReader->CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
     } else {
         ModuleIndex = -1;
         SecondModuleIndex = -1;
         SecondModuleFolder.clear();
-        CurrentModuleFolder.clear();
+        ModuleReader->CurrentModuleFolder.clear();
     }
 
     if (MainPageControl->currentIndex() == 0) {
@@ -212,7 +212,7 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
 void TMainForm::StartSearchThreads()
 {
     // Without all books in memory there is nothing to index or search.
-    if (!LoadAllBooks)
+    if (!ModuleReader->LoadAllBooks)
         return;
     const QList<TClassesList<TModuleItem> *> lists = IndexModuleLists();
     for (TClassesList<TModuleItem> *list : lists)
@@ -238,7 +238,7 @@ TSearchStringThread *TMainForm::newSearchThread(const QString &indexFile)
 void TMainForm::StartModuleSearch(TModuleItem *item)
 {
     QString indexName;
-    const bool current = CacheModule->CheckIndex(item->Path, indexName);
+    const bool current = ModuleReader->CacheModule->CheckIndex(item->Path, indexName);
     item->IndexFileName = indexName;
     const QString indexFile = TCreateIDXThread::IndexFileOf(item);
     bool opens = false;

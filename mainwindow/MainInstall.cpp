@@ -131,7 +131,7 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         return irNotModule;
     QString name, shortName;
     qint32 kind = -1;
-    if (!ReadModuleNames(path, name, shortName, kind, CacheModule.get()))
+    if (!ReadModuleNames(path, name, shortName, kind, ModuleReader->CacheModule.get()))
         return irNotModule;
     if (kind != mkBibleText && kind != mkSongbook)
         return irNotModule;
@@ -239,10 +239,10 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
     emit installLoadStarted();
     if (TModuleItem *item = findModuleByPath(expanded)) {
         item->Loaded = false;
-        if (!LoadModule(item)) {
+        if (!ModuleReader->LoadModule(item)) {
             // As at start-up: a module that cannot be read leaves the catalogue.
             const qsizetype index = BibleModules.IndexOf(item);
-            ModuleDropped(index);
+            moduleDropped(index);
             BibleModules.Delete(index);
         }
     }
@@ -262,7 +262,7 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         LBClassClick();
         SelectFirstItems();
         if (const TModuleItem *module = CurrentModule())
-            CurrentModuleFolder = module->Path;
+            ModuleReader->CurrentModuleFolder = module->Path;
     } else if (ActivePluginFrame()) {
         StartSearchThreads();
         UpdateSearchPanel(CTSBooks->TabIndex());

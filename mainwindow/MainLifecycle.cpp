@@ -95,7 +95,7 @@ void TMainForm::FormCreate()
     ApplyHotKeys();
 
     // Without a module that opens, the operator is sent to the module paths.
-    if (CurrentModuleFolder.isEmpty() || !LoadBibleIndex(ModuleIndex)) {
+    if (ModuleReader->CurrentModuleFolder.isEmpty() || !LoadBibleIndex(ModuleIndex)) {
         if (OpenPathsSettings() == mrOK)
             LoadBibleIndex(0);
     }
@@ -142,7 +142,7 @@ void TMainForm::ApplySettings()
             bible->WordWrap = true;
         }
 
-        HtmlEntityList = BuildHtmlEntityList();
+        ModuleReader->HtmlEntityList = BuildHtmlEntityList();
 
         if (Params) {
             move(Params->left, Params->top);

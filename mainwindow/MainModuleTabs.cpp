@@ -88,7 +88,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         return;
     }
 
-    const QString previousFolder = CurrentModuleFolder;
+    const QString previousFolder = ModuleReader->CurrentModuleFolder;
     const int previousIndex = ModuleIndex;
     if (newTab < 0 || newTab >= BibleModules.Count() || !BibleModules[newTab]) {
         allowChange = false;
@@ -113,7 +113,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
                 place.Ranges->Add(new TVersRange(range->From, range->To));
         }
 
-        CurrentModuleFolder = BibleModules[newTab]->Path;
+        ModuleReader->CurrentModuleFolder = BibleModules[newTab]->Path;
         if (LoadBibleIndex(newTab)) {
             // The lists show the new module: the place is resolved in it.
             ModuleIndex = newTab;
@@ -128,7 +128,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
                 thread->Preload();
             }
         } else {
-            CurrentModuleFolder = previousFolder;
+            ModuleReader->CurrentModuleFolder = previousFolder;
             LoadBibleIndex(ModuleIndex);
             allowChange = false;
         }
@@ -141,7 +141,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         if (TPluginParams *style = modeStyle())
             style->defmoduletabindex = newTab;
     } else {
-        CurrentModuleFolder = previousFolder;
+        ModuleReader->CurrentModuleFolder = previousFolder;
     }
     UpdateSearchPanel(allowChange ? newTab : CTSBooks->TabIndex());
     BalloonHint->CancelHint();

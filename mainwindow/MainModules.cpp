@@ -1,16 +1,14 @@
 // The main window's side of module reading: the class list, the module fonts
-// of its lists, the chapters read on demand, and what the reading reports.
+// of its lists, the chapters read on demand, and a module that leaves the
+// catalogue while the modules load.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
-#include "platform/MessageBoxUnit.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -20,11 +18,11 @@ void TMainForm::LoadAllModules()
     // A module that fails leaves the list, which the index builder reads.
     StopIndexThread();
     m_loadingReported = false;
-    TBibleQtReader::LoadAllModules(BibleModules);
+    ModuleReader->LoadAllModules(BibleModules);
     // The current module may have been the one that left.
-    if (LoadAllBooks) {
+    if (ModuleReader->LoadAllBooks) {
         const TModuleItem *module = CurrentModule();
-        CurrentModuleFolder = module ? module->Path : QString();
+        ModuleReader->CurrentModuleFolder = module ? module->Path : QString();
     }
     // The modules are in memory: a point of the start-up, also when there
     // was nothing to load.
@@ -37,15 +35,16 @@ bool TMainForm::LoadBibleIndex(int index)
     // On demand the old books are freed with the old class list.
     DropBookRows();
     LBClass->setUpdatesEnabled(false);
-    const bool loaded = TBibleQtReader::LoadBibleIndex(index, BibleModules);
+    const bool loaded = ModuleReader->LoadBibleIndex(index, BibleModules);
     {
         const QSignalBlocker block(LBClass);
         LBClass->clear();
-        if (WholeEntry != weNone) {
-            auto *item = new QListWidgetItem(MainTextMessages.value(WholeEntry == weAll ? tmAll : tmWholeBible), LBClass);
+        if (const auto whole = ModuleReader->WholeEntry; whole != TBibleQtReader::weNone) {
+            auto *item = new QListWidgetItem(
+                MainTextMessages.value(whole == TBibleQtReader::weAll ? tmAll : tmWholeBible), LBClass);
             item->setData(GroupKindRole, 0);
         }
-        for (const TClassEntry &entry : ClassEntries) {
+        for (const TClassEntry &entry : ModuleReader->ClassEntries) {
             auto *item = new QListWidgetItem(entry.Name, LBClass);
             item->setData(GroupKindRole, entry.GroupKind);
         }
@@ -60,7 +59,7 @@ void TMainForm::DropBookRows()
         const QSignalBlocker block(LBBook);
         LBBook->clear();
     }
-    ClassBookLists.fill(nullptr);
+    ModuleReader->ClassBookLists.fill(nullptr);
     SecondBook = nullptr;
     LastClassIndex = LastBookIndex = -1;
 }
@@ -114,7 +113,7 @@ QList<TChapterLabel> TMainForm::chapterLabels() const
 bool TMainForm::IndexBookChapters(const QString &bookFile)
 {
     QList<TChapterLabel> labels = chapterLabels();
-    if (!TBibleQtReader::IndexBookChapters(bookFile, labels))
+    if (!ModuleReader->IndexBookChapters(bookFile, labels))
         return false;
     for (int row = 0; row < LBChapter->count(); ++row)
         LBChapter->item(row)->setData(ChapterOffsetRole, labels[row].Offset);
@@ -124,55 +123,11 @@ bool TMainForm::IndexBookChapters(const QString &bookFile)
 void TMainForm::ReadChapterVerses(const QString &bookFile, QListWidget *list)
 {
     QStringList verses;
-    if (TBibleQtReader::ReadChapterVerses(bookFile, chapterLabels(), LBChapter->currentRow(), verses))
+    if (ModuleReader->ReadChapterVerses(bookFile, chapterLabels(), LBChapter->currentRow(), verses))
         list->addItems(verses);
 }
 
-// The splash, while there is one, shows the loading as it goes.
-void TMainForm::ShowLoadingCaption(const QString &moduleName)
-{
-    const QString caption = MainTextMessages.value(tmLoading) + QLatin1Char(' ') + moduleName;
-    if (FormTitle)
-        FormTitle->SetLoadingText(caption);
-    emit loadingCaptionChanged(caption);
-}
-
-void TMainForm::LoadingStarted()
-{
-    emit loadingStarted();
-}
-
-void TMainForm::LoadingFinished()
-{
-    // The end of the loading is a point of the start-up.
-    m_loadingReported = true;
-    if (FormTitle)
-        FormTitle->EndLoading();
-    emit loadingFinished();
-}
-
-void TMainForm::ProgressStart(int total)
-{
-    if (FormTitle)
-        FormTitle->StartSubProgress(total);
-    emit loadingProgressStarted(total);
-}
-
-void TMainForm::ProgressStep()
-{
-    if (FormTitle)
-        FormTitle->StepSubProgress();
-    emit loadingProgressStepped();
-}
-
-void TMainForm::ReportMissingBookFile(const QString &moduleName, const QString &file)
-{
-    TBibleQtReader::ReportMissingBookFile(moduleName, file);
-    ReportMissingFile(moduleName, file);
-    emit bookFileMissing(moduleName, file);
-}
-
-void TMainForm::ModuleDropped(qsizetype index)
+void TMainForm::moduleDropped(qsizetype index)
 {
     // Its record is freed next and the list shrinks: the index builder, which
     // reads both, may have been woken since the list was built.
@@ -198,32 +153,4 @@ void TMainForm::ModuleDropped(qsizetype index)
     CTSBooks->Tabs()->Delete(int(index));
     CTSBooks->SetTabIndex(ModuleIndex);
     CTSBooks->SetTabIndexSecond(SecondModuleIndex);
-}
-
-void TMainForm::ReportIniOpenFailed(const QString &iniPath)
-{
-    ShowMessageBox(MainErrorMessages.value(emTextFileNotOpened) + iniPath, MainErrorMessages.value(emErrorCaption), MsgIcon::Error,
-                   MsgButtons::OK, this);
-}
-
-void TMainForm::ReportModuleNotOpened(const QString &path, const QString &reason)
-{
-    ShowMessageBox(MainErrorMessages.value(emModuleNotOpened) + QDir::toNativeSeparators(path) + QLatin1Char('\n') + reason,
-                   MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
-}
-
-void TMainForm::ReportBookOpenFailed(const QString &bookFile, bool indexing)
-{
-    const QString text = MainErrorMessages.value(emBookNotOpened) + QLatin1Char(' ') + bookFile;
-    if (indexing)
-        ShowMessageBox(text + MainErrorMessages.value(emCheckModuleIni) + CurrentModuleFolder, MainErrorMessages.value(emWarningCaption),
-                       MsgIcon::Warning, MsgButtons::OK, this);
-    else
-        ShowMessageBox(text, MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
-}
-
-void TMainForm::ReportLoadBibleIndexError(const QString &message)
-{
-    ShowMessageBox(QStringLiteral("LoadBibleIndex - ") + message, QStringLiteral("Error"), MsgIcon::Error,
-                   MsgButtons::OK, this);
 }

@@ -256,9 +256,9 @@ void TMainForm::LBClassClick()
         // are only found under their own row.
         if (index == 0)
             for (int list = 0; list < 3; ++list)
-                addBooks(ClassBookLists[list]);
-        else if (index > 0 && index - 1 < int(ClassBookLists.size()))
-            addBooks(ClassBookLists[index - 1]);
+                addBooks(ModuleReader->ClassBookLists[list]);
+        else if (index > 0 && index - 1 < int(ModuleReader->ClassBookLists.size()))
+            addBooks(ModuleReader->ClassBookLists[index - 1]);
         // The book is looked for among all books of the whole-module row.
         if (index == 0 && withMouse) {
             FlattenQuoteBook(CurrentQuote);
@@ -312,10 +312,10 @@ void TMainForm::LBBookClick()
         for (int chapter = 1; book && chapter <= book->ChapterQty; ++chapter)
             LBChapter->addItem(QString::number(chapter));
     }
-    const bool loaded = book && (LoadAllBooks || IndexBookChapters(book->PathName));
+    const bool loaded = book && (ModuleReader->LoadAllBooks || IndexBookChapters(book->PathName));
     LastBookIndex = loaded ? index : -1;
-    if (loaded && LoadAllBooks && CurrentModule())
-        NameMissingBookFile(*CurrentModule(), *book);
+    if (loaded && ModuleReader->LoadAllBooks && CurrentModule())
+        ModuleReader->NameMissingBookFile(*CurrentModule(), *book);
 
     SelectRowSilently(LBChapter, LBChapter->count() > 0 ? 0 : -1);
     LastChapterIndex = -1;
@@ -353,7 +353,7 @@ void TMainForm::LBChapterClick()
         LBVerse->clear();
         const TBook *book = RowBook(LBBook, LBBook->currentRow());
         if (book && index >= 0) {
-            if (LoadAllBooks) {
+            if (ModuleReader->LoadAllBooks) {
                 if (index < book->Chapters.Count()) {
                     const QStringList &verses = book->Chapters[index]->Verses;
                     PrepareVerseHeights(int(verses.size()));

@@ -116,7 +116,7 @@ void TMainForm::BindPluginPages()
     parts.ShowSearchResults = [this] { ShowSearchResults(); };
     parts.HideSearchResults = [this] { HideSearchResults(); };
     parts.StartModuleSearch = [this](TModuleItem *module) { StartModuleSearch(module); };
-    parts.ReadModuleFolder = [this](TModuleItem *module) { return ParseModuleFolder(module); };
+    parts.ReadModuleFolder = [this](TModuleItem *module) { return ModuleReader->ParseModuleFolder(module); };
     parts.StopIndexBuilder = [this] { StopIndexThread(); };
     parts.WakeIndexBuilder = [this] { WakeIndexThread(); };
     parts.SetListFontSize = [this](QAbstractItemView *list, int step) { SetListFontSize(list, step); };
@@ -157,7 +157,7 @@ void TMainForm::CreatePluginPages()
                 frame->FParams = Params->AddPluginParams(frame->FPluginName);
         }
         frame->FSearchWords = &SearchWords;
-        frame->FModuleStore = CacheModule.get();
+        frame->FModuleStore = ModuleReader->CacheModule.get();
         frame->FOnPageRefresh = [this] { RefreshModePage(); };
         frame->SetHost(m_pluginHost.get());
 

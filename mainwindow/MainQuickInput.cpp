@@ -90,7 +90,7 @@ QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
 }
 
 // The book lists of the class list's groups, as the quick input searches them.
-TBookGroups classBookGroups(const decltype(TMainForm::ClassBookLists) &lists)
+TBookGroups classBookGroups(const decltype(TBibleQtReader::ClassBookLists) &lists)
 {
     TBookGroups groups;
     for (const TClassesStringList<TBook> *books : lists)
@@ -141,26 +141,26 @@ void TMainForm::UnbindQuickInput()
 
 bool TMainForm::ParseReference(const QString &text, TQuote *quote)
 {
-    const TBookGroups groups = classBookGroups(ClassBookLists);
+    const TBookGroups groups = classBookGroups(ModuleReader->ClassBookLists);
     return ::ParseReference(text, BibleModules, ModuleIndex, *quote, LBClass->currentRow(), LBBook->currentRow(),
                             &groups);
 }
 
 bool TMainForm::ReferenceResolves(const TQuote &quote)
 {
-    const TBook *book = ReferenceBook(classBookGroups(ClassBookLists), quote);
+    const TBook *book = ReferenceBook(classBookGroups(ModuleReader->ClassBookLists), quote);
     if (!book)
         return false;
     return ReferenceInBook(quote, book->ChapterQty, [this, book](int chapter) {
-        if (LoadAllBooks)
+        if (ModuleReader->LoadAllBooks)
             return chapter < book->Chapters.Count() ? int(book->Chapters[chapter]->Verses.size()) : 0;
         // Books read on demand: the chapter is read as the chapter list would.
         QList<TChapterLabel> labels;
         for (int n = 1; n <= book->ChapterQty; ++n)
             labels.append({QString::number(n), TChapterLabel::NotFound});
         QStringList verses;
-        if (!TBibleQtReader::IndexBookChapters(book->PathName, labels) ||
-            !TBibleQtReader::ReadChapterVerses(book->PathName, labels, chapter, verses))
+        if (!ModuleReader->IndexBookChapters(book->PathName, labels) ||
+            !ModuleReader->ReadChapterVerses(book->PathName, labels, chapter, verses))
             return 0;
         return int(verses.size());
     });
@@ -291,7 +291,7 @@ void TMainForm::EBookFastInputChange()
         BackspaceTyped = false;
         return;
     }
-    const TBookGroups groups = classBookGroups(ClassBookLists);
+    const TBookGroups groups = classBookGroups(ModuleReader->ClassBookLists);
     const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
     if (!place.Found())
         return;

@@ -234,7 +234,7 @@ bool TSettingsPaths::eventFilter(QObject *watched, QEvent *event)
 TCacheModule *TSettingsPaths::moduleReader()
 {
     if (MainForm)
-        return MainForm->CacheModule.get();
+        return MainForm->ModuleReader->CacheModule.get();
     if (!m_ownReader)
         m_ownReader = std::make_unique<TCacheModule>();
     return m_ownReader.get();

@@ -312,7 +312,7 @@ void TSettingsForm::BBOkClick()
         // 19.
         if (MainForm) {
             const TPathList &paths = Params->BiblePaths;
-            MainForm->CurrentModuleFolder =
+            MainForm->ModuleReader->CurrentModuleFolder =
                 paths.isEmpty() ? QString() : FileUtils::toSlashes(ExpandDataPath(paths.Strings(0)));
         }
     }
@@ -399,11 +399,12 @@ void TSettingsForm::followLoading()
     TMainForm *main = MainForm;
     if (!main)
         return;
-    connect(main, &TMainForm::loadingCaptionChanged, this, &TSettingsForm::SetLoadingText);
-    connect(main, &TMainForm::loadingStarted, this, &TSettingsForm::ShowSubProgress);
-    connect(main, &TMainForm::loadingProgressStarted, this, &TSettingsForm::StartSubProgress);
-    connect(main, &TMainForm::loadingProgressStepped, this, &TSettingsForm::StepSubProgress);
-    connect(main, &TMainForm::loadingFinished, this, &TSettingsForm::EndLoading);
+    const TWindowModuleReader *reader = main->ModuleReader.get();
+    connect(reader, &TWindowModuleReader::loadingCaptionChanged, this, &TSettingsForm::SetLoadingText);
+    connect(reader, &TWindowModuleReader::loadingStarted, this, &TSettingsForm::ShowSubProgress);
+    connect(reader, &TWindowModuleReader::loadingProgressStarted, this, &TSettingsForm::StartSubProgress);
+    connect(reader, &TWindowModuleReader::loadingProgressStepped, this, &TSettingsForm::StepSubProgress);
+    connect(reader, &TWindowModuleReader::loadingFinished, this, &TSettingsForm::EndLoading);
 }
 
 void TSettingsForm::SetLoadingText(const QString &text)

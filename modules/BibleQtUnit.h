@@ -4,8 +4,8 @@
 // in the folder's container), loads the modules of a catalogue from their
 // caches or folders, and builds the class list (Old Testament, New Testament,
 // apocrypha, other) with its book lists, either from loaded modules or, when
-// books are read on demand, straight from "bibleqt.ini". The main window is a
-// TBibleQtReader: it shows what the hooks report.
+// books are read on demand, straight from "bibleqt.ini". The main window owns
+// one whose hooks show what the reading reports.
 #include "core/FileUnit.h"
 #include "modules/BookParserUnit.h"
 #include "modules/CacheModuleUnit.h"

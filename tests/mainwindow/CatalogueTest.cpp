@@ -244,7 +244,7 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
         ASSERT_EQ(songs->FModules.Count(), 1);
         EXPECT_EQ(songs->FModules[0]->Songs->Get(0)->Title, "Слава");
         EXPECT_EQ(form.ModuleIndex, 0);
-        EXPECT_EQ(form.CurrentModuleFolder, data + "Modules/Alpha/");
+        EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, data + "Modules/Alpha/");
 
         // First start: no index yet; the builder makes them in the background.
         for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
@@ -377,7 +377,7 @@ TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
         EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
         EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
         EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
-        EXPECT_EQ(form.CurrentModuleFolder, form.BibleModules[c.module]->Path);
+        EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, form.BibleModules[c.module]->Path);
         EXPECT_EQ(form.SecondModuleFolder,
                   c.secondModule < 0 ? QString() : form.BibleModules[c.secondModule]->Path);
     }
@@ -413,7 +413,7 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
         EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
         EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
         EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
-        EXPECT_EQ(form.CurrentModuleFolder, form.BibleModules[c.module]->Path);
+        EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, form.BibleModules[c.module]->Path);
     }
 
     params->BiblePaths.Delete(2);
@@ -422,7 +422,7 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
     form.LoadAllModules();
     EXPECT_EQ(form.BibleModules.Count(), 0);
     EXPECT_EQ(form.ModuleIndex, -1);
-    EXPECT_EQ(form.CurrentModuleFolder, QString());
+    EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, QString());
 }
 
 // A folder whose description names no book (here its lines end in CR alone
@@ -719,7 +719,8 @@ TEST_F(Installation, TheProgressWindowShowsWithoutCancellingWhileTheModuleIsRead
     TMainForm form;
     startUp(form);
     QStringList seen;
-    QObject::connect(&form, &TMainForm::loadingCaptionChanged, [&](const QString &caption) {
+    const TWindowModuleReader *reader = form.ModuleReader.get();
+    QObject::connect(reader, &TWindowModuleReader::loadingCaptionChanged, [&](const QString &caption) {
         if (!ProgressForm)
             return;
         seen << caption + (ProgressForm->isVisible() ? " shown" : " hidden") +

@@ -59,10 +59,12 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
 
     QStringList captions, missing;
     int started = 0, finished = 0;
-    QObject::connect(&form, &TMainForm::loadingCaptionChanged, [&](const QString &t) { captions.append(t); });
-    QObject::connect(&form, &TMainForm::loadingStarted, [&] { ++started; });
-    QObject::connect(&form, &TMainForm::loadingFinished, [&] { ++finished; });
-    QObject::connect(&form, &TMainForm::bookFileMissing,
+    const TWindowModuleReader *reader = form.ModuleReader.get();
+    QObject::connect(reader, &TWindowModuleReader::loadingCaptionChanged,
+                     [&](const QString &t) { captions.append(t); });
+    QObject::connect(reader, &TWindowModuleReader::loadingStarted, [&] { ++started; });
+    QObject::connect(reader, &TWindowModuleReader::loadingFinished, [&] { ++finished; });
+    QObject::connect(reader, &TWindowModuleReader::bookFileMissing,
                      [&](const QString &module, const QString &file) { missing += {module, file}; });
     ScopedMessageBoxRecorder boxes;
     form.LoadAllModules();
@@ -88,7 +90,7 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     ASSERT_TRUE(form.LoadBibleIndex(0));
     EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Вся Библия", "Ветх.Завет"}));
     EXPECT_EQ(form.LBClass->item(1)->data(TMainForm::GroupKindRole).toInt(), 1);
-    EXPECT_EQ(form.ClassBookLists[0]->Count(), 2);
+    EXPECT_EQ(form.ModuleReader->ClassBookLists[0]->Count(), 2);
     EXPECT_EQ(form.LBVerse->font().family(), QStringLiteral("Arial"));
     ASSERT_TRUE(form.LoadBibleIndex(1));
     EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Другое"});
@@ -100,8 +102,9 @@ TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
 {
     QTemporaryDir dir;
     TMainForm form;
-    form.LoadAllBooks = false;
-    form.CurrentModuleFolder = writeModule(dir, "Songs", {"Bible = N", "NewTestament = Y"}, {"Mat", "Mar"});
+    form.ModuleReader->LoadAllBooks = false;
+    form.ModuleReader->CurrentModuleFolder =
+        writeModule(dir, "Songs", {"Bible = N", "NewTestament = Y"}, {"Mat", "Mar"});
 
     ASSERT_TRUE(form.LoadBibleIndex(0));
     EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Всё", "Нов.Завет"}));
@@ -117,11 +120,11 @@ TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
     ScopedMessageBoxRecorder boxes;
     EXPECT_FALSE(form.IndexBookChapters("gone.htm"));
     form.ReadChapterVerses("gone.htm", form.LBVerse);
-    const QString path = form.CurrentModuleFolder + "gone.htm";
+    const QString path = form.ModuleReader->CurrentModuleFolder + "gone.htm";
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть содержимое Книги.\nФайл: " + path +
                                        "\n\nРекомендации:\nПроверьте настройки файла bibleqt.ini в папке:\n" +
-                                       form.CurrentModuleFolder);
+                                       form.ModuleReader->CurrentModuleFolder);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(boxes.shown[1].text, "Не удалось открыть содержимое Книги.\nФайл: " + path);
@@ -130,7 +133,8 @@ TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
 
     // An unusable description is an error of the class-list loading; the
     // entries made so far stay.
-    writeBytes(form.CurrentModuleFolder + "bibleqt.ini", textBytes({"ChapterSign = <h4>", "BookQty = 1"}));
+    writeBytes(form.ModuleReader->CurrentModuleFolder + "bibleqt.ini",
+               textBytes({"ChapterSign = <h4>", "BookQty = 1"}));
     EXPECT_FALSE(form.LoadBibleIndex(0));
     ASSERT_EQ(boxes.shown.size(), 3);
     EXPECT_TRUE(boxes.shown[2].text.startsWith("LoadBibleIndex - ")) << boxes.shown[2].text.toStdString();

@@ -98,7 +98,7 @@ TEST_F(ModuleTabsWindow, AClickSwitchesTheTranslationKeepingThePlace)
         EXPECT_EQ(tabs()->TabIndex(), Beta) << c.what;
         EXPECT_EQ(form->ModuleIndex, Beta) << c.what;
         EXPECT_EQ(bible()->defmoduletabindex, Beta) << c.what;
-        EXPECT_EQ(form->CurrentModuleFolder, DataFolder + "Modules/Beta/") << c.what;
+        EXPECT_EQ(form->ModuleReader->CurrentModuleFolder, DataFolder + "Modules/Beta/") << c.what;
         EXPECT_EQ(form->LBBook->currentRow(), c.expectBook) << c.what;
         EXPECT_EQ(form->LBChapter->currentRow(), c.expectChapter) << c.what;
         EXPECT_EQ(selectedRows(form->LBVerse), c.expectVerses) << c.what;
@@ -118,7 +118,7 @@ TEST_F(ModuleTabsWindow, AModuleThatCannotBeLoadedIsRefused)
     clickTab(Beta);
     EXPECT_EQ(tabs()->TabIndex(), Alpha);
     EXPECT_EQ(form->ModuleIndex, Alpha);
-    EXPECT_EQ(form->CurrentModuleFolder, DataFolder + "Modules/Alpha/");
+    EXPECT_EQ(form->ModuleReader->CurrentModuleFolder, DataFolder + "Modules/Alpha/");
     // The previous module's lists again, at the same place.
     EXPECT_EQ(form->LBBook->count(), 3);
     EXPECT_EQ(bookText(), "Левит");

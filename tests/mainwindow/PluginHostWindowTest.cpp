@@ -127,7 +127,7 @@ TEST_F(PluginHostWindow, AFrameGetsItsPageMenuFilterAndKey)
     EXPECT_TRUE(form->PlanDialogFilter.endsWith("|Lumiscript Plan File - Songs (*.lpls)|*.lpls"));
     EXPECT_EQ(frame->FParams, Params->FindPluginParams("Songs"));
     EXPECT_EQ(frame->FSearchWords, &form->SearchWords);
-    EXPECT_EQ(frame->FModuleStore, form->CacheModule.get());
+    EXPECT_EQ(frame->FModuleStore, form->ModuleReader->CacheModule.get());
     EXPECT_TRUE(frame->log.contains("Localize 0"));
 
     // One separator, then the item of the frame with commands, named by its place in the list.

@@ -424,11 +424,11 @@ TEST_F(SettingsDialog, OkWithoutModulePathsLeavesNoCurrentModuleAndStillRebuilds
     writeModule("RST", "свет");
     startMainWindow();
     ASSERT_EQ(form->BibleModules.Count(), 1);
-    ASSERT_FALSE(form->CurrentModuleFolder.isEmpty());
+    ASSERT_FALSE(form->ModuleReader->CurrentModuleFolder.isEmpty());
     params->BiblePaths.Clear();
     TSettingsForm dialog;
     dialog.BBOkClick();
-    EXPECT_TRUE(form->CurrentModuleFolder.isEmpty());
+    EXPECT_TRUE(form->ModuleReader->CurrentModuleFolder.isEmpty());
     EXPECT_TRUE(form->BibleModules.isEmpty());
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
     EXPECT_EQ(form->LBBook->count(), 0);
@@ -452,7 +452,7 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
         bool buttonsHidden, barShown, builderStopped;
     };
     QList<Seen> seen;
-    QObject::connect(form.get(), &TMainForm::loadingCaptionChanged, [&] {
+    QObject::connect(form->ModuleReader.get(), &TWindowModuleReader::loadingCaptionChanged, [&] {
         seen.append({dialog.FLLoad->text(), dialog.BBOk->isHidden() && dialog.BBCancel->isHidden(),
                      dialog.PBSubTitle->isVisibleTo(&dialog), form->IndexThread() == nullptr});
     });
