@@ -11,6 +11,7 @@
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -154,13 +155,13 @@ void TMainForm::LocalizeMainTexts()
     if (SlideForm)
         SlideForm->UpdateCaption();
     // The viewport tabs read their captions from two hidden labels.
-    TCoolTabList *viewportTabs = CTSSelectViewport->Tabs();
+    TCoolTabList *viewportTabs = PreviewArea->CTSSelectViewport->Tabs();
     if (viewportTabs->Count() > 0)
-        viewportTabs->Put(0, Label3D2->text());
+        viewportTabs->Put(0, PreviewArea->Label3D2->text());
     if (viewportTabs->Count() > 1)
-        viewportTabs->Put(1, QLatin1Char(' ') + Label3D21->text());
-    if (CTSRealViewport->Tabs()->Count() > 0)
-        CTSRealViewport->Tabs()->Put(0, Label3D21->text());
+        viewportTabs->Put(1, QLatin1Char(' ') + PreviewArea->Label3D21->text());
+    if (PreviewArea->CTSRealViewport->Tabs()->Count() > 0)
+        PreviewArea->CTSRealViewport->Tabs()->Put(0, PreviewArea->Label3D21->text());
     PanelSearchRes->NothingFoundText = MainTextMessages.value(tmNothingFound);
     DIBFISlideBG->SetTitle(MainTextMessages.value(tmSlideBgPickerTitle));
     DIBFICommonBG->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));

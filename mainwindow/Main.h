@@ -72,8 +72,10 @@ class TKeyDispatcher;
 class TNavListBox;
 class TOutScrControl;
 class TOutScreenForm;
+class TPreviewArea;
 class TSearchResultsPanel;
 class TSplitterBar;
+class TStylePanel;
 class TThumbnail;
 class TVirtualListBox;
 struct FileDialogRequest;
@@ -269,59 +271,15 @@ public:
     QWidget *Panel1 = nullptr;
     // History and plan with their lists, toolbar and journals ("PPlanHist").
     TJournalPanel *JournalPanel = nullptr;
-    QWidget *Panel19 = nullptr;
-    QCheckBox *CBPageSubDiv = nullptr;
-    QCheckBox *CBVersSubDiv = nullptr;
-    QCheckBox *CBLinkSlides = nullptr;
-    QCheckBox *CBWordWrap = nullptr;
-    QToolButton *SBTextColor = nullptr;
-    QToolButton *SBReferColor = nullptr;
-    QToolButton *SBOutLineColor = nullptr;
-    QToolButton *SBShadowColor = nullptr;
-    QCheckBox *CBOutLineActive = nullptr;
-    QCheckBox *CBShadowActive = nullptr;
-    QToolButton *PngSBOpenFontExtSett = nullptr;
-    QToolButton *PngSBOpenFontSettSaveAs = nullptr;
-    QComboBox *CBAnimScheme = nullptr;
-    QGroupBox *GBBackGr = nullptr;
-    QToolButton *PngSBSelSlideBg = nullptr;
-    QToolButton *PngSBSelCommonBg = nullptr;
-    QToolButton *PngSBShowingBackGr = nullptr;
-    QToolButton *PSBCommonBgToSlideBg = nullptr;
-    QToolButton *PSBSlideBgToCommonBg = nullptr;
-    QToolButton *PSBSelSlideBgAspectRatio = nullptr;
-    QToolButton *PSBSelCommonBgAspectRatio = nullptr;
-    QListWidget *LBBackGrFiles = nullptr;
-    QAction *NShowBGrImgMedium = nullptr;
+    // The style column: switches, colours, template list, backgrounds and
+    // the list font size ("Panel19").
+    TStylePanel *StylePanel = nullptr;
     // The two background pickers (their windows float, shown on demand).
     TDIBFlowImages *DIBFISlideBG = nullptr;
     TDIBFlowImages *DIBFICommonBG = nullptr;
-    QSlider *ATB_GUI_FontSize = nullptr;
-    QWidget *Panel2 = nullptr;
-    // Tab 0 the preview, tab 1 the slide viewport (only while it is docked).
-    TCoolTabSet *CTSSelectViewport = nullptr;
-    QWidget *PreviewPanel = nullptr;
-    QToolButton *SBShowOutScr = nullptr;
-    QToolButton *SBHideOutScr = nullptr;
-    QToolButton *PSBPrewievPrev = nullptr;
-    QToolButton *PSBPrewievNext = nullptr;
-    QToolButton *PSBAllPrev = nullptr;
-    QToolButton *PSBAllNext = nullptr;
-    QToolButton *PSBBlackScreen = nullptr;
-    QToolButton *PSBBlankSlide = nullptr;
-    QWidget *Panel42 = nullptr;
-    // One tab heading the undocked slide viewport; its popup is PMSelViewport.
-    TCoolTabSet *CTSRealViewport = nullptr;
-    QWidget *PreviewRealPanel = nullptr;
-    // Undocking and docking the slide viewport (over tab 1 and the undocked strip).
-    QMenu *PMSelViewport = nullptr;
-    QAction *NUnDocSlideViewport = nullptr;
-    QAction *NDocSlideViewport = nullptr;
-    // Hidden carriers of the viewport tab captions.
-    QLabel *Label3D2 = nullptr;
-    QLabel *Label3D21 = nullptr;
-    // The live window's frame rate, shown with the setting "ShowFPS".
-    QLabel *Label3D13 = nullptr;
+    // The preview with the slide buttons and the undocked slide viewport's
+    // panel ("Panel_Preview").
+    TPreviewArea *PreviewArea = nullptr;
     // The window's keyboard actions, in the order the key dispatcher tries
     // them: Enter, the changeable keys and Ctrl+S, then the page keys.
     QList<QAction *> ActionList;
@@ -720,8 +678,6 @@ public:
     // and back into the preview area (0).
     void NUnDocSlideViewportClick();
     void NDocSlideViewportClick();
-    // The slide viewport lies in the preview area (Panel42 hidden).
-    bool SlideViewportDocked() const;
 
     // --- the mode's text style ----------------------------------------------------
     // The style panel's handlers, hover hints and the popup bound (construction);
@@ -751,8 +707,6 @@ public:
     void CBWordWrapClick();
     // Verses are shown one by one (the active style's verse subdivision).
     bool VersesOneByOne() const;
-    // Set while SyncStyleControls runs.
-    bool SynchronizingStyle = false;
     // The active style's font part onto the preview and the live window.
     void ApplyFontParamToSurfaces();
     // The active style's block into the preview (laid out and shown again
@@ -767,11 +721,6 @@ public:
     void PngSBOpenFontExtSettClick();
     void PngSBOpenFontExtSettMouseEnter();
     void PngSBOpenFontExtSettMouseLeave();
-    bool MouseOverFontExtButton = false;
-    // The open button's pictures: 0 while it is up, 1 while it is down.
-    QList<QIcon> PngILFontExtSett;
-    // The colour buttons and the outline and shadow switches, over which the popup opens.
-    QWidget *PColors = nullptr;
 
     // --- the mode's slide template ------------------------------------------------
     // The template list's handlers and the save button bound (construction).
@@ -787,8 +736,6 @@ public:
     // The active template saved with the current style under a name asked
     // for, with its pictures, and switched to.
     void PngSBOpenFontSettSaveAsClick();
-    // CBAnimScheme's item of the last switch; -1 before the first.
-    int LastTemplateIndex = -1;
 
     // --- history and plan -------------------------------------------------------------
     // The lists' handlers and their context menus, and the verse list's
@@ -1364,8 +1311,6 @@ private:
     QWidget *createBiblePage();
     QWidget *createTextPage();
     QWidget *createModuleBar();
-    QWidget *createStylePanel();
-    QWidget *createPreviewPanel();
     void createMenu();
     void createBackgroundPickers();
     // The pickers' and background buttons' handlers (construction).
@@ -1422,11 +1367,9 @@ private:
 
     // The four colour buttons and the outline and shadow switches of a style.
     void showColorsAndSwitches(const TSlideParams &style);
-    // The style panel: the colour button of a TStyleColor; a colour into the
-    // style, its swatch and both surfaces; the colour dialog's choice applied
-    // and written; the surfaces that keep a copy of the style (the live
-    // window and the preview, those that exist).
-    QToolButton *colorButton(int which) const;
+    // A colour into the style, its swatch and both surfaces; the colour
+    // dialog's choice applied and written; the surfaces that keep a copy of
+    // the style (the live window and the preview, those that exist).
     void setStyleColorOf(int which, TColor color);
     void chooseStyleColor(int which);
     QList<TOutScreenSurface *> styleSurfaces() const;

@@ -15,6 +15,8 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScrControlUnit.h"
@@ -117,7 +119,8 @@ protected:
         if (!qobject_cast<TMainForm *>(parent()))
             return false;
         auto *button = static_cast<QWidget *>(watched);
-        const bool pictureButton = button == m_form->PngSBSelSlideBg || button == m_form->PngSBSelCommonBg;
+        const TStylePanel &style = *m_form->StylePanel;
+        const bool pictureButton = button == style.PngSBSelSlideBg || button == style.PngSBSelCommonBg;
         switch (event->type()) {
         case QEvent::Enter:
             if (pictureButton)
@@ -155,7 +158,7 @@ private:
 
 void TMainForm::BindBackgrounds()
 {
-    BackgroundChoices = std::make_unique<TBackgroundChoices>(LBBackGrFiles, DIBFISlideBG, DIBFICommonBG);
+    BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->LBBackGrFiles, DIBFISlideBG, DIBFICommonBG);
     // The preview draws its background from the list: whatever picks a new
     // one (a picker, a button, a copy arrow, a page or template change) is
     // seen at once, not with the next quote.
@@ -164,28 +167,32 @@ void TMainForm::BindBackgrounds()
             PreviewForm->Container().Invalidate();
     };
     PngILButtBackGr = backgroundButtonPictures();
-    PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
-    PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));
+    StylePanel->PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
+    StylePanel->PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));
     UpdateSlideBgAspectButton();
     UpdateCommonBgAspectButton();
 
-    connect(PngSBSelSlideBg, &QToolButton::clicked, this, [this] { PngSBSelSlideBgClick(); });
-    connect(PngSBSelCommonBg, &QToolButton::clicked, this, [this] { PngSBSelCommonBgClick(); });
-    connect(PSBSlideBgToCommonBg, &QToolButton::clicked, this, [this] { PSBSlideBgToCommonBgClick(); });
-    connect(PSBCommonBgToSlideBg, &QToolButton::clicked, this, [this] { PSBCommonBgToSlideBgClick(); });
-    connect(PSBSelSlideBgAspectRatio, &QToolButton::clicked, this, [this] { PSBSelSlideBgAspectRatioClick(); });
-    connect(PSBSelCommonBgAspectRatio, &QToolButton::clicked, this, [this] { PSBSelCommonBgAspectRatioClick(); });
-    connect(NShowBGrImgMedium, &QAction::triggered, this, [this] { NShowBGrImgMediumClick(); });
-    connect(LBBackGrFiles, &QListWidget::itemDoubleClicked, this, [this] { LBBackGrFilesDblClick(); });
+    connect(StylePanel->PngSBSelSlideBg, &QToolButton::clicked, this, [this] { PngSBSelSlideBgClick(); });
+    connect(StylePanel->PngSBSelCommonBg, &QToolButton::clicked, this, [this] { PngSBSelCommonBgClick(); });
+    connect(StylePanel->PSBSlideBgToCommonBg, &QToolButton::clicked, this, [this] { PSBSlideBgToCommonBgClick(); });
+    connect(StylePanel->PSBCommonBgToSlideBg, &QToolButton::clicked, this, [this] { PSBCommonBgToSlideBgClick(); });
+    connect(StylePanel->PSBSelSlideBgAspectRatio, &QToolButton::clicked, this,
+            [this] { PSBSelSlideBgAspectRatioClick(); });
+    connect(StylePanel->PSBSelCommonBgAspectRatio, &QToolButton::clicked, this,
+            [this] { PSBSelCommonBgAspectRatioClick(); });
+    connect(StylePanel->NShowBGrImgMedium, &QAction::triggered, this, [this] { NShowBGrImgMediumClick(); });
+    connect(StylePanel->LBBackGrFiles, &QListWidget::itemDoubleClicked, this, [this] { LBBackGrFilesDblClick(); });
 
     auto *balloons = new TButtonBalloons(this);
-    for (QWidget *button : {PSBPrewievPrev, PSBAllPrev, PSBPrewievNext, PSBAllNext})
+    const TStylePanel &style = *StylePanel;
+    const TPreviewArea &preview = *PreviewArea;
+    for (QWidget *button : {preview.PSBPrewievPrev, preview.PSBAllPrev, preview.PSBPrewievNext, preview.PSBAllNext})
         balloons->Watch(button, TBalloonHint::apRightDown);
-    for (QWidget *button : {SBShowOutScr, SBHideOutScr, PngSBShowingBackGr, PSBSelSlideBgAspectRatio,
-                            PSBSelCommonBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg, PSBBlackScreen,
-                            PSBBlankSlide})
+    for (QWidget *button : {preview.SBShowOutScr, preview.SBHideOutScr, style.PngSBShowingBackGr,
+                            style.PSBSelSlideBgAspectRatio, style.PSBSelCommonBgAspectRatio, style.PSBSlideBgToCommonBg,
+                            style.PSBCommonBgToSlideBg, preview.PSBBlackScreen, preview.PSBBlankSlide})
         balloons->Watch(button, TBalloonHint::apLeftDown);
-    for (QWidget *button : {PngSBSelSlideBg, PngSBSelCommonBg}) {
+    for (QWidget *button : {style.PngSBSelSlideBg, style.PngSBSelCommonBg}) {
         button->setMouseTracking(true);
         balloons->Watch(button, TBalloonHint::apLeftUp);
     }
@@ -238,7 +245,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         // caches lend them; both change only while the threads wait.
         const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
         BackgroundChoices->Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
-        SchemeBgCount = LBBackGrFiles->count();
+        SchemeBgCount = StylePanel->LBBackGrFiles->count();
         if (Params)
             for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
                 ScanPictureFolder(Params->PicturePaths.Strings(i));
@@ -255,7 +262,7 @@ void TMainForm::ScanPictureFolders(bool startup)
     }
 
     const int current = ModeBackgroundIndex(CurrentPluginParams, startup);
-    SelectRowSilently(LBBackGrFiles, current);
+    SelectRowSilently(StylePanel->LBBackGrFiles, current);
     DIBFISlideBG->SetItemIndex(current);
     TPluginParams *bible = bibleStyle();
     TPluginParams *text = textStyle();
@@ -294,7 +301,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         // made again): it is pointed at this one's before it freezes its picture.
         LinkLiveBackgrounds();
         if (OutScrControl)
-            OutScrControl->ShowBackGrImage(LBBackGrFiles->currentRow(), slideBgAspect());
+            OutScrControl->ShowBackGrImage(StylePanel->LBBackGrFiles->currentRow(), slideBgAspect());
     }
     StepStartupProgress();
 }
@@ -406,18 +413,18 @@ void TMainForm::forgetPageBackground()
 void TMainForm::ApplySlideBackground(const QString &fileName, int index)
 {
     if (index < 0) {
-        SelectRowSilently(LBBackGrFiles, -1);
+        SelectRowSilently(StylePanel->LBBackGrFiles, -1);
         return;
     }
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, index, slideBgAspect());
+    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, index, slideBgAspect());
     DIBFISlideBG->HideDialog();
     takePageBackground(fileName, index);
-    SelectRowSilently(LBBackGrFiles, index);
+    SelectRowSilently(StylePanel->LBBackGrFiles, index);
 }
 
 void TMainForm::LBBackGrFilesClick()
 {
-    const int row = LBBackGrFiles->currentRow();
+    const int row = StylePanel->LBBackGrFiles->currentRow();
     const QString path = BackgroundChoices->RowPath(row);
     // Only the head entry of a template without own background has no path:
     // it stands for black, as its pick in the picker does.
@@ -433,7 +440,7 @@ void TMainForm::ShowSchemeBackImages(const QString &scheme, bool withCommon)
 {
     {
         const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
-        TListBackImages list(LBBackGrFiles);
+        TListBackImages list(StylePanel->LBBackGrFiles);
         TPickerBackImages slide(DIBFISlideBG);
         TOutScreenSurface::SetSchemeBackImage(&list, &slide, scheme);
         if (withCommon) {
@@ -455,13 +462,13 @@ void TMainForm::ApplySchemeBackground(const QString &scheme)
                                      : FindBackgroundIndex(DIBFISlideBG, TOutScreenSurface::GetSchemeFolder(scheme) +
                                                                              QLatin1Char('/') + back);
     if (index >= 0) {
-        SelectRowSilently(LBBackGrFiles, index);
+        SelectRowSilently(StylePanel->LBBackGrFiles, index);
         DIBFISlideBG->SetItemIndex(index);
     }
     // The page takes the selection over whatever it had.
     forgetPageBackground();
     LBBackGrFilesClick();
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
+    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
 }
 
 // ===========================================================================
@@ -486,7 +493,7 @@ void TMainForm::ApplyCommonBackground(const QString &fileName, int index)
     if (index < 0)
         return;
     const bool aspect = Params && Params->CommonBackGroundAspectRatio;
-    SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, index, aspect);
+    SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, DIBFICommonBG, index, aspect);
     if (Params) {
         Params->CommonBackgrFileName = CollapseDataPath(fileName);
         Params->SaveCommonBackground();
@@ -540,13 +547,13 @@ void TMainForm::SetPngButtonImage(const QList<QIcon> &list, int index, QAbstract
 
 void TMainForm::UpdateSlideBgAspectButton()
 {
-    SetPngButtonImage(PngILButtBackGr, slideBgAspect() ? 3 : 2, PSBSelSlideBgAspectRatio);
+    SetPngButtonImage(PngILButtBackGr, slideBgAspect() ? 3 : 2, StylePanel->PSBSelSlideBgAspectRatio);
 }
 
 void TMainForm::UpdateCommonBgAspectButton()
 {
     SetPngButtonImage(PngILButtBackGr, Params && Params->CommonBackGroundAspectRatio ? 3 : 2,
-                      PSBSelCommonBgAspectRatio);
+                      StylePanel->PSBSelCommonBgAspectRatio);
 }
 
 void TMainForm::PSBSelSlideBgAspectRatioClick()
@@ -598,7 +605,7 @@ void TMainForm::NShowBGrImgMediumClick()
 {
     if (!Params)
         return;
-    Params->showbgrimgmedium = NShowBGrImgMedium->isChecked();
+    Params->showbgrimgmedium = StylePanel->NShowBGrImgMedium->isChecked();
     if (Params->Ini)
         Params->Ini->WriteBool(QStringLiteral("settings"), QStringLiteral("showbgrimgmedium"),
                                Params->showbgrimgmedium);
@@ -609,12 +616,12 @@ void TMainForm::NShowBGrImgMediumClick()
 
 void TMainForm::openPicker(TDIBFlowImages *picker)
 {
-    const QPoint origin = Panel2->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = PreviewArea->Panel2->mapToGlobal(QPoint(0, 0));
     if (picker->GetLastBounds().width() == 0)
         picker->SetInsideBounds(2, 3);
     picker->CreateDlg(this);
-    picker->ShowDialog(origin.x() + Panel2->width() - picker->Width(),
-                       origin.y() + Panel2->height() - picker->Height());
+    picker->ShowDialog(origin.x() + PreviewArea->Panel2->width() - picker->Width(),
+                       origin.y() + PreviewArea->Panel2->height() - picker->Height());
     ProcessMessages();
 }
 
@@ -651,7 +658,7 @@ void TMainForm::DIBFISlideBGDblClick()
 void TMainForm::LBBackGrFilesDblClick()
 {
     const bool aspect = slideBgAspect();
-    if (LBBackGrFiles->currentRow() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
+    if (StylePanel->LBBackGrFiles->currentRow() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
         return;
     ShowSlide();
 }
@@ -708,7 +715,7 @@ void TMainForm::PngSBSelSlideBgMouseLeave()
 
 void TMainForm::ThumbnailImgLoad(TThumbnail *sender, int index)
 {
-    LBBackGrFiles->viewport()->update();
+    StylePanel->LBBackGrFiles->viewport()->update();
     DIBFISlideBG->Refresh();
     DIBFICommonBG->Refresh();
     try {
@@ -721,9 +728,9 @@ void TMainForm::ThumbnailImgLoad(TThumbnail *sender, int index)
             return selected >= 0 && QFileInfo(pickerFile(picker, selected)).fileName().toLower() == name;
         };
         if (shows(DIBFISlideBG))
-            SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
+            SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
         if (shows(DIBFICommonBG))
-            SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, -1,
+            SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, DIBFICommonBG, -1,
                                  Params && Params->CommonBackGroundAspectRatio);
     } catch (const std::exception &) {
         ShowMessageBox(QStringLiteral("ThumbnailImgLoad - ") + ExceptionText(std::current_exception()),

@@ -8,6 +8,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/ScreenShotUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
@@ -28,10 +29,10 @@ bool actOnPress()
 
 void TMainForm::BindCommonBackGr()
 {
-    SetPngButtonImage(PngILButtBackGr, 1, PngSBShowingBackGr);
-    connect(PngSBShowingBackGr, &QToolButton::clicked, this, [this] { PngSBShowingBackGrClick(); });
-    OnEvent(PngSBShowingBackGr, QEvent::MouseButtonPress, [this] { PngSBShowingBackGrMouseDown(); });
-    OnEvent(PngSBShowingBackGr, QEvent::MouseButtonDblClick, [this] { PngSBShowingBackGrMouseDown(); });
+    SetPngButtonImage(PngILButtBackGr, 1, StylePanel->PngSBShowingBackGr);
+    connect(StylePanel->PngSBShowingBackGr, &QToolButton::clicked, this, [this] { PngSBShowingBackGrClick(); });
+    OnEvent(StylePanel->PngSBShowingBackGr, QEvent::MouseButtonPress, [this] { PngSBShowingBackGrMouseDown(); });
+    OnEvent(StylePanel->PngSBShowingBackGr, QEvent::MouseButtonDblClick, [this] { PngSBShowingBackGrMouseDown(); });
 }
 
 void TMainForm::PngSBShowingBackGrClick()
@@ -80,8 +81,8 @@ void TMainForm::ToggleCommonBackGr(QObject *)
 
 void TMainForm::SyncCommonBackGrButton(bool show)
 {
-    SetPngButtonImage(PngILButtBackGr, show ? 1 : 0, PngSBShowingBackGr);
-    PngSBShowingBackGr->setProperty("ImageIndex", show ? 1 : 0);
+    SetPngButtonImage(PngILButtBackGr, show ? 1 : 0, StylePanel->PngSBShowingBackGr);
+    StylePanel->PngSBShowingBackGr->setProperty("ImageIndex", show ? 1 : 0);
     PostCommand(this, UM_SHOWCOMMONBACKGR);
 }
 

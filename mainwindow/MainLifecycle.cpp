@@ -18,8 +18,10 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -123,7 +125,7 @@ void TMainForm::ApplySettings()
         CorvellaFontPresent = EnsureFont(QStringLiteral("corvella_lm.ttf"));
         Wingdings3Present = EnsureFont(QStringLiteral("Wingdings 3.ttf"));
 
-        Label3D13->setVisible(Params && Params->ShowFPS);
+        PreviewArea->Label3D13->setVisible(Params && Params->ShowFPS);
         {
             const QSignalBlocker block(MainPageControl);
             MainPageControl->setCurrentIndex(0);
@@ -188,7 +190,7 @@ void TMainForm::ApplySettings()
     if (const TPluginParams *bible = CurrentPluginParams)
         showColorsAndSwitches(bible->SlideParams);
     if (Params)
-        NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
+        StylePanel->NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
 
     AddPageShortcut(1);
     AddPageShortcut(2);
@@ -209,8 +211,8 @@ void TMainForm::ApplySettings()
     CreateMirrorForms();
     if (Params) {
         SetPendingCommonBackGr(Params->ShowCommonBackGr);
-        const QSignalBlocker block(ATB_GUI_FontSize);
-        ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
+        const QSignalBlocker block(StylePanel->ATB_GUI_FontSize);
+        StylePanel->ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
     }
     ApplyVerseListSettings();
 
@@ -247,12 +249,12 @@ void TMainForm::BindHotKeyParams()
 
 void TMainForm::showColorsAndSwitches(const TSlideParams &style)
 {
-    PaintColorButton(SBTextColor, style.textcolor);
-    PaintColorButton(SBReferColor, style.refercolor);
-    PaintColorButton(SBOutLineColor, style.outlinecolor);
-    PaintColorButton(SBShadowColor, style.shadowcolor);
-    checkSilently(CBOutLineActive, style.outlineenable);
-    checkSilently(CBShadowActive, style.shadowenable);
+    PaintColorButton(StylePanel->SBTextColor, style.textcolor);
+    PaintColorButton(StylePanel->SBReferColor, style.refercolor);
+    PaintColorButton(StylePanel->SBOutLineColor, style.outlinecolor);
+    PaintColorButton(StylePanel->SBShadowColor, style.shadowcolor);
+    checkSilently(StylePanel->CBOutLineActive, style.outlineenable);
+    checkSilently(StylePanel->CBShadowActive, style.shadowenable);
 }
 
 // ===========================================================================
@@ -267,7 +269,7 @@ void TMainForm::FormShow()
     StepStartupProgress();
 
     if (!PreviewForm) {
-        PreviewForm = new TOutScreenForm(PreviewPanel);
+        PreviewForm = new TOutScreenForm(PreviewArea->PreviewPanel);
         PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
         PreviewForm->FPreviewMode = true;
         const QSize live = LiveWindowSize();
@@ -291,8 +293,8 @@ void TMainForm::FormShow()
     SyncStyleControls();
 
     if (Params) {
-        if (Params->SelectViewPortMode >= 0 && Params->SelectViewPortMode < CTSSelectViewport->Tabs()->Count())
-            CTSSelectViewport->SetTabIndex(Params->SelectViewPortMode);
+        if (Params->SelectViewPortMode >= 0 && Params->SelectViewPortMode < PreviewArea->CTSSelectViewport->Tabs()->Count())
+            PreviewArea->CTSSelectViewport->SetTabIndex(Params->SelectViewPortMode);
         if (Params->RealViewportPos == 1)
             NUnDocSlideViewportClick();
     }
@@ -308,9 +310,9 @@ void TMainForm::FormShow()
     RebuildThumbnails();
     StepStartupProgress();
 
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
-    SetBgButtonThumbnail(PngSBSelCommonBg, DIBFICommonBG, -1, Params && Params->CommonBackGroundAspectRatio);
-    GBBackGr->setTitle(QStringLiteral(" "));
+    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
+    SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, DIBFICommonBG, -1, Params && Params->CommonBackGroundAspectRatio);
+    StylePanel->GBBackGr->setTitle(QStringLiteral(" "));
     PostCommand(this, UM_SYNCCOMMONBACKGR);
     UpdateSlideBgAspectButton();
     UpdateCommonBgAspectButton();
@@ -377,12 +379,13 @@ void TMainForm::FitPreview()
 {
     if (!PreviewForm)
         return;
-    const QRect bounds = FitPreviewRect(PreviewPanel->width(), PreviewPanel->height(), PreviewForm->TargetWidth(),
-                                        PreviewForm->TargetHeight());
+    const QWidget *panel = PreviewArea->PreviewPanel;
+    const QRect bounds =
+        FitPreviewRect(panel->width(), panel->height(), PreviewForm->TargetWidth(), PreviewForm->TargetHeight());
     if (bounds.isNull())
         return;
     PreviewForm->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
-    if (SlideViewportDocked())
+    if (PreviewArea->SlideViewportDocked())
         placeSlideViewport();
 }
 
@@ -436,9 +439,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             PanelSearchResize();
         else if (watched == JournalPanel && !StartupDone)
             applyPlanWidth();
-        else if (watched == PreviewPanel)
+        // The controls made before the preview area resize too.
+        else if (PreviewArea && watched == PreviewArea->PreviewPanel)
             FitPreview();
-        else if (watched == PreviewRealPanel && !SlideViewportDocked())
+        else if (PreviewArea && watched == PreviewArea->PreviewRealPanel && !PreviewArea->SlideViewportDocked())
             placeSlideViewport();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -558,7 +562,7 @@ void TMainForm::FormDestroy()
     delete PreviewForm;
     PreviewForm = nullptr;
     ReleaseOutputControl();
-    LBBackGrFiles->clear();
+    StylePanel->LBBackGrFiles->clear();
     JournalPanel->Journals.BibleHistory.Clear();
     JournalPanel->Journals.TextHistory.Clear();
     SearchWords.clear();

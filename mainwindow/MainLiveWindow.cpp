@@ -4,6 +4,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -109,14 +110,14 @@ void TMainForm::ApplyTemplateToLiveWindow(bool atRest)
     SlideUpdatePending = false;
 }
 
-// First show: the mirror of the live picture inside PreviewPanel, with the
+// First show: the mirror of the live picture inside PreviewArea->PreviewPanel, with the
 // placeholder text of the window's text table.
 void TMainForm::CreateSlideViewport()
 {
     if (!SlideForm || SlideViewport)
         return;
     TDoubleSlideForm::NextOwnTaskbar = false;
-    SlideViewport = new TDoubleSlideForm(PreviewPanel);
+    SlideViewport = new TDoubleSlideForm(PreviewArea->PreviewPanel);
     SlideViewport->setObjectName(QStringLiteral("SlideViewport"));
     SlideViewport->SetSource(SlideForm);
     SlideViewport->SetPlaceholderText(MainTextMessages.value(tmNoSlide));
@@ -167,12 +168,12 @@ void TMainForm::DockSlideViewport()
 
 bool TMainForm::FrameRateVisible() const
 {
-    return Label3D13->isVisible();
+    return PreviewArea->Label3D13->isVisible();
 }
 
 void TMainForm::SetFrameRateText(const QString &text)
 {
-    Label3D13->setText(text);
+    PreviewArea->Label3D13->setText(text);
 }
 
 void TMainForm::BindThumbnails()

@@ -12,6 +12,7 @@
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
@@ -120,7 +121,7 @@ void TMainForm::NTranslateClick()
         // Languages may have been added or deleted.
         BuildLanguageMenu();
     }
-    GBBackGr->setTitle(QStringLiteral(" "));
+    StylePanel->GBBackGr->setTitle(QStringLiteral(" "));
 }
 
 // ===========================================================================

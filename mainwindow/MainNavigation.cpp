@@ -11,6 +11,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ void TMainForm::BindNavigationLists()
         navList(list)->OnMouseLeave = [this] { LBVerseMouseLeave(); };
     }
 
-    connect(ATB_GUI_FontSize, &QSlider::valueChanged, this, [this] { ATB_GUI_FontSizeChange(); });
+    connect(StylePanel->ATB_GUI_FontSize, &QSlider::valueChanged, this, [this] { ATB_GUI_FontSizeChange(); });
 }
 
 // ===========================================================================

@@ -13,7 +13,9 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenUnit.h"
@@ -97,7 +99,7 @@ void TMainForm::BindPluginPages()
     parts.Journal = JournalPanel->LBHistoryPlug;
     parts.Plan = JournalPanel->LBPlanPlug;
     parts.SearchBox = ESearch;
-    parts.DialogAnchor = Panel2;
+    parts.DialogAnchor = PreviewArea->Panel2;
     parts.MessageOwner = this;
     parts.WheelControl = &WheelControl;
     parts.WheelStep = &WheelStep;
@@ -425,12 +427,12 @@ void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, b
 
 void TMainForm::showPageBackground(int backgroundIndex)
 {
-    const int index = backgroundIndex < LBBackGrFiles->count() ? qMax(backgroundIndex, -1) : -1;
-    SelectRowSilently(LBBackGrFiles, index);
+    const int index = backgroundIndex < StylePanel->LBBackGrFiles->count() ? qMax(backgroundIndex, -1) : -1;
+    SelectRowSilently(StylePanel->LBBackGrFiles, index);
     DIBFISlideBG->SetItemIndex(index);
-    LBBackGrFiles->viewport()->update();
+    StylePanel->LBBackGrFiles->viewport()->update();
     showPreviewBackground(pageBackground());
-    SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
+    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
 }
 
 const TImage32 *TMainForm::pageBackground() const

@@ -8,6 +8,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -67,8 +68,7 @@ enum TTarget { tgPreview = 0, tgBoth = 1, tgShownSlide = 2 };
 void TMainForm::BindSlideButtons()
 {
     auto *press = new TSlideButtonPress(this);
-    for (QToolButton *button : {SBShowOutScr, SBHideOutScr, PSBPrewievPrev, PSBPrewievNext, PSBAllPrev, PSBAllNext,
-                                PSBBlackScreen, PSBBlankSlide}) {
+    for (QToolButton *button : PreviewArea->SlideButtons()) {
         connect(button, &QToolButton::clicked, this, [this, button] { SBSlideCtrlClick(button); });
         button->installEventFilter(press);
     }

@@ -6,6 +6,7 @@
 
 #include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"
@@ -24,15 +25,15 @@ void TMainForm::BindTemplateBox()
     AskTemplateName = [](const QString &caption, const QString &prompt, QString &name, const QStringList &names) {
         return InputQueryCombo(caption, prompt, name, &names);
     };
-    connect(CBAnimScheme, &QComboBox::activated, this, [this] { CBAnimSchemeChange(); });
+    connect(StylePanel->CBAnimScheme, &QComboBox::activated, this, [this] { CBAnimSchemeChange(); });
     // The drop-down list's window hides when the list closes up.
-    CBAnimScheme->view()->window()->installEventFilter(this);
-    connect(PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] { PngSBOpenFontSettSaveAsClick(); });
+    StylePanel->CBAnimScheme->view()->window()->installEventFilter(this);
+    connect(StylePanel->PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] { PngSBOpenFontSettSaveAsClick(); });
 }
 
 bool TMainForm::templateBoxEvent(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && watched == CBAnimScheme->view()->window())
+    if (event->type() == QEvent::Hide && StylePanel && watched == StylePanel->CBAnimScheme->view()->window())
         CBAnimSchemeCloseUp();
     return false;
 }
@@ -41,9 +42,9 @@ void TMainForm::FillTemplateBox()
 {
     QStringList schemes;
     TOutScreenSurface::ListSchemes(schemes);
-    const QSignalBlocker block(CBAnimScheme);
-    CBAnimScheme->clear();
-    CBAnimScheme->addItems(schemes);
+    const QSignalBlocker block(StylePanel->CBAnimScheme);
+    StylePanel->CBAnimScheme->clear();
+    StylePanel->CBAnimScheme->addItems(schemes);
     selectModeTemplate();
 }
 
@@ -56,8 +57,8 @@ void TMainForm::selectModeTemplate()
 void TMainForm::selectTemplate(const QString &name)
 {
     // Template names are file names, found whatever their letter case.
-    const QSignalBlocker block(CBAnimScheme);
-    CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(name, Qt::MatchFixedString));
+    const QSignalBlocker block(StylePanel->CBAnimScheme);
+    StylePanel->CBAnimScheme->setCurrentIndex(StylePanel->CBAnimScheme->findText(name, Qt::MatchFixedString));
 }
 
 void TMainForm::LoadModeTemplates()
@@ -72,11 +73,11 @@ void TMainForm::LoadModeTemplates()
 void TMainForm::CBAnimSchemeChange()
 {
     ReactionOnF6Execute();
-    const int index = CBAnimScheme->currentIndex();
+    const int index = StylePanel->CBAnimScheme->currentIndex();
     if (index < 0 || !CurrentPluginParams)
         return;
     TPluginParams &style = *CurrentPluginParams;
-    const QString name = CBAnimScheme->itemText(index);
+    const QString name = StylePanel->CBAnimScheme->itemText(index);
     style.DefaultScheme = name;
     // The template's background heads the background choices.
     ShowSchemeBackImages(name, true);
@@ -101,11 +102,11 @@ void TMainForm::CBAnimSchemeChange()
         style.SaveStyle();
         if (Params)
             Params->UpdateIniFile();
-        SetBgButtonThumbnail(PngSBSelSlideBg, DIBFISlideBG, -1, style.SlideBackGroundAspectRatio);
+        SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, style.SlideBackGroundAspectRatio);
     }
     if (Params && Params->Ini)
         Params->Ini->WriteString(QStringLiteral("OutScreen"), QStringLiteral("DefaultScheme"), name);
-    LastTemplateIndex = index;
+    StylePanel->LastTemplateIndex = index;
 }
 
 void TMainForm::CBAnimSchemeCloseUp()
@@ -118,7 +119,7 @@ void TMainForm::PngSBOpenFontSettSaveAsClick()
     if (!PreviewForm || !CurrentPluginParams || !AskTemplateName)
         return;
     const QString caption = MainTextMessages.value(tmSaveTemplateCaption);
-    const QString oldName = CBAnimScheme->currentText();
+    const QString oldName = StylePanel->CBAnimScheme->currentText();
     QString name = oldName;
     QStringList names;
     TOutScreenSurface::ListSchemes(names);

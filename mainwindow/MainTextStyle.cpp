@@ -10,6 +10,7 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/TextStyleUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
@@ -21,8 +22,6 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -33,23 +32,6 @@ namespace {
 // How long a hover hint of the style panel stays.
 constexpr int HoverHintTime = 5000;
 
-// The pictures of the popup's open button: a chevron pointing up while the
-// popup is closed (item 0), down while it is open (item 1).
-QIcon fontExtSettIcon(bool open)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath chevron;
-    chevron.moveTo(3, open ? 5 : 11);
-    chevron.lineTo(8, open ? 10 : 6);
-    chevron.lineTo(13, open ? 5 : 11);
-    painter.setPen(QPen(QColor(40, 40, 40), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(chevron);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 // ===========================================================================
@@ -57,37 +39,33 @@ QIcon fontExtSettIcon(bool open)
 
 void TMainForm::BindStyleControls()
 {
-    PngILFontExtSett = {fontExtSettIcon(false), fontExtSettIcon(true)};
-    PngSBOpenFontExtSett->setIcon(PngILFontExtSett.value(0));
-
-    connect(SBTextColor, &QToolButton::clicked, this, [this] { SBTextColorClick(); });
-    connect(SBReferColor, &QToolButton::clicked, this, [this] { SBReferColorClick(); });
-    connect(SBOutLineColor, &QToolButton::clicked, this, [this] { SBOutLineColorClick(); });
-    connect(SBShadowColor, &QToolButton::clicked, this, [this] { SBShadowColorClick(); });
+    connect(StylePanel->SBTextColor, &QToolButton::clicked, this, [this] { SBTextColorClick(); });
+    connect(StylePanel->SBReferColor, &QToolButton::clicked, this, [this] { SBReferColorClick(); });
+    connect(StylePanel->SBOutLineColor, &QToolButton::clicked, this, [this] { SBOutLineColorClick(); });
+    connect(StylePanel->SBShadowColor, &QToolButton::clicked, this, [this] { SBShadowColorClick(); });
     // The operator's clicks only: a box set from code runs no handler.
-    connect(CBOutLineActive, &QCheckBox::clicked, this, [this] { CBOutLineActiveClick(); });
-    connect(CBShadowActive, &QCheckBox::clicked, this, [this] { CBShadowActiveClick(); });
-    connect(CBPageSubDiv, &QCheckBox::clicked, this, [this] { CBPageSubDivClick(); });
-    connect(CBVersSubDiv, &QCheckBox::clicked, this, [this] { CBVersSubDivClick(); });
-    connect(CBLinkSlides, &QCheckBox::clicked, this, [this] { CBLinkSlidesClick(); });
-    connect(CBWordWrap, &QCheckBox::clicked, this, [this] { CBWordWrapClick(); });
-    connect(PngSBOpenFontExtSett, &QToolButton::clicked, this, [this] { PngSBOpenFontExtSettClick(); });
+    connect(StylePanel->CBOutLineActive, &QCheckBox::clicked, this, [this] { CBOutLineActiveClick(); });
+    connect(StylePanel->CBShadowActive, &QCheckBox::clicked, this, [this] { CBShadowActiveClick(); });
+    connect(StylePanel->CBPageSubDiv, &QCheckBox::clicked, this, [this] { CBPageSubDivClick(); });
+    connect(StylePanel->CBVersSubDiv, &QCheckBox::clicked, this, [this] { CBVersSubDivClick(); });
+    connect(StylePanel->CBLinkSlides, &QCheckBox::clicked, this, [this] { CBLinkSlidesClick(); });
+    connect(StylePanel->CBWordWrap, &QCheckBox::clicked, this, [this] { CBWordWrapClick(); });
+    connect(StylePanel->PngSBOpenFontExtSett, &QToolButton::clicked, this, [this] { PngSBOpenFontExtSettClick(); });
     // The hints of these controls come as balloons at the mouse, not as tooltips.
-    for (QWidget *control : std::initializer_list<QWidget *>{SBTextColor, SBReferColor, SBOutLineColor, SBShadowColor,
-                                                             CBOutLineActive, CBShadowActive}) {
+    for (QWidget *control : StylePanel->HintControls()) {
         control->setMouseTracking(true);
         control->installEventFilter(this);
     }
-    PngSBOpenFontExtSett->installEventFilter(this);
+    StylePanel->PngSBOpenFontExtSett->installEventFilter(this);
 
     if (FontExtSettForm) {
         FontExtSettForm->OnStyleChanged = [this] { ApplyStyleToSurfaces(); };
         FontExtSettForm->OnDeactivate = [this] {
             // Over the button its own click follows and closes the popup.
-            if (MouseOverFontExtButton)
+            if (StylePanel->MouseOverFontExtButton)
                 return;
-            const QSignalBlocker quiet(PngSBOpenFontExtSett);
-            PngSBOpenFontExtSett->setChecked(false);
+            const QSignalBlocker quiet(StylePanel->PngSBOpenFontExtSett);
+            StylePanel->PngSBOpenFontExtSett->setChecked(false);
             PngSBOpenFontExtSettClick();
         };
     }
@@ -104,15 +82,17 @@ void TMainForm::ReleaseStyleControls()
 
 bool TMainForm::styleControlEvent(QObject *watched, QEvent *event)
 {
-    if (watched == PngSBOpenFontExtSett) {
+    // The window watches controls made before the style panel.
+    if (!StylePanel)
+        return false;
+    if (watched == StylePanel->PngSBOpenFontExtSett) {
         if (event->type() == QEvent::Enter)
             PngSBOpenFontExtSettMouseEnter();
         else if (event->type() == QEvent::Leave)
             PngSBOpenFontExtSettMouseLeave();
         return false;
     }
-    if (watched != SBTextColor && watched != SBReferColor && watched != SBOutLineColor && watched != SBShadowColor &&
-        watched != CBOutLineActive && watched != CBShadowActive)
+    if (!StylePanel->HintControls().contains(qobject_cast<QWidget *>(watched)))
         return false;
     switch (event->type()) {
     case QEvent::MouseMove:
@@ -131,12 +111,6 @@ bool TMainForm::styleControlEvent(QObject *watched, QEvent *event)
 // ===========================================================================
 // Colours
 
-QToolButton *TMainForm::colorButton(int which) const
-{
-    QToolButton *const buttons[StyleColorCount] = {SBTextColor, SBReferColor, SBOutLineColor, SBShadowColor};
-    return buttons[which];
-}
-
 void TMainForm::PaintColorButton(QToolButton *button, TColor color)
 {
     PaintColorGlyph(button, color);
@@ -148,7 +122,7 @@ void TMainForm::setStyleColorOf(int which, TColor color)
         return;
     const TStyleColor role = TStyleColor(which);
     SetStyleColor(CurrentPluginParams->SlideParams, role, color);
-    PaintColorButton(colorButton(which), color);
+    PaintColorButton(StylePanel->ColorButton(role), color);
     for (TOutScreenSurface *surface : styleSurfaces())
         SetStyleColor(surface->Style, role, color);
 }
@@ -251,13 +225,13 @@ bool TMainForm::VersesOneByOne() const
 void TMainForm::textEffectSwitchClick(int which)
 {
     const bool outline = which == ssOutline;
-    const bool on = (outline ? CBOutLineActive : CBShadowActive)->isChecked();
+    const bool on = (outline ? StylePanel->CBOutLineActive : StylePanel->CBShadowActive)->isChecked();
     if (CurrentPluginParams && StyleSwitch(*CurrentPluginParams, TStyleSwitch(which)) != on) {
         // Written with the next written change of the style, or at exit.
         SetStyleSwitch(*CurrentPluginParams, TStyleSwitch(which), on);
         for (TOutScreenSurface *surface : styleSurfaces())
             (outline ? surface->Style.outlineenable : surface->Style.shadowenable) = on;
-        if (!SynchronizingStyle && PreviewForm) {
+        if (!StylePanel->SynchronizingStyle && PreviewForm) {
             PreviewForm->ShowPage(PreviewForm->CurrentPage());
             FitReferenceLines();
         }
@@ -278,7 +252,7 @@ void TMainForm::CBShadowActiveClick()
 
 void TMainForm::CBPageSubDivClick()
 {
-    const bool on = CBPageSubDiv->isChecked();
+    const bool on = StylePanel->CBPageSubDiv->isChecked();
     if (!PreviewForm || PreviewForm->FPageSubDivide == on)
         return;
     for (TOutScreenSurface *surface : styleSurfaces())
@@ -288,13 +262,13 @@ void TMainForm::CBPageSubDivClick()
         CurrentPluginParams->PageSubDivide = on;
         CurrentPluginParams->SaveStyle();
     }
-    if (!SynchronizingStyle)
+    if (!StylePanel->SynchronizingStyle)
         ReactionOnF6Execute();
 }
 
 void TMainForm::CBVersSubDivClick()
 {
-    const bool on = CBVersSubDiv->isChecked();
+    const bool on = StylePanel->CBVersSubDiv->isChecked();
     LastVerseIndex = -1;
     if (CurrentPluginParams && CurrentPluginParams->VersSubDivide != on) {
         CurrentPluginParams->VersSubDivide = on;
@@ -302,7 +276,7 @@ void TMainForm::CBVersSubDivClick()
     }
     // The caret row of a selection is drawn by this switch.
     LBVerse->viewport()->update();
-    if (!SynchronizingStyle)
+    if (!StylePanel->SynchronizingStyle)
         ReactionOnF6Execute();
 }
 
@@ -310,19 +284,19 @@ void TMainForm::CBLinkSlidesClick()
 {
     // Written with the next written change of the style, or at exit.
     if (CurrentPluginParams)
-        CurrentPluginParams->LinkPreviewAndSlide = CBLinkSlides->isChecked();
-    if (!SynchronizingStyle)
+        CurrentPluginParams->LinkPreviewAndSlide = StylePanel->CBLinkSlides->isChecked();
+    if (!StylePanel->SynchronizingStyle)
         ReactionOnF6Execute();
 }
 
 void TMainForm::CBWordWrapClick()
 {
-    const bool on = CBWordWrap->isChecked();
+    const bool on = StylePanel->CBWordWrap->isChecked();
     if (CurrentPluginParams)
         CurrentPluginParams->WordWrap = on;
     for (TOutScreenSurface *surface : styleSurfaces())
         surface->FWordWrap = on;
-    if (!SynchronizingStyle)
+    if (!StylePanel->SynchronizingStyle)
         ReactionOnF6Execute();
 }
 
@@ -355,11 +329,11 @@ void TMainForm::applyPageSwitches()
         allowance.SecondTabMode = frame->FSecondTabMode;
     }
     const TPageSwitches switches = PageSwitches(page == 0 ? spBible : page == 1 ? spText : spPlugin, allowance);
-    QCheckBox *const boxes[OptionSwitchCount] = {CBPageSubDiv, CBVersSubDiv, CBLinkSlides, CBWordWrap};
     for (int i = 0; i < OptionSwitchCount; ++i) {
-        boxes[i]->setEnabled(switches.Enabled[i]);
+        QCheckBox *box = StylePanel->SwitchBox(TStyleSwitch(ssPageSubDivide + i));
+        box->setEnabled(switches.Enabled[i]);
         if (switches.Forced[i] != TPageSwitches::fsFree)
-            setSwitchBox(boxes[i], switches.Forced[i] == TPageSwitches::fsOn, ssPageSubDivide + i, true);
+            setSwitchBox(box, switches.Forced[i] == TPageSwitches::fsOn, ssPageSubDivide + i, true);
     }
     CTSBooks->SetTwoSelTab(switches.SecondTab);
 }
@@ -371,21 +345,15 @@ void TMainForm::SyncStyleControls()
 {
     if (!CurrentPluginParams)
         return;
-    const QScopedValueRollback<bool> synchronizing(SynchronizingStyle, true);
+    const QScopedValueRollback<bool> synchronizing(StylePanel->SynchronizingStyle, true);
     TPluginParams &style = *CurrentPluginParams;
     // 1. The colours, with their swatches and both surfaces' copies.
     const TSlideParams colours = style.SlideParams;
     for (int which = 0; which < StyleColorCount; ++which)
         setStyleColorOf(which, StyleColor(colours, TStyleColor(which)));
     // 2. The switches; a box that changes has its effects, short of the verses action.
-    const struct
-    {
-        QCheckBox *box;
-        TStyleSwitch which;
-    } switches[] = {{CBOutLineActive, ssOutline},       {CBShadowActive, ssShadow},      {CBPageSubDiv, ssPageSubDivide},
-                    {CBVersSubDiv, ssVersSubDivide}, {CBLinkSlides, ssLinkSlides}, {CBWordWrap, ssWordWrap}};
-    for (const auto &s : switches)
-        setSwitchBox(s.box, StyleSwitch(style, s.which), s.which, false);
+    for (const TStyleSwitch which : {ssOutline, ssShadow, ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
+        setSwitchBox(StylePanel->SwitchBox(which), StyleSwitch(style, which), which, false);
     // 3. The popup's size limits.
     if (FontExtSettForm)
         FontExtSettForm->ShowSizeLimits(style.SlideParams.fontminsize, style.SlideParams.fontmaxsize);
@@ -418,7 +386,7 @@ void TMainForm::ApplyStyleToSurfaces()
     if (PreviewForm) {
         PreviewForm->Style = style;
         PreviewForm->CalcFontSizeLimits();
-        if (!SynchronizingStyle) {
+        if (!StylePanel->SynchronizingStyle) {
             PreviewForm->PaginateQuote();
             PreviewForm->ShowPage(PreviewForm->CurrentPage());
             FitReferenceLines();
@@ -449,19 +417,18 @@ void TMainForm::SBTextColorMouseLeave()
 
 void TMainForm::PngSBOpenFontExtSettClick()
 {
-    const bool open = PngSBOpenFontExtSett->isChecked();
-    PngSBOpenFontExtSett->setIcon(PngILFontExtSett.value(open ? 1 : 0));
+    const bool open = StylePanel->PngSBOpenFontExtSett->isChecked();
+    StylePanel->ShowFontExtSettOpen(open);
     if (FontExtSettForm)
-        open ? FontExtSettForm->OpenAbove(PColors) : void(FontExtSettForm->close());
-    PngSBOpenFontExtSett->update();
+        open ? FontExtSettForm->OpenAbove(StylePanel->PColors) : void(FontExtSettForm->close());
 }
 
 void TMainForm::PngSBOpenFontExtSettMouseEnter()
 {
-    MouseOverFontExtButton = true;
+    StylePanel->MouseOverFontExtButton = true;
 }
 
 void TMainForm::PngSBOpenFontExtSettMouseLeave()
 {
-    MouseOverFontExtButton = false;
+    StylePanel->MouseOverFontExtButton = false;
 }

@@ -7,6 +7,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QCheckBox>
@@ -248,7 +249,7 @@ void TMainForm::ApplyVerseListSettings()
 
 void TMainForm::ATB_GUI_FontSizeChange()
 {
-    const int step = ATB_GUI_FontSize->value();
+    const int step = StylePanel->ATB_GUI_FontSize->value();
     if (Params)
         Params->GUI_FontSize = step;
     SetListFontSizes();
@@ -262,7 +263,7 @@ void TMainForm::ATB_GUI_FontSizeChange()
 
 void TMainForm::SetListFontSizes()
 {
-    const int step = Params ? Params->GUI_FontSize : ATB_GUI_FontSize->value();
+    const int step = Params ? Params->GUI_FontSize : StylePanel->ATB_GUI_FontSize->value();
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
              LBClass, LBBook, LBChapter, LBVerse, LBSearchRes, JournalPanel->LBPlanBible, JournalPanel->LBPlanPlug, JournalPanel->LBPlanText, JournalPanel->LBHistoryBible,
              JournalPanel->LBHistoryPlug, JournalPanel->LBHistoryText})

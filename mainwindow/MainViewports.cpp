@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -31,14 +32,14 @@ void layOutNow(QWidget *panel)
         parent->layout()->activate();
 }
 
-// Panel42 shown or hidden beside the preview: it takes its room from the
+// PreviewArea->Panel42 shown or hidden beside the preview: it takes its room from the
 // plan and history panel or gives it back, the plan keeping its share.
 void showViewportPanel(TMainForm &form, bool shown)
 {
     const int planWidth = form.JournalPanel->PPlan->width();
     const int planHistWidth = form.JournalPanel->width();
-    form.Panel42->setVisible(shown);
-    layOutNow(form.Panel42->parentWidget());
+    form.PreviewArea->Panel42->setVisible(shown);
+    layOutNow(form.PreviewArea->Panel42->parentWidget());
     const int total = form.JournalPanel->width();
     if (total == planHistWidth)
         return;
@@ -59,19 +60,14 @@ int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth)
 
 void TMainForm::BindViewports()
 {
-    for (TCoolTabSet *strip : {CTSSelectViewport, CTSRealViewport}) {
+    for (TCoolTabSet *strip : {PreviewArea->CTSSelectViewport, PreviewArea->CTSRealViewport}) {
         strip->OnChange = [this](int newTab, bool &allowChange) { CTSSelectViewportChange(newTab, allowChange); };
         strip->OnMouseOnTab = [this](int tab, int x, int y) { CTSSelectViewportMouseOnTab(tab, x, y); };
         strip->OnMouseTabLive = [this](int) { CTSSelectViewportMouseTabLive(); };
     }
-    connect(PMSelViewport, &QMenu::aboutToShow, this, [this] { PMSelViewportPopup(); });
-    connect(NUnDocSlideViewport, &QAction::triggered, this, [this] { NUnDocSlideViewportClick(); });
-    connect(NDocSlideViewport, &QAction::triggered, this, [this] { NDocSlideViewportClick(); });
-}
-
-bool TMainForm::SlideViewportDocked() const
-{
-    return Panel42->isHidden();
+    connect(PreviewArea->PMSelViewport, &QMenu::aboutToShow, this, [this] { PMSelViewportPopup(); });
+    connect(PreviewArea->NUnDocSlideViewport, &QAction::triggered, this, [this] { NUnDocSlideViewportClick(); });
+    connect(PreviewArea->NDocSlideViewport, &QAction::triggered, this, [this] { NDocSlideViewportClick(); });
 }
 
 // ===========================================================================
@@ -84,7 +80,7 @@ void TMainForm::CTSSelectViewportChange(int newTab, bool &)
     if (newTab == vtPreview) {
         if (PreviewForm)
             PreviewForm->show();
-        if (SlideViewport && SlideViewportDocked())
+        if (SlideViewport && PreviewArea->SlideViewportDocked())
             SlideViewport->hide();
     } else if (newTab == vtSlide) {
         if (SlideViewport) {
@@ -108,18 +104,18 @@ int TMainForm::slideViewportPlaceholderOpacity() const
 
 void TMainForm::CTSSelectViewportMouseOnTab(int tab, int, int)
 {
-    CTSSelectViewport->SetPopupMenu(tab == vtSlide ? PMSelViewport : nullptr);
+    PreviewArea->CTSSelectViewport->SetPopupMenu(tab == vtSlide ? PreviewArea->PMSelViewport : nullptr);
 }
 
 void TMainForm::CTSSelectViewportMouseTabLive()
 {
-    CTSSelectViewport->SetPopupMenu(nullptr);
+    PreviewArea->CTSSelectViewport->SetPopupMenu(nullptr);
 }
 
 void TMainForm::PMSelViewportPopup()
 {
-    NUnDocSlideViewport->setVisible(Panel42->isHidden());
-    NDocSlideViewport->setVisible(!Panel42->isHidden());
+    PreviewArea->NUnDocSlideViewport->setVisible(PreviewArea->Panel42->isHidden());
+    PreviewArea->NDocSlideViewport->setVisible(!PreviewArea->Panel42->isHidden());
 }
 
 // ===========================================================================
@@ -129,13 +125,13 @@ void TMainForm::placeSlideViewport()
 {
     if (!SlideViewport || !PreviewForm)
         return;
-    if (SlideViewportDocked()) {
+    if (PreviewArea->SlideViewportDocked()) {
         SlideViewport->setGeometry(PreviewForm->geometry());
         return;
     }
-    // Panel42 is narrower than the preview's panel: the viewport is fitted
+    // PreviewArea->Panel42 is narrower than the preview's panel: the viewport is fitted
     // to the output inside its own panel as the preview is inside its one.
-    const QRect bounds = FitPreviewRect(PreviewRealPanel->width(), PreviewRealPanel->height(),
+    const QRect bounds = FitPreviewRect(PreviewArea->PreviewRealPanel->width(), PreviewArea->PreviewRealPanel->height(),
                                         PreviewForm->TargetWidth(), PreviewForm->TargetHeight());
     if (!bounds.isNull())
         SlideViewport->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
@@ -143,13 +139,13 @@ void TMainForm::placeSlideViewport()
 
 void TMainForm::NUnDocSlideViewportClick()
 {
-    CTSSelectViewport->SetTabIndex(vtPreview);
-    if (CTSSelectViewport->Tabs()->Count() > vtSlide)
-        CTSSelectViewport->Tabs()->Delete(vtSlide);
+    PreviewArea->CTSSelectViewport->SetTabIndex(vtPreview);
+    if (PreviewArea->CTSSelectViewport->Tabs()->Count() > vtSlide)
+        PreviewArea->CTSSelectViewport->Tabs()->Delete(vtSlide);
 
     showViewportPanel(*this, true);
     if (SlideViewport) {
-        SlideViewport->setParent(PreviewRealPanel);
+        SlideViewport->setParent(PreviewArea->PreviewRealPanel);
         placeSlideViewport();
         SlideViewport->show();
     }
@@ -163,12 +159,12 @@ void TMainForm::NDocSlideViewportClick()
     if (SlideViewport) {
         SlideViewport->hide();
         SlideViewport->AspectLock = false;
-        SlideViewport->setParent(PreviewPanel);
+        SlideViewport->setParent(PreviewArea->PreviewPanel);
         placeSlideViewport();
     }
-    if (CTSSelectViewport->Tabs()->Count() == 1)
-        CTSSelectViewport->Tabs()->Add(QLatin1Char(' ') + Label3D21->text());
-    if (SlideViewport && CTSSelectViewport->TabIndex() == vtSlide)
+    if (PreviewArea->CTSSelectViewport->Tabs()->Count() == 1)
+        PreviewArea->CTSSelectViewport->Tabs()->Add(QLatin1Char(' ') + PreviewArea->Label3D21->text());
+    if (SlideViewport && PreviewArea->CTSSelectViewport->TabIndex() == vtSlide)
         SlideViewport->show();
     if (Params)
         Params->RealViewportPos = 0;

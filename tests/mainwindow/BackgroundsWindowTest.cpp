@@ -8,6 +8,8 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 
+#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
@@ -90,7 +92,7 @@ TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGi
         EXPECT_EQ(preview->Pixel(p.x(), p.y()), Black);
     EXPECT_EQ(style(BibleModeName)->BackgrPictureIndex, 0);
     EXPECT_EQ(style(BibleModeName)->BackgrFileName, "");
-    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 0);
+    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
 }
 
 TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneGivesWayToTheFirstPictureAndTheListKeepsEachModesPicture)
@@ -102,7 +104,7 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneGivesWayToTheFirstPictureAn
     EXPECT_EQ(bible->BackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
-    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 1);
+    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
     EXPECT_EQ(bible->BackgrPictureIndex, 1);
     // Found whatever its letter case.
     EXPECT_EQ(text->BackgrPictureIndex, 2);
@@ -159,13 +161,13 @@ TEST_F(BackgroundsWindow, PickingTheCurrentPictureStoresNothingButReloadsPreview
     TImage32 green(8, 8);
     green.Fill(0xFF00FF00);
     form->DIBImageListMain.Assign(TMainForm::miPreviewBackground, green);
-    form->PngSBSelSlideBg->setIcon(QIcon());
+    form->StylePanel->PngSBSelSlideBg->setIcon(QIcon());
 
     form->DIBFISlideBGSelectImage(a, 1);
     EXPECT_EQ(bible->BackgrFileName, "marker") << "nothing stored";
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    ASSERT_FALSE(form->PngSBSelSlideBg->icon().isNull());
-    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+    ASSERT_FALSE(form->StylePanel->PngSBSelSlideBg->icon().isNull());
+    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red));
 }
 
 TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
@@ -176,7 +178,7 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
     form->DIBFISlideBGSelectImage(b, 2);
     const auto preview = [&] { return picture(TMainForm::miPreviewBackground); };
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
-    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
+    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
 
     // Locked: the portrait picture stands 180 wide in the middle of black.
     form->PSBSelSlideBgAspectRatioClick();
@@ -186,13 +188,13 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
     EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::blue));
     EXPECT_EQ(picture(TMainForm::miBibleBackground)->Pixel(100, 180), Black);
     EXPECT_TRUE(style(BibleModeName)->BackgrPictureAspect);
-    const QImage locked = face(form->PngSBSelSlideBg);
+    const QImage locked = face(form->StylePanel->PngSBSelSlideBg);
     EXPECT_EQ(QColor(locked.pixel(5, 21)), QColor(Qt::black));
     EXPECT_TRUE(near(locked.pixel(29, 21), Qt::blue));
 
     form->PSBSelSlideBgAspectRatioClick();
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
-    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
+    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
 }
 
 TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASecondCrossfade)
@@ -277,7 +279,7 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
 
     form->PngSBSelSlideBgClick();
     ASSERT_TRUE(slide->isVisible());
-    const QPoint corner = form->Panel2->mapToGlobal(QPoint(form->Panel2->width(), form->Panel2->height()));
+    const QPoint corner = form->PreviewArea->Panel2->mapToGlobal(QPoint(form->PreviewArea->Panel2->width(), form->PreviewArea->Panel2->height()));
     EXPECT_EQ(slide->geometry().topLeft() + QPoint(slide->width(), slide->height()), corner);
 
     // F5 reaches the show action; Esc stays with the picker though an action has it.
@@ -311,8 +313,8 @@ TEST_F(BackgroundsWindow, AFinishedThumbnailReachesTheButtonsOfItsPicture)
     QElapsedTimer timer;
     timer.start();
     const auto shown = [&] {
-        return near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red) &&
-               near(face(form->PngSBSelCommonBg).pixel(29, 21), Qt::blue);
+        return near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red) &&
+               near(face(form->StylePanel->PngSBSelCommonBg).pixel(29, 21), Qt::blue);
     };
     while (!shown() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -325,7 +327,7 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     startWindow();
     TPluginParams *bible = style(BibleModeName);
     const auto switchTo = [&](const QString &name) {
-        form->CBAnimScheme->setCurrentIndex(form->CBAnimScheme->findText(name));
+        form->StylePanel->CBAnimScheme->setCurrentIndex(form->StylePanel->CBAnimScheme->findText(name));
         form->CBAnimSchemeChange();
     };
     switchTo("Own");
@@ -333,7 +335,7 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     EXPECT_EQ(fileAt(form->DIBFISlideBG, 0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
-    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 0);
+    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
     EXPECT_EQ(bible->BackgrFileName, "Templates/Own/Back.jpg");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
@@ -367,9 +369,9 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
     // Its page selects it and shows it behind the preview and on the button.
     form->ShowPluginPage(frame);
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
-    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 1);
+    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    EXPECT_TRUE(near(face(form->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red));
 
     // A pick there is the page's: the black head goes to the frame and its
     // section, the Bible page keeps its picture.
@@ -383,7 +385,7 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
 
     form->ShowPage(0);
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 2);
-    EXPECT_EQ(form->LBBackGrFiles->currentRow(), 2);
+    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 2);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
     form->ShowPluginPage(frame);
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
@@ -413,7 +415,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
     // head keeps its index but the page takes the template's picture.
     form->DIBFISlideBGSelectImage("", 0);
     ASSERT_EQ(frame->FBackgroundIndex, 0);
-    form->CBAnimScheme->setCurrentIndex(form->CBAnimScheme->findText("Own"));
+    form->StylePanel->CBAnimScheme->setCurrentIndex(form->StylePanel->CBAnimScheme->findText("Own"));
     form->CBAnimSchemeChange();
     EXPECT_EQ(frame->FBackgroundIndex, 0);
     EXPECT_EQ(frame->FParams->BackgrFileName, "Templates/Own/Back.jpg");
@@ -441,9 +443,9 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
     {
         QWidget *button;
         TBalloonHint::TAnchorPosition anchor;
-    } entered[] = {{form->PSBAllNext, TBalloonHint::apRightDown},
-                   {form->SBShowOutScr, TBalloonHint::apLeftDown},
-                   {form->PSBSelSlideBgAspectRatio, TBalloonHint::apLeftDown}};
+    } entered[] = {{form->PreviewArea->PSBAllNext, TBalloonHint::apRightDown},
+                   {form->PreviewArea->SBShowOutScr, TBalloonHint::apLeftDown},
+                   {form->StylePanel->PSBSelSlideBgAspectRatio, TBalloonHint::apLeftDown}};
     for (const auto &e : entered) {
         enter(e.button);
         EXPECT_TRUE(balloon->Active()) << qPrintable(e.button->objectName());
@@ -453,13 +455,13 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
         EXPECT_FALSE(balloon->Active());
     }
     // The picture buttons follow the mouse, above it.
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), form->PngSBSelCommonBg->mapToGlobal(QPointF(10, 10)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), form->StylePanel->PngSBSelCommonBg->mapToGlobal(QPointF(10, 10)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->PngSBSelCommonBg, &move);
+    QCoreApplication::sendEvent(form->StylePanel->PngSBSelCommonBg, &move);
     EXPECT_TRUE(balloon->Active());
     EXPECT_EQ(balloon->Anchor(), TBalloonHint::apLeftUp);
     EXPECT_EQ(balloon->Text(), "Общий фон");
-    leave(form->PngSBSelCommonBg);
+    leave(form->StylePanel->PngSBSelCommonBg);
     EXPECT_FALSE(balloon->Active());
 }
 

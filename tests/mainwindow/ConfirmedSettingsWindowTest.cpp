@@ -7,9 +7,11 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsBasicUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "platform/FileDialogUnit.h"
 
 #include "tests/TestSupport.h"
@@ -156,11 +158,11 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
     ASSERT_TRUE(verse.startsWith("3. Благодать")) << verse.toStdString();
     ASSERT_GE(form->PreviewForm->QuotePages().Count, 3);
     showKey();
-    click(form->PSBAllNext);
+    click(form->PreviewArea->PSBAllNext);
     ASSERT_EQ(live->CurrentPage(), 1);
     const QString page = liveLines();
     // The preview alone one page further.
-    click(form->PSBPrewievNext);
+    click(form->PreviewArea->PSBPrewievNext);
     ASSERT_EQ(form->PreviewForm->CurrentPage(), 2);
     ASSERT_FALSE(form->PreviewDirty);
 
@@ -175,7 +177,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
     EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
 
     // Both step on from there.
-    click(form->PSBAllNext);
+    click(form->PreviewArea->PSBAllNext);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 3);
     EXPECT_EQ(live->CurrentPage(), 3);
     EXPECT_EQ(live->FQuote, verse);
@@ -190,7 +192,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     ASSERT_EQ(bible->BackgrFileName, "");
     ASSERT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black));
     ASSERT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
-    const QImage button = form->PngSBSelSlideBg->icon().pixmap(form->PngSBSelSlideBg->iconSize()).toImage();
+    const QImage button = form->StylePanel->PngSBSelSlideBg->icon().pixmap(form->StylePanel->PngSBSelSlideBg->iconSize()).toImage();
 
     // Two folders of three pictures each, added on the paths page.
     const QList<QColor> first = {Qt::red, Qt::green, Qt::blue};
@@ -211,7 +213,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     EXPECT_EQ(bible->BackgrFileName, "");
     EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
     EXPECT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black)) << "the preview as its button shows";
-    EXPECT_EQ(form->PngSBSelSlideBg->icon().pixmap(form->PngSBSelSlideBg->iconSize()).toImage(), button);
+    EXPECT_EQ(form->StylePanel->PngSBSelSlideBg->icon().pixmap(form->StylePanel->PngSBSelSlideBg->iconSize()).toImage(), button);
     showKey();
     EXPECT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
 

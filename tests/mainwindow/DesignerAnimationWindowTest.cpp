@@ -2,6 +2,7 @@
 // common background: its canvas takes nothing of the live window's (the
 // waiting common-background switch, the setting, the window itself), and the
 // next show puts the template's picture on the live window.
+#include "mainwindow/StylePanelUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"
 
@@ -113,7 +114,7 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
     openPlace(0, 0, 2);
     pressF5();
     ASSERT_NE(live->FPhase, 0);
-    sendClick(form->PngSBShowingBackGr, form->PngSBShowingBackGr->rect().center());
+    sendClick(form->StylePanel->PngSBShowingBackGr, form->StylePanel->PngSBShowingBackGr->rect().center());
     QCoreApplication::processEvents();
     ASSERT_TRUE(form->CommonBackGrSwitchPending());
     ASSERT_FALSE(form->PendingCommonBackGr());

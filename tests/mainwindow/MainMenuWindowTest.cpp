@@ -3,6 +3,8 @@
 // dialog (cancelled, confirmed, kept closed by a plug-in page), the
 // translation editor's return, help, About, the memory figures and the
 // width of the top-level items.
+#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include "core/AboutUnit.h"
@@ -119,7 +121,7 @@ TEST_F(MainMenuWindow, TheLanguageMenuListsEachLanguageWithItsFlag)
     EXPECT_TRUE(german->icon().isNull());
     EXPECT_EQ(languageMenu()->defaultAction(), nullptr) << "no language loaded";
     EXPECT_EQ(form->FindMenuItem("NTranslate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
-    EXPECT_EQ(form->SBShowOutScr->toolTip(), "Показать слайд (F5)");
+    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Показать слайд (F5)");
 }
 
 TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
@@ -134,8 +136,8 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(menuCaption("N1"), "&File");
     EXPECT_EQ(menuCaption("NTranslate"), "&Interface translation");
     EXPECT_EQ(form->MainMenu->findChild<QMenu *>("N14")->title(), "&Language");
-    EXPECT_EQ(form->CTSSelectViewport->Tabs()->Strings(0), "Preview");
-    EXPECT_EQ(form->CTSRealViewport->Tabs()->Strings(0), "Slide window");
+    EXPECT_EQ(form->PreviewArea->CTSSelectViewport->Tabs()->Strings(0), "Preview");
+    EXPECT_EQ(form->PreviewArea->CTSRealViewport->Tabs()->Strings(0), "Slide window");
     ASSERT_NE(form->SlideViewport, nullptr);
     EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
     EXPECT_EQ(form->DIBFISlideBG->Form()->LTitle->text(), "Slide background:");
@@ -149,8 +151,8 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "en");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("English"));
     EXPECT_TRUE(languageItem("English")->font().bold());
-    EXPECT_EQ(form->SBShowOutScr->text(), "Show");
-    EXPECT_EQ(form->SBShowOutScr->toolTip(), "Show the slide (F5)");
+    EXPECT_EQ(form->PreviewArea->SBShowOutScr->text(), "Show");
+    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Show the slide (F5)");
 
     // The other one: what it lacks keeps the first one's text.
     languageItem("Deutsch")->trigger();
@@ -159,7 +161,7 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "de");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("Deutsch"));
     EXPECT_FALSE(languageItem("English")->font().bold());
-    EXPECT_EQ(form->SBShowOutScr->toolTip(), "Show the slide (F5)") << "one key, however often applied";
+    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Show the slide (F5)") << "one key, however often applied";
     // The menu still only shows the keys: the key dispatcher fires each
     // command once, from its key or from its item.
     for (const QAction *item : form->MainMenu->findChildren<QAction *>()) {
@@ -286,7 +288,7 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndRestyleTheSlide)
     EXPECT_EQ(form->DIBFISlideBG->Items().Count(), slidePictures + 1) << "the pictures are scanned again";
     EXPECT_EQ(form->DIBFICommonBG->Items().Count(), commonPictures + 1);
     EXPECT_EQ(form->PreviewForm->FQuote, quote);
-    const QRect fitted = FitPreviewRect(form->PreviewPanel->width(), form->PreviewPanel->height(),
+    const QRect fitted = FitPreviewRect(form->PreviewArea->PreviewPanel->width(), form->PreviewArea->PreviewPanel->height(),
                                         form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());
     EXPECT_EQ(form->PreviewForm->geometry(), fitted);
     EXPECT_NE(live->FPhase, 0) << "the slide changes to its restyled self";
@@ -319,7 +321,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
 {
     startWindow();
     languageItem("English")->trigger();
-    form->GBBackGr->setTitle("Фон");
+    form->StylePanel->GBBackGr->setTitle("Фон");
     bool ok = false, current = false;
     QWidget *edited = nullptr;
     const TranslateEditorHandler previous = SetTranslateEditorHandler([&](QWidget *window, bool &changed) {
@@ -341,7 +343,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
     EXPECT_TRUE(form->KeyDispatcher->Dispatch(QKeyCombination(Qt::ControlModifier, Qt::Key_F12)));
     EXPECT_EQ(edited, form.get());
     EXPECT_EQ(languageItems().size(), 2);
-    EXPECT_EQ(form->GBBackGr->title(), " ");
+    EXPECT_EQ(form->StylePanel->GBBackGr->title(), " ");
     // Another language edited: the menu only.
     ok = true;
     form->FindMenuItem("NTranslate")->trigger();

@@ -5,8 +5,10 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 
@@ -156,8 +158,8 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.value(0).text.toStdString();
 
     ASSERT_NE(form->PreviewForm, nullptr);
-    EXPECT_EQ(form->PreviewForm->parentWidget(), form->PreviewPanel);
-    EXPECT_EQ(form->CBAnimScheme->currentText(), "Default");
+    EXPECT_EQ(form->PreviewForm->parentWidget(), form->PreviewArea->PreviewPanel);
+    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
     EXPECT_EQ(form->LBBook->count(), 2);
     EXPECT_EQ(form->LBChapter->count(), 2);
     ASSERT_EQ(form->LBVerse->count(), 2);
@@ -378,8 +380,8 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
         EXPECT_EQ(form->DIBFISlideBG->Title(), "Slide background:");
         EXPECT_EQ(ObjTypeNames.value(1), "Common reference");
-        EXPECT_EQ(form->CBPageSubDiv->text(), "&Pages");
-        EXPECT_EQ(form->CBPageSubDiv->toolTip(), "Split into pages");
+        EXPECT_EQ(form->StylePanel->CBPageSubDiv->text(), "&Pages");
+        EXPECT_EQ(form->StylePanel->CBPageSubDiv->toolTip(), "Split into pages");
         // The settings store says its save errors in the window's words.
         ASSERT_EQ(params->ErrorTexts.size(), 2);
         EXPECT_EQ(params->ErrorTexts[1], MainErrorMessages.value(14));

@@ -6,6 +6,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideObjectsUnit.h"
@@ -144,8 +145,8 @@ protected:
     // Verses shown one by one or joined, as the operator ticks "Стихи".
     void setVersesOneByOne(bool on)
     {
-        if (form->CBVersSubDiv->isChecked() != on)
-            form->CBVersSubDiv->click();
+        if (form->StylePanel->CBVersSubDiv->isChecked() != on)
+            form->StylePanel->CBVersSubDiv->click();
         ASSERT_EQ(form->VersesOneByOne(), on);
     }
 

@@ -3,6 +3,7 @@
 // the frame's host services, its journal and plan lists, a show and the end
 // of the run.
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include "core/ParamsUnit.h"
@@ -227,13 +228,13 @@ TEST_F(PluginHostWindow, APlugInPageAllowsItsSwitchesAndSecondTab)
     frame->FAllowWordWrap = false;
     frame->FAllowLinkSlides = false;
     form->ShowPluginPage(frame);
-    EXPECT_TRUE(form->CBPageSubDiv->isEnabled());
-    EXPECT_TRUE(form->CBVersSubDiv->isEnabled());
-    EXPECT_FALSE(form->CBLinkSlides->isEnabled());
-    EXPECT_FALSE(form->CBWordWrap->isEnabled());
+    EXPECT_TRUE(form->StylePanel->CBPageSubDiv->isEnabled());
+    EXPECT_TRUE(form->StylePanel->CBVersSubDiv->isEnabled());
+    EXPECT_FALSE(form->StylePanel->CBLinkSlides->isEnabled());
+    EXPECT_FALSE(form->StylePanel->CBWordWrap->isEnabled());
     EXPECT_FALSE(form->CTSBooks->TwoSelTab());
     form->ShowPage(0);
-    EXPECT_TRUE(form->CBLinkSlides->isEnabled());
+    EXPECT_TRUE(form->StylePanel->CBLinkSlides->isEnabled());
     EXPECT_TRUE(form->CTSBooks->TwoSelTab());
 
     frame->FSecondTabMode = 1;

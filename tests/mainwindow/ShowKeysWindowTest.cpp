@@ -6,9 +6,11 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 
+#include "mainwindow/StylePanelUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
@@ -111,7 +113,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
     }
 
     // The show button clicked meanwhile (it leaves the focus in the box).
-    QTest::mouseClick(form->SBShowOutScr, Qt::LeftButton);
+    QTest::mouseClick(form->PreviewArea->SBShowOutScr, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(QApplication::focusWidget(), form->EFastInput);
@@ -164,7 +166,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
 
     // The slide steps on from the verse the lists hold.
     typeReference("Исх 1 55");
-    QTest::mouseClick(form->PSBAllNext, Qt::LeftButton);
+    QTest::mouseClick(form->PreviewArea->PSBAllNext, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "3. Альфа Быт 1:3");
@@ -208,18 +210,18 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
 
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
 {
-    ASSERT_EQ(form->CBAnimScheme->count(), 2);
+    ASSERT_EQ(form->StylePanel->CBAnimScheme->count(), 2);
     const std::string verse = form->PreviewForm->FQuote.toStdString();
     ASSERT_FALSE(verse.empty());
-    const int shown = form->CBAnimScheme->currentIndex();
-    QTest::mouseClick(form->CBAnimScheme, Qt::LeftButton);
+    const int shown = form->StylePanel->CBAnimScheme->currentIndex();
+    QTest::mouseClick(form->StylePanel->CBAnimScheme, Qt::LeftButton);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     typeKey(shown == 0 ? Qt::Key_Down : Qt::Key_Up);
     typeKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     // The template is chosen, the verse list has the focus as after a
     // mouse pick, and the hidden slide stays hidden.
-    EXPECT_NE(form->CBAnimScheme->currentIndex(), shown);
+    EXPECT_NE(form->StylePanel->CBAnimScheme->currentIndex(), shown);
     EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
@@ -230,7 +232,7 @@ TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
     EXPECT_GE(ticksUntilIdle(), 0);
 
     // Esc that closes the list leaves the slide shown.
-    QTest::mouseClick(form->CBAnimScheme, Qt::LeftButton);
+    QTest::mouseClick(form->StylePanel->CBAnimScheme, Qt::LeftButton);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     typeKey(Qt::Key_Escape);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -259,7 +261,7 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     activate(form.get());
 
     // The extended font settings: a size typed and confirmed.
-    form->PngSBOpenFontExtSett->click();
+    form->StylePanel->PngSBOpenFontExtSett->click();
     ASSERT_TRUE(fontPopup->isVisible());
     activate(fontPopup.get());
     fontPopup->EFontMin->setFocus();

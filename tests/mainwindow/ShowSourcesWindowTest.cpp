@@ -9,6 +9,7 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "platform/FileUtils.h"
 
 #include "tests/TestSupport.h"
@@ -195,13 +196,13 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     EXPECT_EQ(liveTexts().page, 0);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
-    clickButton(form->PSBAllNext);
+    clickButton(form->PreviewArea->PSBAllNext);
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveTexts().page, 1);
 
     // The preview stepped back to page 1 and on to page 2 by the operator: page 2 is shown.
-    clickButton(form->PSBPrewievPrev);
-    clickButton(form->PSBPrewievNext);
+    clickButton(form->PreviewArea->PSBPrewievPrev);
+    clickButton(form->PreviewArea->PSBPrewievNext);
     ASSERT_EQ(form->PreviewForm->CurrentPage(), 1);
     showKey();
     EXPECT_EQ(liveTexts().page, 1);
@@ -249,11 +250,11 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
         if (attempt == 0)
             showKey();
         else if (attempt == 1)
-            clickButton(form->SBShowOutScr);
+            clickButton(form->PreviewArea->SBShowOutScr);
         else if (attempt == 2)
             clickStoredRow(form->JournalPanel->LBPlanBible, 0, true);
         else
-            clickButton(form->PSBAllNext);
+            clickButton(form->PreviewArea->PSBAllNext);
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
         EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1) << attempt;

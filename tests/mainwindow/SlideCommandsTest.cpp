@@ -9,6 +9,7 @@
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -153,10 +154,10 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
         QToolButton *button;
         int command;
     } buttons[] = {
-        {form->SBShowOutScr, UM_SHOWSLIDE},         {form->SBHideOutScr, UM_HIDESLIDE},
-        {form->PSBPrewievPrev, UM_PREVPAGEPREVIEW}, {form->PSBPrewievNext, UM_NEXTPAGEPREVIEW},
-        {form->PSBAllPrev, UM_PREVPAGESLIDE},       {form->PSBAllNext, UM_NEXTPAGESLIDE},
-        {form->PSBBlackScreen, UM_BLACKSCREEN},     {form->PSBBlankSlide, UM_BLANKSLIDE},
+        {form->PreviewArea->SBShowOutScr, UM_SHOWSLIDE},         {form->PreviewArea->SBHideOutScr, UM_HIDESLIDE},
+        {form->PreviewArea->PSBPrewievPrev, UM_PREVPAGEPREVIEW}, {form->PreviewArea->PSBPrewievNext, UM_NEXTPAGEPREVIEW},
+        {form->PreviewArea->PSBAllPrev, UM_PREVPAGESLIDE},       {form->PreviewArea->PSBAllNext, UM_NEXTPAGESLIDE},
+        {form->PreviewArea->PSBBlackScreen, UM_BLACKSCREEN},     {form->PreviewArea->PSBBlankSlide, UM_BLANKSLIDE},
     };
     for (bool onPress : {false, true}) {
         params->showversbypressdown = onPress;
@@ -181,9 +182,9 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
     }
     // On press, any mouse button; on click only the left one clicks.
     posted.commands.clear();
-    press(form->SBShowOutScr, Qt::RightButton);
+    press(form->PreviewArea->SBShowOutScr, Qt::RightButton);
     params->showversbypressdown = false;
-    press(form->SBShowOutScr, Qt::RightButton);
+    press(form->PreviewArea->SBShowOutScr, Qt::RightButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>{UM_SHOWSLIDE});
     form->removeEventFilter(&posted);
@@ -199,7 +200,7 @@ TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
     EXPECT_TRUE(form->PreviewDirty);
     EXPECT_FALSE(live->WindowVisible());
 
-    click(form->SBShowOutScr);
+    click(form->PreviewArea->SBShowOutScr);
     EXPECT_TRUE(live->isVisible());
     EXPECT_EQ(live->FQuote, verse);
     EXPECT_EQ(live->FReferCommon, "Бытие 1:1 ");
@@ -212,12 +213,12 @@ TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
     EXPECT_LE(ticks, 35);
 
     // The same quote again: the preview had not changed; a verse click changes it.
-    click(form->SBShowOutScr);
+    click(form->PreviewArea->SBShowOutScr);
     EXPECT_FALSE(form->PreviewDirty);
     selectVerse(1);
     EXPECT_TRUE(form->PreviewDirty);
     EXPECT_EQ(live->FQuote, verse);
-    click(form->SBShowOutScr);
+    click(form->PreviewArea->SBShowOutScr);
     EXPECT_TRUE(live->FQuote.contains("Земля же была"));
 }
 
@@ -225,21 +226,21 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 {
     const int pages = form->PreviewForm->QuotePages().Count;
     ASSERT_GE(pages, 3);
-    click(form->SBShowOutScr);
+    click(form->PreviewArea->SBShowOutScr);
     ticksUntilIdle();
     ASSERT_EQ(live->CurrentPage(), 0);
 
     // The preview alone.
-    click(form->PSBPrewievNext);
+    click(form->PreviewArea->PSBPrewievNext);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
     EXPECT_EQ(live->CurrentPage(), 0);
     // Both: the live window turns to the preview's page.
-    click(form->PSBAllNext);
+    click(form->PreviewArea->PSBAllNext);
     ticksUntilIdle();
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
     EXPECT_EQ(live->CurrentPage(), 2);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    click(form->PSBAllPrev);
+    click(form->PreviewArea->PSBAllPrev);
     ticksUntilIdle();
     EXPECT_EQ(live->CurrentPage(), 1);
     EXPECT_FALSE(form->PreviewDirty);
@@ -247,9 +248,9 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
     // Past the last page: the next verse from its first page, and the live
     // window takes the whole preview.
     for (int page = 1; page < pages - 1; ++page)
-        click(form->PSBAllNext);
+        click(form->PreviewArea->PSBAllNext);
     ASSERT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
-    click(form->PSBAllNext);
+    click(form->PreviewArea->PSBAllNext);
     EXPECT_EQ(form->LBVerse->currentRow(), 1);
     EXPECT_TRUE(form->PreviewForm->FQuote.contains("Земля же была"));
     EXPECT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:2 ");
@@ -260,7 +261,7 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 
     // Back before the first page: the previous verse from its last page,
     // in the preview alone.
-    click(form->PSBPrewievPrev);
+    click(form->PreviewArea->PSBPrewievPrev);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
     EXPECT_TRUE(form->PreviewDirty);
@@ -268,9 +269,9 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 
     // At the first verse nothing moves any more.
     for (int page = 0; page < pages - 1; ++page)
-        click(form->PSBPrewievPrev);
+        click(form->PreviewArea->PSBPrewievPrev);
     ASSERT_EQ(form->PreviewForm->CurrentPage(), 0);
-    click(form->PSBPrewievPrev);
+    click(form->PreviewArea->PSBPrewievPrev);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
 }
@@ -325,13 +326,13 @@ TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
 
 TEST_F(SlideCommands, BlankBlackScreenAndHide)
 {
-    click(form->SBShowOutScr);
+    click(form->PreviewArea->SBShowOutScr);
     ticksUntilIdle();
     ASSERT_TRUE(liveShown());
 
     // An empty slide: every text gone, the preview and its state untouched.
     const QString preview = form->PreviewForm->FQuote;
-    click(form->PSBBlankSlide);
+    click(form->PreviewArea->PSBBlankSlide);
     ticksUntilIdle();
     EXPECT_TRUE(live->WindowVisible());
     EXPECT_TRUE(live->FQuote.isEmpty());
@@ -340,19 +341,19 @@ TEST_F(SlideCommands, BlankBlackScreenAndHide)
     EXPECT_FALSE(form->PreviewDirty);
 
     // The black screen fades in, and the second press fades back from it.
-    click(form->PSBBlackScreen);
+    click(form->PreviewArea->PSBBlackScreen);
     EXPECT_TRUE(live->IsBlackScreenOn());
     ticksUntilIdle();
     EXPECT_EQ(live->BlackState, bkBlack);
-    click(form->PSBBlackScreen);
+    click(form->PreviewArea->PSBBlackScreen);
     EXPECT_EQ(live->BlackState, bkFadingOut);
     ticksUntilIdle();
     EXPECT_EQ(live->BlackState, bkNone);
 
     // Hide: the slide fades out and the window goes.
-    click(form->SBShowOutScr);
+    click(form->PreviewArea->SBShowOutScr);
     ticksUntilIdle();
-    click(form->SBHideOutScr);
+    click(form->PreviewArea->SBHideOutScr);
     EXPECT_TRUE(live->WindowVisible());
     ticksUntilIdle();
     EXPECT_FALSE(live->WindowVisible());

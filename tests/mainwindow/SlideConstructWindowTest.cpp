@@ -5,6 +5,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "platform/MessageBoxUnit.h"
@@ -78,8 +79,8 @@ protected:
     QStringList templateBox() const
     {
         QStringList names;
-        for (int i = 0; i < form->CBAnimScheme->count(); ++i)
-            names << form->CBAnimScheme->itemText(i);
+        for (int i = 0; i < form->StylePanel->CBAnimScheme->count(); ++i)
+            names << form->StylePanel->CBAnimScheme->itemText(i);
         return names;
     }
 
@@ -133,10 +134,10 @@ TEST_F(DesignerFromMenu, AfterASaveTheTemplateListTheModesTemplateAndThePreviewF
     });
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(templateBox(), (QStringList{"Default", "Вечер"}));
-    EXPECT_EQ(form->CBAnimScheme->currentText(), "Default");
+    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
     EXPECT_EQ(CurrentPluginParams->Scheme->Objects.Count(), objects + 1);
     EXPECT_EQ(form->PreviewForm->Objects().Count(), objects + 1);
-    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, form->LBBackGrFiles->currentRow())
+    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, form->StylePanel->LBBackGrFiles->currentRow())
         << "the background list's selection is taken over again";
     EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible()) << "the frozen picture is gone again";
 }

@@ -5,6 +5,7 @@
 // a closing viewport docking itself, both settings kept for the next start,
 // and the preview left alone while its panel or the output has no size.
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -25,7 +26,7 @@ protected:
         params->width = 1600;
     }
 
-    TCoolTabSet *strip() const { return form->CTSSelectViewport; }
+    TCoolTabSet *strip() const { return form->PreviewArea->CTSSelectViewport; }
     TDoubleSlideForm *viewport() const { return form->SlideViewport; }
     float planShare() const { return float(form->JournalPanel->PPlan->width()) / float(form->JournalPanel->width()); }
     void hover(TCoolTabSet *tabs, int tab)
@@ -54,18 +55,18 @@ TEST_F(ViewportsWindow, TheStripsAreBottomTabSetsCaptionedByTheirLabels)
     EXPECT_EQ(strip()->Tabs()->Items(), (QStringList{"Предварительный просмотр", " Окно Слайда"}));
     EXPECT_EQ(strip()->Position(), ctspBottom);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
-    EXPECT_EQ(form->CTSRealViewport->Tabs()->Items(), QStringList{"Окно Слайда"});
-    EXPECT_EQ(form->CTSRealViewport->Position(), ctspBottom);
+    EXPECT_EQ(form->PreviewArea->CTSRealViewport->Tabs()->Items(), QStringList{"Окно Слайда"});
+    EXPECT_EQ(form->PreviewArea->CTSRealViewport->Position(), ctspBottom);
     // The undocked strip always offers the menu, the other one over tab 1 only.
-    EXPECT_EQ(form->CTSRealViewport->PopupMenu(), form->PMSelViewport);
+    EXPECT_EQ(form->PreviewArea->CTSRealViewport->PopupMenu(), form->PreviewArea->PMSelViewport);
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
     hover(strip(), SlideTab);
-    EXPECT_EQ(strip()->PopupMenu(), form->PMSelViewport);
+    EXPECT_EQ(strip()->PopupMenu(), form->PreviewArea->PMSelViewport);
     hover(strip(), PreviewTab);
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
     form->PMSelViewportPopup();
-    EXPECT_TRUE(form->NUnDocSlideViewport->isVisible());
-    EXPECT_FALSE(form->NDocSlideViewport->isVisible());
+    EXPECT_TRUE(form->PreviewArea->NUnDocSlideViewport->isVisible());
+    EXPECT_FALSE(form->PreviewArea->NDocSlideViewport->isVisible());
 }
 
 TEST_F(ViewportsWindow, TabOneShowsTheLiveWindowsPictureOrThePlaceholderBeforeAnyShow)
@@ -111,34 +112,34 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
     const float share = planShare();
     ASSERT_GT(planHistWidth, 400);
 
-    form->NUnDocSlideViewport->trigger();
+    form->PreviewArea->NUnDocSlideViewport->trigger();
     EXPECT_EQ(strip()->Tabs()->Count(), 1);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
     EXPECT_EQ(params->SelectViewPortMode, PreviewTab);
     EXPECT_EQ(params->RealViewportPos, 1);
     EXPECT_TRUE(form->PreviewForm->isVisible());
-    EXPECT_TRUE(form->Panel42->isVisible());
-    EXPECT_EQ(form->Panel42->width(), 328);
-    EXPECT_GT(form->Panel42->x(), form->Panel2->geometry().right());
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewRealPanel);
+    EXPECT_TRUE(form->PreviewArea->Panel42->isVisible());
+    EXPECT_EQ(form->PreviewArea->Panel42->width(), 328);
+    EXPECT_GT(form->PreviewArea->Panel42->x(), form->PreviewArea->Panel2->geometry().right());
+    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewRealPanel);
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_TRUE(form->PreviewRealPanel->rect().contains(viewport()->geometry()));
+    EXPECT_TRUE(form->PreviewArea->PreviewRealPanel->rect().contains(viewport()->geometry()));
     // The room comes from the plan and history, which keep their shares.
     EXPECT_LE(form->JournalPanel->width(), planHistWidth - 328);
     EXPECT_NEAR(planShare(), share, 0.01);
     form->PMSelViewportPopup();
-    EXPECT_FALSE(form->NUnDocSlideViewport->isVisible());
-    EXPECT_TRUE(form->NDocSlideViewport->isVisible());
+    EXPECT_FALSE(form->PreviewArea->NUnDocSlideViewport->isVisible());
+    EXPECT_TRUE(form->PreviewArea->NDocSlideViewport->isVisible());
     // The undocked strip's tab shows the preview beside the viewport.
-    pressTab(form->CTSRealViewport, 0);
+    pressTab(form->PreviewArea->CTSRealViewport, 0);
     EXPECT_TRUE(viewport()->isVisible());
 
-    form->NDocSlideViewport->trigger();
+    form->PreviewArea->NDocSlideViewport->trigger();
     EXPECT_EQ(strip()->Tabs()->Items(), (QStringList{"Предварительный просмотр", " Окно Слайда"}));
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
     EXPECT_EQ(params->RealViewportPos, 0);
-    EXPECT_FALSE(form->Panel42->isVisible());
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewPanel);
+    EXPECT_FALSE(form->PreviewArea->Panel42->isVisible());
+    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewPanel);
     EXPECT_FALSE(viewport()->isVisible());
     EXPECT_EQ(form->JournalPanel->width(), planHistWidth);
     EXPECT_NEAR(planShare(), share, 0.01);
@@ -151,11 +152,11 @@ TEST_F(ViewportsWindow, ClosingTheUndockedViewportDocksIt)
 {
     startWindow();
     form->NUnDocSlideViewportClick();
-    ASSERT_TRUE(form->Panel42->isVisible());
+    ASSERT_TRUE(form->PreviewArea->Panel42->isVisible());
     viewport()->close();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form->Panel42->isVisible());
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewPanel);
+    EXPECT_FALSE(form->PreviewArea->Panel42->isVisible());
+    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewPanel);
     EXPECT_EQ(strip()->Tabs()->Count(), 2);
     EXPECT_EQ(params->RealViewportPos, 0);
     EXPECT_FALSE(viewport()->isVisible());
@@ -169,14 +170,14 @@ TEST_F(ViewportsWindow, BothSettingsComeBackAtTheNextStart)
     EXPECT_EQ(strip()->TabIndex(), SlideTab);
     EXPECT_TRUE(viewport()->isVisible());
     EXPECT_FALSE(form->PreviewForm->isVisible());
-    EXPECT_FALSE(form->Panel42->isVisible());
+    EXPECT_FALSE(form->PreviewArea->Panel42->isVisible());
 
     form->NUnDocSlideViewportClick();
     restartWindow();
-    EXPECT_TRUE(form->Panel42->isVisible());
+    EXPECT_TRUE(form->PreviewArea->Panel42->isVisible());
     EXPECT_EQ(strip()->Tabs()->Count(), 1);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewRealPanel);
+    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewRealPanel);
     EXPECT_TRUE(viewport()->isVisible());
     EXPECT_TRUE(form->PreviewForm->isVisible());
 }
@@ -186,8 +187,8 @@ TEST_F(ViewportsWindow, ThePreviewStaysWhileItsPanelOrTheOutputHasNoSize)
     startWindow();
     const QRect bounds = form->PreviewForm->geometry();
     ASSERT_GT(bounds.width(), 100);
-    form->PreviewPanel->resize(0, form->PreviewPanel->height());
+    form->PreviewArea->PreviewPanel->resize(0, form->PreviewArea->PreviewPanel->height());
     EXPECT_EQ(form->PreviewForm->geometry(), bounds);
-    form->PreviewPanel->resize(form->PreviewPanel->width(), -5);
+    form->PreviewArea->PreviewPanel->resize(form->PreviewArea->PreviewPanel->width(), -5);
     EXPECT_EQ(form->PreviewForm->geometry(), bounds);
 }

@@ -6,6 +6,7 @@
 #include "core/JpegUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "platform/Exceptions.h"
 
 #include "tests/TestSupport.h"
@@ -46,7 +47,7 @@ protected:
         form->ShowSlide();
         ASSERT_NE(live->FPhase, 0);
     }
-    int picture() const { return form->PngSBShowingBackGr->property("ImageIndex").toInt(); }
+    int picture() const { return form->StylePanel->PngSBShowingBackGr->property("ImageIndex").toInt(); }
     QString shots() const { return DataFolder + "ScreenShots/"; }
     QStringList shotFiles() const { return QDir(shots()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
@@ -79,12 +80,12 @@ TEST_F(WindowShellWindow, TogglesDuringATextChangeWaitForItsEnd)
     EXPECT_TRUE(params->ShowCommonBackGr);
     EXPECT_FALSE(form->CommonBackGrSwitchPending());
     EXPECT_EQ(picture(), 1);
-    EXPECT_EQ(form->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[1].cacheKey());
+    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[1].cacheKey());
 
     // Outside a change: at once, through the posted command.
     form->ToggleCommonBackGr();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_EQ(form->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[0].cacheKey());
+    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[0].cacheKey());
 }
 
 TEST_F(WindowShellWindow, SwitchedOnOverABlackScreenTheBackgroundShowsAtOnce)
@@ -111,13 +112,13 @@ TEST_F(WindowShellWindow, TheButtonTheMenuItemAndTheActionToggle)
         params->showversbypressdown = onPress;
         const bool before = params->ShowCommonBackGr;
         const QPointF at(10, 10);
-        QMouseEvent down(QEvent::MouseButtonPress, at, form->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent down(QEvent::MouseButtonPress, at, form->StylePanel->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PngSBShowingBackGr, &down);
+        QApplication::sendEvent(form->StylePanel->PngSBShowingBackGr, &down);
         EXPECT_EQ(params->ShowCommonBackGr, onPress ? !before : before) << onPress;
-        QMouseEvent up(QEvent::MouseButtonRelease, at, form->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent up(QEvent::MouseButtonRelease, at, form->StylePanel->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->PngSBShowingBackGr, &up);
+        QApplication::sendEvent(form->StylePanel->PngSBShowingBackGr, &up);
         QCoreApplication::processEvents();
         EXPECT_EQ(params->ShowCommonBackGr, !before) << "exactly one of press and click, on press " << onPress;
     }

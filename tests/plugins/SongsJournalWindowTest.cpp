@@ -6,6 +6,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -366,12 +367,12 @@ TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(placesOf(songs, lkJournal), c.recorded) << c.name;
         // ▶▶: the chorus of that song, then its second verse.
-        form->PSBAllNext->click();
+        form->PreviewArea->PSBAllNext->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Слава") << c.name;
         EXPECT_EQ(live->FReferCommon, "Припев") << c.name;
         EXPECT_EQ(songs->LBName->currentRow(), 0) << c.name;
-        form->PSBAllNext->click();
+        form->PreviewArea->PSBAllNext->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Вечер | ***") << c.name;
         EXPECT_GE(ticksUntilIdle(), 0);
@@ -415,7 +416,7 @@ TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
         recorded.append("0/0/1/1 ГМ Солнце Припев");
         EXPECT_EQ(placesOf(songs, lkJournal), recorded) << before;
         EXPECT_GE(ticksUntilIdle(), 0);
-        form->PSBAllNext->click();
+        form->PreviewArea->PSBAllNext->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Вечер | ***") << before;
         EXPECT_GE(ticksUntilIdle(), 0);

@@ -3,6 +3,7 @@
 // part editor for a new part and for a change with what the preview shows
 // meanwhile, its place over the preview panel on a fixed work area, and the
 // part labels of a language file.
+#include "mainwindow/PreviewAreaUnit.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "mainwindow/Main.h"
@@ -304,7 +305,7 @@ TEST_F(SongsPartEditing, TheEditorStandsOverThePreviewPanelInsideTheWorkArea)
     pick(0, 0);
     QPoint origin;
     songs->GetDialogOrigin(origin);
-    ASSERT_EQ(origin, form->Panel2->mapToGlobal(QPoint(0, 0)));
+    ASSERT_EQ(origin, form->PreviewArea->Panel2->mapToGlobal(QPoint(0, 0)));
     const struct
     {
         const char *what;

@@ -1,6 +1,7 @@
 // The songs page's search results and part rows in a started main window:
 // hits delivered through the host, opened, previewed and clicked; the part
 // cards and their heights; the highlighting of the two lists.
+#include "mainwindow/StylePanelUnit.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "core/ColorUnit.h"
@@ -269,8 +270,8 @@ TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowLis
     EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), before);
     // A larger list font: every list of the page takes it, the cards are measured again.
     const int narrowed = songs->LBText->visualItemRect(songs->LBText->item(0)).height();
-    form->ATB_GUI_FontSize->setValue(form->ATB_GUI_FontSize->value() + 4);
-    const int size = form->ATB_GUI_FontSize->value() + 8;
+    form->StylePanel->ATB_GUI_FontSize->setValue(form->StylePanel->ATB_GUI_FontSize->value() + 4);
+    const int size = form->StylePanel->ATB_GUI_FontSize->value() + 8;
     for (QWidget *list : std::initializer_list<QWidget *>{songs->LBGroup, songs->LBName, songs->LBText,
                                                            songs->LBSearchRes})
         EXPECT_EQ(list->font().pointSize(), size) << list->objectName().toStdString();

@@ -12,6 +12,7 @@
 #include "core/QtTextsUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/SlideFormUnit.h"
@@ -500,7 +501,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
         EXPECT_EQ(classRows(), QStringList({"Whole Bible", "Old Testament"}));
         EXPECT_EQ(songs()->LBGroup->item(0)->text(), "All songs");
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Warning");
-        EXPECT_FALSE(hasCyrillic(form->SBShowOutScr->toolTip())) << form->SBShowOutScr->toolTip().toStdString();
+        EXPECT_FALSE(hasCyrillic(form->PreviewArea->SBShowOutScr->toolTip())) << form->PreviewArea->SBShowOutScr->toolTip().toStdString();
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&No", "&Yes", "Cancel"}));
         EXPECT_FALSE(hasCyrillic(SlideForm->windowTitle())) << SlideForm->windowTitle().toStdString();
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
@@ -517,7 +518,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
         EXPECT_EQ(classRows(), QStringList({"Вся Библия", "Ветх.Завет"}));
         EXPECT_EQ(songs()->LBGroup->item(0)->text(), "Все песни");
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Внимание");
-        EXPECT_EQ(form->SBShowOutScr->toolTip(), "Показать слайд (F5)");
+        EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Показать слайд (F5)");
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
         EXPECT_EQ(languageItems(form->LanguageMenu()), QStringList({"English flag", "Русский flag *"}));

@@ -11,6 +11,8 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/WindowTestSupport.h"
@@ -146,7 +148,7 @@ QColor previewAfterPick(const TMainForm *form)
 
 QPoint panelCorner(const TMainForm *form)
 {
-    return form->Panel2->mapToGlobal(QPoint(form->Panel2->width(), form->Panel2->height()));
+    return form->PreviewArea->Panel2->mapToGlobal(QPoint(form->PreviewArea->Panel2->width(), form->PreviewArea->Panel2->height()));
 }
 
 void shoot(const QString &folder, const QString &name)
@@ -171,7 +173,7 @@ int run(const QString &folder)
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
     // The slide picker with its size settings 0.
-    press(form->PngSBSelSlideBg);
+    press(form->StylePanel->PngSBSelSlideBg);
     TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
     ProcessMessagesUntil([picker] { return picker->isActiveWindow(); }, 3000);
     check(picker->isVisible(), "the slide picker opens from its button");
@@ -192,7 +194,7 @@ int run(const QString &folder)
     check(waitUntilIdle(*live) && live->isVisible() && live->TextLevel > 0, "F5 in the picker shows the slide");
 
     // A picture picked: the picker hides, preview and button take it.
-    form->PngSBSelSlideBg->click();
+    form->StylePanel->PngSBSelSlideBg->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     picker->LayoutGrid();
     const QPoint cell(picker->ItemWidth() * 1 + picker->ItemWidth() / 2, picker->ItemHeight() / 2);
@@ -203,7 +205,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([] { return false; }, 500);
     const int picked = form->DIBFISlideBG->ItemIndex();
     check(!picker->isVisible() && picked >= 1, "a pick hides the picker");
-    check(form->LBBackGrFiles->currentRow() == picked, "the background list follows the pick");
+    check(form->StylePanel->LBBackGrFiles->currentRow() == picked, "the background list follows the pick");
     shoot(folder, QStringLiteral("picked"));
     QColor seen = previewAfterPick(form);
     printColour("preview after the pick", seen);
@@ -211,7 +213,7 @@ int run(const QString &folder)
 
     // A second pick, of another colour: in the preview at once, not with the
     // next verse.
-    form->PngSBSelSlideBg->click();
+    form->StylePanel->PngSBSelSlideBg->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     int second = -1;
     for (int i = 1; i < 6 && second < 0; ++i)
@@ -227,23 +229,23 @@ int run(const QString &folder)
 
     // The aspect button: the portrait picture letterboxed on black at once.
     const int portrait = FindBackgroundIndexOf(form, QStringLiteral("Field.JPG"));
-    form->PngSBSelSlideBg->click();
+    form->StylePanel->PngSBSelSlideBg->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     pickCell(picker, portrait);
     seen = previewAfterPick(form);
     check(form->DIBFISlideBG->ItemIndex() == portrait && near(seen, pictureColour(QStringLiteral("Field.JPG"))),
           "the portrait picture fills the preview while its proportions are free");
-    press(form->PSBSelSlideBgAspectRatio);
+    press(form->StylePanel->PSBSelSlideBgAspectRatio);
     seen = previewAfterPick(form);
     printColour("preview corner with the proportions kept", seen);
     shoot(folder, QStringLiteral("aspect-kept"));
     check(near(seen, QColor(0, 0, 0)), "the aspect button letterboxes it in the preview at once");
-    press(form->PSBSelSlideBgAspectRatio);
+    press(form->StylePanel->PSBSelSlideBgAspectRatio);
     seen = previewAfterPick(form);
     check(near(seen, pictureColour(QStringLiteral("Field.JPG"))), "and stretches it again at once");
 
     // The common picker, resized; its size comes back at the next start.
-    press(form->PngSBSelCommonBg);
+    press(form->StylePanel->PngSBSelCommonBg);
     TDIBFlowImagesForm *common = form->DIBFICommonBG->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(waitForThumbnails(form->DIBFICommonBG), "the common picker's thumbnails arrive");
@@ -259,14 +261,14 @@ int run(const QString &folder)
     pickCell(common, moon);
     ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000);
     check(form->DIBFICommonBG->ItemIndex() == moon, "a common pick");
-    press(form->PSBCommonBgToSlideBg);
+    press(form->StylePanel->PSBCommonBgToSlideBg);
     seen = previewAfterPick(form);
     printColour("preview after the copy arrow", seen);
     shoot(folder, QStringLiteral("common-to-slide"));
     check(itemFile(form->DIBFISlideBG, form->DIBFISlideBG->ItemIndex()).endsWith(QStringLiteral("Moon.jpg")) &&
               near(seen, pictureColour(QStringLiteral("Moon.jpg"))),
           "the copy arrow's slide background is in the preview at once");
-    press(form->PngSBSelCommonBg);
+    press(form->StylePanel->PngSBSelCommonBg);
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     common->resize(420, 460);
     form->activateWindow();
@@ -279,7 +281,7 @@ int run(const QString &folder)
     // The next start, with a live window of its own as the program makes it.
     program.StartAgain();
     form = program.form.get();
-    press(form->PngSBSelCommonBg);
+    press(form->StylePanel->PngSBSelCommonBg);
     common = form->DIBFICommonBG->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(common->isVisible() && common->size() == QSize(420, 460), "the common picker opens at its stored size");

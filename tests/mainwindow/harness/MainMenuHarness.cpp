@@ -12,6 +12,8 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
@@ -121,7 +123,7 @@ int run(const QString &folder)
     check(Localize->LanguageStem() == QStringLiteral("en"), "a click on \"English\" chooses it");
     check(file->text() == QStringLiteral("&File") && form->LBClass->item(0)->text() == QStringLiteral("Whole Bible"),
           "the menu and the class list follow English");
-    check(form->CTSSelectViewport->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
+    check(form->PreviewArea->CTSSelectViewport->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
     check(form->MainMenu->actionGeometry(file).width() == canvas.horizontalAdvance(QStringLiteral("&File")) + 16,
           "\"&File\" is measured anew");
     shootArea(folder, QStringLiteral("menu-english-window"), QRect(form->mapToGlobal(QPoint(0, 0)), form->size()));
@@ -132,7 +134,7 @@ int run(const QString &folder)
 
     // The slide picker's window follows the language too; its title is the
     // window's own text.
-    press(form->PngSBSelSlideBg);
+    press(form->StylePanel->PngSBSelSlideBg);
     TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     ProcessMessagesUntil([] { return false; }, 300);

@@ -10,6 +10,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/JpegUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"
@@ -75,7 +76,7 @@ int run(const QString &folder)
     form->ShowPage(1);
     form->ETextHeader->setText(QStringLiteral("От Иоанна 3:16"));
     form->MText->setPlainText(QStringLiteral("Ибо так возлюбил Бог мир"));
-    press(form->SBShowOutScr);
+    press(form->PreviewArea->SBShowOutScr);
     check(waitUntilIdle(*live), "the slide is shown");
     shootArea(folder, QStringLiteral("screenshot-live"), LiveRect);
     check(live->FReferCommon == QStringLiteral("От Иоанна 3:16 "), "the reference line ends with a blank");
@@ -94,7 +95,7 @@ int run(const QString &folder)
 
     for (const char *header : {"a/b", "../x"}) {
         form->ETextHeader->setText(QString::fromUtf8(header));
-        press(form->SBShowOutScr);
+        press(form->PreviewArea->SBShowOutScr);
         waitUntilIdle(*live);
         form->ReactionOnF11Execute();
     }

@@ -10,6 +10,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "platform/ColorDialogUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
@@ -80,30 +81,30 @@ int run(const QString &folder)
     if (const int failed = program.Start(folder, writeScene))
         return failed;
     TMainForm *form = program.form.get();
-    const QRect panel = onScreen(form->Panel19);
+    const QRect panel = onScreen(form->StylePanel);
 
     shootArea(folder, QStringLiteral("style-panel"), panel);
     zoom(folder, QStringLiteral("style-panel"), panel);
-    check(share(onScreen(form->SBTextColor), QColor(255, 255, 255)) > 0.4 &&
-              share(onScreen(form->SBOutLineColor), QColor(0, 0, 255)) > 0.3,
+    check(share(onScreen(form->StylePanel->SBTextColor), QColor(255, 255, 255)) > 0.4 &&
+              share(onScreen(form->StylePanel->SBOutLineColor), QColor(0, 0, 255)) > 0.3,
           "the swatches show the text (white) and outline (blue) colours");
 
     {
         const ScopedColorDialogAnswer red(QColor(255, 0, 0));
-        press(form->SBTextColor);
+        press(form->StylePanel->SBTextColor);
     }
     settle();
     shootArea(folder, QStringLiteral("style-red-text"), onScreen(form->PreviewForm));
     check(share(onScreen(form->PreviewForm), QColor(255, 0, 0)) > 0.003, "the preview shows the red text at once");
-    check(share(onScreen(form->SBTextColor), QColor(255, 0, 0)) > 0.3, "the text swatch is red");
+    check(share(onScreen(form->StylePanel->SBTextColor), QColor(255, 0, 0)) > 0.3, "the text swatch is red");
 
-    press(form->PngSBOpenFontExtSett);
+    press(form->StylePanel->PngSBOpenFontExtSett);
     ProcessMessagesUntil([&] { return popup.isActiveWindow(); }, 3000);
     settle();
     const QRect shown = onScreen(&popup);
     shootArea(folder, QStringLiteral("popup-open"), shown.united(panel));
     check(popup.isVisible() && popup.isActiveWindow(), "the popup is open and active");
-    check(shown.bottom() + 1 == onScreen(form->PColors).top() && shown.left() == onScreen(form->PColors).left(),
+    check(shown.bottom() + 1 == onScreen(form->StylePanel->PColors).top() && shown.left() == onScreen(form->StylePanel->PColors).left(),
           "it stands on the colour buttons");
     check(share(QRect(shown.left(), shown.top(), shown.width(), 1), QColor(0, 128, 0)) > 0.9,
           "a green frame around it");
@@ -124,7 +125,7 @@ int run(const QString &folder)
           "the opacity slider shows 128 while dragged");
 
     // The outline switched off: its slider greys at once.
-    form->CBOutLineActive->click();
+    form->StylePanel->CBOutLineActive->click();
     settle();
     shootArea(folder, QStringLiteral("popup-outline-off"), shown);
     zoom(folder, QStringLiteral("popup-outline-off"), shown);
@@ -136,7 +137,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([&] { return !popup.isVisible(); }, 3000);
     settle();
     shootArea(folder, QStringLiteral("popup-closed"), shown.united(panel));
-    check(!popup.isVisible() && !form->PngSBOpenFontExtSett->isChecked(), "losing the activation closes it");
+    check(!popup.isVisible() && !form->StylePanel->PngSBOpenFontExtSett->isChecked(), "losing the activation closes it");
     return 0;
 }
 

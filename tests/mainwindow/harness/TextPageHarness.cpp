@@ -9,6 +9,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
@@ -54,7 +55,7 @@ int run(const QString &folder)
     TMainForm *form = program.form.get();
     form->ShowPage(1);
     ProcessMessagesUntil([] { return false; }, 200);
-    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), form->PreviewPanel);
+    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), form->PreviewArea->PreviewPanel);
 
     form->ETextHeader->setText(QStringLiteral("Объявления"));
     form->MText->setFocus();
@@ -63,7 +64,7 @@ int run(const QString &folder)
     check(form->PreviewForm->FQuote ==
               QStringLiteral("В среду молитвенное собрание | в 19:00 | Приглашаются все"),
           "the body's lines reach the preview trimmed and joined with bars");
-    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), form->PreviewPanel);
+    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), form->PreviewArea->PreviewPanel);
     check(typed.ink > empty.ink, "the preview shows the typed text");
 
     form->SBAddTextToPlan->click();

@@ -1,3 +1,5 @@
+#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
 
 #include "mainwindow/CoolTabSet.h"
@@ -233,7 +235,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     const TModuleItem *module = f.CurrentModule();
     state.DamagedModule = state.Page == 0 && module && module->ShortName == TOperatorScene::BrokenModule();
     state.EmptyVerseList = state.Page == 0 && f.QuoteSource == TMainForm::qsVerseList && f.LBVerse->count() == 0;
-    state.Linked = f.CBLinkSlides->isChecked();
+    state.Linked = f.StylePanel->CBLinkSlides->isChecked();
     return state;
 }
 
@@ -432,7 +434,7 @@ bool TOperatorCheck::pickPicture(bool common, int cell)
 {
     TMainForm &f = form();
     TDIBFlowImages *picker = common ? f.DIBFICommonBG : f.DIBFISlideBG;
-    if (!clickCentre(common ? f.PngSBSelCommonBg : f.PngSBSelSlideBg))
+    if (!clickCentre(common ? f.StylePanel->PngSBSelCommonBg : f.StylePanel->PngSBSelSlideBg))
         return false;
     TDIBFlowImagesForm *window = picker->Form();
     if (!In::WaitFor([window] { return window->isVisible() && window->isActiveWindow(); }, 3000)) {
@@ -469,7 +471,7 @@ bool TOperatorCheck::pickPicture(bool common, int cell)
 
 bool TOperatorCheck::pickTemplate(int index)
 {
-    QComboBox *box = form().CBAnimScheme;
+    QComboBox *box = form().StylePanel->CBAnimScheme;
     if (!box->isVisible() || index >= box->count() || !clickCentre(box))
         return false;
     QAbstractItemView *popup = box->view();
@@ -641,15 +643,15 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         return ckCommon;
     }
     if (kind == QLatin1String("slide-aspect")) {
-        clickCentre(f.PSBSelSlideBgAspectRatio);
+        clickCentre(f.StylePanel->PSBSelSlideBgAspectRatio);
         return ckStill;
     }
     if (kind == QLatin1String("common-to-slide")) {
-        clickCentre(f.PSBCommonBgToSlideBg);
+        clickCentre(f.StylePanel->PSBCommonBgToSlideBg);
         return ckStill;
     }
     if (kind == QLatin1String("slide-to-common")) {
-        clickCentre(f.PSBSlideBgToCommonBg);
+        clickCentre(f.StylePanel->PSBSlideBgToCommonBg);
         return ckCommon;
     }
     if (kind == QLatin1String("template")) {
@@ -687,11 +689,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         return ckStill;
     }
     if (kind == QLatin1String("preview-step")) {
-        clickCentre(a.Arg(0) == QLatin1String("prev") ? f.PSBPrewievPrev : f.PSBPrewievNext);
+        clickCentre(a.Arg(0) == QLatin1String("prev") ? f.PreviewArea->PSBPrewievPrev : f.PreviewArea->PSBPrewievNext);
         return ckStill;
     }
     if (kind == QLatin1String("link")) {
-        clickCentre(f.CBLinkSlides);
+        clickCentre(f.StylePanel->CBLinkSlides);
         return ckStill;
     }
     if (kind == QLatin1String("f6")) {
@@ -724,7 +726,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         if (how == QLatin1String("f5"))
             key(Qt::Key_F5);
         else if (how == QLatin1String("button"))
-            clickCentre(f.SBShowOutScr);
+            clickCentre(f.PreviewArea->SBShowOutScr);
         else if (how == QLatin1String("dblclick")) {
             QAbstractItemView *view = list(a.Arg(1));
             const int row = a.Arg(2).toInt();
@@ -739,32 +741,32 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         if (a.Arg(0) == QLatin1String("esc"))
             key(Qt::Key_Escape);
         else
-            clickCentre(f.SBHideOutScr);
+            clickCentre(f.PreviewArea->SBHideOutScr);
         return ckHide;
     }
     if (kind == QLatin1String("step")) {
-        clickCentre(a.Arg(0) == QLatin1String("prev") ? f.PSBAllPrev : f.PSBAllNext);
+        clickCentre(a.Arg(0) == QLatin1String("prev") ? f.PreviewArea->PSBAllPrev : f.PreviewArea->PSBAllNext);
         return ckStep;
     }
     if (kind == QLatin1String("black")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F12);
         else
-            clickCentre(f.PSBBlackScreen);
+            clickCentre(f.PreviewArea->PSBBlackScreen);
         return ckBlack;
     }
     if (kind == QLatin1String("blank")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F5, Qt::ControlModifier);
         else
-            clickCentre(f.PSBBlankSlide);
+            clickCentre(f.PreviewArea->PSBBlankSlide);
         return ckBlank;
     }
     if (kind == QLatin1String("common")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F9, Qt::ControlModifier);
         else
-            clickCentre(f.PngSBShowingBackGr);
+            clickCentre(f.StylePanel->PngSBShowingBackGr);
         return ckCommon;
     }
     m_notes.append(QStringLiteral("unknown action"));
@@ -975,9 +977,9 @@ TOperatorAction TOperatorCheck::generateStill()
         return {QStringLiteral("common-to-slide"), {}};
     }
     if (roll < 715) {
-        if (f.CBAnimScheme->count() < 2)
+        if (f.StylePanel->CBAnimScheme->count() < 2)
             return {};
-        return {QStringLiteral("template"), {QString::number(m_random.Below(f.CBAnimScheme->count()))}};
+        return {QStringLiteral("template"), {QString::number(m_random.Below(f.StylePanel->CBAnimScheme->count()))}};
     }
     if (roll < 730)
         return {QStringLiteral("designer"), {}};

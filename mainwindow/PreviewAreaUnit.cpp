@@ -1,0 +1,118 @@
+#include "mainwindow/PreviewAreaUnit.h"
+
+#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/FormControlsUnit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+TPreviewArea::TPreviewArea(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel_Preview"));
+    auto *areaLayout = RowLayout(this, 0, 4);
+
+    Panel2 = NewPanel("Panel2", this);
+    Panel2->setFixedWidth(380);
+    auto *layout = ColumnLayout(Panel2, 0, 2);
+    Label3D2 = Named(new QLabel(QStringLiteral("Предварительный просмотр"), Panel2), "Label3D2");
+    Label3D21 = Named(new QLabel(QStringLiteral("Окно Слайда"), Panel2), "Label3D21");
+    Label3D2->hide();
+    Label3D21->hide();
+    // The captions come from the two labels (the window's LocalizeMainTexts).
+    CTSSelectViewport = Named(new TCoolTabSet(Panel2), "CTSSelectViewport");
+    CTSSelectViewport->SetPosition(ctspBottom);
+    CTSSelectViewport->Tabs()->AddStrings({QString(), QString()});
+    CTSSelectViewport->SetTabIndex(0);
+
+    // The preview (and the docked slide viewport) lie on a dark panel that
+    // frames them.
+    PreviewPanel = NewPanel("PreviewPanel", Panel2);
+    PreviewPanel->setAutoFillBackground(true);
+    QPalette dark = PreviewPanel->palette();
+    dark.setColor(QPalette::Window, QColor(64, 64, 64));
+    PreviewPanel->setPalette(dark);
+    layout->addWidget(PreviewPanel, 1);
+    auto *tabs = new QHBoxLayout;
+    tabs->addWidget(CTSSelectViewport, 1);
+    Label3D13 = Named(new QLabel(Panel2), "Label3D13");
+    Label3D13->hide();
+    tabs->addWidget(Label3D13);
+    layout->addLayout(tabs);
+
+    // The slide buttons; their Tag picks the command they post.
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    const struct
+    {
+        QToolButton **button;
+        const char *name;
+        const char *text;
+        const char *hint;
+        int tag;
+    } slideButtons[] = {
+        {&PSBPrewievPrev, "PSBPrewievPrev", "◀", "Предыдущая страница предпросмотра", 2},
+        {&PSBPrewievNext, "PSBPrewievNext", "▶", "Следующая страница предпросмотра", 3},
+        {&SBShowOutScr, "SBShowOutScr", "Показать", "Показать слайд", 0},
+        {&SBHideOutScr, "SBHideOutScr", "Скрыть", "Скрыть слайд", 1},
+        {&PSBAllPrev, "PSBAllPrev", "◀◀", "Предыдущая страница предпросмотра и слайда", 4},
+        {&PSBAllNext, "PSBAllNext", "▶▶", "Следующая страница предпросмотра и слайда", 5},
+        {&PSBBlankSlide, "PSBBlankSlide", "□", "Показать пустой слайд", 8},
+        {&PSBBlackScreen, "PSBBlackScreen", "■", "Затемнение экрана", 7},
+    };
+    for (const auto &b : slideButtons) {
+        *b.button = NewButton(b.name, QString::fromUtf8(b.text), QString::fromUtf8(b.hint), Panel2);
+        (*b.button)->setAutoRaise(false);
+        (*b.button)->setProperty("Tag", b.tag);
+        (*b.button)->setMinimumHeight(28);
+        buttons->addWidget(*b.button, b.tag <= 1 ? 2 : 1);
+    }
+    for (QToolButton *button : {SBShowOutScr, SBHideOutScr}) {
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+    }
+    layout->addLayout(buttons);
+    areaLayout->addWidget(Panel2);
+
+    // The slide viewport's own panel beside the preview, while it is undocked.
+    Panel42 = NewPanel("Panel42", this);
+    Panel42->setFixedWidth(328);
+    auto *real = ColumnLayout(Panel42, 0, 2);
+    PreviewRealPanel = NewPanel("PreviewRealPanel", Panel42);
+    PreviewRealPanel->setAutoFillBackground(true);
+    PreviewRealPanel->setPalette(dark);
+    CTSRealViewport = Named(new TCoolTabSet(Panel42), "CTSRealViewport");
+    CTSRealViewport->SetPosition(ctspBottom);
+    CTSRealViewport->Tabs()->Add(QString());
+    CTSRealViewport->SetTabIndex(0);
+    real->addWidget(PreviewRealPanel, 1);
+    real->addWidget(CTSRealViewport);
+    // Level with the preview: the space of the slide buttons under the strip.
+    real->addSpacing(buttons->sizeHint().height() + layout->spacing());
+    Panel42->hide();
+    areaLayout->addWidget(Panel42);
+}
+
+void TPreviewArea::CreateViewportMenu(QWidget *owner)
+{
+    // Over tab 1 and on the undocked strip: undock, dock. The menu's two
+    // items that were never shown have no counterpart.
+    PMSelViewport = Named(new QMenu(owner), "PMSelViewport");
+    NUnDocSlideViewport = Named(PMSelViewport->addAction(QStringLiteral("&Отсоединить окно слайда")),
+                                "NUnDocSlideViewport");
+    NDocSlideViewport = Named(PMSelViewport->addAction(QStringLiteral("&Совместить окно слайда с предпросмотром")),
+                              "NDocSlideViewport");
+    CTSRealViewport->SetPopupMenu(PMSelViewport);
+}
+
+QList<QToolButton *> TPreviewArea::SlideButtons() const
+{
+    return {SBShowOutScr, SBHideOutScr, PSBPrewievPrev, PSBPrewievNext,
+            PSBAllPrev,   PSBAllNext,   PSBBlackScreen, PSBBlankSlide};
+}
+
+bool TPreviewArea::SlideViewportDocked() const
+{
+    return Panel42->isHidden();
+}
