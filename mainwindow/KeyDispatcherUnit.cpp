@@ -139,9 +139,12 @@ bool TKeyDispatcher::eventFilter(QObject *watched, QEvent *event)
             key->accept();
             return true;
         }
-        if (m_keyOwners.contains(static_cast<QWidget *>(watched)->window()))
+        if (m_keyOwners.contains(static_cast<QWidget *>(watched)->window()) || Blocked())
             break;
-        if (Dispatch(keyOf(*key))) {
+        // The action fires straight from the key press; Dispatch serves the
+        // windows that hand keys on.
+        if (QAction *action = FindAction(keyOf(*key))) {
+            action->trigger();
             key->accept();
             return true;
         }

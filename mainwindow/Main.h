@@ -492,10 +492,6 @@ public:
     // --- slide commands ------------------------------------------------------------
     // The command each slide button posts, by the button's Tag.
     static const int SlideCtrlMessages[9];
-    // Runs a posted slide command (UM_SHOWSLIDE … UM_BLANKSLIDE); false for
-    // other commands. Show, hide and page commands first let pending events
-    // through, so that a list click posted before them has reached the preview.
-    bool DispatchSlideCommand(int command);
     // The slide buttons: a click posts the button's command unless
     // "showversbypressdown" is set; a press of any mouse button posts it
     // only when it is set.

@@ -29,6 +29,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/PostedCommand.h"
+#include "platform/ThreadUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -395,9 +396,42 @@ void TMainForm::FitPreview()
 bool TMainForm::event(QEvent *event)
 {
     if (const TPostedCommand *command = AsPostedCommand(event)) {
-        if (DispatchSlideCommand(command->Command()))
-            return true;
+        // Show, hide and page commands first let pending events through, so
+        // that a list click posted before them has reached the preview.
         switch (command->Command()) {
+        case UM_SHOWSLIDE:
+            ProcessMessages();
+            ShowSlide();
+            return true;
+        case UM_HIDESLIDE:
+            ProcessMessages();
+            HideSlide();
+            return true;
+        case UM_PREVPAGEPREVIEW:
+            ProcessMessages();
+            PreviewPrevPage();
+            return true;
+        case UM_NEXTPAGEPREVIEW:
+            ProcessMessages();
+            PreviewNextPage();
+            return true;
+        case UM_PREVPAGESLIDE:
+            ProcessMessages();
+            SlidePrevPage();
+            return true;
+        case UM_NEXTPAGESLIDE:
+            ProcessMessages();
+            SlideNextPage();
+            return true;
+        case UM_SHOWCOMMONBACKGR:
+            ShowCommonBackGrCommand();
+            return true;
+        case UM_BLACKSCREEN:
+            SwitchBlackScreen();
+            return true;
+        case UM_BLANKSLIDE:
+            ShowBlankSlide();
+            return true;
         case UM_SYNCCOMMONBACKGR:
             SyncCommonBackGrButton(Params && Params->ShowCommonBackGr);
             raise();

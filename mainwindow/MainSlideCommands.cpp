@@ -93,47 +93,6 @@ void TMainForm::SBSlideCtrlMouseDown(QToolButton *button)
         PostSlideCommand(button);
 }
 
-bool TMainForm::DispatchSlideCommand(int command)
-{
-    switch (command) {
-    case UM_SHOWSLIDE:
-        ProcessMessages();
-        ShowSlide();
-        return true;
-    case UM_HIDESLIDE:
-        ProcessMessages();
-        HideSlide();
-        return true;
-    case UM_PREVPAGEPREVIEW:
-        ProcessMessages();
-        PreviewPrevPage();
-        return true;
-    case UM_NEXTPAGEPREVIEW:
-        ProcessMessages();
-        PreviewNextPage();
-        return true;
-    case UM_PREVPAGESLIDE:
-        ProcessMessages();
-        SlidePrevPage();
-        return true;
-    case UM_NEXTPAGESLIDE:
-        ProcessMessages();
-        SlideNextPage();
-        return true;
-    case UM_SHOWCOMMONBACKGR:
-        ShowCommonBackGrCommand();
-        return true;
-    case UM_BLACKSCREEN:
-        SwitchBlackScreen();
-        return true;
-    case UM_BLANKSLIDE:
-        ShowBlankSlide();
-        return true;
-    default:
-        return false;
-    }
-}
-
 // ===========================================================================
 // Show, blank, black screen, hide
 
