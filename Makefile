@@ -15,6 +15,10 @@ JOBS ?= $(shell nproc)
 # cmake/PrecompiledHeaders.cmake): CI's cold builds take it, developers' builds
 # leave it off so that a forgotten include fails there.
 PCH ?= OFF
+# UNITY=ON compiles the sources of each library and test program in batches
+# (see cmake/Unity.cmake): CI's cold builds take it, developers' builds leave
+# it off for the same reason.
+UNITY ?= OFF
 RUN_DIR := $(BUILD_DIR)/sample-run
 
 # ccache: paths are made relative to the checkout so that a fresh clone in another
@@ -34,11 +38,12 @@ deps:
 # a folder configured before that learns of it here.
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DLUMI_WERROR=ON \
-		-DLUMI_PCH=$(PCH)
+		-DLUMI_PCH=$(PCH) -DLUMI_UNITY=$(UNITY)
 
 configure: deps $(BUILD_DIR)/CMakeCache.txt
 	@grep -q '^LUMI_WERROR:BOOL=ON$$' $(BUILD_DIR)/CMakeCache.txt || cmake -DLUMI_WERROR=ON $(BUILD_DIR) > /dev/null
 	@grep -q '^LUMI_PCH:BOOL=$(PCH)$$' $(BUILD_DIR)/CMakeCache.txt || cmake -DLUMI_PCH=$(PCH) $(BUILD_DIR) > /dev/null
+	@grep -q '^LUMI_UNITY:BOOL=$(UNITY)$$' $(BUILD_DIR)/CMakeCache.txt || cmake -DLUMI_UNITY=$(UNITY) $(BUILD_DIR) > /dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -58,10 +63,11 @@ SANITIZE_ENV := \
 
 $(SANITIZE_DIR)/CMakeCache.txt:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMI_SANITIZE=ON -DLUMI_BUILD_BENCH=OFF \
-		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DLUMI_PCH=$(PCH)
+		-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DLUMI_PCH=$(PCH) -DLUMI_UNITY=$(UNITY)
 
 test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	@grep -q '^LUMI_PCH:BOOL=$(PCH)$$' $(SANITIZE_DIR)/CMakeCache.txt || cmake -DLUMI_PCH=$(PCH) $(SANITIZE_DIR) > /dev/null
+	@grep -q '^LUMI_UNITY:BOOL=$(UNITY)$$' $(SANITIZE_DIR)/CMakeCache.txt || cmake -DLUMI_UNITY=$(UNITY) $(SANITIZE_DIR) > /dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && env QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -71,7 +77,7 @@ test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 # target's regression driver; only what they need is built.
 # (A folder configured before the target existed learns of it first.)
 test-sanitize-readers: deps $(SANITIZE_DIR)/CMakeCache.txt
-	@cmake -DLUMI_PCH=$(PCH) $(SANITIZE_DIR) > /dev/null
+	@cmake -DLUMI_PCH=$(PCH) -DLUMI_UNITY=$(UNITY) $(SANITIZE_DIR) > /dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target reader_tests
 	cd $(SANITIZE_DIR) && env QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -L readers
 

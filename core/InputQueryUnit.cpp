@@ -12,7 +12,7 @@
 
 namespace {
 
-InputQueryHandler &handlerSlot()
+InputQueryHandler &inputQueryHandlerSlot()
 {
     static InputQueryHandler handler;
     return handler;
@@ -29,14 +29,14 @@ QString buttonCaption(int entry, const QString &fallback)
 
 InputQueryHandler SetInputQueryHandler(InputQueryHandler handler)
 {
-    InputQueryHandler previous = std::move(handlerSlot());
-    handlerSlot() = std::move(handler);
+    InputQueryHandler previous = std::move(inputQueryHandlerSlot());
+    inputQueryHandlerSlot() = std::move(handler);
     return previous;
 }
 
 bool AnswerInputQuery(const InputQueryRequest &request, QString &value, bool &ok)
 {
-    const InputQueryHandler &handler = handlerSlot();
+    const InputQueryHandler &handler = inputQueryHandlerSlot();
     if (!handler)
         return false;
     const std::optional<QString> answer = handler(request);

@@ -4,7 +4,7 @@
 
 namespace {
 
-THandlerSlot<TranslateEditorHandler> &handlerSlot()
+THandlerSlot<TranslateEditorHandler> &translateEditorHandlerSlot()
 {
     static THandlerSlot<TranslateEditorHandler> slot;
     return slot;
@@ -15,11 +15,11 @@ THandlerSlot<TranslateEditorHandler> &handlerSlot()
 bool ShowTranslateEditor(QWidget *form, bool &currentChanged)
 {
     currentChanged = false;
-    const TranslateEditorHandler handler = handlerSlot().Get();
+    const TranslateEditorHandler handler = translateEditorHandlerSlot().Get();
     return handler && handler(form, currentChanged);
 }
 
 TranslateEditorHandler SetTranslateEditorHandler(TranslateEditorHandler handler)
 {
-    return handlerSlot().Exchange(std::move(handler));
+    return translateEditorHandlerSlot().Exchange(std::move(handler));
 }

@@ -3,6 +3,7 @@
 // action list by page and focus (a plug-in page hands most of them to its
 // frame), and Tab between the quick-input edits and lists of the Bible page.
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
@@ -21,8 +22,6 @@
 #include <QTabWidget>
 
 namespace {
-
-enum TPage { pgBible = 0, pgText = 1 };
 
 bool canFocus(const QWidget *control)
 {

@@ -4,6 +4,7 @@
 // the search results' "&Добавить в План". The entries and their rules are
 // the journals' (JournalUnit), the rows the list boxes' (JournalListBoxUnit).
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
@@ -32,8 +33,6 @@
 #include <QXmlStreamWriter>
 
 namespace {
-
-enum TPage { pgBible = 0, pgText = 1 };
 
 TListBoxHandlers *handlersOf(QAbstractItemView *list)
 {

@@ -2,6 +2,7 @@
 // plan, deleting and moving its current row, the buttons following that row,
 // and where the toolbar sits as the column narrows.
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
@@ -24,12 +25,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
-
-namespace {
-
-enum TPage { pgBible = 0, pgText = 1 };
-
-} // namespace
 
 // ===========================================================================
 // Construction

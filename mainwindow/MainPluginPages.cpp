@@ -4,6 +4,7 @@
 // lists through which a plug-in shows its journal and its plan, and the host
 // object the frames are given, bound to the window's parts and commands.
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
@@ -41,8 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-enum TPage { pgBible = 0, pgText = 1 };
 
 // A press on a page tab asks for the switch, so that the page left hears of
 // it first; the wheel does not turn pages.

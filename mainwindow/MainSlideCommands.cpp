@@ -4,6 +4,7 @@
 // the preview alone or in both, with the move to the previous or next quote
 // past the preview's first or last page.
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
@@ -56,7 +57,6 @@ private:
     TMainForm *m_form;
 };
 
-enum TPage { pgBible = 0, pgText = 1 };
 enum TDirection { drPrevious = 0, drNext = 1 };
 enum TTarget { tgPreview = 0, tgBoth = 1, tgShownSlide = 2 };
 

@@ -1,6 +1,7 @@
 // The Text page: a header and a body typed straight into the preview, the
 // body added to the Text plan, cleared, or filled from a verse of the Bible page.
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
@@ -16,12 +17,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
-
-namespace {
-
-enum TPage { pgText = 1 };
-
-} // namespace
 
 void TMainForm::BindTextPage()
 {

@@ -38,7 +38,7 @@ const QString ModulesFilter =
     QStringLiteral("All support Modules (bibleqt.ini, *.lmm)|bibleqt.ini; *.lmm|BibleQuote Modules "
                    "(bibleqt.ini)|bibleqt.ini|Lumiscript Modules (*.lmm)|*.lmm");
 
-QString text(TSettingsText entry)
+QString pathsText(TSettingsText entry)
 {
     return SettingsTextMessages.value(entry);
 }
@@ -297,12 +297,12 @@ QTreeWidgetItem *TSettingsPaths::AddModuleRow(const QString &path, bool enabled)
         row->setText(mcName, name);
         row->setIcon(mcName, ModuleKindPicture(kind));
         row->setText(mcShortName, shortName);
-        row->setText(mcIndex, text(moduleReader()->CheckIndex(path, indexFile) ? stIndexPresent : stIndexMissing));
+        row->setText(mcIndex, pathsText(moduleReader()->CheckIndex(path, indexFile) ? stIndexPresent : stIndexMissing));
         row->setText(mcPath, path);
         row->setText(mcReadable, QStringLiteral("1"));
         row->setCheckState(mcName, enabled ? Qt::Checked : Qt::Unchecked);
     } else {
-        row->setText(mcName, text(stModuleNotFound));
+        row->setText(mcName, pathsText(stModuleNotFound));
         row->setText(mcPath, path);
         row->setText(mcReadable, QStringLiteral("0"));
         row->setCheckState(mcName, Qt::Unchecked);
@@ -372,7 +372,8 @@ void TSettingsPaths::SBAddBiblePathClick()
         return;
     const QString path = ChosenModulePath(chosen->path);
     if (path.isEmpty()) {
-        ShowMessageBox(text(stNoBibleQuoteModule), text(stAttention), MsgIcon::Warning, MsgButtons::OK, &Form);
+        ShowMessageBox(pathsText(stNoBibleQuoteModule), pathsText(stAttention), MsgIcon::Warning, MsgButtons::OK,
+                       &Form);
         return;
     }
     QTreeWidgetItem *row = AddModuleRow(CollapseDataPath(path), true);
@@ -445,17 +446,17 @@ void TSettingsPaths::SBUnCheckAllClick()
 
 void TSettingsPaths::SBSearchTextsClick()
 {
-    if (ShowMessageBox(text(stSearchModulesQuestion), text(stSearchCaption), MsgIcon::Question, MsgButtons::YesNo,
-                       &Form) != mrYes)
+    if (ShowMessageBox(pathsText(stSearchModulesQuestion), pathsText(stSearchCaption), MsgIcon::Question,
+                       MsgButtons::YesNo, &Form) != mrYes)
         return;
     QStringList finds;
     // Nothing is left of the page when the dialog went during the search.
     const QPointer<QObject> alive(this);
     if (!SearchModules(finds) || !alive)
         return;
-    const int answer = ShowMessageBox(text(stFound) + QLatin1Char(' ') + QString::number(finds.size()) +
-                                          QLatin1Char(' ') + text(stReplaceFoundModules),
-                                      text(stFound), MsgIcon::Question, MsgButtons::YesNoCancel, &Form);
+    const int answer = ShowMessageBox(pathsText(stFound) + QLatin1Char(' ') + QString::number(finds.size()) +
+                                          QLatin1Char(' ') + pathsText(stReplaceFoundModules),
+                                      pathsText(stFound), MsgIcon::Question, MsgButtons::YesNoCancel, &Form);
     if (answer != mrYes && answer != mrNo)
         return;
     if (answer == mrYes)
@@ -563,7 +564,7 @@ void TSettingsPaths::SBAddPathClick()
             LBBackPict->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         start = FileUtils::toSlashes(ExpandDataPath(LBBackPict->currentItem()->text()));
     }
-    const QString folder = BrowseForFolder(text(stChoosePictureFolder), start);
+    const QString folder = BrowseForFolder(pathsText(stChoosePictureFolder), start);
     if (folder.isEmpty())
         return;
     addPictureFolder(CollapseDataPath(FileUtils::withTrailingSlash(folder)), false);
@@ -590,7 +591,7 @@ void TSettingsPaths::SBSubFolderClick()
 
 void TSettingsPaths::PngSBAddScreenShotPathClick()
 {
-    const QString folder = BrowseForFolder(text(stChooseScreenShotFolder),
+    const QString folder = BrowseForFolder(pathsText(stChooseScreenShotFolder),
                                            FileUtils::toSlashes(ExpandDataPath(EScreenShotFolder->text())));
     if (folder.isEmpty())
         return;

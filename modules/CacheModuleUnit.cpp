@@ -31,7 +31,7 @@ constexpr quint64 MaxPlainSize = quint64(1) << 30;
 constexpr qint64 MinFileEntry = 2 + 4 + 4;
 constexpr qint64 MinPicture = 2 + 2;
 
-bool isFolderPath(const QString &path)
+bool isFolderModulePath(const QString &path)
 {
     return path.endsWith(QLatin1Char('/'));
 }
@@ -247,7 +247,7 @@ qsizetype JpegStreamLength(const QByteArray &data, qsizetype from)
 QString ModulePathOf(const QString &path)
 {
     QString p = FileUtils::toSlashes(ExpandDataPath(path));
-    if (!p.isEmpty() && !isFolderPath(p) && QFileInfo(p).isDir())
+    if (!p.isEmpty() && !isFolderModulePath(p) && QFileInfo(p).isDir())
         p += QLatin1Char('/');
     return p;
 }
@@ -270,7 +270,7 @@ bool ReadNextBookPath(QIODevice &description, QByteArray &path)
 
 QString TCacheModule::containerOf(const QString &modulePath)
 {
-    if (!isFolderPath(modulePath))
+    if (!isFolderModulePath(modulePath))
         return modulePath;
     return FileUtils::resolveCaseInsensitive(modulePath, CacheFileName);
 }
@@ -308,7 +308,7 @@ void TCacheModule::ListModuleFiles(const QString &modulePath, TClassesList<TModu
 {
     list.Clear();
     const QString folder = FileUtils::toSlashes(modulePath);
-    if (!isFolderPath(folder))
+    if (!isFolderModulePath(folder))
         return;
     const QString iniPath = ModuleDescriptionOf(folder);
     QFile ini;
@@ -466,7 +466,7 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
 bool TCacheModule::LoadModule(TModuleItem *module)
 {
     const QString path = beginWith(*module);
-    const bool folderModule = isFolderPath(path);
+    const bool folderModule = isFolderModulePath(path);
     // A songbook is saved where it lies, a cache beside its books: what a
     // killed save of it left goes now, not at its next save.
     FileUtils::removeStaleTemporariesOf(ContainerPath);
@@ -502,7 +502,7 @@ bool TCacheModule::LoadModule(TModuleItem *module)
 bool TCacheModule::SaveModule(TModuleItem *module)
 {
     const QString path = beginWith(*module);
-    const bool folderModule = isFolderPath(path);
+    const bool folderModule = isFolderModulePath(path);
     if (!CreateCacheFile(module->Kind)) {
         fail(crSaveRefused, QStringLiteral("No module file can be written at \"%1\"").arg(ContainerPath), false);
         return false;
@@ -587,7 +587,7 @@ bool TCacheModule::CheckIndex(const QString &path, QString &indexFileName)
         return FileDosDateTime(p, moduleStamp) && FileDosDateTime(index, indexStamp) && moduleStamp == indexStamp;
     }
     indexFileName = IndexFolderFileName;
-    if (!isFolderPath(p))
+    if (!isFolderModulePath(p))
         return false;
     const QString index = FileUtils::resolveCaseInsensitive(p, IndexFolderFileName);
     const QString cache = FileUtils::resolveCaseInsensitive(p, CacheFileName);

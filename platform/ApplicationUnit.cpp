@@ -7,7 +7,7 @@
 
 namespace {
 
-THandlerSlot<TApplicationExceptionHandler> &handlerSlot()
+THandlerSlot<TApplicationExceptionHandler> &exceptionHandlerSlot()
 {
     static THandlerSlot<TApplicationExceptionHandler> slot;
     return slot;
@@ -40,12 +40,12 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 TApplicationExceptionHandler SetApplicationExceptionHandler(TApplicationExceptionHandler handler)
 {
-    return handlerSlot().Exchange(std::move(handler));
+    return exceptionHandlerSlot().Exchange(std::move(handler));
 }
 
 void HandleApplicationException(std::exception_ptr error)
 {
-    const TApplicationExceptionHandler handler = handlerSlot().Get();
+    const TApplicationExceptionHandler handler = exceptionHandlerSlot().Get();
     try {
         if (handler)
             handler(error);

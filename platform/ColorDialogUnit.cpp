@@ -6,7 +6,7 @@
 
 namespace {
 
-THandlerSlot<ColorDialogHandler> &handlerSlot()
+THandlerSlot<ColorDialogHandler> &colorDialogHandlerSlot()
 {
     static THandlerSlot<ColorDialogHandler> slot;
     return slot;
@@ -24,13 +24,13 @@ std::optional<QColor> showReal(const ColorDialogRequest &request)
 
 std::optional<QColor> ChooseColor(const ColorDialogRequest &request)
 {
-    const ColorDialogHandler handler = handlerSlot().Get();
+    const ColorDialogHandler handler = colorDialogHandlerSlot().Get();
     return handler ? handler(request) : showReal(request);
 }
 
 ColorDialogHandler SetColorDialogHandler(ColorDialogHandler handler)
 {
-    return handlerSlot().Exchange(std::move(handler));
+    return colorDialogHandlerSlot().Exchange(std::move(handler));
 }
 
 ScopedColorDialogAnswer::ScopedColorDialogAnswer(std::optional<QColor> answer_) : answer(answer_)

@@ -10,7 +10,7 @@
 
 namespace {
 
-THandlerSlot<FileDialogHandler> &handlerSlot()
+THandlerSlot<FileDialogHandler> &fileDialogHandlerSlot()
 {
     static THandlerSlot<FileDialogHandler> slot;
     return slot;
@@ -114,7 +114,7 @@ QString WithDefaultSuffix(const QString &path, const QString &suffix)
 
 std::optional<FileDialogAnswer> ShowFileDialog(const FileDialogRequest &request)
 {
-    const FileDialogHandler handler = handlerSlot().Get();
+    const FileDialogHandler handler = fileDialogHandlerSlot().Get();
     std::optional<FileDialogAnswer> answer = handler ? handler(request) : showReal(request);
     if (!answer || answer->path.isEmpty())
         return std::nullopt;
@@ -149,7 +149,7 @@ QString ChooseFolder(const QString &title, const QString &start, QWidget *parent
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
-    return handlerSlot().Exchange(std::move(handler));
+    return fileDialogHandlerSlot().Exchange(std::move(handler));
 }
 
 ScopedFileDialogAnswer::ScopedFileDialogAnswer(std::optional<QString> answer_, int filterIndex_)

@@ -9,7 +9,7 @@
 
 namespace {
 
-THandlerSlot<MessageBoxHandler> &handlerSlot()
+THandlerSlot<MessageBoxHandler> &messageBoxHandlerSlot()
 {
     static THandlerSlot<MessageBoxHandler> slot;
     return slot;
@@ -46,7 +46,7 @@ int showReal(const MessageBoxRequest &r)
 
 int showOnThisThread(const MessageBoxRequest &r)
 {
-    const MessageBoxHandler handler = handlerSlot().Get();
+    const MessageBoxHandler handler = messageBoxHandlerSlot().Get();
     return handler ? handler(r) : showReal(r);
 }
 
@@ -74,7 +74,7 @@ int ShowMessageBox(const QString &text, const QString &caption, MsgIcon icon, Ms
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
-    return handlerSlot().Exchange(std::move(handler));
+    return messageBoxHandlerSlot().Exchange(std::move(handler));
 }
 
 ScopedMessageBoxRecorder::ScopedMessageBoxRecorder(int answer_) : answer(answer_)

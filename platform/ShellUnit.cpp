@@ -6,7 +6,7 @@
 
 namespace {
 
-THandlerSlot<OpenUrlHandler> &handlerSlot()
+THandlerSlot<OpenUrlHandler> &openUrlHandlerSlot()
 {
     static THandlerSlot<OpenUrlHandler> slot;
     return slot;
@@ -16,13 +16,13 @@ THandlerSlot<OpenUrlHandler> &handlerSlot()
 
 bool OpenUrl(const QUrl &url)
 {
-    const OpenUrlHandler handler = handlerSlot().Get();
+    const OpenUrlHandler handler = openUrlHandlerSlot().Get();
     return handler ? handler(url) : QDesktopServices::openUrl(url);
 }
 
 OpenUrlHandler SetOpenUrlHandler(OpenUrlHandler handler)
 {
-    return handlerSlot().Exchange(std::move(handler));
+    return openUrlHandlerSlot().Exchange(std::move(handler));
 }
 
 ScopedOpenUrlRecorder::ScopedOpenUrlRecorder(bool answer_) : answer(answer_)

@@ -28,8 +28,8 @@ TSongColorsetForm *SongColorsetForm = nullptr;
 
 namespace {
 
-constexpr int ClientWidth = 512;
-constexpr int ClientHeight = 305;
+constexpr int ColorSetWidth = 512;
+constexpr int ColorSetHeight = 305;
 constexpr int ExampleRowHeight = 18;
 // Where the colour box stands at the least, and its distance from its caption.
 constexpr int ColourBoxLeft = 304;
@@ -64,7 +64,7 @@ TSongColorsetForm::TSongColorsetForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SongColorsetForm"));
     setWindowTitle(QStringLiteral("Цветовая легенда частей песен"));
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ColorSetWidth, ColorSetHeight);
 
     LVChunks = Named(new QTreeWidget(this), "LVChunks");
     LVChunks->setGeometry(8, 24, 248, 233);

@@ -35,8 +35,8 @@ QStringList SongPartLabels = {
 
 namespace {
 
-constexpr int ClientWidth = 385;
-constexpr int ClientHeight = 261;
+constexpr int ChunkEditorWidth = 385;
+constexpr int ChunkEditorHeight = 261;
 // The column the editor is centred on: this wide, this far into the panel.
 constexpr int PlacementColumn = 320;
 constexpr int PlacementIndent = 12;
@@ -111,7 +111,7 @@ TSongEditChunkForm::TSongEditChunkForm(TPluginFrame *owner)
       m_owner(owner)
 {
     setObjectName(QStringLiteral("SongEditChunkForm"));
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ChunkEditorWidth, ChunkEditorHeight);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);

@@ -41,8 +41,8 @@ QStringList SongEditNameErrorMessages = {
 
 namespace {
 
-constexpr int ClientWidth = 385;
-constexpr int ClientHeight = 289;
+constexpr int NameEditorWidth = 385;
+constexpr int NameEditorHeight = 289;
 
 QPushButton *dialogButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
 {
@@ -76,7 +76,7 @@ TSongEditNameForm::TSongEditNameForm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("SongEditNameForm"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    resize(ClientWidth, ClientHeight);
+    resize(NameEditorWidth, NameEditorHeight);
 
     auto *grid = new QGridLayout;
     ETitle = Named(new QLineEdit(this), "ETitle");

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kLong = 20000;
+constexpr int kMailWait = 20000;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kHyphens = QString(78, QLatin1Char('-'));
 
@@ -75,7 +75,7 @@ private:
             // A report that never completes fails the test instead of hanging it.
             if (!m_waiting.isValid()) {
                 m_waiting.start();
-            } else if (m_waiting.hasExpired(kLong)) {
+            } else if (m_waiting.hasExpired(kMailWait)) {
                 ADD_FAILURE() << "The crash report was never completed";
                 m_waiting.invalidate();
                 d->reject();
@@ -314,7 +314,7 @@ TEST_F(CrashDialogTest, WorkerExceptionNamesTheWorkerThread)
     DialogCloser closer([&](TExceptionDialogMail &d) { lines = d.ReportLines(); });
     ThrowingThread worker;
     worker.Start();
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return closer.closed == 1; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return closer.closed == 1; }, kMailWait));
 
     const QString tid = QString::number(worker.seenId.load());
     ASSERT_NE(tid, QString::number(getpid()));
@@ -335,7 +335,7 @@ TEST_F(CrashDialogTest, ErrorsWhileTheDialogIsOpenGoToThePlainBox)
     DialogCloser closer([&](TExceptionDialogMail &) {
         clickByEvents(boom.button);
         worker.Start();
-        ProcessMessagesUntil([&] { return boxes.shown.size() == 2; }, kLong);
+        ProcessMessagesUntil([&] { return boxes.shown.size() == 2; }, kMailWait);
     });
     clickByEvents(boom.button);
 
@@ -471,7 +471,7 @@ TEST_F(CrashDialogTest, ThrownObjectsWithoutMessageAreNamedByTheirType)
         shortText = d.TextMemo->toPlainText();
     });
     QTimer::singleShot(0, &target, [] { throw DiskGone(); });
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return closer.closed == 1; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return closer.closed == 1; }, kMailWait));
     const QStringList cls = lines.filter(QRegularExpression("^Exception class: "));
     ASSERT_EQ(cls.size(), 1);
     EXPECT_TRUE(cls[0].endsWith("DiskGone")) << cls[0].toStdString();

@@ -26,7 +26,7 @@ namespace {
 
 // Passes at idle priority get next to no time while other programs keep the
 // processors busy.
-constexpr int kLong = 120000;
+constexpr int kThumbsWait = 120000;
 
 // Waits on the GUI thread (running the passes' calls into it) for a while
 // that is long enough for nothing to happen only when nothing may.
@@ -41,14 +41,14 @@ qsizetype cachedCount(const TThumbnail &thumb)
     return thumb.Thumbs().Count();
 }
 
-// Waits until done(); gives up only when progress() has not moved for kLong.
+// Waits until done(); gives up only when progress() has not moved for kThumbsWait.
 // An idle-priority pass on a busy machine runs in bursts with long gaps
 // between them: what matters is that it goes on, not how soon it ends.
 bool waitWhileProgressing(const std::function<bool()> &done, const std::function<qsizetype()> &progress)
 {
     for (;;) {
         const qsizetype last = progress();
-        if (!ProcessMessagesUntil([&] { return done() || progress() != last; }, kLong))
+        if (!ProcessMessagesUntil([&] { return done() || progress() != last; }, kThumbsWait))
             return false;
         if (done())
             return true;
@@ -355,7 +355,7 @@ TEST_F(ThumbnailCache, RequestedPicturesComeFirstThenTheWholeFolder)
     EXPECT_EQ(cache->GetDIBImg("PIC41.png"), nullptr);
     EXPECT_EQ(cache->GetDIBImg("pic41.PNG"), nullptr);
     EXPECT_EQ(cache->GetImg("Pic08.jpg"), nullptr);
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return log.calls.size() >= 2; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return log.calls.size() >= 2; }, kThumbsWait));
     idleFor(100);
     ASSERT_EQ(log.calls.size(), 2u);
     EXPECT_EQ(log.calls[0].sender, cache.get());
@@ -375,7 +375,7 @@ TEST_F(ThumbnailCache, RequestedPicturesComeFirstThenTheWholeFolder)
 
     // Its turn: the rest of the folder, without a second announcement.
     cache->SetSuspended(false);
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return ends == 1; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return ends == 1; }, kThumbsWait));
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(log.calls.size(), 2u);
     std::lock_guard lock(cache->CacheLock);
@@ -424,11 +424,11 @@ TEST_F(ThumbnailCache, UnreadablePicturesAreSkippedAndThePassEnds)
 
     // A request for a broken picture is answered once, with nothing to show.
     EXPECT_EQ(cache->GetDIBImg("broken.jpg"), nullptr);
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return log.calls.size() == 1; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return log.calls.size() == 1; }, kThumbsWait));
     EXPECT_EQ(cache->GetDIBImg("broken.jpg"), nullptr);
 
     cache->SetSuspended(false);
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return ends == 1; }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return ends == 1; }, kThumbsWait));
     idleFor(100);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(log.calls.size(), 1u);
@@ -551,7 +551,7 @@ TEST_F(StoreThumbnails, FoldersGetTheirCachesOneAfterAnother)
             overlap = overlap || underWay > 1;
             return complete == 4;
         },
-        kLong));
+        kThumbsWait));
     EXPECT_FALSE(overlap);
     EXPECT_EQ(startOrder, valid);
     EXPECT_TRUE(ProcessMessagesUntil(
@@ -559,7 +559,7 @@ TEST_F(StoreThumbnails, FoldersGetTheirCachesOneAfterAnother)
             std::lock_guard lock(params->Lock);
             return params->ActiveThumbnail == 6;
         },
-        kLong));
+        kThumbsWait));
 
     // A rebuild starts over with the folders as they are now.
     params->PicturePaths.Clear();
@@ -621,7 +621,7 @@ TEST_F(StoreThumbnails, HandlerReachesEveryCache)
 
     TThumbnail *two = params->Thumbnails()[1];
     two->GetDIBImg("pic02.JPG");
-    ASSERT_TRUE(ProcessMessagesUntil([&] { return !late.calls.empty(); }, kLong));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !late.calls.empty(); }, kThumbsWait));
     EXPECT_TRUE(early.calls.empty());
     EXPECT_EQ(late.calls[0].sender, two);
     EXPECT_EQ(late.calls[0].name, "pic02.jpg");

@@ -43,7 +43,7 @@ QString longVerse(int number)
 }
 
 // A pixel is near a pure colour (JPEG leaves a little noise).
-bool near(quint32 pixel, QColor colour)
+bool nearColour(quint32 pixel, QColor colour)
 {
     const QColor c = QColor::fromRgba(pixel);
     return qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24 &&
@@ -228,7 +228,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     pick("Фоны/2.jpg");
     const int greenIndex = form->DIBFISlideBG->ItemIndex();
     showKey();
-    ASSERT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
 
     // That folder taken away: the chosen picture stays in the preview and
     // on the live window.
@@ -242,14 +242,14 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     });
     ASSERT_EQ(form->DIBFISlideBG->Items().Count(), 4);
     EXPECT_TRUE(bible->BackgrFileName.endsWith("Фоны/2.jpg")) << bible->BackgrFileName.toStdString();
-    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
-    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
     // The picture that lies at the index the live window took last reaches
     // it with the next show.
     const QString now = form->DIBFISlideBG->Items().GetObject(greenIndex)->FileName;
     pick(now.mid(DataFolder.size()));
     showKey();
     const QColor expected = second[QFileInfo(now).baseName().toInt() - 1];
-    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), expected));
-    EXPECT_TRUE(near(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), expected));
+    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), expected));
+    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), expected));
 }

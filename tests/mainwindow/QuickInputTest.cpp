@@ -15,7 +15,7 @@
 
 namespace {
 
-using Runs = std::vector<std::pair<int, int>>;
+using InputRuns = std::vector<std::pair<int, int>>;
 
 // Two Testaments and a group of other books:
 //   Old: "Бытие" (Быт, Бт), "Иов" (Иов)
@@ -59,9 +59,9 @@ protected:
     TClassesList<TModuleItem> modules;
 };
 
-Runs runsOf(const TQuote &quote)
+InputRuns runsOf(const TQuote &quote)
 {
-    Runs runs;
+    InputRuns runs;
     if (quote.Ranges)
         for (const TVersRange *range : *quote.Ranges)
             runs.emplace_back(range->From, range->To);
@@ -78,7 +78,7 @@ TEST_F(SmallModule, ParsesTypedReferences)
         const char *text;
         bool valid;
         int classRow, book, chapter, verse;
-        Runs runs;
+        InputRuns runs;
     } cases[] = {
         {"Ин 3:16", true, 2, 0, 2, 15, {}},
         {"ин 3 16", true, 2, 0, 2, 15, {}},

@@ -27,7 +27,7 @@ namespace {
 
 // A key pressed and released where the keyboard sends it (the widget with
 // the focus); then the commands it posted run.
-void typeKey(int key, Qt::KeyboardModifiers shift = Qt::NoModifier)
+void typeSourceKey(int key, Qt::KeyboardModifiers shift = Qt::NoModifier)
 {
     QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key), shift);
     QCoreApplication::processEvents();
@@ -80,7 +80,7 @@ protected:
     // The show key pressed, and the live window's fade let end.
     void showKey()
     {
-        typeKey(Qt::Key_F5);
+        typeSourceKey(Qt::Key_F5);
         EXPECT_GE(ticksUntilIdle(), 0);
     }
     // A press and release at x on a row of the search results (twice: a double click).
@@ -176,7 +176,7 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
 TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasStepped)
 {
     start();
-    typeKey(Qt::Key_2, Qt::ControlModifier);
+    typeSourceKey(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
     QTest::mouseClick(form->ETextHeader, Qt::LeftButton);
     typeText(form->ETextHeader, QStringLiteral("Объявления"));
@@ -186,7 +186,7 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
         paragraph.append(QStringLiteral("В среду в %1 часов молитвенное собрание в большом зале церкви").arg(i));
     QGuiApplication::clipboard()->setText(paragraph.join(QLatin1Char(' ')));
     QTest::mouseClick(form->MText->viewport(), Qt::LeftButton);
-    typeKey(Qt::Key_V, Qt::ControlModifier);
+    typeSourceKey(Qt::Key_V, Qt::ControlModifier);
     const TQuotePages &pages = form->PreviewForm->QuotePages();
     ASSERT_GE(pages.Count, 2);
     ASSERT_EQ(form->PreviewForm->CurrentPage(), pages.Count - 1) << "the page being typed is the one the preview shows";

@@ -26,14 +26,14 @@ using namespace ModuleSamples;
 
 namespace {
 
-QByteArray readFile(const QString &path)
+QByteArray readRaw(const QString &path)
 {
     QByteArray data;
     FileUtils::readWholeFile(path, data);
     return data;
 }
 
-void writeFile(const QString &path, const QByteArray &data)
+void writeRaw(const QString &path, const QByteArray &data)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -75,7 +75,7 @@ protected:
         TModuleItem m;
         kind == mkSongbook ? fillSongbook(m) : fillBible(m);
         if (kind == mkBibleText)
-            writeFile(path("bibleqt.ini"), "BookQty = 0\r\n");
+            writeRaw(path("bibleqt.ini"), "BookQty = 0\r\n");
         m.Path = path(name);
         EXPECT_TRUE(cache.SaveModule(&m)) << cache.LastError().toStdString();
         return m.Path;
@@ -87,10 +87,10 @@ protected:
     {
         const QString folder = path("rst/");
         QDir().mkpath(folder);
-        writeFile(folder + "bibleqt.ini", "BibleName = Synodal\r\n// PathName = ignored.htm\r\nBookQty = 2\r\n"
+        writeRaw(folder + "bibleqt.ini", "BibleName = Synodal\r\n// PathName = ignored.htm\r\nBookQty = 2\r\n"
                                           "PathName = gen.htm\r\nFullName = Genesis\r\n"
                                           "PathName=missing.htm\r\n");
-        writeFile(folder + "Gen.HTM", "<h4>1</h4><p>1 In the beginning");
+        writeRaw(folder + "Gen.HTM", "<h4>1</h4><p>1 In the beginning");
         return folder;
     }
 
@@ -110,7 +110,7 @@ TEST_F(CacheModule, HeaderNamesBodyAndPicturesAreWhereTheFormatSays)
     ASSERT_TRUE(cache.SaveModule(&m));
     EXPECT_TRUE(cache.Created);
     EXPECT_TRUE(m.Cached);
-    const QByteArray file = readFile(m.Path);
+    const QByteArray file = readRaw(m.Path);
     const QByteArray body = bodyBytes(m);
 
     EXPECT_EQ(file.left(16), QByteArray("LumiscriptModule"));
@@ -163,7 +163,7 @@ TEST_F(CacheModule, WrittenModulesReadBackEqualAndRewriteIdentically)
 
         loaded.Path = path("second.lmm");
         ASSERT_TRUE(cache.SaveModule(&loaded));
-        EXPECT_EQ(readFile(loaded.Path), readFile(first)) << kind;
+        EXPECT_EQ(readRaw(loaded.Path), readRaw(first)) << kind;
     }
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -171,11 +171,11 @@ TEST_F(CacheModule, WrittenModulesReadBackEqualAndRewriteIdentically)
 TEST_F(CacheModule, GoldenFilesPinTheFormat)
 {
     for (auto [kind, name] : {std::pair{mkBibleText, "bible.lmm"}, std::pair{mkSongbook, "songbook.lmm"}}) {
-        const QByteArray written = readFile(saveSample(kind, name));
-        const QByteArray golden = readFile(testData(name));
+        const QByteArray written = readRaw(saveSample(kind, name));
+        const QByteArray golden = readRaw(testData(name));
         if (written != golden) {
             const QString actual = QDir::temp().filePath(QString::fromLatin1(name) + ".actual");
-            writeFile(actual, written);
+            writeRaw(actual, written);
             ADD_FAILURE() << name << " differs from the checked-in file; written bytes are in " << actual.toStdString();
         }
         // The checked-in file reads as the sample, whatever the writer does.
@@ -222,7 +222,7 @@ TEST_F(CacheModule, FolderCacheFollowsTheFolderFiles)
     EXPECT_EQ(cache.Header.Kind, mkBibleText);
 
     // A book edited after caching: new size, then the old size with a new date.
-    writeFile(folder + "Gen.HTM", "<h4>1</h4><p>1 In the beginning!");
+    writeRaw(folder + "Gen.HTM", "<h4>1</h4><p>1 In the beginning!");
     EXPECT_FALSE(cache.CheckCache(folder, name, shortName));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crStale);
     TModuleItem kept;
@@ -231,7 +231,7 @@ TEST_F(CacheModule, FolderCacheFollowsTheFolderFiles)
     EXPECT_FALSE(cache.LoadModule(&kept));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crStale);
     EXPECT_EQ(kept.Songs->Count(), 3); // untouched
-    writeFile(folder + "Gen.HTM", "<h4>1</h4><p>1 In the beginning");
+    writeRaw(folder + "Gen.HTM", "<h4>1</h4><p>1 In the beginning");
     ASSERT_TRUE(SetFileDosDateTime(folder + "Gen.HTM", shifted(bookStamp, 2))); // one DOS time step later
     EXPECT_FALSE(cache.CheckCache(folder, name, shortName));
     ASSERT_TRUE(SetFileDosDateTime(folder + "Gen.HTM", bookStamp));
@@ -254,14 +254,14 @@ TEST_F(CacheModule, ModuleFileDependsOnlyOnItsHeader)
 {
     makeFolder();
     const QString file = saveSample(mkSongbook, "rst/songs.lmm");
-    writeFile(path("rst/Gen.HTM"), "changed");
+    writeRaw(path("rst/Gen.HTM"), "changed");
     QString name, shortName;
     EXPECT_TRUE(cache.CheckCache(file, name, shortName));
     EXPECT_EQ(cache.Header.Kind, mkSongbook);
 
-    QByteArray bytes = readFile(file);
+    QByteArray bytes = readRaw(file);
     bytes[16] = 3; // version 259
-    writeFile(file, bytes);
+    writeRaw(file, bytes);
     EXPECT_FALSE(cache.CheckCache(file, name, shortName));
     EXPECT_TRUE(name.isEmpty());
     EXPECT_TRUE(shortName.isEmpty());
@@ -281,7 +281,7 @@ TEST_F(CacheModule, HeaderCharsetZeroLoadsAsOne)
     m.Charset = 0;
     m.Path = path("zero.lmm");
     ASSERT_TRUE(cache.SaveModule(&m));
-    EXPECT_EQ(u32At(readFile(m.Path), 32), 0u);
+    EXPECT_EQ(u32At(readRaw(m.Path), 32), 0u);
     TModuleItem loaded;
     loaded.Path = m.Path;
     ASSERT_TRUE(cache.LoadModule(&loaded));
@@ -324,8 +324,8 @@ TEST_F(CacheModule, BackgroundPictures)
     EXPECT_EQ(loaded.BackImages->GetObject(2)->Picture, fakeJpeg('z'));
 
     // A songbook file that ends with its body has no pictures.
-    const QByteArray file = readFile(m.Path);
-    writeFile(m.Path, file.left(bodyOffset(file) + u32At(file, 20)));
+    const QByteArray file = readRaw(m.Path);
+    writeRaw(m.Path, file.left(bodyOffset(file) + u32At(file, 20)));
     ASSERT_TRUE(cache.LoadModule(&loaded));
     EXPECT_EQ(loaded.BackImages->Count(), 0);
     EXPECT_EQ(loaded.Songs->Count(), 3);
@@ -373,7 +373,7 @@ TEST_F(CacheModule, JpegStreamLength)
 TEST_F(CacheModule, FailedSavesKeepTheOldFile)
 {
     const QString file = saveSample(mkSongbook, "keep.lmm");
-    const QByteArray before = readFile(file);
+    const QByteArray before = readRaw(file);
     struct Case
     {
         const char *what;
@@ -392,7 +392,7 @@ TEST_F(CacheModule, FailedSavesKeepTheOldFile)
         EXPECT_EQ(cache.LastResult(), TCacheModule::crSaveFailed) << c.what;
         EXPECT_FALSE(cache.LastError().isEmpty()) << c.what;
         EXPECT_FALSE(m.Cached);
-        EXPECT_EQ(readFile(file), before) << c.what;
+        EXPECT_EQ(readRaw(file), before) << c.what;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.lmm"}); // no temporary left behind
 
@@ -415,13 +415,13 @@ TEST_F(CacheModule, OpeningASongbookRemovesWhatItsKilledSaveLeft)
 {
     ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
     const QString file = saveSample(mkSongbook, "elsewhere/Songs.lmm");
-    const QByteArray saved = readFile(file);
-    writeFile(file + ".lumitmp-3kq0zp", saved.left(saved.size() - 10));
+    const QByteArray saved = readRaw(file);
+    writeRaw(file + ".lumitmp-3kq0zp", saved.left(saved.size() - 10));
     TModuleItem songs;
     songs.Path = file;
     ASSERT_TRUE(cache.LoadModule(&songs));
     EXPECT_EQ(QDir(path("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList{"Songs.lmm"});
-    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(readRaw(file), saved);
 }
 
 // "BookQty" is only an upper bound: the list ends with the book entries, and
@@ -430,11 +430,11 @@ TEST_F(CacheModule, FileListEndsWithTheBookEntries)
 {
     const QString folder = path("big/");
     QDir().mkpath(folder);
-    writeFile(folder + "gen.htm", "<h4>1</h4><p>1 In the beginning");
+    writeRaw(folder + "gen.htm", "<h4>1</h4><p>1 In the beginning");
     QList<QStringList> lists;
     for (const char *count : {"1", "3000000", "60000000"}) {
         SCOPED_TRACE(count);
-        writeFile(folder + "bibleqt.ini", QByteArray("BibleName = Big\r\nBookQty = ") + count +
+        writeRaw(folder + "bibleqt.ini", QByteArray("BibleName = Big\r\nBookQty = ") + count +
                                               "\r\nPathName = gen.htm\r\nFullName = Genesis\r\n");
         TClassesList<TModuleFile> files;
         TCacheModule::ListModuleFiles(folder, files);
@@ -457,7 +457,7 @@ TEST_F(CacheModule, FileListEndsWithTheBookEntries)
     QByteArray ini = "BookQty = 40000\r\n";
     for (int i = 0; i < MaxModuleBooks + 100; ++i)
         ini += "PathName = b" + QByteArray::number(i) + ".htm\r\n";
-    writeFile(folder + "bibleqt.ini", ini);
+    writeRaw(folder + "bibleqt.ini", ini);
     TClassesList<TModuleFile> files;
     TCacheModule::ListModuleFiles(folder, files);
     ASSERT_EQ(files.Count(), MaxModuleBooks + 1);
@@ -474,7 +474,7 @@ TEST_F(CacheModule, MemoryRunningOutDuringASaveFailsThatSave)
     GTEST_SKIP() << "the sanitizers' shadow memory does not fit under an address-space limit";
 #endif
     const QString file = saveSample(mkSongbook, "keep.lmm");
-    const QByteArray before = readFile(file);
+    const QByteArray before = readRaw(file);
     TModuleItem big;
     fillSongbook(big);
     // The parts share one text: small in memory, 120 MB once written out.
@@ -505,7 +505,7 @@ TEST_F(CacheModule, MemoryRunningOutDuringASaveFailsThatSave)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the save did not come back: signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(readRaw(file), before);
 }
 
 TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
@@ -525,11 +525,11 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_TRUE(messages.isEmpty());
 
     // Bad compressed data: the message without an error text.
-    QByteArray bytes = readFile(file);
+    QByteArray bytes = readRaw(file);
     const qsizetype bodyAt = bodyOffset(bytes);
     for (qsizetype i = bodyAt + 10; i < bodyAt + 20; ++i)
         bytes[i] = char(bytes[i] ^ 0x5A);
-    writeFile(file, bytes);
+    writeRaw(file, bytes);
     target.Path = file;
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crDamaged);
@@ -538,20 +538,20 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_EQ(messages[0].Caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(messages[0].Kind, MsgIcon::Error);
     expectUntouched();
-    EXPECT_EQ(readFile(file), bytes); // reading never changes the file
+    EXPECT_EQ(readRaw(file), bytes); // reading never changes the file
 
     // A body size the compressed data cannot produce is refused before any
     // memory is taken for it.
-    bytes = readFile(file);
+    bytes = readRaw(file);
     qToLittleEndian<quint32>(0xFFFFFFF0u, bytes.data() + 24);
-    writeFile(file, bytes);
+    writeRaw(file, bytes);
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_TRUE(cache.LastError().contains(QStringLiteral("body size"))) << cache.LastError().toStdString();
     ASSERT_EQ(messages.size(), 2);
     messages.removeLast();
 
     // Not a module file at all: reported with the reason.
-    writeFile(file, "plain text, not a module");
+    writeRaw(file, "plain text, not a module");
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crNotContainer);
     ASSERT_EQ(messages.size(), 2);
@@ -565,9 +565,9 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     fillBible(cached);
     cached.Path = folder;
     ASSERT_TRUE(cache.SaveModule(&cached));
-    QByteArray cut = readFile(folder + "lumiscript.cache");
+    QByteArray cut = readRaw(folder + "lumiscript.cache");
     cut.chop(20);
-    writeFile(folder + "lumiscript.cache", cut);
+    writeRaw(folder + "lumiscript.cache", cut);
     target.Path = folder;
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crDamaged);
@@ -616,14 +616,14 @@ TEST_F(CacheModule, WordIndexIsCurrentWhenItsDateMatches)
         {"module file, no index", [] {}, songs, false, "Songs.v2.lmi"},
         {"module file, index of the same date",
          [&] {
-             writeFile(path("Songs.v2.lmi"), "index");
+             writeRaw(path("Songs.v2.lmi"), "index");
              SetFileDosDateTime(path("Songs.v2.lmi"), stamp);
          },
          songs, true, "Songs.v2.lmi"},
         {"module file, index two seconds older", [&] { SetFileDosDateTime(path("Songs.v2.lmi"), shifted(stamp, -2)); },
          songs, false, "Songs.v2.lmi"},
         {"folder without cache or index", [] {}, folder, false, "lumiscript.idx"},
-        {"folder without cache, with an index", [&] { writeFile(folder + "lumiscript.idx", "index"); }, folder, true,
+        {"folder without cache, with an index", [&] { writeRaw(folder + "lumiscript.idx", "index"); }, folder, true,
          "lumiscript.idx"},
         {"folder with a cache of another date",
          [&] {

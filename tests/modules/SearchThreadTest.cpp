@@ -16,7 +16,7 @@ using namespace IndexSamples;
 
 namespace {
 
-constexpr int kLong = 20000;
+constexpr int kSearchWait = 20000;
 
 // Enough text that a query takes a while: 6,000 verses of words drawn from
 // 3,000, so that prefixes match many words.
@@ -72,7 +72,7 @@ protected:
 
     static bool idle(TSearchStringThread &thread)
     {
-        return ProcessMessagesUntil([&] { return !thread.IsBusy(); }, kLong);
+        return ProcessMessagesUntil([&] { return !thread.IsBusy(); }, kSearchWait);
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F(SearchThread, BusyUntilTheResultIsHandedOver)
         // and then waits here to hand it over.
         QElapsedTimer waited;
         waited.start();
-        while (SynchronizeCallsWaiting() == 0 && waited.elapsed() < kLong)
+        while (SynchronizeCallsWaiting() == 0 && waited.elapsed() < kSearchWait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(SynchronizeCallsWaiting(), 1) << text;
         EXPECT_TRUE(thread->IsBusy()) << text;
@@ -225,7 +225,7 @@ TEST_F(SearchThread, ResetUnloadsTheIndexAfterTheRunningQuery)
     thread->Search(QStringLiteral("ав"));
     thread->Reset();
     ASSERT_TRUE(idle(*thread));
-    EXPECT_TRUE(ProcessMessagesUntil([&] { return !thread->Index()->IsLoaded(); }, kLong));
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return !thread->Index()->IsLoaded(); }, kSearchWait));
     // The pending text is forgotten: the same text is a new query.
     const size_t before = delivered.size();
     thread->Search(QStringLiteral("ав"));
@@ -296,7 +296,7 @@ TEST_F(SearchThread, AnIndexOfTheOlderSplittingAnswersAndIsReportedOnceForRebuil
         thread->OnIndexDamaged = [&](TSearchStringThread *sender) { reported.push_back(sender); };
         if (preload) {
             thread->Preload();
-            ASSERT_TRUE(ProcessMessagesUntil([&] { return !reported.empty(); }, kLong));
+            ASSERT_TRUE(ProcessMessagesUntil([&] { return !reported.empty(); }, kSearchWait));
         }
         for (const char *text : {"свет", "«бог", "свет бог"}) {
             thread->Search(QString::fromUtf8(text));
@@ -320,7 +320,7 @@ TEST_F(SearchThread, PreloadLoadsTheIndexBeforeTheFirstQuery)
     auto thread = start(file);
     EXPECT_FALSE(thread->Index()->IsLoaded());
     thread->Preload();
-    EXPECT_TRUE(ProcessMessagesUntil([&] { return thread->Index()->IsLoaded(); }, kLong));
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return thread->Index()->IsLoaded(); }, kSearchWait));
     EXPECT_TRUE(delivered.empty());
     thread->Search(QStringLiteral("ав"));
     ASSERT_TRUE(idle(*thread));
@@ -334,7 +334,7 @@ TEST_F(SearchThread, PreloadLoadsTheIndexBeforeTheFirstQuery)
     int damaged = 0;
     damagedThread->OnIndexDamaged = [&](TSearchStringThread *) { ++damaged; };
     damagedThread->Preload();
-    EXPECT_TRUE(ProcessMessagesUntil([&] { return damaged == 1; }, kLong));
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return damaged == 1; }, kSearchWait));
     EXPECT_FALSE(damagedThread->IndexOpen());
     EXPECT_TRUE(boxes.errors.isEmpty());
 }

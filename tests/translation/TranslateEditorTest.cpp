@@ -39,7 +39,7 @@ QStringList rowTexts(const QTreeWidget *list, int row)
     return texts;
 }
 
-int selectedRow(const QTreeWidget *list)
+int selectedTreeRow(const QTreeWidget *list)
 {
     QTreeWidgetItem *item = list->currentItem();
     return item && item->isSelected() ? list->indexOfTopLevelItem(item) : -1;
@@ -96,7 +96,7 @@ TEST_F(TranslateEditor, ADialogKeepsTheSelectorOnItselfAndAnUnlistedWindowLeaves
         EXPECT_EQ(editor.TranslatedForm(), settings.get());
         EXPECT_EQ(editor.PageControl->tabText(0), "SettingsForm");
         EXPECT_EQ(editor.LVObjects->topLevelItemCount(), 4);
-        EXPECT_EQ(selectedRow(editor.LVObjects), 0);
+        EXPECT_EQ(selectedTreeRow(editor.LVObjects), 0);
     });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(current);
@@ -209,10 +209,10 @@ TEST_F(TranslateEditor, ALanguageFileFillsTheTranslatedColumnsAndASwitchKeepsThe
     editor.CBLangList->setCurrentIndex(german);
     editor.CBLangListChange();
     EXPECT_EQ(editor.EditedLanguage().LanguageStem(), "de");
-    EXPECT_EQ(selectedRow(editor.LVObjects), 2);
+    EXPECT_EQ(selectedTreeRow(editor.LVObjects), 2);
     EXPECT_EQ(rowTexts(editor.LVObjects, 2), (QStringList{"Label1", "Label", "Надпись", "", "Aufschrift", ""}));
     EXPECT_EQ(rowTexts(editor.LVObjects, 0).value(4), "");
-    EXPECT_EQ(selectedRow(page->LVTexts), 1);
+    EXPECT_EQ(selectedTreeRow(page->LVTexts), 1);
     EXPECT_EQ(rowTexts(page->LVTexts, 1).value(2), "");
     EXPECT_FALSE(editor.IsModified());
 }
