@@ -39,10 +39,11 @@ TMainForm::TMainForm(QWidget *parent)
     for (int i = 0; i < miCount; ++i)
         DIBImageListMain.Add();
     DIBImageListExt.Add();
-    // The slide surfaces made from now on read this window.
-    OutScreenHost = this;
-    // The modules it reads tell it what failed; the window shows it.
-    ModuleReader->CacheModule->ErrorHost = this;
+    // The slide surfaces made from now on read this window; the modules it
+    // reads tell it what failed.
+    BindHosts();
+    OutScreenHost = OutputHost.get();
+    ModuleReader->CacheModule->ErrorHost = IndexHost.get();
     // What the reading reports that the window itself follows.
     connect(ModuleReader.get(), &TWindowModuleReader::loadingFinished, this, [this] { m_loadingReported = true; });
     connect(ModuleReader.get(), &TWindowModuleReader::moduleDropped, this,
@@ -107,7 +108,7 @@ TMainForm::~TMainForm()
     CurrentPluginParams = nullptr;
     if (Params)
         Params->SetOnImgLoad(nullptr);
-    if (OutScreenHost == this)
+    if (OutScreenHost == OutputHost.get())
         OutScreenHost = nullptr;
     TFirstNullForm::showMainForm = nullptr;
     if (MainForm == this)
@@ -188,9 +189,4 @@ QAction *TMainForm::FindAction(const QString &name) const
         if (action->objectName() == name)
             return action;
     return nullptr;
-}
-
-TOutScreenSurface *TMainForm::PreviewSurface()
-{
-    return PreviewForm;
 }

@@ -9,22 +9,23 @@
 // owns (TWindowModuleReader, which holds the reading state and the class
 // lists and shows what the reading reports). It keeps the module catalogue
 // (its own Bible modules and the modules it hands to the plug-in pages), owns
-// the index builder and installs modules dropped on it. It is the host the slide surfaces read
-// (TOutScreenHost): the main picture list, the preview, the verse selection;
-// and makes the host of the plug-in pages (TWindowPluginHost).
+// the index builder and installs modules dropped on it. It makes the hosts of
+// the index builder (TWindowIndexHost), of the slide surfaces
+// (TWindowOutputHost) and of the plug-in pages (TWindowPluginHost) from its
+// parts.
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/IndexHostUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/OutputHostUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "mainwindow/TopDialogUnit.h"
 #include "mainwindow/WindowModuleReaderUnit.h"
-#include "modules/CreateIDXThreadUnit.h"
 #include "modules/ModuleItemUnit.h"
-#include "output/OutScreenSurfaceUnit.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -80,7 +81,7 @@ class TThumbnail;
 class TVirtualListBox;
 struct FileDialogRequest;
 
-class TMainForm : public QMainWindow, public TIndexBuilderHost, public TOutScreenHost, public TCommandTarget
+class TMainForm : public QMainWindow, public TCommandTarget
 {
     Q_OBJECT
 public:
@@ -168,6 +169,11 @@ public:
     float PlanShare = 0;
 
     // --- catalogue and navigation ------------------------------------------------
+    // The index builder's host (its module lists, a damaged index, the
+    // engine's failures) and the host the slide surfaces read (OutScreenHost).
+    // They outlive the catalogue and the preview.
+    std::unique_ptr<TWindowIndexHost> IndexHost;
+    std::unique_ptr<TWindowOutputHost> OutputHost;
     // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
     TClassesList<TModuleItem> BibleModules;
     // First and second translation in BibleModules; -1 for none. They mirror
@@ -351,6 +357,8 @@ public:
     void ApplyTemplateToLiveWindow(bool atRest = false);
     // The mirror of the live picture inside PreviewPanel (first show).
     void CreateSlideViewport();
+    // The two hosts made of the window's parts (construction).
+    void BindHosts();
     // The mirror windows pointed at the live picture.
     void UpdateMirrorSources();
     // Closing: the live window hides with its fade, and is waited for.
@@ -975,15 +983,10 @@ public:
     // VerseHeights for `count` verses of the current display mode.
     void PrepareVerseHeights(int count);
     // Verse selection helpers: rows count from 0, VerseRanges from 1.
-    bool RangesContain(int index) const;
     void RestoreVerseSelection();
     void CollapseVerseSelection();
     void ClearVerseSelection();
     void FocusFirstSelectedVerse();
-    int FirstRangeStart() const;
-    int LastRangeEnd() const;
-    int NextSelectedVerse(int index) const;
-    int PrevSelectedVerse(int index) const;
     // Puts a stored position into the four lists and the preview; true when
     // everything was found. A nested call does nothing and answers true.
     bool GoToQuote(TQuote *quote, bool keepClass, bool strict);
@@ -1189,42 +1192,18 @@ public:
     // Set by a double click on a result: the press that follows it is ignored.
     bool SkipResultMouseDown = false;
 
-    // What the index builder uses of the window.
-    QList<TClassesList<TModuleItem> *> IndexModuleLists() override;
-    void UpdateIndexProgress() override;
-    // The result event of every search thread.
-    void SearchDone(TSearchStringThread *sender, const TReferenceList &results) override;
-    void IndexDamaged(TSearchStringThread *sender) override;
-    // The engine's failures (module reading, indexes, the builder and the
-    // search threads), shown in a box on the GUI thread.
-    void EngineError(const TEngineError &error) override;
+    // The result event of every search thread (through IndexHost).
+    void SearchDone(TSearchStringThread *sender, const TReferenceList &results);
 
-    // What the slide surfaces read of the window.
-    TDIBImageList *MainImageList() override { return &DIBImageListMain; }
-    TOutScreenSurface *PreviewSurface() override;
-    bool SlideTemplatePending() const override { return SlideUpdatePending; }
-    void SetSlideTemplatePending(bool value) override { SlideUpdatePending = value; }
-    bool SelectedVerseRangesEmpty() const override { return VerseRanges.isEmpty(); }
-    QSize LiveWindowSize() const override;
-    void ShowSlideWindow() override;
-    void LoadPendingCommonBackground() override;
-    // A common-background switch requested while the live window changes
-    // its text, and the state it asks for.
-    bool CommonBackGrSwitchPending() const override { return m_commonBackGrSwitchPending; }
-    void SetCommonBackGrSwitchPending(bool value) override { m_commonBackGrSwitchPending = value; }
-    bool PendingCommonBackGr() const override { return m_pendingCommonBackGr; }
-    void SetPendingCommonBackGr(bool value) { m_pendingCommonBackGr = value; }
-    // The frame-rate label Label3D13 ("ShowFPS").
-    bool FrameRateVisible() const override;
-    void SetFrameRateText(const QString &text) override;
-    // The live window's keys and its mirrors.
-    void HideSlide() override;
-    void SlidePrevPage() override;
-    void SlideNextPage() override;
-    bool SecondTextShown() const override { return SecondBook != nullptr; }
-    void DockSlideViewport() override;
-    QString SampleText(TSampleText which) const override;
-    TDIBImageList *ExtImageList() override { return &DIBImageListExt; }
+    // The window's commands the slide surfaces reach through OutputHost.
+    // The live window's size, or without one the size it would take.
+    QSize LiveWindowSize() const;
+    // The common background chosen while a crossfade ran, loaded and changed to.
+    void LoadPendingCommonBackground();
+    // The live window's keys: Esc hides the slide, Up and Down step a page.
+    void HideSlide();
+    void SlidePrevPage();
+    void SlideNextPage();
 
     // --- main menu and language menu ------------------------------------------------
     // The menu's commands, its pictures and the measure of its top-level
@@ -1438,13 +1417,7 @@ private:
     // One line per verse (0) or word-wrapped rows (1), the selection kept.
     void setLinesStyle(int style);
 
-    QList<TChapterLabel> chapterLabels() const;
     TSearchStringThread *newSearchThread(const QString &indexFile);
-    // The record of that module path, found without regard to letter case, or null.
-    TModuleItem *findModuleByPath(const QString &path) const;
-    // Asks entry `text` of the text table (its "%s" the module's label) with
-    // entry `caption` as caption; the answer.
-    int askInstall(int text, int caption, const QString &label, bool withCancel);
 
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.
@@ -1464,8 +1437,6 @@ private:
     // A Text entry onto the Text page.
     void showTextEntry(const TQuote &entry);
 
-    bool m_pendingCommonBackGr = false;
-    bool m_commonBackGrSwitchPending = false;
     bool m_formCreated = false;
     // LoadAllModules: the reader reported the end of a loading.
     bool m_loadingReported = false;

@@ -45,7 +45,7 @@ void TMainForm::StopIndexThread()
 void TMainForm::WakeIndexThread()
 {
     if (!m_indexThread) {
-        m_indexThread = std::make_unique<TCreateIDXThread>(true, this);
+        m_indexThread = std::make_unique<TCreateIDXThread>(true, IndexHost.get());
         m_indexThread->IndexErrorText = MainErrorMessages.value(emIndexBuildFailed);
         m_indexThread->ErrorCaption = MainErrorMessages.value(emErrorCaption);
     }
@@ -214,7 +214,7 @@ void TMainForm::StartSearchThreads()
     // Without all books in memory there is nothing to index or search.
     if (!ModuleReader->LoadAllBooks)
         return;
-    const QList<TClassesList<TModuleItem> *> lists = IndexModuleLists();
+    const QList<TClassesList<TModuleItem> *> lists = IndexHost->IndexModuleLists();
     for (TClassesList<TModuleItem> *list : lists)
         for (TModuleItem *item : *list)
             if (item)
@@ -227,11 +227,11 @@ void TMainForm::StartSearchThreads()
 
 TSearchStringThread *TMainForm::newSearchThread(const QString &indexFile)
 {
-    auto *thread = new TSearchStringThread(true, indexFile, this);
+    auto *thread = new TSearchStringThread(true, indexFile, IndexHost.get());
     thread->OnSearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
         SearchDone(sender, results);
     };
-    thread->OnIndexDamaged = [this](TSearchStringThread *sender) { IndexDamaged(sender); };
+    thread->OnIndexDamaged = [this](TSearchStringThread *sender) { IndexHost->IndexDamaged(sender); };
     return thread;
 }
 
@@ -247,7 +247,7 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
         // fewer separators shows it when its search thread loads it, and is
         // made again then (IndexDamaged).
         TCharIndexV21 index(indexFile);
-        index.ErrorHost = this;
+        index.ErrorHost = IndexHost.get();
         opens = index.Open();
     }
     if (!opens) {
@@ -260,31 +260,3 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
     item->Searchable = true;
 }
 
-QList<TClassesList<TModuleItem> *> TMainForm::IndexModuleLists()
-{
-    QList<TClassesList<TModuleItem> *> lists{&BibleModules};
-    if (PluginFrameList)
-        for (TPluginFrame *frame : *PluginFrameList)
-            lists.append(&frame->FModules);
-    return lists;
-}
-
-void TMainForm::EngineError(const TEngineError &error)
-{
-    ShowMessageBox(error.Text, error.Caption, error.Kind);
-}
-
-void TMainForm::UpdateIndexProgress()
-{
-    UpdateSearchPanel(CTSBooks->TabIndex());
-}
-
-void TMainForm::IndexDamaged(TSearchStringThread *sender)
-{
-    const QList<TClassesList<TModuleItem> *> lists = IndexModuleLists();
-    for (TClassesList<TModuleItem> *list : lists)
-        for (TModuleItem *item : *list)
-            if (item && item->SearchThread == sender)
-                item->NeedsIndex = true;
-    WakeIndexThread();
-}

@@ -51,8 +51,8 @@ void TMainForm::ToggleCommonBackGr(QObject *)
 {
     TCommonBackGrState state;
     state.shown = Params && Params->ShowCommonBackGr;
-    state.switchPending = CommonBackGrSwitchPending();
-    state.pendingValue = PendingCommonBackGr();
+    state.switchPending = OutputHost->CommonBackGrSwitchPending();
+    state.pendingValue = OutputHost->PendingCommonBackGr();
     if (SlideForm) {
         state.textChanging = SlideForm->FPhase != 0;
         state.windowFadingIn = SlideForm->WindowFadeState == fdIn;
@@ -61,8 +61,8 @@ void TMainForm::ToggleCommonBackGr(QObject *)
     }
     const TCommonBackGrToggle toggle = ToggleCommonBackGrState(state);
     if (toggle.deferred) {
-        SetPendingCommonBackGr(toggle.value);
-        SetCommonBackGrSwitchPending(true);
+        OutputHost->SetPendingCommonBackGr(toggle.value);
+        OutputHost->SetCommonBackGrSwitchPending(true);
     } else {
         if (toggle.showAtOnce && SlideForm) {
             SlideForm->SetCommonBackGrVisible(true);
@@ -91,7 +91,7 @@ void TMainForm::ShowCommonBackGrCommand()
     // During a change of text the live window takes the waiting switch when it ends.
     if (SlideForm && SlideForm->FPhase != 0)
         return;
-    SetCommonBackGrSwitchPending(false);
+    OutputHost->SetCommonBackGrSwitchPending(false);
     if (SlideForm)
         SlideForm->ApplyPendingCommonBackGr();
 }

@@ -53,6 +53,24 @@ bool existsOrLink(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// Asks entry `text` of the text table (its "%s" the module's label) with
+// entry `caption` as caption; the answer.
+int askInstall(int text, int caption, const QString &label, bool withCancel)
+{
+    return ShowMessageBox(formatText(MainTextMessages.value(text), label), MainTextMessages.value(caption),
+                          MsgIcon::Question, withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo);
+}
+
+// The record of that module path, found without regard to letter case, or null.
+TModuleItem *findModuleByPath(const TClassesList<TModuleItem> &modules, const QString &path)
+{
+    TModuleItem *found = nullptr;
+    for (TModuleItem *item : modules)
+        if (item && item->Path.compare(path, Qt::CaseInsensitive) == 0)
+            found = item;
+    return found;
+}
+
 } // namespace
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -105,21 +123,6 @@ void TMainForm::InstallDroppedPath(const QString &path)
     if (!anyModule)
         ShowMessageBox(formatText(MainTextMessages.value(tmNotAModule), QDir::toNativeSeparators(path)),
                        MainTextMessages.value(tmInstallCaption), MsgIcon::Warning, MsgButtons::OK, this);
-}
-
-int TMainForm::askInstall(int text, int caption, const QString &label, bool withCancel)
-{
-    return ShowMessageBox(formatText(MainTextMessages.value(text), label), MainTextMessages.value(caption),
-                          MsgIcon::Question, withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo);
-}
-
-TModuleItem *TMainForm::findModuleByPath(const QString &path) const
-{
-    TModuleItem *found = nullptr;
-    for (TModuleItem *item : BibleModules)
-        if (item && item->Path.compare(path, Qt::CaseInsensitive) == 0)
-            found = item;
-    return found;
 }
 
 TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
@@ -237,7 +240,7 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
     QCoreApplication::processEvents();
 
     emit installLoadStarted();
-    if (TModuleItem *item = findModuleByPath(expanded)) {
+    if (TModuleItem *item = findModuleByPath(BibleModules, expanded)) {
         item->Loaded = false;
         if (!ModuleReader->LoadModule(item)) {
             // As at start-up: a module that cannot be read leaves the catalogue.

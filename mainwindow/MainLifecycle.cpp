@@ -211,7 +211,7 @@ void TMainForm::ApplySettings()
 
     CreateMirrorForms();
     if (Params) {
-        SetPendingCommonBackGr(Params->ShowCommonBackGr);
+        OutputHost->SetPendingCommonBackGr(Params->ShowCommonBackGr);
         const QSignalBlocker block(StylePanel->ATB_GUI_FontSize);
         StylePanel->ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "output/DoubleSlideFormUnit.h"
@@ -153,27 +154,38 @@ void TMainForm::ReleaseOutputControl()
     KeyDispatcher.reset();
 }
 
-// The output controller shows the live window for the common background's fade.
-void TMainForm::ShowSlideWindow()
+// Construction, before the controls exist: what the index builder and the
+// slide surfaces use of the window.
+void TMainForm::BindHosts()
 {
-    if (OutScrControl)
-        OutScrControl->ShowSlideWindow();
-}
+    TIndexHostParts index;
+    index.BibleModules = &BibleModules;
+    index.UpdateIndexProgress = [this] { UpdateSearchPanel(CTSBooks->TabIndex()); };
+    index.SearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
+        SearchDone(sender, results);
+    };
+    index.WakeIndexBuilder = [this] { WakeIndexThread(); };
+    IndexHost = std::make_unique<TWindowIndexHost>(std::move(index));
 
-// Any mirror window that closes brings the slide viewport back into the preview area.
-void TMainForm::DockSlideViewport()
-{
-    NDocSlideViewportClick();
-}
-
-bool TMainForm::FrameRateVisible() const
-{
-    return PreviewArea->Label3D13->isVisible();
-}
-
-void TMainForm::SetFrameRateText(const QString &text)
-{
-    PreviewArea->Label3D13->setText(text);
+    TOutputHostParts output;
+    output.MainImages = &DIBImageListMain;
+    output.ExtImages = &DIBImageListExt;
+    output.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
+    output.TemplatePending = &SlideUpdatePending;
+    output.VerseRanges = &VerseRanges;
+    output.SecondBook = &SecondBook;
+    output.FrameRateLabel = [this] { return PreviewArea ? PreviewArea->Label3D13 : nullptr; };
+    output.LiveWindowSize = [this] { return LiveWindowSize(); };
+    output.ShowSlideWindow = [this] {
+        if (OutScrControl)
+            OutScrControl->ShowSlideWindow();
+    };
+    output.LoadPendingCommonBackground = [this] { LoadPendingCommonBackground(); };
+    output.HideSlide = [this] { HideSlide(); };
+    output.SlidePrevPage = [this] { SlidePrevPage(); };
+    output.SlideNextPage = [this] { SlideNextPage(); };
+    output.DockSlideViewport = [this] { NDocSlideViewportClick(); };
+    OutputHost = std::make_unique<TWindowOutputHost>(std::move(output));
 }
 
 void TMainForm::BindThumbnails()

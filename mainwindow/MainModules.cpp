@@ -99,20 +99,25 @@ QString TMainForm::ModuleSlideFontName(const TModuleItem &module)
     return CurrentPluginParams ? CurrentPluginParams->SlideParams.FontParam.QuoteFontName : QString();
 }
 
-QList<TChapterLabel> TMainForm::chapterLabels() const
+namespace {
+
+// The chapter rows with the file offsets their items hold.
+QList<TChapterLabel> chapterLabels(const QListWidget *chapters)
 {
     QList<TChapterLabel> labels;
-    for (int row = 0; row < LBChapter->count(); ++row) {
-        const QListWidgetItem *item = LBChapter->item(row);
-        const QVariant offset = item->data(ChapterOffsetRole);
+    for (int row = 0; row < chapters->count(); ++row) {
+        const QListWidgetItem *item = chapters->item(row);
+        const QVariant offset = item->data(TMainForm::ChapterOffsetRole);
         labels.append({item->text(), offset.isValid() ? offset.toInt() : TChapterLabel::NotFound});
     }
     return labels;
 }
 
+} // namespace
+
 bool TMainForm::IndexBookChapters(const QString &bookFile)
 {
-    QList<TChapterLabel> labels = chapterLabels();
+    QList<TChapterLabel> labels = chapterLabels(LBChapter);
     if (!ModuleReader->IndexBookChapters(bookFile, labels))
         return false;
     for (int row = 0; row < LBChapter->count(); ++row)
@@ -123,7 +128,7 @@ bool TMainForm::IndexBookChapters(const QString &bookFile)
 void TMainForm::ReadChapterVerses(const QString &bookFile, QListWidget *list)
 {
     QStringList verses;
-    if (ModuleReader->ReadChapterVerses(bookFile, chapterLabels(), LBChapter->currentRow(), verses))
+    if (ModuleReader->ReadChapterVerses(bookFile, chapterLabels(LBChapter), LBChapter->currentRow(), verses))
         list->addItems(verses);
 }
 

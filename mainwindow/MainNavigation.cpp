@@ -106,15 +106,6 @@ void TMainForm::BindNavigationLists()
 // ===========================================================================
 // Selection helpers
 
-bool TMainForm::RangesContain(int index) const
-{
-    const int verse = index + 1;
-    for (const TVersRange *range : VerseRanges)
-        if (verse >= range->From && verse <= range->To)
-            return true;
-    return false;
-}
-
 void TMainForm::RestoreVerseSelection()
 {
     TNavListBox *verses = navList(LBVerse);
@@ -159,49 +150,6 @@ void TMainForm::FocusFirstSelectedVerse()
         verses->SetItemIndex(rows.first());
     }
     verses->SetTopIndex(top);
-}
-
-int TMainForm::FirstRangeStart() const
-{
-    return VerseRanges.isEmpty() ? -1 : VerseRanges[0]->From;
-}
-
-int TMainForm::LastRangeEnd() const
-{
-    return VerseRanges.isEmpty() ? -1 : VerseRanges[VerseRanges.Count() - 1]->To;
-}
-
-int TMainForm::NextSelectedVerse(int index) const
-{
-    const int verse = index + 1;
-    bool atRunEnd = false;
-    for (const TVersRange *range : VerseRanges) {
-        if (atRunEnd)
-            return range->From - 1;
-        if (verse >= range->From && verse <= range->To) {
-            if (verse + 1 <= range->To)
-                return verse;
-            atRunEnd = true;
-        }
-    }
-    return -1;
-}
-
-int TMainForm::PrevSelectedVerse(int index) const
-{
-    const int verse = index + 1;
-    bool atRunStart = false;
-    for (qsizetype i = VerseRanges.Count() - 1; i >= 0; --i) {
-        const TVersRange *range = VerseRanges[i];
-        if (atRunStart)
-            return range->To - 1;
-        if (verse >= range->From && verse <= range->To) {
-            if (verse - 1 >= range->From)
-                return verse - 2;
-            atRunStart = true;
-        }
-    }
-    return -1;
 }
 
 // ===========================================================================
@@ -391,7 +339,7 @@ void TMainForm::LBVerseClick()
         FitReferenceLines();
         LastVerseIndex = -1;
         LastVerseSelCount = 0;
-    } else if (RangesContain(LBVerse->currentRow())) {
+    } else if (RangesContain(VerseRanges, LBVerse->currentRow())) {
         // A plain click inside a multi-selection keeps it.
         RestoreVerseSelection();
     } else {
@@ -431,7 +379,7 @@ void TMainForm::LBVerseMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
     const int row = verses->ItemAtPos(pos);
     const bool plain = !(shift & ShiftOrCtrl);
     if (button == Qt::RightButton) {
-        if (row >= 0 && !RangesContain(row)) {
+        if (row >= 0 && !RangesContain(VerseRanges, row)) {
             CollapseVerseSelection();
             ClearVerseSelection();
             verses->SetItemIndex(row);
@@ -439,13 +387,13 @@ void TMainForm::LBVerseMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         } else if (row >= 0) {
             verses->SetItemIndex(row);
         }
-    } else if (button == Qt::LeftButton && plain && row >= 0 && !RangesContain(row)) {
+    } else if (button == Qt::LeftButton && plain && row >= 0 && !RangesContain(VerseRanges, row)) {
         const TListUpdate update(verses);
         for (int other = 0; other < verses->count(); ++other)
             if (other != row)
                 verses->SetSelected(other, false);
     }
-    if (plain && RangesContain(verses->ItemIndex())) {
+    if (plain && RangesContain(VerseRanges, verses->ItemIndex())) {
         RestoreVerseSelection();
         verses->viewport()->update();
     }

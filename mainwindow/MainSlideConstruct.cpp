@@ -22,14 +22,6 @@ int runDesigner(QWidget *parent)
 
 } // namespace
 
-QString TMainForm::SampleText(TSampleText which) const
-{
-    // By TSampleText.
-    static constexpr int entries[] = {tmSampleQuote, tmSampleRefer, tmSampleQuote2, tmSampleRefer2,
-                                      tmSampleShortRefer2};
-    return MainTextMessages.value(entries[which]);
-}
-
 void TMainForm::NSlideConstrClick()
 {
     if (runDesigner(this) == mrTemplateSaved)

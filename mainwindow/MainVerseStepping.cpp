@@ -76,7 +76,7 @@ void TMainForm::finishVerseStep(int target, QString &text)
         return;
     }
     // A step out of the selection leaves the new verse alone selected.
-    if (!RangesContain(target))
+    if (!RangesContain(VerseRanges, target))
         CollapseVerseSelection();
     CaptureQuotePosition(CurrentQuote);
     text = verses->item(target)->text();
@@ -94,7 +94,7 @@ void TMainForm::NextVerseText(QString &text)
     if (focus < last) {
         // Shown one by one: the next verse of the selection; joined: the
         // verse after it.
-        target = VersesOneByOne() ? NextSelectedVerse(focus) : LastRangeEnd();
+        target = VersesOneByOne() ? NextSelectedVerse(VerseRanges, focus) : LastRangeEnd(VerseRanges);
         if (target <= last) {
             if (target < 0)
                 target = focus + 1;
@@ -119,9 +119,9 @@ void TMainForm::PrevVerseText(QString &text)
     bool moved = false;
     if (focus > 0) {
         if (VersesOneByOne())
-            target = PrevSelectedVerse(focus);
+            target = PrevSelectedVerse(VerseRanges, focus);
         else
-            target = FirstRangeStart() < 0 ? focus - 1 : FirstRangeStart() - 2;
+            target = FirstRangeStart(VerseRanges) < 0 ? focus - 1 : FirstRangeStart(VerseRanges) - 2;
         if (target < 0 && VersesOneByOne())
             target = focus - 1;
         if (target >= 0) {

@@ -116,6 +116,58 @@ QList<int> RangesToRows(const TVersRangeList *ranges, int rowCount)
     return rows;
 }
 
+bool RangesContain(const TVersRangeList &ranges, int index)
+{
+    const int verse = index + 1;
+    for (const TVersRange *range : ranges)
+        if (verse >= range->From && verse <= range->To)
+            return true;
+    return false;
+}
+
+int FirstRangeStart(const TVersRangeList &ranges)
+{
+    return ranges.isEmpty() ? -1 : ranges[0]->From;
+}
+
+int LastRangeEnd(const TVersRangeList &ranges)
+{
+    return ranges.isEmpty() ? -1 : ranges[ranges.Count() - 1]->To;
+}
+
+int NextSelectedVerse(const TVersRangeList &ranges, int index)
+{
+    const int verse = index + 1;
+    bool atRunEnd = false;
+    for (const TVersRange *range : ranges) {
+        if (atRunEnd)
+            return range->From - 1;
+        if (verse >= range->From && verse <= range->To) {
+            if (verse + 1 <= range->To)
+                return verse;
+            atRunEnd = true;
+        }
+    }
+    return -1;
+}
+
+int PrevSelectedVerse(const TVersRangeList &ranges, int index)
+{
+    const int verse = index + 1;
+    bool atRunStart = false;
+    for (qsizetype i = ranges.Count() - 1; i >= 0; --i) {
+        const TVersRange *range = ranges[i];
+        if (atRunStart)
+            return range->To - 1;
+        if (verse >= range->From && verse <= range->To) {
+            if (verse - 1 >= range->From)
+                return verse - 2;
+            atRunStart = true;
+        }
+    }
+    return -1;
+}
+
 namespace {
 
 const TClassesStringList<TBook> *branchBooks(const TModuleItem *module, int branch)

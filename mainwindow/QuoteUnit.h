@@ -116,6 +116,18 @@ void RowsToRanges(const QList<int> &selectedRows, TVersRangeList &ranges);
 // there are rows.
 QList<int> RangesToRows(const TVersRangeList *ranges, int rowCount);
 
+// The verse list's selection asked by row (0-based) of its runs (1-based):
+// whether a run holds the row; the verse the first run starts at and the one
+// the last ends at (-1 without runs); the row a step down or up inside the
+// selection reaches: the next row of the run, else the first row of the next
+// run (the last row of the previous one); -1 for a row outside the runs or
+// past the last (before the first).
+bool RangesContain(const TVersRangeList &ranges, int index);
+int FirstRangeStart(const TVersRangeList &ranges);
+int LastRangeEnd(const TVersRangeList &ranges);
+int NextSelectedVerse(const TVersRangeList &ranges, int index);
+int PrevSelectedVerse(const TVersRangeList &ranges, int index);
+
 // The quote's book found in a module's branches. Class row 0: the flat Book
 // index is counted down through the branches in order; the branch it falls
 // into (+ 1) becomes Class and the index inside it Book. Class row i >= 1:

@@ -247,7 +247,7 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
         EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, data + "Modules/Alpha/");
 
         // First start: no index yet; the builder makes them in the background.
-        for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
+        for (TClassesList<TModuleItem> *list : form.IndexHost->IndexModuleLists())
             for (const TModuleItem *item : *list)
                 EXPECT_TRUE(item->NeedsIndex) << item->Name.toStdString();
         ASSERT_NE(form.IndexThread(), nullptr);

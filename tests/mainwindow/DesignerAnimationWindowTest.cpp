@@ -94,7 +94,7 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
 
     playDesignerAnimation();
     EXPECT_TRUE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->CommonBackGrSwitchPending());
+    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
     EXPECT_FALSE(live->FadesRunning()) << "the live window was made to fade in again";
 
     // F5: the text and the template's picture come up on the live window.
@@ -116,14 +116,14 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
     ASSERT_NE(live->FPhase, 0);
     sendClick(form->StylePanel->PngSBShowingBackGr, form->StylePanel->PngSBShowingBackGr->rect().center());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(form->CommonBackGrSwitchPending());
-    ASSERT_FALSE(form->PendingCommonBackGr());
+    ASSERT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
+    ASSERT_FALSE(form->OutputHost->PendingCommonBackGr());
     playDesignerAnimation();
-    EXPECT_TRUE(form->CommonBackGrSwitchPending()) << "the designer took the live window's waiting switch";
+    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending()) << "the designer took the live window's waiting switch";
     EXPECT_TRUE(params->ShowCommonBackGr) << "the designer applied it";
     // The live window takes it when its change ends.
     ticksUntilIdle();
-    EXPECT_FALSE(form->CommonBackGrSwitchPending());
+    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
     EXPECT_FALSE(params->ShowCommonBackGr);
     EXPECT_EQ(live->TextLevel, 1.0f);
     picture = livePicture();

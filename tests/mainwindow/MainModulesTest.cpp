@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 #include "platform/MessageBoxUnit.h"
 
+#include "tests/mainwindow/ModuleFolderSample.h"
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QDir>
@@ -18,21 +19,6 @@
 using namespace BibleQtSamples;
 
 namespace {
-
-QString writeModule(const QTemporaryDir &dir, const QString &name, const QStringList &extraKeys,
-                    const QStringList &books)
-{
-    const QString folder = dir.filePath(name) + QLatin1Char('/');
-    QStringList ini = {QStringLiteral("BibleName = ") + name, "ChapterSign = <h4>", "VerseSign = <p>"};
-    ini += extraKeys;
-    ini += QStringLiteral("BookQty = %1").arg(books.size());
-    for (const QString &book : books) {
-        ini += bookLines(book + ".htm", book, book.left(2), 2);
-        writeBytes(folder + book + ".htm", textBytes({"<h4>1", "<p>1 first of " + book, "<h4>2", "<p>1 second"}));
-    }
-    writeBytes(folder + "bibleqt.ini", textBytes(ini));
-    return folder;
-}
 
 QStringList itemTexts(const QListWidget *list)
 {
@@ -47,10 +33,11 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     QTemporaryDir dir;
     TMainForm form;
     EXPECT_EQ(MainForm, &form);
-    const QString bible = writeModule(dir, "Bible", {"Bible = Y", "OldTestament = Y"}, {"Gen", "Exo"});
+    const QString bible = writeModuleFolder(dir, "Bible", {"Bible = Y", "OldTestament = Y"}, {"Gen", "Exo"});
     const QString broken = dir.filePath("Broken") + "/";
     QDir().mkpath(broken);
-    const QString texts = writeModule(dir, "Texts", {"Greek = Y", "DesiredFontName = Liberation Serif"}, {"One"});
+    const QString texts =
+        writeModuleFolder(dir, "Texts", {"Greek = Y", "DesiredFontName = Liberation Serif"}, {"One"});
     QFile::remove(texts + "One.htm");
     for (const QString &path : {bible, broken, texts}) {
         form.BibleModules.AddNew()->Path = path;
@@ -104,7 +91,7 @@ TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
     TMainForm form;
     form.ModuleReader->LoadAllBooks = false;
     form.ModuleReader->CurrentModuleFolder =
-        writeModule(dir, "Songs", {"Bible = N", "NewTestament = Y"}, {"Mat", "Mar"});
+        writeModuleFolder(dir, "Songs", {"Bible = N", "NewTestament = Y"}, {"Mat", "Mar"});
 
     ASSERT_TRUE(form.LoadBibleIndex(0));
     EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Всё", "Нов.Завет"}));

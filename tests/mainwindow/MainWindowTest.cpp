@@ -130,7 +130,7 @@ TEST_F(MainWindow, EveryAreaHasItsNamedControls)
         EXPECT_NE(form.findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(form.objectName(), "MainForm");
     EXPECT_EQ(MainForm, &form);
-    EXPECT_EQ(OutScreenHost, &form);
+    EXPECT_EQ(OutScreenHost, form.OutputHost.get());
     // The picture list: preview, live, common, Bible page and Text page backgrounds.
     EXPECT_EQ(form.DIBImageListMain.Count(), 5);
 }

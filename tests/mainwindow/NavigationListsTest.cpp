@@ -278,11 +278,11 @@ TEST_F(NavigationWindow, CtrlASelectsTheWholeChapter)
 
 TEST(NavigationSelection, TheSelectionHelpersWalkTheRuns)
 {
-    TMainForm form;
-    form.VerseRanges.Add(new TVersRange(3, 5));
-    form.VerseRanges.Add(new TVersRange(8, 8));
-    EXPECT_EQ(form.FirstRangeStart(), 3);
-    EXPECT_EQ(form.LastRangeEnd(), 8);
+    TVersRangeList ranges;
+    ranges.Add(new TVersRange(3, 5));
+    ranges.Add(new TVersRange(8, 8));
+    EXPECT_EQ(FirstRangeStart(ranges), 3);
+    EXPECT_EQ(LastRangeEnd(ranges), 8);
     const struct
     {
         int index;
@@ -294,14 +294,14 @@ TEST(NavigationSelection, TheSelectionHelpersWalkTheRuns)
         {5, false, -1, -1}, {7, true, -1, 4}, {8, false, -1, -1},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(form.RangesContain(c.index), c.contained) << c.index;
-        EXPECT_EQ(form.NextSelectedVerse(c.index), c.next) << c.index;
-        EXPECT_EQ(form.PrevSelectedVerse(c.index), c.prev) << c.index;
+        EXPECT_EQ(RangesContain(ranges, c.index), c.contained) << c.index;
+        EXPECT_EQ(NextSelectedVerse(ranges, c.index), c.next) << c.index;
+        EXPECT_EQ(PrevSelectedVerse(ranges, c.index), c.prev) << c.index;
     }
-    form.VerseRanges.Clear();
-    EXPECT_EQ(form.FirstRangeStart(), -1);
-    EXPECT_EQ(form.LastRangeEnd(), -1);
-    EXPECT_FALSE(form.RangesContain(0));
+    ranges.Clear();
+    EXPECT_EQ(FirstRangeStart(ranges), -1);
+    EXPECT_EQ(LastRangeEnd(ranges), -1);
+    EXPECT_FALSE(RangesContain(ranges, 0));
 }
 
 TEST_F(NavigationWindow, GoingToAQuote)

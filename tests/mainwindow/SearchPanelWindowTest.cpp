@@ -249,7 +249,7 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
     alpha->NeedsIndex = true;
     alpha->ProgressTotal = 10;
     alpha->Progress = 3;
-    form->UpdateIndexProgress();
+    form->IndexHost->UpdateIndexProgress();
     EXPECT_EQ(form->NotebookSearch->currentIndex(), 0);
     EXPECT_EQ(form->PBCreaIDX->maximum(), 10);
     EXPECT_EQ(form->PBCreaIDX->value(), 3);
@@ -258,7 +258,7 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
 
     alpha->Searchable = true;
     alpha->NeedsIndex = false;
-    form->UpdateIndexProgress();
+    form->IndexHost->UpdateIndexProgress();
     EXPECT_EQ(form->NotebookSearch->currentIndex(), 1);
 
     // Neither index nor one to come: no panel, no splitter.

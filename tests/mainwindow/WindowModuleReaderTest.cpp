@@ -6,7 +6,7 @@
 #include "mainwindow/WindowModuleReaderUnit.h"
 #include "platform/MessageBoxUnit.h"
 
-#include "tests/modules/BibleQtSamples.h"
+#include "tests/mainwindow/ModuleFolderSample.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,23 +15,12 @@
 
 #include <functional>
 
-using namespace BibleQtSamples;
-
 namespace {
 
-// A module folder with one two-chapter book per name.
+// A Bible module folder with one two-chapter book per name.
 QString writeModule(const QTemporaryDir &dir, const QString &name, const QStringList &books)
 {
-    const QString folder = dir.filePath(name) + QLatin1Char('/');
-    QStringList ini = {QStringLiteral("BibleName = ") + name, "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "OldTestament = Y"};
-    ini += QStringLiteral("BookQty = %1").arg(books.size());
-    for (const QString &book : books) {
-        ini += bookLines(book + ".htm", book, book.left(2), 2);
-        writeBytes(folder + book + ".htm", textBytes({"<h4>1", "<p>1 first of " + book, "<h4>2", "<p>1 second"}));
-    }
-    writeBytes(folder + "bibleqt.ini", textBytes(ini));
-    return folder;
+    return writeModuleFolder(dir, name, {"Bible = Y", "OldTestament = Y"}, books);
 }
 
 TEST(WindowModuleReader, EveryFailureOfTheReadingIsAnsweredByABoxOverTheWindowItWasGiven)

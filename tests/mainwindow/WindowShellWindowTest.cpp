@@ -68,17 +68,17 @@ TEST_F(WindowShellWindow, TogglesDuringATextChangeWaitForItsEnd)
     EXPECT_EQ(picture(), 0);
     ticksUntilIdle();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->CommonBackGrSwitchPending());
+    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
 
     // Once: taken when the change ends.
     showAnother(2);
     form->ToggleCommonBackGr();
     QCoreApplication::processEvents();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_TRUE(form->CommonBackGrSwitchPending());
+    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
     ticksUntilIdle();
     EXPECT_TRUE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->CommonBackGrSwitchPending());
+    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
     EXPECT_EQ(picture(), 1);
     EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[1].cacheKey());
 

@@ -69,7 +69,7 @@ private:
 // Every module of the window's lists has its current word index and search thread.
 inline bool AllModulesSearchable(TMainForm &form)
 {
-    for (TClassesList<TModuleItem> *list : form.IndexModuleLists())
+    for (TClassesList<TModuleItem> *list : form.IndexHost->IndexModuleLists())
         for (const TModuleItem *item : *list)
             if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
                 return false;

@@ -1,0 +1,88 @@
+#include "mainwindow/OutputHostUnit.h"
+
+#include "mainwindow/MainMessagesUnit.h"
+
+#include <QLabel>
+
+TOutScreenSurface *TWindowOutputHost::PreviewSurface()
+{
+    return m_parts.Preview ? m_parts.Preview() : nullptr;
+}
+
+bool TWindowOutputHost::SlideTemplatePending() const
+{
+    return m_parts.TemplatePending && *m_parts.TemplatePending;
+}
+
+void TWindowOutputHost::SetSlideTemplatePending(bool value)
+{
+    if (m_parts.TemplatePending)
+        *m_parts.TemplatePending = value;
+}
+
+bool TWindowOutputHost::SelectedVerseRangesEmpty() const
+{
+    return !m_parts.VerseRanges || m_parts.VerseRanges->isEmpty();
+}
+
+QSize TWindowOutputHost::LiveWindowSize() const
+{
+    return m_parts.LiveWindowSize ? m_parts.LiveWindowSize() : QSize();
+}
+
+void TWindowOutputHost::ShowSlideWindow()
+{
+    run(m_parts.ShowSlideWindow);
+}
+
+void TWindowOutputHost::LoadPendingCommonBackground()
+{
+    run(m_parts.LoadPendingCommonBackground);
+}
+
+bool TWindowOutputHost::FrameRateVisible() const
+{
+    const QLabel *label = m_parts.FrameRateLabel ? m_parts.FrameRateLabel() : nullptr;
+    return label && label->isVisible();
+}
+
+void TWindowOutputHost::SetFrameRateText(const QString &text)
+{
+    if (QLabel *label = m_parts.FrameRateLabel ? m_parts.FrameRateLabel() : nullptr)
+        label->setText(text);
+}
+
+// Also the live window's keys: Esc, Up and Down.
+void TWindowOutputHost::HideSlide()
+{
+    run(m_parts.HideSlide);
+}
+
+void TWindowOutputHost::SlidePrevPage()
+{
+    run(m_parts.SlidePrevPage);
+}
+
+void TWindowOutputHost::SlideNextPage()
+{
+    run(m_parts.SlideNextPage);
+}
+
+bool TWindowOutputHost::SecondTextShown() const
+{
+    return m_parts.SecondBook && *m_parts.SecondBook;
+}
+
+// Any mirror window that closes brings the slide viewport back into the preview area.
+void TWindowOutputHost::DockSlideViewport()
+{
+    run(m_parts.DockSlideViewport);
+}
+
+QString TWindowOutputHost::SampleText(TSampleText which) const
+{
+    // By TSampleText.
+    static constexpr int entries[] = {tmSampleQuote, tmSampleRefer, tmSampleQuote2, tmSampleRefer2,
+                                      tmSampleShortRefer2};
+    return MainTextMessages.value(entries[which]);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The host the slide surfaces read (OutScreenHost), made of the parts of the
+// main window they use: its picture lists, the preview, the verse selection
+// and the second translation's book, the frame-rate label, and the window's
+// commands for the live window's keys, the common background's fade and a
+// mirror that closes. It keeps the state of a common-background switch that
+// waits for the live window to be idle.
+#include "mainwindow/QuoteUnit.h"
+#include "output/OutScreenSurfaceUnit.h"
+
+#include <functional>
+
+class QLabel;
+struct TBook;
+
+struct TOutputHostParts
+{
+    // DIBImageListMain and DIBImageListExt.
+    TDIBImageList *MainImages = nullptr;
+    TDIBImageList *ExtImages = nullptr;
+    // The preview; null before the window's first show.
+    std::function<TOutScreenSurface *()> Preview;
+    // The window's state the surfaces read and set.
+    bool *TemplatePending = nullptr;
+    const TVersRangeList *VerseRanges = nullptr;
+    TBook *const *SecondBook = nullptr;
+    // Shown with the setting "ShowFPS"; null before the window's controls exist.
+    std::function<QLabel *()> FrameRateLabel;
+
+    // The window's commands.
+    std::function<QSize()> LiveWindowSize;
+    std::function<void()> ShowSlideWindow;
+    std::function<void()> LoadPendingCommonBackground;
+    std::function<void()> HideSlide;
+    std::function<void()> SlidePrevPage;
+    std::function<void()> SlideNextPage;
+    std::function<void()> DockSlideViewport;
+};
+
+class TWindowOutputHost : public TOutScreenHost
+{
+public:
+    explicit TWindowOutputHost(TOutputHostParts parts) : m_parts(std::move(parts)) {}
+
+    TDIBImageList *MainImageList() override { return m_parts.MainImages; }
+    TOutScreenSurface *PreviewSurface() override;
+    bool SlideTemplatePending() const override;
+    void SetSlideTemplatePending(bool value) override;
+    bool SelectedVerseRangesEmpty() const override;
+    QSize LiveWindowSize() const override;
+    void ShowSlideWindow() override;
+    void LoadPendingCommonBackground() override;
+    // A common-background switch requested while the live window changes
+    // its text, and the state it asks for.
+    bool CommonBackGrSwitchPending() const override { return m_switchPending; }
+    bool PendingCommonBackGr() const override { return m_pendingValue; }
+    void SetCommonBackGrSwitchPending(bool value) override { m_switchPending = value; }
+    void SetPendingCommonBackGr(bool value) { m_pendingValue = value; }
+    bool FrameRateVisible() const override;
+    void SetFrameRateText(const QString &text) override;
+    void HideSlide() override;
+    void SlidePrevPage() override;
+    void SlideNextPage() override;
+    bool SecondTextShown() const override;
+    void DockSlideViewport() override;
+    // The window's text table's entries in the loaded language.
+    QString SampleText(TSampleText which) const override;
+    TDIBImageList *ExtImageList() override { return m_parts.ExtImages; }
+
+private:
+    static void run(const std::function<void()> &command)
+    {
+        if (command)
+            command();
+    }
+    TOutputHostParts m_parts;
+    bool m_switchPending = false;
+    bool m_pendingValue = false;
+};
