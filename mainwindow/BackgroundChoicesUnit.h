@@ -83,6 +83,17 @@ public:
     TDIBFlowImages *SlidePicker;
     TDIBFlowImages *CommonPicker;
 
+    // Template entries at the head of the list.
+    int SchemeBgCount = 0;
+    // The common picker's index of the common background.
+    int CommonBgIndex = -1;
+    // A common background waiting for the live window's crossfade to end.
+    QString PendingCommonBgFile;
+    // The slide background last handed to the live window: the picker's
+    // index and the style's aspect switch.
+    int SlideBgAppliedIndex = -1;
+    bool SlideBgAppliedAspect = false;
+
 private:
     void addPicture(const QString &name, const QString &path);
 };

@@ -7,6 +7,7 @@
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "mainwindow/WindowShellUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -19,6 +20,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QXmlStreamWriter>
+
+#include <cmath>
 
 namespace {
 
@@ -348,6 +351,61 @@ int TJournalPanel::DragPlanSplitter()
         return sizes[0];
     SplitterPlanHist->setSizes({plan, qMax(0, total - handle - plan)});
     return plan;
+}
+
+float PlanWidthShare(int planWidth, int planHistWidth)
+{
+    if (planHistWidth <= 0)
+        return 0;
+    if (planWidth >= planHistWidth - 30)
+        return 1.0f;
+    return float(planWidth) / float(planHistWidth);
+}
+
+int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth)
+{
+    if (planHistWidth <= 0)
+        return 1;
+    const float share = float(planWidth) / float(planHistWidth);
+    return qMax(1, int(std::trunc(float(newWidth) * share)));
+}
+
+int TJournalPanel::SharedPlanWidth() const
+{
+    const int total = width();
+    return qMin(int(std::trunc(float(total) * PlanShare)), total - SplitterPlanHist->handleWidth());
+}
+
+void TJournalPanel::ApplyPlanShare()
+{
+    const int total = width();
+    const int handle = SplitterPlanHist->handleWidth();
+    if (SharedPlanWidth() <= 0 || total - handle <= 1)
+        return;
+    const int plan = PlanWidthForShare(total, PlanShare, handle, SharedPlanWidth() < 2, PlanSplitterMinSize);
+    SplitterPlanHist->setSizes({plan, total - handle - plan});
+}
+
+void TJournalPanel::KeepPlanShare(bool collapsed)
+{
+    const int total = SplitterPlanHist->width(), handle = SplitterPlanHist->handleWidth();
+    const int plan = PlanWidthForShare(total, PlanShare, handle, collapsed, PlanSplitterMinSize);
+    SplitterPlanHist->setSizes({plan, qMax(0, total - handle - plan)});
+}
+
+void TJournalPanel::DragPlanShare()
+{
+    if (const int plan = DragPlanSplitter(); plan >= 0)
+        PlanShare = PlanWidthShare(plan, width());
+}
+
+float TJournalPanel::StoredPlanShare() const
+{
+    const int total = width(), plan = PPlan->width();
+    const bool shared = total <= 0 || plan == SharedPlanWidth() ||
+                        plan == PlanWidthForShare(total, PlanShare, SplitterPlanHist->handleWidth(), plan <= 1,
+                                                  PlanSplitterMinSize);
+    return shared ? PlanShare : PlanWidthShare(plan, total);
 }
 
 // ===========================================================================

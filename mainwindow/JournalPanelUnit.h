@@ -99,6 +99,26 @@ public:
     // leaves it, -1 when the splitter has not two columns.
     int DragPlanSplitter();
 
+    // The plan's share of the panel, as the operator left it with the
+    // splitter (or as stored); the panel's resizes keep it.
+    float PlanShare = 0;
+    // The plan column's width the share gives the panel as wide as it is.
+    int SharedPlanWidth() const;
+    // The share put onto the splitter while the window comes up: a plan
+    // stored collapsed (its share gives it under 2 pixels) stays so, any
+    // other gets a width it can be read at however narrow the panel starts.
+    // Nothing while the panel has no room.
+    void ApplyPlanShare();
+    // The panel resized after start-up: the plan keeps its share (at a
+    // readable width), a collapsed one stays collapsed.
+    void KeepPlanShare(bool collapsed);
+    // While the splitter is dragged: the share follows the drag.
+    void DragPlanShare();
+    // The share to store: as the operator left it while the plan shows it
+    // (as read, when it still gives the plan its width: the width alone
+    // would round it), else the share the plan's width has now.
+    float StoredPlanShare() const;
+
     // The journal files. A file that cannot be written is reported and the
     // old one stays; a damaged one is reported by name, nothing is taken
     // from it and a copy of it is kept.
@@ -115,6 +135,13 @@ public:
     void ReportDamaged(const QString &fileName, const QString &error);
     void PlanLoaded();
 };
+
+// The share of the plan panel in the plan/history panel as stored: 0 without
+// a width, 1 when the plan panel takes all but 30 pixels or more.
+float PlanWidthShare(int planWidth, int planHistWidth);
+// The plan panel's width once the plan/history panel is newWidth wide,
+// keeping the plan panel's share of it; at least 1.
+int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth);
 
 // The journal files over the journals and the plug-in frames (null: none).
 // The history: the Bible and Text histories, then every frame's journal. A

@@ -22,6 +22,7 @@
 #include "mainwindow/OutputHostUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/QuickInputUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "mainwindow/TopDialogUnit.h"
 #include "mainwindow/WindowModuleReaderUnit.h"
@@ -76,6 +77,7 @@ class TOutScreenForm;
 class TPreviewArea;
 class TSearchResultsPanel;
 class TSplitterBar;
+class TTextPage;
 class TStylePanel;
 class TThumbnail;
 class TVirtualListBox;
@@ -158,15 +160,11 @@ public:
     // The control the mouse wheel scrolls (null none) and its rows per notch.
     QObject *WheelControl = nullptr;
     int WheelStep = 3;
-    // Panel widths to apply at the next resize.
+    // The search panel's width to apply at the next resize.
     int SearchPanelWidth = 0;
-    int PlanPanelWidth = 0;
     // The search panel's width as stored, which the window coming up holds
     // to what it allows.
     int SearchPanelStoredWidth = 0;
-    // The plan's share of the plan/history panel, as the operator left it
-    // with the splitter (or as stored); window resizes keep it.
-    float PlanShare = 0;
 
     // --- catalogue and navigation ------------------------------------------------
     // The index builder's host (its module lists, a damaged index, the
@@ -220,7 +218,8 @@ public:
     // Page control: Bible, Text, then one page per plug-in frame.
     QTabWidget *MainPageControl = nullptr;
     QWidget *TSBible = nullptr;
-    QWidget *TSText = nullptr;
+    // The Text page with its edits and buttons.
+    TTextPage *TSText = nullptr;
     // Bible navigation: class, book and chapter columns, the verse column.
     QWidget *Panel5 = nullptr;
     QWidget *Panel7 = nullptr;
@@ -268,11 +267,6 @@ public:
     QToolButton *SBSearchToggle = nullptr;
     QWidget *PFastInput = nullptr;
     QLineEdit *EFastInput = nullptr;
-    // Text page.
-    QLineEdit *ETextHeader = nullptr;
-    QPlainTextEdit *MText = nullptr;
-    QToolButton *SBAddTextToPlan = nullptr;
-    QToolButton *SBClearText = nullptr;
     // Lower row: plan and history, style, preview, undocked slide viewport.
     QWidget *Panel1 = nullptr;
     // History and plan with their lists, toolbar and journals ("PPlanHist").
@@ -450,15 +444,6 @@ public:
     void PngSBSelSlideBgMouseMove(QWidget *button, const QPoint &pos);
     void PSBPrewievPrevMouseLeave();
     void PngSBSelSlideBgMouseLeave();
-    // The common picker's index of the common background.
-    int CommonBgIndex = -1;
-    // Template entries at the head of the background list.
-    int SchemeBgCount = 0;
-    // A common background waiting for the live window's crossfade to end.
-    QString PendingCommonBgFile;
-    // Pictures of the background buttons: the common background's switch 0
-    // off and 1 on, the aspect buttons 2 unlocked and 3 locked.
-    QList<QIcon> PngILButtBackGr;
 
     // --- quote texts ---------------------------------------------------------------
     // The quote of that row of a history or plan list (the row owns it), or null.
@@ -532,10 +517,6 @@ public:
     void TakeSearchResult(bool commit);
     void TakeHistoryItem(bool commit);
     void TakePlanItem(bool commit);
-    // The slide background last handed to the live window: the picker's
-    // index and the style's aspect switch.
-    int SlideBgAppliedIndex = -1;
-    bool SlideBgAppliedAspect = false;
     // The style of the mode whose page put the live window's slide there
     // (compared only: a settings change restyles the slide of the mode shown).
     const TPluginParams *LiveSlideStyle = nullptr;
@@ -586,31 +567,12 @@ public:
     // An edit of the quick input or the search box takes or loses the focus.
     void ESearchEnter(QLineEdit *edit);
     void ESearchExit(QLineEdit *edit);
-    // A Backspace in a non-empty edit: its next change does not move the lists.
-    bool BackspaceTyped = false;
-    // The reference box is red: its reference leads nowhere.
-    bool FastInputUnresolved = false;
-    // Where the lists and the preview stood before the reference box's text
-    // moved them, and whether it has since: a text that then leads nowhere
-    // puts them back. A show, a step, the arrow keys or the focus coming into
-    // the box make the place the operator's again.
-    struct TFastInputHome
-    {
-        TQuote Rows, Current;
-        int Source = 0, Page = 0;
-        bool Dirty = false;
-        QString Quote, Quote2, ReferCommon, Refer1, Refer2;
-    };
-    TFastInputHome FastInputHome;
-    bool FastInputAway = false;
     // The reference box has the focus on the Bible page and is red: what the
     // lists hold is not what was typed, so nothing is shown from it (the
     // balloon is shown again instead).
     bool RefuseShowFromQuickInput();
-    // Set while an arrow key typed in an edit moves the lists.
-    bool VersFastInputLocked = false;
-    // The verse edit's text last handled.
-    QString LastVersFastInputText;
+    // What the quick-input edits keep between the operator's keys.
+    TQuickInputState QuickInput;
     // The window's balloon hint (quick-input errors, module names, button hints).
     TBalloonHint *BalloonHint = nullptr;
 
@@ -843,9 +805,6 @@ public:
     void ETextHeaderMouseMove();
     void MTextMouseMove();
     QAction *MICopyToText = nullptr;
-    // The operator turned the preview's pages since the body last changed: a
-    // show puts the page the preview shows live, otherwise the first page.
-    bool TextPageStepped = false;
 
     // --- keyboard actions ---------------------------------------------------------------
     // The handlers of ActionList bound to its actions and menu items, from
@@ -1275,7 +1234,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The reference box's place to go back to (FastInputHome).
+    // The reference box's place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();
     // After the settings dialog's OK (ApplyConfirmedSettings).
@@ -1284,7 +1243,6 @@ private:
     // The controls of the window, by area (the designed form).
     void CreateControls();
     QWidget *createBiblePage();
-    QWidget *createTextPage();
     QWidget *createModuleBar();
     void createMenu();
     void createBackgroundPickers();
@@ -1365,12 +1323,8 @@ private:
     // A column of a list with its quick-input edit under it.
     QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
                         QLineEdit *&edit);
-    // The plan panel's share of the plan/history panel (before start-up ends).
-    void applyPlanWidth();
     // The room the bottom strip leaves the search panel (SearchPanelAllowedWidth).
     int searchPanelAllowed(int width) const;
-    // The plan panel's width that the stored share gives the plan and history panel.
-    int sharedPlanWidth() const;
     // The plan dialogs' common request for the active page.
     FileDialogRequest planDialogRequest();
     // The verse list's selected rows, ascending.
@@ -1501,10 +1455,3 @@ TMainForm *CreateMainForm();
 // pixels of frame, centred across the spare room. A null rectangle while a
 // side of the panel or of the output is 0 or less.
 QRect FitPreviewRect(int panelWidth, int panelHeight, int outputWidth, int outputHeight);
-
-// The share of the plan panel in the plan/history panel as stored: 0 without
-// a width, 1 when the plan panel takes all but 30 pixels or more.
-float PlanWidthShare(int planWidth, int planHistWidth);
-// The plan panel's width once the plan/history panel is newWidth wide,
-// keeping the plan panel's share of it; at least 1.
-int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth);

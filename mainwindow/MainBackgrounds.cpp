@@ -74,7 +74,7 @@ QIcon copyArrowPicture(bool right)
     });
 }
 
-// PngILButtBackGr: the common background's switch off and on, and the
+// StylePanel->PngILButtBackGr: the common background's switch off and on, and the
 // picture frame stretched (aspect free) and letterboxed (aspect locked).
 QList<QIcon> backgroundButtonPictures()
 {
@@ -166,7 +166,7 @@ void TMainForm::BindBackgrounds()
         if (PreviewForm)
             PreviewForm->Container().Invalidate();
     };
-    PngILButtBackGr = backgroundButtonPictures();
+    StylePanel->PngILButtBackGr = backgroundButtonPictures();
     StylePanel->PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
     StylePanel->PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));
     UpdateSlideBgAspectButton();
@@ -245,7 +245,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         // caches lend them; both change only while the threads wait.
         const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
         BackgroundChoices->Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
-        SchemeBgCount = StylePanel->LBBackGrFiles->count();
+        BackgroundChoices->SchemeBgCount = StylePanel->LBBackGrFiles->count();
         if (Params)
             for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
                 ScanPictureFolder(Params->PicturePaths.Strings(i));
@@ -269,8 +269,8 @@ void TMainForm::ScanPictureFolders(bool startup)
     for (TPluginParams *style : {bible, text})
         if (style)
             style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
-    CommonBgIndex = Params ? DIBFICommonBG->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
-    DIBFICommonBG->SetItemIndex(CommonBgIndex);
+    BackgroundChoices->CommonBgIndex = Params ? DIBFICommonBG->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
+    DIBFICommonBG->SetItemIndex(BackgroundChoices->CommonBgIndex);
 
     // Each plug-in page keeps its picture itself; one that cannot be loaded
     // leaves the frame's as it was.
@@ -498,10 +498,10 @@ void TMainForm::ApplyCommonBackground(const QString &fileName, int index)
         Params->CommonBackgrFileName = CollapseDataPath(fileName);
         Params->SaveCommonBackground();
     }
-    CommonBgIndex = index;
+    BackgroundChoices->CommonBgIndex = index;
     DIBFICommonBG->HideDialog();
     if (SlideForm && SlideForm->CrossfadeState == cfIncoming) {
-        PendingCommonBgFile = fileName;
+        BackgroundChoices->PendingCommonBgFile = fileName;
         SlideForm->PendingAfterCrossfade = true;
         return;
     }
@@ -511,7 +511,7 @@ void TMainForm::ApplyCommonBackground(const QString &fileName, int index)
 // Called by the live window when its common-background crossfade has ended.
 void TMainForm::LoadPendingCommonBackground()
 {
-    loadCommonBackground(PendingCommonBgFile);
+    loadCommonBackground(BackgroundChoices->PendingCommonBgFile);
 }
 
 // ===========================================================================
@@ -547,12 +547,12 @@ void TMainForm::SetPngButtonImage(const QList<QIcon> &list, int index, QAbstract
 
 void TMainForm::UpdateSlideBgAspectButton()
 {
-    SetPngButtonImage(PngILButtBackGr, slideBgAspect() ? 3 : 2, StylePanel->PSBSelSlideBgAspectRatio);
+    SetPngButtonImage(StylePanel->PngILButtBackGr, slideBgAspect() ? 3 : 2, StylePanel->PSBSelSlideBgAspectRatio);
 }
 
 void TMainForm::UpdateCommonBgAspectButton()
 {
-    SetPngButtonImage(PngILButtBackGr, Params && Params->CommonBackGroundAspectRatio ? 3 : 2,
+    SetPngButtonImage(StylePanel->PngILButtBackGr, Params && Params->CommonBackGroundAspectRatio ? 3 : 2,
                       StylePanel->PSBSelCommonBgAspectRatio);
 }
 
@@ -650,7 +650,7 @@ void TMainForm::DIBFISlideBGDblClick()
     DIBFISlideBG->HideDialog();
     ProcessMessages();
     const bool aspect = slideBgAspect();
-    if (DIBFISlideBG->ItemIndex() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
+    if (DIBFISlideBG->ItemIndex() == BackgroundChoices->SlideBgAppliedIndex && aspect != BackgroundChoices->SlideBgAppliedAspect)
         return;
     ShowSlide();
 }
@@ -658,7 +658,7 @@ void TMainForm::DIBFISlideBGDblClick()
 void TMainForm::LBBackGrFilesDblClick()
 {
     const bool aspect = slideBgAspect();
-    if (StylePanel->LBBackGrFiles->currentRow() == SlideBgAppliedIndex && aspect != SlideBgAppliedAspect)
+    if (StylePanel->LBBackGrFiles->currentRow() == BackgroundChoices->SlideBgAppliedIndex && aspect != BackgroundChoices->SlideBgAppliedAspect)
         return;
     ShowSlide();
 }

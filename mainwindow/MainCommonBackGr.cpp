@@ -29,7 +29,7 @@ bool actOnPress()
 
 void TMainForm::BindCommonBackGr()
 {
-    SetPngButtonImage(PngILButtBackGr, 1, StylePanel->PngSBShowingBackGr);
+    SetPngButtonImage(StylePanel->PngILButtBackGr, 1, StylePanel->PngSBShowingBackGr);
     connect(StylePanel->PngSBShowingBackGr, &QToolButton::clicked, this, [this] { PngSBShowingBackGrClick(); });
     OnEvent(StylePanel->PngSBShowingBackGr, QEvent::MouseButtonPress, [this] { PngSBShowingBackGrMouseDown(); });
     OnEvent(StylePanel->PngSBShowingBackGr, QEvent::MouseButtonDblClick, [this] { PngSBShowingBackGrMouseDown(); });
@@ -81,7 +81,7 @@ void TMainForm::ToggleCommonBackGr(QObject *)
 
 void TMainForm::SyncCommonBackGrButton(bool show)
 {
-    SetPngButtonImage(PngILButtBackGr, show ? 1 : 0, StylePanel->PngSBShowingBackGr);
+    SetPngButtonImage(StylePanel->PngILButtBackGr, show ? 1 : 0, StylePanel->PngSBShowingBackGr);
     StylePanel->PngSBShowingBackGr->setProperty("ImageIndex", show ? 1 : 0);
     PostCommand(this, UM_SHOWCOMMONBACKGR);
 }

@@ -84,7 +84,7 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
         focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
-            LastVersFastInputText.clear();
+            QuickInput.LastVersFastInputText.clear();
             EVersFastInputChange();
         }
         ShowSlide();

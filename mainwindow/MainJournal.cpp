@@ -16,6 +16,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "platform/FileUtils.h"
@@ -310,10 +311,7 @@ void TMainForm::showTextEntry(const TQuote &entry)
 {
     if (MainPageControl->currentIndex() != pgText)
         ShowPage(pgText);
-    const QSignalBlocker blockHeader(ETextHeader);
-    const QSignalBlocker blockText(MText);
-    ETextHeader->setText(entry.Reference.trimmed());
-    MText->setPlainText(BarsToLineBreaks(entry.Quote));
+    TSText->SetTexts(entry.Reference.trimmed(), BarsToLineBreaks(entry.Quote));
 }
 
 void TMainForm::LBHistoryTextClick(QListWidget *list)

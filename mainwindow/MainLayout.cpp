@@ -14,6 +14,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 
@@ -52,7 +53,7 @@ void TMainForm::CreateControls()
 
     MainPageControl = Named(new QTabWidget(central), "MainPageControl");
     TSBible = createBiblePage();
-    TSText = createTextPage();
+    TSText = new TTextPage;
     MainPageControl->addTab(TSBible, QStringLiteral("&Библия"));
     MainPageControl->addTab(TSText, QStringLiteral("&Текст"));
     layout->addWidget(MainPageControl, 1);
@@ -156,37 +157,6 @@ QWidget *TMainForm::listColumn(const char *panelName, const char *listName, cons
     layout->addWidget(list, 1);
     layout->addWidget(edit);
     return owner;
-}
-
-QWidget *TMainForm::createTextPage()
-{
-    auto *page = NewPanel("TSText");
-    auto *layout = ColumnLayout(page, 4, 4);
-    ETextHeader = NewEdit("ETextHeader", page);
-    auto *header = NewLabel("LTextHeader", QStringLiteral("&Заголовок:"), page, ETextHeader);
-    QPalette maroon = header->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    header->setPalette(maroon);
-    auto *headerRow = new QHBoxLayout;
-    headerRow->addWidget(header);
-    headerRow->addWidget(ETextHeader, 1);
-    SBAddTextToPlan = NewButton("SBAddTextToPlan", QStringLiteral("+"), QStringLiteral("Добавить в план"), page);
-    SBAddTextToPlan->setEnabled(false);
-    SBClearText = NewButton("SBClearText", QStringLiteral("✕"), QStringLiteral("Очистить текст"), page);
-    headerRow->addWidget(SBAddTextToPlan);
-    headerRow->addWidget(SBClearText);
-    layout->addLayout(headerRow);
-    MText = Named(new QPlainTextEdit(page), "MText");
-    MText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto *body = NewLabel("LText", QStringLiteral("&Текст:"), page, MText);
-    QPalette navy = body->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    body->setPalette(navy);
-    layout->addWidget(body);
-    layout->addWidget(MText, 1);
-    return page;
 }
 
 QWidget *TMainForm::createModuleBar()

@@ -58,15 +58,6 @@ void checkSilently(QCheckBox *box, bool checked)
 
 } // namespace
 
-float PlanWidthShare(int planWidth, int planHistWidth)
-{
-    if (planHistWidth <= 0)
-        return 0;
-    if (planWidth >= planHistWidth - 30)
-        return 1.0f;
-    return float(planWidth) / float(planHistWidth);
-}
-
 // ===========================================================================
 // Creation
 
@@ -155,7 +146,7 @@ void TMainForm::ApplySettings()
             // Held to what the strip allows once it has its width.
             SearchPanelStoredWidth = SearchPanelWidth = Params->searchpanelwidth;
             PanelSearch->setFixedWidth(MinSearchPanelWidth);
-            PlanShare = Params->PlanWidth;
+            JournalPanel->PlanShare = Params->PlanWidth;
         }
         // The pickers' windows, with room for 2 x 3 pictures or the size they had.
         const struct
@@ -471,8 +462,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == PanelSearch)
             PanelSearchResize();
-        else if (watched == JournalPanel && !StartupDone)
-            applyPlanWidth();
+        else if (watched == JournalPanel && !StartupDone && Params)
+            JournalPanel->ApplyPlanShare();
         // The controls made before the preview area resize too.
         else if (PreviewArea && watched == PreviewArea->PreviewPanel)
             FitPreview();
@@ -480,27 +471,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             placeSlideViewport();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-int TMainForm::sharedPlanWidth() const
-{
-    const int total = JournalPanel->width();
-    return qMin(int(std::trunc(float(total) * PlanShare)), total - JournalPanel->SplitterPlanHist->handleWidth());
-}
-
-void TMainForm::applyPlanWidth()
-{
-    if (!Params)
-        return;
-    const int total = JournalPanel->width();
-    const int handle = JournalPanel->SplitterPlanHist->handleWidth();
-    if (sharedPlanWidth() <= 0 || total - handle <= 1)
-        return;
-    // A plan stored collapsed (its share gives it under 2 pixels) stays so;
-    // any other can be read however narrow the window starts.
-    const int plan = PlanWidthForShare(total, PlanShare, handle, sharedPlanWidth() < 2, PlanSplitterMinSize);
-    PlanPanelWidth = plan;
-    JournalPanel->SplitterPlanHist->setSizes({plan, total - handle - plan});
 }
 
 // ===========================================================================
@@ -575,14 +545,8 @@ void TMainForm::FormDestroy()
         const int gain = isMaximized() ? qMax(width() - Params->width, 0) : 0;
         Params->searchpanelwidth = qMax(searchPanelAllowed(PanelSearch->width()) - gain, MinSearchPanelWidth);
         // The share as the operator left it, not as a narrow window shows it
-        // (and as read when it still gives the panel's width: the width
-        // alone would round it, a fifth of 853 pixels is 170); a plan set
-        // otherwise stores the share it has now.
-        const int total = JournalPanel->width(), plan = JournalPanel->PPlan->width();
-        const bool shared = total <= 0 || plan == sharedPlanWidth() ||
-                            plan == PlanWidthForShare(total, PlanShare, JournalPanel->SplitterPlanHist->handleWidth(), plan <= 1,
-                                                      PlanSplitterMinSize);
-        Params->PlanWidth = shared ? PlanShare : PlanWidthShare(plan, total);
+        // (a fifth of 853 pixels is 170, which alone would round it).
+        Params->PlanWidth = JournalPanel->StoredPlanShare();
         Params->FISlideBGWidth = DIBFISlideBG->GetLastBounds().width();
         Params->FISlideBGHeight = DIBFISlideBG->GetLastBounds().height();
         Params->FICommonBGWidth = DIBFICommonBG->GetLastBounds().width();

@@ -70,7 +70,7 @@ void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tab
 
 void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
 {
-    LastVersFastInputText.clear();
+    QuickInput.LastVersFastInputText.clear();
     const int second = CTSBooks->TabIndexSecond();
     if (!SetSecondTranslation(second))
         ShowSecondText(second, false);

@@ -121,8 +121,7 @@ void TMainForm::PPlanResize()
 
 void TMainForm::SplitterPlanHistCanResize()
 {
-    if (const int plan = JournalPanel->DragPlanSplitter(); plan >= 0)
-        PlanShare = PlanWidthShare(plan, JournalPanel->width());
+    JournalPanel->DragPlanShare();
 }
 
 // ===========================================================================

@@ -3,6 +3,7 @@
 // shortcut), switching between the Bible, Text and plug-in pages, the two
 // lists through which a plug-in shows its journal and its plan, and the host
 // object the frames are given, bound to the window's parts and commands.
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainPages.h"
 
@@ -17,6 +18,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenUnit.h"
@@ -353,7 +355,7 @@ void TMainForm::MainPageControlChange()
         // Another page: its template, switches and layout variant.
         if (page != LastPageIndex) {
             LastPageIndex = page;
-            SlideBgAppliedIndex = -1;
+            BackgroundChoices->SlideBgAppliedIndex = -1;
             // The preview takes the page's own item, which the live window
             // does not show: a page step must put it there whole.
             PreviewDirty = true;
@@ -482,8 +484,8 @@ void TMainForm::showTextPage()
         PreviewForm->SetReferFontName(text->SlideParams.FontParam.ReferFontName);
     }
     PreviewForm->SetQuoteCharset(1);
-    PreviewForm->ShowQuote(JoinLinesWithBars(MText->toPlainText().split(QLatin1Char('\n'))), 0);
-    PreviewForm->FReferCommon = ETextHeader->text() + QLatin1Char(' ');
+    PreviewForm->ShowQuote(TSText->Quote(), 0);
+    PreviewForm->FReferCommon = TSText->Reference();
     FitReferenceLines();
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(false);

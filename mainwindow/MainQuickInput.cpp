@@ -183,7 +183,7 @@ void TMainForm::EFastInputChange()
     const QString text = EFastInput->text();
     if (text.isEmpty()) {
         BalloonHint->CancelHint();
-        FastInputUnresolved = false;
+        QuickInput.FastInputUnresolved = false;
         return;
     }
     TQuote quote;
@@ -195,29 +195,29 @@ void TMainForm::EFastInputChange()
     if (valid) {
         setReferenceBoxRed(EFastInput, false);
         BalloonHint->CancelHint();
-        if (!BackspaceTyped) {
-            if (!FastInputAway)
+        if (!QuickInput.BackspaceTyped) {
+            if (!QuickInput.FastInputAway)
                 holdFastInputHome();
-            FastInputAway = true;
+            QuickInput.FastInputAway = true;
             if (!GoToQuote(&quote, false, false))
                 valid = false;
         }
-    } else if (!BackspaceTyped && FastInputAway) {
+    } else if (!QuickInput.BackspaceTyped && QuickInput.FastInputAway) {
         // Its beginning led somewhere ("Jo" for "Jo3:16"), which the operator
         // did not choose: the lists go back to where they were.
         returnFastInputHome();
     }
-    FastInputUnresolved = !valid;
+    QuickInput.FastInputUnresolved = !valid;
     if (!valid)
         showAddressError();
-    BackspaceTyped = false;
+    QuickInput.BackspaceTyped = false;
 }
 
 // The rows as they stand (the class row too, not the branch it resolves to)
 // and the preview as it reads, so that going back shows both as they were.
 void TMainForm::holdFastInputHome()
 {
-    TFastInputHome &home = FastInputHome;
+    TQuickInputState::THome &home = QuickInput.FastInputHome;
     CapturePlaceWithVerses(home.Rows);
     home.Rows.Class = home.Rows.ClassIndex = qint16(LBClass->currentRow());
     home.Rows.Book = qint16(LBBook->currentRow());
@@ -236,8 +236,8 @@ void TMainForm::holdFastInputHome()
 
 void TMainForm::returnFastInputHome()
 {
-    FastInputAway = false;
-    const TFastInputHome &home = FastInputHome;
+    QuickInput.FastInputAway = false;
+    const TQuickInputState::THome &home = QuickInput.FastInputHome;
     TQuote rows;
     rows.Assign(home.Rows);
     GoToQuote(&rows, false, false);
@@ -266,7 +266,7 @@ void TMainForm::returnFastInputHome()
 
 bool TMainForm::RefuseShowFromQuickInput()
 {
-    if (!FastInputUnresolved || MainPageControl->currentIndex() != 0 || focusWidget() != EFastInput)
+    if (!QuickInput.FastInputUnresolved || MainPageControl->currentIndex() != 0 || focusWidget() != EFastInput)
         return false;
     showAddressError();
     return true;
@@ -275,11 +275,11 @@ bool TMainForm::RefuseShowFromQuickInput()
 void TMainForm::EFastInputKeyPress(QChar &key)
 {
     if (key.unicode() == 8 && !EFastInput->text().isEmpty())
-        BackspaceTyped = true;
+        QuickInput.BackspaceTyped = true;
     // Typed over the whole text: a new reference begins from where the last
     // one left the lists.
     else if (EFastInput->hasSelectedText() && EFastInput->selectedText() == EFastInput->text())
-        FastInputAway = false;
+        QuickInput.FastInputAway = false;
 }
 
 // ===========================================================================
@@ -287,8 +287,8 @@ void TMainForm::EFastInputKeyPress(QChar &key)
 
 void TMainForm::EBookFastInputChange()
 {
-    if (BackspaceTyped) {
-        BackspaceTyped = false;
+    if (QuickInput.BackspaceTyped) {
+        QuickInput.BackspaceTyped = false;
         return;
     }
     const TBookGroups groups = classBookGroups(ModuleReader->ClassBookLists);
@@ -313,8 +313,8 @@ void TMainForm::EBookFastInputChange()
 
 void TMainForm::EChaptFastInputChange()
 {
-    if (BackspaceTyped) {
-        BackspaceTyped = false;
+    if (QuickInput.BackspaceTyped) {
+        QuickInput.BackspaceTyped = false;
         return;
     }
     int chapter = 0;
@@ -329,7 +329,7 @@ void TMainForm::EChaptFastInputKeyPress(QChar &key)
     const char16_t c = key.unicode();
     if (c == 8) {
         if (!EChaptFastInput->text().isEmpty())
-            BackspaceTyped = true;
+            QuickInput.BackspaceTyped = true;
     } else if (c == 9) {
         EChaptFastInputChange();
     } else if (c != 13 && !(c >= '0' && c <= '9') && c >= 0x20) {
@@ -340,9 +340,9 @@ void TMainForm::EChaptFastInputKeyPress(QChar &key)
 void TMainForm::EVersFastInputChange()
 {
     const QString text = EVersFastInput->text();
-    if (VersFastInputLocked || text == LastVersFastInputText)
+    if (QuickInput.VersFastInputLocked || text == QuickInput.LastVersFastInputText)
         return;
-    LastVersFastInputText = text;
+    QuickInput.LastVersFastInputText = text;
 
     const bool resultsShown = !PanelSearchRes->isHidden();
     const QString normalized = NormalizeSearchText(text);
@@ -350,8 +350,8 @@ void TMainForm::EVersFastInputChange()
     if (normalized.trimmed().isEmpty() && resultsShown)
         SearchWords = SearchBoxWords();
 
-    if (BackspaceTyped) {
-        BackspaceTyped = false;
+    if (QuickInput.BackspaceTyped) {
+        QuickInput.BackspaceTyped = false;
     } else if (resultsShown) {
         // Words: the first result that holds them all.
         const QStringList words = QuickInputWords(text.trimmed());
@@ -393,7 +393,7 @@ void TMainForm::EVersFastInputChange()
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
 {
     if (key.unicode() == 8 && !edit->text().isEmpty())
-        BackspaceTyped = true;
+        QuickInput.BackspaceTyped = true;
 }
 
 void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardModifiers shift)
@@ -411,10 +411,10 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
         return;
     }
     {
-        const QScopedValueRollback<bool> locked(VersFastInputLocked, true);
+        const QScopedValueRollback<bool> locked(QuickInput.VersFastInputLocked, true);
         NavigationKeyDown(key, shift, nullptr);
     }
-    FastInputAway = false;
+    QuickInput.FastInputAway = false;
     if (edit->isVisible())
         edit->setFocus();
 }
@@ -428,7 +428,7 @@ void TMainForm::EVersFastInputExit()
 void TMainForm::ESearchEnter(QLineEdit *edit)
 {
     if (edit == EFastInput)
-        FastInputAway = false;
+        QuickInput.FastInputAway = false;
     if (Params)
         SetControlColor(edit, QPalette::Base, TColorToQColor(Params->ActiveInputFieldColor));
 }

@@ -12,6 +12,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 
@@ -220,9 +221,7 @@ void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
         return;
     // The share stays as the operator left it: a narrow window does not
     // take the plan away, and a wider one gives it its share back.
-    const int width = JournalPanel->SplitterPlanHist->width(), handle = JournalPanel->SplitterPlanHist->handleWidth();
-    PlanPanelWidth = PlanWidthForShare(width, PlanShare, handle, planWidth <= 1, PlanSplitterMinSize);
-    JournalPanel->SplitterPlanHist->setSizes({PlanPanelWidth, qMax(0, width - handle - PlanPanelWidth)});
+    JournalPanel->KeepPlanShare(planWidth <= 1);
 }
 
 void TMainForm::Panel5Resize()
@@ -274,7 +273,7 @@ void TMainForm::ReactionOnF6Execute(QObject *)
         break;
     }
     case 1:
-        MText->setFocus();
+        TSText->MText->setFocus();
         MTextChange();
         break;
     default:

@@ -3,6 +3,7 @@
 // came from), an empty slide, the black screen, hiding, and turning pages in
 // the preview alone or in both, with the move to the previous or next quote
 // past the preview's first or last page.
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainPages.h"
 
@@ -11,6 +12,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
@@ -115,7 +117,7 @@ void TMainForm::ShowSlide()
         RefreshFromQuoteSource(true);
     else if (TPluginFrame *frame = ActivePluginFrame())
         frame->CommitSelection(true);
-    else if (page == pgText && !TextPageStepped && PreviewForm && PreviewForm->CurrentPage() != 0)
+    else if (page == pgText && !TSText->Stepped && PreviewForm && PreviewForm->CurrentPage() != 0)
         // The preview follows the typing to the last page; the congregation
         // reads from the first.
         PreviewForm->ShowPage(0);
@@ -170,12 +172,12 @@ void TMainForm::HideSlide()
 void TMainForm::PushStyleToSlide()
 {
     LiveSlideStyle = CurrentPluginParams;
-    FastInputAway = false;
+    QuickInput.FastInputAway = false;
     SyncOutputPlacement();
-    SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
-    SlideBgAppliedAspect = slideBgAspect();
+    BackgroundChoices->SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
+    BackgroundChoices->SlideBgAppliedAspect = slideBgAspect();
     if (OutScrControl)
-        OutScrControl->ShowBackGrImage(SlideBgAppliedIndex, SlideBgAppliedAspect);
+        OutScrControl->ShowBackGrImage(BackgroundChoices->SlideBgAppliedIndex, BackgroundChoices->SlideBgAppliedAspect);
     if (SlideForm && PreviewForm) {
         SlideForm->SetQuoteFontName(PreviewForm->QuoteFontName());
         SlideForm->SetReferFontName(PreviewForm->ReferFontName());
@@ -317,7 +319,7 @@ void TMainForm::StepPage(int direction, int target)
 {
     if (!PreviewForm)
         return;
-    FastInputAway = false;
+    QuickInput.FastInputAway = false;
     const int page = MainPageControl->currentIndex();
     TPluginFrame *frame = ActivePluginFrame();
     // From such a source there is no next verse to go to: the slide stays.
@@ -369,7 +371,7 @@ void TMainForm::StepPage(int direction, int target)
     } else {
         PreviewDirty = true;
         if (page == pgText)
-            TextPageStepped = true;
+            TSText->Stepped = true;
     }
     if (frame) {
         QString caption = PreviewForm->FReferCommon;

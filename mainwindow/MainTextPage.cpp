@@ -20,14 +20,14 @@
 
 void TMainForm::BindTextPage()
 {
-    connect(ETextHeader, &QLineEdit::textChanged, this, [this] { ETextHeaderChange(); });
-    connect(MText, &QPlainTextEdit::textChanged, this, [this] { MTextChange(); });
-    connect(SBAddTextToPlan, &QToolButton::clicked, this, [this] { SBAddTextToPlanClick(); });
-    connect(SBClearText, &QToolButton::clicked, this, [this] { SBClearTextClick(); });
-    ETextHeader->setMouseTracking(true);
-    MText->viewport()->setMouseTracking(true);
-    OnEvent(ETextHeader, QEvent::MouseMove, [this] { ETextHeaderMouseMove(); });
-    OnEvent(MText->viewport(), QEvent::MouseMove, [this] { MTextMouseMove(); });
+    connect(TSText->ETextHeader, &QLineEdit::textChanged, this, [this] { ETextHeaderChange(); });
+    connect(TSText->MText, &QPlainTextEdit::textChanged, this, [this] { MTextChange(); });
+    connect(TSText->SBAddTextToPlan, &QToolButton::clicked, this, [this] { SBAddTextToPlanClick(); });
+    connect(TSText->SBClearText, &QToolButton::clicked, this, [this] { SBClearTextClick(); });
+    TSText->ETextHeader->setMouseTracking(true);
+    TSText->MText->viewport()->setMouseTracking(true);
+    OnEvent(TSText->ETextHeader, QEvent::MouseMove, [this] { ETextHeaderMouseMove(); });
+    OnEvent(TSText->MText->viewport(), QEvent::MouseMove, [this] { MTextMouseMove(); });
 
     MICopyToText = Named(new QAction(QStringLiteral("&Скопировать в закладку \"Текст\""), this), "MICopyToText");
     PMVerseContext->insertAction(MIAddToPlan, MICopyToText);
@@ -37,24 +37,24 @@ void TMainForm::BindTextPage()
 void TMainForm::ETextHeaderChange()
 {
     if (PreviewForm) {
-        PreviewForm->FReferCommon = TextPageReference(ETextHeader->text());
+        PreviewForm->FReferCommon = TSText->Reference();
         PreviewForm->SetReferText(PreviewForm->FReferCommon);
         PreviewDirty = true;
     }
-    SBAddTextToPlan->setEnabled(TextPageHasText(ETextHeader->text(), MText->toPlainText()));
+    TSText->UpdateAddButton();
 }
 
 void TMainForm::MTextChange()
 {
     if (PreviewForm) {
-        PreviewForm->ShowQuote(TextPageQuote(MText->toPlainText()), 0);
+        PreviewForm->ShowQuote(TSText->Quote(), 0);
         // The page being typed is the one shown.
         if (const int pages = PreviewForm->QuotePages().Count; pages > 1)
             PreviewForm->ShowPage(pages - 1);
         PreviewDirty = true;
     }
-    TextPageStepped = false;
-    SBAddTextToPlan->setEnabled(TextPageHasText(ETextHeader->text(), MText->toPlainText()));
+    TSText->Stepped = false;
+    TSText->UpdateAddButton();
 }
 
 void TMainForm::SBAddTextToPlanClick()
@@ -65,28 +65,17 @@ void TMainForm::SBAddTextToPlanClick()
 
 void TMainForm::SBClearTextClick()
 {
-    {
-        const QSignalBlocker blockHeader(ETextHeader);
-        const QSignalBlocker blockText(MText);
-        ETextHeader->clear();
-        MText->clear();
-    }
+    TSText->Clear();
     ETextHeaderChange();
     MTextChange();
 }
 
 void TMainForm::MICopyToTextClick()
 {
-    {
-        const QSignalBlocker block(MText);
-        const QListWidgetItem *row = LBVerse->currentItem();
-        MText->setPlainText(row ? row->text() : QString());
-    }
+    const QListWidgetItem *row = LBVerse->currentItem();
+    TSText->SetBody(row ? row->text() : QString());
     MTextChange();
-    {
-        const QSignalBlocker block(ETextHeader);
-        ETextHeader->setText(SelectionReference(0).trimmed());
-    }
+    TSText->SetHeader(SelectionReference(0).trimmed());
     ETextHeaderChange();
     ShowPage(pgText);
 }

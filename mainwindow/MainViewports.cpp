@@ -50,14 +50,6 @@ void showViewportPanel(TMainForm &form, bool shown)
 
 } // namespace
 
-int KeptPlanWidth(int planWidth, int planHistWidth, int newWidth)
-{
-    if (planHistWidth <= 0)
-        return 1;
-    const float share = float(planWidth) / float(planHistWidth);
-    return qMax(1, int(std::trunc(float(newWidth) * share)));
-}
-
 void TMainForm::BindViewports()
 {
     for (TCoolTabSet *strip : {PreviewArea->CTSSelectViewport, PreviewArea->CTSRealViewport}) {

@@ -65,3 +65,29 @@ bool ReferenceInBook(const TQuote &quote, int chapterCount, const std::function<
 QStringList QuickInputWords(const QString &text);
 // Every word lies somewhere in the row's text (lower-cased, normalised the same way).
 bool RowHoldsWords(const QString &rowText, const QStringList &words);
+
+// What the quick-input edits keep between the operator's keys.
+struct TQuickInputState
+{
+    // A Backspace in a non-empty edit: its next change does not move the lists.
+    bool BackspaceTyped = false;
+    // The reference box is red: its reference leads nowhere.
+    bool FastInputUnresolved = false;
+    // Where the lists and the preview stood before the reference box's text
+    // moved them, and whether it has since: a text that then leads nowhere
+    // puts them back. A show, a step, the arrow keys or the focus coming into
+    // the box make the place the operator's again.
+    struct THome
+    {
+        TQuote Rows, Current;
+        int Source = 0, Page = 0;
+        bool Dirty = false;
+        QString Quote, Quote2, ReferCommon, Refer1, Refer2;
+    };
+    THome FastInputHome;
+    bool FastInputAway = false;
+    // Set while an arrow key typed in an edit moves the lists.
+    bool VersFastInputLocked = false;
+    // The verse edit's text last handled.
+    QString LastVersFastInputText;
+};

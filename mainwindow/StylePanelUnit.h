@@ -55,6 +55,9 @@ public:
     QListWidget *LBBackGrFiles = nullptr;
     QAction *NShowBGrImgMedium = nullptr;
     QSlider *ATB_GUI_FontSize = nullptr;
+    // Pictures of the background buttons: the common background's switch 0
+    // off and 1 on, the aspect buttons 2 unlocked and 3 locked.
+    QList<QIcon> PngILButtBackGr;
 
     // The colour buttons and the outline and shadow switches: their hints
     // come as balloons at the mouse.

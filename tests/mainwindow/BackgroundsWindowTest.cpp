@@ -133,7 +133,7 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     // Heads: Bible's own template background, then Text's template without.
     EXPECT_EQ(fileAt(form->DIBFICommonBG, 0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(fileAt(form->DIBFICommonBG, 1), "");
-    EXPECT_EQ(form->CommonBgIndex, 1);
+    EXPECT_EQ(form->BackgroundChoices->CommonBgIndex, 1);
     EXPECT_EQ(form->DIBFICommonBG->ItemIndex(), 1);
 
     const int red = form->DIBFICommonBG->GetIndexOfImage(a);
@@ -147,7 +147,7 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     ticksUntilIdle();
     EXPECT_EQ(params->CommonBackgrFileName, "");
     EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", "x"), "");
-    EXPECT_EQ(form->CommonBgIndex, 1);
+    EXPECT_EQ(form->BackgroundChoices->CommonBgIndex, 1);
     EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::red)) << "nothing loaded";
 }
 
@@ -207,7 +207,7 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
     ASSERT_EQ(live->CrossfadeState, cfIncoming);
     live->StepFades();
     form->DIBFICommonBGSelectImage(b, blue);
-    EXPECT_EQ(form->PendingCommonBgFile, b);
+    EXPECT_EQ(form->BackgroundChoices->PendingCommonBgFile, b);
     EXPECT_TRUE(live->PendingAfterCrossfade);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
 
@@ -234,8 +234,8 @@ TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedO
     form->DIBFISlideBGSelectImage(b, 2);
     showSlide();
     ticksUntilIdle();
-    EXPECT_EQ(form->SlideBgAppliedIndex, 2);
-    EXPECT_FALSE(form->SlideBgAppliedAspect);
+    EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, 2);
+    EXPECT_FALSE(form->BackgroundChoices->SlideBgAppliedAspect);
     EXPECT_TRUE(near(picture(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::blue));
 
     // The applied picture with the lock changed: no show.

@@ -8,6 +8,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsHotKeysUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "platform/IniFile.h"
 #include "platform/PostedCommand.h"
 
@@ -165,7 +166,7 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
 
     // The verse edit's text applied again, then shown: the show is recorded.
     form->EVersFastInput->setText("5");
-    form->LastVersFastInputText = "5";
+    form->QuickInput.LastVersFastInputText = "5";
     const int shown = form->JournalPanel->LBHistoryBible->count();
     press(Qt::Key_Return);
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
@@ -189,11 +190,11 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 2);
     form->MainPageControl->setCurrentIndex(1);
     EXPECT_FALSE(form->FindAction("ReactionOnEnter")->isEnabled());
-    form->MText->setPlainText("строка");
-    form->MText->setFocus();
-    form->MText->moveCursor(QTextCursor::End);
+    form->TSText->MText->setPlainText("строка");
+    form->TSText->MText->setFocus();
+    form->TSText->MText->moveCursor(QTextCursor::End);
     press(Qt::Key_Return);
-    EXPECT_EQ(form->MText->toPlainText(), "строка\n");
+    EXPECT_EQ(form->TSText->MText->toPlainText(), "строка\n");
 }
 
 TEST_F(HotKeysWindow, TabFollowsTheMapAndShiftTabGoesBack)
@@ -249,10 +250,10 @@ TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
 
     // F7 on the Text page: the Bible page's edits cannot take the focus.
     form->MainPageControl->setCurrentIndex(1);
-    form->MText->setFocus();
+    form->TSText->MText->setFocus();
     for (int key : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F4})
         press(key);
-    EXPECT_EQ(form->focusWidget(), form->MText);
+    EXPECT_EQ(form->focusWidget(), form->TSText->MText);
     // Ctrl+F3 on the Text page leaves the search results alone.
     form->ReactionOnCtrlF3Execute(nullptr);
     EXPECT_TRUE(form->PanelSearchRes->isHidden());

@@ -9,6 +9,7 @@
 #include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -316,4 +317,48 @@ TEST_F(JournalPanel, TheContextMenuOffersWhatTheRowUnderTheMouseAllows)
         panel->PrepareContextMenu(panel->LBPlanPlug, plugRow, &frame);
         EXPECT_EQ(panel->PMPlanContext->actions()[0]->isEnabled(), head > 0) << head;
     }
+}
+
+// The plan's share of the panel: put onto the splitter as the window comes
+// up (a collapsed plan stays collapsed), kept when the panel resizes, taken
+// from a drag, and stored as the operator left it.
+TEST_F(JournalPanel, ThePlanKeepsItsShareOfThePanel)
+{
+    owner.show();
+    QCoreApplication::processEvents();
+    const int total = panel->width();
+    const int handle = panel->SplitterPlanHist->handleWidth();
+    ASSERT_GT(total - handle, 200);
+
+    panel->PlanShare = 0.25f;
+    EXPECT_EQ(panel->SharedPlanWidth(), int(float(total) * 0.25f));
+    panel->ApplyPlanShare();
+    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], int(float(total) * 0.25f));
+    // The plan shows its share: the share is stored as it was read.
+    QCoreApplication::processEvents();
+    EXPECT_FLOAT_EQ(panel->StoredPlanShare(), 0.25f);
+
+    // A share that gives under 2 pixels is a collapsed plan, which stays so.
+    panel->PlanShare = 1.5f / float(total);
+    panel->ApplyPlanShare();
+    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], 1);
+
+    // Resized: the share comes back; collapsed, it stays collapsed.
+    panel->PlanShare = 0.5f;
+    panel->KeepPlanShare(false);
+    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], int(float(panel->SplitterPlanHist->width()) * 0.5f));
+    panel->KeepPlanShare(true);
+    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], 1);
+
+    // A plan set otherwise than by its share stores the share it has now.
+    panel->SplitterPlanHist->setSizes({150, total - handle - 150});
+    QCoreApplication::processEvents();
+    EXPECT_FLOAT_EQ(panel->StoredPlanShare(), PlanWidthShare(panel->PPlan->width(), total));
+    EXPECT_NE(panel->StoredPlanShare(), 0.5f);
+
+    // Nothing is put onto a panel without room.
+    panel->PlanShare = 0;
+    panel->SplitterPlanHist->setSizes({150, total - handle - 150});
+    panel->ApplyPlanShare();
+    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], 150);
 }

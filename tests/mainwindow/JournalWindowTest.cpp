@@ -5,6 +5,7 @@
 // mode's plan, one page's plan file, damaged files.
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "platform/FileUtils.h"
 
 #include "tests/SparseFileSupport.h"
@@ -156,8 +157,8 @@ TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
     form->AddToPlan(QStringLiteral("Объявления "), QStringLiteral("Первая | Вторая"), nullptr, "Arial", 1);
     form->JournalPanel->LBPlanText->show();
     clickRow(form->JournalPanel->LBPlanText, 0);
-    EXPECT_EQ(form->ETextHeader->text(), "Объявления");
-    EXPECT_EQ(form->MText->toPlainText(), "Первая\nВторая");
+    EXPECT_EQ(form->TSText->ETextHeader->text(), "Объявления");
+    EXPECT_EQ(form->TSText->MText->toPlainText(), "Первая\nВторая");
     EXPECT_EQ(form->PreviewForm->FReferCommon, "Объявления ");
     show();
     show();

@@ -93,7 +93,7 @@ TEST_F(ModuleTabsWindow, AClickSwitchesTheTranslationKeepingThePlace)
     for (const Case &c : cases) {
         clickTab(Alpha);
         openPlace(c.book, c.chapter, c.first, c.last);
-        form->LastVersFastInputText = "3";
+        form->QuickInput.LastVersFastInputText = "3";
         clickTab(Beta);
         EXPECT_EQ(tabs()->TabIndex(), Beta) << c.what;
         EXPECT_EQ(form->ModuleIndex, Beta) << c.what;
@@ -103,7 +103,7 @@ TEST_F(ModuleTabsWindow, AClickSwitchesTheTranslationKeepingThePlace)
         EXPECT_EQ(form->LBChapter->currentRow(), c.expectChapter) << c.what;
         EXPECT_EQ(selectedRows(form->LBVerse), c.expectVerses) << c.what;
         EXPECT_TRUE(form->PreviewForm->FQuote.startsWith(c.preview)) << c.what;
-        EXPECT_TRUE(form->LastVersFastInputText.isEmpty()) << c.what;
+        EXPECT_TRUE(form->QuickInput.LastVersFastInputText.isEmpty()) << c.what;
         EXPECT_FALSE(form->ModuleSwitching);
     }
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "platform/FileDialogUnit.h"
 
 #include "tests/TestSupport.h"
@@ -97,7 +98,7 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     EXPECT_EQ(form->JournalPanel->LBPlanText->item(1)->text(), TextRowCaption(*TMainForm::RowQuote(form->JournalPanel->LBPlanText, 1)));
     EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 1);
     EXPECT_EQ(form->PreviewForm->FQuote, "Текст 1");
-    EXPECT_EQ(form->MText->toPlainText(), "Текст 1");
+    EXPECT_EQ(form->TSText->MText->toPlainText(), "Текст 1");
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
     form->JournalPanel->TBPlanUp->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 1");

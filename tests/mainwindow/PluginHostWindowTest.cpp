@@ -2,6 +2,7 @@
 // plan-dialog filter, page keys), the page change for every kind of page,
 // the frame's host services, its journal and plan lists, a show and the end
 // of the run.
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -247,15 +248,15 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
     startWithFrame();
     form->ShowPluginPage(frame);
     EXPECT_EQ(form->LastPageIndex, 2);
-    EXPECT_EQ(form->SlideBgAppliedIndex, -1);
+    EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, -1);
 
-    form->SlideBgAppliedIndex = 7;
+    form->BackgroundChoices->SlideBgAppliedIndex = 7;
     form->JournalPanel->LBHistoryPlug->hide();
     form->Panel_MudulesSearch->show();
     form->PreviewForm->Style.textcolor = 123;
     frame->log.clear();
     form->RefreshModePage();
-    EXPECT_EQ(form->SlideBgAppliedIndex, 7) << "the template is not applied again";
+    EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, 7) << "the template is not applied again";
     EXPECT_TRUE(shown(form->JournalPanel->LBHistoryPlug));
     EXPECT_FALSE(shown(form->Panel_MudulesSearch));
     EXPECT_EQ(form->PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);

@@ -10,6 +10,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "platform/FileUtils.h"
 
 #include "tests/TestSupport.h"
@@ -178,14 +179,14 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     start();
     typeSourceKey(Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
-    QTest::mouseClick(form->ETextHeader, Qt::LeftButton);
-    typeText(form->ETextHeader, QStringLiteral("Объявления"));
+    QTest::mouseClick(form->TSText->ETextHeader, Qt::LeftButton);
+    typeText(form->TSText->ETextHeader, QStringLiteral("Объявления"));
     // A paragraph of two pages, pasted into the body.
     QStringList paragraph;
     for (int i = 1; i <= 5; ++i)
         paragraph.append(QStringLiteral("В среду в %1 часов молитвенное собрание в большом зале церкви").arg(i));
     QGuiApplication::clipboard()->setText(paragraph.join(QLatin1Char(' ')));
-    QTest::mouseClick(form->MText->viewport(), Qt::LeftButton);
+    QTest::mouseClick(form->TSText->MText->viewport(), Qt::LeftButton);
     typeSourceKey(Qt::Key_V, Qt::ControlModifier);
     const TQuotePages &pages = form->PreviewForm->QuotePages();
     ASSERT_GE(pages.Count, 2);
@@ -208,8 +209,8 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     EXPECT_EQ(liveTexts().page, 1);
 
     // Typed on: the next show starts at page 1 again.
-    QTest::mouseClick(form->MText->viewport(), Qt::LeftButton);
-    typeText(form->MText, QStringLiteral(" Приходите!"));
+    QTest::mouseClick(form->TSText->MText->viewport(), Qt::LeftButton);
+    typeText(form->TSText->MText, QStringLiteral(" Приходите!"));
     ASSERT_EQ(form->PreviewForm->CurrentPage(), pages.Count - 1);
     showKey();
     EXPECT_EQ(liveTexts().page, 0);

@@ -4,6 +4,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 
+#include "mainwindow/TextPageUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
@@ -21,8 +22,8 @@ protected:
     // Typed at the end of the body, as the operator types.
     void type(const QString &text)
     {
-        form->MText->moveCursor(QTextCursor::End);
-        form->MText->insertPlainText(text);
+        form->TSText->MText->moveCursor(QTextCursor::End);
+        form->TSText->MText->insertPlainText(text);
     }
 };
 
@@ -30,20 +31,20 @@ TEST_F(TextPageWindow, TypedTextReachesThePreviewAndTheAddButtonFollowsIt)
 {
     startWindow();
     form->ShowPage(1);
-    EXPECT_FALSE(form->SBAddTextToPlan->isEnabled());
+    EXPECT_FALSE(form->TSText->SBAddTextToPlan->isEnabled());
     type(QStringLiteral("a"));
-    EXPECT_TRUE(form->SBAddTextToPlan->isEnabled());
+    EXPECT_TRUE(form->TSText->SBAddTextToPlan->isEnabled());
     type(QStringLiteral("\n b \nc"));
     EXPECT_EQ(form->PreviewForm->FQuote, "a | b | c");
-    form->ETextHeader->setText(QStringLiteral("X"));
+    form->TSText->ETextHeader->setText(QStringLiteral("X"));
     EXPECT_EQ(form->PreviewForm->FReferCommon, "X ");
 
     // Deleting the last character of both disables the button again.
-    form->MText->selectAll();
-    form->MText->textCursor().removeSelectedText();
-    EXPECT_TRUE(form->SBAddTextToPlan->isEnabled());
-    form->ETextHeader->backspace();
-    EXPECT_FALSE(form->SBAddTextToPlan->isEnabled());
+    form->TSText->MText->selectAll();
+    form->TSText->MText->textCursor().removeSelectedText();
+    EXPECT_TRUE(form->TSText->SBAddTextToPlan->isEnabled());
+    form->TSText->ETextHeader->backspace();
+    EXPECT_FALSE(form->TSText->SBAddTextToPlan->isEnabled());
     EXPECT_EQ(form->PreviewForm->FQuote, "");
     EXPECT_EQ(form->PreviewForm->FReferCommon, " ");
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
@@ -64,24 +65,24 @@ TEST_F(TextPageWindow, ClearingLeavesAnEmptyQuoteAndAReferenceOfOneBlank)
 {
     startWindow();
     form->ShowPage(1);
-    form->ETextHeader->setText(QStringLiteral("Объявления"));
+    form->TSText->ETextHeader->setText(QStringLiteral("Объявления"));
     type(QStringLiteral("Первая\nВторая"));
-    form->SBClearText->click();
-    EXPECT_EQ(form->ETextHeader->text(), "");
-    EXPECT_EQ(form->MText->toPlainText(), "");
+    form->TSText->SBClearText->click();
+    EXPECT_EQ(form->TSText->ETextHeader->text(), "");
+    EXPECT_EQ(form->TSText->MText->toPlainText(), "");
     EXPECT_EQ(form->PreviewForm->FQuote, "");
     EXPECT_EQ(form->PreviewForm->FReferCommon, " ");
-    EXPECT_FALSE(form->SBAddTextToPlan->isEnabled());
+    EXPECT_FALSE(form->TSText->SBAddTextToPlan->isEnabled());
 }
 
 TEST_F(TextPageWindow, TheSameTextAddedTwiceIsOnePlanRow)
 {
     startWindow();
     form->ShowPage(1);
-    form->ETextHeader->setText(QStringLiteral("Объявления"));
+    form->TSText->ETextHeader->setText(QStringLiteral("Объявления"));
     type(QStringLiteral("Первая\nВторая"));
-    form->SBAddTextToPlan->click();
-    form->SBAddTextToPlan->click();
+    form->TSText->SBAddTextToPlan->click();
+    form->TSText->SBAddTextToPlan->click();
     ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 1);
     const TQuote *entry = TMainForm::RowQuote(form->JournalPanel->LBPlanText, 0);
     EXPECT_EQ(entry->Reference, "Объявления ");
@@ -105,18 +106,18 @@ TEST_F(TextPageWindow, AVerseCopiedToTheTextPageShowsIt)
     EXPECT_EQ(form->MICopyToText->text(), "&Скопировать в закладку \"Текст\"");
     form->MICopyToText->trigger();
     EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
-    EXPECT_EQ(form->MText->toPlainText(), verse);
-    EXPECT_EQ(form->ETextHeader->text(), reference);
+    EXPECT_EQ(form->TSText->MText->toPlainText(), verse);
+    EXPECT_EQ(form->TSText->ETextHeader->text(), reference);
     EXPECT_EQ(form->PreviewForm->FQuote, verse);
     EXPECT_EQ(form->PreviewForm->FReferCommon, reference + " ");
-    EXPECT_TRUE(form->SBAddTextToPlan->isEnabled());
+    EXPECT_TRUE(form->TSText->SBAddTextToPlan->isEnabled());
 }
 
 TEST_F(TextPageWindow, NoListScrollsWithTheWheelOverTheEdits)
 {
     startWindow();
     form->ShowPage(1);
-    for (QWidget *edit : {static_cast<QWidget *>(form->ETextHeader), form->MText->viewport()}) {
+    for (QWidget *edit : {static_cast<QWidget *>(form->TSText->ETextHeader), form->TSText->MText->viewport()}) {
         form->WheelControl = form->LBVerse;
         form->WheelStep = 1;
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), Qt::NoButton,

@@ -7,6 +7,7 @@
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "platform/Exceptions.h"
 
 #include "tests/TestSupport.h"
@@ -80,12 +81,12 @@ TEST_F(WindowShellWindow, TogglesDuringATextChangeWaitForItsEnd)
     EXPECT_TRUE(params->ShowCommonBackGr);
     EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
     EXPECT_EQ(picture(), 1);
-    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[1].cacheKey());
+    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->StylePanel->PngILButtBackGr[1].cacheKey());
 
     // Outside a change: at once, through the posted command.
     form->ToggleCommonBackGr();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->PngILButtBackGr[0].cacheKey());
+    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->StylePanel->PngILButtBackGr[0].cacheKey());
 }
 
 TEST_F(WindowShellWindow, SwitchedOnOverABlackScreenTheBackgroundShowsAtOnce)
@@ -217,10 +218,10 @@ TEST_F(WindowShellWindow, TheVersesActionOnEachPage)
 
     // Text: the memo takes the focus and its text the preview.
     form->ShowPage(1);
-    form->MText->setPlainText("один\nдва");
+    form->TSText->MText->setPlainText("один\nдва");
     form->PreviewForm->FQuote.clear();
     form->FindAction("ReactionOnF6")->trigger();
-    EXPECT_TRUE(form->MText->hasFocus());
+    EXPECT_TRUE(form->TSText->MText->hasFocus());
     EXPECT_EQ(form->PreviewForm->FQuote, "один | два");
 
     // A plug-in page: the frame's item list.
@@ -267,7 +268,7 @@ TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
     ASSERT_TRUE(form->StartupDone);
     QSplitter *splitter = form->JournalPanel->SplitterPlanHist;
     const int total = splitter->width();
-    form->PlanShare = 0.2f;
+    form->JournalPanel->PlanShare = 0.2f;
     // The plan/history panel narrows to 120 pixels: a fifth would be 24.
     form->JournalPanel->setFixedWidth(120);
     QCoreApplication::processEvents();
@@ -338,7 +339,7 @@ TEST_F(WheelWindow, TheWheelScrollsTheListUnderTheMouse)
     // Three rows a notch, the edit keeps the focus, the event goes no further.
     wheel(books->viewport(), -1);
     EXPECT_EQ(topRow(books), 3);
-    wheel(form->MText, -2);
+    wheel(form->TSText->MText, -2);
     EXPECT_EQ(topRow(books), 9);
     wheel(books->viewport(), 1);
     EXPECT_EQ(topRow(books), 6);

@@ -5,6 +5,7 @@
 #include "core/LocalizeUnit.h"
 #include "mainwindow/SettingsUnit.h"
 
+#include "mainwindow/TextPageUnit.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include <QApplication>
@@ -354,10 +355,10 @@ TEST_F(SongsWindow, OkInTheSettingsKeepsThePageShownItsSelectionAndItsPreview)
         {"text",
          [this] {
              pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
-             form->ETextHeader->setFocus();
-             typeText(form->ETextHeader, "1 2");
-             form->MText->setFocus();
-             typeText(form->MText, "3 4");
+             form->TSText->ETextHeader->setFocus();
+             typeText(form->TSText->ETextHeader, "1 2");
+             form->TSText->MText->setFocus();
+             typeText(form->TSText->MText, "3 4");
          },
          "3 4", "1 2 "},
     };

@@ -11,6 +11,7 @@
 // could not be set up.
 #include "core/JpegUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"
@@ -74,8 +75,8 @@ int run(const QString &folder)
     check(!QFileInfo::exists(shots), "and nothing is written");
 
     form->ShowPage(1);
-    form->ETextHeader->setText(QStringLiteral("От Иоанна 3:16"));
-    form->MText->setPlainText(QStringLiteral("Ибо так возлюбил Бог мир"));
+    form->TSText->ETextHeader->setText(QStringLiteral("От Иоанна 3:16"));
+    form->TSText->MText->setPlainText(QStringLiteral("Ибо так возлюбил Бог мир"));
     press(form->PreviewArea->SBShowOutScr);
     check(waitUntilIdle(*live), "the slide is shown");
     shootArea(folder, QStringLiteral("screenshot-live"), LiveRect);
@@ -94,7 +95,7 @@ int run(const QString &folder)
           "the file holds the live window's picture");
 
     for (const char *header : {"a/b", "../x"}) {
-        form->ETextHeader->setText(QString::fromUtf8(header));
+        form->TSText->ETextHeader->setText(QString::fromUtf8(header));
         press(form->PreviewArea->SBShowOutScr);
         waitUntilIdle(*live);
         form->ReactionOnF11Execute();

@@ -10,6 +10,7 @@
 // could not be set up.
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
@@ -57,9 +58,9 @@ int run(const QString &folder)
     ProcessMessagesUntil([] { return false; }, 200);
     const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), form->PreviewArea->PreviewPanel);
 
-    form->ETextHeader->setText(QStringLiteral("Объявления"));
-    form->MText->setFocus();
-    form->MText->insertPlainText(QStringLiteral("В среду молитвенное собрание\n  в 19:00  \nПриглашаются все"));
+    form->TSText->ETextHeader->setText(QStringLiteral("Объявления"));
+    form->TSText->MText->setFocus();
+    form->TSText->MText->insertPlainText(QStringLiteral("В среду молитвенное собрание\n  в 19:00  \nПриглашаются все"));
     ProcessMessagesUntil([] { return false; }, 300);
     check(form->PreviewForm->FQuote ==
               QStringLiteral("В среду молитвенное собрание | в 19:00 | Приглашаются все"),
@@ -67,7 +68,7 @@ int run(const QString &folder)
     const TAreaShot typed = shoot(folder, QStringLiteral("preview"), form->PreviewArea->PreviewPanel);
     check(typed.ink > empty.ink, "the preview shows the typed text");
 
-    form->SBAddTextToPlan->click();
+    form->TSText->SBAddTextToPlan->click();
     QListWidget *plan = form->JournalPanel->LBPlanText;
     check(plan->count() == 1, "the text is added to the Text plan");
     const QRect row = plan->visualItemRect(plan->item(0));

@@ -1,5 +1,7 @@
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
 
 #include "mainwindow/CoolTabSet.h"
@@ -223,7 +225,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
         if (slideBg >= 0 && slideBg < f.DIBFISlideBG->Items().Count())
             state.SlideBackgroundFile = f.DIBFISlideBG->Items().GetObject(slideBg)->FileName;
     }
-    state.Unresolved = state.Page == 0 && f.FastInputUnresolved;
+    state.Unresolved = state.Page == 0 && f.QuickInput.FastInputUnresolved;
     if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan) {
         if (const TQuote *entry = TMainForm::RowQuote(f.JournalPanel->LBPlanBible, f.JournalPanel->LBPlanBible->currentRow())) {
             bool installed = entry->ModuleShortName.isEmpty();
@@ -507,7 +509,7 @@ bool TOperatorCheck::planAdd()
 {
     TMainForm &f = form();
     if (page() == 1) {
-        return f.SBAddTextToPlan->isEnabled() && clickCentre(f.SBAddTextToPlan);
+        return f.TSText->SBAddTextToPlan->isEnabled() && clickCentre(f.TSText->SBAddTextToPlan);
     }
     QAbstractItemView *view = page() == 0 ? static_cast<QAbstractItemView *>(f.LBVerse)
                               : songs()   ? static_cast<QAbstractItemView *>(songs()->LBText)
@@ -552,8 +554,8 @@ bool TOperatorCheck::planFile(bool load, const QString &file, bool emptyFirst)
 bool TOperatorCheck::typeText(const QString &field, const QString &text)
 {
     TMainForm &f = form();
-    QWidget *edit = field == QLatin1String("header") ? static_cast<QWidget *>(f.ETextHeader)
-                                                     : static_cast<QWidget *>(f.MText);
+    QWidget *edit = field == QLatin1String("header") ? static_cast<QWidget *>(f.TSText->ETextHeader)
+                                                     : static_cast<QWidget *>(f.TSText->MText);
     if (!edit->isVisible() || !clickCentre(edit))
         return false;
     if (field == QLatin1String("header"))
@@ -685,7 +687,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         return ckStill;
     }
     if (kind == QLatin1String("text-clear")) {
-        clickCentre(f.SBClearText);
+        clickCentre(f.TSText->SBClearText);
         return ckStill;
     }
     if (kind == QLatin1String("preview-step")) {
@@ -1246,7 +1248,7 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
             !known(QStringLiteral("unresolved-reference"), QStringLiteral("the preview followed it")))
             findings.append(QStringLiteral("the preview followed a reference that leads nowhere: was %1, is %2")
                                 .arg(before.Preview.Describe(), after.Preview.Describe()));
-        if (!form().FastInputUnresolved &&
+        if (!form().QuickInput.FastInputUnresolved &&
             !known(QStringLiteral("unresolved-reference"), QStringLiteral("the box is not red")))
             findings.append(QStringLiteral("the reference box does not say that its text leads nowhere"));
     }
@@ -1337,7 +1339,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
                            .arg(state.Preview.Describe())
                            .arg(state.PreviewBackground, 16, 16, QLatin1Char('0'))
                            .arg(form().DIBFISlideBG->ItemIndex())
-                           .arg(form().SlideBgAppliedIndex));
+                           .arg(form().BackgroundChoices->SlideBgAppliedIndex));
     }
     m_view = now;
     return findings;
