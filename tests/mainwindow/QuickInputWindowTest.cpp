@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isRed(const QLineEdit *edit)
+bool boxIsRed(const QLineEdit *edit)
 {
     return edit->palette().color(QPalette::Text) == QColor(Qt::red);
 }
@@ -69,7 +69,7 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     const std::vector<int> start = place();
     const QString shown = preview();
     typeText(form->EFastInput, QStringLiteral("Ин 3 16-18"));
-    EXPECT_TRUE(isRed(form->EFastInput));
+    EXPECT_TRUE(boxIsRed(form->EFastInput));
     ASSERT_TRUE(balloonShown());
     EXPECT_EQ(form->BalloonHint->Header(), "Адрес не найден.\n");
     EXPECT_EQ(form->BalloonHint->Text(), "");
@@ -86,7 +86,7 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Ин"));
     EXPECT_FALSE(balloonShown());
-    EXPECT_FALSE(isRed(form->EFastInput));
+    EXPECT_FALSE(boxIsRed(form->EFastInput));
     EXPECT_EQ(place(), (std::vector<int>{NewTestament, 1, 0, 0}));
 
     // An unknown book, or a chapter past the book's end, takes the lists
@@ -94,7 +94,7 @@ TEST_F(QuickInputWindow, AReferenceLeadingNowhereTurnsRedAndShowsTheBalloon)
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Ъ 2"));
     EXPECT_TRUE(balloonShown());
-    EXPECT_TRUE(isRed(form->EFastInput));
+    EXPECT_TRUE(boxIsRed(form->EFastInput));
     EXPECT_EQ(place(), start);
     form->EFastInput->clear();
     typeText(form->EFastInput, QStringLiteral("Мф 5"));
