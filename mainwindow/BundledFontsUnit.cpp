@@ -57,3 +57,11 @@ bool EnsureBundledFont(const QString &fileName, const QString &fontsFolder)
     }
     return false;
 }
+
+TStartFonts EnsureStartFonts(const QString &fontsFolder)
+{
+    TStartFonts fonts;
+    fonts.CorvellaPresent = EnsureBundledFont(QStringLiteral("corvella_lm.ttf"), fontsFolder);
+    fonts.Wingdings3Present = EnsureBundledFont(QStringLiteral("Wingdings 3.ttf"), fontsFolder);
+    return fonts;
+}

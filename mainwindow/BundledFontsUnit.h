@@ -26,3 +26,15 @@ QString BundledFontFamily(const QString &fileName);
 // the file exists; the family then resolves to it for widgets and slide
 // text. False then, also when no file was found.
 bool EnsureBundledFont(const QString &fileName, const QString &fontsFolder);
+
+// The two fonts of the program's "fonts" folder the window asks for when
+// its settings are applied, each true when the system had it before start.
+// A font added for the run is this process's own and goes with it.
+struct TStartFonts
+{
+    bool CorvellaPresent = true;
+    bool Wingdings3Present = true;
+};
+// Both fonts made present for the run (EnsureBundledFont, the decorative
+// reference font first).
+TStartFonts EnsureStartFonts(const QString &fontsFolder);

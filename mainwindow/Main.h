@@ -15,6 +15,7 @@
 // parts.
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/BundledFontsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/IndexHostUnit.h"
 #include "mainwindow/JournalUnit.h"
@@ -23,8 +24,10 @@
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/QuickInputUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/QuoteUnit.h"
 #include "mainwindow/TopDialogUnit.h"
+#include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/WindowModuleReaderUnit.h"
 #include "modules/ModuleItemUnit.h"
 
@@ -82,6 +85,7 @@ class TStylePanel;
 class TThumbnail;
 class TVirtualListBox;
 struct FileDialogRequest;
+struct TSettingsHold;
 
 class TMainForm : public QMainWindow, public TCommandTarget
 {
@@ -149,17 +153,14 @@ public:
     bool JournalShowing = false;
     // Window transparency is available (the window system composites).
     bool TransparencySupported = true;
-    // The two fonts of the program's "fonts" folder were present before start;
-    // a font added for the run is removed at its end.
-    bool CorvellaFontPresent = true;
-    bool Wingdings3Present = true;
+    // Which fonts of the program's "fonts" folder were present before start.
+    TStartFonts StartFonts;
     // Where the current Bible quote came from (TQuoteSource).
     int QuoteSource = qsVerseList;
     // Hits of the last delivered search, plug-in pages included.
     int SearchResultCount = 0;
-    // The control the mouse wheel scrolls (null none) and its rows per notch.
-    QObject *WheelControl = nullptr;
-    int WheelStep = 3;
+    // The control the mouse wheel scrolls and its rows per notch.
+    TWheelTarget Wheel;
     // The search panel's width to apply at the next resize.
     int SearchPanelWidth = 0;
     // The search panel's width as stored, which the window coming up holds
@@ -308,9 +309,6 @@ public:
     void SelectFirstItems();
     // Builds the language menu from the language files.
     void BuildLanguageMenu();
-    // Adds a font of the program's "fonts" folder (or its free stand-in) for
-    // the run when the system lacks it; true when it was present.
-    bool EnsureFont(const QString &fileName);
     // CBAnimScheme refilled with the template names, the current style's chosen.
     void FillTemplateBox();
     // Every style's template loaded into its holder.
@@ -446,10 +444,6 @@ public:
     void PngSBSelSlideBgMouseLeave();
 
     // --- quote texts ---------------------------------------------------------------
-    // The quote of that row of a history or plan list (the row owns it), or null.
-    static TQuote *RowQuote(const QListWidget *list, int row);
-    // The book of that row of the book list (BookRole), or null.
-    static TBook *RowBook(const QListWidget *list, int row);
     // The module of the first translation, or null.
     const TModuleItem *CurrentModule() const;
     // The selected rows' verses taken from another translation's chapter
@@ -472,13 +466,7 @@ public:
     // a quote: the book of the list the current quote came from); null when
     // there is no such module, book or match.
     TBook *FindSecondBook(int moduleIndex, const TQuote *quote);
-    // The preview's quotation and reference fonts: the module's own when it
-    // asks for it, else the style's; the module's charset. Nothing without a
-    // preview or module.
-    void ApplyPreviewQuoteFonts(const TPluginParams *style);
-    // "<label><chapter>:<verses>" of the selection, the verses (each trimmed)
-    // on lines of their own; empty without a selected book.
-    QString SelectedVersesClipboardText() const;
+    // The selection on the clipboard (VersesClipboardText).
     void CopyVersesToClipboard();
     QAction *MICopyToClipboard = nullptr;
 
@@ -859,8 +847,8 @@ public:
     // The wheel routing, the page control's mouse moves, the splitters' least
     // sizes and the resize rules (construction).
     void BindWindowShell();
-    // The wheel over any control of the window: WheelControl scrolls (a list
-    // by WheelStep rows, the tab strip by a tab); true when handled.
+    // The wheel over any control of the window: Wheel's control scrolls (a
+    // list by its step in rows, the tab strip by a tab); true when handled.
     bool FormMouseWheelUp();
     bool FormMouseWheelDown();
     // The mouse over the page control: no wheel target.
@@ -1176,17 +1164,6 @@ public:
     // revert their changes (one refusing keeps the dialog closed); after OK
     // the window follows the new settings.
     void NSettingsClick();
-    // What the preview and the live window show while the settings dialog is
-    // open: its OK restyles them and puts nothing else in their place.
-    struct TSettingsHold
-    {
-        int PreviewPage = 0;
-        QString PreviewQuote, PreviewQuote2;
-        bool PreviewDirty = true;
-        // The style's fonts the slides took.
-        QString QuoteFont, ReferFont;
-    };
-    TSettingsHold HoldShownSlides() const;
     // After the settings dialog's OK: the remembered place reselected, the
     // live window placed again, style, preview, backgrounds and template
     // applied; the preview and a showing slide restyled as they stand.
@@ -1207,8 +1184,6 @@ public:
     // The loaded language onto the window, the pickers' windows, the message
     // tables and what derives from them, the plug-in pages and the keys.
     void LocalizeWindowTexts();
-    // The language menu "&Язык" (N14).
-    QMenu *LanguageMenu() const;
 
     // --- the template designer ------------------------------------------------------
     // The menu's "&Конструктор Слайда": the designer, modal; after a save in
@@ -1237,9 +1212,6 @@ private:
     // The reference box's place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();
-    // After the settings dialog's OK (ApplyConfirmedSettings).
-    void restylePreview(const TSettingsHold &hold);
-    void restyleLiveSlide(const TSettingsHold &hold);
     // The controls of the window, by area (the designed form).
     void CreateControls();
     QWidget *createBiblePage();
@@ -1327,8 +1299,6 @@ private:
     int searchPanelAllowed(int width) const;
     // The plan dialogs' common request for the active page.
     FileDialogRequest planDialogRequest();
-    // The verse list's selected rows, ascending.
-    QList<int> selectedVerseRows() const;
     // The navigation lists as the list boxes they are made as.
     TNavListBox *navList(QListWidget *list) const;
     // The handlers and drawing of the navigation lists bound (construction).
@@ -1361,7 +1331,6 @@ private:
     TPluginParams *bibleStyle() const;
     // The Bible style while the operator's sizes are to be kept, else null.
     TPluginParams *storedBibleSizes();
-    bool routeWheel(bool up);
     // The display style of the mode shown, null without settings.
     TPluginParams *modeStyle() const;
     // A verse row's height, measured when it is not known yet.

@@ -353,8 +353,7 @@ void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, con
 
 void TMainForm::LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos)
 {
-    WheelControl = list;
-    WheelStep = 3;
+    Wheel.Aim(list);
     list->viewport()->setCursor(journalBox(list)->OverHead(pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

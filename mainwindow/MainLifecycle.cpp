@@ -114,8 +114,7 @@ void TMainForm::ApplySettings()
 {
     ApplyingSettings = true;
     try {
-        CorvellaFontPresent = EnsureFont(QStringLiteral("corvella_lm.ttf"));
-        Wingdings3Present = EnsureFont(QStringLiteral("Wingdings 3.ttf"));
+        StartFonts = EnsureStartFonts(ProgramFolder + QStringLiteral("fonts/"));
 
         PreviewArea->Label3D13->setVisible(Params && Params->ShowFPS);
         {

@@ -54,11 +54,6 @@ int TMainForm::MainMenuMeasureItem(const QFontMetrics &canvas, const QString &ca
     return MenuItemWidth(canvas, caption);
 }
 
-QMenu *TMainForm::LanguageMenu() const
-{
-    return MainMenu->findChild<QMenu *>(QStringLiteral("N14"));
-}
-
 // ===========================================================================
 // Languages
 
@@ -66,7 +61,7 @@ void TMainForm::BuildLanguageMenu()
 {
     if (Localize)
         RebuildLanguageItems(
-            LanguageMenu(),
+            LanguageMenuOf(MainMenu),
             LanguageMenuEntries(Localize->Languages(), TLocalize::LanguageFolderPath(), Localize->LanguageStem()),
             [this](QAction *item) { LanguageItemClick(item); });
 }
@@ -84,7 +79,7 @@ void TMainForm::LanguageItemClick(QAction *item)
     // Written with the settings' next save.
     if (Params)
         Params->Ini->WriteString(QStringLiteral("settings"), QStringLiteral("localize"), Localize->LanguageStem());
-    MarkDefaultItem(LanguageMenu(), item);
+    MarkDefaultItem(LanguageMenuOf(MainMenu), item);
 }
 
 void TMainForm::LocalizeForms()
@@ -134,28 +129,12 @@ void TMainForm::NSettingsClick()
     CapturePlaceWithVerses(place);
     if (!FramesSaveOrRevert(PluginFrameList))
         return;
-    const TSettingsHold hold = HoldShownSlides();
+    const TSettingsHold hold = HoldShownSlides(PreviewForm, PreviewDirty, CurrentPluginParams);
     TSettingsForm dialog(this);
     if (PreviewForm)
         PreviewForm->update();
     if (dialog.exec() == mrOK)
         ApplyConfirmedSettings(&place, hold);
-}
-
-TMainForm::TSettingsHold TMainForm::HoldShownSlides() const
-{
-    TSettingsHold hold;
-    if (PreviewForm) {
-        hold.PreviewPage = PreviewForm->CurrentPage();
-        hold.PreviewQuote = PreviewForm->FQuote;
-        hold.PreviewQuote2 = PreviewForm->FQuote2;
-    }
-    hold.PreviewDirty = PreviewDirty;
-    if (CurrentPluginParams) {
-        hold.QuoteFont = CurrentPluginParams->SlideParams.FontParam.QuoteFontName;
-        hold.ReferFont = CurrentPluginParams->SlideParams.FontParam.ReferFontName;
-    }
-    return hold;
 }
 
 void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
@@ -184,44 +163,14 @@ void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
     ScanPictureFolders(false);
     ApplyTemplate(true);
     ApplyFontParamToSurfaces();
-    restylePreview(hold);
-    restyleLiveSlide(hold);
-    UpdateMirrorSources();
-}
-
-// The preview keeps its page when it holds what it held: it was laid out
-// again in the new style, and nothing new entered it.
-void TMainForm::restylePreview(const TSettingsHold &hold)
-{
-    if (!PreviewForm)
-        return;
-    const bool same = PreviewForm->FQuote == hold.PreviewQuote && PreviewForm->FQuote2 == hold.PreviewQuote2;
-    if (same) {
-        const int pages = std::max(PreviewForm->QuotePages().Count, PreviewForm->SecondPages().Count);
-        PreviewForm->ShowPage(std::clamp(hold.PreviewPage, 0, std::max(pages - 1, 0)));
-        FitReferenceLines();
+    if (PreviewForm) {
+        const bool kept = RestylePreview(*PreviewForm, hold);
+        if (kept)
+            FitReferenceLines();
+        PreviewDirty = hold.PreviewDirty || !kept;
     }
-    PreviewDirty = hold.PreviewDirty || !same;
-}
-
-// A slide on the live window stays the slide it is, in the new settings:
-// the fonts it took from the style follow the style (a module's own font
-// stays), and it is laid out again at its page. A slide going away, or none,
-// is left alone; so is one that another page put there, whose frozen
-// picture stays until the next show (as after a page change).
-void TMainForm::restyleLiveSlide(const TSettingsHold &hold)
-{
-    if (!SlideForm || !OutScrControl || !SlideForm->WindowVisible() || !SlideForm->ShowsSlide() ||
-        !CurrentPluginParams || LiveSlideStyle != CurrentPluginParams)
-        return;
-    const TFontParam &font = CurrentPluginParams->SlideParams.FontParam;
-    if (SlideForm->QuoteFontName() == hold.QuoteFont)
-        SlideForm->SetQuoteFontName(font.QuoteFontName);
-    if (SlideForm->SecondFontName() == hold.QuoteFont)
-        SlideForm->SetSecondFontName(font.QuoteFontName);
-    if (SlideForm->ReferFontName() == hold.ReferFont)
-        SlideForm->SetReferFontName(font.ReferFontName);
-    OutScrControl->RestyleSlide();
+    RestyleLiveSlide(SlideForm, OutScrControl.get(), CurrentPluginParams, LiveSlideStyle, hold);
+    UpdateMirrorSources();
 }
 
 // ===========================================================================

@@ -1,8 +1,11 @@
 #include "mainwindow/MainMenuUnit.h"
 
 #include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "output/OutScrControlUnit.h"
+#include "output/OutScreenSurfaceUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/ShellUnit.h"
@@ -17,6 +20,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyleOptionMenuItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -274,4 +279,52 @@ QSize TMenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
             result.setWidth(m_measure(item->fontMetrics, item->text));
     return result;
+}
+
+QMenu *LanguageMenuOf(const QMenuBar *bar)
+{
+    return bar ? bar->findChild<QMenu *>(QStringLiteral("N14")) : nullptr;
+}
+
+// ===========================================================================
+// The slides while the settings dialog is open
+
+TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirty, const TPluginParams *style)
+{
+    TSettingsHold hold;
+    if (preview) {
+        hold.PreviewPage = preview->CurrentPage();
+        hold.PreviewQuote = preview->FQuote;
+        hold.PreviewQuote2 = preview->FQuote2;
+    }
+    hold.PreviewDirty = previewDirty;
+    if (style) {
+        hold.QuoteFont = style->SlideParams.FontParam.QuoteFontName;
+        hold.ReferFont = style->SlideParams.FontParam.ReferFontName;
+    }
+    return hold;
+}
+
+bool RestylePreview(TOutScreenSurface &preview, const TSettingsHold &hold)
+{
+    if (preview.FQuote != hold.PreviewQuote || preview.FQuote2 != hold.PreviewQuote2)
+        return false;
+    const int pages = std::max(preview.QuotePages().Count, preview.SecondPages().Count);
+    preview.ShowPage(std::clamp(hold.PreviewPage, 0, std::max(pages - 1, 0)));
+    return true;
+}
+
+void RestyleLiveSlide(TOutScreenSurface *slide, TOutScrControl *control, const TPluginParams *style,
+                      const TPluginParams *liveStyle, const TSettingsHold &hold)
+{
+    if (!slide || !control || !slide->WindowVisible() || !slide->ShowsSlide() || !style || liveStyle != style)
+        return;
+    const TFontParam &font = style->SlideParams.FontParam;
+    if (slide->QuoteFontName() == hold.QuoteFont)
+        slide->SetQuoteFontName(font.QuoteFontName);
+    if (slide->SecondFontName() == hold.QuoteFont)
+        slide->SetSecondFontName(font.QuoteFontName);
+    if (slide->ReferFontName() == hold.ReferFont)
+        slide->SetReferFontName(font.ReferFontName);
+    control->RestyleSlide();
 }

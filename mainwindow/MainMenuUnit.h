@@ -18,10 +18,16 @@ class QFontMetrics;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class TOutScrControl;
+class TOutScreenSurface;
 class TPluginFrame;
+class TPluginParams;
 namespace SystemInfo {
 struct ProcessMemory;
 }
+
+// The language menu "&Язык" (N14) of the bar, or null.
+QMenu *LanguageMenuOf(const QMenuBar *bar);
 
 // The language menu holds "&Перевод интерфейса" and its separator, then one
 // item per language file.
@@ -96,3 +102,30 @@ private:
 // The width the old menu measured for a top-level item: the caption's text
 // width, its '&' included, + 16 pixels.
 int MenuItemWidth(const QFontMetrics &canvas, const QString &caption);
+
+// What the preview and the live window show while the settings dialog is
+// open: its OK restyles them and puts nothing else in their place.
+struct TSettingsHold
+{
+    int PreviewPage = 0;
+    QString PreviewQuote, PreviewQuote2;
+    bool PreviewDirty = true;
+    // The style's fonts the slides took.
+    QString QuoteFont, ReferFont;
+};
+// The preview's page and quotations (none without a preview), whether it
+// held content the live window did not show, and the style's fonts (none
+// without a style).
+TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirty, const TPluginParams *style);
+// The preview keeps its page (within its pages now) when it holds what it
+// held: it was laid out again in the new style, and nothing new entered it.
+// True then.
+bool RestylePreview(TOutScreenSurface &preview, const TSettingsHold &hold);
+// A slide on the live window stays the slide it is, in the new settings:
+// the fonts it took from the style follow the style (a module's own font
+// stays), and it is laid out again at its page. A slide going away, or none,
+// is left alone; so is one that another page's style (`liveStyle`) put
+// there, whose frozen picture stays until the next show (as after a page
+// change).
+void RestyleLiveSlide(TOutScreenSurface *slide, TOutScrControl *control, const TPluginParams *style,
+                      const TPluginParams *liveStyle, const TSettingsHold &hold);

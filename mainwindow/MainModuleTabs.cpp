@@ -188,7 +188,7 @@ void TMainForm::CTSBooksMouseTabLive()
 
 void TMainForm::CTSBooksMouseMove()
 {
-    WheelControl = CTSBooks;
+    Wheel.Control = CTSBooks;
 }
 
 void TMainForm::PUBooksPopup()

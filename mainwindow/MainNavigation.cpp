@@ -144,7 +144,7 @@ void TMainForm::FocusFirstSelectedVerse()
 {
     TNavListBox *verses = navList(LBVerse);
     const int top = verses->TopIndex();
-    const QList<int> rows = selectedVerseRows();
+    const QList<int> rows = SelectedRows(LBVerse);
     if (!rows.isEmpty()) {
         SelectionToRanges(VerseRanges);
         verses->SetItemIndex(rows.first());
@@ -445,13 +445,12 @@ void TMainForm::LBVerseContextPopup(QAbstractItemView *list, const QPoint &pos)
 
 void TMainForm::LBMouseMove(QAbstractItemView *list)
 {
-    WheelControl = list;
-    WheelStep = 3;
+    Wheel.Aim(list);
 }
 
 void TMainForm::LBVerseMouseLeave()
 {
-    WheelControl = nullptr;
+    Wheel.Control = nullptr;
 }
 
 // ===========================================================================

@@ -102,8 +102,8 @@ void TMainForm::BindPluginPages()
     parts.SearchBox = ESearch;
     parts.DialogAnchor = PreviewArea->Panel2;
     parts.MessageOwner = this;
-    parts.WheelControl = &WheelControl;
-    parts.WheelStep = &WheelStep;
+    parts.WheelControl = &Wheel.Control;
+    parts.WheelStep = &Wheel.Step;
     parts.PreviewDirty = &PreviewDirty;
     parts.PageSwitching = &PageSwitching;
     parts.ShownFrame = [this] { return ActivePluginFrame(); };
@@ -466,7 +466,7 @@ void TMainForm::showBiblePage()
     showModuleBar(true, true, true, true, true);
     RefreshFromQuoteSource(true);
     // The verse selection as the verse click shows it (joined verses too).
-    ShowVerseSelection(LBVerse->currentRow(), int(selectedVerseRows().size()), false);
+    ShowVerseSelection(LBVerse->currentRow(), int(SelectedRows(LBVerse).size()), false);
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(true);
     PreviewForm->show();
@@ -538,8 +538,7 @@ void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, 
 
 void TMainForm::LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos)
 {
-    WheelControl = list;
-    WheelStep = 3;
+    Wheel.Aim(list);
     const int row = list->ItemAtPos(pos);
     TPluginFrame *frame = ActivePluginFrame();
     if (!frame || row < 0) {

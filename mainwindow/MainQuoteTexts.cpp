@@ -19,17 +19,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-TQuote *TMainForm::RowQuote(const QListWidget *list, int row)
-{
-    const TQuoteJournal *journal = TJournalListBox::JournalOf(list);
-    return journal ? journal->Get(row) : nullptr;
-}
-
-TBook *TMainForm::RowBook(const QListWidget *list, int row)
-{
-    const QListWidgetItem *item = list && row >= 0 ? list->item(row) : nullptr;
-    return item ? reinterpret_cast<TBook *>(item->data(BookRole).value<quintptr>()) : nullptr;
-}
+// The window fills the book list's rows with the role RowBook reads.
+static_assert(TMainForm::BookRole == BookItemRole);
 
 const TModuleItem *TMainForm::CurrentModule() const
 {
@@ -41,7 +32,7 @@ const TModuleItem *TMainForm::CurrentModule() const
 
 QString TMainForm::JoinSelectedVersesOf(const TChapter *chapter) const
 {
-    return JoinChapterVerses(chapter, selectedVerseRows());
+    return JoinChapterVerses(chapter, SelectedRows(LBVerse));
 }
 
 QString TMainForm::SecondVerseText(const TBook *book) const
@@ -50,25 +41,10 @@ QString TMainForm::SecondVerseText(const TBook *book) const
     if (!book || c < 0 || c >= book->ChapterQty || c >= book->Chapters.Count())
         return QString();
     const TChapter *chapter = book->Chapters[c];
-    if (!VersesOneByOne() && selectedVerseRows().size() > 1)
+    if (!VersesOneByOne() && SelectedRows(LBVerse).size() > 1)
         return JoinSelectedVersesOf(chapter);
     const int caret = LBVerse->currentRow();
     return caret >= 0 && caret < chapter->Verses.size() ? chapter->Verses[caret] : QString();
-}
-
-void TMainForm::ApplyPreviewQuoteFonts(const TPluginParams *style)
-{
-    const TModuleItem *module = CurrentModule();
-    if (!PreviewForm || !module)
-        return;
-    if (module->Greek && !module->FontName.isEmpty()) {
-        PreviewForm->SetQuoteFontName(module->FontName);
-        PreviewForm->SetReferFontName(module->FontName);
-    } else if (style) {
-        PreviewForm->SetQuoteFontName(style->SlideParams.FontParam.QuoteFontName);
-        PreviewForm->SetReferFontName(style->SlideParams.FontParam.ReferFontName);
-    }
-    PreviewForm->SetQuoteCharset(module->Charset);
 }
 
 // ===========================================================================
@@ -154,24 +130,9 @@ TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
 // ===========================================================================
 // Clipboard
 
-QString TMainForm::SelectedVersesClipboardText() const
-{
-    const int bookRow = LBBook->currentRow();
-    if (bookRow < 0)
-        return QString();
-    const TBook *book = RowBook(LBBook, bookRow);
-    const QString label =
-        book && !book->ShortNames.isEmpty() ? book->ShortNames.first() : LBBook->item(bookRow)->text();
-    QStringList verses;
-    for (int row : selectedVerseRows())
-        verses.append(TrimBlanks(LBVerse->item(row)->text()));
-    return label + QString::number(LBChapter->currentRow() + 1) + QLatin1Char(':') +
-           verses.join(QStringLiteral("\r\n"));
-}
-
 void TMainForm::CopyVersesToClipboard()
 {
-    const QString text = SelectedVersesClipboardText();
+    const QString text = VersesClipboardText(LBBook, LBChapter, LBVerse);
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
 }

@@ -50,23 +50,14 @@ TBook *TMainForm::FlattenQuoteBook(TQuote &quote)
     return ::FlattenQuoteBook(CurrentModule(), quote);
 }
 
-QList<int> TMainForm::selectedVerseRows() const
-{
-    QList<int> rows;
-    for (int row = 0; row < LBVerse->count(); ++row)
-        if (LBVerse->item(row)->isSelected())
-            rows.append(row);
-    return rows;
-}
-
 void TMainForm::SelectionToRanges(std::unique_ptr<TVersRangeList> &ranges)
 {
-    RowsToRanges(selectedVerseRows(), ranges);
+    RowsToRanges(SelectedRows(LBVerse), ranges);
 }
 
 void TMainForm::SelectionToRanges(TVersRangeList &ranges)
 {
-    RowsToRanges(selectedVerseRows(), ranges);
+    RowsToRanges(SelectedRows(LBVerse), ranges);
 }
 
 void TMainForm::RangesToSelection(const TVersRangeList *ranges)
@@ -89,14 +80,14 @@ void TMainForm::RangesToSelection(const TVersRangeList *ranges)
 QString TMainForm::JoinSelectedVerses() const
 {
     QStringList verses;
-    for (int row : selectedVerseRows())
+    for (int row : SelectedRows(LBVerse))
         verses.append(LBVerse->item(row)->text().trimmed());
     return verses.join(QStringLiteral(" | ")).trimmed();
 }
 
 QString TMainForm::SelectionRangesText() const
 {
-    const QList<int> rows = selectedVerseRows();
+    const QList<int> rows = SelectedRows(LBVerse);
     // A single verse makes no run.
     TVersRangeList runs;
     RowsToRanges(rows, runs);
@@ -162,7 +153,7 @@ void TMainForm::ShowVerseSelection(int focus, int count, bool referencesDone)
         return;
     // While a module change puts the lists back, the fonts are the new module's already.
     if (!ModuleSwitching)
-        ApplyPreviewQuoteFonts(CurrentPluginParams);
+        ApplyModuleQuoteFonts(PreviewForm, CurrentModule(), CurrentPluginParams);
     PreviewForm->FQuote2 = SecondQuoteText(CTSBooks->TabIndexSecond(), nullptr);
     PreviewForm->ShowQuote(text, 0);
     if (!referencesDone) {

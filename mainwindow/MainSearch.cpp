@@ -341,7 +341,7 @@ void TMainForm::LBSearchResClick()
         THitPosition position;
         const QString text = FindHitPosition(CurrentModule(), hit, position) ? position.VerseText : QString();
         if (PreviewForm) {
-            ApplyPreviewQuoteFonts(CurrentPluginParams);
+            ApplyModuleQuoteFonts(PreviewForm, CurrentModule(), CurrentPluginParams);
             TQuote quote;
             quote.SetFromReference(hit);
             // The verse list's book is not what the preview shows now.

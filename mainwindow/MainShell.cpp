@@ -1,5 +1,4 @@
-// The main window's shell: the fonts the program brings along, the mouse
-// wheel sent to the list under the mouse, the window's least size, the
+// The main window's shell: the mouse wheel sent to the list under the mouse, the window's least size, the
 // bottom strip's and the plan/history panel's share of a new width, the
 // Bible page's remembered column sizes, and the return to the page's main list.
 #include "mainwindow/Main.h"
@@ -7,7 +6,6 @@
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/BundledFontsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
@@ -55,7 +53,7 @@ public:
         for (; m_delta <= -120; m_delta += 120, any = true)
             handled = m_form->FormMouseWheelDown();
         // Part of a notch: kept while a target would take it.
-        return any ? handled : m_form->WheelControl != nullptr;
+        return any ? handled : m_form->Wheel.Control != nullptr;
     }
 
 private:
@@ -127,51 +125,21 @@ void TMainForm::BindWindowShell()
 }
 
 // ===========================================================================
-// Fonts
-
-bool TMainForm::EnsureFont(const QString &fileName)
-{
-    return EnsureBundledFont(fileName, ProgramFolder + QStringLiteral("fonts/"));
-}
-
-// ===========================================================================
 // The wheel
 
 bool TMainForm::FormMouseWheelUp()
 {
-    return routeWheel(true);
+    return RouteWheel(Wheel, true, CTSBooks);
 }
 
 bool TMainForm::FormMouseWheelDown()
 {
-    return routeWheel(false);
-}
-
-bool TMainForm::routeWheel(bool up)
-{
-    if (auto *list = qobject_cast<QAbstractItemView *>(WheelControl)) {
-        const int rows = list->model() ? list->model()->rowCount() : 0;
-        if (rows > 0) {
-            const QModelIndex top = list->indexAt(QPoint(0, 0));
-            const int row = qMin(WheelTopRow(top.isValid() ? top.row() : 0, WheelStep, up), rows - 1);
-            list->scrollTo(list->model()->index(row, 0), QAbstractItemView::PositionAtTop);
-        }
-        return true;
-    }
-    if (qobject_cast<TCoolTabSet *>(WheelControl)) {
-        if (up)
-            CTSBooks->ScrollPrev();
-        else
-            CTSBooks->ScrollNext();
-        return true;
-    }
-    return false;
+    return RouteWheel(Wheel, false, CTSBooks);
 }
 
 void TMainForm::VMouseMove()
 {
-    WheelControl = nullptr;
-    WheelStep = 3;
+    Wheel.Aim(nullptr);
 }
 
 // ===========================================================================

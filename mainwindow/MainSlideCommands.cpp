@@ -222,7 +222,7 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
         break;
     }
     QuoteSource = qsVerseList;
-    ApplyPreviewQuoteFonts(Params ? bibleStyle() : CurrentPluginParams);
+    ApplyModuleQuoteFonts(PreviewForm, CurrentModule(), Params ? bibleStyle() : CurrentPluginParams);
 }
 
 void TMainForm::TakeSearchResult(bool commit)
@@ -363,7 +363,7 @@ void TMainForm::StepPage(int direction, int target)
 
     if (page == pgBible) {
         LastVerseIndex = LBVerse->currentRow();
-        LastVerseSelCount = int(selectedVerseRows().size());
+        LastVerseSelCount = int(SelectedRows(LBVerse).size());
         // Another page of the same quote keeps its reference: the lists may
         // show a chapter the operator went to without choosing a verse in it.
         if (moved)

@@ -82,12 +82,10 @@ void TMainForm::MICopyToTextClick()
 
 void TMainForm::ETextHeaderMouseMove()
 {
-    WheelControl = nullptr;
-    WheelStep = 3;
+    Wheel.Aim(nullptr);
 }
 
 void TMainForm::MTextMouseMove()
 {
-    WheelControl = nullptr;
-    WheelStep = 3;
+    Wheel.Aim(nullptr);
 }

@@ -1,6 +1,11 @@
 #include "mainwindow/QuoteTextUnit.h"
 
 #include "core/TextUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/JournalListBoxUnit.h"
+#include "output/OutScreenSurfaceUnit.h"
+
+#include <QListWidget>
 
 namespace {
 
@@ -118,4 +123,52 @@ TBook *FindMatchingBook(const TModuleItem *module, const TBook *book)
         }
     }
     return nullptr;
+}
+
+TQuote *RowQuote(const QListWidget *list, int row)
+{
+    const TQuoteJournal *journal = TJournalListBox::JournalOf(list);
+    return journal ? journal->Get(row) : nullptr;
+}
+
+TBook *RowBook(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = list && row >= 0 ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TBook *>(item->data(BookItemRole).value<quintptr>()) : nullptr;
+}
+
+QList<int> SelectedRows(const QListWidget *list)
+{
+    QList<int> rows;
+    for (int row = 0; list && row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            rows.append(row);
+    return rows;
+}
+
+QString VersesClipboardText(const QListWidget *books, const QListWidget *chapters, const QListWidget *verses)
+{
+    const int bookRow = books->currentRow();
+    if (bookRow < 0)
+        return QString();
+    const TBook *book = RowBook(books, bookRow);
+    const QString label = book && !book->ShortNames.isEmpty() ? book->ShortNames.first() : books->item(bookRow)->text();
+    QStringList lines;
+    for (int row : SelectedRows(verses))
+        lines.append(TrimBlanks(verses->item(row)->text()));
+    return label + QString::number(chapters->currentRow() + 1) + QLatin1Char(':') + lines.join(QStringLiteral("\r\n"));
+}
+
+void ApplyModuleQuoteFonts(TOutScreenSurface *surface, const TModuleItem *module, const TPluginParams *style)
+{
+    if (!surface || !module)
+        return;
+    if (module->Greek && !module->FontName.isEmpty()) {
+        surface->SetQuoteFontName(module->FontName);
+        surface->SetReferFontName(module->FontName);
+    } else if (style) {
+        surface->SetQuoteFontName(style->SlideParams.FontParam.QuoteFontName);
+        surface->SetReferFontName(style->SlideParams.FontParam.ReferFontName);
+    }
+    surface->SetQuoteCharset(module->Charset);
 }

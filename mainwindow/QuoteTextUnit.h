@@ -2,8 +2,8 @@
 // The texts a Bible quote is shown with, built without a window: verse
 // numbers written as runs ("3-5,8"), verses joined into one quotation with
 // " | ", the verse number a module writes in front of a verse, the place of
-// a search hit in a module, and the book of another translation that matches
-// a book.
+// a search hit in a module, the book of another translation that matches
+// a book, and what the rows of the window's lists hold.
 #include "mainwindow/QuoteUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ReferenceUnit.h"
@@ -11,6 +11,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QListWidget;
+class TOutScreenSurface;
+class TPluginParams;
 
 // What separates the verses of one quotation; the slide breaks its line there.
 inline const QString VerseSeparator = QStringLiteral(" | ");
@@ -53,3 +57,27 @@ bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosit
 // book's own, letter case ignored. Null when none does, for a book without
 // abbreviations, or for a null module or book.
 TBook *FindMatchingBook(const TModuleItem *module, const TBook *book);
+
+// Item data of the book list's rows: the TBook the row shows.
+inline constexpr int BookItemRole = Qt::UserRole;
+
+// The quote of that row of a history or plan list (the row's journal owns
+// it), or null.
+TQuote *RowQuote(const QListWidget *list, int row);
+// The book of that row of the book list (BookItemRole), or null.
+TBook *RowBook(const QListWidget *list, int row);
+// The list's selected rows, ascending; empty for a null list.
+QList<int> SelectedRows(const QListWidget *list);
+
+// The selection put on the clipboard: "<label><chapter>:<verses>", the
+// label the current book's first abbreviation (its row's text without
+// one), the chapter the current chapter row + 1, and every selected verse
+// row's text, blanks trimmed, on a line of its own ("\r\n" between). Empty
+// without a current book.
+QString VersesClipboardText(const QListWidget *books, const QListWidget *chapters, const QListWidget *verses);
+
+// The quotation and reference fonts a surface shows a module's verses in:
+// the module's own when it asks for it (a Greek module naming a font), else
+// the style's (none without a style); the module's charset. Nothing without
+// a surface or module.
+void ApplyModuleQuoteFonts(TOutScreenSurface *surface, const TModuleItem *module, const TPluginParams *style);

@@ -1,5 +1,8 @@
 #include "mainwindow/WindowShellUnit.h"
 
+#include "mainwindow/CoolTabSet.h"
+
+#include <QAbstractItemView>
 #include <QtGlobal>
 
 #include <cmath>
@@ -41,4 +44,25 @@ int PlanWidthForShare(int width, float share, int splitterWidth, bool collapsed,
 int WheelTopRow(int topRow, int step, bool up)
 {
     return up ? qMax(topRow - step, 0) : topRow + step;
+}
+
+bool RouteWheel(const TWheelTarget &target, bool up, TCoolTabSet *tabs)
+{
+    if (auto *list = qobject_cast<QAbstractItemView *>(target.Control)) {
+        const int rows = list->model() ? list->model()->rowCount() : 0;
+        if (rows > 0) {
+            const QModelIndex top = list->indexAt(QPoint(0, 0));
+            const int row = qMin(WheelTopRow(top.isValid() ? top.row() : 0, target.Step, up), rows - 1);
+            list->scrollTo(list->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        }
+        return true;
+    }
+    if (qobject_cast<TCoolTabSet *>(target.Control)) {
+        if (up)
+            tabs->ScrollPrev();
+        else
+            tabs->ScrollNext();
+        return true;
+    }
+    return false;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The main window's shell rules without a window: its least size, how the
 // bottom strip and the plan/history panel share a new width, and the top row
-// a list scrolls to with the wheel.
+// a list scrolls to with the wheel, and where the wheel goes.
+
+class QObject;
+class TCoolTabSet;
 
 inline constexpr int MinFormWidth = 640;
 inline constexpr int MinFormHeight = 480;
@@ -37,3 +40,22 @@ int PlanWidthForShare(int width, float share, int splitterWidth, bool collapsed,
 
 // The list's new top row for one wheel notch up or down.
 int WheelTopRow(int topRow, int step, bool up);
+
+// The control the mouse wheel scrolls (null none) and its rows per notch.
+// The list and tab-strip mouse moves aim it at themselves; the page control
+// and leaving some lists clear it.
+struct TWheelTarget
+{
+    QObject *Control = nullptr;
+    int Step = 3;
+    void Aim(QObject *control, int step = 3)
+    {
+        Control = control;
+        Step = step;
+    }
+};
+
+// One wheel notch up or down for the target: a list moves its top row by
+// the step (within its rows), a tab strip scrolls `tabs` by a tab. True
+// when a list or tab strip took it, also a list without rows.
+bool RouteWheel(const TWheelTarget &target, bool up, TCoolTabSet *tabs);

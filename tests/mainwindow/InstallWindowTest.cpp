@@ -86,7 +86,7 @@ TEST_F(NavigationWindow, ReplacingTheShownModuleFillsTheListsFromItsNewRecord)
         if (allBooks) {
             const TBranch *newTestament = form->BibleModules[0]->Branches->Get(1);
             for (int row = 0; row < form->LBBook->count(); ++row)
-                EXPECT_EQ(TMainForm::RowBook(form->LBBook, row), newTestament->Books.GetObject(row));
+                EXPECT_EQ(RowBook(form->LBBook, row), newTestament->Books.GetObject(row));
         }
 
         // The operator's clicks read the new record.

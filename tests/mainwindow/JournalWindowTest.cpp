@@ -41,7 +41,7 @@ void doubleClickRow(QListWidget *list, int row)
 class JournalWindow : public LiveStartedWindow
 {
 protected:
-    TQuote *entry(QListWidget *list, int row) const { return TMainForm::RowQuote(list, row); }
+    TQuote *entry(QListWidget *list, int row) const { return RowQuote(list, row); }
     // Shows the preview and lets the fade end.
     void show()
     {
@@ -184,7 +184,7 @@ TEST_F(JournalWindow, TheVerseListsMenuCopiesAndAddsToThePlan)
     clickRow(form->LBVerse, 3, Qt::ShiftModifier);
     ASSERT_EQ(form->PMVerseContext->actions()[0], form->MICopyToClipboard);
     form->PMVerseContext->actions()[0]->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), form->SelectedVersesClipboardText());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), VersesClipboardText(form->LBBook, form->LBChapter, form->LBVerse));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Быт"));
     form->MIAddToPlan->trigger();
     ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);

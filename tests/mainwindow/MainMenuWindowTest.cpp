@@ -80,7 +80,7 @@ protected:
         writeFile("language/" + stem + ".lng", lines.join("\r\n").toUtf8());
     }
 
-    QMenu *languageMenu() const { return form->LanguageMenu(); }
+    QMenu *languageMenu() const { return LanguageMenuOf(form->MainMenu); }
     // A language rewrites the window's tables in place: put back for the
     // tests that follow.
     SavedWindowTexts m_savedTexts;

@@ -214,7 +214,7 @@ TEST_F(ModuleTabsWindow, TheBalloonNamesTheModuleUnderTheMouse)
         const QRect span = tabs()->ItemRect(c.tab);
         EXPECT_EQ(balloon->StemPoint(), tabs()->mapToGlobal(QPoint(span.left() + span.width() / 2, 21)));
     }
-    EXPECT_EQ(form->WheelControl, tabs());
+    EXPECT_EQ(form->Wheel.Control, tabs());
     // Off the tabs the balloon goes.
     moveMouse(QPoint(tabs()->width() - 2, 10));
     EXPECT_FALSE(balloon->Active());

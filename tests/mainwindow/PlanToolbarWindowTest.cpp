@@ -36,7 +36,7 @@ protected:
             form->AddToPlan(QStringLiteral("Пункт %1 ").arg(i + 1), QStringLiteral("Текст %1").arg(i + 1), nullptr,
                             QString(), 1);
     }
-    QString quoteOf(int row) const { return TMainForm::RowQuote(form->JournalPanel->LBPlanText, row)->Quote; }
+    QString quoteOf(int row) const { return RowQuote(form->JournalPanel->LBPlanText, row)->Quote; }
     std::tuple<bool, bool, bool> buttons() const
     {
         return {form->JournalPanel->TBPlanDel->isEnabled(), form->JournalPanel->TBPlanUp->isEnabled(), form->JournalPanel->TBPlanDown->isEnabled()};
@@ -95,7 +95,7 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     form->JournalPanel->TBPlanDown->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 2");
     EXPECT_EQ(quoteOf(1), "Текст 1");
-    EXPECT_EQ(form->JournalPanel->LBPlanText->item(1)->text(), TextRowCaption(*TMainForm::RowQuote(form->JournalPanel->LBPlanText, 1)));
+    EXPECT_EQ(form->JournalPanel->LBPlanText->item(1)->text(), TextRowCaption(*RowQuote(form->JournalPanel->LBPlanText, 1)));
     EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 1);
     EXPECT_EQ(form->PreviewForm->FQuote, "Текст 1");
     EXPECT_EQ(form->TSText->MText->toPlainText(), "Текст 1");
@@ -111,7 +111,7 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     form->AddToPlan(QStringLiteral("Исх"), QStringLiteral("два"), nullptr, QString(), 1);
     clickRow(form->JournalPanel->LBPlanBible, 1);
     form->JournalPanel->TBPlanUp->trigger();
-    EXPECT_EQ(TMainForm::RowQuote(form->JournalPanel->LBPlanBible, 0)->Quote, "два");
+    EXPECT_EQ(RowQuote(form->JournalPanel->LBPlanBible, 0)->Quote, "два");
     EXPECT_EQ(form->PreviewForm->FQuote, "два");
     EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), 0);
 }

@@ -412,7 +412,7 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     frame->SetPreviewDirty(false);
     EXPECT_FALSE(form->PreviewDirty);
     frame->SetWheelStep(5);
-    EXPECT_EQ(form->WheelStep, 5);
+    EXPECT_EQ(form->Wheel.Step, 5);
     QString text;
     form->ESearch->setText("слава");
     EXPECT_EQ(frame->GetHostSearchText(text), "слава");
@@ -441,7 +441,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
         EXPECT_EQ(journal->viewport()->cursor().shape(), c.cursor) << c.x;
     }
     EXPECT_EQ(journal->toolTip(), "Часть 2");
-    EXPECT_EQ(form->WheelControl, journal);
+    EXPECT_EQ(form->Wheel.Control, journal);
 
     frame->log.clear();
     click(journal, 1, 1);

@@ -53,6 +53,50 @@ TBranch *addBranch(TModuleItem &module, int groupKind)
     return branch;
 }
 
+// The clipboard text and the rows behind it, from lists alone: the label is
+// the book's first abbreviation or, without one, the row's text; each
+// selected verse on a line of its own, blanks trimmed, in row order
+// whatever order they were selected in.
+TEST(QuoteTexts, TheClipboardTextComesFromTheListsRows)
+{
+    TBook named, bare;
+    named.ShortNames = QStringList{"Ин", "Jn"};
+    QListWidget books, chapters, verses;
+    for (TBook *book : {&named, &bare})
+        (new QListWidgetItem(book == &named ? "От Иоанна" : "Иуды", &books))->setData(BookItemRole, quintptr(book));
+    chapters.addItems({"1", "2", "3"});
+    chapters.setCurrentRow(2);
+    verses.addItems({" 1. Первый ", "2. Второй\t", "3. Третий", "4. Четвёртый"});
+    verses.setSelectionMode(QAbstractItemView::MultiSelection);
+
+    EXPECT_EQ(VersesClipboardText(&books, &chapters, &verses), "") << "no current book";
+    EXPECT_EQ(RowBook(&books, 5), nullptr);
+    EXPECT_EQ(RowBook(nullptr, 0), nullptr);
+    EXPECT_TRUE(SelectedRows(nullptr).isEmpty());
+
+    struct Case
+    {
+        int bookRow;
+        QList<int> selectedInThisOrder;
+        QList<int> rows;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, {3, 0}, {0, 3}, "Ин3:1. Первый\r\n4. Четвёртый"},
+        {1, {1}, {1}, "Иуды3:2. Второй"},
+        {0, {}, {}, "Ин3:"},
+    };
+    for (const Case &c : cases) {
+        books.setCurrentRow(c.bookRow);
+        verses.clearSelection();
+        for (int row : c.selectedInThisOrder)
+            verses.item(row)->setSelected(true);
+        EXPECT_EQ(RowBook(&books, c.bookRow), c.bookRow == 0 ? &named : &bare);
+        EXPECT_EQ(SelectedRows(&verses), c.rows);
+        EXPECT_EQ(VersesClipboardText(&books, &chapters, &verses), c.text);
+    }
+}
+
 TEST(QuoteTexts, VerseRunsAsNumbers)
 {
     EXPECT_EQ(RangesText(rangesOf({{3, 5}, {8, 8}}).get()), "3-5,8");
@@ -364,10 +408,10 @@ TEST_F(QuoteTextsWindow, TheClipboardGetsTheAbbreviationChapterAndVerses)
     // A book without abbreviations is named by its row.
     john->ShortNames.clear();
     select({15}, 15);
-    EXPECT_EQ(form.SelectedVersesClipboardText(), "От Иоанна3:16. Стих 16");
+    EXPECT_EQ(VersesClipboardText(form.LBBook, form.LBChapter, form.LBVerse), "От Иоанна3:16. Стих 16");
 
     form.LBBook->setCurrentRow(-1);
-    EXPECT_EQ(form.SelectedVersesClipboardText(), "");
+    EXPECT_EQ(VersesClipboardText(form.LBBook, form.LBChapter, form.LBVerse), "");
 }
 
 } // namespace

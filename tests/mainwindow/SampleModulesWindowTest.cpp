@@ -90,7 +90,7 @@ protected:
             ASSERT_TRUE(QFile::copy(source.filePath(file), to + file)) << file.toStdString();
     }
 
-    TBook *currentBook() const { return TMainForm::RowBook(form->LBBook, form->LBBook->currentRow()); }
+    TBook *currentBook() const { return RowBook(form->LBBook, form->LBBook->currentRow()); }
     QString preview() const { return form->PreviewForm->FQuote; }
 
     static std::unique_ptr<QTemporaryDir> made;

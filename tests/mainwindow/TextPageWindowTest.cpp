@@ -84,7 +84,7 @@ TEST_F(TextPageWindow, TheSameTextAddedTwiceIsOnePlanRow)
     form->TSText->SBAddTextToPlan->click();
     form->TSText->SBAddTextToPlan->click();
     ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 1);
-    const TQuote *entry = TMainForm::RowQuote(form->JournalPanel->LBPlanText, 0);
+    const TQuote *entry = RowQuote(form->JournalPanel->LBPlanText, 0);
     EXPECT_EQ(entry->Reference, "Объявления ");
     EXPECT_EQ(entry->Quote, "Первая | Вторая");
     EXPECT_EQ(entry->QuoteCharSet, 1);
@@ -118,12 +118,12 @@ TEST_F(TextPageWindow, NoListScrollsWithTheWheelOverTheEdits)
     startWindow();
     form->ShowPage(1);
     for (QWidget *edit : {static_cast<QWidget *>(form->TSText->ETextHeader), form->TSText->MText->viewport()}) {
-        form->WheelControl = form->LBVerse;
-        form->WheelStep = 1;
+        form->Wheel.Control = form->LBVerse;
+        form->Wheel.Step = 1;
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(edit, &move);
-        EXPECT_EQ(form->WheelControl, nullptr);
-        EXPECT_EQ(form->WheelStep, 3);
+        EXPECT_EQ(form->Wheel.Control, nullptr);
+        EXPECT_EQ(form->Wheel.Step, 3);
     }
 }

@@ -3,6 +3,7 @@
 // reference font.
 #include "mainwindow/BundledFontsUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/ScreenShotUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "core/JpegUnit.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,50 @@ TEST(WindowShell, TheWheelMovesTheTopRowBySteps)
     EXPECT_EQ(WheelTopRow(10, 3, true), 7);
     EXPECT_EQ(WheelTopRow(2, 3, true), 0);
     EXPECT_EQ(WheelTopRow(10, 3, false), 13);
+}
+
+// A notch on a list moves its top row by the target's step, never past the
+// first or the last row; a list without rows and the tab strip take the
+// notch too, any other control (or none) leaves it to the window.
+TEST(WindowShell, TheWheelGoesToTheTargetList)
+{
+    QListWidget list;
+    for (int row = 0; row < 40; ++row)
+        list.addItem(QStringLiteral("row %1").arg(row));
+    list.resize(120, 100);
+    list.show();
+    auto topRow = [&list] { return list.indexAt(QPoint(0, 0)).row(); };
+    TCoolTabSet tabs;
+    QObject other;
+
+    TWheelTarget target;
+    EXPECT_FALSE(RouteWheel(target, false, &tabs)) << "no target";
+    target.Aim(&list, 5);
+    EXPECT_EQ(target.Step, 5);
+    struct Step
+    {
+        bool up;
+        int top;
+    };
+    const Step steps[] = {{false, 5}, {false, 10}, {true, 5}, {true, 0}, {true, 0}};
+    for (const Step &step : steps) {
+        EXPECT_TRUE(RouteWheel(target, step.up, &tabs));
+        EXPECT_EQ(topRow(), step.top) << (step.up ? "up" : "down");
+    }
+    target.Aim(&list);
+    EXPECT_EQ(target.Step, 3);
+    for (int notch = 0; notch < 30; ++notch)
+        RouteWheel(target, false, &tabs);
+    EXPECT_GT(topRow(), 0);
+    EXPECT_TRUE(list.item(39)->listWidget()->visualItemRect(list.item(39)).intersects(list.viewport()->rect()))
+        << "the last row stays in sight";
+
+    list.clear();
+    EXPECT_TRUE(RouteWheel(target, true, &tabs)) << "a list without rows";
+    target.Aim(&tabs);
+    EXPECT_TRUE(RouteWheel(target, true, &tabs));
+    target.Aim(&other);
+    EXPECT_FALSE(RouteWheel(target, true, &tabs));
 }
 
 TEST(WindowShell, CommonBackgroundToggle)

@@ -334,7 +334,7 @@ TEST_F(WheelWindow, TheWheelScrollsTheListUnderTheMouse)
     ASSERT_GT(books->count(), 30);
     ASSERT_EQ(topRow(books), 0);
     moveOver(books->viewport());
-    ASSERT_EQ(form->WheelControl, books);
+    ASSERT_EQ(form->Wheel.Control, books);
     form->EFastInput->setFocus();
     // Three rows a notch, the edit keeps the focus, the event goes no further.
     wheel(books->viewport(), -1);
@@ -348,7 +348,7 @@ TEST_F(WheelWindow, TheWheelScrollsTheListUnderTheMouse)
     // Over the page control: no list scrolls and the page stays.
     QTabBar *pages = form->MainPageControl->tabBar();
     moveOver(pages);
-    EXPECT_EQ(form->WheelControl, nullptr);
+    EXPECT_EQ(form->Wheel.Control, nullptr);
     wheel(pages, -1);
     wheel(form->MainPageControl, -1);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 0);

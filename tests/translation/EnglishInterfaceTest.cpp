@@ -167,7 +167,7 @@ protected:
     // title in the bar, then one on the language's item.
     void chooseLanguage(const QString &caption)
     {
-        QMenu *languages = form->LanguageMenu();
+        QMenu *languages = LanguageMenuOf(form->MainMenu);
         form->activateWindow();
         sendClick(form->MainMenu, form->MainMenu->actionGeometry(languages->menuAction()).center());
         ASSERT_TRUE(waitUntil([&] { return languages->isVisible(); }, 5000)) << "the language menu did not open";
@@ -490,7 +490,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
     EXPECT_TRUE(hasCyrillic(live->windowTitle())) << live->windowTitle().toStdString();
     EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
     EXPECT_EQ(form->FindMenuItem("N1")->text(), "&Файл");
-    EXPECT_EQ(languageItems(form->LanguageMenu()), QStringList({"English flag", "Русский flag"}));
+    EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag", "Русский flag"}));
 
     const auto isEnglish = [this](const char *when) {
         SCOPED_TRACE(when);
@@ -507,7 +507,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
         // A blank at a message's end survives in quotes.
         EXPECT_EQ(MainTextMessages.value(12), "John 3:16 ");
-        EXPECT_EQ(languageItems(form->LanguageMenu()), QStringList({"English flag *", "Русский flag"}));
+        EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag *", "Русский flag"}));
     };
     const auto isRussian = [this](const char *when) {
         SCOPED_TRACE(when);
@@ -521,7 +521,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
         EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Показать слайд (F5)");
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
-        EXPECT_EQ(languageItems(form->LanguageMenu()), QStringList({"English flag", "Русский flag *"}));
+        EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag", "Русский flag *"}));
     };
 
     chooseLanguage("English");

@@ -184,7 +184,7 @@ void walk(TMainForm &form, const QString &folder)
     check(form.FindMenuItem(QStringLiteral("N1"))->text() == QStringLiteral("&File"), "the main menu is English");
     collectTexts(QStringLiteral("main window, Bible page"), &form);
     shoot(form, folder, QStringLiteral("main-bible"));
-    QMenu *languages = form.LanguageMenu();
+    QMenu *languages = LanguageMenuOf(form.MainMenu);
     const QList<QAction *> items = languages->actions();
     check(items.size() > FirstLanguageItem && items[FirstLanguageItem]->text() == QStringLiteral("English") &&
               !items[FirstLanguageItem]->icon().isNull() && languages->defaultAction() == items[FirstLanguageItem],

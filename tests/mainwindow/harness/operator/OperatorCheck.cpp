@@ -227,7 +227,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     }
     state.Unresolved = state.Page == 0 && f.QuickInput.FastInputUnresolved;
     if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan) {
-        if (const TQuote *entry = TMainForm::RowQuote(f.JournalPanel->LBPlanBible, f.JournalPanel->LBPlanBible->currentRow())) {
+        if (const TQuote *entry = RowQuote(f.JournalPanel->LBPlanBible, f.JournalPanel->LBPlanBible->currentRow())) {
             bool installed = entry->ModuleShortName.isEmpty();
             for (const TModuleItem *module : f.BibleModules)
                 installed = installed || module->ShortName == entry->ModuleShortName;
@@ -1255,7 +1255,7 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
 
     // The damaged module's missing book shows nothing (a stored entry shows its own text).
     if (after.DamagedModule && form().QuoteSource == TMainForm::qsVerseList && !after.Preview.Quote.isEmpty()) {
-        const TBook *book = TMainForm::RowBook(form().LBBook, form().LBBook->currentRow());
+        const TBook *book = RowBook(form().LBBook, form().LBBook->currentRow());
         if (book && !QFileInfo::exists(DataFolder + QStringLiteral("Modules/Damaged/") + book->PathName))
             findings.append(QStringLiteral("a book whose file is missing shows a text: ") + after.Preview.Describe());
     }
@@ -1303,7 +1303,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     }
     if (action.Kind == QLatin1String("show") && action.Arg(1) == QLatin1String("LBPlanBible")) {
         // The double click's first click chooses the row the show takes.
-        const TQuote *entry = TMainForm::RowQuote(form().JournalPanel->LBPlanBible, action.Arg(2).toInt());
+        const TQuote *entry = RowQuote(form().JournalPanel->LBPlanBible, action.Arg(2).toInt());
         before.PlanModuleMissing = entry && !entry->ModuleShortName.isEmpty() &&
                                    std::none_of(form().BibleModules.begin(), form().BibleModules.end(),
                                                 [entry](const TModuleItem *module) {
