@@ -3,12 +3,23 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
+#include "core/Thumbs.h"
+#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
+#include "output/DIBContainerUnit.h"
+#include "output/SlideFormUnit.h"
 #include "platform/FileUtils.h"
+#include "platform/ThreadUnit.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QToolButton>
+
+#include <mutex>
 
 // ===========================================================================
 // The list and a picker as template-background entries
@@ -75,6 +86,46 @@ void TPickerBackImages::SetEntry(int index, const QString &text, const QString &
     item->FileName = path;
     item->FittedWidth = 0;
     item->FittedHeight = 0;
+}
+
+// ===========================================================================
+// The pickers
+
+TBackgroundChoices::TBackgroundChoices(QListWidget *list, QObject *owner)
+    : List(list), SlidePicker(new TDIBFlowImages(owner)), CommonPicker(new TDIBFlowImages(owner))
+{
+    // Their windows are made when the settings are applied and float beside
+    // the preview on demand.
+    SlidePicker->setObjectName(QStringLiteral("DIBFISlideBG"));
+    CommonPicker->setObjectName(QStringLiteral("DIBFICommonBG"));
+}
+
+void TBackgroundChoices::BindPickers()
+{
+    for (TDIBFlowImages *picker : {SlidePicker, CommonPicker}) {
+        // Runs in the picker's repaint thread: the caches' list is held while
+        // their picture is looked up (a rebuild frees them only after that).
+        picker->SetOnGetImage([](TDIBFlowImages *, const QString &fileName, int, bool, const TImage32 *&dib) {
+            if (!Params)
+                return;
+            const std::lock_guard lock(Params->Lock);
+            if (TThumbnail *cache = Params->FindFolderThumbnail(fileName))
+                dib = cache->GetDIBImg(QFileInfo(fileName).fileName());
+        });
+        picker->OnDeactivate = [](TDIBFlowImages *sender) { sender->HideDialog(); };
+    }
+}
+
+void TBackgroundChoices::OpenPicker(TDIBFlowImages *picker)
+{
+    QWidget *anchor = m_parts.PickerAnchor;
+    const QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
+    if (picker->GetLastBounds().width() == 0)
+        picker->SetInsideBounds(2, 3);
+    picker->CreateDlg(m_parts.Window);
+    picker->ShowDialog(origin.x() + anchor->width() - picker->Width(),
+                       origin.y() + anchor->height() - picker->Height());
+    ProcessMessages();
 }
 
 // ===========================================================================
@@ -159,6 +210,309 @@ int TBackgroundChoices::FirstPathRow() const
     return -1;
 }
 
+int TBackgroundChoices::ModeBackgroundIndex(TPluginParams *style, bool startup) const
+{
+    if (!style)
+        return -1;
+    // The template's own background, as a style stores a picture.
+    const QString back = TOutScreenSurface::ReadSchemeBackImg(style->DefaultScheme);
+    if (!back.isEmpty()) {
+        const QString own = CollapseDataPath(TOutScreenSurface::GetSchemeFolder(style->DefaultScheme)) +
+                            QLatin1Char('/') + FileUtils::toSlashes(back);
+        if (own.compare(FileUtils::toSlashes(style->BackgrFileName), Qt::CaseInsensitive) == 0)
+            return 0;
+    }
+    const int index = FindPickerImage(*SlidePicker, ExpandDataPath(style->BackgrFileName));
+    // Only the start chooses for the operator: a folder added or taken away
+    // later never puts another picture behind the slides than the one the
+    // background button shows.
+    if (startup && (style->BackgrFileName.isEmpty() || index < 0)) {
+        // The first picture offered: the list's head is no picture when the
+        // template has no background file of its own.
+        const int first = FirstPathRow();
+        if (first >= 0) {
+            style->BackgrFileName = CollapseDataPath(RowPath(first));
+            style->SaveBackground();
+            return first;
+        }
+    }
+    return index;
+}
+
+void TBackgroundChoices::ShowSchemeBackImages(const QString &scheme, bool withCommon)
+{
+    {
+        const std::scoped_lock pickers(SlidePicker->Lock(), CommonPicker->Lock());
+        TListBackImages list(List);
+        TPickerBackImages slide(SlidePicker);
+        TOutScreenSurface::SetSchemeBackImage(&list, &slide, scheme);
+        if (withCommon) {
+            TPickerBackImages common(CommonPicker);
+            TOutScreenSurface::InsertSchemeBackImages(&common);
+        }
+    }
+    SlidePicker->Refresh();
+    if (withCommon)
+        CommonPicker->Refresh();
+}
+
+void TBackgroundChoices::ApplySchemeBackground(const QString &scheme)
+{
+    // The template's own picture when the choices hold it, its head (black)
+    // when it has none; a picture elsewhere keeps the selection.
+    const QString back = TOutScreenSurface::ReadSchemeBackImg(scheme);
+    const QString own = TOutScreenSurface::GetSchemeFolder(scheme) + QLatin1Char('/') + back;
+    const int index = back.isEmpty() ? 0 : FindPickerImage(*SlidePicker, own);
+    if (index >= 0) {
+        SelectRowSilently(List, index);
+        SlidePicker->SetItemIndex(index);
+    }
+    // The page takes the selection over whatever it had.
+    ForgetPageBackground();
+    ApplyListSelection();
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, -1, SlideAspectLocked());
+}
+
+void TBackgroundChoices::ShowPageBackground(int backgroundIndex)
+{
+    const int index = backgroundIndex < List->count() ? qMax(backgroundIndex, -1) : -1;
+    SelectRowSilently(List, index);
+    SlidePicker->SetItemIndex(index);
+    List->viewport()->update();
+    ShowPreviewBackground(PageBackground());
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, -1, SlideAspectLocked());
+}
+
+void TBackgroundChoices::ApplyListSelection()
+{
+    const int row = List->currentRow();
+    const QString path = RowPath(row);
+    // Only the head entry of a template without own background has no path:
+    // it stands for black, as its pick in the picker does.
+    if (row < 0 || (path.isEmpty() && row != 0))
+        return;
+    TakePageBackground(path, row);
+}
+
+// ===========================================================================
+// The pictures of a pick
+
+bool TBackgroundChoices::SlideAspectLocked()
+{
+    return CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+}
+
+bool TBackgroundChoices::CommonAspectLocked()
+{
+    return Params && Params->CommonBackGroundAspectRatio;
+}
+
+bool TBackgroundChoices::LoadLivePicture(const QString &fileName, bool aspectLock, TImage32 &picture) const
+{
+    const QSize live = m_parts.LiveSize();
+    return LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspectLock);
+}
+
+bool TBackgroundChoices::LoadPicture(int entry, const QString &fileName, bool aspectLock)
+{
+    TImage32 picture;
+    if (!LoadLivePicture(fileName, aspectLock, picture))
+        return false;
+    m_parts.Pictures->Assign(entry, picture);
+    return true;
+}
+
+void TBackgroundChoices::ShowPreviewBackground(const TImage32 *picture)
+{
+    if (picture) {
+        m_parts.Pictures->Assign(m_parts.PreviewEntry, *picture);
+        return;
+    }
+    const QSize live = m_parts.LiveSize();
+    TImage32 black(live.width(), live.height());
+    black.Fill(0xFF000000);
+    m_parts.Pictures->Assign(m_parts.PreviewEntry, black);
+}
+
+const TImage32 *TBackgroundChoices::PageBackground() const
+{
+    const TPageBackgroundOwner owner = m_parts.PageOwner();
+    if (owner.Frame) {
+        // The one empty picture a frame starts with (1 x 1) counts as none.
+        const std::shared_ptr<TImage32> picture = owner.Frame->GetBackground();
+        return picture && (picture->Width() > 1 || picture->Height() > 1) ? picture.get() : nullptr;
+    }
+    return owner.Entry >= 0 ? m_parts.Pictures->Item(owner.Entry).get() : nullptr;
+}
+
+void TBackgroundChoices::TakePageBackground(const QString &fileName, int index)
+{
+    const bool aspect = SlideAspectLocked();
+    if (index == 0 && fileName.isEmpty()) {
+        // The template without own background: black at the live window's size.
+        ShowPreviewBackground(nullptr);
+    } else {
+        LoadPicture(m_parts.PreviewEntry, fileName, aspect);
+    }
+
+    // The page's mode keeps the picture unless it has it already: a plug-in
+    // page in its frame, the Bible and Text pages in their entries.
+    const TPageBackgroundOwner owner = m_parts.PageOwner();
+    TPluginParams *mode = owner.Style;
+    if (!mode)
+        return;
+    TPluginFrame *frame = owner.Frame;
+    const bool kept = frame ? index == frame->FBackgroundIndex && bool(frame->FBackgroundAspect) == aspect
+                            : index == mode->BackgrPictureIndex && mode->BackgrPictureAspect == aspect;
+    if (kept)
+        return;
+    mode->BackgrFileName = CollapseDataPath(fileName);
+    mode->SaveBackground();
+    const std::shared_ptr<TImage32> preview = m_parts.Pictures->Item(m_parts.PreviewEntry);
+    if (frame) {
+        frame->FBackgroundIndex = index;
+        frame->FBackgroundAspect = aspect;
+        if (preview)
+            frame->SetBackground(*preview);
+    } else {
+        mode->BackgrPictureIndex = index;
+        mode->BackgrPictureAspect = aspect;
+        if (preview)
+            m_parts.Pictures->Assign(owner.Entry, *preview);
+    }
+}
+
+void TBackgroundChoices::ForgetPageBackground()
+{
+    const TPageBackgroundOwner owner = m_parts.PageOwner();
+    if (owner.Frame)
+        owner.Frame->FBackgroundIndex = -1;
+    else if (owner.Style)
+        owner.Style->BackgrPictureIndex = -1;
+}
+
+void TBackgroundChoices::ApplySlideBackground(const QString &fileName, int index)
+{
+    if (index < 0) {
+        SelectRowSilently(List, -1);
+        return;
+    }
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, index, SlideAspectLocked());
+    SlidePicker->HideDialog();
+    TakePageBackground(fileName, index);
+    SelectRowSilently(List, index);
+}
+
+void TBackgroundChoices::LoadCommonBackground(const QString &fileName)
+{
+    const bool aspect = CommonAspectLocked();
+    if (!SlideForm) {
+        LoadPicture(m_parts.CommonEntry, fileName, aspect);
+        return;
+    }
+    TImage32 picture;
+    if (!LoadLivePicture(fileName, aspect, picture))
+        return;
+    SlideForm->DIBILCF().Assign(1, picture);
+    SlideForm->ChangeCommonBackGr();
+}
+
+void TBackgroundChoices::ApplyCommonBackground(const QString &fileName, int index)
+{
+    if (index < 0)
+        return;
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *CommonPicker, index, CommonAspectLocked());
+    if (Params) {
+        Params->CommonBackgrFileName = CollapseDataPath(fileName);
+        Params->SaveCommonBackground();
+    }
+    CommonBgIndex = index;
+    CommonPicker->HideDialog();
+    if (SlideForm && SlideForm->CrossfadeState == cfIncoming) {
+        PendingCommonBgFile = fileName;
+        SlideForm->PendingAfterCrossfade = true;
+        return;
+    }
+    LoadCommonBackground(fileName);
+}
+
+// ===========================================================================
+// The aspect and copy buttons
+
+void TBackgroundChoices::ShowSlideAspect()
+{
+    SetButtonPicture(m_parts.Panel->PngILButtBackGr, SlideAspectLocked() ? 3 : 2,
+                     m_parts.Panel->PSBSelSlideBgAspectRatio);
+}
+
+void TBackgroundChoices::ShowCommonAspect()
+{
+    SetButtonPicture(m_parts.Panel->PngILButtBackGr, CommonAspectLocked() ? 3 : 2,
+                     m_parts.Panel->PSBSelCommonBgAspectRatio);
+}
+
+void TBackgroundChoices::ToggleSlideAspect()
+{
+    if (!CurrentPluginParams)
+        return;
+    CurrentPluginParams->SlideBackGroundAspectRatio = !CurrentPluginParams->SlideBackGroundAspectRatio;
+    ShowSlideAspect();
+    const int index = SlidePicker->ItemIndex();
+    if (index >= 0)
+        ApplySlideBackground(PickerItemFile(*SlidePicker, index), index);
+}
+
+void TBackgroundChoices::ToggleCommonAspect()
+{
+    if (!Params)
+        return;
+    Params->CommonBackGroundAspectRatio = !Params->CommonBackGroundAspectRatio;
+    ShowCommonAspect();
+    const int index = CommonPicker->ItemIndex();
+    ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
+}
+
+void TBackgroundChoices::CopySlideToCommon()
+{
+    if (SlidePicker->ItemIndex() < 0)
+        return;
+    const int index = FindPickerImage(*CommonPicker, PickerItemFile(*SlidePicker, SlidePicker->ItemIndex()));
+    if (index < 0)
+        return;
+    CommonPicker->SetItemIndex(index);
+    ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
+}
+
+void TBackgroundChoices::CopyCommonToSlide()
+{
+    if (CommonPicker->ItemIndex() < 0)
+        return;
+    const int index = FindPickerImage(*SlidePicker, PickerItemFile(*CommonPicker, CommonPicker->ItemIndex()));
+    if (index < 0)
+        return;
+    SlidePicker->SetItemIndex(index);
+    ApplySlideBackground(PickerItemFile(*SlidePicker, index), index);
+}
+
+void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)
+{
+    List->viewport()->update();
+    SlidePicker->Refresh();
+    CommonPicker->Refresh();
+    const TThumbsList &thumbs = cache->Thumbs();
+    if (index < 0 || index >= thumbs.Count())
+        return;
+    const QString name = thumbs.Strings(index).toLower();
+    const auto shows = [&](const TDIBFlowImages &picker) {
+        const int selected = picker.ItemIndex();
+        return selected >= 0 && QFileInfo(PickerItemFile(picker, selected)).fileName().toLower() == name;
+    };
+    if (shows(*SlidePicker))
+        ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, -1, SlideAspectLocked());
+    if (shows(*CommonPicker))
+        ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *CommonPicker, -1, CommonAspectLocked());
+}
+
 // ===========================================================================
 // Look-ups and button pictures
 
@@ -169,6 +523,40 @@ int FindPickerImage(const TDIBFlowImages &picker, const QString &path)
         if (items.GetObject(i)->FileName.compare(path, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+QString PickerItemFile(const TDIBFlowImages &picker, int index)
+{
+    const TDIBFlowImages::TItems &items = picker.Items();
+    return index >= 0 && index < items.Count() ? items.GetObject(index)->FileName : QString();
+}
+
+void ShowButtonThumbnail(QAbstractButton *button, const TDIBFlowImages &picker, int index, bool aspectLock)
+{
+    if (index == -1)
+        index = picker.ItemIndex();
+    const QString file = PickerItemFile(picker, index);
+    TThumbnail *cache = file.isEmpty() ? nullptr : FindFolderThumbnail(file);
+    if (!cache) {
+        ClearButtonPicture(button);
+        return;
+    }
+    const TImage32 *thumbnail = cache->GetDIBImg(QFileInfo(file).fileName());
+    if (thumbnail && aspectLock) {
+        const TImage32 letterboxed = LetterboxedThumbnail(*thumbnail, button->width() - 6, button->height() - 6);
+        AssignDIBToPngButton(&letterboxed, button);
+    } else {
+        // Nothing yet while the thumbnail is being made; its arrival puts it here.
+        AssignDIBToPngButton(thumbnail, button);
+    }
+}
+
+void SetButtonPicture(const QList<QIcon> &list, int index, QAbstractButton *button)
+{
+    if (!button || index < 0 || index >= list.size())
+        return;
+    button->setIcon(list[index]);
+    button->update();
 }
 
 TImage32 LetterboxedThumbnail(const TImage32 &thumbnail, int width, int height)

@@ -1,19 +1,32 @@
 #pragma once
-// The slide- and common-background choices of the main window as data: the
-// hidden list that models the slide backgrounds (each row the file's name,
-// owning the picture's full path), the items of the two pickers, the scan of
-// the picture folders that fills them, the look-ups of a picture among them
-// and the pictures the two background buttons show.
+// The slide- and common-background choices of the main window: the hidden
+// list that models the slide backgrounds (each row the file's name, owning the
+// picture's full path), the two pickers with their items, the scan of the
+// picture folders that fills them, the look-ups of a picture among them, the
+// pictures the background buttons show, and what a pick does: the page's
+// mode keeps its slide background, the common background goes to the live
+// window.
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "platform/Image32.h"
 
+#include <QIcon>
+#include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractButton;
 class QListWidget;
+class QWidget;
+class TDIBImageList;
 class TParams;
+class TPluginFrame;
+class TPluginParams;
+class TStylePanel;
+class TThumbnail;
 
 // Row data of the background list: the picture's full path (empty for the
 // head entry of a template without own background file).
@@ -50,6 +63,34 @@ private:
     TDIBFlowImages *m_picker;
 };
 
+// Who keeps the slide background of the page shown: the mode's style stores
+// its file; a plug-in page's frame keeps the picture, the Bible and Text
+// pages an entry of the window's pictures. No style: a page without mode.
+struct TPageBackgroundOwner
+{
+    TPluginParams *Style = nullptr;
+    TPluginFrame *Frame = nullptr;
+    int Entry = -1;
+};
+
+// What the choices use of the main window to apply a pick.
+struct TBackgroundParts
+{
+    // The background buttons and their pictures.
+    TStylePanel *Panel = nullptr;
+    // The window's pictures: the preview's and the common background's entries.
+    TDIBImageList *Pictures = nullptr;
+    int PreviewEntry = 0;
+    int CommonEntry = 2;
+    // The pickers open at this widget's bottom-right corner, as windows of `Window`.
+    QWidget *Window = nullptr;
+    QWidget *PickerAnchor = nullptr;
+    // The live window's output size.
+    std::function<QSize()> LiveSize;
+    // Who keeps the page's slide background now.
+    std::function<TPageBackgroundOwner()> PageOwner;
+};
+
 // The choices: the background list and the two pickers, rebuilt together.
 // Every change of the pickers' items is made under their locks, which the
 // caller holds for the whole rebuild (their repaint threads read the items).
@@ -60,6 +101,15 @@ public:
         : List(list), SlidePicker(slidePicker), CommonPicker(commonPicker)
     {
     }
+    // The window's choices: the pickers "DIBFISlideBG" and "DIBFICommonBG"
+    // made as objects of `owner`, which frees them.
+    TBackgroundChoices(QListWidget *list, QObject *owner);
+
+    // The pickers' own handlers: the thumbnails of the caches as their
+    // pictures (in their repaint threads), hidden when they lose activation.
+    void BindPickers();
+    // The window's parts; the picks below need them.
+    void Bind(TBackgroundParts parts) { m_parts = std::move(parts); }
 
     // The list, both pickers and the discovered picture subfolders emptied;
     // every style's template background at the head of the common picker, the
@@ -79,6 +129,73 @@ public:
     // The first list row with a path, or -1.
     int FirstPathRow() const;
 
+    // The current style's aspect lock of the slide background, and the
+    // common background's.
+    static bool SlideAspectLocked();
+    static bool CommonAspectLocked();
+
+    // The style's background as an index of the slide picker: 0 for its
+    // template's own background, else the picker's entry of its picture. At
+    // start-up a picture no longer offered (or none) gives way to the first
+    // entry with a picture, which the style stores; later scans (new folders,
+    // a refresh) leave the choice as it is. -1 when nothing can be found.
+    int ModeBackgroundIndex(TPluginParams *style, bool startup) const;
+    // The template's background at the head of the background list and the
+    // slide picker; withCommon renews every style's template entry at the
+    // head of the common picker too.
+    void ShowSchemeBackImages(const QString &scheme, bool withCommon);
+    // A template switched to: its background selected (its own picture, or
+    // black without one) and taken over by the page, on the button too.
+    void ApplySchemeBackground(const QString &scheme);
+    // The page's slide background shown: the list's and the picker's row,
+    // the preview's picture and the button.
+    void ShowPageBackground(int index);
+    // The list's selection taken over by the page (the head entry of a
+    // template without own background stands for black).
+    void ApplyListSelection();
+
+    // Loads the file, scaled to the live window's size, into the picture;
+    // false (the picture unchanged) when it cannot.
+    bool LoadLivePicture(const QString &fileName, bool aspectLock, TImage32 &picture) const;
+    // The same into an entry of the window's pictures.
+    bool LoadPicture(int entry, const QString &fileName, bool aspectLock);
+    // The preview's entry shows the picture, or black at the live window's
+    // size without one.
+    void ShowPreviewBackground(const TImage32 *picture);
+    // The page's stored slide background; null when a frame has none.
+    const TImage32 *PageBackground() const;
+    // The preview's entry shows the file (black for the head entry without
+    // one) and the page's mode keeps it when it is not its background yet.
+    void TakePageBackground(const QString &fileName, int index);
+    // The page's stored index forgotten, so that the next selection is taken
+    // over whatever it had.
+    void ForgetPageBackground();
+
+    // A slide background picked: the button, the preview and the page's own
+    // picture take it; the live window gets it with the next show.
+    void ApplySlideBackground(const QString &fileName, int index);
+    // A common background picked: stored, and loaded into the live window at
+    // once or, while it crossfades its common background, when that ends.
+    void ApplyCommonBackground(const QString &fileName, int index);
+    // The common background loaded into the live window's incoming picture
+    // and changed to (without a live window: into the window's entry).
+    void LoadCommonBackground(const QString &fileName);
+    // The aspect buttons show the locked or unlocked picture.
+    void ShowSlideAspect();
+    void ShowCommonAspect();
+    // The aspect lock switched and the picture loaded again with it.
+    void ToggleSlideAspect();
+    void ToggleCommonAspect();
+    // The one choice taken over by the other picker (copy buttons); nothing
+    // when the picture is not among the other's items.
+    void CopySlideToCommon();
+    void CopyCommonToSlide();
+    // The picker opened with its bottom-right corner at the anchor's.
+    void OpenPicker(TDIBFlowImages *picker);
+    // A thumbnail of a cache has been made: the list and the pickers
+    // repaint, and a button whose picture it is shows it.
+    void ThumbnailArrived(TThumbnail *cache, int index);
+
     QListWidget *List;
     TDIBFlowImages *SlidePicker;
     TDIBFlowImages *CommonPicker;
@@ -96,6 +213,8 @@ public:
 
 private:
     void addPicture(const QString &name, const QString &path);
+
+    TBackgroundParts m_parts;
 };
 
 // The ".jpg" files of a folder (any letter case, hidden ones too) in
@@ -107,6 +226,15 @@ QStringList SubfoldersOf(const QString &folder);
 // The index of the first picker item whose file name equals the path without
 // regard to letter case, else -1.
 int FindPickerImage(const TDIBFlowImages &picker, const QString &path);
+// A picker item's file; empty out of range.
+QString PickerItemFile(const TDIBFlowImages &picker, int index);
+
+// The item's thumbnail on the button (index -1: the picker's selection),
+// letterboxed on black with the aspect lock, stretched without; a blank
+// picture without one.
+void ShowButtonThumbnail(QAbstractButton *button, const TDIBFlowImages &picker, int index, bool aspectLock);
+// Picture `index` of the list onto the button; nothing out of range.
+void SetButtonPicture(const QList<QIcon> &list, int index, QAbstractButton *button);
 
 // The picture a background button shows of a thumbnail with the aspect lock
 // on: width x height of opaque black with the thumbnail stretched into the

@@ -164,8 +164,8 @@ void TMainForm::LocalizeMainTexts()
     if (PreviewArea->CTSRealViewport->Tabs()->Count() > 0)
         PreviewArea->CTSRealViewport->Tabs()->Put(0, PreviewArea->Label3D21->text());
     PanelSearchRes->NothingFoundText = MainTextMessages.value(tmNothingFound);
-    DIBFISlideBG->SetTitle(MainTextMessages.value(tmSlideBgPickerTitle));
-    DIBFICommonBG->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));
+    BackgroundChoices->SlidePicker->SetTitle(MainTextMessages.value(tmSlideBgPickerTitle));
+    BackgroundChoices->CommonPicker->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));
     // The class list's rows by the group each stands for, not by position: a
     // module may lack a group or list no all-books row.
     const bool allBooksRow = ModuleReader->WholeEntry == TBibleQtReader::weAll;

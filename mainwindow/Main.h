@@ -275,9 +275,6 @@ public:
     // The style column: switches, colours, template list, backgrounds and
     // the list font size ("Panel19").
     TStylePanel *StylePanel = nullptr;
-    // The two background pickers (their windows float, shown on demand).
-    TDIBFlowImages *DIBFISlideBG = nullptr;
-    TDIBFlowImages *DIBFICommonBG = nullptr;
     // The preview with the slide buttons and the undocked slide viewport's
     // panel ("Panel_Preview").
     TPreviewArea *PreviewArea = nullptr;
@@ -366,50 +363,28 @@ public:
     void ThumbnailImgLoad(TThumbnail *sender, int index);
 
     // --- slide and common backgrounds (MainBackgrounds.cpp) ------------------------
-    // The background list LBBackGrFiles (never shown) and the two pickers:
-    // the choices, rebuilt together.
+    // The background list LBBackGrFiles (never shown), the two pickers
+    // ("DIBFISlideBG", "DIBFICommonBG", their windows float, shown on demand)
+    // and what a pick does.
     std::unique_ptr<TBackgroundChoices> BackgroundChoices;
-    // Rebuilds the list and the pickers from the template backgrounds and the
-    // picture folders, selects every mode's and the common background and
-    // loads them; at start-up the picture list gets its entries anew and the
-    // live window takes the page's background, otherwise the thumbnail
-    // caches follow the new folders.
+    // The choices rebuilt from the templates and picture folders, every mode's
+    // and the common background selected and loaded (start-up: anew).
     void ScanPictureFolders(bool startup);
     // One picture folder with its subfolders.
     void ScanPictureFolder(const QString &folder);
-    // The style's background as an index of the slide picker: 0 for its
-    // template's own background, else the picker's entry of its picture. At
-    // start-up a picture no longer offered (or none) gives way to the first
-    // entry with a picture, which the style stores; later scans (new folders,
-    // a refresh) leave the choice as it is. -1 when nothing can be found.
+    // The style's background as an index of the slide picker (the choices').
     int ModeBackgroundIndex(TPluginParams *style, bool startup = true);
-    // The first item of the picker whose file is the path (letter case
-    // ignored), else -1.
+    // The picker's first item of that file (letter case ignored), else -1.
     int FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const;
-    // The list's selection applied again as the page's background (after a
-    // template switch or a template saved in the designer; callers set the
-    // page's stored index to -1 first).
+    // The list's selection taken over by the page; the slide shown unless the
+    // live window has that background with the other aspect lock.
     void LBBackGrFilesClick();
-    // Shows the slide unless the list's background is the one the live
-    // window has, with the other aspect lock.
     void LBBackGrFilesDblClick();
-    // The item's thumbnail on the button (index -1: the picker's selection),
-    // letterboxed on black with the aspect lock, stretched without; a blank
-    // picture without one.
+    // The item's thumbnail on the button (index -1: the picker's selection).
     void SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *picker, int index, bool aspectLock);
-    // A slide background picked: the preview background and the page's own
-    // picture take it; the live window gets it with the next show.
+    // A slide or a common background picked.
     void ApplySlideBackground(const QString &fileName, int index);
-    // A common background picked: stored, and loaded into the live window at
-    // once or, while it crossfades its common background, when that ends.
     void ApplyCommonBackground(const QString &fileName, int index);
-    // The template's background at the head of the background list and the
-    // slide picker (a mode's template shown); withCommon renews every style's
-    // template entry at the head of the common picker too (a template switch).
-    void ShowSchemeBackImages(const QString &scheme, bool withCommon);
-    // A template switched to: its background selected (its own picture, or
-    // black without one) and taken over by the page, on the button too.
-    void ApplySchemeBackground(const QString &scheme);
     // The aspect buttons show the locked or unlocked picture.
     void UpdateSlideBgAspectButton();
     void UpdateCommonBgAspectButton();
@@ -433,10 +408,7 @@ public:
     void PSBSelCommonBgAspectRatioClick();
     // The background list's popup item "showbgrimgmedium".
     void NShowBGrImgMediumClick();
-    // The slide and background buttons' hints as the window's balloon: the
-    // paging buttons right-down, the other slide and background buttons
-    // left-down (on entering), the two picture buttons left-up (following the
-    // mouse); leaving a button hides it.
+    // The slide and background buttons' hints as the window's balloon.
     void PSBPrewievPrevMouseEnter(QWidget *button, const QPoint &pos);
     void SBShowOutScrMouseEnter(QWidget *button, const QPoint &pos);
     void PngSBSelSlideBgMouseMove(QWidget *button, const QPoint &pos);
@@ -1217,31 +1189,8 @@ private:
     QWidget *createBiblePage();
     QWidget *createModuleBar();
     void createMenu();
-    void createBackgroundPickers();
     // The pickers' and background buttons' handlers (construction).
     void BindBackgrounds();
-    // The button's hint in the balloon on that side (TAnchorPosition) of the point.
-    void showButtonHint(QWidget *button, const QPoint &pos, int anchor);
-    // Opens the picker with its bottom-right corner at Panel2's.
-    void openPicker(TDIBFlowImages *picker);
-    // Loads the file, scaled to the live window's size, into the picture;
-    // false (the picture unchanged) when it cannot.
-    bool loadLivePicture(const QString &fileName, bool aspectLock, TImage32 &picture) const;
-    // The same into a picture of the main list.
-    bool loadMainPicture(int entry, const QString &fileName, bool aspectLock);
-    // The current style's aspect lock of the slide background.
-    bool slideBgAspect() const;
-    // The page's stored background index forgotten, so that the list's next
-    // selection is taken over whatever it had.
-    void forgetPageBackground();
-    // Entry 0 shows the picture (black for the head entry without file) and
-    // the page's mode keeps it when it is not its background yet.
-    void takePageBackground(const QString &fileName, int index);
-    // The common background loaded into the live window's incoming picture
-    // and changed to.
-    void loadCommonBackground(const QString &fileName);
-    // The "Text" display style, null without settings.
-    TPluginParams *textStyle() const;
     // The slide buttons' click and mouse-down handlers.
     void BindSlideButtons();
     // MICopyToClipboard, for the verse list's context menu.
@@ -1390,14 +1339,6 @@ private:
     // The four parts of the module bar shown as asked, in their order, and
     // the bar itself.
     void showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput);
-    // The page's slide background: the list's and the picker's row, the
-    // preview's picture and the button.
-    void showPageBackground(int backgroundIndex);
-    // The current page's stored slide background: the Bible's or the Text's
-    // entry of the main list, a plug-in frame's own; null when a frame has none.
-    const TImage32 *pageBackground() const;
-    // Entry 0 shows the picture, or black at the live window's size without one.
-    void showPreviewBackground(const TImage32 *picture);
 };
 
 // The main window while it exists, else null.

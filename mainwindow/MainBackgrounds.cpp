@@ -14,9 +14,11 @@
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/MainPages.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/TextStyleUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScrControlUnit.h"
@@ -44,11 +46,12 @@ namespace {
 // How long a button's balloon stays.
 constexpr int ButtonHintTime = 5000;
 
-// A picker item's file; empty out of range.
-QString pickerFile(TDIBFlowImages *picker, int index)
+// The button's hint in the window's balloon on that side of the point.
+void showButtonBalloon(TBalloonHint *balloon, QWidget *button, const QPoint &pos, TBalloonHint::TAnchorPosition anchor)
 {
-    const TDIBFlowImages::TItems &items = picker->Items();
-    return index >= 0 && index < items.Count() ? items.GetObject(index)->FileName : QString();
+    if (button->toolTip().isEmpty())
+        return;
+    balloon->ActivateHintPos(button, pos, QString(), button->toolTip(), ButtonHintTime, TBalloonHint::biNone, anchor);
 }
 
 // A small picture of the background buttons, drawn.
@@ -158,7 +161,26 @@ private:
 
 void TMainForm::BindBackgrounds()
 {
-    BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->LBBackGrFiles, DIBFISlideBG, DIBFICommonBG);
+    TBackgroundParts parts;
+    parts.Panel = StylePanel;
+    parts.Pictures = &DIBImageListMain;
+    parts.PreviewEntry = miPreviewBackground;
+    parts.CommonEntry = miCommonBackground;
+    parts.Window = this;
+    parts.PickerAnchor = PreviewArea->Panel2;
+    parts.LiveSize = [this] { return LiveWindowSize(); };
+    parts.PageOwner = [this]() -> TPageBackgroundOwner {
+        if (TPluginFrame *frame = ActivePluginFrame())
+            return {CurrentPluginParams, frame, -1};
+        const int page = MainPageControl->currentIndex();
+        if (page == pgBible)
+            return {bibleStyle(), nullptr, miBibleBackground};
+        if (page == pgText)
+            return {TextPageStyle(), nullptr, miTextBackground};
+        return {};
+    };
+    BackgroundChoices->Bind(std::move(parts));
+    BackgroundChoices->BindPickers();
     // The preview draws its background from the list: whatever picks a new
     // one (a picker, a button, a copy arrow, a page or template change) is
     // seen at once, not with the next quote.
@@ -197,42 +219,20 @@ void TMainForm::BindBackgrounds()
         balloons->Watch(button, TBalloonHint::apLeftUp);
     }
 
-    // Both pickers share their handlers of pictures, loss of activation,
-    // keys and refresh.
-    for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG}) {
-        // Runs in the picker's repaint thread: the caches' list is held while
-        // their picture is looked up (a rebuild frees them only after that).
-        picker->SetOnGetImage(
-            [](TDIBFlowImages *, const QString &fileName, int, bool, const TImage32 *&dib) {
-                if (!Params)
-                    return;
-                const std::lock_guard lock(Params->Lock);
-                if (TThumbnail *cache = Params->FindFolderThumbnail(fileName))
-                    dib = cache->GetDIBImg(QFileInfo(fileName).fileName());
-            });
-        picker->OnDeactivate = [](TDIBFlowImages *sender) { sender->HideDialog(); };
+    // Both pickers hand on the keys they leave and rescan on their refresh.
+    for (TDIBFlowImages *picker : {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker}) {
         picker->OnKeyDown = [this](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
             DIBFICommonBGKeyDown(key, shift);
         };
         picker->OnRefresh = [this](TDIBFlowImages *) { DIBFIRefresh(); };
     }
-    DIBFISlideBG->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
+    BackgroundChoices->SlidePicker->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
         DIBFISlideBGSelectImage(fileName, index);
     };
-    DIBFICommonBG->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
+    BackgroundChoices->CommonPicker->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
         DIBFICommonBGSelectImage(fileName, index);
     };
-    DIBFISlideBG->OnDblClick = [this](TDIBFlowImages *) { DIBFISlideBGDblClick(); };
-}
-
-TPluginParams *TMainForm::textStyle() const
-{
-    return Params ? Params->FindPluginParams(TextModeName) : nullptr;
-}
-
-bool TMainForm::slideBgAspect() const
-{
-    return CurrentPluginParams && CurrentPluginParams->SlideBackGroundAspectRatio;
+    BackgroundChoices->SlidePicker->OnDblClick = [this](TDIBFlowImages *) { DIBFISlideBGDblClick(); };
 }
 
 // ===========================================================================
@@ -240,16 +240,17 @@ bool TMainForm::slideBgAspect() const
 
 void TMainForm::ScanPictureFolders(bool startup)
 {
+    TBackgroundChoices &choices = *BackgroundChoices;
     {
         // The pickers' repaint threads read the items and the thumbnails the
         // caches lend them; both change only while the threads wait.
-        const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
-        BackgroundChoices->Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
-        BackgroundChoices->SchemeBgCount = StylePanel->LBBackGrFiles->count();
+        const std::scoped_lock pickers(choices.SlidePicker->Lock(), choices.CommonPicker->Lock());
+        choices.Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
+        choices.SchemeBgCount = StylePanel->LBBackGrFiles->count();
         if (Params)
             for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
                 ScanPictureFolder(Params->PicturePaths.Strings(i));
-        BackgroundChoices->End();
+        choices.End();
         if (startup) {
             DIBImageListMain.Clear();
             for (int i = 0; i < miCount; ++i)
@@ -263,14 +264,15 @@ void TMainForm::ScanPictureFolders(bool startup)
 
     const int current = ModeBackgroundIndex(CurrentPluginParams, startup);
     SelectRowSilently(StylePanel->LBBackGrFiles, current);
-    DIBFISlideBG->SetItemIndex(current);
+    choices.SlidePicker->SetItemIndex(current);
     TPluginParams *bible = bibleStyle();
-    TPluginParams *text = textStyle();
+    TPluginParams *text = TextPageStyle();
     for (TPluginParams *style : {bible, text})
         if (style)
             style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
-    BackgroundChoices->CommonBgIndex = Params ? DIBFICommonBG->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
-    DIBFICommonBG->SetItemIndex(BackgroundChoices->CommonBgIndex);
+    choices.CommonBgIndex =
+        Params ? choices.CommonPicker->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
+    choices.CommonPicker->SetItemIndex(choices.CommonBgIndex);
 
     // Each plug-in page keeps its picture itself; one that cannot be loaded
     // leaves the frame's as it was.
@@ -282,18 +284,18 @@ void TMainForm::ScanPictureFolders(bool startup)
                 continue;
             frame->FBackgroundIndex = ModeBackgroundIndex(own, startup);
             TImage32 picture;
-            if (loadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
+            if (choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
                 frame->SetBackground(picture);
         }
     if (bible)
-        loadMainPicture(miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
+        choices.LoadPicture(miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
     if (text)
-        loadMainPicture(miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
+        choices.LoadPicture(miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
     if (Params)
-        loadMainPicture(miCommonBackground, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
+        choices.LoadPicture(miCommonBackground, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
 
     // The page's own picture behind the preview.
-    showPreviewBackground(pageBackground());
+    choices.ShowPreviewBackground(choices.PageBackground());
     if (startup) {
         if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
             DIBImageListMain.Assign(miLiveBackground, *preview);
@@ -301,7 +303,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         // made again): it is pointed at this one's before it freezes its picture.
         LinkLiveBackgrounds();
         if (OutScrControl)
-            OutScrControl->ShowBackGrImage(StylePanel->LBBackGrFiles->currentRow(), slideBgAspect());
+            OutScrControl->ShowBackGrImage(StylePanel->LBBackGrFiles->currentRow(), choices.SlideAspectLocked());
     }
     StepStartupProgress();
 }
@@ -313,31 +315,7 @@ void TMainForm::ScanPictureFolder(const QString &folder)
 
 int TMainForm::ModeBackgroundIndex(TPluginParams *style, bool startup)
 {
-    if (!style)
-        return -1;
-    // The template's own background, as a style stores a picture.
-    const QString back = TOutScreenSurface::ReadSchemeBackImg(style->DefaultScheme);
-    if (!back.isEmpty()) {
-        const QString own = CollapseDataPath(TOutScreenSurface::GetSchemeFolder(style->DefaultScheme)) +
-                            QLatin1Char('/') + FileUtils::toSlashes(back);
-        if (own.compare(FileUtils::toSlashes(style->BackgrFileName), Qt::CaseInsensitive) == 0)
-            return 0;
-    }
-    const int index = FindBackgroundIndex(DIBFISlideBG, ExpandDataPath(style->BackgrFileName));
-    // Only the start chooses for the operator: a folder added or taken away
-    // later never puts another picture behind the slides than the one the
-    // background button shows.
-    if (startup && (style->BackgrFileName.isEmpty() || index < 0)) {
-        // The first picture offered: the list's head is no picture when the
-        // template has no background file of its own.
-        const int first = BackgroundChoices->FirstPathRow();
-        if (first >= 0) {
-            style->BackgrFileName = CollapseDataPath(BackgroundChoices->RowPath(first));
-            style->SaveBackground();
-            return first;
-        }
-    }
-    return index;
+    return BackgroundChoices->ModeBackgroundIndex(style, startup);
 }
 
 int TMainForm::FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const
@@ -346,172 +324,27 @@ int TMainForm::FindBackgroundIndex(const TDIBFlowImages *picker, const QString &
 }
 
 // ===========================================================================
-// Applying a slide background
-
-bool TMainForm::loadLivePicture(const QString &fileName, bool aspectLock, TImage32 &picture) const
-{
-    const QSize live = LiveWindowSize();
-    return LoadImageScaled(ExpandDataPath(fileName), &picture, live.width(), live.height(), aspectLock);
-}
-
-bool TMainForm::loadMainPicture(int entry, const QString &fileName, bool aspectLock)
-{
-    TImage32 picture;
-    if (!loadLivePicture(fileName, aspectLock, picture))
-        return false;
-    DIBImageListMain.Assign(entry, picture);
-    return true;
-}
-
-void TMainForm::takePageBackground(const QString &fileName, int index)
-{
-    TPluginParams *style = CurrentPluginParams;
-    const bool aspect = slideBgAspect();
-    if (index == 0 && fileName.isEmpty()) {
-        // The template without own background: black at the live window's size.
-        showPreviewBackground(nullptr);
-    } else {
-        loadMainPicture(miPreviewBackground, fileName, aspect);
-    }
-
-    // The page's mode keeps the picture unless it has it already: a plug-in
-    // page in its frame, the Bible and Text pages in their entries.
-    const int page = MainPageControl->currentIndex();
-    TPluginFrame *frame = ActivePluginFrame();
-    TPluginParams *mode = frame ? style : page == 0 ? bibleStyle() : page == 1 ? textStyle() : nullptr;
-    if (!mode)
-        return;
-    const bool kept = frame ? index == frame->FBackgroundIndex && bool(frame->FBackgroundAspect) == aspect
-                            : index == mode->BackgrPictureIndex && mode->BackgrPictureAspect == aspect;
-    if (kept)
-        return;
-    mode->BackgrFileName = CollapseDataPath(fileName);
-    mode->SaveBackground();
-    const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground);
-    if (frame) {
-        frame->FBackgroundIndex = index;
-        frame->FBackgroundAspect = aspect;
-        if (preview)
-            frame->SetBackground(*preview);
-    } else {
-        mode->BackgrPictureIndex = index;
-        mode->BackgrPictureAspect = aspect;
-        if (preview)
-            DIBImageListMain.Assign(page == 0 ? miBibleBackground : miTextBackground, *preview);
-    }
-}
-
-void TMainForm::forgetPageBackground()
-{
-    const int page = MainPageControl->currentIndex();
-    if (TPluginFrame *frame = ActivePluginFrame())
-        frame->FBackgroundIndex = -1;
-    else if (TPluginParams *mode = page == 0 ? bibleStyle() : page == 1 ? textStyle() : nullptr)
-        mode->BackgrPictureIndex = -1;
-}
+// Picks
 
 void TMainForm::ApplySlideBackground(const QString &fileName, int index)
 {
-    if (index < 0) {
-        SelectRowSilently(StylePanel->LBBackGrFiles, -1);
-        return;
-    }
-    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, index, slideBgAspect());
-    DIBFISlideBG->HideDialog();
-    takePageBackground(fileName, index);
-    SelectRowSilently(StylePanel->LBBackGrFiles, index);
+    BackgroundChoices->ApplySlideBackground(fileName, index);
 }
 
 void TMainForm::LBBackGrFilesClick()
 {
-    const int row = StylePanel->LBBackGrFiles->currentRow();
-    const QString path = BackgroundChoices->RowPath(row);
-    // Only the head entry of a template without own background has no path:
-    // it stands for black, as its pick in the picker does.
-    if (row < 0 || (path.isEmpty() && row != 0))
-        return;
-    takePageBackground(path, row);
-}
-
-// ===========================================================================
-// A mode's template
-
-void TMainForm::ShowSchemeBackImages(const QString &scheme, bool withCommon)
-{
-    {
-        const std::scoped_lock pickers(DIBFISlideBG->Lock(), DIBFICommonBG->Lock());
-        TListBackImages list(StylePanel->LBBackGrFiles);
-        TPickerBackImages slide(DIBFISlideBG);
-        TOutScreenSurface::SetSchemeBackImage(&list, &slide, scheme);
-        if (withCommon) {
-            TPickerBackImages common(DIBFICommonBG);
-            TOutScreenSurface::InsertSchemeBackImages(&common);
-        }
-    }
-    DIBFISlideBG->Refresh();
-    if (withCommon)
-        DIBFICommonBG->Refresh();
-}
-
-void TMainForm::ApplySchemeBackground(const QString &scheme)
-{
-    // The template's own picture when the choices hold it, its head (black)
-    // when it has none; a picture elsewhere keeps the selection.
-    const QString back = TOutScreenSurface::ReadSchemeBackImg(scheme);
-    const int index = back.isEmpty() ? 0
-                                     : FindBackgroundIndex(DIBFISlideBG, TOutScreenSurface::GetSchemeFolder(scheme) +
-                                                                             QLatin1Char('/') + back);
-    if (index >= 0) {
-        SelectRowSilently(StylePanel->LBBackGrFiles, index);
-        DIBFISlideBG->SetItemIndex(index);
-    }
-    // The page takes the selection over whatever it had.
-    forgetPageBackground();
-    LBBackGrFilesClick();
-    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
-}
-
-// ===========================================================================
-// Applying a common background
-
-void TMainForm::loadCommonBackground(const QString &fileName)
-{
-    const bool aspect = Params && Params->CommonBackGroundAspectRatio;
-    if (!SlideForm) {
-        loadMainPicture(miCommonBackground, fileName, aspect);
-        return;
-    }
-    TImage32 picture;
-    if (!loadLivePicture(fileName, aspect, picture))
-        return;
-    SlideForm->DIBILCF().Assign(1, picture);
-    SlideForm->ChangeCommonBackGr();
+    BackgroundChoices->ApplyListSelection();
 }
 
 void TMainForm::ApplyCommonBackground(const QString &fileName, int index)
 {
-    if (index < 0)
-        return;
-    const bool aspect = Params && Params->CommonBackGroundAspectRatio;
-    SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, DIBFICommonBG, index, aspect);
-    if (Params) {
-        Params->CommonBackgrFileName = CollapseDataPath(fileName);
-        Params->SaveCommonBackground();
-    }
-    BackgroundChoices->CommonBgIndex = index;
-    DIBFICommonBG->HideDialog();
-    if (SlideForm && SlideForm->CrossfadeState == cfIncoming) {
-        BackgroundChoices->PendingCommonBgFile = fileName;
-        SlideForm->PendingAfterCrossfade = true;
-        return;
-    }
-    loadCommonBackground(fileName);
+    BackgroundChoices->ApplyCommonBackground(fileName, index);
 }
 
 // Called by the live window when its common-background crossfade has ended.
 void TMainForm::LoadPendingCommonBackground()
 {
-    loadCommonBackground(BackgroundChoices->PendingCommonBgFile);
+    BackgroundChoices->LoadCommonBackground(BackgroundChoices->PendingCommonBgFile);
 }
 
 // ===========================================================================
@@ -519,86 +352,42 @@ void TMainForm::LoadPendingCommonBackground()
 
 void TMainForm::SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *picker, int index, bool aspectLock)
 {
-    if (index == -1)
-        index = picker->ItemIndex();
-    const QString file = pickerFile(picker, index);
-    TThumbnail *cache = file.isEmpty() ? nullptr : FindFolderThumbnail(file);
-    if (!cache) {
-        ClearButtonPicture(button);
-        return;
-    }
-    const TImage32 *thumbnail = cache->GetDIBImg(QFileInfo(file).fileName());
-    if (thumbnail && aspectLock) {
-        const TImage32 letterboxed = LetterboxedThumbnail(*thumbnail, button->width() - 6, button->height() - 6);
-        AssignDIBToPngButton(&letterboxed, button);
-    } else {
-        // Nothing yet while the thumbnail is being made; its arrival puts it here.
-        AssignDIBToPngButton(thumbnail, button);
-    }
+    ShowButtonThumbnail(button, *picker, index, aspectLock);
 }
 
 void TMainForm::SetPngButtonImage(const QList<QIcon> &list, int index, QAbstractButton *button)
 {
-    if (!button || index < 0 || index >= list.size())
-        return;
-    button->setIcon(list[index]);
-    button->update();
+    SetButtonPicture(list, index, button);
 }
 
 void TMainForm::UpdateSlideBgAspectButton()
 {
-    SetPngButtonImage(StylePanel->PngILButtBackGr, slideBgAspect() ? 3 : 2, StylePanel->PSBSelSlideBgAspectRatio);
+    BackgroundChoices->ShowSlideAspect();
 }
 
 void TMainForm::UpdateCommonBgAspectButton()
 {
-    SetPngButtonImage(StylePanel->PngILButtBackGr, Params && Params->CommonBackGroundAspectRatio ? 3 : 2,
-                      StylePanel->PSBSelCommonBgAspectRatio);
+    BackgroundChoices->ShowCommonAspect();
 }
 
 void TMainForm::PSBSelSlideBgAspectRatioClick()
 {
-    if (!CurrentPluginParams)
-        return;
-    CurrentPluginParams->SlideBackGroundAspectRatio = !CurrentPluginParams->SlideBackGroundAspectRatio;
-    UpdateSlideBgAspectButton();
-    const int index = DIBFISlideBG->ItemIndex();
-    if (index >= 0)
-        ApplySlideBackground(pickerFile(DIBFISlideBG, index), index);
+    BackgroundChoices->ToggleSlideAspect();
 }
 
 void TMainForm::PSBSelCommonBgAspectRatioClick()
 {
-    if (!Params)
-        return;
-    Params->CommonBackGroundAspectRatio = !Params->CommonBackGroundAspectRatio;
-    UpdateCommonBgAspectButton();
-    const int index = DIBFICommonBG->ItemIndex();
-    ApplyCommonBackground(pickerFile(DIBFICommonBG, index), index);
+    BackgroundChoices->ToggleCommonAspect();
 }
 
 void TMainForm::PSBSlideBgToCommonBgClick()
 {
-    const QString file = pickerFile(DIBFISlideBG, DIBFISlideBG->ItemIndex());
-    if (DIBFISlideBG->ItemIndex() < 0)
-        return;
-    const int index = FindBackgroundIndex(DIBFICommonBG, file);
-    if (index < 0)
-        return;
-    DIBFICommonBG->SetItemIndex(index);
-    ApplyCommonBackground(pickerFile(DIBFICommonBG, index), index);
+    BackgroundChoices->CopySlideToCommon();
 }
 
 void TMainForm::PSBCommonBgToSlideBgClick()
 {
-    const QString file = pickerFile(DIBFICommonBG, DIBFICommonBG->ItemIndex());
-    if (DIBFICommonBG->ItemIndex() < 0)
-        return;
-    const int index = FindBackgroundIndex(DIBFISlideBG, file);
-    if (index < 0)
-        return;
-    DIBFISlideBG->SetItemIndex(index);
-    ApplySlideBackground(pickerFile(DIBFISlideBG, index), index);
+    BackgroundChoices->CopyCommonToSlide();
 }
 
 void TMainForm::NShowBGrImgMediumClick()
@@ -614,25 +403,14 @@ void TMainForm::NShowBGrImgMediumClick()
 // ===========================================================================
 // The pickers
 
-void TMainForm::openPicker(TDIBFlowImages *picker)
-{
-    const QPoint origin = PreviewArea->Panel2->mapToGlobal(QPoint(0, 0));
-    if (picker->GetLastBounds().width() == 0)
-        picker->SetInsideBounds(2, 3);
-    picker->CreateDlg(this);
-    picker->ShowDialog(origin.x() + PreviewArea->Panel2->width() - picker->Width(),
-                       origin.y() + PreviewArea->Panel2->height() - picker->Height());
-    ProcessMessages();
-}
-
 void TMainForm::PngSBSelSlideBgClick()
 {
-    openPicker(DIBFISlideBG);
+    BackgroundChoices->OpenPicker(BackgroundChoices->SlidePicker);
 }
 
 void TMainForm::PngSBSelCommonBgClick()
 {
-    openPicker(DIBFICommonBG);
+    BackgroundChoices->OpenPicker(BackgroundChoices->CommonPicker);
 }
 
 void TMainForm::DIBFISlideBGSelectImage(const QString &fileName, int index)
@@ -647,18 +425,20 @@ void TMainForm::DIBFICommonBGSelectImage(const QString &fileName, int index)
 
 void TMainForm::DIBFISlideBGDblClick()
 {
-    DIBFISlideBG->HideDialog();
+    BackgroundChoices->SlidePicker->HideDialog();
     ProcessMessages();
-    const bool aspect = slideBgAspect();
-    if (DIBFISlideBG->ItemIndex() == BackgroundChoices->SlideBgAppliedIndex && aspect != BackgroundChoices->SlideBgAppliedAspect)
+    const TBackgroundChoices &choices = *BackgroundChoices;
+    if (choices.SlidePicker->ItemIndex() == choices.SlideBgAppliedIndex &&
+        choices.SlideAspectLocked() != choices.SlideBgAppliedAspect)
         return;
     ShowSlide();
 }
 
 void TMainForm::LBBackGrFilesDblClick()
 {
-    const bool aspect = slideBgAspect();
-    if (StylePanel->LBBackGrFiles->currentRow() == BackgroundChoices->SlideBgAppliedIndex && aspect != BackgroundChoices->SlideBgAppliedAspect)
+    const TBackgroundChoices &choices = *BackgroundChoices;
+    if (StylePanel->LBBackGrFiles->currentRow() == choices.SlideBgAppliedIndex &&
+        choices.SlideAspectLocked() != choices.SlideBgAppliedAspect)
         return;
     ShowSlide();
 }
@@ -677,27 +457,19 @@ void TMainForm::DIBFIRefresh()
 // ===========================================================================
 // Hints
 
-void TMainForm::showButtonHint(QWidget *button, const QPoint &pos, int anchor)
-{
-    if (button->toolTip().isEmpty())
-        return;
-    BalloonHint->ActivateHintPos(button, pos, QString(), button->toolTip(), ButtonHintTime, TBalloonHint::biNone,
-                                 TBalloonHint::TAnchorPosition(anchor));
-}
-
 void TMainForm::PSBPrewievPrevMouseEnter(QWidget *button, const QPoint &pos)
 {
-    showButtonHint(button, pos, TBalloonHint::apRightDown);
+    showButtonBalloon(BalloonHint, button, pos, TBalloonHint::apRightDown);
 }
 
 void TMainForm::SBShowOutScrMouseEnter(QWidget *button, const QPoint &pos)
 {
-    showButtonHint(button, pos, TBalloonHint::apLeftDown);
+    showButtonBalloon(BalloonHint, button, pos, TBalloonHint::apLeftDown);
 }
 
 void TMainForm::PngSBSelSlideBgMouseMove(QWidget *button, const QPoint &pos)
 {
-    showButtonHint(button, pos, TBalloonHint::apLeftUp);
+    showButtonBalloon(BalloonHint, button, pos, TBalloonHint::apLeftUp);
 }
 
 void TMainForm::PSBPrewievPrevMouseLeave()
@@ -715,23 +487,8 @@ void TMainForm::PngSBSelSlideBgMouseLeave()
 
 void TMainForm::ThumbnailImgLoad(TThumbnail *sender, int index)
 {
-    StylePanel->LBBackGrFiles->viewport()->update();
-    DIBFISlideBG->Refresh();
-    DIBFICommonBG->Refresh();
     try {
-        const TThumbsList &thumbs = sender->Thumbs();
-        if (index < 0 || index >= thumbs.Count())
-            return;
-        const QString name = thumbs.Strings(index).toLower();
-        const auto shows = [&](TDIBFlowImages *picker) {
-            const int selected = picker->ItemIndex();
-            return selected >= 0 && QFileInfo(pickerFile(picker, selected)).fileName().toLower() == name;
-        };
-        if (shows(DIBFISlideBG))
-            SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
-        if (shows(DIBFICommonBG))
-            SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, DIBFICommonBG, -1,
-                                 Params && Params->CommonBackGroundAspectRatio);
+        BackgroundChoices->ThumbnailArrived(sender, index);
     } catch (const std::exception &) {
         ShowMessageBox(QStringLiteral("ThumbnailImgLoad - ") + ExceptionText(std::current_exception()),
                        QStringLiteral("Error"), MsgIcon::Error, MsgButtons::OK, this);

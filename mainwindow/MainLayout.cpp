@@ -6,6 +6,7 @@
 
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/FormControlsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
@@ -77,7 +78,8 @@ void TMainForm::CreateControls()
     layout->addWidget(Panel1);
     setCentralWidget(central);
 
-    createBackgroundPickers();
+    // The background pickers' windows are made when the settings are applied.
+    BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->LBBackGrFiles, this);
 }
 
 QWidget *TMainForm::createBiblePage()
@@ -290,12 +292,3 @@ void TMainForm::createMenu()
     }
 }
 
-void TMainForm::createBackgroundPickers()
-{
-    // Their windows are made when the settings are applied and float beside
-    // Panel2 on demand.
-    DIBFISlideBG = new TDIBFlowImages(this);
-    DIBFISlideBG->setObjectName(QStringLiteral("DIBFISlideBG"));
-    DIBFICommonBG = new TDIBFlowImages(this);
-    DIBFICommonBG->setObjectName(QStringLiteral("DIBFICommonBG"));
-}

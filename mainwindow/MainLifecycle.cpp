@@ -11,6 +11,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
@@ -152,8 +153,10 @@ void TMainForm::ApplySettings()
         {
             TDIBFlowImages *picker;
             int width, height;
-        } pickers[] = {{DIBFISlideBG, Params ? Params->FISlideBGWidth : 0, Params ? Params->FISlideBGHeight : 0},
-                       {DIBFICommonBG, Params ? Params->FICommonBGWidth : 0, Params ? Params->FICommonBGHeight : 0}};
+        } pickers[] = {{BackgroundChoices->SlidePicker, Params ? Params->FISlideBGWidth : 0,
+                        Params ? Params->FISlideBGHeight : 0},
+                       {BackgroundChoices->CommonPicker, Params ? Params->FICommonBGWidth : 0,
+                        Params ? Params->FICommonBGHeight : 0}};
         for (const auto &p : pickers) {
             p.picker->CreateDlg(this);
             // Esc and the page keys stay with a picker; it hands on the others.
@@ -301,8 +304,10 @@ void TMainForm::FormShow()
     RebuildThumbnails();
     StepStartupProgress();
 
-    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
-    SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, DIBFICommonBG, -1, Params && Params->CommonBackGroundAspectRatio);
+    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, BackgroundChoices->SlidePicker, -1,
+                         TBackgroundChoices::SlideAspectLocked());
+    SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, BackgroundChoices->CommonPicker, -1,
+                         TBackgroundChoices::CommonAspectLocked());
     StylePanel->GBBackGr->setTitle(QStringLiteral(" "));
     PostCommand(this, UM_SYNCCOMMONBACKGR);
     UpdateSlideBgAspectButton();
@@ -546,10 +551,10 @@ void TMainForm::FormDestroy()
         // The share as the operator left it, not as a narrow window shows it
         // (a fifth of 853 pixels is 170, which alone would round it).
         Params->PlanWidth = JournalPanel->StoredPlanShare();
-        Params->FISlideBGWidth = DIBFISlideBG->GetLastBounds().width();
-        Params->FISlideBGHeight = DIBFISlideBG->GetLastBounds().height();
-        Params->FICommonBGWidth = DIBFICommonBG->GetLastBounds().width();
-        Params->FICommonBGHeight = DIBFICommonBG->GetLastBounds().height();
+        Params->FISlideBGWidth = BackgroundChoices->SlidePicker->GetLastBounds().width();
+        Params->FISlideBGHeight = BackgroundChoices->SlidePicker->GetLastBounds().height();
+        Params->FICommonBGWidth = BackgroundChoices->CommonPicker->GetLastBounds().width();
+        Params->FICommonBGHeight = BackgroundChoices->CommonPicker->GetLastBounds().height();
     }
 
     SaveHistory();

@@ -8,6 +8,7 @@
 #include "core/ParamsUnit.h"
 #include "core/QtTextsUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/MainMenuUnit.h"
@@ -91,7 +92,7 @@ void TMainForm::LocalizeForms()
     // caption from the language file would stand beside the name the window
     // system adds.
     setWindowTitle(ApplicationTitle());
-    for (TDIBFlowImages *picker : {DIBFISlideBG, DIBFICommonBG})
+    for (TDIBFlowImages *picker : {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker})
         Localize->LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
     // The font popup lives for the whole run as well.
     if (FontExtSettForm)

@@ -18,6 +18,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/TextStyleUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -77,13 +78,6 @@ public:
 private:
     TMainForm *m_form;
 };
-
-// The background a frame gives: the one empty picture it starts with (1 x 1)
-// counts as none.
-const TImage32 *framePicture(const std::shared_ptr<TImage32> &picture)
-{
-    return picture && (picture->Width() > 1 || picture->Height() > 1) ? picture.get() : nullptr;
-}
 
 int listKindOf(const TMainForm &form, const TVirtualListBox *list)
 {
@@ -426,37 +420,6 @@ void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, b
     Panel_MudulesSearch->setVisible(bar);
 }
 
-void TMainForm::showPageBackground(int backgroundIndex)
-{
-    const int index = backgroundIndex < StylePanel->LBBackGrFiles->count() ? qMax(backgroundIndex, -1) : -1;
-    SelectRowSilently(StylePanel->LBBackGrFiles, index);
-    DIBFISlideBG->SetItemIndex(index);
-    StylePanel->LBBackGrFiles->viewport()->update();
-    showPreviewBackground(pageBackground());
-    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, slideBgAspect());
-}
-
-const TImage32 *TMainForm::pageBackground() const
-{
-    const int page = MainPageControl->currentIndex();
-    if (page == pgBible || page == pgText)
-        return DIBImageListMain.Item(page == pgBible ? miBibleBackground : miTextBackground).get();
-    TPluginFrame *frame = ActivePluginFrame();
-    return frame ? framePicture(frame->GetBackground()) : nullptr;
-}
-
-void TMainForm::showPreviewBackground(const TImage32 *picture)
-{
-    if (picture) {
-        DIBImageListMain.Assign(miPreviewBackground, *picture);
-        return;
-    }
-    const QSize live = LiveWindowSize();
-    TImage32 black(live.width(), live.height());
-    black.Fill(0xFF000000);
-    DIBImageListMain.Assign(miPreviewBackground, black);
-}
-
 void TMainForm::showBiblePage()
 {
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -471,7 +434,7 @@ void TMainForm::showBiblePage()
         enter->setEnabled(true);
     PreviewForm->show();
     const TPluginParams *bible = bibleStyle();
-    showPageBackground(bible ? bible->BackgrPictureIndex : -1);
+    BackgroundChoices->ShowPageBackground(bible ? bible->BackgrPictureIndex : -1);
     FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
 }
 
@@ -490,8 +453,8 @@ void TMainForm::showTextPage()
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(false);
     PreviewForm->show();
-    const TPluginParams *text = textStyle();
-    showPageBackground(text ? text->BackgrPictureIndex : -1);
+    const TPluginParams *text = TextPageStyle();
+    BackgroundChoices->ShowPageBackground(text ? text->BackgrPictureIndex : -1);
 }
 
 void TMainForm::showPluginPage(TPluginFrame *frame)
@@ -504,7 +467,7 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
     // text and takes it away): it must not depend on the page left.
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(true);
-    showPageBackground(frame->FBackgroundIndex);
+    BackgroundChoices->ShowPageBackground(frame->FBackgroundIndex);
     frame->PageActivated();
     const TPageBars bars = PluginPageBars(frame->FPageFlags);
     showModuleBar(bars.Bar, bars.Tabs, bars.Splitter, bars.Search, bars.FastInput);

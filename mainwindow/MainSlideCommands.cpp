@@ -174,8 +174,8 @@ void TMainForm::PushStyleToSlide()
     LiveSlideStyle = CurrentPluginParams;
     QuickInput.FastInputAway = false;
     SyncOutputPlacement();
-    BackgroundChoices->SlideBgAppliedIndex = DIBFISlideBG->ItemIndex();
-    BackgroundChoices->SlideBgAppliedAspect = slideBgAspect();
+    BackgroundChoices->SlideBgAppliedIndex = BackgroundChoices->SlidePicker->ItemIndex();
+    BackgroundChoices->SlideBgAppliedAspect = TBackgroundChoices::SlideAspectLocked();
     if (OutScrControl)
         OutScrControl->ShowBackGrImage(BackgroundChoices->SlideBgAppliedIndex, BackgroundChoices->SlideBgAppliedAspect);
     if (SlideForm && PreviewForm) {

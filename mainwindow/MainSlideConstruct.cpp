@@ -2,6 +2,7 @@
 // in it: the template list, every mode's template and the preview.
 #include "mainwindow/Main.h"
 
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"
@@ -42,7 +43,7 @@ void TMainForm::ReloadSavedTemplates()
     LoadModeTemplates();
     ApplyTemplate(true);
     // The page takes the list's selection over anew.
-    forgetPageBackground();
+    BackgroundChoices->ForgetPageBackground();
     LBBackGrFilesClick();
     ReactionOnF6Execute();
     if (PreviewForm)

@@ -6,6 +6,7 @@
 
 #include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
@@ -80,7 +81,7 @@ void TMainForm::CBAnimSchemeChange()
     const QString name = StylePanel->CBAnimScheme->itemText(index);
     style.DefaultScheme = name;
     // The template's background heads the background choices.
-    ShowSchemeBackImages(name, true);
+    BackgroundChoices->ShowSchemeBackImages(name, true);
     if (PreviewForm) {
         // The frozen pictures hide the change until the next one fades them; a
         // hidden live window has nothing to freeze.
@@ -90,7 +91,7 @@ void TMainForm::CBAnimSchemeChange()
         // The template's outline and shadow come into the preview's style.
         if (style.Scheme)
             PreviewForm->LoadSchemeAndLayout(nullptr, name, style.Scheme.get());
-        ApplySchemeBackground(name);
+        BackgroundChoices->ApplySchemeBackground(name);
         style.SlideParams = PreviewForm->Style;
         if (SlideForm)
             SlideForm->Style = PreviewForm->Style;
@@ -102,7 +103,8 @@ void TMainForm::CBAnimSchemeChange()
         style.SaveStyle();
         if (Params)
             Params->UpdateIniFile();
-        SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, DIBFISlideBG, -1, style.SlideBackGroundAspectRatio);
+        SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, BackgroundChoices->SlidePicker, -1,
+                             style.SlideBackGroundAspectRatio);
     }
     if (Params && Params->Ini)
         Params->Ini->WriteString(QStringLiteral("OutScreen"), QStringLiteral("DefaultScheme"), name);

@@ -7,6 +7,7 @@
 
 #include "core/ColorUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/FontExtSettUnit.h"
@@ -362,7 +363,7 @@ void TMainForm::SyncStyleControls()
     // 5. The mode's template in the list, its background at the head of the
     // background choices.
     selectModeTemplate();
-    ShowSchemeBackImages(style.DefaultScheme, false);
+    BackgroundChoices->ShowSchemeBackImages(style.DefaultScheme, false);
     // 6. The popup's sliders.
     if (FontExtSettForm)
         FontExtSettForm->ShowSliders(style.SlideParams);

@@ -68,3 +68,8 @@ TPageSwitches PageSwitches(TStylePage page, const TPageAllowance &allowance)
     }
     return switches;
 }
+
+TPluginParams *TextPageStyle()
+{
+    return Params ? Params->FindPluginParams(TextModeName) : nullptr;
+}

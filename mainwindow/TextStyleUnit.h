@@ -48,3 +48,6 @@ enum TStylePage { spBible, spText, spPlugin };
 // and forces nothing.
 TPageSwitches PageSwitches(TStylePage page, const TPageAllowance &allowance = {});
 
+// The "Text" display style of the settings store; null without one.
+TPluginParams *TextPageStyle();
+

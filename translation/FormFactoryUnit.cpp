@@ -2,6 +2,7 @@
 
 #include "core/AboutUnit.h"
 #include "core/TextNotFoundUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
@@ -19,11 +20,11 @@ namespace {
 // The browser window of one of the main window's background pickers, made
 // when it is not there yet; it belongs to the picker. None without a main
 // window.
-QWidget *pickerForm(TDIBFlowImages *TMainForm::*picker)
+QWidget *pickerForm(TDIBFlowImages *TBackgroundChoices::*picker)
 {
-    if (!MainForm || !(MainForm->*picker))
+    if (!MainForm || !MainForm->BackgroundChoices || !(MainForm->BackgroundChoices.get()->*picker))
         return nullptr;
-    return (MainForm->*picker)->GetDIBFlowImagesForm();
+    return (MainForm->BackgroundChoices.get()->*picker)->GetDIBFlowImagesForm();
 }
 
 // A new window under its design name, which another window of its class may
@@ -88,9 +89,9 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
     case 10:
         return FontExtSettForm;
     case 11:
-        return pickerForm(&TMainForm::DIBFISlideBG);
+        return pickerForm(&TBackgroundChoices::SlidePicker);
     case 12:
-        return pickerForm(&TMainForm::DIBFICommonBG);
+        return pickerForm(&TBackgroundChoices::CommonPicker);
     default:
         return nullptr;
     }

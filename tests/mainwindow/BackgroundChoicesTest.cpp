@@ -1,9 +1,11 @@
 // The background choices without a main window: the picture scan into the
 // background list and both pickers, the template entries at their heads, the
-// look-up of a picture and the letterboxed button picture.
+// look-up of a picture, the letterboxed button picture, and a pick kept by
+// the page's mode.
 #include "mainwindow/BackgroundChoicesUnit.h"
 
 #include "core/ParamsUnit.h"
+#include "output/DIBContainerUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include "tests/core/DataFolderFixture.h"
@@ -30,6 +32,7 @@ protected:
     }
     void TearDown() override
     {
+        CurrentPluginParams = nullptr;
         Params = nullptr;
         params.reset();
         DataFolderTest::TearDown();
@@ -163,6 +166,84 @@ TEST_F(BackgroundChoices, APictureIsFoundWhateverItsLetterCase)
     EXPECT_EQ(FindPickerImage(slide, DataFolder + "Pictures/Other.jpg"), -1);
     // The picker's own look-up compares exactly.
     EXPECT_EQ(slide.GetIndexOfImage(DataFolder + "pictures/sunset.jpg"), -1);
+}
+
+TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIsNew)
+{
+    ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/blue.jpg", Qt::blue));
+    ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/red.jpg", Qt::red));
+    params->PicturePaths.Add("Pictures");
+    scan();
+    TPluginParams *bible = params->FindPluginParams(BibleModeName);
+    CurrentPluginParams = bible;
+    TDIBImageList pictures;
+    for (int i = 0; i < 5; ++i)
+        pictures.Add();
+    bool onPage = true;
+    TBackgroundParts parts;
+    parts.Pictures = &pictures;
+    parts.LiveSize = [] { return QSize(32, 20); };
+    parts.PageOwner = [&]() -> TPageBackgroundOwner {
+        return onPage ? TPageBackgroundOwner{bible, nullptr, 3} : TPageBackgroundOwner{};
+    };
+    choices.Bind(parts);
+    bible->BackgrPictureIndex = -1;
+
+    const QRgb blue = QColor(Qt::blue).rgb(), red = QColor(Qt::red).rgb(), black = 0xFF000000;
+    const auto near = [](quint32 seen, QRgb wanted) {
+        return qAbs(qRed(seen) - qRed(wanted)) < 16 && qAbs(qGreen(seen) - qGreen(wanted)) < 16 &&
+               qAbs(qBlue(seen) - qBlue(wanted)) < 16;
+    };
+    const struct
+    {
+        const char *what;
+        bool onPage;
+        bool aspectLock;
+        int index;
+        const char *file; // under the data folder; empty: the head without picture
+        QRgb preview;     // the preview's entry afterwards
+        const char *kept; // the style's stored file afterwards
+        int keptIndex;
+    } steps[] = {
+        {"a new pick is kept", true, false, 2, "Pictures/red.jpg", red, "Pictures/red.jpg", 2},
+        {"the same pick again keeps nothing new", true, false, 2, "Pictures/red.jpg", red, "marker", 2},
+        {"the same pick with the other aspect lock is kept", true, true, 2, "Pictures/red.jpg", red,
+         "Pictures/red.jpg", 2},
+        {"the head without picture is black and kept", true, true, 0, "", black, "", 0},
+        {"a page without mode keeps nothing", false, true, 1, "Pictures/blue.jpg", blue, "marker", 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        onPage = step.onPage;
+        bible->SlideBackGroundAspectRatio = step.aspectLock;
+        // A file the style still names after a pick that keeps nothing.
+        bible->BackgrFileName = "marker";
+        const QString file = *step.file ? DataFolder + step.file : QString();
+        choices.TakePageBackground(file, step.index);
+
+        const std::shared_ptr<TImage32> preview = pictures.Item(0);
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->Width(), 32);
+        EXPECT_EQ(preview->Height(), 20);
+        EXPECT_TRUE(near(preview->Pixel(16, 10), step.preview));
+        EXPECT_EQ(bible->BackgrFileName, QString::fromUtf8(step.kept));
+        EXPECT_EQ(bible->BackgrPictureIndex, step.keptIndex);
+        if (QString::fromUtf8(step.kept) != "marker") {
+            EXPECT_EQ(bible->BackgrPictureAspect, step.aspectLock);
+            // The page's own entry holds what the preview shows.
+            ASSERT_TRUE(pictures.Item(3));
+            EXPECT_EQ(pictures.Item(3)->Pixel(16, 10), preview->Pixel(16, 10));
+        }
+    }
+
+    // The page's picture is its entry; forgotten, the next pick is kept whatever it is.
+    onPage = true;
+    EXPECT_EQ(choices.PageBackground(), pictures.Item(3).get());
+    choices.ForgetPageBackground();
+    EXPECT_EQ(bible->BackgrPictureIndex, -1);
+    onPage = false;
+    EXPECT_EQ(choices.PageBackground(), nullptr);
+    CurrentPluginParams = nullptr;
 }
 
 TEST(BackgroundButtonPicture, AThumbnailIsLetterboxedOnOpaqueBlack)

@@ -77,10 +77,10 @@ protected:
 TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGivesBlackAtTheLiveSize)
 {
     startWindow();
-    EXPECT_EQ(fileAt(form->DIBFISlideBG, 0), "");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 0), "");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
-    EXPECT_EQ(fileAt(form->DIBFISlideBG, 1), a);
-    EXPECT_EQ(fileAt(form->DIBFISlideBG, 2), b);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 1), a);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 2), b);
     // A subfolder with pictures gets its thumbnail cache.
     EXPECT_EQ(params->PictureSubfolders, QStringList{DataFolder + "Pictures/Sub/"});
 
@@ -103,7 +103,7 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneGivesWayToTheFirstPictureAn
     TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
     EXPECT_EQ(bible->BackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
     EXPECT_EQ(bible->BackgrPictureIndex, 1);
     // Found whatever its letter case.
@@ -131,12 +131,12 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     params->Ini->WriteString(BibleModeName, "DefaultScheme", "Own");
     startWindow();
     // Heads: Bible's own template background, then Text's template without.
-    EXPECT_EQ(fileAt(form->DIBFICommonBG, 0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(fileAt(form->DIBFICommonBG, 1), "");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, 1), "");
     EXPECT_EQ(form->BackgroundChoices->CommonBgIndex, 1);
-    EXPECT_EQ(form->DIBFICommonBG->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker->ItemIndex(), 1);
 
-    const int red = form->DIBFICommonBG->GetIndexOfImage(a);
+    const int red = form->BackgroundChoices->CommonPicker->GetIndexOfImage(a);
     form->DIBFICommonBGSelectImage(a, red);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", QString()), "Pictures/a.jpg");
@@ -174,7 +174,7 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
 {
     startWindow();
     ASSERT_TRUE(waitForThumbnail(b));
-    form->DIBFISlideBG->SetItemIndex(2);
+    form->BackgroundChoices->SlidePicker->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     const auto preview = [&] { return picture(TMainForm::miPreviewBackground); };
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
@@ -202,7 +202,8 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
     startWindow();
     live->SetCommonBackGrAlpha(255);
     live->SetCommonBackGrVisible(true);
-    const int red = form->DIBFICommonBG->GetIndexOfImage(a), blue = form->DIBFICommonBG->GetIndexOfImage(b);
+    const int red = form->BackgroundChoices->CommonPicker->GetIndexOfImage(a),
+              blue = form->BackgroundChoices->CommonPicker->GetIndexOfImage(b);
     form->DIBFICommonBGSelectImage(a, red);
     ASSERT_EQ(live->CrossfadeState, cfIncoming);
     live->StepFades();
@@ -230,7 +231,7 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
 TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedOneIsDoubleClickedWithAnotherLock)
 {
     startWindow();
-    form->DIBFISlideBG->SetItemIndex(2);
+    form->BackgroundChoices->SlidePicker->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     showSlide();
     ticksUntilIdle();
@@ -252,16 +253,16 @@ TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedO
 TEST_F(BackgroundsWindow, TheCopyButtonsTakeTheOtherPickersChoice)
 {
     startWindow();
-    form->DIBFISlideBG->SetItemIndex(2);
+    form->BackgroundChoices->SlidePicker->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     form->PSBSlideBgToCommonBgClick();
-    EXPECT_EQ(fileAt(form->DIBFICommonBG, form->DIBFICommonBG->ItemIndex()), b);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, form->BackgroundChoices->CommonPicker->ItemIndex()), b);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
 
-    const int red = form->DIBFICommonBG->GetIndexOfImage(a);
-    form->DIBFICommonBG->SetItemIndex(red);
+    const int red = form->BackgroundChoices->CommonPicker->GetIndexOfImage(a);
+    form->BackgroundChoices->CommonPicker->SetItemIndex(red);
     form->PSBCommonBgToSlideBgClick();
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
     EXPECT_EQ(style(BibleModeName)->BackgrFileName, "Pictures/a.jpg");
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
 }
@@ -271,10 +272,10 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     params->FICommonBGWidth = 400;
     params->FICommonBGHeight = 500;
     startWindow();
-    TDIBFlowImagesForm *slide = form->DIBFISlideBG->Form();
+    TDIBFlowImagesForm *slide = form->BackgroundChoices->SlidePicker->Form();
     EXPECT_EQ(slide->ClientWidth(), 209);
     EXPECT_EQ(slide->ClientHeight(), 327);
-    EXPECT_EQ(form->DIBFICommonBG->GetLastBounds().size(), QSize(400, 500));
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker->GetLastBounds().size(), QSize(400, 500));
     EXPECT_EQ(slide->LTitle->text(), MainTextMessages.value(44));
 
     form->PngSBSelSlideBgClick();
@@ -297,7 +298,7 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     EXPECT_FALSE(slide->isVisible());
 
     // Sizes go back into the settings at the end.
-    form->DIBFISlideBG->SetLastBounds(QRect(0, 0, 300, 350));
+    form->BackgroundChoices->SlidePicker->SetLastBounds(QRect(0, 0, 300, 350));
     form.reset();
     EXPECT_EQ(params->FISlideBGWidth, 300);
     EXPECT_EQ(params->FISlideBGHeight, 350);
@@ -332,22 +333,22 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     };
     switchTo("Own");
     // The head of list and picker is the template's own picture, taken over.
-    EXPECT_EQ(fileAt(form->DIBFISlideBG, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
     EXPECT_EQ(bible->BackgrFileName, "Templates/Own/Back.jpg");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
     // The common picker's head of the Bible style follows.
-    EXPECT_EQ(fileAt(form->DIBFICommonBG, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, 0), DataFolder + "Templates/Own/Back.jpg");
 
     // Back to a template without background: its black head, the pictures
     // keeping their places.
     switchTo("Default");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
     EXPECT_EQ(form->BackgroundChoices->RowPath(1), a);
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
 }
 
@@ -368,7 +369,7 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
 
     // Its page selects it and shows it behind the preview and on the button.
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
     EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red));
@@ -384,11 +385,11 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
     EXPECT_EQ(bible->BackgrFileName, "Pictures/Sub/b.jpg");
 
     form->ShowPage(0);
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 2);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 2);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 2);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
 }
 
@@ -407,7 +408,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
     frame->FParams->BackgrFileName = "Pictures/a.jpg";
     form->ScanPictureFolders(false);
     EXPECT_EQ(frame->FBackgroundIndex, 1);
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
     EXPECT_TRUE(near(frame->GetBackground()->Pixel(320, 180), Qt::red));
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
 

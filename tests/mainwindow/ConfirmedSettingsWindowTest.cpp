@@ -209,9 +209,9 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
         }
         EXPECT_EQ(dialog->Paths->LBBackPict->count(), 2);
     });
-    ASSERT_EQ(form->DIBFISlideBG->Items().Count(), 7);
+    ASSERT_EQ(form->BackgroundChoices->SlidePicker->Items().Count(), 7);
     EXPECT_EQ(bible->BackgrFileName, "");
-    EXPECT_EQ(form->DIBFISlideBG->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
     EXPECT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black)) << "the preview as its button shows";
     EXPECT_EQ(form->StylePanel->PngSBSelSlideBg->icon().pixmap(form->StylePanel->PngSBSelSlideBg->iconSize()).toImage(), button);
     showKey();
@@ -220,13 +220,13 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     // A picture of the first folder chosen and shown.
     const auto pick = [this](const QString &file) {
         const QString path = DataFolder + file;
-        const int index = form->FindBackgroundIndex(form->DIBFISlideBG, path);
+        const int index = form->FindBackgroundIndex(form->BackgroundChoices->SlidePicker, path);
         ASSERT_GE(index, 0) << file.toStdString();
-        form->DIBFISlideBG->SetItemIndex(index);
+        form->BackgroundChoices->SlidePicker->SetItemIndex(index);
         form->DIBFISlideBGSelectImage(path, index);
     };
     pick("Фоны/2.jpg");
-    const int greenIndex = form->DIBFISlideBG->ItemIndex();
+    const int greenIndex = form->BackgroundChoices->SlidePicker->ItemIndex();
     showKey();
     ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
 
@@ -240,13 +240,13 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
         QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
         EXPECT_EQ(folders->count(), 1);
     });
-    ASSERT_EQ(form->DIBFISlideBG->Items().Count(), 4);
+    ASSERT_EQ(form->BackgroundChoices->SlidePicker->Items().Count(), 4);
     EXPECT_TRUE(bible->BackgrFileName.endsWith("Фоны/2.jpg")) << bible->BackgrFileName.toStdString();
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
     // The picture that lies at the index the live window took last reaches
     // it with the next show.
-    const QString now = form->DIBFISlideBG->Items().GetObject(greenIndex)->FileName;
+    const QString now = form->BackgroundChoices->SlidePicker->Items().GetObject(greenIndex)->FileName;
     pick(now.mid(DataFolder.size()));
     showKey();
     const QColor expected = second[QFileInfo(now).baseName().toInt() - 1];

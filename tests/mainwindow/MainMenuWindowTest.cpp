@@ -3,6 +3,7 @@
 // dialog (cancelled, confirmed, kept closed by a plug-in page), the
 // translation editor's return, help, About, the memory figures and the
 // width of the top-level items.
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -140,10 +141,10 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(form->PreviewArea->CTSRealViewport->Tabs()->Strings(0), "Slide window");
     ASSERT_NE(form->SlideViewport, nullptr);
     EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
-    EXPECT_EQ(form->DIBFISlideBG->Form()->LTitle->text(), "Slide background:");
-    EXPECT_EQ(form->DIBFICommonBG->Form()->LTitle->text(), "Common background:");
-    EXPECT_EQ(form->DIBFISlideBG->Form()->PngSBBClose->toolTip(), "Close");
-    EXPECT_EQ(form->DIBFICommonBG->Form()->PngSBBRefresh->toolTip(), "Refresh");
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->Form()->LTitle->text(), "Slide background:");
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker->Form()->LTitle->text(), "Common background:");
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->Form()->PngSBBClose->toolTip(), "Close");
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker->Form()->PngSBBRefresh->toolTip(), "Refresh");
     EXPECT_EQ(classRows(), (QStringList{"Whole Bible", "Old Testament"}));
     EXPECT_EQ(BranchGroupName(2), "New Testament") << "a module read from now on";
     EXPECT_EQ(frame->log, QStringList{"Localize 1"});
@@ -280,13 +281,14 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndRestyleTheSlide)
     // A picture folder given since the start.
     ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/a.jpg", Qt::red));
     params->PicturePaths.Add("Pictures");
-    const qsizetype slidePictures = form->DIBFISlideBG->Items().Count();
-    const qsizetype commonPictures = form->DIBFICommonBG->Items().Count();
+    const qsizetype slidePictures = form->BackgroundChoices->SlidePicker->Items().Count();
+    const qsizetype commonPictures = form->BackgroundChoices->CommonPicker->Items().Count();
     whenModal<TSettingsForm>([&](TSettingsForm *settings) { settings->BBOkClick(); });
     form->FindMenuItem("NSettings")->trigger();
     EXPECT_EQ(place(), before) << "the rebuilt lists selected their first rows";
-    EXPECT_EQ(form->DIBFISlideBG->Items().Count(), slidePictures + 1) << "the pictures are scanned again";
-    EXPECT_EQ(form->DIBFICommonBG->Items().Count(), commonPictures + 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->Items().Count(), slidePictures + 1)
+        << "the pictures are scanned again";
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker->Items().Count(), commonPictures + 1);
     EXPECT_EQ(form->PreviewForm->FQuote, quote);
     const QRect fitted = FitPreviewRect(form->PreviewArea->PreviewPanel->width(), form->PreviewArea->PreviewPanel->height(),
                                         form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());

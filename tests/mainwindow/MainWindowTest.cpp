@@ -2,6 +2,7 @@
 // creation with the six start-up points, the first verse in the preview, the
 // settings dialog when no module opens, closing, and the geometry stored at
 // the end and found again at the next start.
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/PlanToolbarUnit.h"
@@ -378,7 +379,7 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
     {
         std::unique_ptr<TMainForm> form(CreateMainForm());
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
-        EXPECT_EQ(form->DIBFISlideBG->Title(), "Slide background:");
+        EXPECT_EQ(form->BackgroundChoices->SlidePicker->Title(), "Slide background:");
         EXPECT_EQ(ObjTypeNames.value(1), "Common reference");
         EXPECT_EQ(form->StylePanel->CBPageSubDiv->text(), "&Pages");
         EXPECT_EQ(form->StylePanel->CBPageSubDiv->toolTip(), "Split into pages");

@@ -7,6 +7,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TranslateHookUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
@@ -158,7 +159,8 @@ TEST_F(TranslateMainWindow, ATranslatedButtonSavedAndClosedShowsInTheRelocalised
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // The pickers' browser windows belong to the main window's pickers.
-    const QMap<int, TDIBFlowImages *> pickers = {{11, form->DIBFISlideBG}, {12, form->DIBFICommonBG}};
+    const QMap<int, TDIBFlowImages *> pickers = {{11, form->BackgroundChoices->SlidePicker},
+                                                 {12, form->BackgroundChoices->CommonPicker}};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
@@ -222,7 +224,8 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
 
     // The pickers' browsers: their buttons' hints and the title label, under
     // their own names; the main window's picker keeps its window.
-    for (const auto &[index, picker] : {std::pair{11, form->DIBFISlideBG}, std::pair{12, form->DIBFICommonBG}}) {
+    for (const auto &[index, picker] :
+         {std::pair{11, form->BackgroundChoices->SlidePicker}, std::pair{12, form->BackgroundChoices->CommonPicker}}) {
         const QString name = TranslatableFormNames()[index];
         SCOPED_TRACE(name.toStdString());
         choose(editor, index);
@@ -242,8 +245,8 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
         EXPECT_FALSE(picker->ExistingForm()->isVisible());
     }
     choose(editor, 0);
-    EXPECT_NE(form->DIBFISlideBG->ExistingForm(), nullptr) << "not freed with the choice";
-    EXPECT_NE(form->DIBFICommonBG->ExistingForm(), nullptr);
+    EXPECT_NE(form->BackgroundChoices->SlidePicker->ExistingForm(), nullptr) << "not freed with the choice";
+    EXPECT_NE(form->BackgroundChoices->CommonPicker->ExistingForm(), nullptr);
 
     // The part editor, with its part-label table.
     choose(editor, 5);

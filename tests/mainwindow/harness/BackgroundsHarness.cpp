@@ -10,6 +10,7 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
@@ -160,7 +161,7 @@ void shoot(const QString &folder, const QString &name)
 int FindBackgroundIndexOf(TMainForm *form, const QString &name)
 {
     for (int i = 0; i < 6; ++i)
-        if (itemFile(form->DIBFISlideBG, i).endsWith(QLatin1Char('/') + name))
+        if (itemFile(form->BackgroundChoices->SlidePicker, i).endsWith(QLatin1Char('/') + name))
             return i;
     return -1;
 }
@@ -172,17 +173,19 @@ int run(const QString &folder)
         return failed;
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
+    TDIBFlowImages *slides = form->BackgroundChoices->SlidePicker;
+    TDIBFlowImages *commons = form->BackgroundChoices->CommonPicker;
     // The slide picker with its size settings 0.
     press(form->StylePanel->PngSBSelSlideBg);
-    TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
+    TDIBFlowImagesForm *picker = slides->Form();
     ProcessMessagesUntil([picker] { return picker->isActiveWindow(); }, 3000);
     check(picker->isVisible(), "the slide picker opens from its button");
     check(picker->ClientWidth() == 209 && picker->ClientHeight() == 327, "with room for 2 x 3 pictures");
     const QRect placed = picker->frameGeometry();
     check(placed.topLeft() + QPoint(placed.width(), placed.height()) == panelCorner(form),
           "its bottom-right corner at Panel2's");
-    check(form->DIBFISlideBG->Items().Count() == 6, "the template head and five pictures, subfolder included");
-    check(waitForThumbnails(form->DIBFISlideBG), "every thumbnail arrives");
+    check(slides->Items().Count() == 6, "the template head and five pictures, subfolder included");
+    check(waitForThumbnails(slides), "every thumbnail arrives");
     ProcessMessagesUntil([] { return false; }, 500);
     shoot(folder, QStringLiteral("slide-picker"));
 
@@ -203,13 +206,13 @@ int run(const QString &folder)
     picker->PEMouseMove(cell.x(), cell.y());
     QCoreApplication::sendEvent(picker->DIBIC, &down);
     ProcessMessagesUntil([] { return false; }, 500);
-    const int picked = form->DIBFISlideBG->ItemIndex();
+    const int picked = slides->ItemIndex();
     check(!picker->isVisible() && picked >= 1, "a pick hides the picker");
     check(form->StylePanel->LBBackGrFiles->currentRow() == picked, "the background list follows the pick");
     shoot(folder, QStringLiteral("picked"));
     QColor seen = previewAfterPick(form);
     printColour("preview after the pick", seen);
-    check(near(seen, pictureColour(itemFile(form->DIBFISlideBG, picked))), "the preview shows the picked picture");
+    check(near(seen, pictureColour(itemFile(slides, picked))), "the preview shows the picked picture");
 
     // A second pick, of another colour: in the preview at once, not with the
     // next verse.
@@ -217,14 +220,14 @@ int run(const QString &folder)
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     int second = -1;
     for (int i = 1; i < 6 && second < 0; ++i)
-        if (!near(pictureColour(itemFile(form->DIBFISlideBG, i)), pictureColour(itemFile(form->DIBFISlideBG, picked))))
+        if (!near(pictureColour(itemFile(slides, i)), pictureColour(itemFile(slides, picked))))
             second = i;
     pickCell(picker, second);
     seen = previewAfterPick(form);
     printColour("preview after a second pick", seen);
     shoot(folder, QStringLiteral("picked-again"));
-    check(form->DIBFISlideBG->ItemIndex() == second &&
-              near(seen, pictureColour(itemFile(form->DIBFISlideBG, second))),
+    check(slides->ItemIndex() == second &&
+              near(seen, pictureColour(itemFile(slides, second))),
           "a second pick repaints the preview at once");
 
     // The aspect button: the portrait picture letterboxed on black at once.
@@ -233,7 +236,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     pickCell(picker, portrait);
     seen = previewAfterPick(form);
-    check(form->DIBFISlideBG->ItemIndex() == portrait && near(seen, pictureColour(QStringLiteral("Field.JPG"))),
+    check(slides->ItemIndex() == portrait && near(seen, pictureColour(QStringLiteral("Field.JPG"))),
           "the portrait picture fills the preview while its proportions are free");
     press(form->StylePanel->PSBSelSlideBgAspectRatio);
     seen = previewAfterPick(form);
@@ -246,26 +249,26 @@ int run(const QString &folder)
 
     // The common picker, resized; its size comes back at the next start.
     press(form->StylePanel->PngSBSelCommonBg);
-    TDIBFlowImagesForm *common = form->DIBFICommonBG->Form();
+    TDIBFlowImagesForm *common = commons->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
-    check(waitForThumbnails(form->DIBFICommonBG), "the common picker's thumbnails arrive");
+    check(waitForThumbnails(commons), "the common picker's thumbnails arrive");
     ProcessMessagesUntil([] { return false; }, 500);
     shoot(folder, QStringLiteral("common-picker"));
     // A common pick, then the arrow that makes it the slide background: the
     // preview shows it at once.
     int moon = -1;
     for (int i = 0; i < 6 && moon < 0; ++i)
-        if (itemFile(form->DIBFICommonBG, i).endsWith(QStringLiteral("Moon.jpg")))
+        if (itemFile(commons, i).endsWith(QStringLiteral("Moon.jpg")))
             moon = i;
     check(moon >= 0, "the common picker offers the moon among its first six pictures");
     pickCell(common, moon);
     ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000);
-    check(form->DIBFICommonBG->ItemIndex() == moon, "a common pick");
+    check(commons->ItemIndex() == moon, "a common pick");
     press(form->StylePanel->PSBCommonBgToSlideBg);
     seen = previewAfterPick(form);
     printColour("preview after the copy arrow", seen);
     shoot(folder, QStringLiteral("common-to-slide"));
-    check(itemFile(form->DIBFISlideBG, form->DIBFISlideBG->ItemIndex()).endsWith(QStringLiteral("Moon.jpg")) &&
+    check(itemFile(slides, slides->ItemIndex()).endsWith(QStringLiteral("Moon.jpg")) &&
               near(seen, pictureColour(QStringLiteral("Moon.jpg"))),
           "the copy arrow's slide background is in the preview at once");
     press(form->StylePanel->PngSBSelCommonBg);
@@ -282,7 +285,7 @@ int run(const QString &folder)
     program.StartAgain();
     form = program.form.get();
     press(form->StylePanel->PngSBSelCommonBg);
-    common = form->DIBFICommonBG->Form();
+    common = form->BackgroundChoices->CommonPicker->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(common->isVisible() && common->size() == QSize(420, 460), "the common picker opens at its stored size");
     check(common->frameGeometry().bottomRight() + QPoint(1, 1) == panelCorner(form), "again at Panel2's corner");

@@ -9,6 +9,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/LocalizeUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/MainMenuUnit.h"
@@ -135,7 +136,7 @@ int run(const QString &folder)
     // The slide picker's window follows the language too; its title is the
     // window's own text.
     press(form->StylePanel->PngSBSelSlideBg);
-    TDIBFlowImagesForm *picker = form->DIBFISlideBG->Form();
+    TDIBFlowImagesForm *picker = form->BackgroundChoices->SlidePicker->Form();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     ProcessMessagesUntil([] { return false; }, 300);
     check(picker->LTitle->text() == QStringLiteral("Slide background:") &&

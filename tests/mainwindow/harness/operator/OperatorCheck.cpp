@@ -220,10 +220,10 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
         state.PluginJournal = frame->GetListCount(lkJournal);
     state.PreviewBackground = PictureFingerprint(f.DIBImageListMain.Item(TMainForm::miPreviewBackground).get());
     {
-        const std::lock_guard lock(f.DIBFISlideBG->Lock());
-        const int slideBg = f.DIBFISlideBG->ItemIndex();
-        if (slideBg >= 0 && slideBg < f.DIBFISlideBG->Items().Count())
-            state.SlideBackgroundFile = f.DIBFISlideBG->Items().GetObject(slideBg)->FileName;
+        const std::lock_guard lock(f.BackgroundChoices->SlidePicker->Lock());
+        const int slideBg = f.BackgroundChoices->SlidePicker->ItemIndex();
+        if (slideBg >= 0 && slideBg < f.BackgroundChoices->SlidePicker->Items().Count())
+            state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker->Items().GetObject(slideBg)->FileName;
     }
     state.Unresolved = state.Page == 0 && f.QuickInput.FastInputUnresolved;
     if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan) {
@@ -435,7 +435,7 @@ bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
 bool TOperatorCheck::pickPicture(bool common, int cell)
 {
     TMainForm &f = form();
-    TDIBFlowImages *picker = common ? f.DIBFICommonBG : f.DIBFISlideBG;
+    TDIBFlowImages *picker = common ? f.BackgroundChoices->CommonPicker : f.BackgroundChoices->SlidePicker;
     if (!clickCentre(common ? f.StylePanel->PngSBSelCommonBg : f.StylePanel->PngSBSelSlideBg))
         return false;
     TDIBFlowImagesForm *window = picker->Form();
@@ -582,7 +582,7 @@ void TOperatorCheck::tidyUp()
         In::Key(Qt::Key_Escape);
         In::Pause(100);
     }
-    for (TDIBFlowImages *picker : {form().DIBFISlideBG, form().DIBFICommonBG})
+    for (TDIBFlowImages *picker : {form().BackgroundChoices->SlidePicker, form().BackgroundChoices->CommonPicker})
         if (picker->Form()->isVisible()) {
             m_notes.append(QStringLiteral("a picker was left open; closed"));
             clickCentre(picker->Form()->PngSBBClose);
@@ -1164,7 +1164,7 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
                 findings.append(QStringLiteral("after a show the live window's background is not the preview's "
                                                "(the preview's: %1, number %2 of the slide picker)")
                                     .arg(after.SlideBackgroundFile)
-                                    .arg(form().DIBFISlideBG->ItemIndex()));
+                                    .arg(form().BackgroundChoices->SlidePicker->ItemIndex()));
         }
         break;
     case ckHide:
@@ -1338,7 +1338,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
         m_notes.append(QStringLiteral("preview: %1; background %2 (picker %3, %4 last given to the live window)")
                            .arg(state.Preview.Describe())
                            .arg(state.PreviewBackground, 16, 16, QLatin1Char('0'))
-                           .arg(form().DIBFISlideBG->ItemIndex())
+                           .arg(form().BackgroundChoices->SlidePicker->ItemIndex())
                            .arg(form().BackgroundChoices->SlideBgAppliedIndex));
     }
     m_view = now;
