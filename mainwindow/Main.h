@@ -78,8 +78,7 @@ class TNavListBox;
 class TOutScrControl;
 class TOutScreenForm;
 class TPreviewArea;
-class TSearchResultsPanel;
-class TSplitterBar;
+class TSearchPanel;
 class TTextPage;
 class TStylePanel;
 class TThumbnail;
@@ -157,15 +156,8 @@ public:
     TStartFonts StartFonts;
     // Where the current Bible quote came from (TQuoteSource).
     int QuoteSource = qsVerseList;
-    // Hits of the last delivered search, plug-in pages included.
-    int SearchResultCount = 0;
     // The control the mouse wheel scrolls and its rows per notch.
     TWheelTarget Wheel;
-    // The search panel's width to apply at the next resize.
-    int SearchPanelWidth = 0;
-    // The search panel's width as stored, which the window coming up holds
-    // to what it allows.
-    int SearchPanelStoredWidth = 0;
 
     // --- catalogue and navigation ------------------------------------------------
     // The index builder's host (its module lists, a damaged index, the
@@ -186,7 +178,6 @@ public:
     int LastChapterIndex = -1;
     int LastVerseIndex = -1;
     int LastVerseSelCount = 0;
-    int LastSearchResIndex = -1;
     int LastHistoryIndex = -1;
     int LastPlanIndex = -1;
     // Font family of the lists that show module text.
@@ -241,15 +232,6 @@ public:
     QLineEdit *EVersFastInput = nullptr;
     // Hidden: which control Tab moves to from which ("left=right" rows).
     QListWidget *TabMap = nullptr;
-    // Search results under the verse list (hidden at start), and its controls.
-    TSearchResultsPanel *PanelSearchRes = nullptr;
-    QWidget *Panel45 = nullptr;
-    QLabel *LSearchResCount = nullptr;
-    QToolButton *SBHideSearchResult = nullptr;
-    TVirtualListBox *LBSearchRes = nullptr;
-    // The result list's popup: "&Добавить в План".
-    QMenu *PMSearchResContext = nullptr;
-    QAction *N12 = nullptr;
     // Module bar: translation tabs, search, quick input.
     QWidget *Panel_MudulesSearch = nullptr;
     QWidget *PanelModulesSel = nullptr;
@@ -259,13 +241,9 @@ public:
     QMenu *PUBooks = nullptr;
     QAction *N_LongName = nullptr;
     QAction *N_ShortName = nullptr;
-    // Between the module tabs and the search panel; dragging it sizes the panel.
-    TSplitterBar *SplitterTransSearch = nullptr;
-    QWidget *PanelSearch = nullptr;
-    QStackedWidget *NotebookSearch = nullptr;
-    QProgressBar *PBCreaIDX = nullptr;
-    QLineEdit *ESearch = nullptr;
-    QToolButton *SBSearchToggle = nullptr;
+    // The search: the panel of the module bar with its splitter bar, the
+    // results under the verse list (hidden at start) and their state.
+    TSearchPanel *SearchPanel = nullptr;
     QWidget *PFastInput = nullptr;
     QLineEdit *EFastInput = nullptr;
     // Lower row: plan and history, style, preview, undocked slide viewport.
@@ -1103,13 +1081,6 @@ public:
     void PanelSearchCanResize(int &newWidth);
     // The notebook and the search box follow the panel's width.
     void PanelSearchResize();
-    // The module the search box searches: entry "defmoduletabindex" of the
-    // mode's style in the mode's list; null outside the list.
-    TModuleItem *SearchModule() const;
-    // The words the result list highlights: the search words of the box.
-    QStringList SearchBoxWords() const;
-    // Set by a double click on a result: the press that follows it is ignored.
-    bool SkipResultMouseDown = false;
 
     // The result event of every search thread (through IndexHost).
     void SearchDone(TSearchStringThread *sender, const TReferenceList &results);
@@ -1244,8 +1215,6 @@ private:
     // A column of a list with its quick-input edit under it.
     QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
                         QLineEdit *&edit);
-    // The room the bottom strip leaves the search panel (SearchPanelAllowedWidth).
-    int searchPanelAllowed(int width) const;
     // The plan dialogs' common request for the active page.
     FileDialogRequest planDialogRequest();
     // The navigation lists as the list boxes they are made as.
@@ -1270,10 +1239,6 @@ private:
     void setTabCaptionLength(bool longNames);
     // GoToQuote's first step: the tabs of the quote's translations selected.
     void selectQuoteModules(const TQuote &quote);
-    // The result panel takes half the free height of the verse column.
-    void placeSearchResults();
-    // The search toggle shows the results as shown (a down triangle) or hidden.
-    void setSearchToggle(bool shown);
     // The three display buttons above the verse list (construction).
     QWidget *createVerseListBar();
     // The "Bible" display style, null without settings.
@@ -1288,8 +1253,6 @@ private:
     void relayoutVerseList();
     // One line per verse (0) or word-wrapped rows (1), the selection kept.
     void setLinesStyle(int style);
-
-    TSearchStringThread *newSearchThread(const QString &indexFile);
 
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.

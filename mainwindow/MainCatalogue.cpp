@@ -225,16 +225,6 @@ void TMainForm::StartSearchThreads()
     WakeIndexThread();
 }
 
-TSearchStringThread *TMainForm::newSearchThread(const QString &indexFile)
-{
-    auto *thread = new TSearchStringThread(true, indexFile, IndexHost.get());
-    thread->OnSearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
-        SearchDone(sender, results);
-    };
-    thread->OnIndexDamaged = [this](TSearchStringThread *sender) { IndexHost->IndexDamaged(sender); };
-    return thread;
-}
-
 void TMainForm::StartModuleSearch(TModuleItem *item)
 {
     QString indexName;
@@ -255,7 +245,12 @@ void TMainForm::StartModuleSearch(TModuleItem *item)
         return;
     }
     item->StopSearchThread();
-    item->SearchThread = newSearchThread(indexFile);
+    auto *thread = new TSearchStringThread(true, indexFile, IndexHost.get());
+    thread->OnSearchDone = [this](TSearchStringThread *sender, const TReferenceList &results) {
+        SearchDone(sender, results);
+    };
+    thread->OnIndexDamaged = [this](TSearchStringThread *sender) { IndexHost->IndexDamaged(sender); };
+    item->SearchThread = thread;
     item->NeedsIndex = false;
     item->Searchable = true;
 }

@@ -80,8 +80,8 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
         return;
     QWidget *focus = focusWidget();
-    if (focus == LBVerse || focus == JournalPanel->LBHistoryText || focus == JournalPanel->LBPlanText || focus == LBSearchRes ||
-        focus == EVersFastInput) {
+    if (focus == LBVerse || focus == JournalPanel->LBHistoryText || focus == JournalPanel->LBPlanText ||
+        focus == SearchPanel->ResultList() || focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
             QuickInput.LastVersFastInputText.clear();
@@ -104,7 +104,7 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     TPluginFrame *frame = ActivePluginFrame();
     if (frame && frame->HandleEnterKey())
         return;
-    if (focus == ESearch) {
+    if (focus == SearchPanel->ESearch) {
         ESearchEnterKey(frame);
     } else if (focus == EFastInput) {
         EFastInput->selectAll();
@@ -122,17 +122,18 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
 
 void TMainForm::ESearchEnterKey(TPluginFrame *frame)
 {
-    ESearch->selectAll();
+    SearchPanel->ESearch->selectAll();
     // The search runs again unless the module's thread is still at it.
-    if (const TModuleItem *module = SearchModule(); module && module->SearchThread && !module->SearchThread->IsBusy())
+    if (const TModuleItem *module = SearchPanel->Module();
+        module && module->SearchThread && !module->SearchThread->IsBusy())
         ESearchChange();
-    if (SearchResultCount <= 0)
+    if (SearchPanel->SearchResultCount <= 0)
         return;
     if (frame) {
         frame->FocusFirstSearchResult();
-    } else if (canFocus(LBSearchRes)) {
-        LBSearchRes->setFocus();
-        LBSearchRes->SelectRow(0);
+    } else if (canFocus(SearchPanel->ResultList())) {
+        SearchPanel->ResultList()->setFocus();
+        SearchPanel->ResultList()->SelectRow(0);
         LBSearchResClick();
     }
 }
@@ -169,7 +170,7 @@ void TMainForm::ReactionOnShowBlankSlideExecute(QObject *)
 
 void TMainForm::ReactionOnF3Execute(QObject *)
 {
-    focusEdit(ESearch);
+    focusEdit(SearchPanel->ESearch);
 }
 
 void TMainForm::ReactionOnF4Execute(QObject *)

@@ -111,7 +111,7 @@ void TMainForm::BindJournalLists()
     MIAddToPlan = Named(PMVerseContext->addAction(QStringLiteral("&Добавить в План")), "MIAddToPlan");
     connect(MIAddToPlan, &QAction::triggered, this, [this] { MIAddToPlanClick(); });
     navList(LBVerse)->PopupMenu = PMVerseContext;
-    connect(N12, &QAction::triggered, this, [this] { N12Click(); });
+    connect(SearchPanel->N12, &QAction::triggered, this, [this] { N12Click(); });
 }
 
 // ===========================================================================
@@ -262,7 +262,7 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
             LastVerseSelCount = 0;
         }
     }
-    LBSearchRes->SelectRow(-1);
+    SearchPanel->ResultList()->SelectRow(-1);
     if (list == JournalPanel->LBPlanBible)
         journalBox(JournalPanel->LBHistoryBible)->SelectSilently(-1);
 }
@@ -439,14 +439,14 @@ void TMainForm::MIAddToPlanClick()
 
 void TMainForm::N12Click()
 {
-    const int row = LBSearchRes->ItemIndex();
-    if (row < 0 || row >= PanelSearchRes->SearchHits.size() || !PreviewForm)
+    const int row = SearchPanel->ResultList()->ItemIndex();
+    if (row < 0 || row >= SearchPanel->Results->SearchHits.size() || !PreviewForm)
         return;
     auto entry = std::make_unique<TQuote>();
-    entry->SetFromReference(PanelSearchRes->SearchHits[row]);
+    entry->SetFromReference(SearchPanel->Results->SearchHits[row]);
     entry->Quote = PreviewForm->FQuote;
     TQuote position;
-    position.SetFromReference(PanelSearchRes->SearchHits[row]);
+    position.SetFromReference(SearchPanel->Results->SearchHits[row]);
     if (const TBook *book = ResolveFlatBook(position)) {
         CopyBookNames(*entry->BookRecord, *book);
         entry->Reference = book->ShortNames.value(0);

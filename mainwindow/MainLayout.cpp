@@ -118,15 +118,11 @@ QWidget *TMainForm::createBiblePage()
     LBVerse = Named(new TNavListBox(verses), "LBVerse");
     ColumnLayout(verses)->addWidget(LBVerse);
     Splitter7->addWidget(verses);
-    PanelSearchRes = new TSearchResultsPanel;
-    Panel45 = PanelSearchRes->Panel45;
-    LSearchResCount = PanelSearchRes->LSearchResCount;
-    SBHideSearchResult = PanelSearchRes->SBHideSearchResult;
-    LBSearchRes = PanelSearchRes->LBSearchRes;
-    PMSearchResContext = Named(new QMenu(this), "PMSearchResContext");
-    N12 = Named(PMSearchResContext->addAction(QStringLiteral("&Добавить в План")), "N12");
-    Splitter7->addWidget(PanelSearchRes);
-    PanelSearchRes->hide();
+    // The search's results lie here, its panel in the module bar.
+    SearchPanel = new TSearchPanel;
+    SearchPanel->CreateResultMenu(this);
+    Splitter7->addWidget(SearchPanel->Results);
+    SearchPanel->Results->hide();
     verseLayout->addWidget(Splitter7, 1);
     EVersFastInput = NewEdit("EVersFastInput", Panel9);
     verseLayout->addWidget(EVersFastInput);
@@ -185,36 +181,9 @@ QWidget *TMainForm::createModuleBar()
 
     // Search: the index progress while the module waits for its index, the
     // search box once it can be searched; the splitter left of it sizes it.
-    SplitterTransSearch = Named(new TSplitterBar(Panel_MudulesSearch), "SplitterTransSearch");
-    layout->addWidget(SplitterTransSearch);
-    PanelSearch = NewPanel("PanelSearch", Panel_MudulesSearch);
-    SplitterTransSearch->Target = PanelSearch;
-    auto *search = RowLayout(PanelSearch);
-    NotebookSearch = Named(new QStackedWidget(PanelSearch), "NotebookSearch");
-    auto *create = NewPanel("Create");
-    auto *createRow = RowLayout(create);
-    PBCreaIDX = Named(new QProgressBar(create), "PBCreaIDX");
-    PBCreaIDX->setTextVisible(false);
-    PBCreaIDX->setMaximumHeight(14);
-    auto *building = new QLabel(QStringLiteral("Идет построение поискового  индекса..."), create);
-    building->setObjectName(QStringLiteral("Label1"));
-    createRow->addWidget(building);
-    createRow->addWidget(PBCreaIDX, 1);
-    auto *edit = NewPanel("Edit");
-    auto *editRow = RowLayout(edit);
-    ESearch = NewEdit("ESearch", edit);
-    SBSearchToggle = NewButton("SBSearchToggle", QString(), QString(), edit);
-    SBSearchToggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    editRow->addWidget(ESearch);
-    editRow->addWidget(SBSearchToggle, 1);
-    NotebookSearch->addWidget(create);
-    NotebookSearch->addWidget(edit);
-    NotebookSearch->setCurrentIndex(1);
-    search->addWidget(NotebookSearch);
-    search->addStretch(1);
-    PanelSearch->setFixedWidth(MinSearchPanelWidth);
-    PanelSearch->installEventFilter(this);
-    layout->addWidget(PanelSearch);
+    layout->addWidget(SearchPanel->SplitterTransSearch);
+    SearchPanel->installEventFilter(this);
+    layout->addWidget(SearchPanel);
 
     PFastInput = NewPanel("PFastInput", Panel_MudulesSearch);
     EFastInput = NewEdit("EFastInput", PFastInput);
@@ -223,6 +192,7 @@ QWidget *TMainForm::createModuleBar()
     EFastInput->setFixedWidth(220);
     RowLayout(PFastInput)->addWidget(EFastInput);
     layout->addWidget(PFastInput);
+    SearchPanel->FastInputPanel = PFastInput;
     return Panel_MudulesSearch;
 }
 

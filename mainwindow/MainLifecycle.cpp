@@ -125,7 +125,7 @@ void TMainForm::ApplySettings()
         PreviewDirty = true;
         JournalShowing = false;
         LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
-        LastSearchResIndex = LastHistoryIndex = LastPlanIndex = -1;
+        SearchPanel->LastSearchResIndex = LastHistoryIndex = LastPlanIndex = -1;
         LastVerseSelCount = 0;
 
         if (Params) {
@@ -144,8 +144,8 @@ void TMainForm::ApplySettings()
             if (Params->winmax)
                 setWindowState(windowState() | Qt::WindowMaximized);
             // Held to what the strip allows once it has its width.
-            SearchPanelStoredWidth = SearchPanelWidth = Params->searchpanelwidth;
-            PanelSearch->setFixedWidth(MinSearchPanelWidth);
+            SearchPanel->SearchPanelStoredWidth = SearchPanel->SearchPanelWidth = Params->searchpanelwidth;
+            SearchPanel->setFixedWidth(MinSearchPanelWidth);
             JournalPanel->PlanShare = Params->PlanWidth;
         }
         // The pickers' windows, with room for 2 x 3 pictures or the size they had.
@@ -458,13 +458,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (styleControlEvent(watched, event) || templateBoxEvent(watched, event))
         return true;
     if (event->type() == QEvent::Resize) {
-        if (watched == Splitter7 && !PanelSearchRes->isHidden()) {
+        if (watched == Splitter7 && !SearchPanel->Results->isHidden()) {
             // The splitter shares its new height out first; then the results take their half.
             const bool handled = static_cast<QObject *>(Splitter7)->event(event);
-            placeSearchResults();
+            SearchPanel->PlaceResults(Panel9->height(), PanelVerseButtons->height(), EVersFastInput->height());
             return handled;
         }
-        if (watched == PanelSearch)
+        if (watched == SearchPanel)
             PanelSearchResize();
         else if (watched == JournalPanel && !StartupDone && Params)
             JournalPanel->ApplyPlanShare();
@@ -547,7 +547,8 @@ void TMainForm::FormDestroy()
         // window's gain went to the search panel and is taken off again, the
         // tabs keeping their width.
         const int gain = isMaximized() ? qMax(width() - Params->width, 0) : 0;
-        Params->searchpanelwidth = qMax(searchPanelAllowed(PanelSearch->width()) - gain, MinSearchPanelWidth);
+        Params->searchpanelwidth =
+            qMax(SearchPanel->AllowedWidth(SearchPanel->width()) - gain, MinSearchPanelWidth);
         // The share as the operator left it, not as a narrow window shows it
         // (a fifth of 853 pixels is 170, which alone would round it).
         Params->PlanWidth = JournalPanel->StoredPlanShare();

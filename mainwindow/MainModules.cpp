@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
@@ -77,8 +78,8 @@ void TMainForm::ApplyModuleFont(int index)
     if (index < 0 || index >= BibleModules.Count())
         return;
     const QString family = ModuleFontName(index);
-    for (QWidget *w : std::initializer_list<QWidget *>{LBVerse, LBSearchRes, EVersFastInput, ESearch, LBBook,
-                                                        EBookFastInput}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{LBVerse, SearchPanel->ResultList(), EVersFastInput,
+                                                        SearchPanel->ESearch, LBBook, EBookFastInput}) {
         QFont font = w->font();
         font.setFamily(family);
         w->setFont(font);

@@ -11,6 +11,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
@@ -361,9 +362,9 @@ void TMainForm::LBVerseClick()
             PreviewDirty = true;
     }
     LastVerseSelCount = count;
-    LBSearchRes->clearSelection();
+    SearchPanel->ResultList()->clearSelection();
     JournalPanel->LBHistoryBible->clearSelection();
-    LastSearchResIndex = -1;
+    SearchPanel->LastSearchResIndex = -1;
     LastHistoryIndex = -1;
 }
 

@@ -93,7 +93,7 @@ void TMainForm::BindPluginPages()
     parts.ModuleTabs = CTSBooks;
     parts.Journal = JournalPanel->LBHistoryPlug;
     parts.Plan = JournalPanel->LBPlanPlug;
-    parts.SearchBox = ESearch;
+    parts.SearchBox = SearchPanel->ESearch;
     parts.DialogAnchor = PreviewArea->Panel2;
     parts.MessageOwner = this;
     parts.WheelControl = &Wheel.Control;
@@ -414,8 +414,8 @@ void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, b
     // The layout keeps the order tabs, splitter, search box, quick input.
     Panel_MudulesSearch->hide();
     PanelModulesSel->setVisible(tabs);
-    SplitterTransSearch->setVisible(splitter);
-    PanelSearch->setVisible(search);
+    SearchPanel->SplitterTransSearch->setVisible(splitter);
+    SearchPanel->setVisible(search);
     PFastInput->setVisible(fastInput);
     Panel_MudulesSearch->setVisible(bar);
 }
@@ -423,8 +423,8 @@ void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, b
 void TMainForm::showBiblePage()
 {
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (EVersFastInput->text().isEmpty() && !PanelSearchRes->isHidden())
-        SearchWords = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (EVersFastInput->text().isEmpty() && !SearchPanel->Results->isHidden())
+        SearchWords = NormalizeSearchText(SearchPanel->ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     JournalPanel->ShowLists(pgBible);
     showModuleBar(true, true, true, true, true);
     RefreshFromQuoteSource(true);

@@ -63,7 +63,7 @@ private:
     // True when the key is taken from the edit.
     bool keyPress(QLineEdit *edit, QKeyEvent *event)
     {
-        if (edit == m_form->EVersFastInput || edit == m_form->ESearch || edit == m_form->EFastInput) {
+        if (edit == m_form->EVersFastInput || edit == m_form->SearchPanel->ESearch || edit == m_form->EFastInput) {
             int key = event->key();
             m_form->EVersFastInputKeyDown(edit, key, event->modifiers());
             if (key == 0)
@@ -122,7 +122,7 @@ void TMainForm::BindQuickInput()
 {
     BalloonHint = new TBalloonHint(this);
     auto *events = new TQuickInputEvents(this);
-    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, ESearch})
+    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, SearchPanel->ESearch})
         edit->installEventFilter(events);
     // Only the operator's edits move the lists; a text set by code does not.
     connect(EFastInput, &QLineEdit::textEdited, this, [this] { EFastInputChange(); });
@@ -134,7 +134,7 @@ void TMainForm::BindQuickInput()
 void TMainForm::UnbindQuickInput()
 {
     delete findChild<QObject *>(QLatin1String(TQuickInputEvents::Name), Qt::FindDirectChildrenOnly);
-    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, ESearch})
+    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, SearchPanel->ESearch})
         if (edit)
             edit->disconnect(this);
 }
@@ -344,21 +344,21 @@ void TMainForm::EVersFastInputChange()
         return;
     QuickInput.LastVersFastInputText = text;
 
-    const bool resultsShown = !PanelSearchRes->isHidden();
+    const bool resultsShown = !SearchPanel->Results->isHidden();
     const QString normalized = NormalizeSearchText(text);
     SearchWords = normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (normalized.trimmed().isEmpty() && resultsShown)
-        SearchWords = SearchBoxWords();
+        SearchWords = SearchPanel->BoxWords();
 
     if (QuickInput.BackspaceTyped) {
         QuickInput.BackspaceTyped = false;
     } else if (resultsShown) {
         // Words: the first result that holds them all.
         const QStringList words = QuickInputWords(text.trimmed());
-        const int rows = PanelSearchRes->HitCount();
+        const int rows = SearchPanel->Results->HitCount();
         for (int row = 0; !words.isEmpty() && row < rows; ++row) {
             if (RowHoldsWords(LBSearchResData(row), words)) {
-                LBSearchRes->SelectRow(row);
+                SearchPanel->ResultList()->SelectRow(row);
                 LBSearchResClick();
                 break;
             }
@@ -387,7 +387,7 @@ void TMainForm::EVersFastInputChange()
         }
     }
     // The highlighted words are drawn anew.
-    (resultsShown ? static_cast<QAbstractItemView *>(LBSearchRes) : LBVerse)->viewport()->update();
+    (resultsShown ? static_cast<QAbstractItemView *>(SearchPanel->ResultList()) : LBVerse)->viewport()->update();
 }
 
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
@@ -401,10 +401,10 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
     // While the search results are shown the keys walk them.
-    if (!PanelSearchRes->isHidden()) {
-        const int row = LBSearchRes->ItemIndex() + (key == Qt::Key_Up ? -1 : 1);
-        if (row >= 0 && row < LBSearchRes->Count()) {
-            LBSearchRes->SelectRow(row);
+    if (!SearchPanel->Results->isHidden()) {
+        const int row = SearchPanel->ResultList()->ItemIndex() + (key == Qt::Key_Up ? -1 : 1);
+        if (row >= 0 && row < SearchPanel->ResultList()->Count()) {
+            SearchPanel->ResultList()->SelectRow(row);
             LBSearchResClick();
         }
         key = 0;

@@ -26,44 +26,27 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-namespace {
-
-// The toggle's glyph: a triangle pointing down while the results are shown,
-// up while they are hidden.
-QIcon toggleGlyph(bool down, const QColor &ink)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath triangle;
-    if (down) {
-        triangle.moveTo(1.5, 3.5);
-        triangle.lineTo(10.5, 3.5);
-        triangle.lineTo(6, 8.5);
-    } else {
-        triangle.moveTo(1.5, 8.5);
-        triangle.lineTo(10.5, 8.5);
-        triangle.lineTo(6, 3.5);
-    }
-    triangle.closeSubpath();
-    painter.fillPath(triangle, ink);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-} // namespace
-
 void TMainForm::BindSearchPanel()
 {
     // Only the operator's edits search; a text set by code does not.
-    connect(ESearch, &QLineEdit::textEdited, this, [this] { ESearchChange(); });
-    connect(SBSearchToggle, &QToolButton::clicked, this, [this] { SBSearchToggleClick(); });
-    connect(SBHideSearchResult, &QToolButton::clicked, this, [this] { SBHideSearchResultClick(); });
-    setSearchToggle(false);
+    connect(SearchPanel->ESearch, &QLineEdit::textEdited, this, [this] { ESearchChange(); });
+    connect(SearchPanel->SBSearchToggle, &QToolButton::clicked, this, [this] { SBSearchToggleClick(); });
+    connect(SearchPanel->Results->SBHideSearchResult, &QToolButton::clicked, this,
+            [this] { SBHideSearchResultClick(); });
+    SearchPanel->SetToggle(false);
+    // Entry "defmoduletabindex" of the mode's style in the mode's list; null
+    // outside the list.
+    SearchPanel->Module = [this]() -> TModuleItem * {
+        const TPluginFrame *frame = ActivePluginFrame();
+        const TClassesList<TModuleItem> &modules = ModeModules();
+        const TPluginParams *style = modeStyle();
+        const int index = style ? style->defmoduletabindex : frame ? frame->FModuleIndex : ModuleIndex;
+        return index >= 0 && index < modules.Count() ? modules[index] : nullptr;
+    };
 
-    PanelSearchRes->Module = [this] { return CurrentModule(); };
-    PanelSearchRes->Look = [this] {
+    TSearchResultsPanel *panel = SearchPanel->Results;
+    panel->Module = [this] { return CurrentModule(); };
+    panel->Look = [this] {
         TSearchRowLook look;
         look.BookColor = LBBook->palette().color(QPalette::Text);
         look.ChapterColor = LBChapter->palette().color(QPalette::Text);
@@ -75,7 +58,7 @@ void TMainForm::BindSearchPanel()
         return look;
     };
 
-    TVirtualListBox *results = LBSearchRes;
+    TVirtualListBox *results = SearchPanel->ResultList();
     // Acting on the press, the list takes the second press of a double click as one too.
     results->MouseDownOnDblClick = true;
     results->OnClick = [this] { LBSearchResClick(); };
@@ -86,27 +69,12 @@ void TMainForm::BindSearchPanel()
     results->OnMouseMove = [this](const QPoint &pos) { LBSearchResMouseMove(pos); };
     results->OnMouseLeave = [this] { LBVerseMouseLeave(); };
     results->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { LBSearchResKeyDown(key, shift); };
-    results->OnContextPopup = [this](const QPoint &pos) { LBVerseContextPopup(LBSearchRes, pos); };
-    results->PopupMenu = PMSearchResContext;
+    results->OnContextPopup = [this, results](const QPoint &pos) { LBVerseContextPopup(results, pos); };
 
-    SplitterTransSearch->OnMoved = [this](int width) {
+    SearchPanel->SplitterTransSearch->OnMoved = [this](int width) {
         PanelSearchCanResize(width);
-        PanelSearch->setFixedWidth(width);
+        SearchPanel->setFixedWidth(width);
     };
-}
-
-TModuleItem *TMainForm::SearchModule() const
-{
-    const TPluginFrame *frame = ActivePluginFrame();
-    const TClassesList<TModuleItem> &modules = ModeModules();
-    const TPluginParams *style = modeStyle();
-    const int index = style ? style->defmoduletabindex : frame ? frame->FModuleIndex : ModuleIndex;
-    return index >= 0 && index < modules.Count() ? modules[index] : nullptr;
-}
-
-QStringList TMainForm::SearchBoxWords() const
-{
-    return IndexQueryWords(NormalizeSearchText(ESearch->text()));
 }
 
 // ===========================================================================
@@ -123,15 +91,13 @@ void TMainForm::UpdateSearchPanel(int index)
     if (module->Searchable || waiting) {
         if (waiting) {
             HideSearchResults();
-            PBCreaIDX->setMaximum(qMax(module->ProgressTotal.load(), 0));
-            PBCreaIDX->setValue(qBound(0, module->Progress.load(), PBCreaIDX->maximum()));
+            SearchPanel->ShowIndexProgress(module->Progress.load(), module->ProgressTotal.load());
+        } else {
+            SearchPanel->ShowSearchBox();
         }
-        NotebookSearch->setCurrentIndex(waiting ? 0 : 1);
-        PanelSearch->show();
-        SplitterTransSearch->show();
+        SearchPanel->ShowWithSplitter(true);
     } else {
-        PanelSearch->hide();
-        SplitterTransSearch->hide();
+        SearchPanel->ShowWithSplitter(false);
         HideSearchResults();
     }
 }
@@ -140,14 +106,12 @@ void TMainForm::PanelSearchCanResize(int &newWidth)
 {
     if (!StartupDone)
         return;
-    newWidth = searchPanelAllowed(newWidth);
+    newWidth = SearchPanel->AllowedWidth(newWidth);
 }
 
 void TMainForm::PanelSearchResize()
 {
-    const int notebook = qMax(PanelSearch->width() - SearchNotebookMargin, 0);
-    NotebookSearch->setFixedWidth(notebook);
-    ESearch->setFixedWidth(qMax(notebook - SearchBoxMargin, 0));
+    SearchPanel->FitToWidth();
 }
 
 // ===========================================================================
@@ -155,10 +119,10 @@ void TMainForm::PanelSearchResize()
 
 void TMainForm::ESearchChange()
 {
-    TModuleItem *module = SearchModule();
+    TModuleItem *module = SearchPanel->Module();
     if (!module)
         return;
-    const QString text = NormalizeSearchText(ESearch->text());
+    const QString text = NormalizeSearchText(SearchPanel->ESearch->text());
     SearchWords = IndexQueryWords(text);
     TPluginFrame *frame = ActivePluginFrame();
     if (text.isEmpty()) {
@@ -166,7 +130,7 @@ void TMainForm::ESearchChange()
         if (frame)
             frame->ClearSearchResults();
         else
-            PanelSearchRes->ResetList();
+            SearchPanel->Results->ResetList();
         return;
     }
     if (!module->SearchThread)
@@ -174,8 +138,8 @@ void TMainForm::ESearchChange()
     if (frame) {
         frame->SearchStarted();
     } else {
-        PanelSearchRes->SetSearching(true);
-        LastSearchResIndex = -1;
+        SearchPanel->Results->SetSearching(true);
+        SearchPanel->LastSearchResIndex = -1;
     }
     module->SearchThread->Search(text);
 }
@@ -184,11 +148,11 @@ void TMainForm::SearchDone(TSearchStringThread *sender, const TReferenceList &re
 {
     // A result of a module that is no longer the current one (the operator
     // switched translation or page meanwhile) would be shown as hits of this one.
-    const TModuleItem *module = SearchModule();
+    const TModuleItem *module = SearchPanel->Module();
     if (!module || !sender || module->SearchThread != sender)
         return;
-    SearchResultCount = 0;
-    const QString text = NormalizeSearchText(ESearch->text());
+    SearchPanel->SearchResultCount = 0;
+    const QString text = NormalizeSearchText(SearchPanel->ESearch->text());
     if (text.isEmpty()) {
         HideSearchResults();
         return;
@@ -198,64 +162,48 @@ void TMainForm::SearchDone(TSearchStringThread *sender, const TReferenceList &re
     const QString caption = words ? SearchResultCaption(count, MainTextMessages.value(tmMatches)) : QString();
     if (TPluginFrame *frame = ActivePluginFrame()) {
         frame->SetSearchResults(results, SearchWords, caption);
-        SearchResultCount = count;
+        SearchPanel->SearchResultCount = count;
         return;
     }
     const QString fontName = count > 0 ? (module->Greek ? module->FontName : QString())
                                        : (Params ? Params->ListFontName : ListFontName);
-    PanelSearchRes->SetResults(results, caption, words, fontName);
+    SearchPanel->Results->SetResults(results, caption, words, fontName);
     if (words)
-        SearchResultCount = count;
-    PanelSearchRes->SetSearching(false);
+        SearchPanel->SearchResultCount = count;
+    SearchPanel->Results->SetSearching(false);
     ShowSearchResults();
 }
 
 // ===========================================================================
 // Showing and hiding the results
 
-void TMainForm::setSearchToggle(bool shown)
-{
-    // The captions of the old toggle's symbol font, kept as the button's text.
-    SBSearchToggle->setText(shown ? QStringLiteral("6") : QStringLiteral("5"));
-    SBSearchToggle->setIcon(toggleGlyph(shown, SBSearchToggle->palette().color(QPalette::ButtonText)));
-}
-
-void TMainForm::placeSearchResults()
-{
-    const int handle = Splitter7->handleWidth();
-    const int height = qMax(SearchResultsHeight(Panel9->height(), PanelVerseButtons->height(),
-                                                EVersFastInput->height(), handle),
-                            0);
-    Splitter7->setSizes({qMax(Splitter7->height() - handle - height, 0), height});
-}
-
 void TMainForm::ShowSearchResults()
 {
     if (TPluginFrame *frame = ActivePluginFrame()) {
         frame->ShowSearchPanel();
-        setSearchToggle(true);
+        SearchPanel->SetToggle(true);
         return;
     }
-    if (PanelSearchRes->isHidden()) {
-        PanelSearchRes->show();
-        placeSearchResults();
+    if (SearchPanel->Results->isHidden()) {
+        SearchPanel->Results->show();
+        SearchPanel->PlaceResults(Panel9->height(), PanelVerseButtons->height(), EVersFastInput->height());
     }
-    setSearchToggle(true);
+    SearchPanel->SetToggle(true);
     LBVerse->viewport()->update();
-    LBSearchRes->viewport()->update();
+    SearchPanel->ResultList()->viewport()->update();
 }
 
 void TMainForm::HideSearchResults()
 {
     if (TPluginFrame *frame = ActivePluginFrame()) {
         frame->HideSearchPanel();
-        setSearchToggle(false);
+        SearchPanel->SetToggle(false);
         return;
     }
-    if (PanelSearchRes->isHidden())
+    if (SearchPanel->Results->isHidden())
         return;
-    PanelSearchRes->hide();
-    setSearchToggle(false);
+    SearchPanel->Results->hide();
+    SearchPanel->SetToggle(false);
     // The verse list highlights the verse quick input's words again.
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     LBVerse->viewport()->update();
@@ -263,19 +211,19 @@ void TMainForm::HideSearchResults()
 
 void TMainForm::ClearSearchResults()
 {
-    PanelSearchRes->Clear();
+    SearchPanel->Results->Clear();
 }
 
 void TMainForm::ResetSearchResultList()
 {
-    PanelSearchRes->ResetList();
+    SearchPanel->Results->ResetList();
 }
 
 void TMainForm::SBSearchToggleClick()
 {
-    SearchWords = SearchBoxWords();
+    SearchWords = SearchPanel->BoxWords();
     TPluginFrame *frame = ActivePluginFrame();
-    const bool shown = frame ? frame->IsSearchPanelVisible() : !PanelSearchRes->isHidden();
+    const bool shown = frame ? frame->IsSearchPanelVisible() : !SearchPanel->Results->isHidden();
     if (shown)
         HideSearchResults();
     else
@@ -292,19 +240,20 @@ void TMainForm::SBHideSearchResultClick()
 
 QString TMainForm::LBSearchResData(int index) const
 {
-    return PanelSearchRes->RowText(index);
+    return SearchPanel->Results->RowText(index);
 }
 
 void TMainForm::LBSearchResDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index)
 {
-    PanelSearchRes->DrawRow(painter, option, index);
+    SearchPanel->Results->DrawRow(painter, option, index);
 }
 
 void TMainForm::LBSearchResMouseMove(const QPoint &pos)
 {
-    LBMouseMove(LBSearchRes);
-    const bool overLabel = PanelSearchRes->OverLabel(LBSearchRes->ItemAtPos(pos), pos.x());
-    LBSearchRes->viewport()->setCursor(overLabel ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    TVirtualListBox *results = SearchPanel->ResultList();
+    LBMouseMove(results);
+    const bool overLabel = SearchPanel->Results->OverLabel(results->ItemAtPos(pos), pos.x());
+    results->viewport()->setCursor(overLabel ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TMainForm::LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos)
@@ -312,12 +261,13 @@ void TMainForm::LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
     QuoteSource = qsSearch;
     if (button != Qt::LeftButton)
         return;
-    if (SkipResultMouseDown || PanelSearchRes->SearchHits.isEmpty()) {
-        SkipResultMouseDown = false;
+    TSearchResultsPanel *panel = SearchPanel->Results;
+    if (SearchPanel->SkipResultMouseDown || panel->SearchHits.isEmpty()) {
+        SearchPanel->SkipResultMouseDown = false;
         return;
     }
-    PanelSearchRes->SearchResHighlight = -1;
-    LBSearchRes->viewport()->update();
+    panel->SearchResHighlight = -1;
+    panel->LBSearchRes->viewport()->update();
     {
         const TListUpdate update(LBVerse);
         ClearVerseSelection();
@@ -325,18 +275,19 @@ void TMainForm::LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
         LastVerseSelCount = 0;
     }
     // A press on the reference label opens the verse in the navigation lists.
-    if (PanelSearchRes->OverLabel(LBSearchRes->ItemAtPos(pos), pos.x()))
+    if (panel->OverLabel(panel->LBSearchRes->ItemAtPos(pos), pos.x()))
         RefreshFromQuoteSource(true);
 }
 
 void TMainForm::LBSearchResClick()
 {
     QuoteSource = qsSearch;
-    const int row = LBSearchRes->ItemIndex();
-    const QList<TReferenceEx> &hits = PanelSearchRes->SearchHits;
-    if (row >= 0 && row < hits.size() && row != LastSearchResIndex) {
-        PanelSearchRes->SearchResHighlight = -1;
-        LBSearchRes->viewport()->update();
+    TSearchResultsPanel *panel = SearchPanel->Results;
+    const int row = panel->LBSearchRes->ItemIndex();
+    const QList<TReferenceEx> &hits = panel->SearchHits;
+    if (row >= 0 && row < hits.size() && row != SearchPanel->LastSearchResIndex) {
+        panel->SearchResHighlight = -1;
+        panel->LBSearchRes->viewport()->update();
         const TReferenceEx &hit = hits[row];
         THitPosition position;
         const QString text = FindHitPosition(CurrentModule(), hit, position) ? position.VerseText : QString();
@@ -351,9 +302,9 @@ void TMainForm::LBSearchResClick()
             setReferenceLines(HitReference(-2, 0, hit), HitReference(-2, 1, hit), HitReference(-2, 2, hit));
             FitReferenceLines();
         }
-        LastSearchResIndex = row;
+        SearchPanel->LastSearchResIndex = row;
         PreviewDirty = true;
-        PanelSearchRes->SearchResHighlight = row;
+        panel->SearchResHighlight = row;
     }
     if (SearchResultOpened) {
         // The press opened the result: the verse list keeps its selection.
@@ -369,10 +320,11 @@ void TMainForm::LBSearchResClick()
 
 void TMainForm::LBSearchResDblClick()
 {
-    if (PanelSearchRes->SearchHits.isEmpty())
+    TSearchResultsPanel *panel = SearchPanel->Results;
+    if (panel->SearchHits.isEmpty())
         return;
-    SkipResultMouseDown = true;
-    PanelSearchRes->SearchResHighlight = LBSearchRes->ItemIndex();
+    SearchPanel->SkipResultMouseDown = true;
+    panel->SearchResHighlight = panel->LBSearchRes->ItemIndex();
     RefreshFromQuoteSource(true);
     ShowSlide();
 }

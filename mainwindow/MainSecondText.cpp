@@ -137,8 +137,8 @@ const TQuote *TMainForm::SelectedStoredQuote() const
 
 const TReferenceEx *TMainForm::SelectedSearchHit() const
 {
-    const int row = LBSearchRes->ItemIndex();
-    const QList<TReferenceEx> &hits = PanelSearchRes->SearchHits;
+    const int row = SearchPanel->ResultList()->ItemIndex();
+    const QList<TReferenceEx> &hits = SearchPanel->Results->SearchHits;
     return row >= 0 && row < hits.size() ? &hits[row] : nullptr;
 }
 

@@ -158,29 +158,22 @@ void TMainForm::FormResize()
     Panel7->setMinimumHeight(MinClassListRows * row);
 }
 
-int TMainForm::searchPanelAllowed(int width) const
-{
-    // The strip's room less the gaps between its panels.
-    const bool fastInput = !PFastInput->isHidden();
-    const int gaps = Panel_MudulesSearch->layout()->spacing() * (fastInput ? 3 : 2);
-    return SearchPanelAllowedWidth(width, Panel_MudulesSearch->contentsRect().width() - gaps, SplitterMinSize,
-                                   SplitterTransSearch->width(), fastInput ? PFastInput->width() : 0);
-}
-
 void TMainForm::Panel_MudulesSearchResize(int oldWidth)
 {
     if (!StartupDone) {
         // Coming up: the stored width, as far as the window allows.
-        SearchPanelWidth = StartSearchPanelWidth(SearchPanelStoredWidth, searchPanelAllowed(SearchPanelStoredWidth),
-                                                 MinSearchPanelWidth);
-        PanelSearch->setFixedWidth(SearchPanelWidth);
+        TSearchPanel *panel = SearchPanel;
+        panel->SearchPanelWidth = StartSearchPanelWidth(panel->SearchPanelStoredWidth,
+                                                        panel->AllowedWidth(panel->SearchPanelStoredWidth),
+                                                        MinSearchPanelWidth);
+        panel->setFixedWidth(panel->SearchPanelWidth);
         return;
     }
     if (oldWidth <= 0 || oldWidth == Panel_MudulesSearch->width())
         return;
-    SearchPanelWidth = searchPanelAllowed(
-        SearchPanelWidthAfter(Panel_MudulesSearch->width(), oldWidth, PanelSearch->width(), MinSearchPanelWidth));
-    PanelSearch->setFixedWidth(SearchPanelWidth);
+    SearchPanel->SearchPanelWidth = SearchPanel->AllowedWidth(
+        SearchPanelWidthAfter(Panel_MudulesSearch->width(), oldWidth, SearchPanel->width(), MinSearchPanelWidth));
+    SearchPanel->setFixedWidth(SearchPanel->SearchPanelWidth);
 }
 
 void TMainForm::PPlanHistResize(int oldWidth, int planWidth)

@@ -227,11 +227,11 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
 
 void TMainForm::TakeSearchResult(bool commit)
 {
-    const int row = LBSearchRes->ItemIndex();
-    LastSearchResIndex = row;
-    if (row >= 0 && row < PanelSearchRes->SearchHits.size()) {
+    const int row = SearchPanel->ResultList()->ItemIndex();
+    SearchPanel->LastSearchResIndex = row;
+    if (row >= 0 && row < SearchPanel->Results->SearchHits.size()) {
         TQuote quote;
-        quote.SetFromReference(PanelSearchRes->SearchHits[row]);
+        quote.SetFromReference(SearchPanel->Results->SearchHits[row]);
         // The class list shows another class than the hit's: go there through
         // the list of all books.
         if (LBClass->currentRow() != quote.ClassIndex && FlattenQuoteBook(quote))
@@ -242,7 +242,7 @@ void TMainForm::TakeSearchResult(bool commit)
         SearchResultOpened = true;
         FocusVerseList();
     } else {
-        LBSearchRes->setFocus();
+        SearchPanel->ResultList()->setFocus();
     }
 }
 

@@ -134,7 +134,7 @@ void TMainForm::LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &o
     state.TenLines = CurrentPluginParams && CurrentPluginParams->SeparatorTenLine;
     state.LineHeight = manyLines ? ListItemHeight(LBVerse->font(), LBVerse->logicalDpiY()) : 0;
     // The search results show their own words; the verse number stands out anyway.
-    if (PanelSearchRes->isHidden())
+    if (SearchPanel->Results->isHidden())
         state.Words = SearchWords;
     DrawVerseRow(painter, option.rect, LBVerse->item(index)->text(), state, option.palette);
 }
@@ -265,7 +265,8 @@ void TMainForm::SetListFontSizes()
 {
     const int step = Params ? Params->GUI_FontSize : StylePanel->ATB_GUI_FontSize->value();
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             LBClass, LBBook, LBChapter, LBVerse, LBSearchRes, JournalPanel->LBPlanBible, JournalPanel->LBPlanPlug, JournalPanel->LBPlanText, JournalPanel->LBHistoryBible,
+             LBClass, LBBook, LBChapter, LBVerse, SearchPanel->ResultList(), JournalPanel->LBPlanBible,
+             JournalPanel->LBPlanPlug, JournalPanel->LBPlanText, JournalPanel->LBHistoryBible,
              JournalPanel->LBHistoryPlug, JournalPanel->LBHistoryText})
         SetListFontSize(list, step);
 }

@@ -1,12 +1,21 @@
 #include "mainwindow/SearchPanelUnit.h"
 
 #include "core/HighlightUnit.h"
+#include "core/TextUnit.h"
+#include "mainwindow/FormControlsUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -260,4 +269,141 @@ void TSplitterBar::mouseMoveEvent(QMouseEvent *event)
 void TSplitterBar::mouseReleaseEvent(QMouseEvent *)
 {
     m_startWidth = -1;
+}
+
+// ===========================================================================
+// TSearchPanel
+
+namespace {
+
+// The toggle's glyph: a triangle pointing down while the results are shown,
+// up while they are hidden.
+QIcon searchToggleGlyph(bool down, const QColor &ink)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    if (down) {
+        triangle.moveTo(1.5, 3.5);
+        triangle.lineTo(10.5, 3.5);
+        triangle.lineTo(6, 8.5);
+    } else {
+        triangle.moveTo(1.5, 8.5);
+        triangle.lineTo(10.5, 8.5);
+        triangle.lineTo(6, 3.5);
+    }
+    triangle.closeSubpath();
+    painter.fillPath(triangle, ink);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TSearchPanel::TSearchPanel()
+{
+    setObjectName(QStringLiteral("PanelSearch"));
+    // Both land where the window's layouts put them: the bar in the module
+    // bar before the panel, the results in the verse column.
+    SplitterTransSearch = Named(new TSplitterBar, "SplitterTransSearch");
+    SplitterTransSearch->Target = this;
+    Results = new TSearchResultsPanel;
+
+    auto *search = RowLayout(this);
+    NotebookSearch = Named(new QStackedWidget(this), "NotebookSearch");
+    auto *create = NewPanel("Create");
+    auto *createRow = RowLayout(create);
+    PBCreaIDX = Named(new QProgressBar(create), "PBCreaIDX");
+    PBCreaIDX->setTextVisible(false);
+    PBCreaIDX->setMaximumHeight(14);
+    auto *building = new QLabel(QStringLiteral("Идет построение поискового  индекса..."), create);
+    building->setObjectName(QStringLiteral("Label1"));
+    createRow->addWidget(building);
+    createRow->addWidget(PBCreaIDX, 1);
+    auto *edit = NewPanel("Edit");
+    auto *editRow = RowLayout(edit);
+    ESearch = NewEdit("ESearch", edit);
+    SBSearchToggle = NewButton("SBSearchToggle", QString(), QString(), edit);
+    SBSearchToggle->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    editRow->addWidget(ESearch);
+    editRow->addWidget(SBSearchToggle, 1);
+    NotebookSearch->addWidget(create);
+    NotebookSearch->addWidget(edit);
+    NotebookSearch->setCurrentIndex(1);
+    search->addWidget(NotebookSearch);
+    search->addStretch(1);
+    setFixedWidth(MinSearchPanelWidth);
+}
+
+TVirtualListBox *TSearchPanel::ResultList() const
+{
+    return Results->LBSearchRes;
+}
+
+void TSearchPanel::CreateResultMenu(QWidget *owner)
+{
+    PMSearchResContext = Named(new QMenu(owner), "PMSearchResContext");
+    N12 = Named(PMSearchResContext->addAction(QStringLiteral("&Добавить в План")), "N12");
+    Results->LBSearchRes->PopupMenu = PMSearchResContext;
+}
+
+void TSearchPanel::SetToggle(bool shown)
+{
+    // The captions of the old toggle's symbol font, kept as the button's text.
+    SBSearchToggle->setText(shown ? QStringLiteral("6") : QStringLiteral("5"));
+    SBSearchToggle->setIcon(searchToggleGlyph(shown, SBSearchToggle->palette().color(QPalette::ButtonText)));
+}
+
+QStringList TSearchPanel::BoxWords() const
+{
+    return IndexQueryWords(NormalizeSearchText(ESearch->text()));
+}
+
+void TSearchPanel::ShowIndexProgress(int progress, int total)
+{
+    PBCreaIDX->setMaximum(qMax(total, 0));
+    PBCreaIDX->setValue(qBound(0, progress, PBCreaIDX->maximum()));
+    NotebookSearch->setCurrentIndex(0);
+}
+
+void TSearchPanel::ShowSearchBox()
+{
+    NotebookSearch->setCurrentIndex(1);
+}
+
+void TSearchPanel::ShowWithSplitter(bool shown)
+{
+    setVisible(shown);
+    SplitterTransSearch->setVisible(shown);
+}
+
+int TSearchPanel::AllowedWidth(int width) const
+{
+    const QWidget *bar = parentWidget();
+    if (!bar || !bar->layout())
+        return qMax(width, MinSearchPanelWidth);
+    // The bar's room less the gaps between its panels.
+    const bool fastInput = FastInputPanel && !FastInputPanel->isHidden();
+    const int gaps = bar->layout()->spacing() * (fastInput ? 3 : 2);
+    return SearchPanelAllowedWidth(width, bar->contentsRect().width() - gaps, SplitterMinSize,
+                                   SplitterTransSearch->width(), fastInput ? FastInputPanel->width() : 0);
+}
+
+void TSearchPanel::FitToWidth()
+{
+    const int notebook = qMax(width() - SearchNotebookMargin, 0);
+    NotebookSearch->setFixedWidth(notebook);
+    ESearch->setFixedWidth(qMax(notebook - SearchBoxMargin, 0));
+}
+
+void TSearchPanel::PlaceResults(int columnHeight, int captionRow, int quickInputRow)
+{
+    auto *splitter = qobject_cast<QSplitter *>(Results->parentWidget());
+    if (!splitter)
+        return;
+    const int handle = splitter->handleWidth();
+    const int height = qMax(SearchResultsHeight(columnHeight, captionRow, quickInputRow, handle), 0);
+    splitter->setSizes({qMax(splitter->height() - handle - height, 0), height});
 }

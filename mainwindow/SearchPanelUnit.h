@@ -17,8 +17,13 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QMouseEvent;
+class QProgressBar;
+class QStackedWidget;
 class QPainter;
 class QStyleOptionViewItem;
 class QToolButton;
@@ -152,4 +157,69 @@ protected:
 private:
     int m_startX = 0;
     int m_startWidth = -1;
+};
+
+// The search of the Bible and Text pages as the window shows it: the panel of
+// the module bar ("PanelSearch": the index's progress while it is built, the
+// search box with the results toggle once it can be searched), the splitter
+// bar that sizes it, the results under the verse list with their popup, and
+// what the search keeps between the operator's steps. The panel and the
+// result panel are placed by the window: each lands where its layout puts it.
+class TSearchPanel : public QWidget
+{
+public:
+    TSearchPanel();
+
+    // Left of the panel in the module bar; dragging it sizes the panel.
+    TSplitterBar *SplitterTransSearch = nullptr;
+    // Page 0 the index's progress, page 1 the search box and the toggle.
+    QStackedWidget *NotebookSearch = nullptr;
+    QProgressBar *PBCreaIDX = nullptr;
+    QLineEdit *ESearch = nullptr;
+    QToolButton *SBSearchToggle = nullptr;
+    // The results under the verse list (hidden at start).
+    TSearchResultsPanel *Results = nullptr;
+    // The result list's popup: "&Добавить в План" (CreateResultMenu).
+    QMenu *PMSearchResContext = nullptr;
+    QAction *N12 = nullptr;
+    // The quick-input panel right of the panel in the module bar; its width
+    // is not the panel's to take while it shows.
+    QWidget *FastInputPanel = nullptr;
+
+    // The module the search box searches (the window's choice), or null.
+    std::function<TModuleItem *()> Module;
+
+    // The panel's width to apply at the next resize, and the width as
+    // stored, which the window coming up holds to what it allows.
+    int SearchPanelWidth = 0;
+    int SearchPanelStoredWidth = 0;
+    // Hits of the last delivered search, plug-in pages included.
+    int SearchResultCount = 0;
+    // The result last put into the preview, -1 none.
+    int LastSearchResIndex = -1;
+    // Set by a double click on a result: the press that follows it is ignored.
+    bool SkipResultMouseDown = false;
+
+    TVirtualListBox *ResultList() const;
+    // The result list's popup, a child of owner (where the language files
+    // look for it), set on the list.
+    void CreateResultMenu(QWidget *owner);
+    // The toggle shows the results as shown (a triangle pointing down) or hidden.
+    void SetToggle(bool shown);
+    // The words the result list highlights: the search words of the box.
+    QStringList BoxWords() const;
+    // The index's progress (page 0) while a module's index is being made
+    // again; the search box (page 1) otherwise.
+    void ShowIndexProgress(int progress, int total);
+    void ShowSearchBox();
+    // The panel with its splitter shown or hidden.
+    void ShowWithSplitter(bool shown);
+    // The width the panel may take instead of `width` in the module bar it
+    // lies in (SearchPanelAllowedWidth over the bar's room).
+    int AllowedWidth(int width) const;
+    // The notebook and the search box follow the panel's width.
+    void FitToWidth();
+    // The shown results take half of the free height of the verse column
+    // they lie in, beside its caption row and quick-input row.
+    void PlaceResults(int columnHeight, int captionRow, int quickInputRow);
 };

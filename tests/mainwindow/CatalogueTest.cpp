@@ -189,12 +189,12 @@ protected:
     // then events served until the delivery has filled the result list.
     static int searchRows(TMainForm &form, const QString &text)
     {
-        form.ESearch->setText(text);
+        form.SearchPanel->ESearch->setText(text);
         form.ESearchChange();
-        if (!waitUntil([&] { return form.LBSearchRes->isEnabled(); }))
+        if (!waitUntil([&] { return form.SearchPanel->ResultList()->isEnabled(); }))
             return -1;
-        EXPECT_EQ(form.LBSearchRes->Count(), form.SearchResultCount);
-        return form.SearchResultCount;
+        EXPECT_EQ(form.SearchPanel->ResultList()->Count(), form.SearchPanel->SearchResultCount);
+        return form.SearchPanel->SearchResultCount;
     }
 
     QByteArray settingsFile() const

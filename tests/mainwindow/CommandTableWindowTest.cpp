@@ -5,6 +5,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "platform/PostedCommand.h"
 
 #include "tests/TestSupport.h"
@@ -96,7 +97,7 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
               ticksUntilIdle();
               return !live->WindowVisible();
           }}},
-        {"ReactionOnF3", focusMoves(form->LBVerse, form->ESearch)},
+        {"ReactionOnF3", focusMoves(form->LBVerse, form->SearchPanel->ESearch)},
         {"ReactionOnF4", focusMoves(form->LBVerse, form->EFastInput)},
         {"ReactionOnF2", focusMoves(form->LBVerse, form->JournalPanel->LBPlanBible)},
         {"ReactionOnF6", focusMoves(form->LBBook, form->LBVerse)},
@@ -117,9 +118,9 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
         {"ReactionOnCtrlF3",
          {[this, searchShown] {
               onBiblePage(form->LBVerse);
-              *searchShown = !form->PanelSearchRes->isHidden();
+              *searchShown = !form->SearchPanel->Results->isHidden();
           },
-          [this, searchShown] { return form->PanelSearchRes->isHidden() == *searchShown; }}},
+          [this, searchShown] { return form->SearchPanel->Results->isHidden() == *searchShown; }}},
         {"ReactionOnF9",
          {[this, commonShown] {
               onBiblePage(form->LBVerse);

@@ -4,6 +4,7 @@
 #include "core/TextNotFoundUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/ModuleFolderSample.h"
@@ -82,7 +83,7 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     ASSERT_TRUE(form.LoadBibleIndex(1));
     EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Другое"});
     EXPECT_EQ(form.LBBook->font().family(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(form.ESearch->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(form.SearchPanel->ESearch->font().family(), QStringLiteral("Liberation Serif"));
 }
 
 TEST(MainModules, ChaptersOnDemandAndTheirBoxes)

@@ -3,9 +3,12 @@
 // reference that leads nowhere, and the keys and colours of the edits.
 #include "mainwindow/BalloonHintUnit.h"
 
+#include "mainwindow/SearchPanelUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -208,7 +211,7 @@ TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
 {
     ASSERT_EQ(params->ActiveInputFieldColor, TColor(15790335));
     for (QLineEdit *edit :
-         {form->EFastInput, form->EBookFastInput, form->EChaptFastInput, form->EVersFastInput, form->ESearch}) {
+         {form->EFastInput, form->EBookFastInput, form->EChaptFastInput, form->EVersFastInput, form->SearchPanel->ESearch}) {
         const QColor normal = edit->palette().color(QPalette::Base);
         edit->setText(QStringLiteral("12"));
         QFocusEvent in(QEvent::FocusIn);
@@ -219,17 +222,21 @@ TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
         EXPECT_EQ(edit->palette().color(QPalette::Base), normal) << edit->objectName().toStdString();
     }
     // Leaving the book, chapter, search or reference edit selects its text.
-    EXPECT_TRUE(form->ESearch->hasSelectedText());
+    EXPECT_TRUE(form->SearchPanel->ESearch->hasSelectedText());
 }
 
 // Closing the window takes the focus from the edit that has it while the
 // window's own parts are already gone: no quick-input handler may run then.
 TEST_F(QuickInputWindow, ClosingTheWindowWithAnEditFocusedRunsNoHandler)
 {
-    for (QLineEdit *TMainForm::*field : {&TMainForm::EVersFastInput, &TMainForm::ESearch, &TMainForm::EFastInput}) {
+    const std::function<QLineEdit *(TMainForm &)> edits[] = {
+        [](TMainForm &window) { return window.EVersFastInput; },
+        [](TMainForm &window) { return window.SearchPanel->ESearch; },
+        [](TMainForm &window) { return window.EFastInput; }};
+    for (const auto &editOf : edits) {
         if (!form)
             startWindow();
-        QLineEdit *edit = form.get()->*field;
+        QLineEdit *edit = editOf(*form);
         QApplication::setActiveWindow(form.get());
         edit->setFocus(Qt::OtherFocusReason);
         edit->setText(QStringLiteral("3"));

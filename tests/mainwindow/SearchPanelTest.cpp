@@ -1,14 +1,24 @@
 // The search results without a main window: the caption, the row texts and
 // their drawing (label end kept in the hit, highlight background, the words
 // of the search box as the word index takes them), the panel filled by a
-// delivery, the list that holds only a row count, and the panel sizes.
+// delivery, the list that holds only a row count, the panel sizes, and the
+// search panel of the module bar where it lies.
 #include "mainwindow/SearchPanelUnit.h"
+
+#include "core/TextUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStyleOptionViewItem>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -250,4 +260,110 @@ TEST(SearchPanel, ARowKeepsWhereItsLabelEnds)
     EXPECT_EQ(selected.pixelColor(3, 0), QColor(0, 0, 128));
     EXPECT_FALSE(holdsColor(selected, label, look.BookColor));
     EXPECT_TRUE(holdsColor(selected, label, Qt::white));
+}
+
+// The panel of the module bar measured where it lies: the bar's room less
+// its gaps, the splitter bar and the quick input while that shows; the
+// notebook and the search box following the panel's width.
+TEST(SearchPanel, ThePanelTakesWhatTheModuleBarLeavesIt)
+{
+    QWidget bar;
+    auto *layout = new QHBoxLayout(&bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *panel = new TSearchPanel;
+    auto *fastInput = new QWidget;
+    fastInput->setFixedWidth(220);
+    layout->addWidget(new QWidget, 1);
+    layout->addWidget(panel->SplitterTransSearch);
+    layout->addWidget(panel);
+    layout->addWidget(fastInput);
+    panel->FastInputPanel = fastInput;
+    bar.resize(1200, 30);
+    bar.show();
+    ASSERT_EQ(panel->parentWidget(), &bar);
+    EXPECT_EQ(panel->width(), MinSearchPanelWidth);
+
+    // 1200 less three gaps of 4, the tabs' 30, the bar's 3 and the quick input's 220.
+    const struct
+    {
+        bool fastInputShown;
+        int wanted, allowed;
+    } widths[] = {{true, 300, 300}, {true, 2000, 935}, {true, 10, 150}, {false, 2000, 1159}, {false, 900, 900}};
+    for (const auto &w : widths) {
+        fastInput->setVisible(w.fastInputShown);
+        EXPECT_EQ(panel->AllowedWidth(w.wanted), w.allowed) << w.wanted << " " << w.fastInputShown;
+    }
+
+    panel->setFixedWidth(300);
+    panel->FitToWidth();
+    EXPECT_EQ(panel->NotebookSearch->maximumWidth(), 300 - SearchNotebookMargin);
+    EXPECT_EQ(panel->ESearch->maximumWidth(), 300 - SearchNotebookMargin - SearchBoxMargin);
+    panel->setFixedWidth(MinSearchPanelWidth);
+    panel->FitToWidth();
+    EXPECT_EQ(panel->NotebookSearch->maximumWidth(), MinSearchPanelWidth - SearchNotebookMargin);
+
+    panel->ShowWithSplitter(false);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(panel->SplitterTransSearch->isHidden());
+    panel->ShowWithSplitter(true);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_FALSE(panel->SplitterTransSearch->isHidden());
+}
+
+// The index's progress while it is made again (held inside the bar), the
+// search box once it can be searched; the toggle's caption as the old
+// symbol font had it.
+TEST(SearchPanel, TheNotebookShowsTheIndexProgressOrTheSearchBox)
+{
+    TSearchPanel panel;
+    EXPECT_EQ(panel.objectName(), "PanelSearch");
+    EXPECT_EQ(panel.NotebookSearch->currentIndex(), 1);
+    const struct
+    {
+        int progress, total, value, maximum;
+    } states[] = {{5, 10, 5, 10}, {12, 10, 10, 10}, {-1, 10, 0, 10}, {3, -4, 0, 0}};
+    for (const auto &s : states) {
+        panel.ShowIndexProgress(s.progress, s.total);
+        EXPECT_EQ(panel.NotebookSearch->currentIndex(), 0);
+        EXPECT_EQ(panel.PBCreaIDX->value(), s.value) << s.progress << "/" << s.total;
+        EXPECT_EQ(panel.PBCreaIDX->maximum(), s.maximum) << s.progress << "/" << s.total;
+    }
+    panel.ShowSearchBox();
+    EXPECT_EQ(panel.NotebookSearch->currentIndex(), 1);
+
+    panel.SetToggle(true);
+    EXPECT_EQ(panel.SBSearchToggle->text(), "6");
+    EXPECT_FALSE(panel.SBSearchToggle->icon().isNull());
+    panel.SetToggle(false);
+    EXPECT_EQ(panel.SBSearchToggle->text(), "5");
+
+    panel.ESearch->setText(QStringLiteral("  Слово  и   дело "));
+    EXPECT_EQ(panel.BoxWords(), IndexQueryWords(NormalizeSearchText(panel.ESearch->text())));
+}
+
+// The results take half of what the verse column leaves; their popup is a
+// child of the owner given, under the names the language files use.
+TEST(SearchPanel, TheResultsTakeHalfTheColumnAndHaveTheirPopup)
+{
+    TSearchPanel panel;
+    QWidget owner;
+    panel.CreateResultMenu(&owner);
+    ASSERT_TRUE(panel.PMSearchResContext);
+    EXPECT_EQ(panel.PMSearchResContext->parent(), &owner);
+    EXPECT_EQ(panel.PMSearchResContext->objectName(), "PMSearchResContext");
+    EXPECT_EQ(panel.N12->objectName(), "N12");
+    EXPECT_EQ(panel.N12->text(), "&Добавить в План");
+    EXPECT_EQ(panel.ResultList()->PopupMenu, panel.PMSearchResContext);
+    EXPECT_EQ(panel.ResultList(), panel.Results->LBSearchRes);
+
+    QSplitter column(Qt::Vertical);
+    column.addWidget(new QWidget);
+    column.addWidget(panel.Results);
+    column.resize(200, 500);
+    column.show();
+    const int handle = column.handleWidth();
+    panel.PlaceResults(540, 20, 21);
+    const int height = (540 - 20 - 21 - handle) / 2;
+    EXPECT_EQ(column.sizes(), QList<int>({500 - handle - height, height}));
 }

@@ -7,6 +7,7 @@
 // the edits walk the results and the verse edit's words pick one; on a
 // plug-in page the page shows the results.
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "mainwindow/SearchPanelUnit.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/HeldSearchThread.h"
@@ -51,22 +52,22 @@ protected:
     // Typed into the search box, and its result waited for.
     void search(const QString &text)
     {
-        typeInto(form->ESearch, text);
-        ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled(); }));
+        typeInto(form->SearchPanel->ESearch, text);
+        ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
     }
     QStringList rows() const
     {
         QStringList texts;
-        for (int row = 0; row < form->LBSearchRes->Count(); ++row)
-            texts.append(form->LBSearchRes->RowText(row));
+        for (int row = 0; row < form->SearchPanel->ResultList()->Count(); ++row)
+            texts.append(form->SearchPanel->ResultList()->RowText(row));
         return texts;
     }
-    bool resultsShown() const { return !form->PanelSearchRes->isHidden(); }
+    bool resultsShown() const { return !form->SearchPanel->Results->isHidden(); }
     TOutScreenForm &preview() const { return *form->PreviewForm; }
     // A press and release at x on a result row.
     void clickResult(int row, int x, bool twice = false)
     {
-        TVirtualListBox *list = form->LBSearchRes;
+        TVirtualListBox *list = form->SearchPanel->ResultList();
         list->scrollTo(list->model()->index(row, 0));
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         const QPoint pos(x, rect.center().y());
@@ -83,25 +84,25 @@ protected:
         QApplication::sendEvent(list->viewport(), &again);
         QApplication::sendEvent(list->viewport(), &release);
     }
-    int labelEnd(int row) const { return form->PanelSearchRes->SearchHits[row].Extra; }
+    int labelEnd(int row) const { return form->SearchPanel->Results->SearchHits[row].Extra; }
 };
 
 TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
 {
     startIndexed();
     EXPECT_FALSE(resultsShown());
-    EXPECT_EQ(form->SBSearchToggle->text(), "5");
+    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "5");
     form->EVersFastInput->setText(QStringLiteral("Альфа"));
 
     search(QStringLiteral("Исх"));
     EXPECT_TRUE(resultsShown());
-    EXPECT_EQ(form->SBSearchToggle->text(), "6");
-    EXPECT_EQ(form->SearchResultCount, 8);
-    EXPECT_EQ(form->LSearchResCount->text(), "(8 совпадений)");
+    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "6");
+    EXPECT_EQ(form->SearchPanel->SearchResultCount, 8);
+    EXPECT_EQ(form->SearchPanel->Results->LSearchResCount->text(), "(8 совпадений)");
     // The count stands a blank apart from its caption.
-    const QLabel *caption = form->PanelSearchRes->findChild<QLabel *>("LFound");
+    const QLabel *caption = form->SearchPanel->Results->findChild<QLabel *>("LFound");
     ASSERT_NE(caption, nullptr);
-    EXPECT_GE(form->LSearchResCount->x() - caption->geometry().right() - 1,
+    EXPECT_GE(form->SearchPanel->Results->LSearchResCount->x() - caption->geometry().right() - 1,
               caption->fontMetrics().horizontalAdvance(' '));
     const QStringList found = rows();
     ASSERT_EQ(found.size(), 8);
@@ -109,30 +110,30 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     EXPECT_EQ(found[7], "Исх 2:3. Альфа Исх 2:3");
     EXPECT_EQ(form->SearchWords, QStringList{"исх"});
     // The rows drawn: each label's end is known, inside the row.
-    form->LBSearchRes->viewport()->repaint();
+    form->SearchPanel->ResultList()->viewport()->repaint();
     EXPECT_GT(labelEnd(0), 20);
-    EXPECT_LT(labelEnd(0), form->LBSearchRes->viewport()->width() / 2);
+    EXPECT_LT(labelEnd(0), form->SearchPanel->ResultList()->viewport()->width() / 2);
 
     // Words split where the index splits them.
     search(QStringLiteral("«Исх»—Альфа"));
     EXPECT_EQ(form->SearchWords, (QStringList{"исх", "альфа"}));
-    EXPECT_EQ(form->SearchResultCount, 8);
+    EXPECT_EQ(form->SearchPanel->SearchResultCount, 8);
 
     search(QStringLiteral("Левит"));
     EXPECT_EQ(rows(), QStringList{"Ничего не найдено"});
-    EXPECT_EQ(form->LSearchResCount->text(), "(0 совпадений)");
-    EXPECT_EQ(form->SearchResultCount, 0);
+    EXPECT_EQ(form->SearchPanel->Results->LSearchResCount->text(), "(0 совпадений)");
+    EXPECT_EQ(form->SearchPanel->SearchResultCount, 0);
 
-    typeInto(form->ESearch, QString());
+    typeInto(form->SearchPanel->ESearch, QString());
     EXPECT_FALSE(resultsShown());
-    EXPECT_EQ(form->SBSearchToggle->text(), "5");
+    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "5");
     EXPECT_EQ(form->SearchWords, QStringList{"Альфа"});
-    EXPECT_EQ(form->LBSearchRes->Count(), 0);
+    EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 0);
 
     // The toggle shows the results again, the close button hides them.
-    form->SBSearchToggle->click();
+    form->SearchPanel->SBSearchToggle->click();
     EXPECT_TRUE(resultsShown());
-    form->SBHideSearchResult->click();
+    form->SearchPanel->Results->SBHideSearchResult->click();
     EXPECT_FALSE(resultsShown());
 }
 
@@ -152,8 +153,8 @@ TEST_F(SearchPanelWindow, TheTextPreviewsTheLabelOpensADoubleClickShows)
     EXPECT_EQ(preview().FRefer1, "Исход 1:3 ");
     EXPECT_EQ(preview().FRefer2, "Exodus 1:3 ");
     EXPECT_EQ(form->LBBook->currentRow(), 0) << "the lists stay where they were";
-    EXPECT_EQ(form->LastSearchResIndex, 2);
-    EXPECT_EQ(form->PanelSearchRes->SearchResHighlight, 2);
+    EXPECT_EQ(form->SearchPanel->LastSearchResIndex, 2);
+    EXPECT_EQ(form->SearchPanel->Results->SearchResHighlight, 2);
     EXPECT_TRUE(form->PreviewDirty);
 
     // The label of row 6: the lists go to Исход 2:2.
@@ -169,20 +170,20 @@ TEST_F(SearchPanelWindow, TheTextPreviewsTheLabelOpensADoubleClickShows)
     EXPECT_EQ(form->LBChapter->currentRow(), 0);
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
     EXPECT_TRUE(live->FQuote.startsWith("5. Альфа Исх 1:5"));
-    EXPECT_FALSE(form->SkipResultMouseDown) << "the double click's own press took it";
+    EXPECT_FALSE(form->SearchPanel->SkipResultMouseDown) << "the double click's own press took it";
 }
 
 TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
 {
     startIndexed();
     search(QStringLiteral("Быт"));
-    ASSERT_EQ(form->SearchResultCount, 8);
-    form->PanelSearchRes->Clear();
+    ASSERT_EQ(form->SearchPanel->SearchResultCount, 8);
+    form->SearchPanel->Results->Clear();
     // The thread answers at once, before any event is served.
     form->ESearchChange();
-    EXPECT_TRUE(form->LBSearchRes->isEnabled());
-    EXPECT_EQ(form->LBSearchRes->Count(), 8);
-    EXPECT_EQ(form->LBSearchRes->RowText(0), "Быт 1:1. Альфа Быт 1:1");
+    EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
+    EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 8);
+    EXPECT_EQ(form->SearchPanel->ResultList()->RowText(0), "Быт 1:1. Альфа Быт 1:1");
 }
 
 TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
@@ -193,9 +194,9 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
 
-    typeInto(form->ESearch, QStringLiteral("Быт"));
+    typeInto(form->SearchPanel->ESearch, QStringLiteral("Быт"));
     EXPECT_EQ(slow->asked, QStringList{"Быт"});
-    EXPECT_FALSE(form->LBSearchRes->isEnabled());
+    EXPECT_FALSE(form->SearchPanel->ResultList()->isEnabled());
     pressTab(moduleTabs(), Beta);
     ASSERT_EQ(form->ModuleIndex, Beta);
     EXPECT_FALSE(resultsShown());
@@ -203,12 +204,12 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     // Alpha's answer arrives late: it is not Beta's.
     form->SearchDone(slow, {TReference(0, 0, 0, 0), TReference(0, 0, 1, 0)});
     EXPECT_FALSE(resultsShown());
-    EXPECT_EQ(form->PanelSearchRes->HitCount(), 0);
-    EXPECT_EQ(form->SearchResultCount, 0);
+    EXPECT_EQ(form->SearchPanel->Results->HitCount(), 0);
+    EXPECT_EQ(form->SearchPanel->SearchResultCount, 0);
 
     // Beta's own thread is heard.
     search(QStringLiteral("Бета"));
-    EXPECT_EQ(form->SearchResultCount, 16);
+    EXPECT_EQ(form->SearchPanel->SearchResultCount, 16);
     EXPECT_EQ(rows().value(0), "Быт 1:1. Бета Быт 1:1");
 }
 
@@ -221,26 +222,26 @@ TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
     alpha->StopSearchThread();
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
-    typeInto(form->ESearch, QStringLiteral("Быт"));
+    typeInto(form->SearchPanel->ESearch, QStringLiteral("Быт"));
     ASSERT_EQ(slow->asked, QStringList{"Быт"});
-    ASSERT_FALSE(form->LBSearchRes->isEnabled());
+    ASSERT_FALSE(form->SearchPanel->ResultList()->isEnabled());
 
     pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
-    EXPECT_TRUE(form->LBSearchRes->isEnabled());
-    EXPECT_EQ(form->LBSearchRes->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(form->LBSearchRes->Count(), 0);
-    EXPECT_TRUE(form->LSearchResCount->text().isEmpty());
+    EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
+    EXPECT_EQ(form->SearchPanel->ResultList()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 0);
+    EXPECT_TRUE(form->SearchPanel->Results->LSearchResCount->text().isEmpty());
     pressKey(form.get(), Qt::Key_1, Qt::ControlModifier);
-    EXPECT_TRUE(form->LBSearchRes->isEnabled());
+    EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
 }
 
 TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
 {
     startIndexed();
     TModuleItem *alpha = form->BibleModules[Alpha];
-    EXPECT_FALSE(form->PanelSearch->isHidden());
-    EXPECT_EQ(form->NotebookSearch->currentIndex(), 1);
+    EXPECT_FALSE(form->SearchPanel->isHidden());
+    EXPECT_EQ(form->SearchPanel->NotebookSearch->currentIndex(), 1);
     search(QStringLiteral("Быт"));
     ASSERT_TRUE(resultsShown());
 
@@ -250,22 +251,22 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
     alpha->ProgressTotal = 10;
     alpha->Progress = 3;
     form->IndexHost->UpdateIndexProgress();
-    EXPECT_EQ(form->NotebookSearch->currentIndex(), 0);
-    EXPECT_EQ(form->PBCreaIDX->maximum(), 10);
-    EXPECT_EQ(form->PBCreaIDX->value(), 3);
+    EXPECT_EQ(form->SearchPanel->NotebookSearch->currentIndex(), 0);
+    EXPECT_EQ(form->SearchPanel->PBCreaIDX->maximum(), 10);
+    EXPECT_EQ(form->SearchPanel->PBCreaIDX->value(), 3);
     EXPECT_FALSE(resultsShown());
-    EXPECT_FALSE(form->PanelSearch->isHidden());
+    EXPECT_FALSE(form->SearchPanel->isHidden());
 
     alpha->Searchable = true;
     alpha->NeedsIndex = false;
     form->IndexHost->UpdateIndexProgress();
-    EXPECT_EQ(form->NotebookSearch->currentIndex(), 1);
+    EXPECT_EQ(form->SearchPanel->NotebookSearch->currentIndex(), 1);
 
     // Neither index nor one to come: no panel, no splitter.
     alpha->Searchable = false;
     form->UpdateSearchPanel(Alpha);
-    EXPECT_TRUE(form->PanelSearch->isHidden());
-    EXPECT_TRUE(form->SplitterTransSearch->isHidden());
+    EXPECT_TRUE(form->SearchPanel->isHidden());
+    EXPECT_TRUE(form->SearchPanel->SplitterTransSearch->isHidden());
 }
 
 TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
@@ -277,16 +278,16 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
                                    form->EVersFastInput->height(), form->Splitter7->handleWidth());
     };
     // The layout settles through posted events, later on a loaded machine.
-    const auto settled = [&] { return waitUntil([&] { return form->PanelSearchRes->height() == expectedHeight(); }, 5000); };
+    const auto settled = [&] { return waitUntil([&] { return form->SearchPanel->Results->height() == expectedHeight(); }, 5000); };
     EXPECT_GT(expectedHeight(), 50);
-    EXPECT_TRUE(settled()) << form->PanelSearchRes->height() << " " << expectedHeight();
+    EXPECT_TRUE(settled()) << form->SearchPanel->Results->height() << " " << expectedHeight();
     form->resize(form->width(), form->height() + 101);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(settled()) << form->PanelSearchRes->height() << " " << expectedHeight();
+    EXPECT_TRUE(settled()) << form->SearchPanel->Results->height() << " " << expectedHeight();
     EXPECT_EQ(form->EVersFastInput->y(), form->Splitter7->geometry().bottom() + 1) << "the quick input right under it";
 
     // The splitter left of the search panel: never below 150, the tabs keep their room.
-    TSplitterBar *splitter = form->SplitterTransSearch;
+    TSplitterBar *splitter = form->SearchPanel->SplitterTransSearch;
     const auto drag = [&](int dx) {
         const QPoint at(1, 5);
         const QPoint global = splitter->mapToGlobal(at);
@@ -300,42 +301,42 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
         QApplication::sendEvent(splitter, &release);
         QCoreApplication::processEvents();
     };
-    const int before = form->PanelSearch->width();
+    const int before = form->SearchPanel->width();
     drag(-40);
-    EXPECT_EQ(form->PanelSearch->width(), before + 40);
+    EXPECT_EQ(form->SearchPanel->width(), before + 40);
     drag(2000);
-    EXPECT_EQ(form->PanelSearch->width(), MinSearchPanelWidth);
+    EXPECT_EQ(form->SearchPanel->width(), MinSearchPanelWidth);
     drag(-5000);
     const int gaps = 3 * form->Panel_MudulesSearch->layout()->spacing();
-    EXPECT_EQ(form->PanelSearch->width(), form->Panel_MudulesSearch->width() - gaps - SplitterMinSize -
+    EXPECT_EQ(form->SearchPanel->width(), form->Panel_MudulesSearch->width() - gaps - SplitterMinSize -
                                               splitter->width() - form->PFastInput->width());
     EXPECT_EQ(form->PanelModulesSel->width(), SplitterMinSize);
-    EXPECT_EQ(form->NotebookSearch->width(), form->PanelSearch->width() - SearchNotebookMargin);
-    EXPECT_EQ(form->ESearch->width(), form->NotebookSearch->width() - SearchBoxMargin);
+    EXPECT_EQ(form->SearchPanel->NotebookSearch->width(), form->SearchPanel->width() - SearchNotebookMargin);
+    EXPECT_EQ(form->SearchPanel->ESearch->width(), form->SearchPanel->NotebookSearch->width() - SearchBoxMargin);
 }
 
 TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
 {
     startIndexed();
     search(QStringLiteral("Исх"));
-    ASSERT_EQ(form->LBSearchRes->ItemIndex(), -1);
-    for (QLineEdit *edit : {form->EVersFastInput, form->ESearch, form->EFastInput}) {
-        form->LBSearchRes->SelectRow(-1);
+    ASSERT_EQ(form->SearchPanel->ResultList()->ItemIndex(), -1);
+    for (QLineEdit *edit : {form->EVersFastInput, form->SearchPanel->ESearch, form->EFastInput}) {
+        form->SearchPanel->ResultList()->SelectRow(-1);
         pressKey(edit, Qt::Key_Down);
-        EXPECT_EQ(form->LBSearchRes->ItemIndex(), 0) << edit->objectName().toStdString();
+        EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 0) << edit->objectName().toStdString();
         pressKey(edit, Qt::Key_Down);
         pressKey(edit, Qt::Key_Down);
         pressKey(edit, Qt::Key_Up);
-        EXPECT_EQ(form->LBSearchRes->ItemIndex(), 1);
+        EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 1);
         EXPECT_TRUE(preview().FQuote.startsWith("2. Альфа Исх 1:2")) << edit->objectName().toStdString();
         pressKey(edit, Qt::Key_Up);
         pressKey(edit, Qt::Key_Up);
-        EXPECT_EQ(form->LBSearchRes->ItemIndex(), 0) << "no row before the first";
+        EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 0) << "no row before the first";
     }
 
     // Words of the verse edit: the first result holding them all.
     typeInto(form->EVersFastInput, QStringLiteral("исх 2 3"));
-    EXPECT_EQ(form->LBSearchRes->ItemIndex(), 7);
+    EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 7);
     EXPECT_TRUE(preview().FQuote.startsWith("3. Альфа Исх 2:3"));
     EXPECT_EQ(form->SearchWords, (QStringList{"исх", "2", "3"}));
 }
@@ -357,17 +358,17 @@ TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
     ASSERT_EQ(form->ActivePluginFrame(), frame);
     frame->calls.clear();
 
-    typeInto(form->ESearch, QStringLiteral("Слава"));
+    typeInto(form->SearchPanel->ESearch, QStringLiteral("Слава"));
     EXPECT_EQ(slow->asked, QStringList{"Слава"});
     form->SearchDone(slow, {TReference(0, 0, 1, 0), TReference(0, 0, 1, 2)});
     EXPECT_EQ(frame->calls, (QStringList{"started", "results 2 слава (2 совпадений)"}));
-    EXPECT_EQ(form->SearchResultCount, 2);
-    form->SBSearchToggle->click();
+    EXPECT_EQ(form->SearchPanel->SearchResultCount, 2);
+    form->SearchPanel->SBSearchToggle->click();
     EXPECT_TRUE(frame->shown);
-    EXPECT_EQ(form->SBSearchToggle->text(), "6");
+    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "6");
 
     frame->calls.clear();
-    typeInto(form->ESearch, QString());
+    typeInto(form->SearchPanel->ESearch, QString());
     EXPECT_EQ(frame->calls, (QStringList{"hide", "clear"}));
-    EXPECT_EQ(form->SBSearchToggle->text(), "5");
+    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "5");
 }

@@ -5,6 +5,7 @@
 // the second translation; and while the live window fades to a new text a
 // layout or template change reaches only the preview until the fade ends.
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include <QCheckBox>
@@ -93,12 +94,12 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     EXPECT_EQ(form->SecondBook, nullptr);
 
     // A search hit: its verse.
-    form->PanelSearchRes->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
-    form->LBSearchRes->SelectRow(0);
+    form->SearchPanel->Results->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
+    form->SearchPanel->ResultList()->SelectRow(0);
     form->QuoteSource = TMainForm::qsSearch;
     EXPECT_TRUE(form->SecondQuoteText(Beta, nullptr).startsWith("5. Бета Быт 1:5"));
     // No row selected: no second text.
-    form->LBSearchRes->SelectRow(-1);
+    form->SearchPanel->ResultList()->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
     form->JournalPanel->Journals.BibleHistory.Clear();

@@ -7,6 +7,7 @@
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 
@@ -250,12 +251,12 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     form->StopIndexThread();
     form->UpdateSearchPanel(form->ModuleIndex);
     typeKey(Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), form->ESearch);
-    typeText(form->ESearch, "Исх");
-    ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled() && form->SearchResultCount > 0; }));
+    ASSERT_EQ(QApplication::focusWidget(), form->SearchPanel->ESearch);
+    typeText(form->SearchPanel->ESearch, "Исх");
+    ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; }));
     typeKey(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled(); }));
-    EXPECT_EQ(QApplication::focusWidget(), form->LBSearchRes);
+    ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
+    EXPECT_EQ(QApplication::focusWidget(), form->SearchPanel->ResultList());
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
     activate(form.get());

@@ -10,6 +10,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "platform/FileUtils.h"
 
@@ -87,7 +88,7 @@ protected:
     // A press and release at x on a row of the search results (twice: a double click).
     void clickResult(int row, int x, bool twice)
     {
-        TVirtualListBox *list = form->LBSearchRes;
+        TVirtualListBox *list = form->SearchPanel->ResultList();
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         // Rows are drawn (their labels measured) before they can be clicked.
         list->viewport()->repaint();
@@ -137,10 +138,10 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
     ASSERT_EQ(fromVerseList.quote2, "3. Бета Исх 1:3");
     ASSERT_EQ(fromVerseList.second, "Exodus 1:3 ");
 
-    QTest::mouseClick(form->ESearch, Qt::LeftButton);
-    typeText(form->ESearch, QStringLiteral("Исх"));
-    ASSERT_TRUE(waitUntil([this] { return form->LBSearchRes->isEnabled() && form->SearchResultCount == 8; }));
-    ASSERT_EQ(form->LBSearchRes->RowText(2), "Исх 1:3. Альфа Исх 1:3");
+    QTest::mouseClick(form->SearchPanel->ESearch, Qt::LeftButton);
+    typeText(form->SearchPanel->ESearch, QStringLiteral("Исх"));
+    ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount == 8; }));
+    ASSERT_EQ(form->SearchPanel->ResultList()->RowText(2), "Исх 1:3. Альфа Исх 1:3");
 
     const struct
     {

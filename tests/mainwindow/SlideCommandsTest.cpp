@@ -447,7 +447,7 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
         history->ClassIndex = 1;
         TJournalListBox::JournalOf(list)->Append(std::move(history));
     }
-    form->PanelSearchRes->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
+    form->SearchPanel->Results->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
 
     const struct
     {
@@ -465,7 +465,7 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
         if (c.list)
             c.list->setCurrentRow(0);
         else
-            form->LBSearchRes->SelectRow(0);
+            form->SearchPanel->ResultList()->SelectRow(0);
         form->QuoteSource = c.source;
         form->ShowSlide();
         EXPECT_EQ(form->LBChapter->currentRow(), c.chapter) << c.source;

@@ -6,6 +6,7 @@
 #include "core/JpegUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "platform/Exceptions.h"
@@ -249,14 +250,14 @@ TEST_F(WindowShellWindow, AWiderWindowWidensTheSearchPanel)
 {
     startWindow();
     ASSERT_TRUE(form->StartupDone);
-    const int search = form->PanelSearch->width(), tabs = form->PanelModulesSel->width();
+    const int search = form->SearchPanel->width(), tabs = form->PanelModulesSel->width();
     form->resize(form->width() + 200, form->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->PanelSearch->width(), search + 200);
+    EXPECT_EQ(form->SearchPanel->width(), search + 200);
     EXPECT_EQ(form->PanelModulesSel->width(), tabs);
     form->resize(form->width() - 400, form->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->PanelSearch->width(), 150);
+    EXPECT_EQ(form->SearchPanel->width(), 150);
 }
 
 // A narrow window leaves the plan a width it can be read at (not 1 pixel,

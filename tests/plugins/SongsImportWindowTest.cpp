@@ -3,6 +3,7 @@
 // every generation; each cancel leaves songbooks, settings and files as they
 // were. Copying songs between songbooks with its dialog.
 #include "tests/plugins/SongsWindowFixture.h"
+#include "mainwindow/SearchPanelUnit.h"
 
 #include "core/InputQueryUnit.h"
 #include "core/LocalizeUnit.h"
@@ -283,11 +284,11 @@ TEST_F(SongsImport, AnExportImportedFromTheMenuIsSavedWholeIndexedAndLeftUnchang
 
     // Indexed as the save left it: a word of the last song is found.
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
-    form->ESearch->setFocus();
+    form->SearchPanel->ESearch->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("благодать"));
-    QApplication::sendEvent(form->ESearch, &typed);
+    QApplication::sendEvent(form->SearchPanel->ESearch, &typed);
     ASSERT_TRUE(waitUntil([this] { return songs->IsSearchPanelVisible() && songs->LBSearchRes->isEnabled(); }));
-    EXPECT_GT(form->SearchResultCount, 600);
+    EXPECT_GT(form->SearchPanel->SearchResultCount, 600);
 
     // Leaving edit mode asks nothing: nothing is changed.
     ScopedMessageBoxRecorder boxes(mrCancel);

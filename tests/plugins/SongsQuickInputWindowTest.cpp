@@ -4,6 +4,7 @@
 // mode, a song's new number with its refusals, and the sorts of a group and
 // of the whole songbook.
 #include "tests/plugins/SongsWindowFixture.h"
+#include "mainwindow/SearchPanelUnit.h"
 
 #include "core/ColorUnit.h"
 #include "core/InputQueryUnit.h"
@@ -170,7 +171,7 @@ TEST_F(SongsQuickInput, WithTheResultsShownThePartBoxStepsTheResultsAndOnlyHighl
 {
     start();
     click(songs->LBName, 0);
-    form->ESearch->setText("слава свет");
+    form->SearchPanel->ESearch->setText("слава свет");
     // Hits: "Солнце" part 2, "Песня 3".
     songs->SetSearchResults({TReference(0, 0, 1, 0), TReference(0, 0, 0, 2)}, {"слава"}, "(2)");
     ASSERT_TRUE(songs->IsSearchPanelVisible());

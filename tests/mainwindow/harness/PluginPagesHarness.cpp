@@ -9,6 +9,7 @@
 // could not be set up.
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/WindowTestSupport.h"
@@ -54,7 +55,7 @@ int run(const QString &folder)
     form->ShowPluginPage(Frame);
     ProcessMessagesUntil([] { return false; }, 300);
     check(Frame->isVisible(), "the frame shows on its page");
-    check(form->PanelModulesSel->isVisible() && form->PanelSearch->isVisible() && !form->PFastInput->isVisible(),
+    check(form->PanelModulesSel->isVisible() && form->SearchPanel->isVisible() && !form->PFastInput->isVisible(),
           "the module tabs and the search box show, the quick input does not");
     check(form->JournalPanel->LBHistoryPlug->isVisible() && form->JournalPanel->LBHistoryPlug->Count() == 3 && form->JournalPanel->LBPlanPlug->Count() == 2,
           "the frame's journal and plan rows are listed");

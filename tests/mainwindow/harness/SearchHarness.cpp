@@ -67,22 +67,22 @@ int run(const QString &folder)
         return 2;
     }
     ProcessMessagesUntil([] { return false; }, 200);
-    check(form->PanelSearch->isVisible() && form->ESearch->isVisible(), "the search box is shown once the index is");
+    check(form->SearchPanel->isVisible() && form->SearchPanel->ESearch->isVisible(), "the search box is shown once the index is");
 
-    form->ESearch->setFocus();
+    form->SearchPanel->ESearch->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("the"));
-    QCoreApplication::sendEvent(form->ESearch, &typed);
-    ProcessMessagesUntil([form] { return form->LBSearchRes->isEnabled() && form->SearchResultCount > 0; }, 5000);
+    QCoreApplication::sendEvent(form->SearchPanel->ESearch, &typed);
+    ProcessMessagesUntil([form] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; }, 5000);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->PanelSearchRes->isVisible() && form->SearchResultCount == 10 &&
-              form->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),
+    check(form->SearchPanel->Results->isVisible() && form->SearchPanel->SearchResultCount == 10 &&
+              form->SearchPanel->Results->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),
           "\"the\" lists the 10 verses that hold a word beginning with it");
-    check(form->PanelSearchRes->SearchHits.value(0).Extra > 20, "the rows are drawn, their labels measured");
+    check(form->SearchPanel->Results->SearchHits.value(0).Extra > 20, "the rows are drawn, their labels measured");
     const TAreaShot results = shoot(folder, QStringLiteral("results"), form->Panel9);
     check(results.ink > 0.3, "the verse column shows the list");
 
     // The text of the third row: a preview of John 1:4.
-    TVirtualListBox *list = form->LBSearchRes;
+    TVirtualListBox *list = form->SearchPanel->ResultList();
     const QRect row = list->visualRect(list->model()->index(2, 0));
     sendClick(list->viewport(), QPoint(row.right() - 40, row.center().y()));
     ProcessMessagesUntil([] { return false; }, 300);

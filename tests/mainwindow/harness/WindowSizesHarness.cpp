@@ -11,6 +11,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "platform/IniFile.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/WindowShellUnit.h"
@@ -110,10 +111,10 @@ int run(const QString &folder)
     TMainForm *form = program.form.get();
     check(form->CTSBooks->Tabs()->Count() == 3, "three translations");
     check(tabsPainted(folder, QStringLiteral("1-normal"), form), "the tabs are painted in the normal window");
-    const int normalSearch = form->PanelSearch->width();
+    const int normalSearch = form->SearchPanel->width();
     maximise(form);
     check(tabsPainted(folder, QStringLiteral("1-maximised"), form), "maximised, the tabs are painted");
-    const int maximisedSearch = form->PanelSearch->width();
+    const int maximisedSearch = form->SearchPanel->width();
     check(maximisedSearch > normalSearch, "maximised, the search panel takes the window's gain");
 
     // Closed maximised and started again three times: the window comes up
@@ -132,7 +133,7 @@ int run(const QString &folder)
         maximise(form);
         check(tabsPainted(folder, QStringLiteral("%1-maximised").arg(start), form),
               "after the start the translation tabs are painted");
-        check(form->PanelSearch->width() == maximisedSearch, "the search panel is as wide as before the restart");
+        check(form->SearchPanel->width() == maximisedSearch, "the search panel is as wide as before the restart");
     }
 
     // A width an older run stored, wider than any window: brought back.

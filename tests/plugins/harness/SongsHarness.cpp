@@ -15,6 +15,7 @@
 // could not be set up.
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongColorSetUnit.h"
@@ -149,9 +150,9 @@ int run(const QString &folder)
         std::printf("the word indexes were not built\n");
         return 2;
     }
-    form->ESearch->setFocus();
+    form->SearchPanel->ESearch->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("славен"));
-    QCoreApplication::sendEvent(form->ESearch, &typed);
+    QCoreApplication::sendEvent(form->SearchPanel->ESearch, &typed);
     ProcessMessagesUntil([songs] { return songs->LBSearchRes->isEnabled() && songs->FSearchResultCount > 0; }, 5000);
     check(songs->IsSearchPanelVisible() && songs->FSearchResultCount == 3 &&
               songs->LSearchResCount->text() == QStringLiteral("(3 совпадений)"),

@@ -179,7 +179,7 @@ QAbstractItemView *TOperatorCheck::list(const QString &name) const
     }
     const QHash<QString, QAbstractItemView *> lists = {
         {"LBClass", f.LBClass},         {"LBBook", f.LBBook},           {"LBChapter", f.LBChapter},
-        {"LBVerse", f.LBVerse},         {"LBSearchRes", f.LBSearchRes}, {"LBHistoryBible", f.JournalPanel->LBHistoryBible},
+        {"LBVerse", f.LBVerse},         {"LBSearchRes", f.SearchPanel->ResultList()}, {"LBHistoryBible", f.JournalPanel->LBHistoryBible},
         {"LBPlanBible", f.JournalPanel->LBPlanBible}, {"LBHistoryText", f.JournalPanel->LBHistoryText}, {"LBPlanText", f.JournalPanel->LBPlanText},
         {"LBHistoryPlug", f.JournalPanel->LBHistoryPlug}, {"LBPlanPlug", f.JournalPanel->LBPlanPlug}};
     return lists.value(name);
@@ -372,7 +372,7 @@ bool TOperatorCheck::typeReference(const QString &text, const QString &after)
 
 bool TOperatorCheck::search(const QString &words)
 {
-    QLineEdit *edit = form().ESearch;
+    QLineEdit *edit = form().SearchPanel->ESearch;
     if (!edit->isVisible())
         return false;
     if (!clickCentre(edit))
@@ -380,7 +380,7 @@ bool TOperatorCheck::search(const QString &words)
     key(Qt::Key_A, Qt::ControlModifier);
     In::Type(words);
     // The results come back from the search thread.
-    In::WaitFor([this] { return form().LBSearchRes->isEnabled() && (!songs() || songs()->LBSearchRes->isEnabled()); },
+    In::WaitFor([this] { return form().SearchPanel->ResultList()->isEnabled() && (!songs() || songs()->LBSearchRes->isEnabled()); },
                 3000);
     In::Pause(100);
     return true;
@@ -939,7 +939,7 @@ TOperatorAction TOperatorCheck::generateStill()
                  m_random.Chance(40) ? QStringLiteral("tab") : QStringLiteral("stay")}};
     }
     if (roll < 450) {
-        if (!f.ESearch->isVisible())
+        if (!f.SearchPanel->ESearch->isVisible())
             return {};
         return {QStringLiteral("search"), {m_random.Pick(SearchPhrases())}};
     }
