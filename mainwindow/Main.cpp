@@ -11,6 +11,7 @@
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"

@@ -74,12 +74,14 @@ class TDoubleSlideForm;
 class TImage32;
 class TJournalPanel;
 class TKeyDispatcher;
+class TModuleTabs;
 class TNavListBox;
 class TOutScrControl;
 class TOutScreenForm;
 class TPreviewArea;
 class TSearchPanel;
 class TTextPage;
+class TVerseListDisplay;
 class TStylePanel;
 class TThumbnail;
 class TVirtualListBox;
@@ -219,7 +221,6 @@ public:
     QWidget *Panel6 = nullptr;
     // The verse column: caption row, verse list and search results, quick input.
     QWidget *Panel9 = nullptr;
-    QWidget *PanelVerseButtons = nullptr;
     QSplitter *Splitter1 = nullptr;
     QSplitter *Splitter2 = nullptr;
     QSplitter *Splitter7 = nullptr;
@@ -237,10 +238,9 @@ public:
     QWidget *PanelModulesSel = nullptr;
     // One tab per module of the mode (top position, two selections, gradient).
     TCoolTabSet *CTSBooks = nullptr;
-    // Its popup: long or short captions, then the plug-in page's module commands.
-    QMenu *PUBooks = nullptr;
-    QAction *N_LongName = nullptr;
-    QAction *N_ShortName = nullptr;
+    // The tabs' filling, captions and popup (PUBooks: long or short
+    // captions, then the plug-in page's module commands).
+    std::unique_ptr<TModuleTabs> ModuleTabs;
     // The search: the panel of the module bar with its splitter bar, the
     // results under the verse list (hidden at start) and their state.
     TSearchPanel *SearchPanel = nullptr;
@@ -535,8 +535,6 @@ public:
     void N_ShortNameClick();
     // PUBooks with the plug-in's module menu (null on the Bible and Text pages).
     void RebuildModuleMenu(QMenu *pluginMenu);
-    // Set while FillModuleTabs selects the tabs.
-    bool FillingModuleTabs = false;
 
     // --- second translation and template layout ----------------------------------
     // The layout variant of a surface for a second translation: 1 single
@@ -864,12 +862,9 @@ public:
     bool SuppressChapterClick = false;
     bool KeepQuotePosition = false;
     bool ModuleSwitching = false;
-    // One row height per verse of LBVerse; 0 in many-lines mode until measured.
-    QList<int> VerseHeights;
-    // Above the verse list: one line per verse, many lines, the grey grid.
-    QToolButton *PngSBOneLine = nullptr;
-    QToolButton *PngSBmanyLines = nullptr;
-    QToolButton *PSBWGGrid = nullptr;
+    // Above the verse list its display buttons ("PanelVerseButtons"), with
+    // the verse rows' heights in each display mode.
+    TVerseListDisplay *VerseDisplay = nullptr;
 
     // The keys the verse list, the quick-input edits, the search box and the
     // plug-in pages share: the arrows page the preview (and the live window)
@@ -877,7 +872,7 @@ public:
     // extend the verse selection (or the frame's). An arrow key becomes 0;
     // every other key passes unchanged.
     void NavigationKeyDown(int &key, Qt::KeyboardModifiers shift, TPluginFrame *frame);
-    // VerseHeights for `count` verses of the current display mode.
+    // The verse rows' heights for `count` verses of the current display mode.
     void PrepareVerseHeights(int count);
     // Verse selection helpers: rows count from 0, VerseRanges from 1.
     void RestoreVerseSelection();
@@ -920,9 +915,6 @@ public:
     void ATB_GUI_FontSizeChange();
     void SetListFontSizes();
     void SetListFontSize(QAbstractItemView *list, int step);
-    // Settings applied: the verse list's display mode, the grid button and
-    // the list font sizes from the settings.
-    void ApplyVerseListSettings();
 
     // --- the module reading -------------------------------------------------------
     // Loads every module of BibleModules (all-books mode); a module that
@@ -1043,10 +1035,8 @@ public:
     void LBHistoryPlugClick(TVirtualListBox *list);
     void LBHistoryPlugDblClick(TVirtualListBox *list);
     // One tab per module (long names when the mode's style asks for them);
-    // both selections are made with their change events, FillingModuleTabs set.
+    // both selections are made with their change events (ModuleTabs->FillingModuleTabs).
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
-    // The module list the tabs show: the shown frame's, else BibleModules.
-    const TClassesList<TModuleItem> &ModeModules() const;
 
     // --- search panel and results ---------------------------------------------------
     // The handlers of the search box, the toggle, the result list and the
@@ -1234,25 +1224,14 @@ private:
     bool goToRowQuote(const QListWidget *list, int row);
     // The quick-input box shows the error of a reference that leads nowhere.
     void showAddressError();
-    // The captions of the tabs, long or short, with the popup and the mode's
-    // style following.
-    void setTabCaptionLength(bool longNames);
     // GoToQuote's first step: the tabs of the quote's translations selected.
     void selectQuoteModules(const TQuote &quote);
-    // The three display buttons above the verse list (construction).
-    QWidget *createVerseListBar();
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
     // The Bible style while the operator's sizes are to be kept, else null.
     TPluginParams *storedBibleSizes();
     // The display style of the mode shown, null without settings.
     TPluginParams *modeStyle() const;
-    // A verse row's height, measured when it is not known yet.
-    int verseRowHeight(int row);
-    // The verse list laid out again for new row heights.
-    void relayoutVerseList();
-    // One line per verse (0) or word-wrapped rows (1), the selection kept.
-    void setLinesStyle(int style);
 
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.

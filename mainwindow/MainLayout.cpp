@@ -11,6 +11,7 @@
 #include "mainwindow/FormControlsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -110,12 +111,13 @@ QWidget *TMainForm::createBiblePage()
     // docked under it, and the verse quick input at the bottom.
     Panel9 = NewPanel("Panel9");
     auto *verseLayout = ColumnLayout(Panel9, 0, 0);
-    PanelVerseButtons = createVerseListBar();
-    verseLayout->addWidget(PanelVerseButtons);
+    VerseDisplay = new TVerseListDisplay;
+    verseLayout->addWidget(VerseDisplay);
     Splitter7 = Named(new QSplitter(Qt::Vertical, Panel9), "Splitter7");
     Splitter7->setChildrenCollapsible(false);
     QWidget *verses = NewPanel("Panel11");
     LBVerse = Named(new TNavListBox(verses), "LBVerse");
+    VerseDisplay->Verses = navList(LBVerse);
     ColumnLayout(verses)->addWidget(LBVerse);
     Splitter7->addWidget(verses);
     // The search's results lie here, its panel in the module bar.
@@ -168,15 +170,7 @@ QWidget *TMainForm::createModuleBar()
     CTSBooks->SetBackGradient(true);
     CTSBooks->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     RowLayout(PanelModulesSel)->addWidget(CTSBooks);
-    PUBooks = Named(new QMenu(this), "PUBooks");
-    auto *lengths = new QActionGroup(PUBooks);
-    N_LongName = Named(new QAction(QStringLiteral("Длинное название"), lengths), "N_LongName");
-    N_ShortName = Named(new QAction(QStringLiteral("Короткое название"), lengths), "N_ShortName");
-    for (QAction *item : {N_LongName, N_ShortName}) {
-        item->setCheckable(true);
-        PUBooks->addAction(item);
-    }
-    CTSBooks->SetPopupMenu(PUBooks);
+    ModuleTabs = std::make_unique<TModuleTabs>(CTSBooks, this);
     layout->addWidget(PanelModulesSel, 1);
 
     // Search: the index progress while the module waits for its index, the

@@ -208,7 +208,16 @@ void TMainForm::ApplySettings()
         const QSignalBlocker block(StylePanel->ATB_GUI_FontSize);
         StylePanel->ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
     }
-    ApplyVerseListSettings();
+    // The verse list's display mode, the grid button and the list font
+    // sizes from the settings.
+    if (const TPluginParams *bible = bibleStyle()) {
+        if (bible->LinesStyle == 0)
+            PngSBOneLineClick();
+        else if (bible->LinesStyle == 1)
+            PngSBmanyLinesClick();
+    }
+    UpdateGridButton();
+    ATB_GUI_FontSizeChange();
 
     // The remembered sizes of the Bible page's columns and of the class list.
     if (const TPluginParams *bible = bibleStyle()) {
@@ -461,7 +470,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (watched == Splitter7 && !SearchPanel->Results->isHidden()) {
             // The splitter shares its new height out first; then the results take their half.
             const bool handled = static_cast<QObject *>(Splitter7)->event(event);
-            SearchPanel->PlaceResults(Panel9->height(), PanelVerseButtons->height(), EVersFastInput->height());
+            SearchPanel->PlaceResults(Panel9->height(), VerseDisplay->height(), EVersFastInput->height());
             return handled;
         }
         if (watched == SearchPanel)

@@ -22,9 +22,13 @@ void TMainForm::BindModuleTabs()
     CTSBooks->OnMouseOnTab = [this](int tab, int x, int y) { CTSBooksMouseOnTab(tab, x, y); };
     CTSBooks->OnMouseTabLive = [this](int) { CTSBooksMouseTabLive(); };
     CTSBooks->OnMouseMove = [this](Qt::KeyboardModifiers, int, int) { CTSBooksMouseMove(); };
-    connect(PUBooks, &QMenu::aboutToShow, this, [this] { PUBooksPopup(); });
-    connect(N_LongName, &QAction::triggered, this, [this] { N_LongNameClick(); });
-    connect(N_ShortName, &QAction::triggered, this, [this] { N_ShortNameClick(); });
+    connect(ModuleTabs->PUBooks, &QMenu::aboutToShow, this, [this] { PUBooksPopup(); });
+    connect(ModuleTabs->N_LongName, &QAction::triggered, this, [this] { N_LongNameClick(); });
+    connect(ModuleTabs->N_ShortName, &QAction::triggered, this, [this] { N_ShortNameClick(); });
+    ModuleTabs->Modules = [this]() -> const TClassesList<TModuleItem> & {
+        const TPluginFrame *frame = ActivePluginFrame();
+        return frame ? frame->FModules : BibleModules;
+    };
 }
 
 QString TMainForm::ModeName(int page) const
@@ -47,25 +51,10 @@ TPluginParams *TMainForm::modeStyle() const
     return Params ? Params->FindPluginParams(CurrentModeName()) : nullptr;
 }
 
-const TClassesList<TModuleItem> &TMainForm::ModeModules() const
-{
-    const TPluginFrame *frame = ActivePluginFrame();
-    return frame ? frame->FModules : BibleModules;
-}
-
 void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond)
 {
     const TPluginParams *style = modeStyle();
-    const bool longNames = style && style->TranslNameLen != 0;
-    CTSBooks->BeginUpdate();
-    const auto endUpdate = qScopeGuard([this] { CTSBooks->EndUpdate(); });
-    CTSBooks->Clear();
-    for (const TModuleItem *item : modules)
-        if (item)
-            CTSBooks->Tabs()->Add(ModuleTabCaption(*item, longNames));
-    const QScopedValueRollback<bool> filling(FillingModuleTabs, true);
-    CTSBooks->SetTabIndex(tabIndex);
-    CTSBooks->SetTabIndexSecond(tabIndexSecond);
+    ModuleTabs->Fill(modules, style && style->TranslNameLen != 0, tabIndex, tabIndexSecond);
 }
 
 void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
@@ -168,7 +157,7 @@ void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
 
 void TMainForm::CTSBooksMouseOnTab(int tab, int x, int y)
 {
-    const TClassesList<TModuleItem> &modules = ModeModules();
+    const TClassesList<TModuleItem> &modules = ModuleTabs->Modules();
     if (tab < 0 || tab >= modules.Count() || !modules[tab])
         return;
     TModuleTabRole role = mtrNone;
@@ -196,40 +185,26 @@ void TMainForm::PUBooksPopup()
     TPluginFrame *frame = ActivePluginFrame();
     RebuildModuleMenu(frame ? frame->PMModulesTabs : nullptr);
     const TPluginParams *style = modeStyle();
-    QAction *item = style && style->TranslNameLen != 0 ? N_LongName : N_ShortName;
-    item->setChecked(true);
-    PUBooks->setDefaultAction(item);
+    ModuleTabs->ShowCaptionLength(style && style->TranslNameLen != 0);
 }
 
 void TMainForm::N_LongNameClick()
 {
-    setTabCaptionLength(true);
+    ModuleTabs->SetCaptionLength(true);
+    if (TPluginParams *style = modeStyle())
+        style->TranslNameLen = 1;
 }
 
 void TMainForm::N_ShortNameClick()
 {
-    setTabCaptionLength(false);
-}
-
-void TMainForm::setTabCaptionLength(bool longNames)
-{
-    const TClassesList<TModuleItem> &modules = ModeModules();
-    TCoolTabList *tabs = CTSBooks->Tabs();
-    CTSBooks->BeginUpdate();
-    for (int i = 0; i < tabs->Count() && i < modules.Count(); ++i)
-        if (modules[i])
-            tabs->Put(i, ModuleTabCaption(*modules[i], longNames));
-    CTSBooks->EndUpdate();
-    QAction *item = longNames ? N_LongName : N_ShortName;
-    item->setChecked(true);
-    PUBooks->setDefaultAction(item);
+    ModuleTabs->SetCaptionLength(false);
     if (TPluginParams *style = modeStyle())
-        style->TranslNameLen = longNames ? 1 : 0;
+        style->TranslNameLen = 0;
 }
 
 void TMainForm::RebuildModuleMenu(QMenu *pluginMenu)
 {
-    ::RebuildModuleMenu(PUBooks, pluginMenu);
+    ::RebuildModuleMenu(ModuleTabs->PUBooks, pluginMenu);
 }
 
 void TMainForm::selectQuoteModules(const TQuote &quote)

@@ -20,6 +20,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QToolButton>
 
 Qt::KeyboardModifiers LastShiftState;
 bool ClassListMouseDown = false;
@@ -94,7 +95,16 @@ void TMainForm::BindNavigationLists()
     verses->Delegate()->DrawItem = [this](QPainter &p, const QStyleOptionViewItem &o, int row) {
         LBVerseDrawItem(p, o, row);
     };
-    verses->Delegate()->MeasureItem = [this](int row) { return verseRowHeight(row); };
+    verses->Delegate()->MeasureItem = [this](int row) { return VerseDisplay->RowHeight(row); };
+    VerseDisplay->BibleStyle = [this] { return bibleStyle(); };
+    VerseDisplay->RestoreSelection = [this] { RangesToSelection(&VerseRanges); };
+    VerseDisplay->StyleChanged = [this] {
+        if (!ApplyingSettings && CurrentPluginParams)
+            CurrentPluginParams->SaveStyle();
+    };
+    connect(VerseDisplay->PngSBOneLine, &QToolButton::clicked, this, [this] { PngSBOneLineClick(); });
+    connect(VerseDisplay->PngSBmanyLines, &QToolButton::clicked, this, [this] { PngSBmanyLinesClick(); });
+    connect(VerseDisplay->PSBWGGrid, &QToolButton::clicked, this, [this] { PSBWGGridClick(); });
 
     for (QListWidget *list : {LBClass, LBBook, LBChapter, LBVerse}) {
         navList(list)->OnMouseMove = [this, list](const QPoint &) { LBMouseMove(list); };
@@ -314,7 +324,7 @@ void TMainForm::LBChapterClick()
             }
         }
         // The heights follow the rows whichever way they came.
-        if (VerseHeights.size() != LBVerse->count())
+        if (VerseDisplay->VerseHeights.size() != LBVerse->count())
             PrepareVerseHeights(LBVerse->count());
         VerseRanges.Clear();
         navList(LBVerse)->SetItemIndex(-1);
@@ -605,7 +615,7 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
             verses->SetSelected(verse, true);
             QList<int> heights;
             for (int row = 0; row <= verse; ++row)
-                heights.append(verseRowHeight(row));
+                heights.append(VerseDisplay->RowHeight(row));
             verses->SetTopIndex(CenteredTopRow(heights, verse, verses->viewport()->height()));
         }
 

@@ -9,6 +9,7 @@
 #include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -38,7 +39,7 @@ void TMainForm::BindSearchPanel()
     // outside the list.
     SearchPanel->Module = [this]() -> TModuleItem * {
         const TPluginFrame *frame = ActivePluginFrame();
-        const TClassesList<TModuleItem> &modules = ModeModules();
+        const TClassesList<TModuleItem> &modules = ModuleTabs->Modules();
         const TPluginParams *style = modeStyle();
         const int index = style ? style->defmoduletabindex : frame ? frame->FModuleIndex : ModuleIndex;
         return index >= 0 && index < modules.Count() ? modules[index] : nullptr;
@@ -82,7 +83,7 @@ void TMainForm::BindSearchPanel()
 
 void TMainForm::UpdateSearchPanel(int index)
 {
-    const TClassesList<TModuleItem> &modules = ModeModules();
+    const TClassesList<TModuleItem> &modules = ModuleTabs->Modules();
     if (index < 0 || index >= modules.Count() || !modules[index])
         return;
     const TModuleItem *module = modules[index];
@@ -186,7 +187,7 @@ void TMainForm::ShowSearchResults()
     }
     if (SearchPanel->Results->isHidden()) {
         SearchPanel->Results->show();
-        SearchPanel->PlaceResults(Panel9->height(), PanelVerseButtons->height(), EVersFastInput->height());
+        SearchPanel->PlaceResults(Panel9->height(), VerseDisplay->height(), EVersFastInput->height());
     }
     SearchPanel->SetToggle(true);
     LBVerse->viewport()->update();

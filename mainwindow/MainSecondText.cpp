@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -32,7 +33,7 @@ bool TMainForm::SetPreviewVariant(int variant)
 
 bool TMainForm::SetSecondTranslation(int secondIndex)
 {
-    if (FillingModuleTabs || !SetPreviewVariant(ParallelVariant(secondIndex)))
+    if (ModuleTabs->FillingModuleTabs || !SetPreviewVariant(ParallelVariant(secondIndex)))
         return false;
     // Both pictures stand still while the objects change their parameter set.
     PreviewForm->TakeSnapShot();

@@ -1,10 +1,14 @@
 #include "mainwindow/ModuleTabsUnit.h"
 
 #include "core/ControlsUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -61,4 +65,52 @@ void RebuildModuleMenu(QMenu *popup, QMenu *pluginMenu)
         CopyMenuItem(copy, command);
         popup->addAction(copy);
     }
+}
+
+// ===========================================================================
+// TModuleTabs
+
+TModuleTabs::TModuleTabs(TCoolTabSet *strip, QWidget *owner) : Strip(strip)
+{
+    PUBooks = Named(new QMenu(owner), "PUBooks");
+    auto *lengths = new QActionGroup(PUBooks);
+    N_LongName = Named(new QAction(QStringLiteral("Длинное название"), lengths), "N_LongName");
+    N_ShortName = Named(new QAction(QStringLiteral("Короткое название"), lengths), "N_ShortName");
+    for (QAction *item : {N_LongName, N_ShortName}) {
+        item->setCheckable(true);
+        PUBooks->addAction(item);
+    }
+    Strip->SetPopupMenu(PUBooks);
+}
+
+void TModuleTabs::Fill(const TClassesList<TModuleItem> &modules, bool longNames, int tabIndex, int tabIndexSecond)
+{
+    Strip->BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { Strip->EndUpdate(); });
+    Strip->Clear();
+    for (const TModuleItem *item : modules)
+        if (item)
+            Strip->Tabs()->Add(ModuleTabCaption(*item, longNames));
+    const QScopedValueRollback<bool> filling(FillingModuleTabs, true);
+    Strip->SetTabIndex(tabIndex);
+    Strip->SetTabIndexSecond(tabIndexSecond);
+}
+
+void TModuleTabs::SetCaptionLength(bool longNames)
+{
+    const TClassesList<TModuleItem> *modules = Modules ? &Modules() : nullptr;
+    TCoolTabList *tabs = Strip->Tabs();
+    Strip->BeginUpdate();
+    for (int i = 0; modules && i < tabs->Count() && i < modules->Count(); ++i)
+        if ((*modules)[i])
+            tabs->Put(i, ModuleTabCaption(*(*modules)[i], longNames));
+    Strip->EndUpdate();
+    ShowCaptionLength(longNames);
+}
+
+void TModuleTabs::ShowCaptionLength(bool longNames)
+{
+    QAction *item = longNames ? N_LongName : N_ShortName;
+    item->setChecked(true);
+    PUBooks->setDefaultAction(item);
 }

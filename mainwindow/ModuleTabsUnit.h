@@ -9,7 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QAction;
 class QMenu;
+class QWidget;
+class TCoolTabSet;
 
 // What a tab stands for on the Bible and Text pages.
 enum TModuleTabRole { mtrNone, mtrFirst, mtrSecond };
@@ -37,3 +42,31 @@ QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> 
 // them goes. A plug-in menu with a visible item follows them, after a
 // separator, as copies of all its items.
 void RebuildModuleMenu(QMenu *popup, QMenu *pluginMenu);
+
+// The module tabs of the window's module bar: the strip (CTSBooks, the
+// window's) filled with the modules of the mode shown, the captions long or
+// short, and the strip's popup PUBooks with the two caption lengths
+// followed by the plug-in page's module commands.
+class TModuleTabs
+{
+public:
+    // The popup is made a child of owner, where the language files look for it.
+    TModuleTabs(TCoolTabSet *strip, QWidget *owner);
+
+    TCoolTabSet *Strip;
+    QMenu *PUBooks = nullptr;
+    QAction *N_LongName = nullptr;
+    QAction *N_ShortName = nullptr;
+    // The module list the tabs show (the shown plug-in page's, else the Bible modules).
+    std::function<const TClassesList<TModuleItem> &()> Modules;
+    // Set while Fill selects the tabs.
+    bool FillingModuleTabs = false;
+
+    // One tab per module, long or short captions; both selections made
+    // with their change events, FillingModuleTabs set.
+    void Fill(const TClassesList<TModuleItem> &modules, bool longNames, int tabIndex, int tabIndexSecond);
+    // Every tab's caption long or short, the popup following.
+    void SetCaptionLength(bool longNames);
+    // The popup's item of that caption length checked and made its default.
+    void ShowCaptionLength(bool longNames);
+};

@@ -17,6 +17,8 @@
 
 class QMenu;
 class QPainter;
+class QToolButton;
+class TPluginParams;
 
 // A verse row in many-lines mode is never higher than this.
 inline constexpr int MaxVerseRowHeight = 252;
@@ -216,4 +218,56 @@ public:
 private:
     QAbstractItemView *m_list;
     bool m_wasEnabled;
+};
+
+// The font size of a list: step + 8 points, inside one update; a list drawn
+// the usual way gets the delegate that makes its rows two pixels higher than
+// the font.
+void SetListFontStep(QAbstractItemView *list, int step);
+
+// The verse list's display: the bar above it ("PanelVerseButtons") with one
+// line per verse, many lines and the grey grid, and the row heights of the
+// verse list in each mode, measured as rows are first needed. The window
+// hands it the verse list once made and the Bible style that says the mode.
+class TVerseListDisplay : public QWidget
+{
+public:
+    TVerseListDisplay();
+
+    QToolButton *PngSBOneLine = nullptr;
+    QToolButton *PngSBmanyLines = nullptr;
+    QToolButton *PSBWGGrid = nullptr;
+    // LBVerse.
+    TNavListBox *Verses = nullptr;
+    // The "Bible" display style (LinesStyle, WhiteGrayGrid); null without settings.
+    std::function<TPluginParams *()> BibleStyle;
+
+    // One row height per verse of the list; 0 in many-lines mode until measured.
+    QList<int> VerseHeights;
+
+    // The Bible style asks for word-wrapped rows ("LinesStyle" 1).
+    bool ManyLines() const;
+    // VerseHeights for `count` verses of the current mode: all 0 (to be
+    // measured) in many-lines mode, else the one-line height.
+    void PrepareHeights(int count);
+    // A row's height, measured when it is not known yet.
+    int RowHeight(int row);
+    // A row measured for the list's width and stored (many-lines mode).
+    int MeasureRow(int row);
+    // The list laid out again for new row heights.
+    void Relayout();
+    // The verse selection put back after the rows were made anew (the
+    // window keeps it as runs of verses).
+    std::function<void()> RestoreSelection;
+    // A button changed the Bible style.
+    std::function<void()> StyleChanged;
+
+    // The Bible style's mode set, the buttons' glyphs following, and the
+    // rows laid out again (a uniform height in one-line mode), the list
+    // drawn once; the selection and the caret's verse stay selected.
+    void SetLinesStyle(int style);
+    // The grid button shows the style's grid; the list is drawn again.
+    void ShowGrid();
+    // The style's grid switched.
+    void ToggleGrid();
 };

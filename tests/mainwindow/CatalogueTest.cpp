@@ -9,6 +9,7 @@
 #include "core/ProgressUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/CacheModuleUnit.h"
@@ -641,11 +642,11 @@ TEST_F(Catalogue, OnAPluginPageTheTabsChooseTheFramesModules)
     // The popup carries the page's module commands while the page is shown.
     songs->PMModulesTabs->addAction(QStringLiteral("Новый песенник"));
     form.PUBooksPopup();
-    ASSERT_EQ(form.PUBooks->actions().size(), 4);
-    EXPECT_EQ(form.PUBooks->actions()[3]->text(), "Новый песенник");
+    ASSERT_EQ(form.ModuleTabs->PUBooks->actions().size(), 4);
+    EXPECT_EQ(form.ModuleTabs->PUBooks->actions()[3]->text(), "Новый песенник");
     form.ShowPage(0);
     form.PUBooksPopup();
-    EXPECT_EQ(form.PUBooks->actions().size(), 2);
+    EXPECT_EQ(form.ModuleTabs->PUBooks->actions().size(), 2);
 }
 
 class Installation : public Catalogue

@@ -1,10 +1,16 @@
 // The module tabs apart from the window: a tab's balloon header, finding a
-// module by its short name, and the popup rebuilt with a plug-in's commands.
+// module by its short name, the popup rebuilt with a plug-in's commands, and
+// the tabs filled with their captions long or short.
 #include "mainwindow/ModuleTabsUnit.h"
+
+#include "mainwindow/CoolTabSet.h"
 
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 TEST(ModuleTabs, TheBalloonHeaderNamesTheModuleAndItsRole)
 {
@@ -109,4 +115,63 @@ TEST(ModuleTabs, ThePopupNeverKeepsCommandsOfAnotherPage)
     RebuildModuleMenu(&popup, &songs);
     RebuildModuleMenu(&popup, nullptr);
     EXPECT_EQ(popup.actions(), (QList<QAction *>{longName, shortName}));
+}
+
+// The tabs filled without a window: a caption per module (a null slot has
+// none), long or short; both selections made with their change events
+// while FillingModuleTabs says so; the popup's item of the caption length
+// checked and made its default.
+TEST(ModuleTabs, TheTabsAreFilledAndTheirCaptionsFollowThePopup)
+{
+    TClassesList<TModuleItem> modules;
+    for (const auto &[name, shortName] : {std::pair{"Синодальный перевод", "RST"}, {"King James Version", "KJV"},
+                                          {"Новый русский перевод", "НРП"}}) {
+        TModuleItem *module = modules.AddNew();
+        module->Name = QString::fromUtf8(name);
+        module->ShortName = QString::fromUtf8(shortName);
+    }
+    QWidget owner;
+    TCoolTabSet strip;
+    strip.SetTwoSelTab(true);
+    TModuleTabs tabs(&strip, &owner);
+    tabs.Modules = [&modules]() -> const TClassesList<TModuleItem> & { return modules; };
+    EXPECT_EQ(tabs.PUBooks->parent(), &owner);
+    EXPECT_EQ(strip.PopupMenu(), tabs.PUBooks);
+    EXPECT_EQ(tabs.PUBooks->actions(), (QList<QAction *>{tabs.N_LongName, tabs.N_ShortName}));
+
+    QList<bool> fillingAtChange;
+    strip.OnChange = [&](int, bool &) { fillingAtChange.append(tabs.FillingModuleTabs); };
+    strip.OnChangeSecond = [&](int, bool &) { fillingAtChange.append(tabs.FillingModuleTabs); };
+    const auto captions = [&strip] {
+        QStringList list;
+        for (int i = 0; i < strip.Tabs()->Count(); ++i)
+            list.append(strip.Tabs()->Strings(i));
+        return list;
+    };
+
+    tabs.Fill(modules, false, 1, 2);
+    EXPECT_EQ(captions(), (QStringList{"RST", "KJV", "НРП"}));
+    EXPECT_EQ(strip.TabIndex(), 1);
+    EXPECT_EQ(strip.TabIndexSecond(), 2);
+    EXPECT_EQ(fillingAtChange, (QList<bool>{true, true}));
+    EXPECT_FALSE(tabs.FillingModuleTabs);
+
+    tabs.SetCaptionLength(true);
+    EXPECT_EQ(captions(), (QStringList{"Синодальный перевод", "King James Version", "Новый русский перевод"}));
+    EXPECT_TRUE(tabs.N_LongName->isChecked());
+    EXPECT_EQ(tabs.PUBooks->defaultAction(), tabs.N_LongName);
+    tabs.SetCaptionLength(false);
+    EXPECT_EQ(captions(), (QStringList{"RST", "KJV", "НРП"}));
+    EXPECT_TRUE(tabs.N_ShortName->isChecked());
+    EXPECT_FALSE(tabs.N_LongName->isChecked());
+    EXPECT_EQ(tabs.PUBooks->defaultAction(), tabs.N_ShortName);
+    // The selections stay where they were.
+    EXPECT_EQ(strip.TabIndex(), 1);
+    EXPECT_EQ(strip.TabIndexSecond(), 2);
+
+    // A list with an empty slot: the tabs follow the modules that are there.
+    const std::unique_ptr<TModuleItem> taken(modules[1]);
+    modules.Put(1, nullptr);
+    tabs.Fill(modules, true, 0, -1);
+    EXPECT_EQ(captions(), (QStringList{"Синодальный перевод", "Новый русский перевод"}));
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
 
+#include "mainwindow/ModuleTabsUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include <QMenu>
@@ -223,25 +224,25 @@ TEST_F(ModuleTabsWindow, TheBalloonNamesTheModuleUnderTheMouse)
 TEST_F(ModuleTabsWindow, ThePopupSwitchesBetweenLongAndShortCaptions)
 {
     startWindow();
-    ASSERT_EQ(form->PUBooks->actions().size(), 2);
-    EXPECT_EQ(tabs()->PopupMenu(), form->PUBooks);
+    ASSERT_EQ(form->ModuleTabs->PUBooks->actions().size(), 2);
+    EXPECT_EQ(tabs()->PopupMenu(), form->ModuleTabs->PUBooks);
     form->PUBooksPopup();
-    EXPECT_TRUE(form->N_ShortName->isChecked());
-    EXPECT_EQ(form->PUBooks->defaultAction(), form->N_ShortName);
+    EXPECT_TRUE(form->ModuleTabs->N_ShortName->isChecked());
+    EXPECT_EQ(form->ModuleTabs->PUBooks->defaultAction(), form->ModuleTabs->N_ShortName);
 
-    form->N_LongName->trigger();
+    form->ModuleTabs->N_LongName->trigger();
     EXPECT_EQ(tabs()->Tabs()->Items(), (QStringList{"Альфа", "Бета"}));
     EXPECT_EQ(bible()->TranslNameLen, 1);
-    EXPECT_EQ(form->PUBooks->defaultAction(), form->N_LongName);
+    EXPECT_EQ(form->ModuleTabs->PUBooks->defaultAction(), form->ModuleTabs->N_LongName);
     // The tabs keep their long captions when they are filled again.
     form->BuildModuleList();
     EXPECT_EQ(tabs()->Tabs()->Items(), (QStringList{"Альфа", "Бета"}));
 
-    form->N_ShortName->trigger();
+    form->ModuleTabs->N_ShortName->trigger();
     EXPECT_EQ(tabs()->Tabs()->Items(), (QStringList{shortName(Alpha), shortName(Beta)}));
     EXPECT_EQ(bible()->TranslNameLen, 0);
-    EXPECT_TRUE(form->N_ShortName->isChecked());
-    EXPECT_FALSE(form->N_LongName->isChecked());
+    EXPECT_TRUE(form->ModuleTabs->N_ShortName->isChecked());
+    EXPECT_FALSE(form->ModuleTabs->N_LongName->isChecked());
 }
 
 TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)

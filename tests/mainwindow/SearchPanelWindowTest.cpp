@@ -274,7 +274,7 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
     startIndexed();
     search(QStringLiteral("Быт"));
     const auto expectedHeight = [this] {
-        return SearchResultsHeight(form->Panel9->height(), form->PanelVerseButtons->height(),
+        return SearchResultsHeight(form->Panel9->height(), form->VerseDisplay->height(),
                                    form->EVersFastInput->height(), form->Splitter7->handleWidth());
     };
     // The layout settles through posted events, later on a loaded machine.

@@ -260,10 +260,10 @@ TEST_F(NavigationWindow, ManyLinesRowsAreMeasuredAndCappedAndTheModesKeepTheSele
     const auto rowHeight = [&](int row) { return form->LBVerse->visualItemRect(form->LBVerse->item(row)).height(); };
     EXPECT_EQ(rowHeight(1), itemHeight);
 
-    form->PngSBmanyLines->click();
+    form->VerseDisplay->PngSBmanyLines->click();
     EXPECT_EQ(bible->LinesStyle, 1);
     EXPECT_EQ(rowHeight(1), MaxVerseRowHeight);
-    EXPECT_EQ(form->VerseHeights.value(1), MaxVerseRowHeight);
+    EXPECT_EQ(form->VerseDisplay->VerseHeights.value(1), MaxVerseRowHeight);
     EXPECT_GE(rowHeight(0), itemHeight);
     EXPECT_LT(rowHeight(0), MaxVerseRowHeight);
     EXPECT_EQ(ranges(), (Runs{{1, 1}, {3, 3}}));
@@ -278,7 +278,7 @@ TEST_F(NavigationWindow, ManyLinesRowsAreMeasuredAndCappedAndTheModesKeepTheSele
     EXPECT_GT(rowHeight(0), before);
     EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{0, 2}));
 
-    form->PngSBOneLine->click();
+    form->VerseDisplay->PngSBOneLine->click();
     EXPECT_EQ(bible->LinesStyle, 0);
     EXPECT_EQ(rowHeight(1), itemHeight);
     EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{0, 2}));
@@ -290,7 +290,7 @@ TEST_F(NavigationWindow, TheVerseListDrawsItsGridAndTenthLines)
     startWindow();
     TPluginParams *bible = params->FindPluginParams("Bible");
     bible->WhiteGrayGrid = false;
-    form->PSBWGGrid->click();
+    form->VerseDisplay->PSBWGGrid->click();
     EXPECT_TRUE(bible->WhiteGrayGrid);
     bible->SeparatorTenLine = true;
     openChapter(OldTestament, 0, 0);
@@ -328,4 +328,84 @@ TEST_F(NavigationWindow, TheListFontSizeFollowsTheSlider)
     const int expected = int(std::lround(12 * dpi / 72)) + 2;
     EXPECT_EQ(form->LBVerse->visualItemRect(form->LBVerse->item(0)).height(), expected);
     EXPECT_EQ(form->LBChapter->visualItemRect(form->LBChapter->item(0)).height(), expected);
+}
+
+// The verse list's display without a window: the row heights of each mode,
+// the mode switch keeping the selection and telling the style's change, the
+// grid switch.
+TEST(VerseListDisplay, TheModesSetTheRowHeightsAndKeepTheSelection)
+{
+    TPluginParams bible;
+    TVerseListDisplay display;
+    TNavListBox verses;
+    verses.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    verses.resize(200, 300);
+    verses.addItems({QStringLiteral("1 Короткий"), QString(QStringLiteral("2 Длинный стих ")).repeated(40),
+                     QStringLiteral("3 Короткий")});
+    display.Verses = &verses;
+    display.BibleStyle = [&bible] { return &bible; };
+    int restored = 0, changed = 0;
+    display.RestoreSelection = [&] {
+        ++restored;
+        verses.SetSelected(0, true);
+    };
+    display.StyleChanged = [&changed] { ++changed; };
+    const int oneLine = ListItemHeight(verses.font(), verses.logicalDpiY());
+
+    bible.LinesStyle = 0;
+    display.PrepareHeights(3);
+    EXPECT_EQ(display.VerseHeights, QList<int>({oneLine, oneLine, oneLine}));
+    EXPECT_EQ(display.RowHeight(1), oneLine);
+
+    verses.SetItemIndex(2);
+    verses.SetSelected(2, true);
+    display.SetLinesStyle(1);
+    EXPECT_EQ(bible.LinesStyle, 1);
+    EXPECT_TRUE(display.ManyLines());
+    EXPECT_FALSE(verses.uniformItemSizes());
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(changed, 1);
+    // The runs come back and the caret's verse stays selected.
+    EXPECT_TRUE(verses.Selected(0));
+    EXPECT_TRUE(verses.Selected(2));
+    EXPECT_EQ(verses.ItemIndex(), 2);
+    // Unmeasured rows are measured when asked for, the long one capped.
+    display.PrepareHeights(3);
+    EXPECT_EQ(display.VerseHeights, QList<int>({0, 0, 0}));
+    EXPECT_EQ(display.RowHeight(1), VerseRowHeight(verses.item(1)->text(), verses.width(), verses.fontMetrics()));
+    EXPECT_EQ(display.VerseHeights[1], display.RowHeight(1));
+    EXPECT_EQ(display.VerseHeights[0], 0);
+    EXPECT_EQ(display.RowHeight(7), oneLine);
+
+    display.SetLinesStyle(0);
+    EXPECT_EQ(bible.LinesStyle, 0);
+    EXPECT_TRUE(verses.uniformItemSizes());
+    EXPECT_EQ(display.VerseHeights, QList<int>({oneLine, oneLine, oneLine}));
+    EXPECT_EQ(changed, 2);
+
+    const bool grid = bible.WhiteGrayGrid;
+    display.ToggleGrid();
+    EXPECT_EQ(bible.WhiteGrayGrid, !grid);
+    EXPECT_EQ(changed, 3);
+    display.ToggleGrid();
+    EXPECT_EQ(bible.WhiteGrayGrid, grid);
+
+    // Without settings the list is one line a verse; the grid has nothing to switch.
+    display.BibleStyle = [] { return nullptr; };
+    EXPECT_FALSE(display.ManyLines());
+    display.ToggleGrid();
+    EXPECT_EQ(changed, 5);
+}
+
+TEST(VerseListDisplay, TheBarHoldsItsButtonsUnderTheirNames)
+{
+    TVerseListDisplay display;
+    EXPECT_EQ(display.objectName(), "PanelVerseButtons");
+    EXPECT_STREQ(display.metaObject()->className(), "QWidget");
+    const QList<QToolButton *> buttons = display.findChildren<QToolButton *>();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[0], display.PngSBOneLine);
+    EXPECT_EQ(display.PngSBOneLine->objectName(), "PngSBOneLine");
+    EXPECT_EQ(display.PngSBmanyLines->objectName(), "PngSBmanyLines");
+    EXPECT_EQ(display.PSBWGGrid->objectName(), "PSBWGGrid");
 }
