@@ -50,17 +50,14 @@ class QDropEvent;
 class QResizeEvent;
 class QFontMetrics;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPainter;
 class QPlainTextEdit;
-class QProgressBar;
 class QSlider;
 class QSplitter;
-class QStackedWidget;
 class QStyleOptionViewItem;
 class QTabBar;
 class QTabWidget;
@@ -1224,8 +1221,6 @@ private:
     bool goToRowQuote(const QListWidget *list, int row);
     // The quick-input box shows the error of a reference that leads nowhere.
     void showAddressError();
-    // GoToQuote's first step: the tabs of the quote's translations selected.
-    void selectQuoteModules(const TQuote &quote);
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
     // The Bible style while the operator's sizes are to be kept, else null.

@@ -206,29 +206,3 @@ void TMainForm::RebuildModuleMenu(QMenu *pluginMenu)
 {
     ::RebuildModuleMenu(ModuleTabs->PUBooks, pluginMenu);
 }
-
-void TMainForm::selectQuoteModules(const TQuote &quote)
-{
-    // On a plug-in page the tabs are the plug-in's modules.
-    if (ActivePluginFrame())
-        return;
-    const auto shortNameOf = [this](int index) {
-        return index >= 0 && index < BibleModules.Count() && BibleModules[index] ? BibleModules[index]->ShortName
-                                                                                  : QString();
-    };
-    if (!quote.ModuleShortName.isEmpty() && quote.ModuleShortName != shortNameOf(CTSBooks->TabIndex())) {
-        const int first = FindModuleByShortName(BibleModules, quote.ModuleShortName);
-        if (first >= 0) {
-            if (first == CTSBooks->TabIndexSecond())
-                CTSBooks->SetTabIndexSecond(-1);
-            CTSBooks->SetTabIndex(first);
-        }
-    }
-    const int second = CTSBooks->TabIndexSecond();
-    if (!quote.ModuleShortNameSecond.isEmpty() && second >= 0 &&
-        quote.ModuleShortNameSecond != shortNameOf(second)) {
-        const int index = FindModuleByShortName(BibleModules, quote.ModuleShortNameSecond);
-        if (index >= 0)
-            CTSBooks->SetTabIndexSecond(index);
-    }
-}

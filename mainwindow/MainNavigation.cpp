@@ -11,6 +11,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -536,7 +537,9 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
     const QScopedValueRollback<bool> busy(GoToBusy, true);
     // The tab change this may make finds the call busy: the place is put
     // into the new module's lists below.
-    selectQuoteModules(*quote);
+    // On a plug-in page the tabs are the plug-in's modules.
+    if (!ActivePluginFrame())
+        ModuleTabs->SelectQuoteModules(*quote, BibleModules);
     if (strict && (quote->ClassIndex < 0 || quote->Book < 0))
         return false;
 

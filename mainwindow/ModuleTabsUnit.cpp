@@ -114,3 +114,24 @@ void TModuleTabs::ShowCaptionLength(bool longNames)
     item->setChecked(true);
     PUBooks->setDefaultAction(item);
 }
+
+void TModuleTabs::SelectQuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules)
+{
+    const auto shortNameOf = [&modules](int index) {
+        return index >= 0 && index < modules.Count() && modules[index] ? modules[index]->ShortName : QString();
+    };
+    if (!quote.ModuleShortName.isEmpty() && quote.ModuleShortName != shortNameOf(Strip->TabIndex())) {
+        const int first = FindModuleByShortName(modules, quote.ModuleShortName);
+        if (first >= 0) {
+            if (first == Strip->TabIndexSecond())
+                Strip->SetTabIndexSecond(-1);
+            Strip->SetTabIndex(first);
+        }
+    }
+    const int second = Strip->TabIndexSecond();
+    if (!quote.ModuleShortNameSecond.isEmpty() && second >= 0 && quote.ModuleShortNameSecond != shortNameOf(second)) {
+        const int index = FindModuleByShortName(modules, quote.ModuleShortNameSecond);
+        if (index >= 0)
+            Strip->SetTabIndexSecond(index);
+    }
+}

@@ -69,4 +69,9 @@ public:
     void SetCaptionLength(bool longNames);
     // The popup's item of that caption length checked and made its default.
     void ShowCaptionLength(bool longNames);
+    // The tabs of the translations a stored quote was shown with, found by
+    // their short names among `modules` (the tabs' list): the first selected
+    // unless it is already (taking it from the second selection), the second
+    // only while one is selected. A name not found changes nothing.
+    void SelectQuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules);
 };

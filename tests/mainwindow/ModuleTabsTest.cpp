@@ -175,3 +175,38 @@ TEST(ModuleTabs, TheTabsAreFilledAndTheirCaptionsFollowThePopup)
     tabs.Fill(modules, true, 0, -1);
     EXPECT_EQ(captions(), (QStringList{"Синодальный перевод", "Новый русский перевод"}));
 }
+
+// A stored quote's translations selected on the tabs by their short names.
+TEST(ModuleTabs, AStoredQuoteSelectsTheTabsOfItsTranslations)
+{
+    TClassesList<TModuleItem> modules;
+    for (const char *name : {"RST", "KJV", "НРП"})
+        modules.AddNew()->ShortName = QString::fromUtf8(name);
+    QWidget owner;
+    TCoolTabSet strip;
+    strip.SetTwoSelTab(true);
+    TModuleTabs tabs(&strip, &owner);
+    const struct
+    {
+        int first, second;
+        const char *quoteFirst, *quoteSecond;
+        int firstAfter, secondAfter;
+    } cases[] = {
+        {0, -1, "KJV", "", 1, -1},     // the first translation
+        {0, 1, "KJV", "", 1, -1},      // taken from the second selection
+        {0, 1, "НРП", "RST", 2, 0},    // the second follows while one is selected
+        {0, -1, "KJV", "НРП", 1, -1},  // but is not added
+        {1, 2, "ASV", "LXX", 1, 2},    // names not installed change nothing
+        {1, 2, "", "", 1, 2},          // nor do names of older files
+        {2, 0, "НРП", "RST", 2, 0},    // nor names already selected
+    };
+    for (const auto &c : cases) {
+        tabs.Fill(modules, false, c.first, c.second);
+        TQuote quote;
+        quote.ModuleShortName = QString::fromUtf8(c.quoteFirst);
+        quote.ModuleShortNameSecond = QString::fromUtf8(c.quoteSecond);
+        tabs.SelectQuoteModules(quote, modules);
+        EXPECT_EQ(strip.TabIndex(), c.firstAfter) << c.quoteFirst << " " << c.quoteSecond;
+        EXPECT_EQ(strip.TabIndexSecond(), c.secondAfter) << c.quoteFirst << " " << c.quoteSecond;
+    }
+}
