@@ -60,7 +60,6 @@ TMainForm::TMainForm(QWidget *parent)
     BindSearchPanel();
     BindViewports();
     BindStyleControls();
-    BindTemplateBox();
     BindPluginPages();
     BindBackgrounds();
 
@@ -74,7 +73,6 @@ TMainForm::TMainForm(QWidget *parent)
     // History and plan lists, their menus and the verse list's menu.
     BindJournalLists();
     BindPlanToolbar();
-    BindCommonBackGr();
     BindWindowShell();
     BindTextPage();
     BindKeyboardActions();

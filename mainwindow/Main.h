@@ -578,19 +578,17 @@ public:
     void NUnDocSlideViewportClick();
     void NDocSlideViewportClick();
 
-    // --- the mode's text style ----------------------------------------------------
-    // The style panel's handlers, hover hints and the popup bound (construction);
-    // the popup let go (destruction).
+    // --- the mode's text style (the style panel edits it) ---------------------------
+    // The style panel's and the template list's handlers, hover hints and the
+    // popup bound (construction); let go (destruction).
     void BindStyleControls();
     void ReleaseStyleControls();
-    // One colour of the active style, its swatch, and the preview's and the
-    // live window's copies of the style.
+    // One colour of the active style, its swatch and the surfaces' copies.
     void SetTextColor(TColor color);
     void SetReferColor(TColor color);
     void SetOutlineColor(TColor color);
     void SetShadowColor(TColor color);
-    // The colour buttons: the dialog, and on OK the colour in the preview at
-    // once and in the written style; the live window shows it with its next show.
+    // The colour buttons: the dialog, and on OK the colour in the preview.
     void SBTextColorClick();
     void SBReferColorClick();
     void SBOutLineColorClick();
@@ -611,8 +609,7 @@ public:
     // The active style's block into the preview (laid out and shown again
     // unless synchronising) and the live window, with their font size limits.
     void ApplyStyleToSurfaces();
-    // The hint of a colour button or switch as a balloon at the mouse (unless
-    // one is showing), gone when the mouse leaves.
+    // The hint of a colour button or switch as a balloon at the mouse.
     void SBTextColorMouseMove(QWidget *control, const QPoint &pos);
     void SBTextColorMouseLeave();
     // The extended font settings popup opened above the colour panel while
@@ -622,12 +619,6 @@ public:
     void PngSBOpenFontExtSettMouseLeave();
 
     // --- the mode's slide template ------------------------------------------------
-    // The template list's handlers and the save button bound (construction).
-    void BindTemplateBox();
-    // The template name asked when saving as a template (caption, prompt,
-    // the name, the template names offered); true on OK. Tests answer it.
-    std::function<bool(const QString &caption, const QString &prompt, QString &name, const QStringList &names)>
-        AskTemplateName;
     // The active mode switched to the chosen template: its objects, outline
     // and shadow on the preview, the live window and in the style.
     void CBAnimSchemeChange();
@@ -773,20 +764,11 @@ public:
     bool DialogKey(bool shift);
 
     // --- common background switch and screenshot ---------------------------------------
-    // The switch's picture and button (construction); N30 and ReactionOnF9
-    // reach ToggleCommonBackGr through the keyboard actions.
-    void BindCommonBackGr();
-    // The common background on or off; while the live window changes its
-    // text the switch waits for the change to end.
+    // The common background on or off (its button, N30, ReactionOnF9); while
+    // the live window changes its text the switch waits for the change to end.
     void ToggleCommonBackGr(QObject *sender = nullptr) override;
-    // The button acts on click, or on press when "showversbypressdown" is set.
-    void PngSBShowingBackGrClick();
-    void PngSBShowingBackGrMouseDown();
-    // UM_SHOWCOMMONBACKGR: the live window takes the switch unless it is changing its text.
-    void ShowCommonBackGrCommand();
     // The live window's picture into a JPEG file of "screenshotfolder" (not re-entered).
     void ReactionOnF11Execute(QObject *sender = nullptr) override;
-    bool ScreenShotRunning = false;
 
     // --- window shell --------------------------------------------------------------------
     // The wheel routing, the page control's mouse moves, the splitters' least
@@ -1119,7 +1101,6 @@ public:
     // The menu's "&Конструктор Слайда": the designer, modal; after a save in
     // it the template list, every mode's template and the preview follow.
     void NSlideConstrClick();
-    void ReloadSavedTemplates();
 
 signals:
     // An installed module is being read: the progress window (no cancel
@@ -1177,28 +1158,6 @@ private:
     // The preview's reference lines.
     void setReferenceLines(const QString &common, const QString &first, const QString &second);
 
-    // The four colour buttons and the outline and shadow switches of a style.
-    void showColorsAndSwitches(const TSlideParams &style);
-    // A colour into the style, its swatch and both surfaces; the colour
-    // dialog's choice applied and written; the surfaces that keep a copy of
-    // the style (the live window and the preview, those that exist).
-    void setStyleColorOf(int which, TColor color);
-    void chooseStyleColor(int which);
-    QList<TOutScreenSurface *> styleSurfaces() const;
-    // The outline or shadow switch (a TStyleSwitch) clicked.
-    void textEffectSwitchClick(int which);
-    // A switch box set from code; when it changes, or when `force` and the
-    // style differs, its click handler runs.
-    void setSwitchBox(QCheckBox *box, bool on, int which, bool force);
-    // The option switches enabled and forced as the page allows.
-    void applyPageSwitches();
-    // The hover hints and the popup button's mouse (eventFilter); true eats the event.
-    bool styleControlEvent(QObject *watched, QEvent *event);
-    // The mode's template, or the named one, selected in CBAnimScheme.
-    void selectModeTemplate();
-    void selectTemplate(const QString &name);
-    // The template list closing up (eventFilter).
-    bool templateBoxEvent(QObject *watched, QEvent *event);
     // A column of a list with its quick-input edit under it.
     QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
                         QLineEdit *&edit);

@@ -4,6 +4,7 @@
 // applied, the aspect and copy buttons, and the thumbnails on the buttons.
 #include "mainwindow/Main.h"
 
+#include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
@@ -218,6 +219,20 @@ void TMainForm::BindBackgrounds()
         button->setMouseTracking(true);
         balloons->Watch(button, TBalloonHint::apLeftUp);
     }
+
+    // The common background's switch acts on click, or on press when
+    // "showversbypressdown" is set (as the slide buttons do).
+    SetPngButtonImage(StylePanel->PngILButtBackGr, 1, StylePanel->PngSBShowingBackGr);
+    const auto actOnPress = [] { return Params && Params->showversbypressdown; };
+    connect(StylePanel->PngSBShowingBackGr, &QToolButton::clicked, this, [this, actOnPress] {
+        if (!actOnPress())
+            ToggleCommonBackGr();
+    });
+    for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick})
+        OnEvent(StylePanel->PngSBShowingBackGr, press, [this, actOnPress] {
+            if (actOnPress())
+                ToggleCommonBackGr();
+        });
 
     // Both pickers hand on the keys they leave and rescan on their refresh.
     for (TDIBFlowImages *picker : {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker}) {

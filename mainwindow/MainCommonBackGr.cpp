@@ -20,63 +20,14 @@
 
 namespace {
 
-bool actOnPress()
-{
-    return Params && Params->showversbypressdown;
-}
+// A screenshot is being written: the key is not taken again meanwhile.
+bool screenShotRunning = false;
 
 } // namespace
 
-void TMainForm::BindCommonBackGr()
-{
-    SetPngButtonImage(StylePanel->PngILButtBackGr, 1, StylePanel->PngSBShowingBackGr);
-    connect(StylePanel->PngSBShowingBackGr, &QToolButton::clicked, this, [this] { PngSBShowingBackGrClick(); });
-    OnEvent(StylePanel->PngSBShowingBackGr, QEvent::MouseButtonPress, [this] { PngSBShowingBackGrMouseDown(); });
-    OnEvent(StylePanel->PngSBShowingBackGr, QEvent::MouseButtonDblClick, [this] { PngSBShowingBackGrMouseDown(); });
-}
-
-void TMainForm::PngSBShowingBackGrClick()
-{
-    if (!actOnPress())
-        ToggleCommonBackGr();
-}
-
-void TMainForm::PngSBShowingBackGrMouseDown()
-{
-    if (actOnPress())
-        ToggleCommonBackGr();
-}
-
 void TMainForm::ToggleCommonBackGr(QObject *)
 {
-    TCommonBackGrState state;
-    state.shown = Params && Params->ShowCommonBackGr;
-    state.switchPending = OutputHost->CommonBackGrSwitchPending();
-    state.pendingValue = OutputHost->PendingCommonBackGr();
-    if (SlideForm) {
-        state.textChanging = SlideForm->FPhase != 0;
-        state.windowFadingIn = SlideForm->WindowFadeState == fdIn;
-        state.blackScreenOn = SlideForm->IsBlackScreenOn();
-        state.textVisible = SlideForm->TextLevel != 0;
-    }
-    const TCommonBackGrToggle toggle = ToggleCommonBackGrState(state);
-    if (toggle.deferred) {
-        OutputHost->SetPendingCommonBackGr(toggle.value);
-        OutputHost->SetCommonBackGrSwitchPending(true);
-    } else {
-        if (toggle.showAtOnce && SlideForm) {
-            SlideForm->SetCommonBackGrVisible(true);
-            SlideForm->SetCommonBackGrAlpha(255);
-        }
-        if (Params)
-            Params->ShowCommonBackGr = toggle.value;
-    }
-    // A black screen ended but still showing its picture is taken away.
-    if (SlideForm && SlideForm->BlackState == bkNone && SlideForm->DIBImageBlackScreen().Visible()) {
-        SlideForm->BlackState = bkBlack;
-        SlideForm->HideBlackScreen(0);
-    }
-    SyncCommonBackGrButton(toggle.value);
+    SyncCommonBackGrButton(OutputHost->ToggleCommonBackGr(SlideForm));
 }
 
 void TMainForm::SyncCommonBackGrButton(bool show)
@@ -86,25 +37,15 @@ void TMainForm::SyncCommonBackGrButton(bool show)
     PostCommand(this, UM_SHOWCOMMONBACKGR);
 }
 
-void TMainForm::ShowCommonBackGrCommand()
-{
-    // During a change of text the live window takes the waiting switch when it ends.
-    if (SlideForm && SlideForm->FPhase != 0)
-        return;
-    OutputHost->SetCommonBackGrSwitchPending(false);
-    if (SlideForm)
-        SlideForm->ApplyPendingCommonBackGr();
-}
-
 // ===========================================================================
 // Screenshot
 
 void TMainForm::ReactionOnF11Execute(QObject *)
 {
-    if (ScreenShotRunning)
+    if (screenShotRunning)
         return;
-    ScreenShotRunning = true;
-    const auto done = qScopeGuard([this] { ScreenShotRunning = false; });
+    screenShotRunning = true;
+    const auto done = qScopeGuard([] { screenShotRunning = false; });
     const QString caption = MainTextMessages.value(tmScreenShotCaption);
     if (!SlideForm || SlideForm->TextLevel <= 0) {
         ShowMessageBox(MainTextMessages.value(tmShowSlideFirst), caption, MsgIcon::Warning, MsgButtons::OK, this);

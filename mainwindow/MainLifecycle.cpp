@@ -27,6 +27,7 @@
 #include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/PostedCommand.h"
@@ -48,16 +49,6 @@
 #include <QToolButton>
 
 #include <cmath>
-
-namespace {
-
-void checkSilently(QCheckBox *box, bool checked)
-{
-    const QSignalBlocker block(box);
-    box->setChecked(checked);
-}
-
-} // namespace
 
 // ===========================================================================
 // Creation
@@ -182,7 +173,7 @@ void TMainForm::ApplySettings()
     JournalPanel->LBPlanPlug->SetCount(0);
 
     if (const TPluginParams *bible = CurrentPluginParams)
-        showColorsAndSwitches(bible->SlideParams);
+        StylePanel->ShowColorsAndSwitches(bible->SlideParams);
     if (Params)
         StylePanel->NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
 
@@ -248,16 +239,6 @@ void TMainForm::BindHotKeyParams()
             param.HintButton = command->Button ? findChild<QWidget *>(QString::fromLatin1(command->Button)) : nullptr;
         }
     }
-}
-
-void TMainForm::showColorsAndSwitches(const TSlideParams &style)
-{
-    PaintColorButton(StylePanel->SBTextColor, style.textcolor);
-    PaintColorButton(StylePanel->SBReferColor, style.refercolor);
-    PaintColorButton(StylePanel->SBOutLineColor, style.outlinecolor);
-    PaintColorButton(StylePanel->SBShadowColor, style.shadowcolor);
-    checkSilently(StylePanel->CBOutLineActive, style.outlineenable);
-    checkSilently(StylePanel->CBShadowActive, style.shadowenable);
 }
 
 // ===========================================================================
@@ -428,7 +409,7 @@ bool TMainForm::event(QEvent *event)
             SlideNextPage();
             return true;
         case UM_SHOWCOMMONBACKGR:
-            ShowCommonBackGrCommand();
+            OutputHost->ShowCommonBackGr(SlideForm);
             return true;
         case UM_BLACKSCREEN:
             SwitchBlackScreen();
@@ -464,8 +445,6 @@ void TMainForm::OnAppActivate()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (styleControlEvent(watched, event) || templateBoxEvent(watched, event))
-        return true;
     if (event->type() == QEvent::Resize) {
         if (watched == Splitter7 && !SearchPanel->Results->isHidden()) {
             // The splitter shares its new height out first; then the results take their half.

@@ -21,31 +21,33 @@ int runDesigner(QWidget *parent)
     return designer.exec();
 }
 
+// After a save in the designer: the pictures scanned again, the template
+// list, every mode's template and the preview follow, and the page takes
+// the list's selection over anew.
+void followSavedTemplates(TMainForm &form)
+{
+    ProcessMessages();
+    form.ScanPictureFolders(false);
+    // The frozen pictures hide the change until the next one fades them; a
+    // hidden live window has nothing to freeze.
+    if (form.PreviewForm)
+        form.PreviewForm->TakeSnapShot();
+    form.FillTemplateBox();
+    if (SlideForm && SlideForm->WindowVisible())
+        SlideForm->TakeSnapShot();
+    form.LoadModeTemplates();
+    form.ApplyTemplate(true);
+    form.BackgroundChoices->ForgetPageBackground();
+    form.LBBackGrFilesClick();
+    form.ReactionOnF6Execute();
+    if (form.PreviewForm)
+        form.PreviewForm->HideSnapShot();
+}
+
 } // namespace
 
 void TMainForm::NSlideConstrClick()
 {
     if (runDesigner(this) == mrTemplateSaved)
-        ReloadSavedTemplates();
-}
-
-void TMainForm::ReloadSavedTemplates()
-{
-    ProcessMessages();
-    ScanPictureFolders(false);
-    // The frozen pictures hide the change until the next one fades them; a
-    // hidden live window has nothing to freeze.
-    if (PreviewForm)
-        PreviewForm->TakeSnapShot();
-    FillTemplateBox();
-    if (SlideForm && SlideForm->WindowVisible())
-        SlideForm->TakeSnapShot();
-    LoadModeTemplates();
-    ApplyTemplate(true);
-    // The page takes the list's selection over anew.
-    BackgroundChoices->ForgetPageBackground();
-    LBBackGrFilesClick();
-    ReactionOnF6Execute();
-    if (PreviewForm)
-        PreviewForm->HideSnapShot();
+        followSavedTemplates(*this);
 }

@@ -4,7 +4,6 @@
 // under a new name.
 #include "mainwindow/Main.h"
 
-#include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/StylePanelUnit.h"
@@ -14,30 +13,10 @@
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QEvent>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QToolButton>
-
-void TMainForm::BindTemplateBox()
-{
-    AskTemplateName = [](const QString &caption, const QString &prompt, QString &name, const QStringList &names) {
-        return InputQueryCombo(caption, prompt, name, &names);
-    };
-    connect(StylePanel->CBAnimScheme, &QComboBox::activated, this, [this] { CBAnimSchemeChange(); });
-    // The drop-down list's window hides when the list closes up.
-    StylePanel->CBAnimScheme->view()->window()->installEventFilter(this);
-    connect(StylePanel->PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] { PngSBOpenFontSettSaveAsClick(); });
-}
-
-bool TMainForm::templateBoxEvent(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide && StylePanel && watched == StylePanel->CBAnimScheme->view()->window())
-        CBAnimSchemeCloseUp();
-    return false;
-}
 
 void TMainForm::FillTemplateBox()
 {
@@ -46,20 +25,7 @@ void TMainForm::FillTemplateBox()
     const QSignalBlocker block(StylePanel->CBAnimScheme);
     StylePanel->CBAnimScheme->clear();
     StylePanel->CBAnimScheme->addItems(schemes);
-    selectModeTemplate();
-}
-
-void TMainForm::selectModeTemplate()
-{
-    if (CurrentPluginParams)
-        selectTemplate(CurrentPluginParams->DefaultScheme);
-}
-
-void TMainForm::selectTemplate(const QString &name)
-{
-    // Template names are file names, found whatever their letter case.
-    const QSignalBlocker block(StylePanel->CBAnimScheme);
-    StylePanel->CBAnimScheme->setCurrentIndex(StylePanel->CBAnimScheme->findText(name, Qt::MatchFixedString));
+    StylePanel->SelectModeTemplate();
 }
 
 void TMainForm::LoadModeTemplates()
@@ -118,14 +84,14 @@ void TMainForm::CBAnimSchemeCloseUp()
 
 void TMainForm::PngSBOpenFontSettSaveAsClick()
 {
-    if (!PreviewForm || !CurrentPluginParams || !AskTemplateName)
+    if (!PreviewForm || !CurrentPluginParams || !StylePanel->AskTemplateName)
         return;
     const QString caption = MainTextMessages.value(tmSaveTemplateCaption);
     const QString oldName = StylePanel->CBAnimScheme->currentText();
     QString name = oldName;
     QStringList names;
     TOutScreenSurface::ListSchemes(names);
-    if (!AskTemplateName(caption, MainTextMessages.value(tmSaveTemplatePrompt), name, names))
+    if (!StylePanel->AskTemplateName(caption, MainTextMessages.value(tmSaveTemplatePrompt), name, names))
         return;
     // A name that cannot be a file name has no file to ask about; the save
     // refuses it below. An existing template is not deleted first: the save
@@ -143,6 +109,6 @@ void TMainForm::PngSBOpenFontSettSaveAsClick()
     }
     ReportTemplateCopyFailures(CopyTemplatePictures(oldName, name), this);
     FillTemplateBox();
-    selectTemplate(name);
+    StylePanel->SelectTemplate(name);
     CBAnimSchemeChange();
 }

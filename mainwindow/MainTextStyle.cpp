@@ -6,6 +6,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ColorUnit.h"
+#include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
@@ -16,13 +17,10 @@
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
-#include "platform/ColorDialogUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -33,6 +31,22 @@ namespace {
 // How long a hover hint of the style panel stays.
 constexpr int HoverHintTime = 5000;
 
+// The option switches as the page shown allows them: a plug-in page as its
+// frame allows.
+TPageSwitches pageSwitchesOf(const TMainForm &form)
+{
+    const int page = form.MainPageControl->currentIndex();
+    TPageAllowance allowance;
+    if (const TPluginFrame *frame = form.ActivePluginFrame()) {
+        allowance.PageSubDivide = frame->FAllowPageSubDivide;
+        allowance.VersSubDivide = frame->FAllowVersSubDivide;
+        allowance.LinkSlides = frame->FAllowLinkSlides;
+        allowance.WordWrap = frame->FAllowWordWrap;
+        allowance.SecondTabMode = frame->FSecondTabMode;
+    }
+    return PageSwitches(page == 0 ? spBible : page == 1 ? spText : spPlugin, allowance);
+}
+
 } // namespace
 
 // ===========================================================================
@@ -40,24 +54,40 @@ constexpr int HoverHintTime = 5000;
 
 void TMainForm::BindStyleControls()
 {
-    connect(StylePanel->SBTextColor, &QToolButton::clicked, this, [this] { SBTextColorClick(); });
-    connect(StylePanel->SBReferColor, &QToolButton::clicked, this, [this] { SBReferColorClick(); });
-    connect(StylePanel->SBOutLineColor, &QToolButton::clicked, this, [this] { SBOutLineColorClick(); });
-    connect(StylePanel->SBShadowColor, &QToolButton::clicked, this, [this] { SBShadowColorClick(); });
+    TStylePanel &panel = *StylePanel;
+    connect(panel.SBTextColor, &QToolButton::clicked, this, [this] { SBTextColorClick(); });
+    connect(panel.SBReferColor, &QToolButton::clicked, this, [this] { SBReferColorClick(); });
+    connect(panel.SBOutLineColor, &QToolButton::clicked, this, [this] { SBOutLineColorClick(); });
+    connect(panel.SBShadowColor, &QToolButton::clicked, this, [this] { SBShadowColorClick(); });
     // The operator's clicks only: a box set from code runs no handler.
-    connect(StylePanel->CBOutLineActive, &QCheckBox::clicked, this, [this] { CBOutLineActiveClick(); });
-    connect(StylePanel->CBShadowActive, &QCheckBox::clicked, this, [this] { CBShadowActiveClick(); });
-    connect(StylePanel->CBPageSubDiv, &QCheckBox::clicked, this, [this] { CBPageSubDivClick(); });
-    connect(StylePanel->CBVersSubDiv, &QCheckBox::clicked, this, [this] { CBVersSubDivClick(); });
-    connect(StylePanel->CBLinkSlides, &QCheckBox::clicked, this, [this] { CBLinkSlidesClick(); });
-    connect(StylePanel->CBWordWrap, &QCheckBox::clicked, this, [this] { CBWordWrapClick(); });
-    connect(StylePanel->PngSBOpenFontExtSett, &QToolButton::clicked, this, [this] { PngSBOpenFontExtSettClick(); });
-    // The hints of these controls come as balloons at the mouse, not as tooltips.
-    for (QWidget *control : StylePanel->HintControls()) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
-    StylePanel->PngSBOpenFontExtSett->installEventFilter(this);
+    connect(panel.CBOutLineActive, &QCheckBox::clicked, this, [this] { CBOutLineActiveClick(); });
+    connect(panel.CBShadowActive, &QCheckBox::clicked, this, [this] { CBShadowActiveClick(); });
+    connect(panel.CBPageSubDiv, &QCheckBox::clicked, this, [this] { CBPageSubDivClick(); });
+    connect(panel.CBVersSubDiv, &QCheckBox::clicked, this, [this] { CBVersSubDivClick(); });
+    connect(panel.CBLinkSlides, &QCheckBox::clicked, this, [this] { CBLinkSlidesClick(); });
+    connect(panel.CBWordWrap, &QCheckBox::clicked, this, [this] { CBWordWrapClick(); });
+    connect(panel.PngSBOpenFontExtSett, &QToolButton::clicked, this, [this] { PngSBOpenFontExtSettClick(); });
+    connect(panel.CBAnimScheme, &QComboBox::activated, this, [this] { CBAnimSchemeChange(); });
+    connect(panel.PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] { PngSBOpenFontSettSaveAsClick(); });
+
+    panel.Preview = [this] { return PreviewForm; };
+    panel.RefitReferences = [this] { FitReferenceLines(); };
+    panel.OnSwitchClick = [this](TStyleSwitch which) {
+        static void (TMainForm::*const clicks[])() = {
+            &TMainForm::CBOutLineActiveClick, &TMainForm::CBShadowActiveClick, &TMainForm::CBPageSubDivClick,
+            &TMainForm::CBVersSubDivClick,    &TMainForm::CBLinkSlidesClick,   &TMainForm::CBWordWrapClick,
+        };
+        (this->*clicks[which])();
+    };
+    panel.OnHintMove = [this](QWidget *control, const QPoint &pos) { SBTextColorMouseMove(control, pos); };
+    panel.OnHintLeave = [this] { SBTextColorMouseLeave(); };
+    panel.OnFontExtButtonHover = [this](bool over) {
+        over ? PngSBOpenFontExtSettMouseEnter() : PngSBOpenFontExtSettMouseLeave();
+    };
+    panel.OnTemplateCloseUp = [this] { CBAnimSchemeCloseUp(); };
+    panel.AskTemplateName = [](const QString &caption, const QString &prompt, QString &name,
+                               const QStringList &names) { return InputQueryCombo(caption, prompt, name, &names); };
+    panel.WatchControls();
 
     if (FontExtSettForm) {
         FontExtSettForm->OnStyleChanged = [this] { ApplyStyleToSurfaces(); };
@@ -74,39 +104,13 @@ void TMainForm::BindStyleControls()
 
 void TMainForm::ReleaseStyleControls()
 {
+    // The panel outlives the window's members while the window goes.
+    StylePanel->Unbind();
     if (!FontExtSettForm)
         return;
     FontExtSettForm->OnStyleChanged = nullptr;
     FontExtSettForm->OnDeactivate = nullptr;
     FontExtSettForm->hide();
-}
-
-bool TMainForm::styleControlEvent(QObject *watched, QEvent *event)
-{
-    // The window watches controls made before the style panel.
-    if (!StylePanel)
-        return false;
-    if (watched == StylePanel->PngSBOpenFontExtSett) {
-        if (event->type() == QEvent::Enter)
-            PngSBOpenFontExtSettMouseEnter();
-        else if (event->type() == QEvent::Leave)
-            PngSBOpenFontExtSettMouseLeave();
-        return false;
-    }
-    if (!StylePanel->HintControls().contains(qobject_cast<QWidget *>(watched)))
-        return false;
-    switch (event->type()) {
-    case QEvent::MouseMove:
-        SBTextColorMouseMove(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
-        return false;
-    case QEvent::Leave:
-        SBTextColorMouseLeave();
-        return false;
-    case QEvent::ToolTip:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ===========================================================================
@@ -117,138 +121,62 @@ void TMainForm::PaintColorButton(QToolButton *button, TColor color)
     PaintColorGlyph(button, color);
 }
 
-void TMainForm::setStyleColorOf(int which, TColor color)
-{
-    if (!CurrentPluginParams)
-        return;
-    const TStyleColor role = TStyleColor(which);
-    SetStyleColor(CurrentPluginParams->SlideParams, role, color);
-    PaintColorButton(StylePanel->ColorButton(role), color);
-    for (TOutScreenSurface *surface : styleSurfaces())
-        SetStyleColor(surface->Style, role, color);
-}
-
 void TMainForm::SetTextColor(TColor color)
 {
-    setStyleColorOf(scText, color);
+    StylePanel->SetColor(scText, color);
 }
 
 void TMainForm::SetReferColor(TColor color)
 {
-    setStyleColorOf(scRefer, color);
+    StylePanel->SetColor(scRefer, color);
 }
 
 void TMainForm::SetOutlineColor(TColor color)
 {
-    setStyleColorOf(scOutline, color);
+    StylePanel->SetColor(scOutline, color);
 }
 
 void TMainForm::SetShadowColor(TColor color)
 {
-    setStyleColorOf(scShadow, color);
-}
-
-void TMainForm::chooseStyleColor(int which)
-{
-    if (!CurrentPluginParams)
-        return;
-    const std::optional<QColor> chosen =
-        ChooseColor({TColorToQColor(StyleColor(CurrentPluginParams->SlideParams, TStyleColor(which))), this});
-    if (!chosen)
-        return;
-    const TColor color = QColorToTColor(*chosen);
-    switch (which) {
-    case scText:
-        SetTextColor(color);
-        break;
-    case scRefer:
-        SetReferColor(color);
-        break;
-    case scOutline:
-        SetOutlineColor(color);
-        break;
-    case scShadow:
-        SetShadowColor(color);
-        break;
-    default:
-        return;
-    }
-    if (PreviewForm) {
-        // The quotation and the page arrows take the text colour, the
-        // references the reference colour; outline and shadow go to both.
-        const TSlideParams &style = CurrentPluginParams->SlideParams;
-        if (which != scRefer)
-            PreviewForm->ApplyQuoteColors(&PreviewForm->Style);
-        if (which != scText)
-            PreviewForm->SetReferColors(style.refercolor, style.outlinecolor, style.shadowcolor);
-    }
-    CurrentPluginParams->SaveStyle();
+    StylePanel->SetColor(scShadow, color);
 }
 
 void TMainForm::SBTextColorClick()
 {
-    chooseStyleColor(scText);
+    StylePanel->PickColor(scText);
 }
 
 void TMainForm::SBReferColorClick()
 {
-    chooseStyleColor(scRefer);
+    StylePanel->PickColor(scRefer);
 }
 
 void TMainForm::SBOutLineColorClick()
 {
-    chooseStyleColor(scOutline);
+    StylePanel->PickColor(scOutline);
 }
 
 void TMainForm::SBShadowColorClick()
 {
-    chooseStyleColor(scShadow);
+    StylePanel->PickColor(scShadow);
 }
 
 // ===========================================================================
 // Switches
-
-QList<TOutScreenSurface *> TMainForm::styleSurfaces() const
-{
-    QList<TOutScreenSurface *> surfaces;
-    if (SlideForm)
-        surfaces.append(SlideForm);
-    if (PreviewForm)
-        surfaces.append(PreviewForm);
-    return surfaces;
-}
 
 bool TMainForm::VersesOneByOne() const
 {
     return CurrentPluginParams && CurrentPluginParams->VersSubDivide;
 }
 
-void TMainForm::textEffectSwitchClick(int which)
-{
-    const bool outline = which == ssOutline;
-    const bool on = (outline ? StylePanel->CBOutLineActive : StylePanel->CBShadowActive)->isChecked();
-    if (CurrentPluginParams && StyleSwitch(*CurrentPluginParams, TStyleSwitch(which)) != on) {
-        // Written with the next written change of the style, or at exit.
-        SetStyleSwitch(*CurrentPluginParams, TStyleSwitch(which), on);
-        for (TOutScreenSurface *surface : styleSurfaces())
-            (outline ? surface->Style.outlineenable : surface->Style.shadowenable) = on;
-        if (!StylePanel->SynchronizingStyle && PreviewForm) {
-            PreviewForm->ShowPage(PreviewForm->CurrentPage());
-            FitReferenceLines();
-        }
-    }
-    if (FontExtSettForm)
-        outline ? FontExtSettForm->SetOutlineEnabled(on) : FontExtSettForm->SetShadowEnabled(on);
-}
-
 void TMainForm::CBOutLineActiveClick()
 {
-    textEffectSwitchClick(ssOutline);
+    StylePanel->TextEffectClicked(ssOutline);
 }
 
 void TMainForm::CBShadowActiveClick()
 {
-    textEffectSwitchClick(ssShadow);
+    StylePanel->TextEffectClicked(ssShadow);
 }
 
 void TMainForm::CBPageSubDivClick()
@@ -256,7 +184,7 @@ void TMainForm::CBPageSubDivClick()
     const bool on = StylePanel->CBPageSubDiv->isChecked();
     if (!PreviewForm || PreviewForm->FPageSubDivide == on)
         return;
-    for (TOutScreenSurface *surface : styleSurfaces())
+    for (TOutScreenSurface *surface : StylePanel->Surfaces())
         surface->FPageSubDivide = on;
     LastVerseIndex = -1;
     if (CurrentPluginParams && CurrentPluginParams->PageSubDivide != on) {
@@ -295,48 +223,10 @@ void TMainForm::CBWordWrapClick()
     const bool on = StylePanel->CBWordWrap->isChecked();
     if (CurrentPluginParams)
         CurrentPluginParams->WordWrap = on;
-    for (TOutScreenSurface *surface : styleSurfaces())
+    for (TOutScreenSurface *surface : StylePanel->Surfaces())
         surface->FWordWrap = on;
     if (!StylePanel->SynchronizingStyle)
         ReactionOnF6Execute();
-}
-
-void TMainForm::setSwitchBox(QCheckBox *box, bool on, int which, bool force)
-{
-    static void (TMainForm::*const clicks[])() = {
-        &TMainForm::CBOutLineActiveClick, &TMainForm::CBShadowActiveClick, &TMainForm::CBPageSubDivClick,
-        &TMainForm::CBVersSubDivClick,    &TMainForm::CBLinkSlidesClick,   &TMainForm::CBWordWrapClick,
-    };
-    const bool changed = box->isChecked() != on;
-    {
-        const QSignalBlocker quiet(box);
-        box->setChecked(on);
-    }
-    // A forced state reaches the style even when the box showed it already.
-    const bool styleDiffers = force && CurrentPluginParams && StyleSwitch(*CurrentPluginParams, TStyleSwitch(which)) != on;
-    if (changed || styleDiffers)
-        (this->*clicks[which])();
-}
-
-void TMainForm::applyPageSwitches()
-{
-    const int page = MainPageControl->currentIndex();
-    TPageAllowance allowance;
-    if (const TPluginFrame *frame = ActivePluginFrame()) {
-        allowance.PageSubDivide = frame->FAllowPageSubDivide;
-        allowance.VersSubDivide = frame->FAllowVersSubDivide;
-        allowance.LinkSlides = frame->FAllowLinkSlides;
-        allowance.WordWrap = frame->FAllowWordWrap;
-        allowance.SecondTabMode = frame->FSecondTabMode;
-    }
-    const TPageSwitches switches = PageSwitches(page == 0 ? spBible : page == 1 ? spText : spPlugin, allowance);
-    for (int i = 0; i < OptionSwitchCount; ++i) {
-        QCheckBox *box = StylePanel->SwitchBox(TStyleSwitch(ssPageSubDivide + i));
-        box->setEnabled(switches.Enabled[i]);
-        if (switches.Forced[i] != TPageSwitches::fsFree)
-            setSwitchBox(box, switches.Forced[i] == TPageSwitches::fsOn, ssPageSubDivide + i, true);
-    }
-    CTSBooks->SetTwoSelTab(switches.SecondTab);
 }
 
 // ===========================================================================
@@ -351,18 +241,20 @@ void TMainForm::SyncStyleControls()
     // 1. The colours, with their swatches and both surfaces' copies.
     const TSlideParams colours = style.SlideParams;
     for (int which = 0; which < StyleColorCount; ++which)
-        setStyleColorOf(which, StyleColor(colours, TStyleColor(which)));
+        StylePanel->SetColor(TStyleColor(which), StyleColor(colours, TStyleColor(which)));
     // 2. The switches; a box that changes has its effects, short of the verses action.
     for (const TStyleSwitch which : {ssOutline, ssShadow, ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
-        setSwitchBox(StylePanel->SwitchBox(which), StyleSwitch(style, which), which, false);
+        StylePanel->SetSwitch(which, StyleSwitch(style, which), false);
     // 3. The popup's size limits.
     if (FontExtSettForm)
         FontExtSettForm->ShowSizeLimits(style.SlideParams.fontminsize, style.SlideParams.fontmaxsize);
     // 4. What the page allows.
-    applyPageSwitches();
+    const TPageSwitches switches = pageSwitchesOf(*this);
+    StylePanel->ApplyPageSwitches(switches);
+    CTSBooks->SetTwoSelTab(switches.SecondTab);
     // 5. The mode's template in the list, its background at the head of the
     // background choices.
-    selectModeTemplate();
+    StylePanel->SelectModeTemplate();
     BackgroundChoices->ShowSchemeBackImages(style.DefaultScheme, false);
     // 6. The popup's sliders.
     if (FontExtSettForm)
@@ -375,7 +267,7 @@ void TMainForm::ApplyFontParamToSurfaces()
 {
     if (!CurrentPluginParams)
         return;
-    for (TOutScreenSurface *surface : styleSurfaces())
+    for (TOutScreenSurface *surface : StylePanel->Surfaces())
         surface->ApplyFontParam(&CurrentPluginParams->SlideParams.FontParam);
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/OutputHostUnit.h"
 
+#include "core/ParamsUnit.h"
+#include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 
 #include <QLabel>
@@ -85,4 +87,46 @@ QString TWindowOutputHost::SampleText(TSampleText which) const
     static constexpr int entries[] = {tmSampleQuote, tmSampleRefer, tmSampleQuote2, tmSampleRefer2,
                                       tmSampleShortRefer2};
     return MainTextMessages.value(entries[which]);
+}
+
+bool TWindowOutputHost::ToggleCommonBackGr(TOutScreenSurface *live)
+{
+    TCommonBackGrState state;
+    state.shown = Params && Params->ShowCommonBackGr;
+    state.switchPending = m_switchPending;
+    state.pendingValue = m_pendingValue;
+    if (live) {
+        state.textChanging = live->FPhase != 0;
+        state.windowFadingIn = live->WindowFadeState == fdIn;
+        state.blackScreenOn = live->IsBlackScreenOn();
+        state.textVisible = live->TextLevel != 0;
+    }
+    const TCommonBackGrToggle toggle = ToggleCommonBackGrState(state);
+    if (toggle.deferred) {
+        m_pendingValue = toggle.value;
+        m_switchPending = true;
+    } else {
+        if (toggle.showAtOnce && live) {
+            live->SetCommonBackGrVisible(true);
+            live->SetCommonBackGrAlpha(255);
+        }
+        if (Params)
+            Params->ShowCommonBackGr = toggle.value;
+    }
+    // A black screen ended but still showing its picture is taken away.
+    if (live && live->BlackState == bkNone && live->DIBImageBlackScreen().Visible()) {
+        live->BlackState = bkBlack;
+        live->HideBlackScreen(0);
+    }
+    return toggle.value;
+}
+
+void TWindowOutputHost::ShowCommonBackGr(TOutScreenSurface *live)
+{
+    // During a change of text the live window takes the waiting switch when it ends.
+    if (live && live->FPhase != 0)
+        return;
+    m_switchPending = false;
+    if (live)
+        live->ApplyPendingCommonBackGr();
 }

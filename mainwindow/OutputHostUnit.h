@@ -56,6 +56,14 @@ public:
     bool PendingCommonBackGr() const override { return m_pendingValue; }
     void SetCommonBackGrSwitchPending(bool value) override { m_switchPending = value; }
     void SetPendingCommonBackGr(bool value) { m_pendingValue = value; }
+    // The common background switched on or off on the live window (null:
+    // none yet): while it changes its text the switch waits for the change
+    // to end; a black screen ended but still showing goes. The value the
+    // switch shows now.
+    bool ToggleCommonBackGr(TOutScreenSurface *live);
+    // The live window takes the switch unless it is changing its text (then
+    // it takes it when the change ends).
+    void ShowCommonBackGr(TOutScreenSurface *live);
     bool FrameRateVisible() const override;
     void SetFrameRateText(const QString &text) override;
     void HideSlide() override;

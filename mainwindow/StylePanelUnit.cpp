@@ -1,16 +1,28 @@
 #include "mainwindow/StylePanelUnit.h"
 
+#include "core/ColorUnit.h"
 #include "core/ControlClassesUnit.h"
+#include "core/ParamsUnit.h"
+#include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/FormControlsUnit.h"
+#include "output/OutScreenUnit.h"
+#include "output/SlideFormUnit.h"
+#include "platform/ColorDialogUnit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -166,4 +178,175 @@ void TStylePanel::ShowFontExtSettOpen(bool open)
 {
     PngSBOpenFontExtSett->setIcon(PngILFontExtSett.value(open ? 1 : 0));
     PngSBOpenFontExtSett->update();
+}
+
+// ===========================================================================
+// The window's handlers
+
+void TStylePanel::WatchControls()
+{
+    // The hints of these controls come as balloons at the mouse, not as tooltips.
+    for (QWidget *control : HintControls()) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+    PngSBOpenFontExtSett->installEventFilter(this);
+    // The drop-down list's window hides when the list closes up.
+    CBAnimScheme->view()->window()->installEventFilter(this);
+}
+
+void TStylePanel::Unbind()
+{
+    Preview = nullptr;
+    RefitReferences = nullptr;
+    OnSwitchClick = nullptr;
+    OnHintMove = nullptr;
+    OnHintLeave = nullptr;
+    OnFontExtButtonHover = nullptr;
+    OnTemplateCloseUp = nullptr;
+}
+
+bool TStylePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PngSBOpenFontExtSett) {
+        if (OnFontExtButtonHover && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+            OnFontExtButtonHover(event->type() == QEvent::Enter);
+        return false;
+    }
+    if (watched == CBAnimScheme->view()->window()) {
+        if (event->type() == QEvent::Hide && OnTemplateCloseUp)
+            OnTemplateCloseUp();
+        return false;
+    }
+    if (!HintControls().contains(qobject_cast<QWidget *>(watched)))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (OnHintMove)
+            OnHintMove(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
+        return false;
+    case QEvent::Leave:
+        if (OnHintLeave)
+            OnHintLeave();
+        return false;
+    case QEvent::ToolTip:
+        // The balloon is the hint.
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ===========================================================================
+// Colours and switches
+
+QList<TOutScreenSurface *> TStylePanel::Surfaces() const
+{
+    QList<TOutScreenSurface *> surfaces;
+    if (SlideForm)
+        surfaces.append(SlideForm);
+    if (TOutScreenForm *preview = Preview ? Preview() : nullptr)
+        surfaces.append(preview);
+    return surfaces;
+}
+
+void TStylePanel::SetColor(TStyleColor which, TColor color)
+{
+    if (!CurrentPluginParams)
+        return;
+    SetStyleColor(CurrentPluginParams->SlideParams, which, color);
+    PaintColorGlyph(ColorButton(which), color);
+    for (TOutScreenSurface *surface : Surfaces())
+        SetStyleColor(surface->Style, which, color);
+}
+
+void TStylePanel::PickColor(TStyleColor which)
+{
+    if (!CurrentPluginParams)
+        return;
+    const std::optional<QColor> chosen =
+        ChooseColor({TColorToQColor(StyleColor(CurrentPluginParams->SlideParams, which)), window()});
+    if (!chosen)
+        return;
+    SetColor(which, QColorToTColor(*chosen));
+    if (TOutScreenForm *preview = Preview ? Preview() : nullptr) {
+        // The quotation and the page arrows take the text colour, the
+        // references the reference colour; outline and shadow go to both.
+        const TSlideParams &style = CurrentPluginParams->SlideParams;
+        if (which != scRefer)
+            preview->ApplyQuoteColors(&preview->Style);
+        if (which != scText)
+            preview->SetReferColors(style.refercolor, style.outlinecolor, style.shadowcolor);
+    }
+    CurrentPluginParams->SaveStyle();
+}
+
+void TStylePanel::ShowColorsAndSwitches(const TSlideParams &style)
+{
+    for (int which = 0; which < StyleColorCount; ++which)
+        PaintColorGlyph(ColorButton(TStyleColor(which)), StyleColor(style, TStyleColor(which)));
+    for (QCheckBox *box : {CBOutLineActive, CBShadowActive}) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(box == CBOutLineActive ? style.outlineenable : style.shadowenable);
+    }
+}
+
+void TStylePanel::TextEffectClicked(TStyleSwitch which)
+{
+    const bool outline = which == ssOutline;
+    const bool on = SwitchBox(which)->isChecked();
+    if (CurrentPluginParams && StyleSwitch(*CurrentPluginParams, which) != on) {
+        // Written with the next written change of the style, or at exit.
+        SetStyleSwitch(*CurrentPluginParams, which, on);
+        for (TOutScreenSurface *surface : Surfaces())
+            (outline ? surface->Style.outlineenable : surface->Style.shadowenable) = on;
+        TOutScreenForm *preview = Preview ? Preview() : nullptr;
+        if (!SynchronizingStyle && preview) {
+            preview->ShowPage(preview->CurrentPage());
+            if (RefitReferences)
+                RefitReferences();
+        }
+    }
+    if (FontExtSettForm)
+        outline ? FontExtSettForm->SetOutlineEnabled(on) : FontExtSettForm->SetShadowEnabled(on);
+}
+
+void TStylePanel::SetSwitch(TStyleSwitch which, bool on, bool force)
+{
+    QCheckBox *box = SwitchBox(which);
+    const bool changed = box->isChecked() != on;
+    {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+    // A forced state reaches the style even when the box showed it already.
+    const bool styleDiffers = force && CurrentPluginParams && StyleSwitch(*CurrentPluginParams, which) != on;
+    if ((changed || styleDiffers) && OnSwitchClick)
+        OnSwitchClick(which);
+}
+
+void TStylePanel::ApplyPageSwitches(const TPageSwitches &switches)
+{
+    for (int i = 0; i < OptionSwitchCount; ++i) {
+        const TStyleSwitch which = TStyleSwitch(ssPageSubDivide + i);
+        SwitchBox(which)->setEnabled(switches.Enabled[i]);
+        if (switches.Forced[i] != TPageSwitches::fsFree)
+            SetSwitch(which, switches.Forced[i] == TPageSwitches::fsOn, true);
+    }
+}
+
+// ===========================================================================
+// The template list
+
+void TStylePanel::SelectTemplate(const QString &name)
+{
+    // Template names are file names, found whatever their letter case.
+    const QSignalBlocker block(CBAnimScheme);
+    CBAnimScheme->setCurrentIndex(CBAnimScheme->findText(name, Qt::MatchFixedString));
+}
+
+void TStylePanel::SelectModeTemplate()
+{
+    if (CurrentPluginParams)
+        SelectTemplate(CurrentPluginParams->DefaultScheme);
 }

@@ -5,11 +5,15 @@
 // picture buttons, and the list font size. The panel builds and owns its
 // controls under the names the language files address them by; the window
 // binds the operator's handlers to them and fills them from the mode's style.
+// The panel edits the active mode's style (CurrentPluginParams) and the
+// copies of it that the preview and the live window keep.
 #include "mainwindow/TextStyleUnit.h"
 
 #include <QIcon>
 #include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -18,6 +22,8 @@ class QGroupBox;
 class QListWidget;
 class QSlider;
 class QToolButton;
+class TOutScreenForm;
+class TOutScreenSurface;
 
 class TStylePanel : public QWidget
 {
@@ -80,4 +86,55 @@ public:
     bool SynchronizingStyle = false;
     // The template list's item of the last switch; -1 before the first.
     int LastTemplateIndex = -1;
+
+    // What the window hands the panel: the preview (null before the first
+    // show), the refit of the preview's reference lines, its click handler of
+    // each switch, the hover hints of the colour buttons and switches, the
+    // mouse over the popup's open button, and the template list closing up.
+    // Emptied by Unbind while the window goes.
+    std::function<TOutScreenForm *()> Preview;
+    std::function<void()> RefitReferences;
+    std::function<void(TStyleSwitch)> OnSwitchClick;
+    std::function<void(QWidget *control, const QPoint &pos)> OnHintMove;
+    std::function<void()> OnHintLeave;
+    std::function<void(bool over)> OnFontExtButtonHover;
+    std::function<void()> OnTemplateCloseUp;
+    // The template name asked when saving as a template (caption, prompt,
+    // the name, the template names offered); true on OK. Tests answer it.
+    std::function<bool(const QString &caption, const QString &prompt, QString &name, const QStringList &names)>
+        AskTemplateName;
+    // The hint controls, the popup's open button and the template list's
+    // drop-down watched by the panel for the handlers above.
+    void WatchControls();
+    void Unbind();
+
+    // The surfaces that keep a copy of the style: the live window and the
+    // preview, those that exist.
+    QList<TOutScreenSurface *> Surfaces() const;
+    // A colour into the active style, its swatch and both surfaces' copies.
+    void SetColor(TStyleColor which, TColor color);
+    // The colour dialog on the active style's colour; on OK the colour set,
+    // the preview's texts recoloured (the quotation unless it is the
+    // reference colour, the references unless it is the text colour) and the
+    // style written. The live window shows it with its next show.
+    void PickColor(TStyleColor which);
+    // The colour swatches and the outline and shadow switches as the style
+    // has them, without running anything.
+    void ShowColorsAndSwitches(const TSlideParams &style);
+    // The outline or shadow switch clicked: the style and both surfaces take
+    // it when it differs (written later) and the preview shows its page again
+    // unless synchronising; the popup's sliders follow the switch.
+    void TextEffectClicked(TStyleSwitch which);
+    // A switch set from code; when it changes, or when `force` and the style
+    // differs, the window's click handler runs.
+    void SetSwitch(TStyleSwitch which, bool on, bool force);
+    // The option switches enabled and forced as the page allows.
+    void ApplyPageSwitches(const TPageSwitches &switches);
+    // The named template, or the active mode's, selected in the template list
+    // (letter case ignored) without running its handler.
+    void SelectTemplate(const QString &name);
+    void SelectModeTemplate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,14 +1,20 @@
 // The style column and the preview area without a main window: the controls
 // under the names the language files address them by, the colour button and
-// switch box of each style colour and switch, the popup button's pictures,
-// the slide buttons' commands, the viewport popup and the docked state.
+// switch box of each style colour and switch, the popup button's pictures, a
+// switch set from code and the page's switches, the events the panel hands
+// the window, the slide buttons' commands, the viewport popup and the docked
+// state.
+#include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
@@ -16,7 +22,17 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+// The active style for a test, gone at its end.
+struct TActiveStyle
+{
+    TActiveStyle() { CurrentPluginParams = &style; }
+    ~TActiveStyle() { CurrentPluginParams = nullptr; }
+    TPluginParams style;
+};
 
 TEST(StylePanel, BuildsItsControlsUnderTheirNamesAsAPlainPanel)
 {
@@ -103,6 +119,135 @@ TEST(StylePanel, ThePopupButtonShowsWhetherThePopupIsOpen)
     EXPECT_EQ(panel.PngSBOpenFontExtSett->icon().cacheKey(), open);
     panel.ShowFontExtSettOpen(false);
     EXPECT_EQ(panel.PngSBOpenFontExtSett->icon().cacheKey(), closed);
+}
+
+TEST(StylePanel, ASwitchSetFromCodeRunsItsHandlerOnlyWhenItChangesOrAForcedStateIsNotTheStyles)
+{
+    const struct
+    {
+        bool box, style, on, force, clicked;
+    } cases[] = {
+        {false, false, true, false, true},  // the box changes
+        {true, false, false, false, true},  // off again
+        {true, true, true, false, false},   // nothing changes
+        {true, false, true, false, false},  // the style differs, not forced
+        {true, false, true, true, true},    // forced onto the style
+        {true, true, true, true, false},    // forced, the style has it
+        {false, true, false, true, true},   // forced off
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box << c.style << c.on << c.force);
+        TActiveStyle active;
+        active.style.WordWrap = c.style;
+        TStylePanel panel;
+        panel.CBWordWrap->setChecked(c.box);
+        QList<TStyleSwitch> clicks;
+        panel.OnSwitchClick = [&](TStyleSwitch which) { clicks.append(which); };
+        int toggled = 0;
+        QObject::connect(panel.CBWordWrap, &QCheckBox::toggled, [&] { ++toggled; });
+
+        panel.SetSwitch(ssWordWrap, c.on, c.force);
+        EXPECT_EQ(panel.CBWordWrap->isChecked(), c.on);
+        EXPECT_EQ(toggled, 0) << "set quietly";
+        EXPECT_EQ(clicks, c.clicked ? QList<TStyleSwitch>{ssWordWrap} : QList<TStyleSwitch>{});
+    }
+}
+
+TEST(StylePanel, EachPageEnablesAndForcesTheOptionSwitchesItDecides)
+{
+    TPageAllowance linkOnly;
+    linkOnly.PageSubDivide = linkOnly.VersSubDivide = linkOnly.WordWrap = false;
+    const struct
+    {
+        const char *page;
+        TPageSwitches switches;
+        QList<bool> enabled; // page, verses, link, wrap
+        QList<bool> checked;
+        QList<TStyleSwitch> clicks;
+    } pages[] = {
+        {"Bible", PageSwitches(spBible), {true, true, true, false}, {true, true, false, true}, {ssWordWrap}},
+        {"Text", PageSwitches(spText), {true, false, true, true}, {true, false, false, false}, {ssVersSubDivide}},
+        {"plug-in", PageSwitches(spPlugin, linkOnly), {false, false, true, false}, {true, true, false, false}, {}},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.page);
+        TActiveStyle active;
+        active.style.PageSubDivide = active.style.VersSubDivide = true;
+        active.style.LinkPreviewAndSlide = active.style.WordWrap = false;
+        TStylePanel panel;
+        for (const TStyleSwitch which : {ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
+            panel.SwitchBox(which)->setChecked(StyleSwitch(active.style, which));
+        QList<TStyleSwitch> clicks;
+        panel.OnSwitchClick = [&](TStyleSwitch which) { clicks.append(which); };
+
+        panel.ApplyPageSwitches(p.switches);
+        QList<bool> enabled, checked;
+        for (const TStyleSwitch which : {ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap}) {
+            enabled.append(panel.SwitchBox(which)->isEnabled());
+            checked.append(panel.SwitchBox(which)->isChecked());
+        }
+        EXPECT_EQ(enabled, p.enabled);
+        EXPECT_EQ(checked, p.checked);
+        EXPECT_EQ(clicks, p.clicks);
+    }
+}
+
+TEST(StylePanel, HandsTheWindowItsHintsThePopupButtonsHoverAndTheTemplateListClosingUp)
+{
+    TStylePanel panel;
+    QStringList seen;
+    panel.OnHintMove = [&](QWidget *control, const QPoint &pos) {
+        seen.append(QStringLiteral("hint %1 %2,%3").arg(control->objectName()).arg(pos.x()).arg(pos.y()));
+    };
+    panel.OnHintLeave = [&] { seen.append(QStringLiteral("hint gone")); };
+    panel.OnFontExtButtonHover = [&](bool over) { seen.append(over ? QStringLiteral("over") : QStringLiteral("off")); };
+    panel.OnTemplateCloseUp = [&] { seen.append(QStringLiteral("closed up")); };
+    panel.WatchControls();
+    QWidget *dropDown = panel.CBAnimScheme->view()->window();
+
+    const auto send = [](QObject *to, QEvent &&event) { return QCoreApplication::sendEvent(to, &event); };
+    const QPointF at(3, 4);
+    const struct
+    {
+        QObject *control;
+        std::function<bool(QObject *)> deliver;
+        const char *seen; // empty: nothing
+        bool eaten;
+    } events[] = {
+        {panel.SBReferColor,
+         [&](QObject *to) {
+             return send(to, QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+         },
+         "hint SBReferColor 3,4", false},
+        {panel.CBShadowActive, [&](QObject *to) { return send(to, QEvent(QEvent::Leave)); }, "hint gone", false},
+        {panel.SBTextColor,
+         [&](QObject *to) { return send(to, QHelpEvent(QEvent::ToolTip, QPoint(3, 4), QPoint(3, 4))); }, "", true},
+        {panel.PngSBOpenFontExtSett, [&](QObject *to) { return send(to, QEnterEvent(at, at, at)); }, "over", false},
+        {panel.PngSBOpenFontExtSett, [&](QObject *to) { return send(to, QEvent(QEvent::Leave)); }, "off", false},
+        {dropDown, [&](QObject *to) { return send(to, QEvent(QEvent::Hide)); }, "closed up", false},
+        // Not a hint control: nothing.
+        {panel.CBWordWrap,
+         [&](QObject *to) {
+             return send(to, QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+         },
+         "", false},
+    };
+    for (const auto &e : events) {
+        SCOPED_TRACE(e.seen);
+        seen.clear();
+        const bool eaten = e.deliver(e.control);
+        EXPECT_EQ(seen, *e.seen ? QStringList{QString::fromUtf8(e.seen)} : QStringList{});
+        if (e.eaten) {
+            EXPECT_TRUE(eaten) << "the balloon is the hint, not the tooltip";
+        }
+    }
+
+    // Once the window lets go, nothing reaches it.
+    panel.Unbind();
+    seen.clear();
+    for (const auto &e : events)
+        e.deliver(e.control);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(", ").toStdString();
 }
 
 TEST(PreviewArea, SlideButtonsCarryTheTagOfTheirCommand)

@@ -107,8 +107,8 @@ protected:
     // The save button, the name answered as given.
     void saveAs(const QString &name)
     {
-        form->AskTemplateName = [this, name](const QString &caption, const QString &prompt, QString &answer,
-                                             const QStringList &names) {
+        form->StylePanel->AskTemplateName = [this, name](const QString &caption, const QString &prompt,
+                                                         QString &answer, const QStringList &names) {
             asked = {caption, prompt, answer};
             offered = names;
             answer = name;
@@ -215,7 +215,9 @@ TEST_F(TemplateWindow, NamesThatCannotBeFileNamesAreRefused)
     }
     // Cancelled: not even asked.
     unexpectedBoxes.shown.clear();
-    form->AskTemplateName = [](const QString &, const QString &, QString &, const QStringList &) { return false; };
+    form->StylePanel->AskTemplateName = [](const QString &, const QString &, QString &, const QStringList &) {
+        return false;
+    };
     form->StylePanel->PngSBOpenFontSettSaveAs->click();
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     EXPECT_EQ(files(), before);
