@@ -187,8 +187,9 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
     // of the bar shows again with the Bible's tabs.
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
     form->ShowPage(0);
-    for (QWidget *part : std::initializer_list<QWidget *>{form->Panel_MudulesSearch, form->PanelModulesSel, form->SearchPanel->SplitterTransSearch,
-                          form->SearchPanel, form->PFastInput})
+    for (QWidget *part : std::initializer_list<QWidget *>{form->Panel_MudulesSearch, form->PanelModulesSel,
+                                                          form->SearchPanel->SplitterTransSearch, form->SearchPanel,
+                                                          form->PFastInput})
         EXPECT_TRUE(shown(part)) << part->objectName().toStdString();
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 }

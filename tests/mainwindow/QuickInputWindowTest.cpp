@@ -210,8 +210,8 @@ TEST_F(QuickInputWindow, TheVerseEditSelectsByNumberOrByWords)
 TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
 {
     ASSERT_EQ(params->ActiveInputFieldColor, TColor(15790335));
-    for (QLineEdit *edit :
-         {form->EFastInput, form->EBookFastInput, form->EChaptFastInput, form->EVersFastInput, form->SearchPanel->ESearch}) {
+    for (QLineEdit *edit : {form->EFastInput, form->EBookFastInput, form->EChaptFastInput, form->EVersFastInput,
+                            form->SearchPanel->ESearch}) {
         const QColor normal = edit->palette().color(QPalette::Base);
         edit->setText(QStringLiteral("12"));
         QFocusEvent in(QEvent::FocusIn);

@@ -278,7 +278,9 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
                                    form->EVersFastInput->height(), form->Splitter7->handleWidth());
     };
     // The layout settles through posted events, later on a loaded machine.
-    const auto settled = [&] { return waitUntil([&] { return form->SearchPanel->Results->height() == expectedHeight(); }, 5000); };
+    const auto settled = [&] {
+        return waitUntil([&] { return form->SearchPanel->Results->height() == expectedHeight(); }, 5000);
+    };
     EXPECT_GT(expectedHeight(), 50);
     EXPECT_TRUE(settled()) << form->SearchPanel->Results->height() << " " << expectedHeight();
     form->resize(form->width(), form->height() + 101);

@@ -253,7 +253,8 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     typeKey(Qt::Key_F3);
     ASSERT_EQ(QApplication::focusWidget(), form->SearchPanel->ESearch);
     typeText(form->SearchPanel->ESearch, "Исх");
-    ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; }));
     typeKey(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
     EXPECT_EQ(QApplication::focusWidget(), form->SearchPanel->ResultList());

@@ -140,7 +140,8 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
 
     QTest::mouseClick(form->SearchPanel->ESearch, Qt::LeftButton);
     typeText(form->SearchPanel->ESearch, QStringLiteral("Исх"));
-    ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount == 8; }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount == 8; }));
     ASSERT_EQ(form->SearchPanel->ResultList()->RowText(2), "Исх 1:3. Альфа Исх 1:3");
 
     const struct

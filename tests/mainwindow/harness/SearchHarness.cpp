@@ -67,12 +67,15 @@ int run(const QString &folder)
         return 2;
     }
     ProcessMessagesUntil([] { return false; }, 200);
-    check(form->SearchPanel->isVisible() && form->SearchPanel->ESearch->isVisible(), "the search box is shown once the index is");
+    check(form->SearchPanel->isVisible() && form->SearchPanel->ESearch->isVisible(),
+          "the search box is shown once the index is");
 
     form->SearchPanel->ESearch->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("the"));
     QCoreApplication::sendEvent(form->SearchPanel->ESearch, &typed);
-    ProcessMessagesUntil([form] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; }, 5000);
+    ProcessMessagesUntil(
+        [form] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; },
+        5000);
     ProcessMessagesUntil([] { return false; }, 300);
     check(form->SearchPanel->Results->isVisible() && form->SearchPanel->SearchResultCount == 10 &&
               form->SearchPanel->Results->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),

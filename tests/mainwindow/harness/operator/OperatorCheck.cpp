@@ -179,7 +179,8 @@ QAbstractItemView *TOperatorCheck::list(const QString &name) const
     }
     const QHash<QString, QAbstractItemView *> lists = {
         {"LBClass", f.LBClass},         {"LBBook", f.LBBook},           {"LBChapter", f.LBChapter},
-        {"LBVerse", f.LBVerse},         {"LBSearchRes", f.SearchPanel->ResultList()}, {"LBHistoryBible", f.JournalPanel->LBHistoryBible},
+        {"LBVerse", f.LBVerse},         {"LBSearchRes", f.SearchPanel->ResultList()},
+        {"LBHistoryBible", f.JournalPanel->LBHistoryBible},
         {"LBPlanBible", f.JournalPanel->LBPlanBible}, {"LBHistoryText", f.JournalPanel->LBHistoryText}, {"LBPlanText", f.JournalPanel->LBPlanText},
         {"LBHistoryPlug", f.JournalPanel->LBHistoryPlug}, {"LBPlanPlug", f.JournalPanel->LBPlanPlug}};
     return lists.value(name);
@@ -380,8 +381,11 @@ bool TOperatorCheck::search(const QString &words)
     key(Qt::Key_A, Qt::ControlModifier);
     In::Type(words);
     // The results come back from the search thread.
-    In::WaitFor([this] { return form().SearchPanel->ResultList()->isEnabled() && (!songs() || songs()->LBSearchRes->isEnabled()); },
-                3000);
+    In::WaitFor(
+        [this] {
+            return form().SearchPanel->ResultList()->isEnabled() && (!songs() || songs()->LBSearchRes->isEnabled());
+        },
+        3000);
     In::Pause(100);
     return true;
 }
