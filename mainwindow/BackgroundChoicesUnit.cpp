@@ -472,26 +472,30 @@ void TBackgroundChoices::ToggleCommonAspect()
     ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
 }
 
+// The one picker's selected picture selected in the other: its index there,
+// or -1 (nothing selected) without a selection or without the picture.
+static int takeOverPickerChoice(const TDIBFlowImages &from, TDIBFlowImages &to)
+{
+    if (from.ItemIndex() < 0)
+        return -1;
+    const int index = FindPickerImage(to, PickerItemFile(from, from.ItemIndex()));
+    if (index >= 0)
+        to.SetItemIndex(index);
+    return index;
+}
+
 void TBackgroundChoices::CopySlideToCommon()
 {
-    if (SlidePicker->ItemIndex() < 0)
-        return;
-    const int index = FindPickerImage(*CommonPicker, PickerItemFile(*SlidePicker, SlidePicker->ItemIndex()));
-    if (index < 0)
-        return;
-    CommonPicker->SetItemIndex(index);
-    ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
+    const int index = takeOverPickerChoice(*SlidePicker, *CommonPicker);
+    if (index >= 0)
+        ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
 }
 
 void TBackgroundChoices::CopyCommonToSlide()
 {
-    if (CommonPicker->ItemIndex() < 0)
-        return;
-    const int index = FindPickerImage(*SlidePicker, PickerItemFile(*CommonPicker, CommonPicker->ItemIndex()));
-    if (index < 0)
-        return;
-    SlidePicker->SetItemIndex(index);
-    ApplySlideBackground(PickerItemFile(*SlidePicker, index), index);
+    const int index = takeOverPickerChoice(*CommonPicker, *SlidePicker);
+    if (index >= 0)
+        ApplySlideBackground(PickerItemFile(*SlidePicker, index), index);
 }
 
 void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)

@@ -14,6 +14,7 @@
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/StylePanelUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
@@ -100,7 +101,7 @@ TMainForm::~TMainForm()
         delete frame;
     }
     m_pluginPages.clear();
-    ReleaseStyleControls();
+    StylePanel->Unbind();
     // The preview reads the picture list, which goes with the window's fields.
     delete PreviewForm;
     PreviewForm = nullptr;

@@ -26,6 +26,7 @@
 #include "mainwindow/QuickInputUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/QuoteUnit.h"
+#include "mainwindow/TextStyleUnit.h"
 #include "mainwindow/TopDialogUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/WindowModuleReaderUnit.h"
@@ -329,10 +330,8 @@ public:
     void HideLiveWindowAndWait();
     // End of the run: the controller and the embedded mirror go.
     void ReleaseOutputControl();
-    // Thumbnails: the finished-picture handler and the generators of the
-    // picture and template folders.
+    // Thumbnails: the finished-picture handler (first show).
     void BindThumbnails();
-    void RebuildThumbnails();
     // A thumbnail of a cache has been made (GUI thread): the pickers and,
     // when it is their picture, the background buttons show it.
     void ThumbnailImgLoad(TThumbnail *sender, int index);
@@ -580,9 +579,8 @@ public:
 
     // --- the mode's text style (the style panel edits it) ---------------------------
     // The style panel's and the template list's handlers, hover hints and the
-    // popup bound (construction); let go (destruction).
+    // popup bound (construction; StylePanel->Unbind lets go).
     void BindStyleControls();
-    void ReleaseStyleControls();
     // One colour of the active style, its swatch and the surfaces' copies.
     void SetTextColor(TColor color);
     void SetReferColor(TColor color);
@@ -602,8 +600,6 @@ public:
     void CBVersSubDivClick();
     void CBLinkSlidesClick();
     void CBWordWrapClick();
-    // Verses are shown one by one (the active style's verse subdivision).
-    bool VersesOneByOne() const;
     // The active style's font part onto the preview and the live window.
     void ApplyFontParamToSurfaces();
     // The active style's block into the preview (laid out and shown again

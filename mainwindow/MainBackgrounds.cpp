@@ -271,7 +271,8 @@ void TMainForm::ScanPictureFolders(bool startup)
             for (int i = 0; i < miCount; ++i)
                 DIBImageListMain.Add();
         } else {
-            RebuildThumbnails();
+            if (Params)
+                Params->RebuildThumbnails();
             if (OutScrControl)
                 OutScrControl->ForgetLastBackground();
         }

@@ -291,7 +291,8 @@ void TMainForm::FormShow()
     CBPageSubDivClick();
     LBVerse->setFocus();
 
-    RebuildThumbnails();
+    if (Params)
+        Params->RebuildThumbnails();
     StepStartupProgress();
 
     SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, BackgroundChoices->SlidePicker, -1,

@@ -198,10 +198,3 @@ void TMainForm::BindThumbnails()
                 window->ThumbnailImgLoad(sender, index);
         });
 }
-
-void TMainForm::RebuildThumbnails()
-{
-    if (Params)
-        Params->RebuildThumbnails();
-}
-

@@ -102,17 +102,6 @@ void TMainForm::BindStyleControls()
     }
 }
 
-void TMainForm::ReleaseStyleControls()
-{
-    // The panel outlives the window's members while the window goes.
-    StylePanel->Unbind();
-    if (!FontExtSettForm)
-        return;
-    FontExtSettForm->OnStyleChanged = nullptr;
-    FontExtSettForm->OnDeactivate = nullptr;
-    FontExtSettForm->hide();
-}
-
 // ===========================================================================
 // Colours
 
@@ -163,11 +152,6 @@ void TMainForm::SBShadowColorClick()
 
 // ===========================================================================
 // Switches
-
-bool TMainForm::VersesOneByOne() const
-{
-    return CurrentPluginParams && CurrentPluginParams->VersSubDivide;
-}
 
 void TMainForm::CBOutLineActiveClick()
 {

@@ -204,6 +204,11 @@ void TStylePanel::Unbind()
     OnHintLeave = nullptr;
     OnFontExtButtonHover = nullptr;
     OnTemplateCloseUp = nullptr;
+    if (!FontExtSettForm)
+        return;
+    FontExtSettForm->OnStyleChanged = nullptr;
+    FontExtSettForm->OnDeactivate = nullptr;
+    FontExtSettForm->hide();
 }
 
 bool TStylePanel::eventFilter(QObject *watched, QEvent *event)

@@ -91,7 +91,9 @@ public:
     // show), the refit of the preview's reference lines, its click handler of
     // each switch, the hover hints of the colour buttons and switches, the
     // mouse over the popup's open button, and the template list closing up.
-    // Emptied by Unbind while the window goes.
+    // Unbind empties them while the window goes (the panel outlives the
+    // window's members), and hides the extended font settings popup with its
+    // handlers let go.
     std::function<TOutScreenForm *()> Preview;
     std::function<void()> RefitReferences;
     std::function<void(TStyleSwitch)> OnSwitchClick;

@@ -73,3 +73,8 @@ TPluginParams *TextPageStyle()
 {
     return Params ? Params->FindPluginParams(TextModeName) : nullptr;
 }
+
+bool VersesOneByOne()
+{
+    return CurrentPluginParams && CurrentPluginParams->VersSubDivide;
+}

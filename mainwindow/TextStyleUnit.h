@@ -51,3 +51,6 @@ TPageSwitches PageSwitches(TStylePage page, const TPageAllowance &allowance = {}
 // The "Text" display style of the settings store; null without one.
 TPluginParams *TextPageStyle();
 
+// Verses are shown one by one (the active style's verse subdivision).
+bool VersesOneByOne();
+

@@ -147,7 +147,7 @@ protected:
     {
         if (form->StylePanel->CBVersSubDiv->isChecked() != on)
             form->StylePanel->CBVersSubDiv->click();
-        ASSERT_EQ(form->VersesOneByOne(), on);
+        ASSERT_EQ(VersesOneByOne(), on);
     }
 
     // A Bible module of the Old Testament in Modules/<folder>, enabled in the
