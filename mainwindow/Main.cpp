@@ -95,12 +95,11 @@ TMainForm::~TMainForm()
     StopIndexThread();
     // The pages' frames go with the window, while it still stands for the
     // search threads of their modules.
-    for (TPluginFrame *frame : std::as_const(m_pluginPages)) {
+    for (TPluginFrame *frame : Pages.TakeFrames()) {
         if (PluginFrameList)
             PluginFrameList->Remove(frame);
         delete frame;
     }
-    m_pluginPages.clear();
     StylePanel->Unbind();
     // The preview reads the picture list, which goes with the window's fields.
     delete PreviewForm;

@@ -21,6 +21,7 @@
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/OutputHostUnit.h"
+#include "mainwindow/PagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/QuickInputUnit.h"
@@ -141,11 +142,6 @@ public:
     bool PreviewDirty = true;
     // A template or layout change waits until the live window has changed its text.
     bool SlideUpdatePending = false;
-    // A page change is running (MainPageControlChange).
-    bool PageSwitching = false;
-    // The page the last page change handled; its template, style switches
-    // and layout are applied only when the page differs.
-    int LastPageIndex = 0;
     // The last left press on a plug-in journal or plan row hit its head.
     bool PluginHeadClick = false;
     // A journal row double-clicked is being shown: the show is not recorded again.
@@ -980,9 +976,9 @@ public:
     // lkPlan, which becomes the frame's focus source), or without a box the
     // list of the frame's focus source; -1 for any other.
     TPluginFrame *ActivePluginFrame(int *listKind = nullptr, const QAbstractItemView *box = nullptr) const;
-    // The filter of the plan dialogs, "name|mask" pairs: Bible, Text, then one
-    // entry per plug-in page, so that entry k (from 1) belongs to page k - 1.
-    QString PlanDialogFilter;
+    // The page switch with its flags, the frames given a page and the plan
+    // dialogs' filter.
+    TMainPages Pages;
     // "Bible" for page 0, "Text" for page 1, the shown frame's name for any
     // other: the section of the mode's style and the journal name of the mode.
     QString ModeName(int page) const;
@@ -1157,8 +1153,6 @@ private:
     // A column of a list with its quick-input edit under it.
     QWidget *listColumn(const char *panelName, const char *listName, const char *editName, QListWidget *&list,
                         QLineEdit *&edit);
-    // The plan dialogs' common request for the active page.
-    FileDialogRequest planDialogRequest();
     // The navigation lists as the list boxes they are made as.
     TNavListBox *navList(QListWidget *list) const;
     // The handlers and drawing of the navigation lists bound (construction).
@@ -1213,24 +1207,14 @@ private:
     // The module the plug-in page shown had open when TakeModuleItems took
     // the records; compared only, never read (BuildModuleList clears it).
     const TModuleItem *m_takenShownModule = nullptr;
-    // Frames this window has given a page (it frees them with itself).
-    QList<TPluginFrame *> m_pluginPages;
     // What the plug-in frames use of the window, handed to every frame given a page.
     std::unique_ptr<TWindowPluginHost> m_pluginHost;
     // The handlers of the plug-in lists and of the page tabs (construction).
     void BindPluginPages();
-    // Every page switch: a switch asked for while one runs (its event pass
-    // lets input through) runs after it.
-    void switchPage(int page);
-    bool m_switchingPage = false;
-    int m_pendingPage = -1;
     // The page change's steps for each kind of page.
     void showBiblePage();
     void showTextPage();
     void showPluginPage(TPluginFrame *frame);
-    // The four parts of the module bar shown as asked, in their order, and
-    // the bar itself.
-    void showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput);
 };
 
 // The main window while it exists, else null.

@@ -127,26 +127,10 @@ void TMainForm::SplitterPlanHistCanResize()
 // ===========================================================================
 // Plan files
 
-FileDialogRequest TMainForm::planDialogRequest()
-{
-    FileDialogRequest request;
-    request.folder = PlansFolder();
-    // Made at start; made again when it was removed meanwhile, so that the
-    // dialog does not fall back on the folder the program was started from.
-    if (!request.folder.isEmpty())
-        FileUtils::makeFolderPath(request.folder);
-    request.filters = ParseFileFilter(PlanDialogFilter);
-    request.filterIndex = MainPageControl->currentIndex();
-    request.defaultSuffix = CurrentPlanMask();
-    // The overwrite question is the program's own.
-    request.confirmOverwrite = false;
-    request.parent = this;
-    return request;
-}
-
 void TMainForm::TBPlanOpenClick()
 {
-    const std::optional<FileDialogAnswer> file = OpenFileName(planDialogRequest());
+    const std::optional<FileDialogAnswer> file =
+        OpenFileName(Pages.PlanDialogRequest(PlansFolder(), MainPageControl->currentIndex(), CurrentPlanMask(), this));
     if (!file)
         return;
     // The file is read before the plan is touched: one that does not read
@@ -173,7 +157,8 @@ void TMainForm::TBPlanOpenClick()
 
 void TMainForm::TBPlanSaveClick()
 {
-    const std::optional<FileDialogAnswer> file = SaveFileName(planDialogRequest());
+    const std::optional<FileDialogAnswer> file =
+        SaveFileName(Pages.PlanDialogRequest(PlansFolder(), MainPageControl->currentIndex(), CurrentPlanMask(), this));
     if (!file)
         return;
     if (QFile::exists(file->path) &&

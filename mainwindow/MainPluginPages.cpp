@@ -5,7 +5,7 @@
 // object the frames are given, bound to the window's parts and commands.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/MainPages.h"
+#include "mainwindow/PagesUnit.h"
 
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
@@ -79,6 +79,12 @@ private:
     TMainForm *m_form;
 };
 
+TModuleBarParts moduleBarPartsOf(const TMainForm &form)
+{
+    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel->SplitterTransSearch, form.SearchPanel,
+            form.PFastInput};
+}
+
 int listKindOf(const TMainForm &form, const TVirtualListBox *list)
 {
     return list == form.JournalPanel->LBPlanPlug ? lkPlan : lkJournal;
@@ -99,7 +105,7 @@ void TMainForm::BindPluginPages()
     parts.WheelControl = &Wheel.Control;
     parts.WheelStep = &Wheel.Step;
     parts.PreviewDirty = &PreviewDirty;
-    parts.PageSwitching = &PageSwitching;
+    parts.PageSwitching = &Pages.PageSwitching;
     parts.ShownFrame = [this] { return ActivePluginFrame(); };
     parts.ShowFramePage = [this](TPluginFrame *frame) { ShowPluginPage(frame); };
     parts.ShowSlide = [this] { ShowSlide(); };
@@ -119,7 +125,15 @@ void TMainForm::BindPluginPages()
     parts.SetListFontSize = [this](QAbstractItemView *list, int step) { SetListFontSize(list, step); };
     m_pluginHost = std::make_unique<TWindowPluginHost>(std::move(parts));
 
-    PlanDialogFilter = PlanDialogBaseFilter;
+    TMainPages::TSteps steps;
+    steps.PageCount = [this] { return MainPageControl->count(); };
+    steps.Leave = [this] { MainPageControlChanging(); };
+    steps.Turn = [this](int page) {
+        const QSignalBlocker block(MainPageControl);
+        MainPageControl->setCurrentIndex(page);
+    };
+    steps.Enter = [this] { MainPageControlChange(); };
+    Pages.SetSteps(std::move(steps));
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(new TPageTabInput(this));
@@ -146,7 +160,7 @@ void TMainForm::CreatePluginPages()
     auto *settingsMenu = MainMenu->findChild<QMenu *>(QStringLiteral("N13"));
     for (qsizetype i = 0; i < PluginFrameList->Count(); ++i) {
         TPluginFrame *frame = PluginFrameList->Get(i);
-        if (!frame || m_pluginPages.contains(frame))
+        if (!frame || Pages.HasPage(frame))
             continue;
         if (Params && !frame->FPluginName.isEmpty()) {
             frame->FParams = Params->FindPluginParams(frame->FPluginName);
@@ -188,9 +202,8 @@ void TMainForm::CreatePluginPages()
             MainPageControl->setTabIcon(page, frame->PngILMainMenuSett.first());
 
         QString name, mask;
-        PlanDialogFilter = AppendPlanFilter(PlanDialogFilter, frame->GetPluginName(name), frame->GetPlanFileMask(mask));
+        Pages.AddFrame(frame, frame->GetPluginName(name), frame->GetPlanFileMask(mask));
         AddPageShortcut(int(i) + 3);
-        m_pluginPages.append(frame);
     }
 }
 
@@ -214,7 +227,7 @@ void TMainForm::PageShortcutExecute(QAction *sender)
     const int page = sender ? sender->property("Tag").toInt() - 1 : -1;
     if (page < 0 || page >= MainPageControl->count() || page == MainPageControl->currentIndex())
         return;
-    switchPage(page);
+    Pages.SwitchTo(page);
 }
 
 void TMainForm::LocalizePluginPages()
@@ -261,39 +274,16 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
 void TMainForm::ShowPage(int page)
 {
     if (page == pgBible || page == pgText)
-        switchPage(page);
+        Pages.SwitchTo(page);
 }
 
 void TMainForm::ShowPluginPage(TPluginFrame *frame)
 {
-    if (!frame || !PluginFrameList || !m_pluginPages.contains(frame))
+    if (!frame || !PluginFrameList || !Pages.HasPage(frame))
         return;
     const qsizetype index = PluginFrameList->IndexOf(frame);
     if (index >= 0)
-        switchPage(int(index) + 2);
-}
-
-void TMainForm::switchPage(int page)
-{
-    // The page left lets pending input through before the switch; a switch
-    // that input asks for waits for this one.
-    if (m_switchingPage) {
-        m_pendingPage = page;
-        return;
-    }
-    const TReentryGuard guard(m_switchingPage);
-    for (int next = page; next >= 0;) {
-        m_pendingPage = -1;
-        if (next < MainPageControl->count()) {
-            MainPageControlChanging();
-            {
-                const QSignalBlocker block(MainPageControl);
-                MainPageControl->setCurrentIndex(next);
-            }
-            MainPageControlChange();
-        }
-        next = m_pendingPage;
-    }
+        Pages.SwitchTo(int(index) + 2);
 }
 
 void TMainForm::MainPageControlChanging()
@@ -324,9 +314,9 @@ void TMainForm::MainPageControlChanging()
 
 void TMainForm::MainPageControlChange()
 {
-    PageSwitching = true;
+    Pages.PageSwitching = true;
     const auto end = qScopeGuard([this] {
-        PageSwitching = false;
+        Pages.PageSwitching = false;
         if (PreviewForm)
             PreviewForm->HideSnapShot();
     });
@@ -347,8 +337,8 @@ void TMainForm::MainPageControlChange()
         HideSearchResults();
 
         // Another page: its template, switches and layout variant.
-        if (page != LastPageIndex) {
-            LastPageIndex = page;
+        if (page != Pages.LastPageIndex) {
+            Pages.LastPageIndex = page;
             BackgroundChoices->SlideBgAppliedIndex = -1;
             // The preview takes the page's own item, which the live window
             // does not show: a page step must put it there whole.
@@ -409,24 +399,13 @@ void TMainForm::RefreshModePage()
     MainPageControlChange();
 }
 
-void TMainForm::showModuleBar(bool bar, bool tabs, bool splitter, bool search, bool fastInput)
-{
-    // The layout keeps the order tabs, splitter, search box, quick input.
-    Panel_MudulesSearch->hide();
-    PanelModulesSel->setVisible(tabs);
-    SearchPanel->SplitterTransSearch->setVisible(splitter);
-    SearchPanel->setVisible(search);
-    PFastInput->setVisible(fastInput);
-    Panel_MudulesSearch->setVisible(bar);
-}
-
 void TMainForm::showBiblePage()
 {
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (EVersFastInput->text().isEmpty() && !SearchPanel->Results->isHidden())
         SearchWords = NormalizeSearchText(SearchPanel->ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     JournalPanel->ShowLists(pgBible);
-    showModuleBar(true, true, true, true, true);
+    ShowModuleBar(moduleBarPartsOf(*this), TPageBars{true, true, true, true, true});
     RefreshFromQuoteSource(true);
     // The verse selection as the verse click shows it (joined verses too).
     ShowVerseSelection(LBVerse->currentRow(), int(SelectedRows(LBVerse).size()), false);
@@ -469,8 +448,7 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
         enter->setEnabled(true);
     BackgroundChoices->ShowPageBackground(frame->FBackgroundIndex);
     frame->PageActivated();
-    const TPageBars bars = PluginPageBars(frame->FPageFlags);
-    showModuleBar(bars.Bar, bars.Tabs, bars.Splitter, bars.Search, bars.FastInput);
+    ShowModuleBar(moduleBarPartsOf(*this), PluginPageBars(frame->FPageFlags));
     if (!frame->FModules.isEmpty())
         FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
     else

@@ -94,7 +94,7 @@ void TMainForm::UpdateGridButton()
 
 void TMainForm::Panel15Resize()
 {
-    if (!VerseDisplay->ManyLines() || LBVerse->uniformItemSizes() || PageSwitching)
+    if (!VerseDisplay->ManyLines() || LBVerse->uniformItemSizes() || Pages.PageSwitching)
         return;
     // Every row is measured again for the new width.
     {
@@ -117,7 +117,7 @@ void TMainForm::ATB_GUI_FontSizeChange()
         VerseDisplay->Relayout();
         RestoreVerseSelection();
     }
-    for (TPluginFrame *frame : std::as_const(m_pluginPages))
+    for (TPluginFrame *frame : Pages.Frames())
         frame->ApplyListFontSize(step);
 }
 

@@ -90,8 +90,8 @@ TEST_F(PluginHostWindow, WithoutPlugInsThereAreTwoPagesAndNothingAdded)
 {
     startWindow();
     EXPECT_EQ(form->MainPageControl->count(), 2);
-    EXPECT_EQ(PlanFilterEntryCount(form->PlanDialogFilter), 2);
-    EXPECT_EQ(form->PlanDialogFilter, PlanDialogBaseFilter);
+    EXPECT_EQ(PlanFilterEntryCount(form->Pages.PlanDialogFilter()), 2);
+    EXPECT_EQ(form->Pages.PlanDialogFilter(), PlanDialogBaseFilter);
     EXPECT_EQ(settingsMenu()->findChild<QAction *>("N13Plugins"), nullptr);
     EXPECT_EQ(settingsMenu()->findChild<QAction *>("MenuItemSett0"), nullptr);
     EXPECT_NE(form->FindAction("ReactionOnCtrl1"), nullptr);
@@ -126,8 +126,8 @@ TEST_F(PluginHostWindow, AFrameGetsItsPageMenuFilterAndKey)
     EXPECT_EQ(form->MainPageControl->tabText(3), "Songs");
     EXPECT_FALSE(form->MainPageControl->tabIcon(3).isNull());
     EXPECT_TRUE(form->MainPageControl->tabIcon(2).isNull());
-    EXPECT_EQ(PlanFilterEntryCount(form->PlanDialogFilter), 4);
-    EXPECT_TRUE(form->PlanDialogFilter.endsWith("|Lumiscript Plan File - Songs (*.lpls)|*.lpls"));
+    EXPECT_EQ(PlanFilterEntryCount(form->Pages.PlanDialogFilter()), 4);
+    EXPECT_TRUE(form->Pages.PlanDialogFilter().endsWith("|Lumiscript Plan File - Songs (*.lpls)|*.lpls"));
     EXPECT_EQ(frame->FParams, Params->FindPluginParams("Songs"));
     EXPECT_EQ(frame->FSearchWords, &form->SearchWords);
     EXPECT_EQ(frame->FModuleStore, form->ModuleReader->CacheModule.get());
@@ -249,7 +249,7 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
 {
     startWithFrame();
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->LastPageIndex, 2);
+    EXPECT_EQ(form->Pages.LastPageIndex, 2);
     EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, -1);
 
     form->BackgroundChoices->SlideBgAppliedIndex = 7;
@@ -267,7 +267,7 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
     // Through the frame's own refresh too.
     frame->FOnPageRefresh();
     EXPECT_EQ(frame->log, (QStringList{"PageActivated", "PageActivated"}));
-    EXPECT_FALSE(form->PageSwitching);
+    EXPECT_FALSE(form->Pages.PageSwitching);
 }
 
 TEST_F(PluginHostWindow, WhileTheLiveWindowChangesItsTextTheNewTemplateWaits)
@@ -321,7 +321,7 @@ TEST_F(PluginHostWindow, AnErrorInTheChangeStillEndsTheSwitchAndThawsThePreview)
     EXPECT_TRUE(switching);
     EXPECT_TRUE(frozen);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
-    EXPECT_FALSE(form->PageSwitching);
+    EXPECT_FALSE(form->Pages.PageSwitching);
     EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible());
 }
 
@@ -338,7 +338,7 @@ TEST_F(PluginHostWindow, ASwitchAskedForDuringTheSwitchRunsAfterIt)
     ctrl(3);
     EXPECT_EQ(order, (QStringList{"asked", "plug-in page"}));
     EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
-    EXPECT_EQ(form->LastPageIndex, 1);
+    EXPECT_EQ(form->Pages.LastPageIndex, 1);
     EXPECT_EQ(form->CurrentModeName(), "Text");
 }
 
