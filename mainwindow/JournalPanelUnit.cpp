@@ -6,6 +6,7 @@
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "platform/FileUtils.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QXmlStreamWriter>
 
@@ -323,6 +325,60 @@ void TJournalPanel::PrepareContextMenu(QAbstractItemView *list, const QPoint &po
 
 // ===========================================================================
 // The plan column
+
+int TJournalPanel::PluginListKind(const QAbstractItemView *list) const
+{
+    return list == LBPlanPlug ? lkPlan : lkJournal;
+}
+
+void TJournalPanel::AddToPluginJournal(TPluginFrame *frame)
+{
+    frame->AddCurrentToList(lkJournal);
+    LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+    LBHistoryPlug->scrollToBottom();
+    LBHistoryPlug->SelectRow(-1);
+}
+
+void TJournalPanel::HoverPluginRow(TVirtualListBox *list, TPluginFrame *frame, const QPoint &pos)
+{
+    const int row = list->ItemAtPos(pos);
+    if (!frame || row < 0) {
+        list->setProperty("Tag", -1);
+        list->viewport()->unsetCursor();
+        QToolTip::hideText();
+        return;
+    }
+    const int kind = PluginListKind(list);
+    if (row != list->property("Tag").toInt()) {
+        QString hint;
+        frame->GetItemHint(kind, row, hint);
+        list->setToolTip(hint);
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(list->viewport()->mapToGlobal(pos), hint, list);
+        list->setProperty("Tag", row);
+    }
+    if (OverItemHead(pos.x(), frame->GetItemHeadWidth(kind, row)))
+        list->viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        list->viewport()->unsetCursor();
+}
+
+void TJournalPanel::PressPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind, const QPoint &pos)
+{
+    PluginHeadClick = OverItemHead(pos.x(), frame.GetItemHeadWidth(kind, list->ItemAtPos(pos)));
+}
+
+void TJournalPanel::ClickPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind)
+{
+    const int row = list->ItemIndex();
+    if (PluginHeadClick)
+        frame.OpenListItem(kind, row);
+    if (row >= 0)
+        frame.PreviewListItem(kind, row);
+    PluginHeadClick = false;
+}
 
 void TJournalPanel::PlacePlanToolbar()
 {

@@ -92,6 +92,26 @@ public:
     // made current, "Перейти" enabled for a row with a place to go to (a
     // plug-in row with a head), delete for any row; then the row's click.
     void PrepareContextMenu(QAbstractItemView *list, const QPoint &pos, TPluginFrame *frame);
+    // The plug-in journal and plan lists (LBHistoryPlug, LBPlanPlug) show
+    // the rows of the frame of the page shown (null: none).
+    // lkPlan for LBPlanPlug, lkJournal for the other.
+    int PluginListKind(const QAbstractItemView *list) const;
+    // A show recorded in the frame's journal; the journal list shows its new
+    // last row without a current row.
+    void AddToPluginJournal(TPluginFrame *frame);
+    // The pointer over a plug-in list: off any row (or without a frame) no
+    // hint and no hand; over a row other than the one hovered last the
+    // frame's hint for it; the hand while it is over the row's head.
+    void HoverPluginRow(TVirtualListBox *list, TPluginFrame *frame, const QPoint &pos);
+    // A left press on an existing row: whether it hit the row's head, for
+    // the click that follows.
+    void PressPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind, const QPoint &pos);
+    // The click: the current row opened first when the press hit its head,
+    // then previewed when a row is current.
+    void ClickPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind);
+    // The last left press on a plug-in row hit its head.
+    bool PluginHeadClick = false;
+
     // The toolbar beside the caption or on a line of its own, the lists on
     // the column's foot.
     void PlacePlanToolbar();

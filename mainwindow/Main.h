@@ -142,8 +142,6 @@ public:
     bool PreviewDirty = true;
     // A template or layout change waits until the live window has changed its text.
     bool SlideUpdatePending = false;
-    // The last left press on a plug-in journal or plan row hit its head.
-    bool PluginHeadClick = false;
     // A journal row double-clicked is being shown: the show is not recorded again.
     bool JournalShowing = false;
     // Window transparency is available (the window system composites).
@@ -799,7 +797,6 @@ public:
     TBook *ResolveFlatBook(TQuote &quote);
     TBook *FlattenQuoteBook(TQuote &quote);
     // The verse list's selection as runs (see RowsToRanges).
-    void SelectionToRanges(std::unique_ptr<TVersRangeList> &ranges);
     void SelectionToRanges(TVersRangeList &ranges);
     // Selects the runs in the verse list, the caret on the first run's first
     // verse; nothing for no runs or more runs than verses.
@@ -995,9 +992,6 @@ public:
     void MainPageControlChange();
     // A plug-in's FOnPageRefresh: the page change again for the page shown.
     void RefreshModePage();
-    // A show on a plug-in page recorded in the frame's journal, the journal
-    // list showing its new last row without a current row.
-    void AddToPluginJournal(TPluginFrame *frame);
     // The plug-in journal and plan lists (both lists; the kind comes from the
     // list): drawing, hover, press, click, double click.
     void LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option, int index);
@@ -1082,9 +1076,6 @@ public:
     void N17Click();
     // A top-level item's width: the caption's text width + 16.
     int MainMenuMeasureItem(const QFontMetrics &canvas, const QString &caption) const;
-    // The loaded language onto the window and the pickers' windows (their
-    // pictures' names left alone).
-    void LocalizeForms();
     // The loaded language onto the window, the pickers' windows, the message
     // tables and what derives from them, the plug-in pages and the keys.
     void LocalizeWindowTexts();

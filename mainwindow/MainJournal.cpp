@@ -124,7 +124,7 @@ void TMainForm::AddShownToHistory()
     const int page = MainPageControl->currentIndex();
     if (page == pgBible) {
         std::unique_ptr<TVersRangeList> ranges;
-        SelectionToRanges(ranges);
+        RowsToRanges(SelectedRows(LBVerse), ranges);
         const TModuleItem *module = CurrentModule();
         AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, std::move(ranges),
                      module ? module->FontName : QString(), module ? module->Charset : 1);
@@ -132,7 +132,7 @@ void TMainForm::AddShownToHistory()
         AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, nullptr, Params ? Params->ListFontName : ListFontName,
                      1);
     } else if (TPluginFrame *frame = ActivePluginFrame()) {
-        AddToPluginJournal(frame);
+        JournalPanel->AddToPluginJournal(frame);
     }
 }
 
@@ -430,7 +430,7 @@ void TMainForm::MIAddToPlanClick()
     if (!VerseRanges.isEmpty()) {
         const QListWidgetItem *first = LBVerse->item(VerseRanges[0]->From - 1);
         std::unique_ptr<TVersRangeList> ranges;
-        SelectionToRanges(ranges);
+        RowsToRanges(SelectedRows(LBVerse), ranges);
         AddToPlan(reference, first ? first->text() : QString(), std::move(ranges), font, charset);
     } else {
         AddToPlan(reference, PreviewForm ? PreviewForm->FQuote : QString(), nullptr, font, charset);

@@ -18,6 +18,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -182,7 +183,9 @@ void TMainForm::ApplySettings()
     CreatePluginPages();
     BuildLanguageMenu();
 
-    LocalizeForms();
+    if (Localize)
+        LocalizeMainWindows(*Localize, this, {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker},
+                            FontExtSettForm);
     LocalizeMainTexts();
     // The pages took their captions from the frames' hints before the
     // language reached those.

@@ -83,25 +83,11 @@ void TMainForm::LanguageItemClick(QAction *item)
     MarkDefaultItem(LanguageMenuOf(MainMenu), item);
 }
 
-void TMainForm::LocalizeForms()
-{
-    if (!Localize)
-        return;
-    Localize->LocalizeForm(this);
-    // The title names the program and its version in every language; a
-    // caption from the language file would stand beside the name the window
-    // system adds.
-    setWindowTitle(ApplicationTitle());
-    for (TDIBFlowImages *picker : {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker})
-        Localize->LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
-    // The font popup lives for the whole run as well.
-    if (FontExtSettForm)
-        Localize->LocalizeForm(FontExtSettForm);
-}
-
 void TMainForm::LocalizeWindowTexts()
 {
-    LocalizeForms();
+    if (Localize)
+        LocalizeMainWindows(*Localize, this, {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker},
+                            FontExtSettForm);
     LocalizeMainTexts();
     LocalizePluginPages();
     UpdatePluginTabCaptions();

@@ -3,7 +3,9 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "platform/FileUtils.h"
@@ -279,6 +281,17 @@ QSize TMenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
             result.setWidth(m_measure(item->fontMetrics, item->text));
     return result;
+}
+
+void LocalizeMainWindows(TLocalize &localize, QWidget *window, const QList<TDIBFlowImages *> &pickers,
+                         QWidget *fontPopup)
+{
+    localize.LocalizeForm(window);
+    window->setWindowTitle(ApplicationTitle());
+    for (TDIBFlowImages *picker : pickers)
+        localize.LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
+    if (fontPopup)
+        localize.LocalizeForm(fontPopup);
 }
 
 QMenu *LanguageMenuOf(const QMenuBar *bar)

@@ -20,11 +20,20 @@ class QMenuBar;
 class QWidget;
 class TOutScrControl;
 class TOutScreenSurface;
+class TDIBFlowImages;
 class TPluginFrame;
 class TPluginParams;
 namespace SystemInfo {
 struct ProcessMemory;
 }
+
+// The loaded language onto the main window and the windows that live beside
+// it for the whole run: the pickers' windows (their pictures' names left
+// alone) and the font popup (null: none yet). The main window's title names
+// the program and its version in every language; a caption from the
+// language file would stand beside the name the window system adds.
+void LocalizeMainWindows(TLocalize &localize, QWidget *window, const QList<TDIBFlowImages *> &pickers,
+                         QWidget *fontPopup);
 
 // The language menu "&Язык" (N14) of the bar, or null.
 QMenu *LanguageMenuOf(const QMenuBar *bar);

@@ -197,7 +197,7 @@ void TMainForm::LBClassClick()
             LBBook->clear();
         return;
     }
-    SelectionToRanges(CurrentQuote.Ranges);
+    RowsToRanges(SelectedRows(LBVerse), CurrentQuote.Ranges);
     CurrentQuote.Verse = qint16(LBVerse->currentRow());
     const bool withMouse = ClassListMouseDown;
 

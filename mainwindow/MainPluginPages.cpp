@@ -41,7 +41,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,11 +82,6 @@ TModuleBarParts moduleBarPartsOf(const TMainForm &form)
 {
     return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel->SplitterTransSearch, form.SearchPanel,
             form.PFastInput};
-}
-
-int listKindOf(const TMainForm &form, const TVirtualListBox *list)
-{
-    return list == form.JournalPanel->LBPlanPlug ? lkPlan : lkJournal;
 }
 
 } // namespace
@@ -458,21 +452,13 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
 // ===========================================================================
 // The journal and plan lists of a plug-in page
 
-void TMainForm::AddToPluginJournal(TPluginFrame *frame)
-{
-    frame->AddCurrentToList(lkJournal);
-    JournalPanel->LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
-    JournalPanel->LBHistoryPlug->scrollToBottom();
-    JournalPanel->LBHistoryPlug->SelectRow(-1);
-}
-
 void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,
                                       int index)
 {
     TPluginFrame *frame = ActivePluginFrame();
     if (!frame)
         return;
-    DrawPluginListRow(painter, option.rect, *frame, listKindOf(*this, list), index,
+    DrawPluginListRow(painter, option.rect, *frame, JournalPanel->PluginListKind(list), index,
                       option.state & QStyle::State_Selected, list->hasFocus(), list->palette(),
                       Params ? Params->ListFontName : ListFontName);
 }
@@ -480,53 +466,23 @@ void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, 
 void TMainForm::LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos)
 {
     Wheel.Aim(list);
-    const int row = list->ItemAtPos(pos);
-    TPluginFrame *frame = ActivePluginFrame();
-    if (!frame || row < 0) {
-        list->setProperty("Tag", -1);
-        list->viewport()->unsetCursor();
-        QToolTip::hideText();
-        return;
-    }
-    const int kind = listKindOf(*this, list);
-    if (row != list->property("Tag").toInt()) {
-        QString hint;
-        frame->GetItemHint(kind, row, hint);
-        list->setToolTip(hint);
-        if (hint.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(list->viewport()->mapToGlobal(pos), hint, list);
-        list->setProperty("Tag", row);
-    }
-    if (OverItemHead(pos.x(), frame->GetItemHeadWidth(kind, row)))
-        list->viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        list->viewport()->unsetCursor();
+    JournalPanel->HoverPluginRow(list, ActivePluginFrame(), pos);
 }
 
 void TMainForm::LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos)
 {
-    const int row = list->ItemAtPos(pos);
-    if (button != Qt::LeftButton || row < 0)
+    if (button != Qt::LeftButton || list->ItemAtPos(pos) < 0)
         return;
     int kind = -1;
     if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
-        PluginHeadClick = OverItemHead(pos.x(), frame->GetItemHeadWidth(kind, row));
+        JournalPanel->PressPluginRow(list, *frame, kind, pos);
 }
 
 void TMainForm::LBHistoryPlugClick(TVirtualListBox *list)
 {
     int kind = -1;
-    TPluginFrame *frame = ActivePluginFrame(&kind, list);
-    if (!frame)
-        return;
-    const int row = list->ItemIndex();
-    if (PluginHeadClick)
-        frame->OpenListItem(kind, row);
-    if (row >= 0)
-        frame->PreviewListItem(kind, row);
-    PluginHeadClick = false;
+    if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
+        JournalPanel->ClickPluginRow(list, *frame, kind);
 }
 
 void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)

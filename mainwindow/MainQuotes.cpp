@@ -50,11 +50,6 @@ TBook *TMainForm::FlattenQuoteBook(TQuote &quote)
     return ::FlattenQuoteBook(CurrentModule(), quote);
 }
 
-void TMainForm::SelectionToRanges(std::unique_ptr<TVersRangeList> &ranges)
-{
-    RowsToRanges(SelectedRows(LBVerse), ranges);
-}
-
 void TMainForm::SelectionToRanges(TVersRangeList &ranges)
 {
     RowsToRanges(SelectedRows(LBVerse), ranges);

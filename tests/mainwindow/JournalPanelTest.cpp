@@ -289,6 +289,86 @@ TEST_F(JournalPanel, APlugInPagesRowsMoveAndGoThroughItsFrame)
     EXPECT_EQ(frame.plan, QStringList({"a", "c"}));
 }
 
+// A click on a plug-in row opens it first only when the press before it hit
+// the row's head (the text starts 2 pixels in, the frame says how wide the
+// head is); a current row is previewed. The press's answer does not outlive
+// the click.
+TEST_F(JournalPanel, APlugInRowOpensWhenItsHeadWasPressed)
+{
+    owner.show();
+    panel->ShowLists(2);
+    frame.plan = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    frame.headWidth = 40;
+    TVirtualListBox *list = panel->LBPlanPlug;
+    list->SetCount(3);
+    const int y = list->visualRect(list->model()->index(1, 0)).center().y();
+    const QString open = QStringLiteral("Open %1 ").arg(lkPlan), preview = QStringLiteral("Preview %1 ").arg(lkPlan);
+    const struct
+    {
+        int x, current;
+        bool head;
+        QStringList log;
+    } cases[] = {
+        {20, 1, true, {open + "1", preview + "1"}},
+        {2, 1, true, {open + "1", preview + "1"}},
+        {40, 1, true, {open + "1", preview + "1"}},
+        {41, 1, false, {preview + "1"}},
+        {1, 1, false, {preview + "1"}},
+        {20, -1, true, {open + "-1"}},
+        {100, -1, false, {}},
+    };
+    for (const auto &c : cases) {
+        frame.log.clear();
+        panel->PressPluginRow(list, frame, lkPlan, QPoint(c.x, y));
+        EXPECT_EQ(panel->PluginHeadClick, c.head) << c.x;
+        list->SelectRow(c.current);
+        panel->ClickPluginRow(list, frame, lkPlan);
+        EXPECT_EQ(frame.log, c.log) << c.x << ' ' << c.current;
+        EXPECT_FALSE(panel->PluginHeadClick);
+    }
+    EXPECT_EQ(panel->PluginListKind(panel->LBPlanPlug), lkPlan);
+    EXPECT_EQ(panel->PluginListKind(panel->LBHistoryPlug), lkJournal);
+}
+
+// Hovering a plug-in row asks the frame for its hint once per row and shows
+// the hand over the head; off the rows, or without a frame, neither.
+TEST_F(JournalPanel, APlugInRowHoveredGivesItsHintAndTheHandOverItsHead)
+{
+    owner.show();
+    panel->ShowLists(2);
+    frame.journal = {QStringLiteral("Спетая"), QStringLiteral("Вторая")};
+    TVirtualListBox *list = panel->LBHistoryPlug;
+    list->SetCount(2);
+    const int y = list->visualRect(list->model()->index(1, 0)).center().y();
+    auto hand = [list] {
+        return list->viewport()->testAttribute(Qt::WA_SetCursor) &&
+               list->viewport()->cursor().shape() == Qt::PointingHandCursor;
+    };
+
+    panel->HoverPluginRow(list, &frame, QPoint(10, y));
+    EXPECT_EQ(list->property("Tag").toInt(), 1);
+    EXPECT_EQ(list->toolTip(), "Вторая");
+    EXPECT_TRUE(hand());
+    panel->HoverPluginRow(list, &frame, QPoint(200, y));
+    EXPECT_FALSE(hand());
+    EXPECT_EQ(list->toolTip(), "Вторая");
+
+    const QPoint belowTheRows(10, list->viewport()->height() - 2);
+    for (TPluginFrame *shown : {static_cast<TPluginFrame *>(&frame), static_cast<TPluginFrame *>(nullptr)}) {
+        panel->HoverPluginRow(list, &frame, QPoint(10, y));
+        panel->HoverPluginRow(list, shown, shown ? belowTheRows : QPoint(10, y));
+        EXPECT_EQ(list->property("Tag").toInt(), -1) << (shown ? "below the rows" : "no frame");
+        EXPECT_FALSE(hand());
+    }
+
+    // A show recorded: the new row last, none current.
+    list->SelectRow(0);
+    panel->AddToPluginJournal(&frame);
+    EXPECT_EQ(frame.journal.size(), 3);
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->ItemIndex(), -1);
+}
+
 TEST_F(JournalPanel, TheContextMenuOffersWhatTheRowUnderTheMouseAllows)
 {
     owner.show();
