@@ -55,40 +55,18 @@ QString TMainForm::HitReference(int secondIndex, int kind, const TReference &hit
     THitPosition position;
     if (!FindHitPosition(CurrentModule(), hit, position))
         return QString();
-    QString line = kind == 2 ? QString() : position.BookName;
     TQuote quote;
     quote.SetFromReference(hit);
-    if (kind == 0)
-        line += SecondBookName(secondIndex, &quote, false);
-    else if (kind == 2)
-        line = SecondBookName(secondIndex, &quote, true);
-    line += QLatin1Char(' ') + QString::number(qMax<int>(hit.Chapter, 0) + 1);
-    // The module's own numbering of the verse.
-    const QString number = LeadingNumber(position.VerseText);
-    if (!number.isEmpty())
-        line += QLatin1Char(':') + number + QLatin1Char(' ');
-    return line;
+    const QString second = kind == 0 || kind == 2 ? SecondBookName(secondIndex, &quote, kind == 2) : QString();
+    return HitReferenceLine(position, hit.Chapter, kind, second);
 }
 
 QString TMainForm::QuoteReference(const TQuote *quote, int secondIndex, int kind)
 {
     if (!quote)
         return QString();
-    QString line;
-    if (kind == 0 || kind == 1) {
-        const TBook &book = *quote->BookRecord;
-        line = !book.FullName.isEmpty()   ? book.FullName
-               : !quote->Reference.isEmpty() ? quote->Reference
-                                             : book.ShortNames.value(0);
-    }
-    if (kind == 0)
-        line += SecondBookName(secondIndex, quote, false);
-    else if (kind == 2)
-        line = SecondBookName(secondIndex, quote, true);
-    const bool runs = quote->Ranges && !quote->Ranges->isEmpty();
-    line += QLatin1Char(' ') + QString::number(quote->Chapter + 1) + QLatin1Char(':') +
-            (runs ? RangesText(quote->Ranges.get()) : QString::number(quote->Verse + 1)) + QLatin1Char(' ');
-    return line;
+    const QString second = kind == 0 || kind == 2 ? SecondBookName(secondIndex, quote, kind == 2) : QString();
+    return QuoteReferenceLine(*quote, kind, second);
 }
 
 QString TMainForm::SecondBookName(int secondIndex, const TQuote *quote, bool full)

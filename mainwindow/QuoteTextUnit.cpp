@@ -1,7 +1,7 @@
 #include "mainwindow/QuoteTextUnit.h"
 
-#include "core/TextUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
@@ -171,4 +171,34 @@ void ApplyModuleQuoteFonts(TOutScreenSurface *surface, const TModuleItem *module
         surface->SetReferFontName(style->SlideParams.FontParam.ReferFontName);
     }
     surface->SetQuoteCharset(module->Charset);
+}
+
+QString HitReferenceLine(const THitPosition &position, int chapter, int kind, const QString &second)
+{
+    QString line = kind == 2 ? second : position.BookName + (kind == 0 ? second : QString());
+    line += QLatin1Char(' ') + QString::number(qMax(chapter, 0) + 1);
+    // The module's own numbering of the verse.
+    const QString number = LeadingNumber(position.VerseText);
+    if (!number.isEmpty())
+        line += QLatin1Char(':') + number + QLatin1Char(' ');
+    return line;
+}
+
+QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second)
+{
+    QString line;
+    if (kind == 0 || kind == 1) {
+        const TBook &book = *quote.BookRecord;
+        line = !book.FullName.isEmpty()    ? book.FullName
+               : !quote.Reference.isEmpty() ? quote.Reference
+                                            : book.ShortNames.value(0);
+    }
+    if (kind == 0)
+        line += second;
+    else if (kind == 2)
+        line = second;
+    const bool runs = quote.Ranges && !quote.Ranges->isEmpty();
+    line += QLatin1Char(' ') + QString::number(quote.Chapter + 1) + QLatin1Char(':') +
+            (runs ? RangesText(quote.Ranges.get()) : QString::number(quote.Verse + 1)) + QLatin1Char(' ');
+    return line;
 }

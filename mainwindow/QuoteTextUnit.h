@@ -51,6 +51,21 @@ struct THitPosition
 // chapter in the book or the verse in the chapter (negative words count as 0).
 bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosition &position);
 
+// The reference lines of the preview: kind 0 the common line, 1 the first
+// translation's, 2 the second translation's. `second` is the second
+// translation's book as the kind shows it: "(<abbreviation>)" after the
+// common line's book, the full name alone on the second's line; empty for
+// none (and for kind 1).
+//
+// A search hit's line: the book as the hit's branch lists it (none on the
+// second's line), then " <chapter + 1>" (a negative chapter counts as 0)
+// and ":<n> " when the verse's text starts with its number n.
+QString HitReferenceLine(const THitPosition &position, int chapter, int kind, const QString &second);
+// A stored quote's line: the book's full name, else the quote's reference
+// text, else the book's first abbreviation (none on the second's line), then
+// " <chapter + 1>:<verses> " with the quote's runs ("3-5,8") or its one verse.
+QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second);
+
 // The book of a module's branches of the book's group kind that matches it,
 // branch by branch in order: first a book whose last abbreviation equals the
 // book's last one exactly, then a book whose abbreviations hold one of the

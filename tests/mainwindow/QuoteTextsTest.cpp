@@ -53,6 +53,55 @@ TBranch *addBranch(TModuleItem &module, int groupKind)
     return branch;
 }
 
+// The reference lines by kind (0 common, 1 first, 2 second translation),
+// the second translation's book given as each kind shows it.
+TEST(QuoteTexts, ReferenceLinesOfAHitAndOfAStoredQuote)
+{
+    THitPosition position;
+    position.BookName = QStringLiteral("Ин");
+    struct HitCase
+    {
+        QString verseText;
+        int chapter, kind;
+        QString second, line;
+    };
+    const HitCase hits[] = {
+        {"16. Ибо так", 2, 0, "(Jn)", "Ин(Jn) 3:16 "},
+        {"16. Ибо так", 2, 1, "", "Ин 3:16 "},
+        {"16. Ибо так", 2, 2, "John", "John 3:16 "},
+        {"Ибо так", 2, 0, "", "Ин 3"},
+        {"-1 Ибо так", -1, 1, "", "Ин 1"},
+    };
+    for (const HitCase &c : hits) {
+        position.VerseText = c.verseText;
+        EXPECT_EQ(HitReferenceLine(position, c.chapter, c.kind, c.second), c.line) << c.line.toStdString();
+    }
+
+    struct QuoteCase
+    {
+        QString fullName, reference;
+        Runs runs;
+        int kind;
+        QString second, line;
+    };
+    const QuoteCase quotes[] = {
+        {"От Иоанна", "Ин", {}, 0, "(Jn)", "От Иоанна(Jn) 3:16 "},
+        {"", "Ин", {{16, 18}, {20, 20}}, 1, "", "Ин 3:16-18,20 "},
+        {"", "", {}, 1, "", "Иоан 3:16 "},
+        {"От Иоанна", "Ин", {{16, 17}}, 2, "John", "John 3:16-17 "},
+        {"От Иоанна", "Ин", {}, 2, "", " 3:16 "},
+    };
+    for (const QuoteCase &c : quotes) {
+        TQuote quote(0, 42, 2, 15);
+        quote.BookRecord->FullName = c.fullName;
+        quote.BookRecord->ShortNames = QStringList{"Иоан", "Ин"};
+        quote.Reference = c.reference;
+        if (!c.runs.isEmpty())
+            quote.Ranges = rangesOf(c.runs);
+        EXPECT_EQ(QuoteReferenceLine(quote, c.kind, c.second), c.line) << c.line.toStdString();
+    }
+}
+
 // The clipboard text and the rows behind it, from lists alone: the label is
 // the book's first abbreviation or, without one, the row's text; each
 // selected verse on a line of its own, blanks trimmed, in row order
