@@ -736,10 +736,21 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a)
         else if (how == QLatin1String("dblclick")) {
             QAbstractItemView *view = list(a.Arg(1));
             const int row = a.Arg(2).toInt();
-            if (view && row < view->model()->rowCount() && !In::DoubleClick(view->viewport(), In::RowPoint(view, row))) {
+            // A replay shortened by hand can name a row the list does not
+            // hold now: no click reaches the program, so nothing may change.
+            if (!view || row >= view->model()->rowCount()) {
+                m_notes.append(QStringLiteral("no row %1 in %2: nothing clicked").arg(row).arg(a.Arg(1)));
+                return ckStill;
+            }
+            // The row that says nothing was found holds no verse: its double
+            // click shows nothing, so the live window must stay as it was.
+            const bool nothingFound = view == f.SearchPanel->ResultList() && f.SearchPanel->Results->SearchHits.isEmpty();
+            if (!In::DoubleClick(view->viewport(), In::RowPoint(view, row))) {
                 m_notes.append(QStringLiteral("missed: ") + In::LastMiss());
                 m_missed = true;
             }
+            if (nothingFound)
+                return ckStill;
         }
         return ckShow;
     }
