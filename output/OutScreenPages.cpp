@@ -104,11 +104,14 @@ int TOutScreenSurface::PaginateQuote()
     int count = PaginateText(sotQuote1);
     if (m_paramsVariant == 2)
         count = std::max(count, PaginateSecond());
+    else
+        m_secondPagesCurrent = false;
     return count;
 }
 
 int TOutScreenSurface::PaginateSecond()
 {
+    m_secondPagesCurrent = true;
     return PaginateText(sotQuote2);
 }
 
@@ -555,7 +558,8 @@ void TOutScreenSurface::ShowSlidePageArrows(int n)
     // Beside a second text the arrows follow the longer of the two.
     const TQuotePages &quote = *m_pages[0];
     const TQuotePages &second = *m_pages[1];
-    ShowPageArrows(n, m_paramsVariant == 2 && second.Count > quote.Count ? second : quote);
+    const bool parallel = m_paramsVariant == 2 && m_secondPagesCurrent;
+    ShowPageArrows(n, parallel && second.Count > quote.Count ? second : quote);
 }
 
 void TOutScreenSurface::ShowPageArrows(int n, const TQuotePages &pages)

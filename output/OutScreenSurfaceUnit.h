@@ -635,6 +635,11 @@ private:
     // The pictures of the surface's objects when a template is read without a list.
     TDIBImageList m_pictures;
     std::unique_ptr<TQuotePages> m_pages[2];
+    // The second text's pages belong to the slide shown: false once a text
+    // was paginated without the parallel layout, so that a layout taken
+    // later (another page's template while the slide stays) does not read
+    // an earlier slide's second pages as this one's.
+    bool m_secondPagesCurrent = false;
     // The hidden measuring canvas: widths and heights with the element's face.
     std::unique_ptr<TDIBImagesText> m_canvas;
     QStringList m_referLines, m_quoteTokens, m_referTokens;

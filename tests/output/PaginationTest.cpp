@@ -286,6 +286,19 @@ TEST_F(Pagination, ArrowsFollowTheLongerTextInTheParallelSet)
     EXPECT_EQ(second->Front()->AggText()->Lines(), QStringList({w, w, w}));
     EXPECT_TRUE(f.surface.ShowPage(2)); // only the second text has a third page
     EXPECT_FALSE(f.visible(f.next));
+
+    // A slide of one page shown alone (a song's part), then the parallel
+    // layout taken again while it stays (the Bible page's template): the
+    // second pages left from the earlier slide give it no arrows.
+    f.surface.SetParamsVariant(1);
+    f.surface.ShowQuote(w, 0);
+    ASSERT_EQ(f.surface.QuotePages().Count, 1);
+    f.surface.SetParamsVariant(2);
+    f.surface.FHideObjectsWithoutSlide = true;
+    f.surface.TextLevel = 255;
+    f.surface.FitObjectsToSlide();
+    EXPECT_FALSE(f.visible(f.prev));
+    EXPECT_FALSE(f.visible(f.next));
 }
 
 // A line taller than the object even at the smallest size, and every word
