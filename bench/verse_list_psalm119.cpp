@@ -64,7 +64,7 @@ struct Scene
         form->show();
         QApplication::processEvents();
         auto *item = new QListWidgetItem(book.FullName, form->LBBook);
-        item->setData(TMainForm::BookRole, quintptr(&book));
+        item->setData(BookRole, quintptr(&book));
         form->LBBook->setCurrentRow(0);
         for (int c = 1; c <= Chapters; ++c)
             form->LBChapter->addItem(QString::number(c));

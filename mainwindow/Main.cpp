@@ -15,6 +15,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"

@@ -45,32 +45,24 @@
 class QAbstractButton;
 class QAbstractItemView;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QResizeEvent;
 class QFontMetrics;
-class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPainter;
-class QPlainTextEdit;
-class QSlider;
 class QSplitter;
 class QStyleOptionViewItem;
-class QTabBar;
 class QTabWidget;
-class QToolBar;
 class QToolButton;
 class TBackgroundChoices;
 class TBalloonHint;
 class TCoolTabSet;
 class TDIBFlowImages;
 class TDoubleSlideForm;
-class TImage32;
 class TJournalPanel;
 class TKeyDispatcher;
 class TModuleTabs;
@@ -84,18 +76,12 @@ class TVerseListDisplay;
 class TStylePanel;
 class TThumbnail;
 class TVirtualListBox;
-struct FileDialogRequest;
 struct TSettingsHold;
 
 class TMainForm : public QMainWindow, public TCommandTarget
 {
     Q_OBJECT
 public:
-    // Item data of LBClass entries (group kind) and LBChapter entries (file offset).
-    static constexpr int GroupKindRole = Qt::UserRole;
-    static constexpr int ChapterOffsetRole = Qt::UserRole;
-    // Item data of LBBook entries: the TBook the row shows.
-    static constexpr int BookRole = Qt::UserRole;
     // Where the current quote came from (QuoteSource).
     enum TQuoteSource { qsVerseList = 0, qsHistory = 1, qsSearch = 2, qsPlan = 3 };
     // Pictures of DIBImageListMain.
@@ -131,7 +117,6 @@ public:
     // top, the window and then that dialog come to the front.
     void OnAppActivate();
 
-    bool FormCreated() const { return m_formCreated; }
     // Set while ApplySettings runs.
     bool ApplyingSettings = false;
     // The first show has ended (UM_STARTUPDONE).
@@ -173,7 +158,6 @@ public:
     int LastVerseIndex = -1;
     int LastVerseSelCount = 0;
     int LastHistoryIndex = -1;
-    int LastPlanIndex = -1;
     // Font family of the lists that show module text.
     QString ListFontName = QStringLiteral("Arial");
     // Words the lists highlight (separated by blanks).
@@ -1211,24 +1195,6 @@ private:
 // The main window while it exists, else null.
 extern TMainForm *MainForm;
 
-// Shift, Ctrl and Alt as the last mouse-down on the verse list or the last
-// navigation key found them.
-extern Qt::KeyboardModifiers LastShiftState;
-// The mouse button is down on the class list.
-extern bool ClassListMouseDown;
-
-// The page step of an arrow key (Left and Right, Up and Down) with Ctrl held
-// or not: direction 0 back, 1 on; target 0 the preview alone, 2 the live
-// window too while it shows a slide. Left and Right reach the live window
-// when Ctrl matches the link setting, Up and Down when it does not. False
-// for any other key.
-bool ArrowKeyPageStep(int key, bool ctrl, bool linked, int &direction, int &target);
-
 // The start-up's way to make the main window: constructed, then created
 // (FormCreate).
 TMainForm *CreateMainForm();
-
-// Where the preview lies inside its panel: the output's aspect kept, three
-// pixels of frame, centred across the spare room. A null rectangle while a
-// side of the panel or of the output is 0 or less.
-QRect FitPreviewRect(int panelWidth, int panelHeight, int outputWidth, int outputHeight);

@@ -8,6 +8,7 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/ModuleTabsUnit.h"
+#include "mainwindow/VerseListUnit.h"
 
 #include <QListWidget>
 #include <QMenu>

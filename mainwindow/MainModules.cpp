@@ -108,7 +108,7 @@ QList<TChapterLabel> chapterLabels(const QListWidget *chapters)
     QList<TChapterLabel> labels;
     for (int row = 0; row < chapters->count(); ++row) {
         const QListWidgetItem *item = chapters->item(row);
-        const QVariant offset = item->data(TMainForm::ChapterOffsetRole);
+        const QVariant offset = item->data(ChapterOffsetRole);
         labels.append({item->text(), offset.isValid() ? offset.toInt() : TChapterLabel::NotFound});
     }
     return labels;

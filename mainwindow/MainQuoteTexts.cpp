@@ -10,6 +10,7 @@
 #include "core/TextUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@
 #include <QSignalBlocker>
 
 // The window fills the book list's rows with the role RowBook reads.
-static_assert(TMainForm::BookRole == BookItemRole);
+static_assert(BookRole == BookItemRole);
 
 const TModuleItem *TMainForm::CurrentModule() const
 {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <cmath>
+
 TPreviewArea::TPreviewArea(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel_Preview"));
@@ -115,4 +117,23 @@ QList<QToolButton *> TPreviewArea::SlideButtons() const
 bool TPreviewArea::SlideViewportDocked() const
 {
     return Panel42->isHidden();
+}
+
+QRect FitPreviewRect(int pw, int ph, int ow, int oh)
+{
+    // The ratios would be infinite or negative (a panel not laid out yet, an
+    // output of -1 x -1).
+    if (pw <= 0 || ph <= 0 || ow <= 0 || oh <= 0)
+        return QRect();
+    const float rw = float(ow) / float(pw);
+    const float rh = float(oh) / float(ph);
+    const float panelRatio = float(pw) / float(ph);
+    if (rw == rh)
+        return QRect(3, 3, pw - 6, ph - 6);
+    if (rw > rh) {
+        const int h = int(std::trunc(float(ph) / (float(int(std::trunc(float(ow) / panelRatio))) / float(oh))));
+        return QRect(3, (ph - h) / 2 + 3, pw - 6, h - 6);
+    }
+    const int w = int(std::trunc(float(pw) / (float(int(std::trunc(float(oh) * panelRatio))) / float(ow))));
+    return QRect((pw - w) / 2 + 3, 3, w - 6, ph - 6);
 }

@@ -56,3 +56,8 @@ public:
     // The slide viewport lies in the preview area (Panel42 hidden).
     bool SlideViewportDocked() const;
 };
+
+// Where the preview lies inside its panel: the output's aspect kept, three
+// pixels of frame, centred across the spare room. A null rectangle while a
+// side of the panel or of the output is 0 or less.
+QRect FitPreviewRect(int panelWidth, int panelHeight, int outputWidth, int outputHeight);

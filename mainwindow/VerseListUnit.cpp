@@ -632,3 +632,24 @@ void TVerseListDisplay::ToggleGrid()
     if (StyleChanged)
         StyleChanged();
 }
+
+Qt::KeyboardModifiers LastShiftState;
+bool ClassListMouseDown = false;
+
+bool ArrowKeyPageStep(int key, bool ctrl, bool linked, int &direction, int &target)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        direction = key == Qt::Key_Right ? 1 : 0;
+        target = ctrl == linked ? 2 : 0;
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        direction = key == Qt::Key_Down ? 1 : 0;
+        target = ctrl == linked ? 0 : 2;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -170,6 +170,25 @@ private:
 extern template class TListBox<QListWidget>;
 extern template class TListBox<QListView>;
 
+// Item data of LBClass entries (group kind) and LBChapter entries (file offset).
+inline constexpr int GroupKindRole = Qt::UserRole;
+inline constexpr int ChapterOffsetRole = Qt::UserRole;
+// Item data of LBBook entries: the TBook the row shows.
+inline constexpr int BookRole = Qt::UserRole;
+
+// Shift, Ctrl and Alt as the last mouse-down on the verse list or the last
+// navigation key found them.
+extern Qt::KeyboardModifiers LastShiftState;
+// The mouse button is down on the class list.
+extern bool ClassListMouseDown;
+
+// The page step of an arrow key (Left and Right, Up and Down) with Ctrl held
+// or not: direction 0 back, 1 on; target 0 the preview alone, 2 the live
+// window too while it shows a slide. Left and Right reach the live window
+// when Ctrl matches the link setting, Up and Down when it does not. False
+// for any other key.
+bool ArrowKeyPageStep(int key, bool ctrl, bool linked, int &direction, int &target);
+
 // The navigation lists: list boxes of items.
 class TNavListBox : public TListBox<QListWidget>
 {

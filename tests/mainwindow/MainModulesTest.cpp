@@ -5,6 +5,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/ModuleFolderSample.h"
@@ -77,7 +78,7 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     // The class list of a Bible, and of a module without the Bible mark and of one group.
     ASSERT_TRUE(form.LoadBibleIndex(0));
     EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Вся Библия", "Ветх.Завет"}));
-    EXPECT_EQ(form.LBClass->item(1)->data(TMainForm::GroupKindRole).toInt(), 1);
+    EXPECT_EQ(form.LBClass->item(1)->data(GroupKindRole).toInt(), 1);
     EXPECT_EQ(form.ModuleReader->ClassBookLists[0]->Count(), 2);
     EXPECT_EQ(form.LBVerse->font().family(), QStringLiteral("Arial"));
     ASSERT_TRUE(form.LoadBibleIndex(1));
@@ -99,7 +100,7 @@ TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
 
     form.LBChapter->addItems({"1", "2"});
     ASSERT_TRUE(form.IndexBookChapters("Mar.htm"));
-    EXPECT_EQ(form.LBChapter->item(1)->data(TMainForm::ChapterOffsetRole).toInt(),
+    EXPECT_EQ(form.LBChapter->item(1)->data(ChapterOffsetRole).toInt(),
               QByteArray("<h4>1\r\n<p>1 first of Mar\r\n").size());
     form.LBChapter->setCurrentRow(0);
     form.ReadChapterVerses("Mar.htm", form.LBVerse);

@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/VerseListUnit.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -252,7 +253,7 @@ protected:
         form.ModuleIndex = 0;
 
         auto *book = new QListWidgetItem(QStringLiteral("От Иоанна"), form.LBBook);
-        book->setData(TMainForm::BookRole, quintptr(john));
+        book->setData(BookRole, quintptr(john));
         form.LBBook->setCurrentRow(0);
         form.LBChapter->addItems({"1", "2", "3"});
         form.LBChapter->setCurrentRow(2);
