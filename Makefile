@@ -71,7 +71,8 @@ test-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && env QT_QPA_PLATFORM=offscreen $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
-# The part of it that CI runs after `make test` (.ci/run): the tests labelled
+# A quicker part of it for work on a reader (CI runs the whole of it after
+# `make test`, .ci/run): the tests labelled
 # "readers" (the suites of the layers below the windows and the window layers'
 # tests of the files they read, see tests/CMakeLists.txt) and every fuzz
 # target's regression driver; only what they need is built.
