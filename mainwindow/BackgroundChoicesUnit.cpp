@@ -223,10 +223,11 @@ int TBackgroundChoices::ModeBackgroundIndex(TPluginParams *style, bool startup) 
             return 0;
     }
     const int index = FindPickerImage(*SlidePicker, ExpandDataPath(style->BackgrFileName));
-    // Only the start chooses for the operator: a folder added or taken away
-    // later never puts another picture behind the slides than the one the
-    // background button shows.
-    if (startup && (style->BackgrFileName.isEmpty() || index < 0)) {
+    // Only a first start chooses for the operator, for a style that has
+    // never stored a background. A stored choice is the operator's: black
+    // stays black when a picture folder comes, and a picture whose folder is
+    // missing at this start is shown by none other and stays the choice.
+    if (startup && !StoredBackgroundChoice(*style)) {
         // The first picture offered: the list's head is no picture when the
         // template has no background file of its own.
         const int first = FirstPathRow();
@@ -337,12 +338,12 @@ void TBackgroundChoices::ShowPreviewBackground(const TImage32 *picture)
 const TImage32 *TBackgroundChoices::PageBackground() const
 {
     const TPageBackgroundOwner owner = m_parts.PageOwner();
-    if (owner.Frame) {
-        // The one empty picture a frame starts with (1 x 1) counts as none.
-        const std::shared_ptr<TImage32> picture = owner.Frame->GetBackground();
-        return picture && (picture->Width() > 1 || picture->Height() > 1) ? picture.get() : nullptr;
-    }
-    return owner.Entry >= 0 ? m_parts.Pictures->Item(owner.Entry).get() : nullptr;
+    // The one empty picture a frame or an entry starts with (1 x 1) counts
+    // as none: nothing was loaded into it (black chosen, a picture missing).
+    const std::shared_ptr<TImage32> picture = owner.Frame ? owner.Frame->GetBackground()
+                                              : owner.Entry >= 0 ? m_parts.Pictures->Item(owner.Entry)
+                                                                 : nullptr;
+    return picture && (picture->Width() > 1 || picture->Height() > 1) ? picture.get() : nullptr;
 }
 
 void TBackgroundChoices::TakePageBackground(const QString &fileName, int index)
@@ -519,6 +520,12 @@ void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)
 
 // ===========================================================================
 // Look-ups and button pictures
+
+bool StoredBackgroundChoice(const TPluginParams &style)
+{
+    return style.Ini && !style.Section.isEmpty() &&
+           style.Ini->ValueExists(style.Section, QStringLiteral("BackgrFileName"));
+}
 
 int FindPickerImage(const TDIBFlowImages &picker, const QString &path)
 {

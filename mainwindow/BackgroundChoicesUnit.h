@@ -135,10 +135,11 @@ public:
     static bool CommonAspectLocked();
 
     // The style's background as an index of the slide picker: 0 for its
-    // template's own background, else the picker's entry of its picture. At
-    // start-up a picture no longer offered (or none) gives way to the first
-    // entry with a picture, which the style stores; later scans (new folders,
-    // a refresh) leave the choice as it is. -1 when nothing can be found.
+    // template's own background, else the picker's entry of its picture. A
+    // style that has never stored a background takes, at start-up, the first
+    // entry with a picture, which it stores; any other scan, and a stored
+    // choice (black too), leave the choice as it is. -1 when its picture is
+    // not offered.
     int ModeBackgroundIndex(TPluginParams *style, bool startup) const;
     // The template's background at the head of the background list and the
     // slide picker; withCommon renews every style's template entry at the
@@ -162,7 +163,8 @@ public:
     // The preview's entry shows the picture, or black at the live window's
     // size without one.
     void ShowPreviewBackground(const TImage32 *picture);
-    // The page's stored slide background; null when a frame has none.
+    // The page's stored slide background; null when it has none (a frame
+    // without one, an entry nothing was loaded into).
     const TImage32 *PageBackground() const;
     // The preview's entry shows the file (black for the head entry without
     // one) and the page's mode keeps it when it is not its background yet.
@@ -222,6 +224,10 @@ private:
 // folders left out. `folder` ends with '/'; names come without it.
 QStringList PictureFilesOf(const QString &folder);
 QStringList SubfoldersOf(const QString &folder);
+
+// The style's settings section holds its slide background: the operator's
+// choice, black (an empty name) included.
+bool StoredBackgroundChoice(const TPluginParams &style);
 
 // The index of the first picker item whose file name equals the path without
 // regard to letter case, else -1.

@@ -168,6 +168,45 @@ TEST_F(BackgroundChoices, APictureIsFoundWhateverItsLetterCase)
     EXPECT_EQ(slide.GetIndexOfImage(DataFolder + "pictures/sunset.jpg"), -1);
 }
 
+TEST_F(BackgroundChoices, OnlyAFirstStartChoosesABackgroundForTheOperator)
+{
+    ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/blue.jpg", Qt::blue));
+    ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/red.jpg", Qt::red));
+    params->PicturePaths.Add("Pictures");
+    scan();
+    TPluginParams *bible = params->FindPluginParams(BibleModeName);
+    const struct
+    {
+        const char *what;
+        const char *stored; // null: the section has no background key
+        bool startup;
+        int index;
+        const char *kept; // the style's and the file's background afterwards (null: no key)
+    } cases[] = {
+        {"a first start takes the first picture", nullptr, true, 1, "Pictures/blue.jpg"},
+        {"a later scan leaves a style without one alone", nullptr, false, 0, nullptr},
+        {"black chosen stays black at a start", "", true, 0, ""},
+        {"a picture chosen is found", "Pictures/red.jpg", true, 2, "Pictures/red.jpg"},
+        {"a picture whose folder is missing stays the choice", "Gone/red.jpg", true, -1, "Gone/red.jpg"},
+        {"and at a later scan", "Gone/red.jpg", false, -1, "Gone/red.jpg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored)
+            params->Ini->WriteString(BibleModeName, "BackgrFileName", QString::fromUtf8(c.stored));
+        else
+            params->Ini->DeleteKey(BibleModeName, "BackgrFileName");
+        bible->BackgrFileName = c.stored ? QString::fromUtf8(c.stored) : QString();
+        EXPECT_EQ(StoredBackgroundChoice(*bible), c.stored != nullptr);
+        EXPECT_EQ(choices.ModeBackgroundIndex(bible, c.startup), c.index);
+        EXPECT_EQ(bible->BackgrFileName, c.kept ? QString::fromUtf8(c.kept) : QString());
+        EXPECT_EQ(params->Ini->ValueExists(BibleModeName, "BackgrFileName"), c.kept != nullptr);
+        if (c.kept) {
+            EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", "?"), QString::fromUtf8(c.kept));
+        }
+    }
+}
+
 TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIsNew)
 {
     ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/blue.jpg", Qt::blue));

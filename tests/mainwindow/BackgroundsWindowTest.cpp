@@ -95,34 +95,61 @@ TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGi
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
 }
 
-TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneGivesWayToTheFirstPictureAndTheListKeepsEachModesPicture)
+TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPictureInItsPlace)
 {
     params->Ini->WriteString(BibleModeName, "BackgrFileName", "Pictures/gone.jpg");
     params->Ini->WriteString(TextModeName, "BackgrFileName", "pictures/sub/B.JPG");
     startWindow();
     TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
-    EXPECT_EQ(bible->BackgrFileName, "Pictures/a.jpg");
-    EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
-    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
-    EXPECT_EQ(bible->BackgrPictureIndex, 1);
+    EXPECT_EQ(bible->BackgrFileName, "Pictures/gone.jpg");
+    EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/gone.jpg");
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), -1);
+    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), -1);
+    EXPECT_EQ(bible->BackgrPictureIndex, -1);
+    // The loader said the picture is missing.
+    ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
+    EXPECT_TRUE(unexpectedBoxes.shown[0].text.contains("gone.jpg"));
     // Found whatever its letter case.
     EXPECT_EQ(text->BackgrPictureIndex, 2);
-    EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::red));
     EXPECT_TRUE(near(picture(TMainForm::miTextBackground)->Pixel(320, 180), Qt::blue));
-    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    EXPECT_EQ(picture(TMainForm::miBibleBackground)->Width(), 640);
+    // Black behind the Bible page's slides, at the live window's size.
+    const std::shared_ptr<TImage32> preview = picture(TMainForm::miPreviewBackground);
+    ASSERT_EQ(preview->Width(), 640);
+    EXPECT_EQ(preview->Pixel(320, 180), Black);
 
     // A rescan and the list's selection applied again, as after a template
-    // switch: the Bible page stays on its own picture, not the list's
-    // neighbour of the picker's.
+    // switch: the Bible page keeps its choice, and takes no neighbour's picture.
     form->ScanPictureFolders(false);
     bible->BackgrPictureIndex = -1;
     form->LBBackGrFilesClick();
-    EXPECT_EQ(bible->BackgrFileName, "Pictures/a.jpg");
-    EXPECT_EQ(bible->BackgrPictureIndex, 1);
+    EXPECT_EQ(bible->BackgrFileName, "Pictures/gone.jpg");
     EXPECT_EQ(text->BackgrFileName, "pictures/sub/B.JPG");
-    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
+    EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
+
+    // The picture back: the next scan finds and shows it.
+    ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/gone.jpg", Qt::green, 64, 48));
+    form->ScanPictureFolders(false);
+    EXPECT_EQ(bible->BackgrPictureIndex, form->BackgroundChoices->SlidePicker->ItemIndex());
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, bible->BackgrPictureIndex),
+              DataFolder + "Pictures/gone.jpg");
+    EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+}
+
+TEST_F(BackgroundsWindow, AStartFillsOnlyAStyleThatNeverStoredABackgroundWithTheFirstPicture)
+{
+    // The Bible page left black, the Text page never given a background.
+    params->Ini->WriteString(BibleModeName, "BackgrFileName", "");
+    params->Ini->DeleteKey(TextModeName, "BackgrFileName");
+    startWindow();
+    TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
+    EXPECT_EQ(bible->BackgrFileName, "");
+    EXPECT_EQ(bible->BackgrPictureIndex, 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
+    EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
+    EXPECT_EQ(text->BackgrFileName, "Pictures/a.jpg");
+    EXPECT_EQ(params->Ini->ReadString(TextModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
+    EXPECT_TRUE(near(picture(TMainForm::miTextBackground)->Pixel(320, 180), Qt::red));
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
 TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWithoutOwnFileWhosePickClearsIt)
