@@ -170,7 +170,10 @@ void TOutScrControl::StartShow(bool restartAnimation)
         const TBusyScope busy(FOutputBusy);
         if (L->TextFadeState != fdIn)
             L->StopTextFade();
-        L->HideBlackScreen(2);
+        // The new slide comes in under a black screen the operator has on,
+        // and shows when the black is taken away.
+        if (!L->IsBlackScreenOn())
+            L->HideBlackScreen(2);
 
         if (L->WindowFadeState == fdOut) {
             // The window was fading out: it stays at its level, and the common
@@ -246,7 +249,9 @@ void TOutScrControl::HideSlide()
     }
     FHidePending = false;
     L->StopObjectAnimation();
-    L->HideBlackScreen(1);
+    // Under a black screen the operator has on the slide goes too, unseen.
+    if (!L->IsBlackScreenOn())
+        L->HideBlackScreen(1);
     L->TakeSnapShot();
     L->HideObjects();
     L->SetSlideAlphaBlend(true);
@@ -272,6 +277,9 @@ void TOutScrControl::HideSlideAndWait()
     const bool showCommon = OutScreenSettings::ShowCommonBackGr();
     OutScreenSettings::SetShowCommonBackGr(false);
     const auto restore = qScopeGuard([showCommon] { OutScreenSettings::SetShowCommonBackGr(showCommon); });
+    // The program ends: a black screen goes with the slide.
+    if (!FOutputBusy)
+        L->HideBlackScreen(1);
     HideSlide();
     const bool running = L->FadesRunning();
     L->StopTextFade();

@@ -122,7 +122,10 @@ void TOutScreenSurface::SetMirrorsAlphaBlend(bool value)
 void TOutScreenSurface::SetSlideAlpha(int value)
 {
     m_slideAlpha = std::clamp(value, 0, 255);
-    if (OutScreenSettings::ShowCommonBackGr() || (IsBlackScreenActive() && TextFadeState != fdIn)) {
+    // A slide coming in under the black screen leaves the window as it is:
+    // it stays black until the operator takes the black away.
+    if (OutScreenSettings::ShowCommonBackGr() || IsBlackScreenOn() ||
+        (IsBlackScreenActive() && TextFadeState != fdIn)) {
         // The window stays: the frozen slide fades over what lies under it.
         if (m_snapShot->Visible()) {
             m_snapShot->SetOpacity(m_slideAlpha);
@@ -413,6 +416,9 @@ void TOutScreenSurface::ChangeCommonBackGr()
     m_container.BringToFront(m_commonBackGr.get());
     m_container.BringToFront(m_commonBackGrTwin.get());
     m_commonBackGrTwin->SetVisible(true);
+    // The new picture crossfades under the black screen, which covers everything.
+    if (m_blackScreen->Visible())
+        m_container.BringToFront(m_blackScreen.get());
 }
 
 void TOutScreenSurface::FadeOutCommonBackGrTwin()

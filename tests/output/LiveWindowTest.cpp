@@ -298,6 +298,60 @@ TEST_F(LiveWindow, ARestyledSlideKeepsItsTextsAndItsPage)
     EXPECT_EQ(live->BlackState, bkBlack);
 }
 
+// The black screen covers everything until it is taken away: a slide shown,
+// paged or hidden under it and a new common background come in unseen, the
+// window stays opaque meanwhile; taken away, it shows what lies under it.
+TEST_F(LiveWindow, UnderTheBlackScreenEveryCommandLeavesTheWindowBlackUntilItIsTakenAway)
+{
+    // The window comes up for the black screen as the main window has it come up.
+    scoped.host.onShowSlideWindow = [this] { control->ShowSlideWindow(); };
+    *live->DIBILCF().Item(1) = *solid(4, 4, Red);
+    for (const bool showCommon : {false, true}) {
+        SCOPED_TRACE(showCommon ? "common background on" : "common background off");
+        params->ShowCommonBackGr = showCommon;
+        live->ShowBlackScreen();
+        ASSERT_GE(ticksUntilIdle(), 0);
+        ASSERT_EQ(live->BlackState, bkBlack);
+        const auto black = [&] {
+            const QImage frame = live->ComposeFrame();
+            const bool opaque = !live->AlphaBlend() || live->AlphaBlendValue() == 255;
+            return live->WindowVisible() && opaque && live->BlackState == bkBlack &&
+                   frame.pixel(frame.width() / 2, frame.height() / 2) == 0xFF000000u &&
+                   frame.pixel(3, 3) == 0xFF000000u;
+        };
+        const std::function<void()> commands[] = {
+            [&] { control->ShowSlide(&preview); },
+            [&] { control->ShowPage(1); },
+            [&] { live->ChangeCommonBackGr(); },
+            [&] { control->HideSlide(); },
+            [&] { control->ShowBlankSlide(); },
+            [&] { control->ShowSlide(&preview); },
+        };
+        int step = 0;
+        for (const auto &command : commands) {
+            SCOPED_TRACE(step++);
+            command();
+            bool stayed = black();
+            EXPECT_GE(ticksUntil([&] {
+                          stayed = stayed && black();
+                          return !live->FadesRunning() && !live->AnimationRunning();
+                      }),
+                      0);
+            EXPECT_TRUE(stayed);
+        }
+        // Taken away: the slide shown last is there.
+        live->HideBlackScreen(0);
+        ASSERT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(live->BlackState, bkNone);
+        EXPECT_FALSE(live->DIBImageBlackScreen().Visible());
+        EXPECT_EQ(live->FQuote, quote);
+        EXPECT_EQ(live->TextLevel, 1.0f);
+        EXPECT_TRUE(!live->AlphaBlend() || live->AlphaBlendValue() == 255);
+        control->HideSlide();
+        ASSERT_GE(ticksUntilIdle(), 0);
+    }
+}
+
 TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
 {
     TDoubleSlideForm monitorMirror;
