@@ -451,10 +451,11 @@ void TMainForm::NavigationKeyDown(int &key, Qt::KeyboardModifiers shift, TPlugin
 {
     LastShiftState = shift & (ShiftOrCtrl | Qt::AltModifier);
     const int pressed = key;
-    const TPluginParams *bible = bibleStyle();
+    // The link box the operator sees is the page's own: a plug-in page's
+    // lists step as its box says, as its part list's Down does.
+    const TPluginParams *page = CurrentPluginParams;
     int direction = 0, target = 0;
-    if (!ArrowKeyPageStep(pressed, shift & Qt::ControlModifier, bible && bible->LinkPreviewAndSlide, direction,
-                          target))
+    if (!ArrowKeyPageStep(pressed, shift & Qt::ControlModifier, page && page->LinkPreviewAndSlide, direction, target))
         return;
     key = 0;
 

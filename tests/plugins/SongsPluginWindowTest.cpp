@@ -154,6 +154,39 @@ TEST_F(SongsWindow, DownStepsThePagesIntoTheNextPartAndTheLinkSettingChoosesTheL
     }
 }
 
+TEST_F(SongsWindow, UpAndDownBothFollowTheSongsPagesLinkBoxNotTheBiblePages)
+{
+    writeBoth();
+    startSongs();
+    showSongs();
+    TPluginParams *bible = params->FindPluginParams(BibleModeName);
+    ASSERT_TRUE(bible);
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "songs linked, Bible not" : "Bible linked, songs not");
+        songs->FParams->LinkPreviewAndSlide = linked;
+        bible->LinkPreviewAndSlide = !linked;
+        click(songs->LBText, 1);
+        showSlide();
+        ASSERT_GE(ticksUntilIdle(), 0);
+        ASSERT_EQ(live->FQuote, "Слава");
+
+        pressKey(songs->LBText, Qt::Key_Up);
+        EXPECT_EQ(preview(), "Свет утра | над землёй | и над морем");
+        ASSERT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(live->FQuote, linked ? "Свет утра | над землёй | и над морем" : "Слава");
+
+        pressKey(songs->LBText, Qt::Key_Down);
+        EXPECT_EQ(preview(), "Слава");
+        ASSERT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(live->FQuote, "Слава");
+
+        pressKey(songs->LBText, Qt::Key_Down);
+        EXPECT_EQ(preview(), "Вечер | ***");
+        ASSERT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(live->FQuote, linked ? "Вечер | ***" : "Слава");
+    }
+}
+
 TEST_F(SongsWindow, TheStepOperationsReturnTheSamePartAtTheEndsAndFollowTheMarkerSetting)
 {
     writeBoth();
