@@ -117,10 +117,6 @@ void TMainForm::ShowSlide()
         RefreshFromQuoteSource(true);
     else if (TPluginFrame *frame = ActivePluginFrame())
         frame->CommitSelection(true);
-    else if (page == pgText && !TSText->Stepped && PreviewForm && PreviewForm->CurrentPage() != 0)
-        // The preview follows the typing to the last page; the congregation
-        // reads from the first.
-        PreviewForm->ShowPage(0);
     PushStyleToSlide();
     if (OutScrControl && PreviewForm)
         OutScrControl->ShowSlide(PreviewForm);
@@ -370,8 +366,6 @@ void TMainForm::StepPage(int direction, int target)
             UpdateReferenceLines();
     } else {
         PreviewDirty = true;
-        if (page == pgText)
-            TSText->Stepped = true;
     }
     if (frame) {
         QString caption = PreviewForm->FReferCommon;

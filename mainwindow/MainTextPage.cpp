@@ -47,13 +47,11 @@ void TMainForm::ETextHeaderChange()
 void TMainForm::MTextChange()
 {
     if (PreviewForm) {
+        // From its first page, as the congregation reads it: a show puts
+        // live the page the preview shows, whichever the caret is on.
         PreviewForm->ShowQuote(TSText->Quote(), 0);
-        // The page being typed is the one shown.
-        if (const int pages = PreviewForm->QuotePages().Count; pages > 1)
-            PreviewForm->ShowPage(pages - 1);
         PreviewDirty = true;
     }
-    TSText->Stepped = false;
     TSText->UpdateAddButton();
 }
 

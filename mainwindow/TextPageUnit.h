@@ -38,8 +38,4 @@ public:
     void SetTexts(const QString &header, const QString &body);
     void SetHeader(const QString &header);
     void SetBody(const QString &body);
-
-    // The operator turned the preview's pages since the body last changed: a
-    // show puts the page the preview shows live, otherwise the first page.
-    bool Stepped = false;
 };

@@ -176,7 +176,7 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
     }
 }
 
-TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasStepped)
+TEST_F(ShowSourcesWindow, ATextPageShowPutsLiveThePageThePreviewShowsATypedTextItsFirst)
 {
     start();
     typeSourceKey(Qt::Key_2, Qt::ControlModifier);
@@ -192,7 +192,7 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     typeSourceKey(Qt::Key_V, Qt::ControlModifier);
     const TQuotePages &pages = form->PreviewForm->QuotePages();
     ASSERT_GE(pages.Count, 2);
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), pages.Count - 1) << "the page being typed is the one the preview shows";
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), 0) << "a typed text is previewed from its first page";
 
     // The show starts at page 1; ▶▶ then turns to page 2.
     showKey();
@@ -210,10 +210,10 @@ TEST_F(ShowSourcesWindow, ATextPageShowStartsAtItsFirstPageUnlessThePreviewWasSt
     showKey();
     EXPECT_EQ(liveTexts().page, 1);
 
-    // Typed on: the next show starts at page 1 again.
+    // Typed on: previewed and shown from page 1 again.
     QTest::mouseClick(form->TSText->MText->viewport(), Qt::LeftButton);
     typeText(form->TSText->MText, QStringLiteral(" Приходите!"));
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), pages.Count - 1);
+    ASSERT_EQ(form->PreviewForm->CurrentPage(), 0);
     showKey();
     EXPECT_EQ(liveTexts().page, 0);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);

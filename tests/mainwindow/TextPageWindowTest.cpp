@@ -50,15 +50,18 @@ TEST_F(TextPageWindow, TypedTextReachesThePreviewAndTheAddButtonFollowsIt)
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
-TEST_F(TextPageWindow, ALongBodyShowsItsLastPageWhileTyped)
+TEST_F(TextPageWindow, ALongBodyIsPreviewedFromItsFirstPageWhereverItIsTyped)
 {
     startWindow();
     form->ShowPage(1);
     for (int i = 0; i < 40; ++i)
         type(QStringLiteral("Строка %1 текста, который не помещается на одну страницу слайда\n").arg(i + 1));
-    const int pages = form->PreviewForm->QuotePages().Count;
-    ASSERT_GT(pages, 1);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
+    ASSERT_GT(form->PreviewForm->QuotePages().Count, 1);
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+    // Typed at the top as well as at the end.
+    form->TSText->MText->moveCursor(QTextCursor::Start);
+    form->TSText->MText->insertPlainText(QStringLiteral("Объявления\n"));
+    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
 }
 
 TEST_F(TextPageWindow, ClearingLeavesAnEmptyQuoteAndAReferenceOfOneBlank)
