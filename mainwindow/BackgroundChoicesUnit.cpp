@@ -521,6 +521,14 @@ void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)
 // ===========================================================================
 // Look-ups and button pictures
 
+bool StoredPictureFound(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QString path = FileUtils::toSlashes(ExpandDataPath(fileName));
+    return QFileInfo(path).isFile() || QFileInfo(FileUtils::resolveCaseInsensitive(QString(), path)).isFile();
+}
+
 bool StoredBackgroundChoice(const TPluginParams &style)
 {
     return style.Ini && !style.Section.isEmpty() &&

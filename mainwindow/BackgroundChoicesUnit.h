@@ -225,6 +225,11 @@ private:
 QStringList PictureFilesOf(const QString &folder);
 QStringList SubfoldersOf(const QString &folder);
 
+// The stored picture's file is there. One that is not (its folder missing at
+// this start) is not loaded, and nothing is said: a folder that is not there
+// offers no pictures.
+bool StoredPictureFound(const QString &fileName);
+
 // The style's settings section holds its slide background: the operator's
 // choice, black (an empty name) included.
 bool StoredBackgroundChoice(const TPluginParams &style);

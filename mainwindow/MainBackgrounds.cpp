@@ -300,14 +300,15 @@ void TMainForm::ScanPictureFolders(bool startup)
                 continue;
             frame->FBackgroundIndex = ModeBackgroundIndex(own, startup);
             TImage32 picture;
-            if (choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
+            if (StoredPictureFound(own->BackgrFileName) &&
+                choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
                 frame->SetBackground(picture);
         }
-    if (bible)
+    if (bible && StoredPictureFound(bible->BackgrFileName))
         choices.LoadPicture(miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
-    if (text)
+    if (text && StoredPictureFound(text->BackgrFileName))
         choices.LoadPicture(miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
-    if (Params)
+    if (Params && StoredPictureFound(Params->CommonBackgrFileName))
         choices.LoadPicture(miCommonBackground, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
 
     // The page's own picture behind the preview.

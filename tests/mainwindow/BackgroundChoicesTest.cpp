@@ -205,6 +205,12 @@ TEST_F(BackgroundChoices, OnlyAFirstStartChoosesABackgroundForTheOperator)
             EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", "?"), QString::fromUtf8(c.kept));
         }
     }
+    // Only a stored picture that is there is loaded, whatever its letter case.
+    EXPECT_TRUE(StoredPictureFound("Pictures/red.jpg"));
+    EXPECT_TRUE(StoredPictureFound("pictures/RED.JPG"));
+    EXPECT_TRUE(StoredPictureFound(DataFolder + "Pictures/blue.jpg"));
+    EXPECT_FALSE(StoredPictureFound("Gone/red.jpg"));
+    EXPECT_FALSE(StoredPictureFound(""));
 }
 
 TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIsNew)

@@ -106,9 +106,9 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPi
     EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), -1);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), -1);
     EXPECT_EQ(bible->BackgrPictureIndex, -1);
-    // The loader said the picture is missing.
-    ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
-    EXPECT_TRUE(unexpectedBoxes.shown[0].text.contains("gone.jpg"));
+    // Nothing is said of a picture whose folder is missing (at a start a box
+    // would wait behind the splash window).
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     // Found whatever its letter case.
     EXPECT_EQ(text->BackgrPictureIndex, 2);
     EXPECT_TRUE(near(picture(TMainForm::miTextBackground)->Pixel(320, 180), Qt::blue));
