@@ -14,6 +14,7 @@
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/DoubleSlideFormUnit.h"

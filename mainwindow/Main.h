@@ -71,6 +71,7 @@ class TOutScrControl;
 class TOutScreenForm;
 class TPreviewArea;
 class TSearchPanel;
+class TSlideCommandQueue;
 class TTextPage;
 class TVerseListDisplay;
 class TStylePanel;
@@ -178,6 +179,8 @@ public:
     TDoubleSlideForm *SlideViewport = nullptr;
     // Fires the window's actions by their keys, whatever window has the focus.
     std::unique_ptr<TKeyDispatcher> KeyDispatcher;
+    // The slide commands, carried out one by one in the order given.
+    std::unique_ptr<TSlideCommandQueue> SlideCommands;
     // The window's pictures (TMainImage): previews and backgrounds.
     TDIBImageList DIBImageListMain;
     // Item 0: the background of the template designer's canvas.
@@ -1102,6 +1105,11 @@ private:
     // MICopyToClipboard, for the verse list's context menu.
     void CreateVerseCopyAction();
     void PostSlideCommand(const QToolButton *button);
+    // A slide command given by a button or key (UM_SHOWSLIDE .. UM_BLANKSLIDE
+    // but UM_SHOWCOMMONBACKGR): queued behind those waiting.
+    void PostSlideMessage(int message);
+    // The command of such a message, carried out in its turn.
+    void RunSlideMessage(int message);
     // After a show: the main window keeps the focus, or the live window takes it.
     void FocusAfterShow();
     // The verse list takes the focus unless it or the live window has it.

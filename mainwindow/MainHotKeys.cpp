@@ -145,7 +145,7 @@ void TMainForm::ReactionOnF5Execute(QObject *)
 {
     if (RefuseShowFromQuickInput())
         return;
-    PostCommand(this, MainCommands()[mcShowSlide].SlideMessage);
+    PostSlideMessage(MainCommands()[mcShowSlide].SlideMessage);
     if (canFocus(LBVerse))
         FocusVerseList();
 }
@@ -157,12 +157,12 @@ void TMainForm::ReactionOnEscExecute(QObject *)
 
 void TMainForm::ReactionOnBlackScreenExecute(QObject *)
 {
-    PostCommand(this, MainCommands()[mcBlackScreen].SlideMessage);
+    PostSlideMessage(MainCommands()[mcBlackScreen].SlideMessage);
 }
 
 void TMainForm::ReactionOnShowBlankSlideExecute(QObject *)
 {
-    PostCommand(this, MainCommands()[mcBlankSlide].SlideMessage);
+    PostSlideMessage(MainCommands()[mcBlankSlide].SlideMessage);
 }
 
 // ===========================================================================

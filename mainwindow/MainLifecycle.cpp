@@ -23,6 +23,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/WindowShellUnit.h"
@@ -366,41 +367,27 @@ void TMainForm::FitPreview()
 bool TMainForm::event(QEvent *event)
 {
     if (const TPostedCommand *command = AsPostedCommand(event)) {
-        // Show, hide and page commands first let pending events through, so
-        // that a list click posted before them has reached the preview.
+        // A queued slide command's turn (it may have run already, before an
+        // input event that followed it); no pending event is let through
+        // first: a command given later must not run inside this one.
+        if (command->WParam() == TSlideCommandQueue::WakeMark) {
+            if (SlideCommands)
+                SlideCommands->RunWaiting();
+            return true;
+        }
         switch (command->Command()) {
         case UM_SHOWSLIDE:
-            ProcessMessages();
-            ShowSlide();
-            return true;
         case UM_HIDESLIDE:
-            ProcessMessages();
-            HideSlide();
-            return true;
         case UM_PREVPAGEPREVIEW:
-            ProcessMessages();
-            PreviewPrevPage();
-            return true;
         case UM_NEXTPAGEPREVIEW:
-            ProcessMessages();
-            PreviewNextPage();
-            return true;
         case UM_PREVPAGESLIDE:
-            ProcessMessages();
-            SlidePrevPage();
-            return true;
         case UM_NEXTPAGESLIDE:
-            ProcessMessages();
-            SlideNextPage();
+        case UM_BLACKSCREEN:
+        case UM_BLANKSLIDE:
+            RunSlideMessage(command->Command());
             return true;
         case UM_SHOWCOMMONBACKGR:
             OutputHost->ShowCommonBackGr(SlideForm);
-            return true;
-        case UM_BLACKSCREEN:
-            SwitchBlackScreen();
-            return true;
-        case UM_BLANKSLIDE:
-            ShowBlankSlide();
             return true;
         case UM_SYNCCOMMONBACKGR:
             SyncCommonBackGrButton(Params && Params->ShowCommonBackGr);

@@ -6,14 +6,17 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MonitorsUnit.h"
+#include "platform/PostedCommand.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 
@@ -47,6 +50,10 @@ void TMainForm::BindOutputControl()
     KeyDispatcher = std::make_unique<TKeyDispatcher>(this);
     for (QAction *action : ActionList)
         KeyDispatcher->AddAction(action);
+    // Its filter comes after the dispatcher's, so that it sees a key first.
+    SlideCommands = std::make_unique<TSlideCommandQueue>(
+        [this](int message) { PostCommand(this, message, TSlideCommandQueue::WakeMark); });
+    SlideCommands->RunBeforeInput(QCoreApplication::instance());
 }
 
 // Settings applied: output geometry and monitor, page filling, animation rate.

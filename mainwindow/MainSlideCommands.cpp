@@ -12,6 +12,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
@@ -79,8 +80,53 @@ void TMainForm::BindSlideButtons()
 void TMainForm::PostSlideCommand(const QToolButton *button)
 {
     const int tag = button->property("Tag").toInt();
-    if (tag >= 0 && tag < int(std::size(SlideCtrlMessages)))
-        PostCommand(this, SlideCtrlMessages[tag]);
+    if (tag < 0 || tag >= int(std::size(SlideCtrlMessages)))
+        return;
+    // The common background's buttons have handlers of their own.
+    if (SlideCtrlMessages[tag] == UM_SHOWCOMMONBACKGR)
+        PostCommand(this, UM_SHOWCOMMONBACKGR);
+    else
+        PostSlideMessage(SlideCtrlMessages[tag]);
+}
+
+void TMainForm::PostSlideMessage(int message)
+{
+    if (SlideCommands)
+        SlideCommands->Post(message, [this, message] { RunSlideMessage(message); });
+    else
+        PostCommand(this, message);
+}
+
+void TMainForm::RunSlideMessage(int message)
+{
+    switch (message) {
+    case UM_SHOWSLIDE:
+        ShowSlide();
+        break;
+    case UM_HIDESLIDE:
+        HideSlide();
+        break;
+    case UM_PREVPAGEPREVIEW:
+        PreviewPrevPage();
+        break;
+    case UM_NEXTPAGEPREVIEW:
+        PreviewNextPage();
+        break;
+    case UM_PREVPAGESLIDE:
+        SlidePrevPage();
+        break;
+    case UM_NEXTPAGESLIDE:
+        SlideNextPage();
+        break;
+    case UM_BLACKSCREEN:
+        SwitchBlackScreen();
+        break;
+    case UM_BLANKSLIDE:
+        ShowBlankSlide();
+        break;
+    default:
+        break;
+    }
 }
 
 void TMainForm::SBSlideCtrlClick(QToolButton *button)
@@ -107,6 +153,8 @@ bool TMainForm::bibleSourceShowsNothing()
 
 void TMainForm::ShowSlide()
 {
+    if (SlideCommands && !SlideCommands->Take([this] { ShowSlide(); }))
+        return;
     // Also the show button clicked while the reference box keeps the focus.
     if (Closing || RefuseShowFromQuickInput())
         return;
@@ -129,6 +177,8 @@ void TMainForm::ShowSlide()
 
 void TMainForm::ShowBlankSlide()
 {
+    if (SlideCommands && !SlideCommands->Take([this] { ShowBlankSlide(); }))
+        return;
     if (Closing)
         return;
     PushStyleToSlide();
@@ -150,6 +200,8 @@ void TMainForm::FocusAfterShow()
 
 void TMainForm::SwitchBlackScreen()
 {
+    if (SlideCommands && !SlideCommands->Take([this] { SwitchBlackScreen(); }))
+        return;
     if (!SlideForm)
         return;
     if (SlideForm->IsBlackScreenOn())
@@ -161,6 +213,8 @@ void TMainForm::SwitchBlackScreen()
 // Also Esc in the live window.
 void TMainForm::HideSlide()
 {
+    if (SlideCommands && !SlideCommands->Take([this] { HideSlide(); }))
+        return;
     if (OutScrControl)
         OutScrControl->HideSlide();
 }
@@ -313,6 +367,8 @@ void TMainForm::ShowPreviewText(const QString &text, int direction)
 
 void TMainForm::StepPage(int direction, int target)
 {
+    if (SlideCommands && !SlideCommands->Take([this, direction, target] { StepPage(direction, target); }))
+        return;
     if (!PreviewForm)
         return;
     QuickInput.FastInputAway = false;

@@ -10,6 +10,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ThreadUnit.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
@@ -142,8 +143,9 @@ void TOutScrControl::BeginTextChange()
     if (L->FPhase & (phCrossfade | phUnderSnapShot))
         L->FTextPending = true;
     if (L->SlideAlpha() < 255) {
-        if (!L->WindowVisible())
-            L->HideSnapShot();
+        // The text still fades in (or out): the new one takes its place as it
+        // fades, with no frozen picture of the old one left over it.
+        L->HideSnapShot();
         L->LayoutObjects();
         if (L->FPhase & phEntry) {
             L->SetPhase(L->FPhase | phCrossfade);
@@ -199,7 +201,9 @@ void TOutScrControl::StartShow(bool restartAnimation)
             L->SetWindowVisible(true);
             L->update();
             L->HideSnapShot();
-            ProcessMessages();
+            // The window reaches the screen before its fade starts; the
+            // operator's next key or click waits until the show is whole.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             L->StartObjectAnimation();
             L->StartTextFadeIn();
         }

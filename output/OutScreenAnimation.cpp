@@ -287,7 +287,14 @@ void TOutScreenSurface::ApplyPendingPage()
     FTextPending = false;
     ResetCrossfadeProgress();
     SetPhase((FPhase & ~phUnderSnapShot) | phCrossfade);
+    // The controls that take the waiting page held the slide before the one
+    // just shown: its colours and reference lines go with the page, so that
+    // the text never stands under another slide's reference.
+    ApplyColorsToWorkingBuffer(Style);
     ShowPage(FPendingPage);
+    SetReferText(FReferCommon);
+    SetRefer1Text(FRefer1);
+    SetRefer2Text(FRefer2);
 }
 
 bool TOutScreenSurface::DoAnimationTick(TListObj &objects)

@@ -227,6 +227,44 @@ TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
     EXPECT_EQ(live->TextFadeState, fdOut);
 }
 
+// A show given while the last one still changes the picture (as the main
+// window gives it: the live picture frozen first for the background) ends
+// whole: the text under its own reference, nothing frozen left over it;
+// while the window fades in as well as over a slide at rest.
+TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
+{
+    const auto put = [this](const QString &text, const QString &reference) {
+        preview.ShowQuote(text, 0);
+        preview.FReferCommon = reference;
+        preview.SetReferText(reference);
+        control->ShowBackGrImage(0, false);
+        control->ShowSlide(&preview);
+    };
+    const QString second = QStringLiteral("Второй стих"), third = QStringLiteral("Третий стих");
+    for (bool atRest : {false, true})
+        for (int between : {0, 1}) {
+            control->HideSlide();
+            ticksUntilIdle();
+            put(quote, LiveTestReference);
+            if (atRest) {
+                ticksUntilIdle();
+            } else {
+                // The objects have come in; the text is still fading in.
+                ticksUntil([this] { return live->FPhase == 0; });
+                ASSERT_EQ(live->TextFadeState, fdIn);
+            }
+            put(second, QStringLiteral("От Иоанна 3:17"));
+            ticksUntil([] { return false; }, between);
+            put(third, QStringLiteral("От Иоанна 3:18"));
+            ASSERT_NE(ticksUntilIdle(), -1);
+            const std::string what = (atRest ? "at rest, " : "fading in, ") + std::to_string(between) + " tick(s)";
+            EXPECT_EQ(frontLines(*live, sotQuote1), QStringList({third})) << what;
+            EXPECT_EQ(frontLines(*live, sotReferCommon), QStringList({QStringLiteral("От Иоанна 3:18")})) << what;
+            EXPECT_FALSE(live->DIBImageSnapShot().Visible() && live->DIBImageSnapShot().Opacity() > 0) << what;
+            EXPECT_EQ(live->SlideAlpha(), 255) << what;
+        }
+}
+
 // Laid out again (a new size, a new template) while it shows no slide, the
 // live window keeps every object hidden, the page arrows too: before the
 // first slide and after a hidden one, on the common background as without;
