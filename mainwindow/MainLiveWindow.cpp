@@ -180,7 +180,6 @@ void TMainForm::BindHosts()
     output.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     output.TemplatePending = &SlideUpdatePending;
     output.VerseRanges = &VerseRanges;
-    output.SecondBook = &SecondBook;
     output.FrameRateLabel = [this] { return PreviewArea ? PreviewArea->Label3D13 : nullptr; };
     output.LiveWindowSize = [this] { return LiveWindowSize(); };
     output.ShowSlideWindow = [this] {

@@ -70,11 +70,6 @@ void TWindowOutputHost::SlideNextPage()
     run(m_parts.SlideNextPage);
 }
 
-bool TWindowOutputHost::SecondTextShown() const
-{
-    return m_parts.SecondBook && *m_parts.SecondBook;
-}
-
 // Any mirror window that closes brings the slide viewport back into the preview area.
 void TWindowOutputHost::DockSlideViewport()
 {

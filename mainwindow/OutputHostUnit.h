@@ -1,17 +1,15 @@
 #pragma once
 // The host the slide surfaces read (OutScreenHost), made of the parts of the
-// main window they use: its picture lists, the preview, the verse selection
-// and the second translation's book, the frame-rate label, and the window's
-// commands for the live window's keys, the common background's fade and a
-// mirror that closes. It keeps the state of a common-background switch that
-// waits for the live window to be idle.
+// main window they use: its picture lists, the preview, the verse selection,
+// the frame-rate label, and the window's commands for the live window's keys,
+// the common background's fade and a mirror that closes. It keeps the state
+// of a common-background switch that waits for the live window to be idle.
 #include "mainwindow/QuoteUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
 #include <functional>
 
 class QLabel;
-struct TBook;
 
 struct TOutputHostParts
 {
@@ -23,7 +21,6 @@ struct TOutputHostParts
     // The window's state the surfaces read and set.
     bool *TemplatePending = nullptr;
     const TVersRangeList *VerseRanges = nullptr;
-    TBook *const *SecondBook = nullptr;
     // Shown with the setting "ShowFPS"; null before the window's controls exist.
     std::function<QLabel *()> FrameRateLabel;
 
@@ -69,7 +66,6 @@ public:
     void HideSlide() override;
     void SlidePrevPage() override;
     void SlideNextPage() override;
-    bool SecondTextShown() const override;
     void DockSlideViewport() override;
     // The window's text table's entries in the loaded language.
     QString SampleText(TSampleText which) const override;

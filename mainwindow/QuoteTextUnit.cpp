@@ -175,6 +175,9 @@ void ApplyModuleQuoteFonts(TOutScreenSurface *surface, const TModuleItem *module
 
 QString HitReferenceLine(const THitPosition &position, int chapter, int kind, const QString &second)
 {
+    // Numbers alone would stand for a book the second translation lacks.
+    if (kind == 2 && second.isEmpty())
+        return QString();
     QString line = kind == 2 ? second : position.BookName + (kind == 0 ? second : QString());
     line += QLatin1Char(' ') + QString::number(qMax(chapter, 0) + 1);
     // The module's own numbering of the verse.
@@ -186,6 +189,8 @@ QString HitReferenceLine(const THitPosition &position, int chapter, int kind, co
 
 QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second)
 {
+    if (kind == 2 && second.isEmpty())
+        return QString();
     QString line;
     if (kind == 0 || kind == 1) {
         const TBook &book = *quote.BookRecord;

@@ -55,7 +55,7 @@ bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosit
 // translation's, 2 the second translation's. `second` is the second
 // translation's book as the kind shows it: "(<abbreviation>)" after the
 // common line's book, the full name alone on the second's line; empty for
-// none (and for kind 1).
+// none (and for kind 1). Without that book the second's line is empty.
 //
 // A search hit's line: the book as the hit's branch lists it (none on the
 // second's line), then " <chapter + 1>" (a negative chapter counts as 0)

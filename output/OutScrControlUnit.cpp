@@ -132,8 +132,9 @@ void TOutScrControl::FitReferTexts()
     TSlideForm *L = m_slide;
     L->SetReferText(L->FReferCommon);
     L->SetRefer1Text(L->FRefer1);
-    if (OutScreenHost && OutScreenHost->SecondTextShown())
-        L->SetRefer2Text(L->FRefer2);
+    // Empty when the second translation has no such book: no line of an
+    // earlier slide stays under the empty column.
+    L->SetRefer2Text(L->FRefer2);
 }
 
 void TOutScrControl::BeginTextChange()

@@ -70,9 +70,6 @@ public:
     virtual void HideSlide() = 0;
     virtual void SlidePrevPage() = 0;
     virtual void SlideNextPage() = 0;
-    // A second translation's book is shown: the live window fits the second
-    // reference too.
-    virtual bool SecondTextShown() const = 0;
     // A mirror window closes: the main window docks its slide viewport back
     // into the preview area.
     virtual void DockSlideViewport() = 0;

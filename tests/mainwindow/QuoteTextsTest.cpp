@@ -55,7 +55,8 @@ TBranch *addBranch(TModuleItem &module, int groupKind)
 }
 
 // The reference lines by kind (0 common, 1 first, 2 second translation),
-// the second translation's book given as each kind shows it.
+// the second translation's book given as each kind shows it; without that
+// book the second translation has no line.
 TEST(QuoteTexts, ReferenceLinesOfAHitAndOfAStoredQuote)
 {
     THitPosition position;
@@ -72,6 +73,8 @@ TEST(QuoteTexts, ReferenceLinesOfAHitAndOfAStoredQuote)
         {"16. Ибо так", 2, 2, "John", "John 3:16 "},
         {"Ибо так", 2, 0, "", "Ин 3"},
         {"-1 Ибо так", -1, 1, "", "Ин 1"},
+        // No matching book in the second translation: no second line at all.
+        {"16. Ибо так", 2, 2, "", ""},
     };
     for (const HitCase &c : hits) {
         position.VerseText = c.verseText;
@@ -90,7 +93,7 @@ TEST(QuoteTexts, ReferenceLinesOfAHitAndOfAStoredQuote)
         {"", "Ин", {{16, 18}, {20, 20}}, 1, "", "Ин 3:16-18,20 "},
         {"", "", {}, 1, "", "Иоан 3:16 "},
         {"От Иоанна", "Ин", {{16, 17}}, 2, "John", "John 3:16-17 "},
-        {"От Иоанна", "Ин", {}, 2, "", " 3:16 "},
+        {"От Иоанна", "Ин", {}, 2, "", ""},
     };
     for (const QuoteCase &c : quotes) {
         TQuote quote(0, 42, 2, 15);

@@ -265,6 +265,25 @@ TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
         }
 }
 
+// The second reference line is the preview's whatever the slide: a slide
+// whose second translation has no such book takes the line of the slide
+// before away.
+TEST_F(LiveWindow, TheSecondReferenceLineIsAlwaysTheShownSlides)
+{
+    addObject(preview, {sotRefer2, 5, 70, 88, 10});
+    preview.CopyObjectsTo(live.get(), nullptr, nullptr);
+    const auto show = [this](const QString &second) {
+        preview.FRefer2 = second;
+        preview.SetRefer2Text(second);
+        control->ShowSlide(&preview);
+        ticksUntilIdle();
+    };
+    show(QStringLiteral("Ester 8:9"));
+    EXPECT_EQ(frontLines(*live, sotRefer2), QStringList({QStringLiteral("Ester 8:9")}));
+    show(QString());
+    EXPECT_TRUE(frontLines(*live, sotRefer2).isEmpty()) << frontLines(*live, sotRefer2).join('|').toStdString();
+}
+
 // Laid out again (a new size, a new template) while it shows no slide, the
 // live window keeps every object hidden, the page arrows too: before the
 // first slide and after a hidden one, on the common background as without;

@@ -63,7 +63,6 @@ public:
     void HideSlide() override { ++hideSlides; }
     void SlidePrevPage() override { ++prevPages; }
     void SlideNextPage() override { ++nextPages; }
-    bool SecondTextShown() const override { return secondTextShown; }
     void DockSlideViewport() override { ++docks; }
     QString SampleText(TSampleText which) const override { return samples.value(which); }
     TDIBImageList *ExtImageList() override { return &extImages; }
@@ -81,7 +80,6 @@ public:
     bool frameRateVisible = false;
     QString frameRateText;
     int hideSlides = 0, prevPages = 0, nextPages = 0, docks = 0;
-    bool secondTextShown = false;
     // The designer's sample texts, by TSampleText.
     QStringList samples = {QStringLiteral("16. Ибо так возлюбил Бог мир"), QStringLiteral("От Иоанна 3:16 "),
                            QStringLiteral("8. Ибо благодатью вы спасены"), QStringLiteral("К Ефесянам 2:8-9 "),
