@@ -1164,7 +1164,8 @@ private:
     // reference lines.
     void previewStoredQuote(const TQuote &entry);
     // The entry of a history or plan row was shown with a translation that
-    // is not installed: the balloon says so at the row; true then.
+    // is not installed, or its book's file is missing or empty there: the
+    // balloon says so at the row; true then.
     bool sayModuleMissing(const QListWidget *list, int row);
     // The history or plan row the quote source names holds such an entry:
     // nothing of it goes into the lists or live; true then.

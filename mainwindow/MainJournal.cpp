@@ -287,14 +287,22 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
 bool TMainForm::sayModuleMissing(const QListWidget *list, int row)
 {
     const TQuote *entry = RowQuote(list, row);
-    const QString missing = entry ? MissingQuoteModule(*entry, BibleModules) : QString();
-    if (missing.isEmpty())
+    if (!entry)
+        return false;
+    // A translation that is not installed, or a book of it whose file is
+    // missing or empty: nothing of the entry can be shown.
+    QString text;
+    if (const QString missing = MissingQuoteModule(*entry, BibleModules); !missing.isEmpty())
+        text = MainErrorMessages.value(emModuleNotInstalled).arg(missing);
+    else if (const QString file = EmptyQuoteBookFile(*entry, BibleModules, ModuleIndex); !file.isEmpty())
+        text = MainErrorMessages.value(emBookNotOpened) + QLatin1Char(' ') + file;
+    if (text.isEmpty())
         return false;
     const QListWidgetItem *item = list->item(row);
     const QRect rect = item ? list->visualItemRect(item) : QRect();
     const QPoint anchor = list->viewport()->mapTo(this, QPoint(rect.left() + 20, rect.bottom()));
-    BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(emModuleNotInstalled).arg(missing), QString(),
-                                 5000, TBalloonHint::biWarning, TBalloonHint::apLeftDown);
+    BalloonHint->ActivateHintPos(this, anchor, text, QString(), 5000, TBalloonHint::biWarning,
+                                 TBalloonHint::apLeftDown);
     return true;
 }
 
@@ -347,7 +355,10 @@ void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, con
     look.HeadColor = list == JournalPanel->LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
-    look.Unavailable = [this](const TQuote &entry) { return !MissingQuoteModule(entry, BibleModules).isEmpty(); };
+    look.Unavailable = [this](const TQuote &entry) {
+        return !MissingQuoteModule(entry, BibleModules).isEmpty() ||
+               !EmptyQuoteBookFile(entry, BibleModules, ModuleIndex).isEmpty();
+    };
     journalBox(list)->DrawRow(painter, option, index, look);
 }
 
@@ -366,10 +377,11 @@ void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton butto
     if (!index.isValid() || index.row() != list->currentRow())
         return;
     QuoteSource = list == JournalPanel->LBHistoryBible ? qsHistory : qsPlan;
-    // An entry of a translation that is not installed has no place to open:
-    // the click that follows says so.
+    // An entry of a translation that is not installed, or of a book without
+    // its file, has no place to open: the click that follows says so.
     const TQuote *entry = RowQuote(list, index.row());
-    const bool missing = entry && !MissingQuoteModule(*entry, BibleModules).isEmpty();
+    const bool missing = entry && (!MissingQuoteModule(*entry, BibleModules).isEmpty() ||
+                                   !EmptyQuoteBookFile(*entry, BibleModules, ModuleIndex).isEmpty());
     if (journalBox(list)->OverHead(pos) && !missing) {
         QuoteHeadClick = true;
         RefreshFromQuoteSource(true);

@@ -3,6 +3,7 @@
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalUnit.h"
+#include "modules/BibleQtUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,6 +43,32 @@ QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> 
         FindModuleByShortName(modules, quote.ModuleShortName) >= 0)
         return QString();
     return quote.ModuleShortName;
+}
+
+QString EmptyQuoteBookFile(const TQuote &quote, const TClassesList<TModuleItem> &modules, int current)
+{
+    if (quote.Class == TextEntryClass || !quote.BookRecord)
+        return QString();
+    const int index = quote.ModuleShortName.isEmpty() ? current : FindModuleByShortName(modules, quote.ModuleShortName);
+    const TModuleItem *module = index >= 0 && index < modules.Count() ? modules[index] : nullptr;
+    if (!module || !module->Branches)
+        return QString();
+    const TBook &stored = *quote.BookRecord;
+    const TBook *found = nullptr;
+    for (int pass = 0; pass < 2 && !found; ++pass)
+        for (const TBranch *branch : *module->Branches) {
+            for (qsizetype b = 0; b < branch->Books.Count() && !found; ++b) {
+                const TBook *book = branch->Books.GetObject(b);
+                const bool same = pass == 0 ? !stored.PathName.isEmpty() &&
+                                                  book->PathName.compare(stored.PathName, Qt::CaseInsensitive) == 0
+                                            : BooksShareAbbreviation(book, &stored);
+                if (same)
+                    found = book;
+            }
+            if (found)
+                break;
+        }
+    return found && found->ChapterQty <= 0 ? BookFileName(*module, *found) : QString();
 }
 
 void RebuildModuleMenu(QMenu *popup, QMenu *pluginMenu)

@@ -38,6 +38,14 @@ int FindModuleByShortName(const TClassesList<TModuleItem> &modules, const QStrin
 // versions) and for a Text entry.
 QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> &modules);
 
+// The book file of a stored Bible quote whose book holds no verse in its
+// installed translation (the file is missing or holds no text, so the book
+// has no chapters): the book read from the quote's book file, else the first
+// sharing an abbreviation with it, in the quote's translation or, for a quote
+// that names none, in module `current`. Empty when that book has chapters or
+// is not found, for a translation that is not installed, and for a Text entry.
+QString EmptyQuoteBookFile(const TQuote &quote, const TClassesList<TModuleItem> &modules, int current);
+
 // The popup keeps its first two items (the caption lengths); every item after
 // them goes. A plug-in menu with a visible item follows them, after a
 // separator, as copies of all its items.

@@ -30,6 +30,25 @@ TBookFilePath bookFilePath(const QString &folder, const QString &name)
     return path;
 }
 
+// A book file of no text (0 bytes, or only a byte order mark, blanks and
+// line ends) holds no chapter: it is as good as missing, and told as such.
+bool holdsNoText(QByteArrayView text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// The same for a file on disk; a file large enough for text is not read.
+bool fileHoldsNoText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.size() > 4096)
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && holdsNoText(file.readAll());
+}
+
 // Chapter numbers are 16-bit in references, and a damaged count must not make
 // the reader build millions of empty records.
 constexpr int MaxChapters = 32767;
@@ -261,7 +280,7 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
 
             const TBookFilePath bookPath = bookFilePath(folder, book->PathName);
             const QByteArray data = bookPath.Resolved.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath.Resolved);
-            if (data.isNull()) {
+            if (data.isNull() || holdsNoText(BookText(data))) {
                 ReportMissingBookFile(module->Name, bookPath.Named);
                 // No chapters, as the cache will give the book at the next start.
                 book->ChapterQty = 0;
@@ -463,12 +482,17 @@ void TBibleQtReader::ReportMissingBookFile(const QString &moduleName, const QStr
     MissingBookFiles.append({moduleName, file});
 }
 
+QString BookFileName(const TModuleItem &module, const TBook &book)
+{
+    return bookFilePath(ModulePathOf(module.Path), book.PathName).Named;
+}
+
 void TBibleQtReader::NameMissingBookFile(const TModuleItem &module, const TBook &book)
 {
     if (book.ChapterQty > 0 || book.PathName.isEmpty())
         return;
     const TBookFilePath path = bookFilePath(ModulePathOf(module.Path), book.PathName);
-    if (!path.Resolved.isEmpty() && QFileInfo::exists(path.Resolved))
+    if (!path.Resolved.isEmpty() && QFileInfo::exists(path.Resolved) && !fileHoldsNoText(path.Resolved))
         return;
     for (const TMissingBookFile &missing : MissingBookFiles)
         if (missing.File == path.Named)

@@ -33,6 +33,10 @@ bool ReadBibleQtNames(const QString &path, TModuleItem *item, QString &shortName
 // that remain; books still left are "other".
 qint32 BookGroupKind(int index, int bookQty, bool oldTestament, bool newTestament, bool apocrypha);
 
+// The book's file as the missing-files window names it: its full path in the
+// module's folder (as written when its name leads out of the folder).
+QString BookFileName(const TModuleItem &module, const TBook &book);
+
 // One entry of the class list after the whole-module entry.
 struct TClassEntry
 {
@@ -111,8 +115,9 @@ public:
                            QStringList &verses);
 
     // All-books mode: a book without chapters whose file the module folder
-    // lacks is reported as missing (a module read from its container does not
-    // report it), once in a run; nothing for a book that has its file.
+    // lacks, or holds no text, is reported as missing (a module read from its
+    // container does not report it), once in a run; nothing for a book that
+    // has its file.
     void NameMissingBookFile(const TModuleItem &module, const TBook &book);
 
     // Shows which module is being loaded.

@@ -76,6 +76,60 @@ TEST(ModuleTabs, AStoredQuoteOfATranslationNotInstalledNamesIt)
     }
 }
 
+// A stored quote whose book has no chapters in its installed translation
+// (the book's file missing or empty) names that file; the book is the one
+// read from the quote's book file, else the one sharing its abbreviations.
+TEST(ModuleTabs, AStoredQuoteOfABookWithoutChaptersNamesItsFile)
+{
+    TClassesList<TModuleItem> modules;
+    const auto addModule = [&modules](const QString &shortName, const QString &path) {
+        TModuleItem *module = modules.AddNew();
+        module->ShortName = shortName;
+        module->Path = path;
+        module->Branches = std::make_unique<TClassesList<TBranch>>();
+        TBranch *branch = module->Branches->AddNew();
+        branch->GroupKind = 1;
+        const struct
+        {
+            const char *name, *file, *shortNames;
+            int chapters;
+        } books[] = {{"Бытие", "gen.htm", "Быт", 50}, {"Псалтирь", "psa.htm", "Пс,Псал", 0}};
+        for (const auto &b : books) {
+            auto *book = new TBook;
+            book->FullName = b.name;
+            book->PathName = b.file;
+            book->ShortNames = QString(b.shortNames).split(',');
+            book->ChapterQty = b.chapters;
+            branch->Books.AddObject(book->FullName, book);
+        }
+    };
+    addModule("RST", "/bibles/rst/");
+    addModule("KJV", "/bibles/kjv/");
+    const struct
+    {
+        const char *module, *file, *shortNames;
+        int cls;
+        const char *named;
+    } cases[] = {
+        {"RST", "psa.htm", "Пс", 1, "/bibles/rst/psa.htm"}, // its translation's book, without chapters
+        {"KJV", "PSA.HTM", "", 1, "/bibles/kjv/psa.htm"},  // found by its file, letter case aside
+        {"RST", "", "Псал", 1, "/bibles/rst/psa.htm"},      // a stored quote that keeps no file: its abbreviations
+        {"", "psa.htm", "Пс", 1, "/bibles/kjv/psa.htm"},    // naming no translation: the current one
+        {"RST", "gen.htm", "Быт", 1, ""},                   // a book with chapters
+        {"RST", "job.htm", "Иов", 1, ""},                   // no such book: the lists go to the first
+        {"NIV", "psa.htm", "Пс", 1, ""},                    // not installed: told as such instead
+        {"RST", "psa.htm", "Пс", -1, ""},                   // a Text entry
+    };
+    for (const auto &c : cases) {
+        TQuote quote;
+        quote.ModuleShortName = c.module;
+        quote.Class = qint16(c.cls);
+        quote.BookRecord->PathName = c.file;
+        quote.BookRecord->ShortNames = QString(c.shortNames).split(',', Qt::SkipEmptyParts);
+        EXPECT_EQ(EmptyQuoteBookFile(quote, modules, 1), c.named) << c.module << " " << c.file;
+    }
+}
+
 TEST(ModuleTabs, ThePopupNeverKeepsCommandsOfAnotherPage)
 {
     QMenu popup;

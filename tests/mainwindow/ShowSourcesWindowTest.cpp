@@ -2,9 +2,10 @@
 // chose it, pressed and clicked as the operator does: a search result beside
 // a second translation looks as the same verse from the verse list; a Text
 // page shows from its first page unless the operator stepped the preview; a
-// plan row of a translation that is not installed says so and shows
-// nothing; a translation one of whose book files is missing shows that book
-// empty, names the file once, and puts nothing of it live.
+// plan row of a translation that is not installed, or of a book whose file is
+// missing, says so and shows nothing; a translation one of whose book files
+// is missing or empty shows that book empty, names the file once, and puts
+// nothing of it live.
 #include "core/TextNotFoundUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -120,6 +123,7 @@ protected:
         QCoreApplication::processEvents();
     }
     int missingFileRows() const { return TextNotFoundForm ? TextNotFoundForm->LVModules->topLevelItemCount() : 0; }
+    void checkBookShownEmpty(const std::function<bool(const QString &file)> &spoil);
 };
 
 TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
@@ -274,11 +278,14 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
     EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
 }
 
-TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndNamesTheFileOnce)
+// The book file of Gamma's Exodus spoilt by `spoil`: the book shows empty,
+// its file is named once at the start (once again when a later start reads
+// the module from its cache), and nothing of it goes live.
+void ShowSourcesWindow::checkBookShownEmpty(const std::function<bool(const QString &file)> &spoil)
 {
     static constexpr int Gamma = 2;
     writeModule("Gamma", "Гамма", "ГМ", {{"Genesis", "Быт"}, {"Exodus", "Исх"}});
-    ASSERT_TRUE(QFile::remove(DataFolder + "Modules/Gamma/book2.htm"));
+    ASSERT_TRUE(spoil(DataFolder + "Modules/Gamma/book2.htm"));
     start();
     // Read at the start: the file is named.
     ASSERT_EQ(missingFileRows(), 1);
@@ -317,4 +324,63 @@ TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndN
             EXPECT_EQ(missingFileRows(), 0);
         }
     }
+}
+
+TEST_F(ShowSourcesWindow, ATranslationWithAMissingBookFileShowsThatBookEmptyAndNamesTheFileOnce)
+{
+    checkBookShownEmpty([](const QString &file) { return QFile::remove(file); });
+}
+
+TEST_F(ShowSourcesWindow, ABookFileOfNoBytesIsShownAsAMissingOne)
+{
+    checkBookShownEmpty([](const QString &file) { return BibleQtSamples::writeBytes(file, QByteArray()); });
+}
+
+// A plan row whose book's file is missing in its installed translation says
+// so, shows nothing in the preview, and nothing of it goes live, whichever
+// way it is shown; the lists stay where they were.
+TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
+{
+    writeModule("Gamma", "Гамма", "ГМ", {{"Genesis", "Быт"}, {"Exodus", "Исх"}});
+    ASSERT_TRUE(QFile::remove(DataFolder + "Modules/Gamma/book2.htm"));
+    const QByteArray plan = "<LumiscriptJournal>\r\n  <Journal Name=\"Bible\">\r\n"
+                            "    <Item Reference=\"Исх\" Quote=\"2. Гамма Исх 1:2\" Class=\"1\" Book=\"1\" "
+                            "Chapter=\"0\" Verse=\"1\" QuoteCharSet=\"1\" ModuleShortName=\"ГМ\" ShortName=\"Исх\" "
+                            "FullName=\"Exodus\" VersesRangeCount=\"0\"/>\r\n"
+                            "  </Journal>\r\n</LumiscriptJournal>\r\n";
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
+    start();
+    FreeTextNotFoundForms();
+    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+
+    pressTab(moduleTabs(), Alpha);
+    openPlace(1, 1, 1);
+    showKey();
+    const LiveTexts before = liveTexts();
+    ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
+    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+
+    // The row clicked: the balloon names the book's file, the preview is empty.
+    clickStoredRow(form->JournalPanel->LBPlanBible, 0);
+    EXPECT_TRUE(form->BalloonHint->Active());
+    EXPECT_TRUE(form->BalloonHint->Header().contains("book2.htm")) << form->BalloonHint->Header().toStdString();
+    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt == 0)
+            showKey();
+        else if (attempt == 1)
+            clickButton(form->PreviewArea->SBShowOutScr);
+        else if (attempt == 2)
+            clickStoredRow(form->JournalPanel->LBPlanBible, 0, true);
+        else
+            clickButton(form->PreviewArea->PSBAllNext);
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(liveTexts(), before) << attempt;
+        EXPECT_EQ(form->PreviewForm->FQuote, "") << attempt;
+        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1) << attempt;
+        EXPECT_EQ(form->ModuleIndex, Alpha) << attempt;
+        EXPECT_EQ(form->LBBook->currentRow(), 1) << attempt;
+        EXPECT_EQ(form->LBChapter->currentRow(), 1) << attempt;
+    }
+    EXPECT_TRUE(form->BalloonHint->Active());
 }

@@ -304,6 +304,50 @@ TEST(BibleQt, AnOpenedBookWhoseFileIsMissingIsNamedOnce)
     }
 }
 
+// A book file of no text (0 bytes, or a byte order mark and blank lines)
+// holds no chapter: it is told as a missing one and loads without chapters,
+// from the folder and from the container; a file with text is not named.
+TEST(BibleQt, ABookFileOfNoTextIsTakenForAMissingOne)
+{
+    QTemporaryDir dir;
+    const QString folder = folderOf(dir, "module");
+    QStringList ini = {"BibleName = Тест", "ChapterSign = <h4>", "VerseSign = <p>", "OldTestament = Y", "BookQty = 3"};
+    ini += bookLines("book1.htm", "Бытие", "Быт", 1);
+    ini += bookLines("book2.htm", "Исход", "Исх", 2);
+    ini += bookLines("book3.htm", "Левит", "Лев", 1);
+    writeBytes(folder + "bibleqt.ini", textBytes(ini));
+    writeBytes(folder + "book1.htm", textBytes({"<h4>1", "<p>1 В начале"}));
+    writeBytes(folder + "book2.htm", QByteArray());
+    writeBytes(folder + "book3.htm", QByteArray("\xEF\xBB\xBF\r\n  \r\n"));
+    {
+        RecordingReader reader;
+        TModuleItem module;
+        module.Path = folder;
+        ASSERT_TRUE(reader.ParseModuleFolder(&module));
+        ASSERT_EQ(reader.MissingBookFiles.size(), 2);
+        EXPECT_EQ(reader.MissingBookFiles[0].File, folder + "book2.htm");
+        EXPECT_EQ(reader.MissingBookFiles[1].File, folder + "book3.htm");
+        const TClassesStringList<TBook> &books = module.Branches->Get(0)->Books;
+        EXPECT_EQ(books.GetObject(0)->ChapterQty, 1);
+        for (int b : {1, 2}) {
+            EXPECT_EQ(books.GetObject(b)->ChapterQty, 0) << b;
+            EXPECT_EQ(books.GetObject(b)->Chapters.Count(), 0) << b;
+        }
+    }
+
+    RecordingReader reader;
+    TModuleItem module;
+    module.Path = folder;
+    module.Cached = true;
+    ASSERT_TRUE(reader.LoadModule(&module));
+    const TClassesStringList<TBook> &books = module.Branches->Get(0)->Books;
+    for (int b : {0, 1, 2, 1, 2})
+        reader.NameMissingBookFile(module, *books.GetObject(b));
+    ASSERT_EQ(reader.MissingBookFiles.size(), 2) << "each named once";
+    EXPECT_EQ(reader.MissingBookFiles[0].File, BookFileName(module, *books.GetObject(1)));
+    EXPECT_EQ(reader.MissingBookFiles[1].File, folder + "book3.htm");
+}
+
 TEST(BibleQt, ModulesThatCannotBeRead)
 {
     struct Case
