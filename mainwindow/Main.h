@@ -77,6 +77,7 @@ class TVerseListDisplay;
 class TStylePanel;
 class TThumbnail;
 class TVirtualListBox;
+struct TLiveSettings;
 struct TSettingsHold;
 
 class TMainForm : public QMainWindow, public TCommandTarget
@@ -267,9 +268,9 @@ public:
     void FillTemplateBox();
     // Every style's template loaded into its holder.
     void LoadModeTemplates();
-    // The current style's template put onto the preview (and the live window),
-    // with the style itself when asked.
-    void ApplyTemplate(bool withStyle);
+    // The current style's template put onto the preview (and, unless told
+    // otherwise, the live window), with the style itself when asked.
+    void ApplyTemplate(bool withStyle, bool toLiveWindow = true);
     // The preview sized to the output's aspect inside PreviewPanel.
     void FitPreview();
     // The style controls filled from the current style.
@@ -432,9 +433,12 @@ public:
     void TakeSearchResult(bool commit);
     void TakeHistoryItem(bool commit);
     void TakePlanItem(bool commit);
-    // The style of the mode whose page put the live window's slide there
-    // (compared only: a settings change restyles the slide of the mode shown).
+    // The style of the mode whose page put the live window's slide there,
+    // the style block and the layout (1 one text, 2 two) it was shown with:
+    // a settings change restyles the slide as it was shown.
     const TPluginParams *LiveSlideStyle = nullptr;
+    TSlideParams LiveSlideParams;
+    int LiveSlideVariant = 1;
     // A search result was opened in the navigation lists; the next click on
     // the results keeps the verse selection.
     bool SearchResultOpened = false;
@@ -1053,6 +1057,10 @@ public:
     // live window placed again, style, preview, backgrounds and template
     // applied; the preview and a showing slide restyled as they stand.
     void ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold);
+    // The settings the live slide is laid out with, as they are now.
+    TLiveSettings liveSettings() const;
+    // The live slide restyled in the new settings as it was shown.
+    void restyleShownSlide(const TSettingsHold &hold);
     // "&Перевод интерфейса": the translation editor on this window; after OK
     // the window's texts again (when the current language was edited) and the
     // language menu rebuilt.

@@ -318,7 +318,7 @@ void TMainForm::showEvent(QShowEvent *event)
         FormShow();
 }
 
-void TMainForm::ApplyTemplate(bool withStyle)
+void TMainForm::ApplyTemplate(bool withStyle, bool toLiveWindow)
 {
     if (!PreviewForm || !CurrentPluginParams)
         return;
@@ -329,7 +329,8 @@ void TMainForm::ApplyTemplate(bool withStyle)
     if (withStyle)
         PreviewForm->Style = CurrentPluginParams->SlideParams;
     PreviewForm->PlaceObjectsAtRest();
-    ApplyTemplateToLiveWindow();
+    if (toLiveWindow)
+        ApplyTemplateToLiveWindow();
 
     // Elsewhere the second tab names no Bible translation beside the text.
     if (MainPageControl->currentIndex() == 0)

@@ -116,7 +116,7 @@ void TMainForm::NSettingsClick()
     CapturePlaceWithVerses(place);
     if (!FramesSaveOrRevert(PluginFrameList))
         return;
-    const TSettingsHold hold = HoldShownSlides(PreviewForm, PreviewDirty, CurrentPluginParams);
+    const TSettingsHold hold = HoldShownSlides(PreviewForm, PreviewDirty, LiveSlideStyle, liveSettings());
     TSettingsForm dialog(this);
     if (PreviewForm)
         PreviewForm->update();
@@ -124,15 +124,29 @@ void TMainForm::NSettingsClick()
         ApplyConfirmedSettings(&place, hold);
 }
 
+TLiveSettings TMainForm::liveSettings() const
+{
+    const QRect place = OutScrControl && Params
+                            ? OutScrControl->PlacementOf(Params->monitor, Params->OutScreenWidth, Params->OutScreenHeight)
+                            : QRect();
+    return LiveSettingsOf(Params, LiveSlideStyle, place);
+}
+
 void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
 {
-    // A slide on the live window stays on screen as it is while everything
-    // under it changes (its size, template and style); restyled, it takes
-    // the frozen picture's place at the end.
-    if (SlideForm && SlideForm->WindowVisible() && SlideForm->ShowsSlide())
+    // A slide on the live window stays exactly as it is drawn unless a
+    // setting it is laid out with changed; then it is restyled as it was
+    // shown (its layout, template and style, with the new settings) under
+    // its frozen picture, which it replaces at the end. Whatever changed on
+    // the window's pages since it was shown waits for the next show.
+    const bool shown = SlideForm && SlideForm->WindowVisible() && SlideForm->ShowsSlide() && LiveSlideStyle;
+    const TLiveSettings live = liveSettings();
+    const bool restyle = shown && !(live == hold.Live);
+    const TSlideParams liveStyle = SlideForm ? SlideForm->Style : TSlideParams();
+    if (restyle)
         SlideForm->TakeSnapShot();
     GoToQuote(place, false, false);
-    if (OutScrControl && Params) {
+    if (OutScrControl && Params && !(shown && live.Place == hold.Live.Place)) {
         OutScrControl->ForgetLastMonitor();
         OutScrControl->SetOutputGeometry(Params->OutScreenWidth, Params->OutScreenHeight, Params->monitor);
     }
@@ -143,21 +157,42 @@ void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
         if (PreviewForm)
             PreviewForm->Style = CurrentPluginParams->SlideParams;
         if (SlideForm)
-            SlideForm->Style = CurrentPluginParams->SlideParams;
+            SlideForm->Style = shown ? liveStyle : CurrentPluginParams->SlideParams;
     }
     FitPreview();
     placeSlideViewport();
     ScanPictureFolders(false);
-    ApplyTemplate(true);
-    ApplyFontParamToSurfaces();
+    ApplyTemplate(true, !shown);
+    if (shown && PreviewForm && CurrentPluginParams)
+        PreviewForm->ApplyFontParam(&CurrentPluginParams->SlideParams.FontParam);
+    else
+        ApplyFontParamToSurfaces();
     if (PreviewForm) {
         const bool kept = RestylePreview(*PreviewForm, hold);
         if (kept)
             FitReferenceLines();
         PreviewDirty = hold.PreviewDirty || !kept;
     }
-    RestyleLiveSlide(SlideForm, OutScrControl.get(), CurrentPluginParams, LiveSlideStyle, hold);
+    if (restyle && OutScrControl)
+        restyleShownSlide(hold);
     UpdateMirrorSources();
+}
+
+void TMainForm::restyleShownSlide(const TSettingsHold &hold)
+{
+    // Objects made since for another page or layout give way to those of the
+    // template and layout it was shown with; the window's own come back
+    // under the restyled picture once it stands.
+    if (SlideForm->ParamsVariant() != LiveSlideVariant || LiveSlideStyle != CurrentPluginParams) {
+        if (PreviewForm && LiveSlideStyle->Scheme)
+            PreviewForm->CopyObjectsTo(SlideForm, nullptr, LiveSlideStyle->Scheme.get());
+        SlideForm->SetParamsVariant(LiveSlideVariant);
+        SlideForm->LayoutObjects();
+        SlideForm->PlaceObjectsAtRest();
+        SlideUpdatePending = true;
+    }
+    LiveSlideParams = WithFontsPageOf(LiveSlideParams, LiveSlideStyle->SlideParams);
+    RestyleLiveSlide(*SlideForm, *OutScrControl, LiveSlideParams, hold);
 }
 
 // ===========================================================================

@@ -302,7 +302,43 @@ QMenu *LanguageMenuOf(const QMenuBar *bar)
 // ===========================================================================
 // The slides while the settings dialog is open
 
-TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirty, const TPluginParams *style)
+TLiveSettings LiveSettingsOf(const TParams *params, const TPluginParams *liveStyle, const QRect &place)
+{
+    TLiveSettings live;
+    live.Place = place;
+    if (params) {
+        live.PercentFilling = params->percentfillingpage;
+        live.VersNumbers = params->ShowVersNum;
+        live.SecondVersNumbers = params->ShowExtraQuoteVersNum;
+    }
+    if (liveStyle) {
+        const TFontParam &fp = liveStyle->SlideParams.FontParam;
+        live.QuoteFont = fp.QuoteFontName;
+        live.ReferFont = fp.ReferFontName;
+        live.LineInterval = fp.QuoteLineInterval;
+        live.Switches = {fp.QuoteBold, fp.QuoteItalic, fp.QuoteUnderline, fp.ReferBold, fp.ReferItalic, fp.ReferUnderline};
+    }
+    return live;
+}
+
+TSlideParams WithFontsPageOf(TSlideParams shown, const TSlideParams &style)
+{
+    TFontParam &to = shown.FontParam;
+    const TFontParam &from = style.FontParam;
+    to.QuoteFontName = from.QuoteFontName;
+    to.ReferFontName = from.ReferFontName;
+    to.QuoteLineInterval = from.QuoteLineInterval;
+    to.QuoteBold = from.QuoteBold;
+    to.QuoteItalic = from.QuoteItalic;
+    to.QuoteUnderline = from.QuoteUnderline;
+    to.ReferBold = from.ReferBold;
+    to.ReferItalic = from.ReferItalic;
+    to.ReferUnderline = from.ReferUnderline;
+    return shown;
+}
+
+TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirty, const TPluginParams *liveStyle,
+                              const TLiveSettings &live)
 {
     TSettingsHold hold;
     if (preview) {
@@ -311,10 +347,11 @@ TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirt
         hold.PreviewQuote2 = preview->FQuote2;
     }
     hold.PreviewDirty = previewDirty;
-    if (style) {
-        hold.QuoteFont = style->SlideParams.FontParam.QuoteFontName;
-        hold.ReferFont = style->SlideParams.FontParam.ReferFontName;
+    if (liveStyle) {
+        hold.QuoteFont = liveStyle->SlideParams.FontParam.QuoteFontName;
+        hold.ReferFont = liveStyle->SlideParams.FontParam.ReferFontName;
     }
+    hold.Live = live;
     return hold;
 }
 
@@ -327,17 +364,18 @@ bool RestylePreview(TOutScreenSurface &preview, const TSettingsHold &hold)
     return true;
 }
 
-void RestyleLiveSlide(TOutScreenSurface *slide, TOutScrControl *control, const TPluginParams *style,
-                      const TPluginParams *liveStyle, const TSettingsHold &hold)
+void RestyleLiveSlide(TOutScreenSurface &slide, TOutScrControl &control, const TSlideParams &style,
+                      const TSettingsHold &hold)
 {
-    if (!slide || !control || !slide->WindowVisible() || !slide->ShowsSlide() || !style || liveStyle != style)
-        return;
-    const TFontParam &font = style->SlideParams.FontParam;
-    if (slide->QuoteFontName() == hold.QuoteFont)
-        slide->SetQuoteFontName(font.QuoteFontName);
-    if (slide->SecondFontName() == hold.QuoteFont)
-        slide->SetSecondFontName(font.QuoteFontName);
-    if (slide->ReferFontName() == hold.ReferFont)
-        slide->SetReferFontName(font.ReferFontName);
-    control->RestyleSlide();
+    const TFontParam &font = style.FontParam;
+    if (slide.QuoteFontName() == hold.QuoteFont)
+        slide.SetQuoteFontName(font.QuoteFontName);
+    if (slide.SecondFontName() == hold.QuoteFont)
+        slide.SetSecondFontName(font.QuoteFontName);
+    if (slide.ReferFontName() == hold.ReferFont)
+        slide.SetReferFontName(font.ReferFontName);
+    slide.Style = style;
+    slide.CalcFontSizeLimits();
+    slide.ApplyFontParam(&slide.Style.FontParam);
+    control.RestyleSlide();
 }

@@ -5,12 +5,15 @@
 // and the plug-in frames' answer before the settings dialog opens.
 #include "core/ClassesListUnit.h"
 #include "core/LocalizeUnit.h"
+#include "core/SlideParamsUnit.h"
 
 #include <QIcon>
 #include <QList>
 #include <QProxyStyle>
+#include <QRect>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -22,6 +25,7 @@ class TOutScrControl;
 class TOutScreenSurface;
 class TDIBFlowImages;
 class TPluginFrame;
+class TParams;
 class TPluginParams;
 namespace SystemInfo {
 struct ProcessMemory;
@@ -112,6 +116,27 @@ private:
 // width, its '&' included, + 16 pixels.
 int MenuItemWidth(const QFontMetrics &canvas, const QString &caption);
 
+// What of the settings a slide on the live window is laid out with: the
+// rectangle the live window takes, the page filling, the verse numbers, and
+// the fonts page's part of the style that showed the slide (font names, their
+// switches, the line interval).
+struct TLiveSettings
+{
+    QRect Place;
+    float PercentFilling = 0;
+    bool VersNumbers = true, SecondVersNumbers = true;
+    QString QuoteFont, ReferFont;
+    float LineInterval = 0;
+    std::array<bool, 6> Switches{};
+    bool operator==(const TLiveSettings &) const = default;
+};
+// Those settings now (without a store or a style, their defaults); `place`
+// is the live window's rectangle as the settings give it.
+TLiveSettings LiveSettingsOf(const TParams *params, const TPluginParams *liveStyle, const QRect &place);
+// The style block a slide was shown with, with the fonts page's part taken
+// from `style`: the rest (colours, sizes, outline and shadow) stays as shown.
+TSlideParams WithFontsPageOf(TSlideParams shown, const TSlideParams &style);
+
 // What the preview and the live window show while the settings dialog is
 // open: its OK restyles them and puts nothing else in their place.
 struct TSettingsHold
@@ -119,22 +144,23 @@ struct TSettingsHold
     int PreviewPage = 0;
     QString PreviewQuote, PreviewQuote2;
     bool PreviewDirty = true;
-    // The style's fonts the slides took.
+    // The fonts the live slide took from the style that showed it.
     QString QuoteFont, ReferFont;
+    // The settings the live slide is laid out with.
+    TLiveSettings Live;
 };
 // The preview's page and quotations (none without a preview), whether it
-// held content the live window did not show, and the style's fonts (none
-// without a style).
-TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirty, const TPluginParams *style);
+// held content the live window did not show, and the fonts and settings of
+// the live slide's style (none without one).
+TSettingsHold HoldShownSlides(const TOutScreenSurface *preview, bool previewDirty, const TPluginParams *liveStyle,
+                              const TLiveSettings &live);
 // The preview keeps its page (within its pages now) when it holds what it
 // held: it was laid out again in the new style, and nothing new entered it.
 // True then.
 bool RestylePreview(TOutScreenSurface &preview, const TSettingsHold &hold);
-// A slide on the live window stays the slide it is, in the new settings:
-// the fonts it took from the style follow the style (a module's own font
-// stays), and it is laid out again at its page. A slide going away, or none,
-// is left alone; so is one that another page's style (`liveStyle`) put
-// there, whose frozen picture stays until the next show (as after a page
-// change).
-void RestyleLiveSlide(TOutScreenSurface *slide, TOutScrControl *control, const TPluginParams *style,
-                      const TPluginParams *liveStyle, const TSettingsHold &hold);
+// A slide on the live window restyled in `style` (what it was shown with
+// and the new settings): the fonts it took from its style follow the style
+// (a module's own font stays), and it is laid out again at its page, in the
+// objects it has.
+void RestyleLiveSlide(TOutScreenSurface &slide, TOutScrControl &control, const TSlideParams &style,
+                      const TSettingsHold &hold);

@@ -224,6 +224,10 @@ void TMainForm::PushStyleToSlide()
     LiveSlideStyle = CurrentPluginParams;
     QuickInput.FastInputAway = false;
     SyncOutputPlacement();
+    if (SlideForm) {
+        LiveSlideParams = SlideForm->Style;
+        LiveSlideVariant = SlideForm->ParamsVariant();
+    }
     BackgroundChoices->SlideBgAppliedIndex = BackgroundChoices->SlidePicker->ItemIndex();
     BackgroundChoices->SlideBgAppliedAspect = TBackgroundChoices::SlideAspectLocked();
     if (OutScrControl)

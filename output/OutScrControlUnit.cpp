@@ -378,31 +378,33 @@ void TOutScrControl::SetOutputGeometry(int width, int height, int monitor)
     PlaceOnMonitor();
 }
 
+QRect TOutScrControl::PlacementOf(int monitor, int defaultWidth, int defaultHeight) const
+{
+    const QList<QRect> monitors = Monitors::Rects();
+    if (monitor > int(monitors.size())) {
+        // Not attached: the default size in the middle of the first monitor.
+        const QRect first = monitors.value(0);
+        const QSize size = Monitors::HeldToDesktop(0, 0, defaultWidth, defaultHeight).size();
+        const int w = size.width(), h = size.height();
+        return Monitors::HeldToDesktop(first.left() + (first.width() - w) / 2, first.top() + (first.height() - h) / 2,
+                                       w, h);
+    }
+    if (monitor <= 0)
+        return customRect();
+    return monitors[monitor - 1];
+}
+
 void TOutScrControl::PlaceOnMonitor()
 {
     TSlideForm *L = m_slide;
     if (!L)
         return;
-    const QList<QRect> monitors = Monitors::Rects();
-    const int count = int(monitors.size());
+    const int count = int(Monitors::Rects().size());
     const int n = L->MonitorNumber;
     if (n == m_lastMonitor && count == m_lastMonitorCount)
         return;
 
-    QRect target;
-    if (n > count) {
-        // Not attached: the default size in the middle of the first monitor.
-        const QRect first = monitors.value(0);
-        const QSize size = Monitors::HeldToDesktop(0, 0, L->DefaultWidth, L->DefaultHeight).size();
-        const int w = size.width(), h = size.height();
-        target = Monitors::HeldToDesktop(first.left() + (first.width() - w) / 2, first.top() + (first.height() - h) / 2,
-                                         w, h);
-    } else if (n <= 0) {
-        target = customRect();
-    } else {
-        target = monitors[n - 1];
-    }
-
+    const QRect target = PlacementOf(n, L->DefaultWidth, L->DefaultHeight);
     L->RememberedLeft = target.left();
     L->RememberedTop = target.top();
     L->move(target.topLeft());

@@ -4,6 +4,7 @@
 // places it on its monitor (again when monitors come and go) and keeps it in
 // the window order with the main window and the mirrors.
 #include <QObject>
+#include <QRect>
 
 #include <optional>
 
@@ -57,6 +58,9 @@ public:
     // rectangle. Nothing when the monitor number and the monitor count are
     // those of the last placement.
     void PlaceOnMonitor();
+    // The rectangle PlaceOnMonitor gives for that monitor number and default
+    // size, with the monitors and the custom rectangle as they are now.
+    QRect PlacementOf(int monitor, int defaultWidth, int defaultHeight) const;
     // The next PlaceOnMonitor places the window whatever the last placement was.
     void ForgetLastMonitor() { m_lastMonitor = m_lastMonitorCount = -1; }
     void SetOutputSize(int width, int height);

@@ -15,7 +15,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -205,4 +208,74 @@ TEST(MenuPictures, TheCommandsHavePicturesTheRestNone)
     }
     EXPECT_TRUE(MainMenuPicture("N17").isNull());
     EXPECT_TRUE(MainMenuPicture("").isNull());
+}
+
+// What a slide on the live window is laid out with of the settings: the
+// same settings compare equal, and each one the dialog can change makes them
+// differ; the settings that leave the picture alone are not part of it.
+TEST(LiveSlideSettings, EachSettingTheSlideUsesCounts)
+{
+    QTemporaryDir dir;
+    TParams params(dir.filePath(QStringLiteral("Lumiscript.ini")), QSize(1920, 1080));
+    TPluginParams style;
+    style.SlideParams.FontParam.QuoteFontName = QStringLiteral("Arial");
+    style.SlideParams.FontParam.QuoteLineInterval = 1.0f;
+    const QRect place(0, 0, 640, 360);
+    const TLiveSettings before = LiveSettingsOf(&params, &style, place);
+    EXPECT_EQ(LiveSettingsOf(&params, &style, place), before);
+    // Neither the fade times nor the animation rate.
+    params.HideSlideTime = 7;
+    params.AnimTimerFreq = 60;
+    EXPECT_EQ(LiveSettingsOf(&params, &style, place), before);
+
+    const std::pair<const char *, std::function<void(TParams &, TPluginParams &, QRect &)>> changes[] = {
+        {"the live window's rectangle", [](TParams &, TPluginParams &, QRect &r) { r.setWidth(800); }},
+        {"its place alone", [](TParams &, TPluginParams &, QRect &r) { r.moveLeft(1920); }},
+        {"the page filling", [](TParams &p, TPluginParams &, QRect &) { p.percentfillingpage = 50; }},
+        {"the verse numbers", [](TParams &p, TPluginParams &, QRect &) { p.ShowVersNum = !p.ShowVersNum; }},
+        {"the second's verse numbers",
+         [](TParams &p, TPluginParams &, QRect &) { p.ShowExtraQuoteVersNum = !p.ShowExtraQuoteVersNum; }},
+        {"the quotation's font",
+         [](TParams &, TPluginParams &s, QRect &) { s.SlideParams.FontParam.QuoteFontName = "Liberation Serif"; }},
+        {"the reference's font",
+         [](TParams &, TPluginParams &s, QRect &) { s.SlideParams.FontParam.ReferFontName = "Liberation Serif"; }},
+        {"the line interval", [](TParams &, TPluginParams &s, QRect &) { s.SlideParams.FontParam.QuoteLineInterval = 0.9f; }},
+        {"a switch", [](TParams &, TPluginParams &s, QRect &) { s.SlideParams.FontParam.ReferItalic = true; }},
+    };
+    for (const auto &[what, change] : changes) {
+        TParams changedParams(dir.filePath(QStringLiteral("Changed.ini")), QSize(1920, 1080));
+        TPluginParams changedStyle;
+        changedStyle.SlideParams = style.SlideParams;
+        QRect changedPlace = place;
+        change(changedParams, changedStyle, changedPlace);
+        EXPECT_NE(LiveSettingsOf(&changedParams, &changedStyle, changedPlace), before) << what;
+    }
+}
+
+// The style a slide is restyled in: its own as shown (colours, outline,
+// shadow, sizes), with the fonts page's part of its style now.
+TEST(LiveSlideSettings, TheShownStyleTakesTheFontsPageOnly)
+{
+    TSlideParams shown;
+    shown.outlineenable = true;
+    shown.textcolor = 0x00FFFFFF;
+    shown.FontParam.QuoteOutLineWidth = 2;
+    shown.FontParam.QuoteBold = true;
+    TSlideParams now;
+    now.outlineenable = false;
+    now.textcolor = 0x00000000;
+    now.FontParam.QuoteFontName = QStringLiteral("Liberation Serif");
+    now.FontParam.ReferFontName = QStringLiteral("Liberation Sans");
+    now.FontParam.QuoteLineInterval = 0.8f;
+    now.FontParam.QuoteBold = false;
+    now.FontParam.ReferUnderline = true;
+    const TSlideParams restyled = WithFontsPageOf(shown, now);
+    EXPECT_TRUE(restyled.outlineenable);
+    EXPECT_EQ(restyled.textcolor, 0x00FFFFFFu);
+    EXPECT_EQ(restyled.FontParam.QuoteOutLineWidth, 2.0f);
+    EXPECT_EQ(restyled.FontParam.QuoteFontName, "Liberation Serif");
+    EXPECT_EQ(restyled.FontParam.ReferFontName, "Liberation Sans");
+    EXPECT_EQ(restyled.FontParam.QuoteLineInterval, 0.8f);
+    EXPECT_FALSE(restyled.FontParam.QuoteBold);
+    EXPECT_TRUE(restyled.FontParam.ReferUnderline);
 }

@@ -269,7 +269,7 @@ TEST_F(MainMenuWindow, CancellingTheSettingsChangesNothing)
     EXPECT_EQ(TopDialogForm, nullptr);
 }
 
-TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndRestyleTheSlide)
+TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndLeaveTheSlideAsItIs)
 {
     startWindow();
     openPlace(1, 1, 2);
@@ -293,7 +293,8 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndRestyleTheSlide)
     const QRect fitted = FitPreviewRect(form->PreviewArea->PreviewPanel->width(), form->PreviewArea->PreviewPanel->height(),
                                         form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());
     EXPECT_EQ(form->PreviewForm->geometry(), fitted);
-    EXPECT_NE(live->FPhase, 0) << "the slide changes to its restyled self";
+    EXPECT_EQ(live->FPhase, 0) << "nothing the slide is laid out with changed: it stays as it is drawn";
+    EXPECT_FALSE(live->DIBImageSnapShot().Visible() && live->DIBImageSnapShot().Opacity() > 0);
     ticksUntilIdle();
     EXPECT_EQ(live->FQuote, quote);
 }

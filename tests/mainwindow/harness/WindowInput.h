@@ -63,10 +63,11 @@ inline void type(const QString &text)
     }
 }
 
-// A press and release of the left button at a point of a widget (its
-// middle by default), moved there first, nothing processed after it; false
-// when the screen does not show the widget there.
-inline bool click(QWidget *widget, QPoint at = QPoint(-1, -1), bool doubleClick = false)
+// Presses and releases of the left button at a point of a widget (its
+// middle by default), the pointer moved there first, nothing processed after
+// them; two make a double click. False when the screen does not show the
+// widget there.
+inline bool clicks(int count, QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers)
 {
     if (!widget || !widget->isVisible())
         return false;
@@ -81,15 +82,25 @@ inline bool click(QWidget *widget, QPoint at = QPoint(-1, -1), bool doubleClick 
     QPointer<QWindow> alive(window);
     int &ms = clock();
     ms += 1000;
-    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, ms);
-    for (int i = 0; i < (doubleClick ? 2 : 1) && alive; ++i) {
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, modifiers, ms);
+    for (int i = 0; i < count && alive; ++i) {
         qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                            Qt::NoModifier, ++ms);
+                            modifiers, ++ms);
         if (alive)
             qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                                Qt::NoModifier, ++ms);
+                                modifiers, ++ms);
     }
     return true;
+}
+
+inline bool click(QWidget *widget, QPoint at = QPoint(-1, -1), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return clicks(1, widget, at, modifiers);
+}
+
+inline bool doubleClick(QWidget *widget, QPoint at = QPoint(-1, -1))
+{
+    return clicks(2, widget, at, Qt::NoModifier);
 }
 
 // The events that wait run for `ms` milliseconds.
