@@ -274,8 +274,6 @@ TParams::TParams()
 TParams::TParams(const QString &iniFileName, const QSize &firstMonitor) : m_firstMonitor(firstMonitor)
 {
     Ini = std::make_unique<TMemIniFile>(iniFileName, SettingsFileMaxSize);
-    // The file holds the web translation service's key.
-    Ini->SetOwnerOnly(true);
     readAll();
 }
 
@@ -653,6 +651,11 @@ void TParams::SaveCommonBackground()
 
 void TParams::UpdateIniFile()
 {
+    // A file holding the web translation service's key is written readable
+    // by its owner only; any other keeps the mode it has, so that a file
+    // shared with others (through a link, say) stays shared.
+    Ini->SetOwnerOnly(
+        !Ini->ReadString(QStringLiteral("settings"), QStringLiteral("WebTranslateKey"), QString()).trimmed().isEmpty());
     try {
         Ini->UpdateFile();
     } catch (const std::exception &) {

@@ -192,10 +192,11 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
             if (answer == mrYes) {
                 if (existsOrLink(target) && askInstall(existsText, caption, label, false) != mrYes)
                     return irNotInstalled;
-                // The old file is replaced only by a complete copy.
+                // The old file is replaced only by a complete copy, a link
+                // there by the copy itself.
                 QByteArray data;
                 if (!QDir().mkpath(modulesFolder) || !FileUtils::readWholeFile(path, data)
-                    || !FileUtils::writeFileAtomic(target, data))
+                    || !FileUtils::writeFileAtomic(target, data, FileUtils::LinkAtPath::Replace))
                     return irNotInstalled;
                 replaced = true;
             } else if (answer == mrNo && songbook) {

@@ -567,7 +567,11 @@ bool TCacheModule::SaveModule(TModuleItem *module)
         return false;
     }
     QString error;
-    if (!FileUtils::writeFileAtomic(ContainerPath, file, &error)) {
+    // A folder's cache is made from books that came from others: a link in
+    // its place is replaced, never written through. A module file is the
+    // user's document and is written where it lies, through a link too.
+    const FileUtils::LinkAtPath link = folderModule ? FileUtils::LinkAtPath::Replace : FileUtils::LinkAtPath::WriteThrough;
+    if (!FileUtils::writeFileAtomic(ContainerPath, file, link, &error)) {
         fail(crSaveFailed, error, false);
         return false;
     }

@@ -667,7 +667,9 @@ bool TCharIndexV21::write()
         file.append(body);
     }
     QString error;
-    if (!FileUtils::writeFileAtomic(m_fileName, file, &error)) {
+    // Made from the module, in the module's folder: a link there is replaced,
+    // never written through.
+    if (!FileUtils::writeFileAtomic(m_fileName, file, FileUtils::LinkAtPath::Replace, &error)) {
         ReportFileError(error);
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
 #include <cstring>
 #include <ctime>
@@ -272,6 +273,15 @@ int removeStaleIn(const QByteArray &folder, const QByteArray &only, int depth)
     return removed;
 }
 
+// The stale temporaries of the file at `target` (its path in bytes), beside it.
+int removeStaleBeside(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    if (target.isEmpty() || slash + 1 >= target.size())
+        return 0;
+    return removeStaleIn(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash), target.mid(slash + 1), 0);
+}
+
 bool writeAll(int fd, const QByteArray &data)
 {
     const char *p = data.constData();
@@ -304,16 +314,45 @@ mode_t modeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
-// The new contents go into a temporary file beside the target, which rename()
-// then puts in the target's place. rename() replaces a symbolic link itself,
-// so a link planted where the program keeps a file (archives restore links)
-// can never make a save overwrite the file it points to.
-bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice::Permissions *permissions,
-                 QString *error)
+// The file a save of `path` replaces: `path` itself, or, for a link written
+// through, the file it leads to through every link on the way. False, with
+// the reason, for a link that leads nowhere or round in a loop.
+bool saveTarget(const QByteArray &path, LinkAtPath link, QByteArray &target, QString *error)
 {
-    const QByteArray target = QFile::encodeName(path);
+    target = path;
+    struct stat st;
+    if (link == LinkAtPath::Replace || ::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return true;
+    if (char *resolved = ::realpath(path.constData(), nullptr)) {
+        target = resolved;
+        std::free(resolved);
+        return true;
+    }
+    const int code = errno;
+    if (code != ENOENT)
+        return failWith(error, code);
+    if (error) {
+        QByteArray leadsTo(4096, '\0');
+        const ssize_t n = ::readlink(path.constData(), leadsTo.data(), size_t(leadsTo.size()));
+        leadsTo.truncate(n < 0 ? 0 : qsizetype(n));
+        *error = QStringLiteral("The file is a symbolic link to \"%1\", which does not exist")
+                     .arg(QFile::decodeName(leadsTo));
+    }
+    return false;
+}
+
+// The new contents go into a temporary file beside the file they replace,
+// which rename() then puts in its place. rename() replaces a symbolic link
+// itself, so a link is written through by renaming beside the file it leads
+// to, and replaced (LinkAtPath::Replace) by renaming over the link.
+bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice::Permissions *permissions,
+                 LinkAtPath link, QString *error)
+{
+    QByteArray target;
+    if (!saveTarget(QFile::encodeName(path), link, target, error))
+        return false;
     // What an earlier save of this file left when it was killed goes first.
-    removeStaleTemporariesOf(path);
+    removeStaleBeside(target);
     QByteArray temporary;
     const int fd = createTemporaryBeside(target, temporary);
     if (fd < 0)
@@ -326,13 +365,19 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
         ::close(fd);
         return dropTemporary(code);
     };
+    struct stat old;
+    const bool replacesFile = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    // The file stays whose it was, as far as this user may say so: its owner
+    // (only the superuser may give a file away), else its group (a file
+    // shared by a group stays readable to it).
+    if (replacesFile && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, uid_t(-1), old.st_gid);
     // The mode is set before any data goes in: a file holding a secret is
     // never readable by others, not even for a moment.
-    struct stat old;
     if (permissions) {
         if (::fchmod(fd, modeOf(*permissions)) != 0)
             return discard(errno);
-    } else if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+    } else if (replacesFile) {
         if (::fchmod(fd, old.st_mode & 07777) != 0)
             return discard(errno);
     }
@@ -350,12 +395,17 @@ bool writeAtomic(const QString &path, const QByteArray &data, const QFileDevice:
 
 bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error)
 {
-    return writeAtomic(path, data, nullptr, error);
+    return writeAtomic(path, data, nullptr, LinkAtPath::WriteThrough, error);
 }
 
 bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions, QString *error)
 {
-    return writeAtomic(path, data, &permissions, error);
+    return writeAtomic(path, data, &permissions, LinkAtPath::WriteThrough, error);
+}
+
+bool writeFileAtomic(const QString &path, const QByteArray &data, LinkAtPath link, QString *error)
+{
+    return writeAtomic(path, data, nullptr, link, error);
 }
 
 bool makeFolderPath(const QString &path, QString *error)
@@ -423,11 +473,11 @@ bool openRegularFile(QFile &file, const QString &path, QString *error)
 
 int removeStaleTemporariesOf(const QString &path)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const qsizetype slash = target.lastIndexOf('/');
-    if (target.isEmpty() || slash + 1 >= target.size())
+    // A save through a link leaves its temporaries beside the linked file.
+    QByteArray target;
+    if (!saveTarget(QFile::encodeName(path), LinkAtPath::WriteThrough, target, nullptr))
         return 0;
-    return removeStaleIn(slash < 0 ? QByteArray() : target.left(slash == 0 ? 1 : slash), target.mid(slash + 1), 0);
+    return removeStaleBeside(target);
 }
 
 int removeStaleTemporaries(const QString &folder, int depth)
@@ -493,7 +543,7 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error)
 bool copyFileAtomic(const QString &from, const QString &to, QString *error)
 {
     QByteArray data;
-    return readWholeFile(from, data, error) && writeFileAtomic(to, data, error);
+    return readWholeFile(from, data, error) && writeFileAtomic(to, data, LinkAtPath::Replace, error);
 }
 
 namespace {

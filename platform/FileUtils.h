@@ -31,11 +31,29 @@ bool existsCaseInsensitive(const QString &folder, const QString &name);
 // a symbolic link takes outside. Callers treat the empty string as a missing file.
 QString resolveInside(const QString &folder, const QString &name);
 
-// Replaces `path` with `data` atomically: a temporary file in the same folder is
-// written, flushed and renamed over the target. On failure the old file stays,
-// false is returned and *error (when given) holds a readable reason. A
-// symbolic link at `path` is replaced itself; its target is never written.
-// An existing file's permissions pass to the new one.
+// What a save does with a symbolic link at the path it writes.
+enum class LinkAtPath {
+    // The file the link leads to (through any further links) is replaced, in
+    // its own folder, and the link stays: a file the user keeps elsewhere and
+    // links in (a settings file in a synchronised folder, a songbook on a
+    // shared drive). A link that leads nowhere or round in a loop fails the
+    // save, and nothing is written: a link to a drive that is not mounted
+    // must not make a file appear where the drive belongs.
+    WriteThrough,
+    // The link itself gives way to the new file; what it leads to is never
+    // written: for files the program makes in folders that came from others
+    // (a module's cache and word index) and for copies into a folder, where a
+    // link an archive brought along must not lead a write anywhere else.
+    Replace,
+};
+
+// Replaces `path` with `data` atomically: a temporary file in the same folder
+// as the file replaced is written, flushed and renamed over it. On failure the
+// old file stays, false is returned and *error (when given) holds a readable
+// reason. A symbolic link at `path` is written through (LinkAtPath), unless
+// the overload taking `link` says otherwise. The new file keeps the old
+// one's permissions (and, as far as the system lets this user, its owner and
+// group).
 //
 // The temporary file is named "<file>.lumitmp-<random>" and stays locked
 // (flock) from its creation until it has been renamed. One that a killed save
@@ -47,6 +65,8 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QString *error
 // (a file holding a secret is never readable by others, not even for a moment).
 bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::Permissions permissions,
                      QString *error = nullptr);
+// The same with the given treatment of a link at `path`.
+bool writeFileAtomic(const QString &path, const QByteArray &data, LinkAtPath link, QString *error = nullptr);
 
 // Removes the temporary files of killed saves (see writeFileAtomic) in
 // `folder` and the folders below it, down to `depth` levels, without
@@ -54,7 +74,8 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, QFileDevice::P
 // names them and that no writer (of this or another running program) holds
 // locked are removed, whatever their age. Returns how many were removed.
 int removeStaleTemporaries(const QString &folder, int depth = 0);
-// The same for the temporaries of the one file at `path`, beside it: called
+// The same for the temporaries of the one file at `path`, beside it (beside
+// the file a link at `path` leads to, where a save writes through it): called
 // where the program opens a file it writes back (a songbook, a plan, a
 // settings or language file), wherever that file lies.
 int removeStaleTemporariesOf(const QString &path);
@@ -96,8 +117,9 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullp
 // file costs neither time nor memory. *error then names the bound.
 bool readWholeFile(const QString &path, QByteArray &data, qint64 maxSize, QString *error = nullptr);
 
-// Copies a file's bytes to `to`, written atomically over what is there; false
-// (with *error) when the source cannot be read or the copy cannot be written.
+// Copies a file's bytes to `to`, written atomically over what is there (a
+// link there is replaced, LinkAtPath::Replace); false (with *error) when the
+// source cannot be read or the copy cannot be written.
 bool copyFileAtomic(const QString &from, const QString &to, QString *error = nullptr);
 
 // A name typed by the user that is to become a file name: not empty, no

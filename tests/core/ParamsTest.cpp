@@ -16,8 +16,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -522,6 +525,31 @@ TEST_F(ParamsTest, TheSettingsFileIsReadableByItsOwnerOnly)
                       | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(path()) & mask, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(TMemIniFile(path()).ReadString("settings", "WebTranslateKey", ""), "abc");
+}
+
+// A settings file kept elsewhere (a synchronised folder, another account's
+// share) and linked in: the run's settings reach that file, the link stays,
+// and the file keeps the mode it had, as long as it holds no secret.
+TEST_F(ParamsTest, ASettingsFileThatIsALinkStaysALinkAndItsFileGetsTheSettings)
+{
+    ASSERT_TRUE(QDir().mkpath(path("shared")));
+    writeFile("[settings]\r\nwidth=700\r\n", "shared/Lumiscript.ini");
+    const QString kept = path("shared/Lumiscript.ini");
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("shared/Lumiscript.ini", path()));
+    {
+        auto p = open();
+        EXPECT_EQ(p->width, 700);
+        p->width = 640;
+    }
+    EXPECT_EQ(QFileInfo(path()).symLinkTarget(), kept);
+    EXPECT_EQ(TMemIniFile(kept).ReadString("settings", "width", ""), "640");
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // No temporary is left in either folder.
+    EXPECT_EQ(QDir(path("shared")).entryList(QDir::Files | QDir::Hidden), QStringList({"Lumiscript.ini"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"Lumiscript.ini"}));
 }
 
 TEST_F(ParamsTest, ANewStyleSectionHoldsTheDefaults)

@@ -138,9 +138,9 @@ TEST(FileUtils, AFolderGetsOneTrailingSlash)
     EXPECT_EQ(FileUtils::withTrailingSlash(""), "");
 }
 
-// Archives restore symbolic links: a link where the program keeps a file
-// (a module's cache, the settings) must never let a save write elsewhere.
-TEST(FileUtils, AtomicWriteReplacesALinkNeverItsTarget)
+// Archives restore symbolic links: a link where the program makes a file
+// from others' files (a module's cache) must never let a save write elsewhere.
+TEST(FileUtils, AtomicWriteReplacingLinksNeverWritesTheirTargets)
 {
     QTemporaryDir dir;
     const QString outside = dir.filePath("document.txt");
@@ -155,7 +155,8 @@ TEST(FileUtils, AtomicWriteReplacesALinkNeverItsTarget)
     ASSERT_TRUE(QFile::link(outside, link));
 
     QString error;
-    ASSERT_TRUE(FileUtils::writeFileAtomic(link, "container", &error)) << error.toStdString();
+    ASSERT_TRUE(FileUtils::writeFileAtomic(link, "container", FileUtils::LinkAtPath::Replace, &error))
+        << error.toStdString();
     QByteArray now;
     ASSERT_TRUE(FileUtils::readWholeFile(outside, now));
     EXPECT_EQ(now, "a user's document");
@@ -165,11 +166,92 @@ TEST(FileUtils, AtomicWriteReplacesALinkNeverItsTarget)
     EXPECT_EQ(QDir(dir.filePath("module")).entryList(QDir::Files | QDir::Hidden), QStringList({"lumiscript.cache"}));
 
     // A dangling link goes the same way.
-    const QString dangling = dir.filePath("module/Lumiscript.ini");
-    ASSERT_TRUE(QFile::link(dir.filePath("nowhere/settings.ini"), dangling));
-    ASSERT_TRUE(FileUtils::writeFileAtomic(dangling, "[settings]"));
+    const QString dangling = dir.filePath("module/lumiscript.idx");
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere/index"), dangling));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(dangling, "index", FileUtils::LinkAtPath::Replace));
     EXPECT_FALSE(QFileInfo(dangling).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+
+    // A copy into a folder replaces a link too.
+    const QString picture = dir.filePath("module/pic.png");
+    ASSERT_TRUE(QFile::link(outside, picture));
+    ASSERT_TRUE(FileUtils::copyFileAtomic(dangling, picture, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(picture).isSymLink());
+    ASSERT_TRUE(FileUtils::readWholeFile(outside, now));
+    EXPECT_EQ(now, "a user's document");
+}
+
+// A file the user keeps elsewhere and links in (a settings file in a
+// synchronised folder, a songbook on a shared drive): a save writes the
+// file the link leads to, through every link, in that file's own folder, and
+// leaves the links and the file's mode as they were.
+TEST(FileUtils, AtomicWriteThroughALinkReplacesTheFileItLeadsToAndKeepsTheLink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data")) && QDir().mkpath(dir.filePath("sync/settings")));
+    const QString file = dir.filePath("sync/settings/Lumiscript.ini");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(file, "old"));
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0644), 0);
+    const auto mode = [](const QString &path) {
+        struct stat st{};
+        stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    // A relative link to a link in another folder, which leads to the file.
+    ASSERT_TRUE(QFile::link(dir.filePath("sync/settings/Lumiscript.ini"), dir.filePath("sync/current.ini")));
+    const QString link = dir.filePath("data/Lumiscript.ini");
+    ASSERT_EQ(symlink("../sync/current.ini", QFile::encodeName(link).constData()), 0);
+
+    for (const QByteArray &contents : {QByteArray("new"), QByteArray("newer and longer")}) {
+        QString error;
+        ASSERT_TRUE(FileUtils::writeFileAtomic(link, contents, &error)) << error.toStdString();
+        QByteArray now;
+        ASSERT_TRUE(FileUtils::readWholeFile(file, now));
+        EXPECT_EQ(now, contents);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(dir.filePath("sync/current.ini")).isSymLink());
+        EXPECT_EQ(mode(file), 0644u);
+        EXPECT_EQ(QDir(dir.filePath("sync/settings")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList({"Lumiscript.ini"}));
+        EXPECT_EQ(QDir(dir.filePath("data")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList({"Lumiscript.ini"}));
+    }
+    // A file holding a secret is tightened through the link as well.
+    ASSERT_TRUE(FileUtils::writeFileAtomic(link, "key", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(mode(file), 0600u);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // A killed save through the link left its temporary beside the file: the
+    // file's opening removes it there.
+    const QString stale = file + ".lumitmp-1x";
+    ASSERT_TRUE(FileUtils::writeFileAtomic(stale, "half"));
+    EXPECT_EQ(FileUtils::removeStaleTemporariesOf(link), 1);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+// A link that leads nowhere (the drive it pointed to is not mounted) or round
+// in a loop: the save fails with a reason, nothing is written, the links stay.
+TEST(FileUtils, AtomicWriteThroughADanglingOrLoopingLinkFailsAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString dangling = dir.filePath("Lumiscript.ini");
+    ASSERT_TRUE(QFile::link(dir.filePath("usb/Lumiscript.ini"), dangling));
+    QString error;
+    EXPECT_FALSE(FileUtils::writeFileAtomic(dangling, "[settings]", &error));
+    EXPECT_TRUE(error.contains(dir.filePath("usb/Lumiscript.ini"))) << error.toStdString();
+    EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("usb")));
+
+    const QString loop = dir.filePath("History.ini");
+    ASSERT_TRUE(QFile::link(dir.filePath("History.ini.other"), loop));
+    ASSERT_TRUE(QFile::link(loop, dir.filePath("History.ini.other")));
+    error.clear();
+    EXPECT_FALSE(FileUtils::writeFileAtomic(loop, "<LumiscriptJournal/>", &error));
+    EXPECT_EQ(error, qt_error_string(ELOOP));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"History.ini", "History.ini.other", "Lumiscript.ini"}));
 }
 
 // The error log grows by appending: a link or a named pipe in its place is
@@ -214,6 +296,19 @@ TEST(FileUtils, AtomicWriteKeepsTheOldFilesPermissionsOrSetsTheGivenOnes)
     EXPECT_EQ(mode(), 0640u);
     ASSERT_TRUE(FileUtils::writeFileAtomic(path, "3", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(mode(), 0600u);
+
+    // A file another account owns (the superuser saves it) stays that
+    // account's, readable by it as before.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), 12345, 12345), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_TRUE(FileUtils::writeFileAtomic(path, "4"));
+        struct stat st{};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 12345u);
+        EXPECT_EQ(st.st_gid, 12345u);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
 }
 
 // A named pipe put where a book or a picture belongs would block a reader
