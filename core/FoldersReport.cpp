@@ -10,10 +10,14 @@
 namespace {
 
 // Shown before any language is loaded; language files would live in the
-// very folder that is missing.
+// very folder that is missing or cannot be written.
 const char *const DataFolderErrorText =
     "Не удалось создать папку данных программы:\n%1\n\n%2\n\n"
     "Настройки, языки, шаблоны и установленные модули не будут сохранены.";
+const char *const DataFolderReadOnlyText =
+    "В папку данных программы нельзя записать:\n%1\n\n%2\n\n"
+    "Настройки, история и план не будут сохранены при выходе из программы, как и языки, шаблоны и "
+    "установленные модули.";
 
 } // namespace
 
@@ -22,6 +26,7 @@ void ReportDataFolderError()
     const QString error = DataFolderError();
     if (error.isEmpty())
         return;
-    ShowMessageBox(QString::fromUtf8(DataFolderErrorText).arg(QDir::toNativeSeparators(DataFolder), error),
-                   ApplicationTitle(), MsgIcon::Error, MsgButtons::OK);
+    const char *text = DataFolderExists() ? DataFolderReadOnlyText : DataFolderErrorText;
+    ShowMessageBox(QString::fromUtf8(text).arg(QDir::toNativeSeparators(DataFolder), error), ApplicationTitle(),
+                   MsgIcon::Error, MsgButtons::OK);
 }

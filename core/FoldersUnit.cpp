@@ -15,6 +15,7 @@ QString DataFolder;
 namespace {
 
 QString g_dataFolderError;
+bool g_dataFolderMade = false;
 
 // "…/./" at the end of a folder comes from starting the program as "dir/./prog".
 QString cutTrailingDot(const QString &folder)
@@ -96,8 +97,14 @@ void ResolveFolders(const FolderEnvironment &env)
     ProgramFolder = f.programFolder;
     DataFolder = f.dataFolder;
     g_dataFolderError.clear();
+    g_dataFolderMade = false;
     // A new account may lack the user's data location itself.
     if (DataFolder.isEmpty() || !FileUtils::makeFolderPath(DataFolder, &g_dataFolderError))
+        return;
+    g_dataFolderMade = true;
+    // A folder on a read-only medium, or one that belongs to someone else,
+    // takes no file: every save of the run would fail, first at its end.
+    if (!FileUtils::canMakeFilesIn(DataFolder, &g_dataFolderError))
         return;
     // The plan dialogs open here; without it they would start in whatever
     // folder the program was started from.
@@ -112,6 +119,28 @@ QString PlansFolder()
 QString DataFolderError()
 {
     return g_dataFolderError;
+}
+
+bool DataFolderExists()
+{
+    return g_dataFolderMade;
+}
+
+bool SaveFailureToldAtStart(const QString &path)
+{
+    if (g_dataFolderError.isEmpty() || DataFolder.isEmpty())
+        return false;
+    // Where the file would be written: beside the file a link leads to.
+    const QFileInfo info(path);
+    QString folder = info.absolutePath();
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        // A link that leads nowhere fails for a reason of its own.
+        if (target.isEmpty())
+            return false;
+        folder = QFileInfo(target).path();
+    }
+    return QDir::cleanPath(folder) == QDir::cleanPath(DataFolder) || FileUtils::sameEntry(folder, DataFolder);
 }
 
 void ResolveFolders()

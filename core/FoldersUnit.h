@@ -33,8 +33,9 @@ FolderEnvironment CurrentFolderEnvironment();
 // Sets ProgramFolder and DataFolder for the running program and creates the
 // data folder, with every missing folder above it, and its "plans" folder
 // (new folders readable by their owner only), when they are missing. A data
-// folder that cannot be made is kept in DataFolderError for
-// ReportDataFolderError. Calling it again gives the same values.
+// folder that cannot be made, or that takes no new file, is kept in
+// DataFolderError for ReportDataFolderError. Calling it again gives the same
+// values.
 void ResolveFolders();
 // The same for a given environment (tests).
 void ResolveFolders(const FolderEnvironment &env);
@@ -43,12 +44,21 @@ void ResolveFolders(const FolderEnvironment &env);
 // "" while the data folder is unknown.
 QString PlansFolder();
 
-// Why the last ResolveFolders could not make the data folder (the folder that
-// failed and the system's reason), or "" when the data folder exists.
+// Why the last ResolveFolders found no data folder to write to (the folder
+// that could not be made or written and the system's reason), or "" when the
+// data folder exists and takes new files.
 QString DataFolderError();
-// Tells the user that the data folder could not be made: where, why, and that
-// nothing will be kept; the start-up calls it once. Nothing when it exists.
+// Whether the last ResolveFolders found or made the data folder (which may
+// still take no file, see DataFolderError).
+bool DataFolderExists();
+// Tells the user that the data folder could not be made, or cannot be written:
+// where, why, and that nothing will be kept; the start-up calls it once.
+// Nothing when the folder takes files.
 void ReportDataFolderError();
+// Whether a failed save of the file at `path` was told at start already: the
+// data folder could not be made or written, and the file would be written
+// there (a link that leads elsewhere does not count).
+bool SaveFailureToldAtStart(const QString &path);
 
 // The user's data location with a trailing '/', or "" when the system gives none.
 QString GetSpecialFolderPath();

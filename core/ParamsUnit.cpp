@@ -656,19 +656,25 @@ void TParams::UpdateIniFile()
     // shared with others (through a link, say) stays shared.
     Ini->SetOwnerOnly(
         !Ini->ReadString(QStringLiteral("settings"), QStringLiteral("WebTranslateKey"), QString()).trimmed().isEmpty());
+    QString details;
     try {
         Ini->UpdateFile();
+        return;
+    } catch (const EFileError &error) {
+        // The file and the system's reason, not the writer's own words.
+        details = QDir::toNativeSeparators(Ini->FileName()) + QLatin1Char('\n') +
+                  (error.reason().isEmpty() ? error.message() : error.reason());
     } catch (const std::exception &) {
-        // A data folder that could not be made was reported at start: every
-        // save into it fails for the reason given then.
-        if (!DataFolderError().isEmpty() && Ini->FileName().startsWith(DataFolder))
-            return;
-        if (m_refusalReported && !Ini->LoadError().isEmpty())
-            return;
-        // The memory copy keeps every change; the next flush writes them again.
-        ShowMessageBox(ErrorTexts.value(0) + ExceptionText(std::current_exception()), ErrorTexts.value(1),
-                       MsgIcon::Warning);
+        details = QDir::toNativeSeparators(Ini->FileName()) + QLatin1Char('\n') + ExceptionText(std::current_exception());
     }
+    // A data folder that could not be made or written was reported at start:
+    // every save into it fails for the reason given then.
+    if (SaveFailureToldAtStart(Ini->FileName()))
+        return;
+    if (m_refusalReported && !Ini->LoadError().isEmpty())
+        return;
+    // The memory copy keeps every change; the next flush writes them again.
+    ShowMessageBox(ErrorTexts.value(0) + details, ErrorTexts.value(1), MsgIcon::Warning);
 }
 
 TPluginParams *TParams::AddPluginParams(const QString &section)

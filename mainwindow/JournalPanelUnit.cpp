@@ -2,6 +2,7 @@
 
 #include "core/ColorUnit.h"
 #include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
@@ -13,6 +14,7 @@
 #include "platform/MessageBoxUnit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -467,13 +469,16 @@ float TJournalPanel::StoredPlanShare() const
 // ===========================================================================
 // The journal files
 
-bool TJournalPanel::SaveFile(const QString &fileName, const QByteArray &bytes)
+bool TJournalPanel::SaveFile(const QString &fileName, const QByteArray &bytes, TFileKind kind)
 {
     QString error;
     if (FileUtils::writeFileAtomic(fileName, bytes, &error))
         return true;
-    ShowMessageBox(MainErrorMessages.value(emCannotSave) + error + QLatin1Char('\n') + fileName,
-                   MainErrorMessages.value(emCannotSaveCaption), MsgIcon::Warning, MsgButtons::OK, window());
+    if (kind != TFileKind::PlanFile && SaveFailureToldAtStart(fileName))
+        return false;
+    const int text = kind == TFileKind::History ? emHistoryNotSaved : emPlanNotSaved;
+    ShowMessageBox(MainErrorMessages.value(text) + QDir::toNativeSeparators(fileName) + QLatin1Char('\n') + error,
+                   MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, window());
     return false;
 }
 

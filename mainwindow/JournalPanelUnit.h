@@ -139,10 +139,13 @@ public:
     // would round it), else the share the plan's width has now.
     float StoredPlanShare() const;
 
-    // The journal files. A file that cannot be written is reported and the
-    // old one stays; a damaged one is reported by name, nothing is taken
-    // from it and a copy of it is kept.
-    bool SaveFile(const QString &fileName, const QByteArray &bytes);
+    // The journal files. A file that cannot be written is reported by its
+    // kind, name and the system's reason, and the old one stays (the history
+    // and the plan kept between runs are not reported again when the start
+    // said that the data folder takes no file); a damaged one is reported by
+    // name, nothing is taken from it and a copy of it is kept.
+    enum class TFileKind { History, KeptPlan, PlanFile };
+    bool SaveFile(const QString &fileName, const QByteArray &bytes, TFileKind kind);
     // The history (plan false) or plan journals of the file taken: all for
     // an empty name, else the one of that name. The lists then show no
     // current row, a plan's from its top.

@@ -209,12 +209,15 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
 
 void TMainForm::SaveHistory()
 {
-    JournalPanel->SaveFile(DataFolder + HistoryFileName, HistoryFileBytes(JournalPanel->Journals, PluginFrameList));
+    JournalPanel->SaveFile(DataFolder + HistoryFileName, HistoryFileBytes(JournalPanel->Journals, PluginFrameList),
+                           TJournalPanel::TFileKind::History);
 }
 
 void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 {
-    JournalPanel->SaveFile(fileName, PlanFileBytes(JournalPanel->Journals, PluginFrameList, journalName));
+    // All journals go into the plan kept between runs, one into a plan file.
+    JournalPanel->SaveFile(fileName, PlanFileBytes(JournalPanel->Journals, PluginFrameList, journalName),
+                           journalName.isEmpty() ? TJournalPanel::TFileKind::KeptPlan : TJournalPanel::TFileKind::PlanFile);
 }
 
 void TMainForm::LoadHistory()

@@ -90,5 +90,7 @@ QStringList MainErrorMessages = {
     QStringLiteral("Не удалось открыть файл справки:\n"),
     QStringLiteral("Не удалось сохранить скриншот:\n"),
     QStringLiteral("Перевод \"%1\" не установлен: этот пункт не будет показан."),
+    QStringLiteral("Не удалось сохранить историю, файл истории остался прежним:\n"),
+    QStringLiteral("Не удалось сохранить план, файл плана остался прежним:\n"),
     QStringLiteral("ENDOFMESSAGES"),
 };

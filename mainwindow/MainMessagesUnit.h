@@ -123,4 +123,7 @@ enum : int {
     emScreenShotNotSaved = 21,
     // A history or plan entry of a translation that is not installed ("%1" its short name).
     emModuleNotInstalled = 22,
+    // The history or a plan could not be written (then the path and the reason).
+    emHistoryNotSaved = 23,
+    emPlanNotSaved = 24,
 };

@@ -439,6 +439,23 @@ bool makeFolderPath(const QString &path, QString *error)
     return true;
 }
 
+bool canMakeFilesIn(const QString &folder, QString *error)
+{
+    QByteArray name;
+    // Named as a save's temporary, so that one a killed program left goes at
+    // the next start.
+    const int fd = createTemporaryBeside(QFile::encodeName(withTrailingSlash(folder)) + "write-check", name);
+    if (fd < 0) {
+        const int reason = errno;
+        if (error)
+            *error = QDir::cleanPath(folder) + QStringLiteral(": ") + qt_error_string(reason);
+        return false;
+    }
+    ::unlink(name.constData());
+    ::close(fd);
+    return true;
+}
+
 bool appendToFile(const QString &path, const QByteArray &data, QString *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),

@@ -102,6 +102,11 @@ bool liesInside(const QString &path, const QString &folder);
 // folder that failed and the system's reason.
 bool makeFolderPath(const QString &path, QString *error = nullptr);
 
+// Whether a new file can be made in the existing folder `folder`, as every
+// save begins: a temporary file is made there and removed again. False when
+// it cannot: *error then names the folder and the system's reason.
+bool canMakeFilesIn(const QString &folder, QString *error = nullptr);
+
 // Opens a regular file for reading in a way that cannot block (a named pipe
 // or a device put where a file belongs is refused, not waited on). False, with
 // *error, when it cannot be opened or is no regular file. Every file read from

@@ -1,9 +1,11 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "platform/MessageBoxUnit.h"
+#include "tests/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,66 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
         elsewhere.UpdateIniFile();
     }
     EXPECT_EQ(boxes.shown.size(), 3);
+}
+
+// A data folder that exists but takes no file (on a read-only medium, or
+// another account's): said once at start, with the folder and the system's
+// reason, not at the end of the run once per file after the settings and the
+// history of a whole service are lost.
+TEST_F(FolderGlobals, ADataFolderThatCannotBeWrittenIsToldOnceAtStartWithItsReason)
+{
+    const QString location = root.filePath("share");
+    ResolveFolders(environment(location));
+    ASSERT_EQ(DataFolderError(), QString());
+    const QString data = DataFolder;
+    // The history stays in the folder; the settings file is linked in from a
+    // folder that takes files.
+    const QString elsewhere = root.filePath("elsewhere/Lumiscript.ini");
+    ASSERT_TRUE(QDir().mkpath(root.filePath("elsewhere")));
+    {
+        QFile settings(elsewhere);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, data + "Lumiscript.ini"));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0555), 0);
+    const auto writable = qScopeGuard([&] { ::chmod(QFile::encodeName(data).constData(), 0755); });
+    const ScopedPermissionChecks permissions;
+    if (!permissions.active())
+        GTEST_SKIP() << permissions.why();
+
+    ScopedMessageBoxRecorder boxes;
+    // As at start: the language engine and the entry point both resolve.
+    ResolveFolders(environment(location));
+    ResolveFolders(environment(location));
+    EXPECT_EQ(DataFolder, data);
+    EXPECT_TRUE(DataFolderExists());
+    const QString error = DataFolderError();
+    EXPECT_EQ(error, QDir::cleanPath(data) + ": " + qt_error_string(EACCES));
+    ReportDataFolderError();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("В папку данных программы нельзя записать:\n" + data + "\n"))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(error));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    // The probe left nothing behind.
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"Lumiscript.ini", "plans"}));
+
+    // The end of the run does not say it again for what would be written in
+    // the folder; a plan saved on command elsewhere, or a file a link leads
+    // out of the folder to, is another matter: the linked settings are saved.
+    EXPECT_TRUE(SaveFailureToldAtStart(data + "History.ini"));
+    EXPECT_TRUE(SaveFailureToldAtStart(data + "PlanDef.ini"));
+    EXPECT_FALSE(SaveFailureToldAtStart(data + "plans/plan.lplb"));
+    EXPECT_FALSE(SaveFailureToldAtStart(data + "Lumiscript.ini"));
+    {
+        TParams params;
+        params.width = 777;
+    }
+    EXPECT_EQ(boxes.shown.size(), 1);
+    QFile settings(elsewhere);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("width=777"));
 }
 
 TEST(Folders, ExpandAndCollapse)

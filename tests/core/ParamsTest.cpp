@@ -499,7 +499,8 @@ TEST_F(ParamsTest, AFailedWriteShowsTheBoxKeepsTheOldFileAndLosesNothing)
     }
     ASSERT_EQ(boxes.shown.size(), 2); // one box per flush
     const MessageBoxRequest &box = boxes.shown.first();
-    EXPECT_EQ(box.text, "Не удалось сохранить настройки.\nUnable to write to " + path());
+    // The file and the system's reason.
+    EXPECT_EQ(box.text, "Не удалось сохранить настройки.\n" + path() + "\n" + qt_error_string(EFBIG));
     EXPECT_EQ(box.caption, "Ошибка при сохранении настроек");
     EXPECT_EQ(box.icon, MsgIcon::Warning);
     EXPECT_EQ(box.buttons, MsgButtons::OK);

@@ -15,6 +15,7 @@
 #include "tests/mainwindow/RecordingFrame.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,10 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 class PlanToolbarWindow : public LiveStartedWindow
 {
@@ -373,6 +378,46 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         EXPECT_EQ(no.shown[0].text, MainTextMessages.value(tmClearPlanQuestion));
     }
     EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 4);
+}
+
+// A plan that cannot be written says that the plan was not saved, which file
+// and why (not that the settings were not); at the end of a run whose data
+// folder was found read-only at start (and said so then) the history and the
+// plan kept between runs are not told once more each.
+TEST_F(PlanToolbarWindow, AFailedPlanSaveNamesThePlanItsFileAndTheReason)
+{
+    startWindow();
+    form->ShowPage(1);
+    addTextRows(2);
+    const QString service = DataFolder + "plans/service.lplt";
+    {
+        ScopedFileDialogAnswer answer(service);
+        ScopedFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        form->JournalPanel->TBPlanSave->trigger();
+    }
+    ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
+    EXPECT_EQ(unexpectedBoxes.shown[0].text,
+              MainErrorMessages.value(emPlanNotSaved) + service + "\n" + qt_error_string(EFBIG));
+    EXPECT_EQ(unexpectedBoxes.shown[0].icon, MsgIcon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(service));
+    unexpectedBoxes.shown.clear();
+
+    ASSERT_FALSE(QFileInfo::exists(DataFolder + HistoryFileName));
+    ASSERT_EQ(::chmod(QFile::encodeName(DataFolder).constData(), 0555), 0);
+    const auto writable = qScopeGuard([] { ::chmod(QFile::encodeName(DataFolder).constData(), 0700); });
+    const ScopedPermissionChecks permissions;
+    if (!permissions.active())
+        GTEST_SKIP() << permissions.why();
+    // The start's look at the data folder, as the program makes it.
+    FolderEnvironment env;
+    env.executablePath = DataFolder + "Lumiscript";
+    ResolveFolders(env);
+    ASSERT_FALSE(DataFolderError().isEmpty());
+    form.reset();
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty()) << unexpectedBoxes.shown.value(0).text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DataFolder + HistoryFileName));
+    EXPECT_FALSE(QFileInfo::exists(DataFolder + PlanDefFileName));
 }
 
 TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
