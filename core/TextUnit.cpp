@@ -124,6 +124,24 @@ QStringList SplitByString(const QString &text, const QString &separator)
     return pieces;
 }
 
+QString FillPlaceholders(const QString &text, const QStringList &values)
+{
+    const QLatin1String mark("%s");
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(mark, from);
+        if (at < 0)
+            break;
+        result += QStringView(text).mid(from, at - from);
+        result += value;
+        from = at + mark.size();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}
+
 QString StripTrailingLineBreak(const QString &text)
 {
     if (!text.endsWith(QLatin1Char('\n')))

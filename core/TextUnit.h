@@ -48,6 +48,11 @@ QString JoinLinesWithBars(const QStringList &lines);
 // the last separator when it is not empty. An empty separator splits nothing.
 QStringList SplitByString(const QString &text, const QString &separator);
 
+// The text with its "%s" marks replaced by the values in order, in one pass
+// over the text itself: a value that holds "%s" (a path from outside) is put
+// in as it is and never taken for a mark. Marks beyond the values stay.
+QString FillPlaceholders(const QString &text, const QStringList &values);
+
 // Removes a final LF, and a CR right before it.
 QString StripTrailingLineBreak(const QString &text);
 

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -32,9 +33,21 @@ void TMainForm::LoadModeTemplates()
 {
     if (!PreviewForm || !Params)
         return;
-    for (TPluginParams *style : Params->PluginParamsList)
-        if (style && style->Scheme)
-            PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get());
+    // Every mode may use the same template: one that cannot be read is told
+    // once, not once per mode.
+    QStringList told;
+    PreviewForm->ShowSchemeErrors = false;
+    const auto showAgain = qScopeGuard([this] { PreviewForm->ShowSchemeErrors = true; });
+    for (TPluginParams *style : Params->PluginParamsList) {
+        if (!style || !style->Scheme ||
+            PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get()))
+            continue;
+        const QString error = PreviewForm->LastSchemeError();
+        if (!error.isEmpty() && !told.contains(error)) {
+            told.append(error);
+            ShowMessageBox(error, SchemeMessages.value(smErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
+        }
+    }
 }
 
 void TMainForm::CBAnimSchemeChange()

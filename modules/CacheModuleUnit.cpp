@@ -7,6 +7,7 @@
 #include "platform/FileUtils.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -297,6 +298,14 @@ void TCacheModule::fail(TResult result, const QString &error, bool show)
         ReportEngineError(ErrorHost, [&] { return TEngineError{error, ErrorCaption, MsgIcon::Error}; });
 }
 
+QString TCacheModule::openFailure(const QString &file, const QString &reason) const
+{
+    QString text = OpenFailedText + QDir::toNativeSeparators(file);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}
+
 quint16 TCacheModule::ReadHeader(QIODevice &stream)
 {
     stream.seek(0);
@@ -379,7 +388,7 @@ bool TCacheModule::CheckCache(const QString &path, QString &name, QString &short
     QFile file;
     QString reason;
     if (!FileUtils::openRegularFile(file, container, &reason)) {
-        fail(crOpenFailed, OpenFailedText + reason, true);
+        fail(crOpenFailed, openFailure(container, reason), true);
         return false;
     }
     if (ReadHeader(file) != TContainerHeader::CurrentVersion) {
@@ -415,10 +424,9 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
     stream.open(QIODevice::ReadOnly);
     const quint16 version = ReadHeader(stream);
     if (version != TContainerHeader::CurrentVersion) {
-        const QString reason = Header.HasMagic
-                                   ? QStringLiteral("Unsupported module file version %1").arg(version)
-                                   : QStringLiteral("Not a module file: %1").arg(ContainerPath);
-        fail(crNotContainer, OpenFailedText + reason, !folderModule);
+        const QString reason = Header.HasMagic ? QStringLiteral("Unsupported module file version %1").arg(version)
+                                               : QStringLiteral("Not a module file");
+        fail(crNotContainer, openFailure(ContainerPath, reason), !folderModule);
         return false;
     }
     scratch.Kind = TModuleKind(Header.Kind);
@@ -444,7 +452,8 @@ bool TCacheModule::readContainer(const QByteArray &data, bool folderModule, cons
     const int rc = uncompress(reinterpret_cast<Bytef *>(plain.data()), &plainLength,
                               reinterpret_cast<const Bytef *>(compressed), uLong(compressedSize));
     if (rc != Z_OK || plainLength != plainSize) {
-        fail(crDamaged, OpenFailedText, !folderModule);
+        fail(crDamaged, openFailure(ContainerPath, QStringLiteral("Damaged module data: the compressed body does not unpack")),
+             !folderModule);
         return false;
     }
 
@@ -480,7 +489,7 @@ bool TCacheModule::LoadModule(TModuleItem *module)
     TModuleItem scratch;
     try {
         if (!FileUtils::readWholeFile(ContainerPath, data, ContainerFileMaxSize, &error)) {
-            fail(crOpenFailed, OpenFailedText + error, true);
+            fail(crOpenFailed, openFailure(ContainerPath, error), true);
             return false;
         }
         copyAttributes(*module, scratch);
@@ -488,7 +497,7 @@ bool TCacheModule::LoadModule(TModuleItem *module)
             return false;
     } catch (const std::exception &) {
         // Damage, or a body too large for the memory left: the module fails, the program goes on.
-        fail(crDamaged, OpenFailedText + ExceptionText(std::current_exception()), !folderModule);
+        fail(crDamaged, openFailure(ContainerPath, ExceptionText(std::current_exception())), !folderModule);
         return false;
     }
     copyAttributes(scratch, *module);

@@ -149,6 +149,9 @@ private:
     // Clears the last outcome, sets ContainerPath; the module's real path.
     QString beginWith(const TModuleItem &module);
     void fail(TResult result, const QString &error, bool show);
+    // What the box says of a module file that cannot be opened: the text,
+    // the file, then the reason when there is one.
+    QString openFailure(const QString &file, const QString &reason) const;
     bool readContainer(const QByteArray &data, bool folderModule, const QString &path, TModuleItem &scratch);
 
     TResult m_result = crOk;

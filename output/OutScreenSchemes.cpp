@@ -390,7 +390,8 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
     if (!doc) {
         m_lastSchemeError = SchemeMessages.value(smCannotRead) + QLatin1Char('\n') + QDir::toNativeSeparators(file) +
                             QLatin1Char('\n') + error;
-        ShowMessageBox(m_lastSchemeError, SchemeMessages.value(smErrorCaption), MsgIcon::Error);
+        if (ShowSchemeErrors)
+            ShowMessageBox(m_lastSchemeError, SchemeMessages.value(smErrorCaption), MsgIcon::Error);
         return false;
     }
 

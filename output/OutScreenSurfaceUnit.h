@@ -339,6 +339,10 @@ public:
     static void InsertSchemeBackImages(TBackImageEntries *browser);
     static void AddSchemeBackImage(TBackImageEntries *box, TBackImageEntries *browser, const QString &name);
     static void SetSchemeBackImage(TBackImageEntries *box, TBackImageEntries *browser, const QString &name);
+    // Whether LoadScheme shows a file it cannot read in a box itself; a
+    // caller that loads one template for several modes turns it off and
+    // tells each file once.
+    bool ShowSchemeErrors = true;
     // Why the last LoadScheme failed, naming the file; empty after success.
     const QString &LastSchemeError() const { return m_lastSchemeError; }
     // Destroys the objects with their controls and empties the picture list.

@@ -5,6 +5,7 @@
 #include "core/FoldersUnit.h"
 #include "core/InputQueryUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "modules/ModuleItemUnit.h"
@@ -1841,12 +1842,9 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
     if (!saved) {
         // Which file and why, as every other save says it; the first "%s"
         // takes the file, the next the reason.
-        QString details = SongsErrorMessages.value(seSaveFailedDetails);
         const QString file = QDir::toNativeSeparators(FModuleStore ? FModuleStore->ContainerPath : songbook->Path);
         const QString reason = FModuleStore ? FModuleStore->LastError() : QString();
-        for (const QString &value : {file, reason})
-            if (const qsizetype at = details.indexOf(QLatin1String("%s")); at >= 0)
-                details.replace(at, 2, value);
+        const QString details = FillPlaceholders(SongsErrorMessages.value(seSaveFailedDetails), {file, reason});
         ShowMessageBox(SongsErrorMessages.value(seSaveFailed) + QLatin1Char('\n') + details, caption, MsgIcon::Error,
                        MsgButtons::OK, this);
         return false;

@@ -105,6 +105,28 @@ TEST(TextLines, StripTrailingLineBreak)
         StripTrailingLineBreak);
 }
 
+// A value from outside (a path) may hold "%s" itself: it goes in as it is.
+TEST(TextLines, FillPlaceholders)
+{
+    const struct
+    {
+        const char *text;
+        QStringList values;
+        const char *filled;
+    } cases[] = {
+        {"Файл: %s\nПричина: %s", {"/home/u/100%s dir/a.lmm", "Read-only file system"},
+         "Файл: /home/u/100%s dir/a.lmm\nПричина: Read-only file system"},
+        {"Файл: %s\nПричина: %s", {"%s%s", "%s"}, "Файл: %s%s\nПричина: %s"},
+        {"%s и %s", {"один"}, "один и %s"},
+        {"нет меток", {"x"}, "нет меток"},
+        {"%s", {}, "%s"},
+        {"%%s%", {"x"}, "%x%"},
+        {"", {"x"}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FillPlaceholders(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.filled)) << c.text;
+}
+
 TEST(TextChars, TabsCharsAndIndexOfChar)
 {
     EXPECT_EQ(RemoveTabs("\ta\tb\t\t"), "ab");

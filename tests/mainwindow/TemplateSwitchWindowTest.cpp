@@ -238,6 +238,32 @@ TEST_F(TemplateWindow, SavingUnderItsOwnNameKeepsItsPictures)
     EXPECT_EQ(form->StylePanel->CBAnimScheme->count(), 2);
 }
 
+// Every mode starts on the same template: one that does not read is told
+// once, with its file and the reason, not once per mode; choosing it again
+// tells it again.
+TEST_F(TemplateWindow, ATemplateThatDoesNotReadIsToldOncePerLoadNotOncePerMode)
+{
+    const QString file = DataFolder + "Templates/Default.sch";
+    ASSERT_TRUE(BibleQtSamples::writeBytes(file, "<LumiscriptScheme><Scheme Name=\"Default\"><Object"));
+    startWindow();
+    // The Bible and the Text page at least.
+    ASSERT_GE(Params->PluginParamsList.Count(), 2);
+    QStringList told;
+    for (const MessageBoxRequest &box : std::as_const(unexpectedBoxes.shown))
+        if (box.text.startsWith("Не удалось прочитать шаблон слайда:"))
+            told.append(box.text);
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    EXPECT_TRUE(told[0].startsWith("Не удалось прочитать шаблон слайда:\n" + file + "\n")) << told[0].toStdString();
+    EXPECT_GT(told[0].size(), ("Не удалось прочитать шаблон слайда:\n" + file + "\n").size());
+    unexpectedBoxes.shown.clear();
+
+    chooseTemplate(Evening);
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+    chooseTemplate("Default");
+    ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
+    EXPECT_EQ(unexpectedBoxes.shown[0].text, told[0]);
+}
+
 TEST_F(TemplateWindow, AFailedSaveKeepsTheOldTemplateAndSaysSo)
 {
     startAndShowAVerse();

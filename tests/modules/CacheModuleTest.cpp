@@ -534,7 +534,9 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crDamaged);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].Text, QStringLiteral("Не удалось открыть текстовый модуль.\n"));
+    // Which module file, and why.
+    EXPECT_EQ(messages[0].Text, QStringLiteral("Не удалось открыть текстовый модуль.\n") + file +
+                                    "\nDamaged module data: the compressed body does not unpack");
     EXPECT_EQ(messages[0].Caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(messages[0].Kind, MsgIcon::Error);
     expectUntouched();
@@ -555,8 +557,7 @@ TEST_F(CacheModule, FailedLoadsReportAndLeaveTheModuleAsItWas)
     EXPECT_FALSE(cache.LoadModule(&target));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crNotContainer);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].Text.startsWith(QStringLiteral("Не удалось открыть текстовый модуль.\n")));
-    EXPECT_GT(messages[1].Text.size(), cache.OpenFailedText.size());
+    EXPECT_EQ(messages[1].Text, QStringLiteral("Не удалось открыть текстовый модуль.\n") + file + "\nNot a module file");
     expectUntouched();
 
     // A folder's damaged cache is not reported: the folder is read again instead.
@@ -589,10 +590,12 @@ TEST_F(CacheModule, UnreadableContainerIsReportedWithItsError)
     EXPECT_FALSE(cache.LoadModule(&m));
     EXPECT_EQ(cache.LastResult(), TCacheModule::crOpenFailed);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_GT(messages[0].Text.size(), cache.OpenFailedText.size());
+    // The module file, then the system's reason.
+    EXPECT_EQ(messages[0].Text, cache.OpenFailedText + file + "\n" + qt_error_string(EACCES));
     QString name, shortName;
     EXPECT_FALSE(cache.CheckCache(file, name, shortName));
-    EXPECT_EQ(messages.size(), 2);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].Text, messages[0].Text);
 }
 
 TEST_F(CacheModule, WordIndexIsCurrentWhenItsDateMatches)

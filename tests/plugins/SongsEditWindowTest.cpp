@@ -422,6 +422,30 @@ TEST_F(SongsEditing, TheSongbookAttributesAreShownAndEditedAndCharsetZeroIsStore
     songs->TBViewMode->click();
 }
 
+// Any folder's name may hold "%s": the file is named as it is, and the
+// reason is not put into the middle of it.
+TEST_F(SongsEditing, AFailedSaveNamesAFileWhosePathHoldsAFormatMark)
+{
+    start();
+    editMode();
+    renameEvening();
+    const QString odd = DataFolder + "100%s dir/hymns.lmm";
+    hymns()->Path = odd;
+    bool written = true;
+    {
+        ScopedMessageBoxRecorder boxes(mrYes);
+        EXPECT_FALSE(songs->SaveSongbook(false, written));
+        EXPECT_FALSE(written);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "Ошибка при сохранении\n"
+                                       "Песенник не записан, его изменения остаются несохранёнными.\n"
+                                       "Файл: " + odd + "\n"
+                                       "Причина: " + qt_error_string(ENOENT));
+    }
+    hymns()->Path = hymnsPath;
+    songs->ClearModified();
+}
+
 TEST_F(SongsEditing, TheSaveQuestionAnswersAsTheCallerNeeds)
 {
     start();
