@@ -1,18 +1,18 @@
 // A slide template as the template designer loads it: its XML file (first
 // part of the input) and a picture "pic.png" in its folder (second part),
-// chosen in the designer's list and saved under its own name; chosen again in
-// a new designer and saved again, the file stays the same bytes.
+// put on a canvas in editor mode with the designer's sample texts as the
+// designer puts it there and saved under its own name; put on a new canvas
+// and saved again, the file stays the same bytes. The designer's own canvas
+// steps run on a plain surface, without the designer's window, so that the
+// target tries many files a second.
 #include "fuzz/FuzzSupport.h"
 
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "output/SlideConstructUnit.h"
+#include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 #include "tests/output/SurfaceTestSupport.h"
-
-#include <QComboBox>
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,19 +21,30 @@ namespace {
 
 const QString Name = QStringLiteral("f");
 
-// The template chosen and saved by a new designer; its file's bytes.
+TPluginParams *g_bible = nullptr;
+
+// The template put on a new canvas and saved; its file's bytes.
 QByteArray chooseAndSave()
 {
-    TSlideConstructorForm designer;
-    designer.AskTemplateName = [](const QString &, const QString &, QString &) { return false; };
-    designer.AskColor = [](TColor &) { return false; };
-    designer.AskPictureFiles = [](const QString &) { return QStringList(); };
-    const int index = designer.JvCBSheme->findText(Name);
-    if (index < 0)
+    TOutScreenSurface canvas;
+    canvas.FEditorMode = true;
+    canvas.Embedded = true;
+    canvas.SetOutputSize(320, 240);
+    const TOutScreenHost &host = *OutScreenHost;
+    canvas.FQuote = host.SampleText(TOutScreenHost::stQuote);
+    canvas.FReferCommon = host.SampleText(TOutScreenHost::stRefer);
+    canvas.FRefer1 = canvas.FReferCommon;
+    canvas.FQuote2 = host.SampleText(TOutScreenHost::stQuote2);
+    canvas.FRefer2 = host.SampleText(TOutScreenHost::stRefer2);
+    canvas.SetSurfaceSize(192, 144);
+    TDIBImageList images;
+    LoadDesignerTemplate(canvas, &images, Name, &g_bible->SlideParams);
+    LayOutDesignerCanvas(canvas);
+    try {
+        canvas.SaveScheme(Name);
+    } catch (const EFileError &) {
         return QByteArray();
-    designer.JvCBSheme->setCurrentIndex(index);
-    designer.JvCBShemeChange();
-    designer.SBSaveShemeClick();
+    }
     QByteArray bytes;
     FileUtils::readWholeFile(Fuzz::Folder() + QStringLiteral("Templates/f.sch"), bytes);
     return bytes;
@@ -49,13 +60,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     Localize = &engine;
     static TParams params(Fuzz::Folder() + QStringLiteral("Lumiscript.ini"), QSize(800, 600));
     Params = &params;
-    TPluginParams *bible = params.AddPluginParams(BibleModeName);
-    bible->SlideParams = defaultSlideStyle();
-    bible->DefaultScheme = QStringLiteral("Default");
-    CurrentPluginParams = bible;
+    g_bible = params.AddPluginParams(BibleModeName);
+    g_bible->SlideParams = defaultSlideStyle();
+    g_bible->DefaultScheme = QStringLiteral("Default");
+    CurrentPluginParams = g_bible;
     static ScopedHost host;
-    // Unsaved changes are not saved when another template is chosen.
-    SetMessageBoxHandler([](const MessageBoxRequest &) { return int(mrNo); });
     return 0;
 }
 

@@ -1,72 +1,59 @@
 // The named key sets ("hotkeys.ini") as the settings dialog's key page reads
-// them: every set chosen shows its keys; the last set deleted writes the file
-// again, and a new dialog then shows every other set with the same keys.
+// them: every set shows its keys as the key boxes would; the last set deleted
+// writes the file again, and the file read anew shows every other set with
+// the same keys.
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/FuzzWindow.h"
 
-#include "core/FoldersUnit.h"
+#include "mainwindow/HotKeySetsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/SettingsHotKeysUnit.h"
-#include "mainwindow/SettingsUnit.h"
-#include "platform/MessageBoxUnit.h"
-
-#include <QComboBox>
+#include "platform/Exceptions.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The name of each set the page lists, with the keys its boxes show.
-QList<QStringList> shownSets(TSettingsHotKeys &page)
+// The name of each set with the text each key box shows for it (nothing for
+// a text that names no key).
+QList<QStringList> shownSets(const THotKeySets &sets)
 {
-    QList<QStringList> sets;
-    for (int i = 1; i < page.CBHotKeys->count(); ++i) {
-        page.CBHotKeys->setCurrentIndex(i);
-        page.CBHotKeysChange();
-        QStringList shown = {page.CBHotKeys->currentText()};
-        for (const QComboBox *combo : page.KeyCombos)
-            shown.append(combo->currentText());
-        sets.append(shown);
+    QList<QStringList> shown;
+    for (const QString &name : sets.Names()) {
+        QStringList set = {name};
+        for (const QString &key : sets.Keys(name)) {
+            const int index = HotKeyIndex(key);
+            set.append(index >= 0 ? HotKeyNames()[index] : QString());
+        }
+        shown.append(set);
     }
-    return sets;
+    return shown;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    Fuzz::MainWindow();
-    // The question before a set is deleted is answered Yes.
-    SetMessageBoxHandler([](const MessageBoxRequest &) { return int(mrYes); });
+    Fuzz::SetUp();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Fuzz::MainWindow();
-    Fuzz::WriteFile(HotKeySetsFileName, Fuzz::Bytes(data, size));
+    const QString file = Fuzz::WriteFile(HotKeySetsFileName, Fuzz::Bytes(data, size));
     QList<QStringList> before;
     {
-        TSettingsForm dialog;
-        TSettingsHotKeys &page = *dialog.HotKeys;
-        before = shownSets(page);
-        if (!before.isEmpty()) {
-            page.CBHotKeys->setCurrentIndex(page.CBHotKeys->count() - 1);
-            page.CBHotKeysChange();
-            page.PSBDelHotKeysClick();
+        THotKeySets sets(file);
+        before = shownSets(sets);
+        if (before.isEmpty())
+            return 0;
+        sets.Delete(before.last().first());
+        try {
+            sets.Write();
+        } catch (const EFileError &) {
+            // A file that could not be read is not written; its sets stay.
         }
-        dialog.BBCancelClick();
     }
-    if (before.isEmpty())
-        return 0;
-    QList<QStringList> after;
-    {
-        TSettingsForm dialog;
-        after = shownSets(*dialog.HotKeys);
-        dialog.BBCancelClick();
-    }
-    // A file that could not be read is not written; its sets stay.
+    const QList<QStringList> after = shownSets(THotKeySets(file));
     const QList<QStringList> expected = before.mid(0, before.size() - 1);
     if (after != expected && after != before) {
         std::fprintf(stderr, "the key sets changed when one was deleted\n");

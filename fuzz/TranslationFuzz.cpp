@@ -1,28 +1,33 @@
 // A language file as the translation editor reads and writes it back: the
-// editor opened on a small window, the language chosen, its rows filled, and
-// saved; read again and saved again, the file stays the same bytes, and the
-// editor shows every row as before.
+// language chosen, the rows of a small window and of its message table made
+// from it as the editor makes them, and saved; read again and saved again,
+// the file stays the same bytes and every row reads as before. The rows come
+// from the editor's own row functions, without the editor's window, so that
+// the target tries many files a second.
 #include "fuzz/FuzzSupport.h"
 
 #include "core/LocalizeUnit.h"
+#include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "translation/LocalizeTranslateUnit.h"
+#include "translation/TranslateRowsUnit.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-// The window the editor translates: a caption, a label, a field and a button.
+// The window whose texts are translated (a caption, a label, a field with a
+// hint and a button) and its message table, recorded by the program's
+// language engine as every window of the program is. Made once, never shown.
+QStringList Messages = {QStringLiteral("Ошибка"), QStringLiteral("Внимание\nстрока"), QStringLiteral("Файл: %s"),
+                        QStringLiteral("ENDOFMESSAGES")};
+
 QDialog &translatedWindow()
 {
     static QDialog *window = [] {
@@ -40,30 +45,38 @@ QDialog &translatedWindow()
         layout->addWidget(label);
         layout->addWidget(edit);
         layout->addWidget(button);
+        Localize->LocalizeForm(w);
+        Localize->LocalizeMessages(w, QStringLiteral("TextMessages"), &Messages);
         return w;
     }();
     return *window;
 }
 
-// The editor on the language "xx" (its file is the only one), saved: the
-// file's bytes and the rows the editor showed.
+// The editor's steps on the first listed language (the file "xx"): the
+// language loaded, the rows of the window and of its message tables, the
+// language saved. The file's bytes, or nothing when no language is listed.
 QByteArray openAndSave(QStringList &rows)
 {
-    TLocalizeTranslateForm editor;
-    editor.SetTranslatedForm(&translatedWindow());
-    editor.FormShow();
-    const int index = editor.CBLangList->count() > 0 ? 0 : -1;
-    if (index < 0)
+    QDialog &window = translatedWindow();
+    TLocalize edited;
+    if (edited.Languages().Count() == 0)
         return QByteArray();
-    editor.CBLangList->setCurrentIndex(index);
-    editor.CBLangListChange();
+    edited.LoadLanguage(edited.Languages()[0]->Stem);
+    const QString name = window.objectName();
+    const TValueList *originals = TLocalize::FindList(Localize->Originals(), name, false);
+    TValueList *translations = TLocalize::FindList(edited.Sections(), name, true);
     rows.clear();
-    for (int i = 0; i < editor.LVObjects->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = editor.LVObjects->topLevelItem(i);
-        rows.append(row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2));
+    for (const TObjectRow &row : WindowObjectRows(edited.Parser(), originals, translations, &window))
+        rows.append(QStringList{row.Key, row.Type, row.Caption, row.Hint, row.NewCaption, row.NewHint}.join(u'|'));
+    if (const TMessageSectionList *sections = TLocalize::FindList(Localize->MessageSections(), name, false))
+        for (const TMessageSection &section : *sections)
+            for (const TMessageRow &row : MessageRows(originals, *translations, section.Section, *section.Table))
+                rows.append(QStringList{section.Section, row.Number, row.Original, row.Translation}.join(u'|'));
+    try {
+        edited.SaveLanguage();
+    } catch (const EFileError &) {
+        // The old file stays; what is compared is what the file holds.
     }
-    editor.SetModified();
-    editor.TBSaveClick();
     QByteArray bytes;
     FileUtils::readWholeFile(TLocalize::LanguageFilePath(QStringLiteral("xx")), bytes);
     return bytes;
@@ -76,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     Fuzz::SetUp();
     static TLocalize engine;
     Localize = &engine;
+    translatedWindow();
     return 0;
 }
 
@@ -83,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FileUtils::removeTree(Fuzz::Folder() + QStringLiteral("language"));
     Fuzz::WriteFile(QStringLiteral("language/xx.lng"), Fuzz::Bytes(data, size));
-    Localize->RescanLanguages();
     QStringList firstRows, secondRows;
     const QByteArray first = openAndSave(firstRows);
     if (first.isEmpty())

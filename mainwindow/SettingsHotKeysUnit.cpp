@@ -4,10 +4,10 @@
 #include "core/FoldersUnit.h"
 #include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/HotKeySetsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/Main.h"
 #include "platform/Exceptions.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QComboBox>
@@ -118,7 +118,7 @@ void TSettingsHotKeys::BindKeyCombos()
 
 void TSettingsHotKeys::OpenHotKeySets()
 {
-    FHotKeySets = std::make_unique<TMemIniFile>(DataFolder + HotKeySetsFileName, HotKeySetsFileMaxSize);
+    FHotKeySets = std::make_unique<THotKeySets>(DataFolder + HotKeySetsFileName);
     FRememberedKeys = TValueList();
 }
 
@@ -198,7 +198,7 @@ void TSettingsHotKeys::FillHotKeySets()
 {
     CBHotKeys->clear();
     if (FHotKeySets)
-        CBHotKeys->addItems(FHotKeySets->ReadSections());
+        CBHotKeys->addItems(FHotKeySets->Names());
     CBHotKeys->insertItem(0, NoSet);
     selectSet(0);
 }
@@ -209,9 +209,9 @@ void TSettingsHotKeys::CBHotKeysChange()
     PSBDelHotKeys->setEnabled(index > 0);
     if (!FHotKeySets)
         return;
-    const QString set = CBHotKeys->currentText();
+    const QStringList keys = FHotKeySets->Keys(CBHotKeys->currentText());
     for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
-        KeyCombos[row]->setCurrentIndex(HotKeyIndex(KeySetText(*FHotKeySets, set, HotKeyParams[row])));
+        KeyCombos[row]->setCurrentIndex(HotKeyIndex(keys.value(row)));
     rememberShownKeys();
 }
 
@@ -229,9 +229,10 @@ void TSettingsHotKeys::PSBDefaultHotKeyClick()
 bool TSettingsHotKeys::writeSets()
 {
     try {
-        FHotKeySets->UpdateFile();
+        FHotKeySets->Write();
     } catch (const EFileError &error) {
-        ShowMessageBox(error.message(), text(stSaveKeySetCaption), MsgIcon::Warning, MsgButtons::OK, &Form);
+        // The file and the system's reason.
+        ShowMessageBox(error.details(), text(stSaveKeySetCaption), MsgIcon::Warning, MsgButtons::OK, &Form);
         return false;
     }
     return true;
@@ -242,15 +243,17 @@ void TSettingsHotKeys::PSBSaveHotKeysClick()
     if (!FHotKeySets)
         return;
     QString name = CBHotKeys->currentIndex() > 0 ? CBHotKeys->currentText() : QString();
-    const QStringList names = FHotKeySets->ReadSections();
+    const QStringList names = FHotKeySets->Names();
     if (!InputQueryCombo(text(stSaveKeySetCaption), text(stSaveKeySet), name, &names))
         return;
     // A set without a name would be a section the file cannot name.
     const QString set = KeySetName(name);
     if (set.isEmpty())
         return;
+    QStringList keys;
     for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
-        FHotKeySets->WriteString(set, HotKeyParams[row].KeyName, KeyCombos[row]->currentText());
+        keys.append(KeyCombos[row]->currentText());
+    FHotKeySets->Save(set, keys);
     writeSets();
     FillHotKeySets();
     selectSet(qMax(CBHotKeys->findText(set, Qt::MatchFixedString), 0));
@@ -264,7 +267,7 @@ void TSettingsHotKeys::PSBDelHotKeysClick()
     const QString question = text(stDeleteKeySet) + QStringLiteral(" \"") + set + QStringLiteral("\"?");
     if (ShowMessageBox(question, text(stDeleteKeySetCaption), MsgIcon::None, MsgButtons::YesNo, &Form) != mrYes)
         return;
-    FHotKeySets->EraseSection(set);
+    FHotKeySets->Delete(set);
     writeSets();
     FillHotKeySets();
 }

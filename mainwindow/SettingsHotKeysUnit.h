@@ -14,7 +14,7 @@
 class QComboBox;
 class QLabel;
 class QToolButton;
-class TMemIniFile;
+class THotKeySets;
 
 class TSettingsHotKeys : public TSettingsPage
 {
@@ -35,7 +35,7 @@ public:
 
     // "hotkeys.ini" while the dialog is loaded, and the key each box showed
     // after its last accepted change (name=key text per row).
-    std::unique_ptr<TMemIniFile> FHotKeySets;
+    std::unique_ptr<THotKeySets> FHotKeySets;
     TValueList FRememberedKeys;
 
     // --- the dialog's steps ----------------------------------------------------

@@ -588,16 +588,9 @@ void TSlideConstructorForm::LoadSelectedTemplate()
     SBSaveSheme->setEnabled(m_modified);
     const QString name = JvCBSheme->currentText();
     RefillPictureBoxes();
-    if (const TPluginParams *bible = bibleStyle())
-        Canvas->Style = bible->SlideParams;
     SelectedObject = nullptr;
-    // A template that cannot be read leaves nothing of the one shown before,
-    // so that nothing of it is saved under this name.
-    if (!Canvas->LoadSchemeAndLayout(&m_images, name, nullptr))
-        Canvas->ClearSchemeObjects(Canvas->Objects(), &m_images);
-    Canvas->ApplyQuoteColors(&Canvas->Style);
-    Canvas->ApplyReferColors(&Canvas->Style);
-    Canvas->SetParamsVariant(Canvas->ParamsVariant());
+    const TPluginParams *bible = bibleStyle();
+    LoadDesignerTemplate(*Canvas, &m_images, name, bible ? &bible->SlideParams : nullptr);
     FillObjectList(false);
     RefreshCanvas();
 
@@ -760,23 +753,47 @@ void TSlideConstructorForm::SBDelShemeClick()
 // ===========================================================================
 // The canvas
 
+void LoadDesignerTemplate(TOutScreenSurface &canvas, TDIBImageList *images, const QString &name,
+                          const TSlideParams *style)
+{
+    if (style)
+        canvas.Style = *style;
+    // A template that cannot be read leaves nothing of the one shown before,
+    // so that nothing of it is saved under this name.
+    if (!canvas.LoadSchemeAndLayout(images, name, nullptr))
+        canvas.ClearSchemeObjects(canvas.Objects(), images);
+    canvas.ApplyQuoteColors(&canvas.Style);
+    canvas.ApplyReferColors(&canvas.Style);
+    canvas.SetParamsVariant(canvas.ParamsVariant());
+}
+
+void LayOutDesignerCanvas(TOutScreenSurface &canvas)
+{
+    canvas.CalcFontSizeLimits();
+    canvas.LayoutObjects();
+    canvas.PrepareObjectsAnimation();
+    ShowDesignerSampleTexts(canvas, 0);
+    canvas.PlaceObjectsAtRest();
+}
+
+void ShowDesignerSampleTexts(TOutScreenSurface &canvas, int page)
+{
+    canvas.ShowQuote(canvas.FQuote, page);
+    canvas.ShowSecondQuote(0);
+    canvas.SetReferText(canvas.FReferCommon);
+    canvas.SetRefer1Text(canvas.FRefer1);
+    canvas.SetRefer2Text(canvas.FRefer2);
+}
+
 void TSlideConstructorForm::ShowSampleTexts(int page)
 {
-    Canvas->ShowQuote(Canvas->FQuote, page);
-    Canvas->ShowSecondQuote(0);
-    Canvas->SetReferText(Canvas->FReferCommon);
-    Canvas->SetRefer1Text(Canvas->FRefer1);
-    Canvas->SetRefer2Text(Canvas->FRefer2);
+    ShowDesignerSampleTexts(*Canvas, page);
 }
 
 void TSlideConstructorForm::RefreshCanvas()
 {
     Canvas->TakeSnapShot();
-    Canvas->CalcFontSizeLimits();
-    Canvas->LayoutObjects();
-    Canvas->PrepareObjectsAnimation();
-    ShowSampleTexts(0);
-    Canvas->PlaceObjectsAtRest();
+    LayOutDesignerCanvas(*Canvas);
     if (SelectedObject && SelectedObject->Front())
         Canvas->SelectObjectAt(SelectedObject->Front());
     Canvas->HideSnapShot();

@@ -38,6 +38,7 @@ class TPanel;
 class TRadioGroup;
 class TRealTimer;
 class TRealTimerAnimation;
+struct TSlideParams;
 
 // The designer's result when a template was saved under its own name; any
 // other way of closing gives 1 (OK).
@@ -94,6 +95,21 @@ QStringList CopyTemplateFiles(const QString &fromFolder, const QString &toFolder
 QStringList CopyTemplatePictures(const QString &oldName, const QString &newName);
 // Names the files that could not be copied in one warning; nothing when none failed.
 void ReportTemplateCopyFailures(const QStringList &failed, QWidget *parent);
+
+// What the designer does to its canvas without needing its window, so that a
+// template's way through the designer can be tried without one.
+// The template `name` onto the canvas for editing: the style given (the
+// Bible mode's; none keeps the canvas's), the template's objects and pictures
+// into `images` (none at all when the file does not read, so that nothing of
+// the template shown before is saved under its name), their colours and the
+// parameter set shown.
+void LoadDesignerTemplate(TOutScreenSurface &canvas, TDIBImageList *images, const QString &name,
+                          const TSlideParams *style);
+// The canvas laid out again: the font size limits, the objects and their
+// animation, the sample texts with the quotation's first page, the objects at rest.
+void LayOutDesignerCanvas(TOutScreenSurface &canvas);
+// The sample texts on the canvas, the quotation at that page.
+void ShowDesignerSampleTexts(TOutScreenSurface &canvas, int page);
 
 class TSlideConstructorForm : public QDialog
 {

@@ -557,8 +557,8 @@ void TLocalizeTranslateForm::CBLangListChange()
         PageControl->setTabText(PageControl->indexOf(TSObjs), name);
         setWindowTitle(TranslateTextMessages.value(tmCaption) + QStringLiteral(" - ") + name);
         m_translations = section;
-        AddFormRow(m_translatedForm, m_translations);
-        AddControlRows(m_translatedForm, m_translations, nullptr, QString());
+        appendObjectRows(
+            WindowObjectRows(m_editedLanguage->Parser(), m_originals, m_translations, m_translatedForm));
         if (m_messageForm) {
             if (const TMessageSectionList *sections =
                     TLocalize::FindList(Localize->MessageSections(), m_messageForm->objectName(), false))
@@ -566,7 +566,6 @@ void TLocalizeTranslateForm::CBLangListChange()
                     AddMessageRows(m_messageForm, m_translations, sections->at(i).Section, sections->at(i).Table,
                                    m_pages[i]->LVTexts);
         }
-        sortObjectRows();
         if (LVObjects->topLevelItemCount() > 0)
             SelectObjectRow(selected);
         FocusObjectList();
@@ -590,17 +589,6 @@ void TLocalizeTranslateForm::appendObjectRows(const TObjectRows &rows)
             QStringList{row.Key, row.Type, row.Caption, row.Hint, row.NewCaption, row.NewHint});
         PaintTranslateRow(items.last(), ObjectRowMarked(row));
     }
-    LVObjects->addTopLevelItems(items);
-}
-
-void TLocalizeTranslateForm::sortObjectRows()
-{
-    QList<QTreeWidgetItem *> items;
-    while (LVObjects->topLevelItemCount() > 0)
-        items << LVObjects->takeTopLevelItem(0);
-    std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
-    });
     LVObjects->addTopLevelItems(items);
 }
 
@@ -632,12 +620,9 @@ void TLocalizeTranslateForm::AddMessageRows(QWidget *form, TValueList *section, 
                              : -1;
     list->clear();
     QList<QTreeWidgetItem *> items;
-    for (int n = 0; n < table->size() && table->at(n) != EndOfMessages; ++n) {
-        const QString key = MessageKey(sectionName, n);
-        const QString original = originals ? originals->Value(key) : QString();
-        const QString translation = section->Value(key);
-        items << new QTreeWidgetItem(QStringList{QString::number(n + 1), original, translation});
-        PaintTranslateRow(items.last(), MessageRowMarked(original, translation));
+    for (const TMessageRow &row : MessageRows(originals, *section, sectionName, *table)) {
+        items << new QTreeWidgetItem(QStringList{row.Number, row.Original, row.Translation});
+        PaintTranslateRow(items.last(), MessageRowMarked(row.Original, row.Translation));
     }
     list->addTopLevelItems(items);
     list->setUpdatesEnabled(true);

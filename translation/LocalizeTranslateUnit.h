@@ -277,8 +277,6 @@ private:
     void showWriteError(int caption, const QString &error);
     void freeTemporaryForm();
     void appendObjectRows(const QList<TObjectRow> &rows);
-    // LVObjects ordered by key, letter case ignored.
-    void sortObjectRows();
 
     bool m_modified = false;
     std::unique_ptr<TLocalize> m_editedLanguage;

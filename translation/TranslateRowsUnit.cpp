@@ -1,6 +1,7 @@
 #include "translation/TranslateRowsUnit.h"
 
 #include "core/ControlsUnit.h"
+#include "translation/TranslateEditUnit.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -8,6 +9,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,29 @@ QString typeOf(TControlClass cls)
 QString ObjectTypeName(const QObject *object)
 {
     return object ? QString::fromLatin1(object->metaObject()->className()).mid(1) : QString();
+}
+
+TObjectRows WindowObjectRows(const TDelimitedText &parser, const TValueList *originals,
+                             const TValueList *translations, QWidget *form)
+{
+    TObjectRows rows;
+    TObjectRowsWalker(parser, originals, translations, nullptr, rows).AddFormRow(form);
+    TObjectRowsWalker(parser, originals, translations, nullptr, rows).AddControlRows(form, QString());
+    std::stable_sort(rows.begin(), rows.end(), [](const TObjectRow &a, const TObjectRow &b) {
+        return QString::compare(a.Key, b.Key, Qt::CaseInsensitive) < 0;
+    });
+    return rows;
+}
+
+QList<TMessageRow> MessageRows(const TValueList *originals, const TValueList &translations,
+                               const QString &section, const QStringList &table)
+{
+    QList<TMessageRow> rows;
+    for (int n = 0; n < table.size() && table.at(n) != EndOfMessages; ++n) {
+        const QString key = MessageKey(section, n);
+        rows.append({QString::number(n + 1), originals ? originals->Value(key) : QString(), translations.Value(key)});
+    }
+    return rows;
 }
 
 TObjectRowsWalker::TObjectRowsWalker(const TDelimitedText &parser, const TValueList *originals,

@@ -71,3 +71,27 @@ private:
 
 // The type column of a widget's class: "TMainForm" → "MainForm".
 QString ObjectTypeName(const QObject *object);
+
+// The objects page's rows of a window in the edited language: the window's
+// own row and the rows of its controls, sorted by key without regard to
+// letter case (rows of equal keys in walk order). `parser` splits the stored
+// values; either list may be null.
+TObjectRows WindowObjectRows(const TDelimitedText &parser, const TValueList *originals,
+                             const TValueList *translations, QWidget *form);
+
+// One row of a message table's page: the entry's number from 1, its recorded
+// original and its translation in the edited language.
+struct TMessageRow
+{
+    QString Number;
+    QString Original;
+    QString Translation;
+
+    bool operator==(const TMessageRow &) const = default;
+};
+
+// The rows of a message table up to its end mark; `originals` (null: none)
+// holds what the program recorded for the window, `translations` the edited
+// language's section of it.
+QList<TMessageRow> MessageRows(const TValueList *originals, const TValueList &translations,
+                               const QString &section, const QStringList &table);

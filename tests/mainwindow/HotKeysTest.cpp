@@ -3,9 +3,13 @@
 // key suffix of a button hint, the keys in force and in a named set, a key
 // taken by another command and the question asked then, and set names.
 #include "core/LocalizeUnit.h"
+#include "mainwindow/HotKeySetsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
+#include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -248,6 +252,63 @@ TEST(HotKeys, ASetGivesItsKeysAndTheBuiltInKeysItLacks)
     EXPECT_EQ(KeySetText(sets, "Вечер", hideSlide), "");
     EXPECT_EQ(KeySetText(sets, "Вечер", search), "F3");
     EXPECT_EQ(KeySetText(sets, " - ", showSlide), "F5");
+}
+
+// The sets of the file as the key page offers them, without the page: their
+// names in file order, every row's key in each, a set saved and one deleted
+// reaching the file only when it is written.
+TEST(HotKeys, TheSetsOfTheFileAreReadSavedAndDeletedWithoutTheDialog)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("hotkeys.ini");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Утро]\r\nShowSlide=F8\r\n[Вечер]\r\nHideSlide=\r\nSearch=bogus\r\n");
+    }
+    QStringList builtIn;
+    for (const THotKeyParam &row : HotKeyParams)
+        if (row.KeyName != HotKeyTableEnd)
+            builtIn.append(row.DefaultKey);
+        else
+            break;
+    ASSERT_GE(builtIn.size(), 3);
+    ASSERT_EQ(HotKeyParams[0].KeyName, "ShowSlide");
+    ASSERT_EQ(HotKeyParams[1].KeyName, "HideSlide");
+    ASSERT_EQ(HotKeyParams[2].KeyName, "Search");
+
+    THotKeySets sets(file);
+    EXPECT_EQ(sets.Names(), QStringList({"Утро", "Вечер"}));
+    QStringList morning = builtIn;
+    morning[0] = "F8";
+    EXPECT_EQ(sets.Keys("утро"), morning);
+    QStringList evening = builtIn;
+    evening[1] = "";
+    evening[2] = "bogus";
+    EXPECT_EQ(sets.Keys("Вечер"), evening);
+    EXPECT_EQ(sets.Keys("Ночь"), builtIn);
+
+    sets.Save("Ночь", QStringList(builtIn.size(), "F12"));
+    sets.Delete("Утро");
+    EXPECT_EQ(sets.Names(), QStringList({"Вечер", "Ночь"}));
+    EXPECT_EQ(THotKeySets(file).Names(), QStringList({"Утро", "Вечер"}));
+    sets.Write();
+    THotKeySets again(file);
+    EXPECT_EQ(again.Names(), QStringList({"Вечер", "Ночь"}));
+    EXPECT_EQ(again.Keys("Ночь"), QStringList(builtIn.size(), "F12"));
+    EXPECT_EQ(again.Keys("Вечер"), evening);
+
+    // A file beyond its bound holds no set and is never written over.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(HotKeySetsFileMaxSize + 1, ' '));
+    }
+    THotKeySets large(file);
+    EXPECT_TRUE(large.Names().isEmpty());
+    large.Save("Ночь", builtIn);
+    EXPECT_THROW(large.Write(), EFileError);
+    EXPECT_EQ(QFileInfo(file).size(), HotKeySetsFileMaxSize + 1);
 }
 
 TEST(HotKeys, AKeyConflictsWithTheFirstOtherRowShowingIt)

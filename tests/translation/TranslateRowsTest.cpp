@@ -4,6 +4,7 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
+#include "translation/TranslateEditUnit.h"
 #include "translation/TranslateRowsUnit.h"
 
 #include "tests/core/DataFolderFixture.h"
@@ -212,3 +213,36 @@ TEST_F(TranslateRows, SkippedNamesHideTheirControlsAndAPrefixLeadsEveryKey)
 }
 
 } // namespace
+
+// The editor's rows of a window and of a message table as plain data: the
+// window's rows sorted by key (letter case ignored, walk order kept among
+// equal keys), a table's rows numbered from 1 up to its end mark.
+TEST_F(TranslateRows, TheEditorsRowsComeSortedAndNumberedWithoutTheEditor)
+{
+    auto form = makeWindow();
+    engine->LocalizeForm(form.get());
+    QStringList table = {"Ошибка", "Файл: %s", EndOfMessages, "после метки"};
+    engine->LocalizeMessages(form.get(), "TextMessages", &table);
+    const TValueList *originals = TLocalize::FindList(engine->Originals(), "RowsForm", false);
+    ASSERT_NE(originals, nullptr);
+    TValueList translations;
+    translations.Add("N2", "Open,~Open a file~");
+    translations.Add(MessageKey("TextMessages", 0), "Error");
+
+    const TObjectRows rows = WindowObjectRows(engine->Parser(), originals, &translations, form.get());
+    TObjectRows walked;
+    TObjectRowsWalker(engine->Parser(), originals, &translations, nullptr, walked).AddFormRow(form.get());
+    TObjectRowsWalker(engine->Parser(), originals, &translations, nullptr, walked).AddControlRows(form.get(), QString());
+    ASSERT_EQ(rows.size(), walked.size());
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        EXPECT_LE(QString::compare(rows[i - 1].Key, rows[i].Key, Qt::CaseInsensitive), 0) << i;
+    for (const TObjectRow &row : walked)
+        EXPECT_TRUE(rows.contains(row)) << row.Key.toStdString();
+    EXPECT_EQ(rows.first().Key, "CheckBox1");
+
+    const QList<TMessageRow> messages = MessageRows(originals, translations, "TextMessages", table);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], (TMessageRow{"1", "Ошибка", "Error"}));
+    EXPECT_EQ(messages[1], (TMessageRow{"2", "Файл: %s", ""}));
+    EXPECT_EQ(MessageRows(nullptr, translations, "TextMessages", table)[1], (TMessageRow{"2", "", ""}));
+}
