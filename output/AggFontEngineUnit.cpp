@@ -23,7 +23,7 @@ struct TFontFace
     QByteArray path;
     int index = 0;
     QByteArray engineName;  // what the engines load it by (unique per face)
-    QByteArray data;        // file contents when a collection face is loaded from memory
+    QByteArray data;        // the file's contents, which every face of it is opened from
     FT_Face face = nullptr;
     int unitsPerEm = 2048;
     int winAscent = 0;
@@ -174,21 +174,25 @@ private:
         auto info = std::make_unique<TFontFace>();
         info->path = path;
         info->index = index;
-        // The engines find open faces by name only, so the faces of one
-        // collection file are loaded from memory under names of their own.
-        if (index == 0) {
-            info->engineName = path;
-        } else {
+        // The file is read once and every engine opens its faces from these
+        // bytes: a text element's engines are made and freed with it, and
+        // mapping the file anew for each cost more than drawing its text. The
+        // engines find open faces by name only, so the faces of one
+        // collection file go under names of their own.
+        info->data = m_files.value(path);
+        if (info->data.isEmpty()) {
             QFile f(QFile::decodeName(path));
             if (!f.open(QIODevice::ReadOnly))
                 return nullptr;
             info->data = f.readAll();
-            info->engineName = path + '#' + QByteArray::number(index);
+            if (info->data.isEmpty())
+                return nullptr;
+            // The faces of one collection file share its bytes.
+            m_files.insert(path, info->data);
         }
-        FT_Error error = info->data.isEmpty()
-            ? FT_New_Face(m_library, path.constData(), index, &info->face)
-            : FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte *>(info->data.constData()),
-                                 FT_Long(info->data.size()), index, &info->face);
+        info->engineName = index == 0 ? path : path + '#' + QByteArray::number(index);
+        FT_Error error = FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte *>(info->data.constData()),
+                                            FT_Long(info->data.size()), index, &info->face);
         if (error || !FT_IS_SCALABLE(info->face)) {
             if (!error)
                 FT_Done_Face(info->face);
@@ -222,6 +226,8 @@ private:
     FT_Library m_library = nullptr;
     bool m_libraryOk = false;
     QHash<QByteArray, TFontFace *> m_faces;
+    // Font file path -> its contents.
+    QHash<QByteArray, QByteArray> m_files;
     QHash<QString, const TFontFace *> m_matches;
     // Lower-cased family -> the family found in its place.
     QHash<QString, QString> m_aliases;
