@@ -1,8 +1,8 @@
 // A slide template as the template designer loads it: its XML file (first
 // part of the input) and a picture "pic.png" in its folder (second part),
 // put on a canvas in editor mode with the designer's sample texts as the
-// designer puts it there and saved under its own name; put on a new canvas
-// and saved again, the file stays the same bytes. The designer's own canvas
+// designer puts it there and saved under its own name; chosen again and saved
+// again, the file stays the same bytes. The designer's own canvas
 // steps run on a plain surface, without the designer's window, so that the
 // target tries many files a second.
 #include "fuzz/FuzzSupport.h"
@@ -23,21 +23,27 @@ const QString Name = QStringLiteral("f");
 
 TPluginParams *g_bible = nullptr;
 
-// The template put on a new canvas and saved; its file's bytes.
-QByteArray chooseAndSave()
+// The designer's canvas: editor mode and the designer's sample texts, for an
+// output as small as a thumbnail: every size in a template is a share of the
+// output's, and the text is drawn (outline, shadow, blur) at that size.
+void setUpCanvas(TOutScreenSurface &canvas)
 {
-    TOutScreenSurface canvas;
     canvas.FEditorMode = true;
     canvas.Embedded = true;
-    canvas.SetOutputSize(320, 240);
+    canvas.SetOutputSize(48, 36);
     const TOutScreenHost &host = *OutScreenHost;
     canvas.FQuote = host.SampleText(TOutScreenHost::stQuote);
     canvas.FReferCommon = host.SampleText(TOutScreenHost::stRefer);
     canvas.FRefer1 = canvas.FReferCommon;
     canvas.FQuote2 = host.SampleText(TOutScreenHost::stQuote2);
     canvas.FRefer2 = host.SampleText(TOutScreenHost::stRefer2);
-    canvas.SetSurfaceSize(192, 144);
-    TDIBImageList images;
+    canvas.SetSurfaceSize(48, 36);
+}
+
+// The template chosen in the designer and saved under its own name; its
+// file's bytes (nothing when it could not be saved).
+QByteArray chooseAndSave(TOutScreenSurface &canvas, TDIBImageList &images)
+{
     LoadDesignerTemplate(canvas, &images, Name, &g_bible->SlideParams);
     LayOutDesignerCanvas(canvas);
     try {
@@ -74,10 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FileUtils::removeTree(Fuzz::Folder() + QStringLiteral("Templates"));
     Fuzz::WriteFile(QStringLiteral("Templates/f.sch"), parts[0]);
     Fuzz::WriteFile(QStringLiteral("Templates/f/pic.png"), parts.value(1));
-    const QByteArray first = chooseAndSave();
+    // One canvas for the input, as the designer keeps one while templates
+    // are chosen and saved on it.
+    TOutScreenSurface canvas;
+    setUpCanvas(canvas);
+    TDIBImageList images;
+    const QByteArray first = chooseAndSave(canvas, images);
     if (first.isEmpty())
         return 0;
-    const QByteArray second = chooseAndSave();
+    const QByteArray second = chooseAndSave(canvas, images);
     if (second != first) {
         std::fprintf(stderr, "a template changed on its way round:\n%s\n---\n%s\n", first.constData(), second.constData());
         std::abort();
