@@ -136,7 +136,7 @@ void TPluginParams::Load()
     TSlideParams &sp = SlideParams;
     TFontParam &fp = sp.FontParam;
     auto colour = [&](const char *key, TColor def) { return TColor(ini.ReadInteger(s, key, int(def))); };
-    auto real = [&](const char *key, float def) { return float(ini.ReadFloat(s, key, def)); };
+    auto real = [&](const char *key, float def) { return ini.ReadSingle(s, key, def); };
 
     sp.textcolor = colour("textcolor", 0xFFFFFF);
     sp.refercolor = colour("refercolor", 0xAFFFCF);
@@ -453,7 +453,7 @@ void TParams::readKey(const TStoredKey &k)
             },
             [&](float TParams::*field) {
                 this->*field = k.Hold == THold::WholeNumber ? float(readInteger(k.Default.toInt()))
-                                                            : float(ini.ReadFloat(*k.Section, key, k.Default.toFloat()));
+                                                            : ini.ReadSingle(*k.Section, key, k.Default.toFloat());
             },
             [&](QString TParams::*field) { this->*field = ini.ReadString(*k.Section, key, k.Default.toString()); },
             [&](TColor TParams::*field) { this->*field = TColor(readInteger(k.Default.toInt())); },

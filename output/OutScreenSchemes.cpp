@@ -56,10 +56,10 @@ public:
     bool has(const char *name) const { return m_element.hasAttribute(key(name)); }
     QString raw(const char *name) const { return m_element.attribute(key(name)); }
 
-    // Absent and unconvertible values read as 0.
+    // Absent and unconvertible values, and those no float holds, read as 0.
     float readFloat(const char *name) const
     {
-        return has(name) ? float(NumberFormat::StrToFloatDef(raw(name), 0)) : 0.0f;
+        return has(name) ? NumberFormat::StrToSingleDef(raw(name), 0) : 0.0f;
     }
     int readInt(const char *name) const { return has(name) ? NumberFormat::StrToIntDef(raw(name), 0) : 0; }
     bool readBool(const char *name) const

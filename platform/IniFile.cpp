@@ -213,6 +213,11 @@ double TCustomIniFile::ReadFloat(const QString &section, const QString &key, dou
     return NumberFormat::StrToFloatDef(ReadString(section, key, QString()), def);
 }
 
+float TCustomIniFile::ReadSingle(const QString &section, const QString &key, float def) const
+{
+    return NumberFormat::StrToSingleDef(ReadString(section, key, QString()), def);
+}
+
 void TCustomIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     BeforeRead();

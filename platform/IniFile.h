@@ -49,6 +49,8 @@ public:
     int ReadInteger(const QString &section, const QString &key, int def) const;
     bool ReadBool(const QString &section, const QString &key, bool def) const;
     double ReadFloat(const QString &section, const QString &key, double def) const;
+    // For a field of 32 bits: a value no float holds reads as the default.
+    float ReadSingle(const QString &section, const QString &key, float def) const;
 
     // Replaces the key's line (the key is then spelt as given here) or appends
     // one at the end of the section; a missing section is appended to the file.

@@ -110,6 +110,21 @@ double StrToFloatDef(const QString &text, double def)
     return TryStrToFloat(text, v) ? v : def;
 }
 
+bool TryStrToSingle(const QString &text, float &value)
+{
+    double v = 0;
+    if (!TryStrToFloat(text, v) || !std::isfinite(float(v)))
+        return false;
+    value = float(v);
+    return true;
+}
+
+float StrToSingleDef(const QString &text, float def)
+{
+    float v;
+    return TryStrToSingle(text, v) ? v : def;
+}
+
 QString FloatToStr(double value)
 {
     if (std::isnan(value))

@@ -17,6 +17,11 @@ int StrToIntDef(const QString &text, int def);
 // blanks around it allowed. A '.' is not a decimal separator: "0.35" fails.
 bool TryStrToFloat(const QString &text, double &value);
 double StrToFloatDef(const QString &text, double def);
+// The same for a value kept in 32 bits: one beyond the range of a float fails
+// as any text that is no number does (it would become infinite, be written
+// back as "INF" and read as nothing the next time).
+bool TryStrToSingle(const QString &text, float &value);
+float StrToSingleDef(const QString &text, float def);
 
 // General format with 15 significant digits: 0,2 / 37 / -1,5 / 1E20 / 1,5E-7.
 // Plain notation for exponents from -5 to 14, scientific otherwise. Reads back

@@ -553,6 +553,21 @@ TEST_F(ParamsTest, ASettingsFileThatIsALinkStaysALinkAndItsFileGetsTheSettings)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"Lumiscript.ini"}));
 }
 
+// A number no float holds reads as the key's default, as one that does not
+// convert: it would become infinite, be written as "INF" and be lost.
+TEST_F(ParamsTest, NumbersNoFloatHoldsReadAsTheDefault)
+{
+    writeFile("[settings]\r\nPlanWidth=1E39\r\n[Bible]\r\nQuoteLineInterval=-1E39\r\nShadowBlur=3,4E38\r\n");
+    {
+        auto p = open();
+        EXPECT_EQ(p->PlanWidth, 0.2f);
+        const TPluginParams *bible = p->AddPluginParams("Bible");
+        EXPECT_EQ(bible->SlideParams.FontParam.QuoteLineInterval, 1.0f);
+        EXPECT_EQ(bible->SlideParams.FontParam.ShadowBlur, 3.4e38f);
+    }
+    EXPECT_FALSE(readFile().contains("INF")) << readFile().constData();
+}
+
 TEST_F(ParamsTest, ANewStyleSectionHoldsTheDefaults)
 {
     auto p = open();

@@ -273,6 +273,37 @@ TEST_F(SlideTemplate, ReadingRules)
     EXPECT_EQ(s.Objects().Items(1)->Params1().Name, QStringLiteral("b"));
 }
 
+// A number no float holds (found by the designer's fuzz target: a scale of
+// 56 digits became infinite, was saved as "INF" and read back as 0, so the
+// template changed on its second way round) reads as 0, as any number that
+// does not convert, and the template then goes round unchanged.
+TEST_F(SlideTemplate, NumbersNoFloatHoldsReadAsZeroAndGoRoundUnchanged)
+{
+    const QByteArray huge = "10033333333333333333333333333333333333333333333333333333";
+    folder.write(QStringLiteral("huge"), "<LumiscriptScheme><Scheme QuoteOutLineWidth=\"1E39\" QuoteShadowBlur=\"-" + huge +
+                                             "\"><Object Name=\"a\" Width=\"" + huge +
+                                             "\" Height=\"3,4E38\" Type=\"0\" EnableParamsVariant=\"true\" Name_2=\"a\" "
+                                             "FromScale_2=\"" + huge + "\"/></Scheme></LumiscriptScheme>");
+    TOutScreenSurface s;
+    setUpStyle(s);
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("huge"), nullptr));
+    ASSERT_EQ(s.Objects().Count(), 1);
+    EXPECT_EQ(s.Objects().Items(0)->Params1().Width, 0.0f);
+    EXPECT_EQ(s.Objects().Items(0)->Params1().Height, 3.4e38f); // the largest a float holds stays
+    EXPECT_EQ(s.Objects().Items(0)->Params2().FromScale, 0.0f);
+    EXPECT_EQ(s.Style.FontParam.QuoteOutLineWidth, 0.0f);
+    EXPECT_EQ(s.Style.FontParam.ShadowBlur, 0.0f);
+
+    s.SaveScheme(QStringLiteral("huge"));
+    const QByteArray first = folder.read(QStringLiteral("huge"));
+    EXPECT_FALSE(first.contains("INF")) << first.constData();
+    TOutScreenSurface again;
+    setUpStyle(again);
+    ASSERT_TRUE(again.LoadScheme(nullptr, QStringLiteral("huge"), nullptr));
+    again.SaveScheme(QStringLiteral("huge"));
+    EXPECT_EQ(folder.read(QStringLiteral("huge")), first);
+}
+
 TEST_F(SlideTemplate, UnnamedObjectsTakeTheirKindsName)
 {
     folder.write(QStringLiteral("unnamed"),

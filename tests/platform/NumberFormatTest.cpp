@@ -71,6 +71,29 @@ TEST(NumberFormat, FloatReadingAcceptsOnlyTheCommaForm)
     }
 }
 
+// A value kept in 32 bits: one no float holds fails, as text that is no
+// number does, instead of becoming infinite.
+TEST(NumberFormat, SingleReadingRefusesWhatNoFloatHolds)
+{
+    const struct
+    {
+        const char *text;
+        bool ok;
+        float value;
+    } cases[] = {
+        {"0,2", true, 0.2f},  {"3,4E38", true, 3.4e38f}, {"-3,4E38", true, -3.4e38f}, {"1E-50", true, 0.0f},
+        {"3,5E38", false, 0}, {"-1E39", false, 0},        {"1E400", false, 0},
+        {"10033333333333333333333333333333333333333333333333333333", false, 0},
+        {"INF", false, 0},    {"NAN", false, 0},          {"0.5", false, 0},
+    };
+    for (const auto &c : cases) {
+        float v = -99;
+        EXPECT_EQ(NumberFormat::TryStrToSingle(QString::fromLatin1(c.text), v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99.0f) << c.text;
+        EXPECT_EQ(NumberFormat::StrToSingleDef(QString::fromLatin1(c.text), 7), c.ok ? c.value : 7.0f) << c.text;
+    }
+}
+
 TEST(NumberFormat, TruncationGoesTowardZeroAndStaysInRange)
 {
     const struct
