@@ -95,9 +95,11 @@ bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView
     }
     // Refused before a pixel is decoded: the decoder would fill the missing
     // data in at the cost of the whole picture.
-    if (!PictureSizePlausible(cinfo.image_width, cinfo.image_height, data.size(), true)) {
-        std::snprintf(err.message, sizeof err.message, "Damaged picture: %lld bytes cannot hold %u x %u pixels",
-                      static_cast<long long>(data.size()), cinfo.image_width, cinfo.image_height);
+    const qint64 scanBytes = JpegScanBytes(data);
+    if (!PictureSizePlausible(cinfo.image_width, cinfo.image_height, scanBytes, true)) {
+        std::snprintf(err.message, sizeof err.message,
+                      "Damaged picture: %lld bytes of picture data cannot hold %u x %u pixels",
+                      static_cast<long long>(scanBytes), cinfo.image_width, cinfo.image_height);
         return false;
     }
     jpeg_start_decompress(&cinfo);
@@ -134,11 +136,67 @@ bool PictureSizeAllowed(qint64 width, qint64 height)
            width * height <= MaxPicturePixels;
 }
 
-bool PictureSizePlausible(qint64 width, qint64 height, qint64 fileSize, bool jpeg)
+bool PictureSizePlausible(qint64 width, qint64 height, qint64 dataBytes, bool jpeg)
 {
     const qint64 pixels = width * height;
     const qint64 perByte = jpeg ? 1024 : 8 * 1032;
-    return pixels <= PicturePixelsAlwaysAllowed || pixels / perByte <= fileSize;
+    return pixels <= PicturePixelsAlwaysAllowed || pixels / perByte <= dataBytes;
+}
+
+qint64 JpegScanBytes(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    const qsizetype n = data.size();
+    if (n < 2 || p[0] != 0xFF || p[1] != 0xD8)
+        return 0;
+    qint64 total = 0;
+    qsizetype i = 2;
+    while (i < n) {
+        // Bytes between segments are no marker: the decoder skips them too.
+        if (p[i] != 0xFF) {
+            const void *next = std::memchr(p + i, 0xFF, size_t(n - i));
+            if (!next)
+                break;
+            i = static_cast<const uchar *>(next) - p;
+        }
+        while (i < n && p[i] == 0xFF)
+            ++i;
+        if (i >= n)
+            break;
+        const uchar marker = p[i++];
+        if (marker == 0xD9)
+            break;
+        // Markers without a length: restarts, TEM, a second start of image, and
+        // a stuffed zero outside a scan.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue;
+        if (i + 2 > n)
+            break;
+        const int length = p[i] << 8 | p[i + 1];
+        if (length < 2)
+            break;
+        i += length;
+        if (marker != 0xDA || i >= n)
+            continue;
+        // The scan's entropy-coded data: stuffed zeros and restart markers
+        // belong to it, any other marker ends it.
+        const qsizetype start = i;
+        for (;;) {
+            const void *next = std::memchr(p + i, 0xFF, size_t(n - i));
+            if (!next) {
+                i = n;
+                break;
+            }
+            i = static_cast<const uchar *>(next) - p;
+            if (i + 1 < n && (p[i + 1] == 0x00 || (p[i + 1] >= 0xD0 && p[i + 1] <= 0xD7))) {
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        total += i - start;
+    }
+    return total;
 }
 
 bool IsJpegData(QByteArrayView data)

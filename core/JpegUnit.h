@@ -14,16 +14,25 @@ constexpr int MaxPictureSide = 16384;
 constexpr qint64 MaxPicturePixels = 100'000'000;
 bool PictureSizeAllowed(qint64 width, qint64 height);
 
-// Whether `fileSize` bytes of a picture file can hold width x height pixels.
-// Headers cost nothing to write, pixels do: a JPEG codes at least one bit for
-// every 8 x 8 block of its fullest component (512 pixels a byte at best), a
-// PNG, GIF or other lossless file not more than deflate's 1032 to 1 over one
-// bit a pixel (8256 pixels a byte). A file that promises more than twice the
-// JPEG figure, or than the lossless one, holds little but the promise: a
-// decoder would make up the rest at full cost. Pictures up to 4 megapixels
-// are never refused this way.
+// Whether `dataBytes` bytes of a picture's pixel data can hold width x height
+// pixels. Headers cost nothing to write, pixels do: a JPEG codes at least one
+// bit for every 8 x 8 block of its fullest component (512 pixels a byte at
+// best), a PNG, GIF or other lossless file not more than deflate's 1032 to 1
+// over one bit a pixel (8256 pixels a byte). A file that promises more than
+// twice the JPEG figure, or than the lossless one, holds little but the
+// promise: a decoder would make up the rest at full cost. Only the bytes that
+// can carry pixels count (JpegScanBytes, PictureDataBytes): a comment or any
+// other segment a file is padded with carries none. Pictures up to 4
+// megapixels are never refused this way.
 constexpr qint64 PicturePixelsAlwaysAllowed = qint64(1) << 22;
-bool PictureSizePlausible(qint64 width, qint64 height, qint64 fileSize, bool jpeg);
+bool PictureSizePlausible(qint64 width, qint64 height, qint64 dataBytes, bool jpeg);
+
+// The entropy-coded bytes of a JPEG file: what follows each start-of-scan
+// header up to the next marker other than a restart, as far as the file goes
+// and until its end-of-image marker. Comments, application segments, tables
+// and whatever else the markers carry are not counted; 0 for bytes that are
+// not a JPEG file.
+qint64 JpegScanBytes(QByteArrayView data);
 
 // Whether the bytes begin as a JPEG file does (the start-of-image marker).
 bool IsJpegData(QByteArrayView data);

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 QStringList HelpersMessages = {
@@ -43,6 +45,129 @@ QByteArray readPictureFile(const QString &path)
     return data;
 }
 
+quint32 bigEndian32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+quint32 littleEndian32(const uchar *p)
+{
+    return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
+}
+
+quint16 littleEndian16(const uchar *p)
+{
+    return quint16(p[1] << 8 | p[0]);
+}
+
+// The data of a PNG's IDAT chunks, as far as the file holds them.
+qint64 pngDataBytes(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    const qint64 n = data.size();
+    qint64 total = 0;
+    for (qint64 i = 8; i + 8 <= n;) {
+        const qint64 length = bigEndian32(p + i);
+        const bool idat = std::memcmp(p + i + 4, "IDAT", 4) == 0;
+        const qint64 start = i + 8;
+        if (idat)
+            total += std::min(length, n - start);
+        if (std::memcmp(p + i + 4, "IEND", 4) == 0)
+            break;
+        i = start + length + 4;
+    }
+    return total;
+}
+
+// The LZW data of a GIF's pictures, as far as the file holds them; the
+// extensions (comments, application data) are passed over.
+qint64 gifDataBytes(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    const qint64 n = data.size();
+    if (n < 13)
+        return 0;
+    const auto colourTable = [](uchar flags) { return (flags & 0x80) ? qint64(3) << ((flags & 7) + 1) : 0; };
+    qint64 i = 13 + colourTable(p[10]);
+    qint64 total = 0;
+    // Sub-blocks (a length byte, then that many bytes) up to the empty one.
+    const auto subBlocks = [&](bool count) {
+        while (i < n) {
+            const int length = p[i++];
+            if (length == 0)
+                return;
+            if (count)
+                total += std::min<qint64>(length, n - i);
+            i += length;
+        }
+    };
+    while (i < n) {
+        const uchar block = p[i++];
+        if (block == 0x2C) { // a picture: its descriptor, colours, code size, data
+            if (i + 9 > n)
+                break;
+            i += 9 + colourTable(p[i + 8]) + 1;
+            subBlocks(true);
+        } else if (block == 0x21) { // an extension: its label, then its sub-blocks
+            ++i;
+            subBlocks(false);
+        } else {
+            break; // the trailer, or what no GIF holds
+        }
+    }
+    return total;
+}
+
+// A bitmap's pixel data: from its pixel offset to the end of the file.
+qint64 bmpDataBytes(QByteArrayView data)
+{
+    if (data.size() < 14)
+        return 0;
+    const qint64 offset = littleEndian32(reinterpret_cast<const uchar *>(data.data()) + 10);
+    return std::max<qint64>(0, data.size() - offset);
+}
+
+// The bytes an uncompressed bitmap's rows take, from its header; 0 for a
+// compressed one or a header that does not say.
+qint64 bmpRowsBytes(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    if (data.size() < 30)
+        return 0;
+    const quint32 headerSize = littleEndian32(p + 14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = littleEndian16(p + 18);
+        height = littleEndian16(p + 20);
+        bits = littleEndian16(p + 24);
+    } else if (headerSize >= 40 && data.size() >= 34) {
+        width = qint32(littleEndian32(p + 18));
+        height = qint32(littleEndian32(p + 22));
+        bits = littleEndian16(p + 28);
+        compression = littleEndian32(p + 30);
+    } else {
+        return 0;
+    }
+    // BI_RGB, BI_BITFIELDS and BI_ALPHABITFIELDS store every row whole.
+    if ((compression != 0 && compression != 3 && compression != 6) || width <= 0 || bits <= 0 || bits > 32)
+        return 0;
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    return stride * std::abs(height);
+}
+
+bool isBmp(QByteArrayView data)
+{
+    return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
+}
+
+bool isGif(QByteArrayView data)
+{
+    return data.size() >= 6 && (QByteArrayView(data.data(), 6) == QByteArrayView("GIF87a") ||
+                                QByteArrayView(data.data(), 6) == QByteArrayView("GIF89a"));
+}
+
 // Qt's readers for the given bytes, allowed as large a picture as JPEG is.
 QImage readWithQt(QByteArrayView data, const char *format)
 {
@@ -57,11 +182,22 @@ QImage readWithQt(QByteArrayView data, const char *format)
         throw EFormatError(QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
     // Some readers make up what a file cut short lacks (a BMP's missing rows):
     // a few bytes must not cost a picture of the largest size.
-    if (size.isValid() && !PictureSizePlausible(size.width(), size.height(), data.size(), false))
-        throw EFormatError(QStringLiteral("Damaged picture: %1 bytes cannot hold %2 x %3 pixels")
-                               .arg(data.size())
-                               .arg(size.width())
-                               .arg(size.height()));
+    // Only the bytes that can carry pixels count: a comment or a gap before
+    // the pixel data is padding.
+    const qint64 dataBytes = PictureDataBytes(data);
+    const auto damaged = [&](qint64 bytes) {
+        return EFormatError(QStringLiteral("Damaged picture: %1 bytes of picture data cannot hold %2 x %3 pixels")
+                                .arg(bytes)
+                                .arg(size.width())
+                                .arg(size.height()));
+    };
+    if (size.isValid() && !PictureSizePlausible(size.width(), size.height(), dataBytes, false))
+        throw damaged(dataBytes);
+    // An uncompressed bitmap stores every row whole: one cut short would be
+    // made up by the reader.
+    if (size.isValid() && isBmp(data) && qint64(size.width()) * size.height() > PicturePixelsAlwaysAllowed &&
+        dataBytes < bmpRowsBytes(data))
+        throw damaged(dataBytes);
     reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
     QImage image;
     if (!reader.read(&image))
@@ -85,6 +221,19 @@ void showPictureWarning(const QString &text)
 }
 
 } // namespace
+
+qint64 PictureDataBytes(QByteArrayView data)
+{
+    if (IsJpegData(data))
+        return JpegScanBytes(data);
+    if (PngColorType(data) >= 0)
+        return pngDataBytes(data);
+    if (isGif(data))
+        return gifDataBytes(data);
+    if (isBmp(data))
+        return bmpDataBytes(data);
+    return data.size();
+}
 
 int PngColorType(QByteArrayView data)
 {

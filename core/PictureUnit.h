@@ -32,6 +32,13 @@ constexpr quint32 AsPixel32(quint32 value)
 // alpha, 6 RGB with alpha; -1 when the bytes are not a PNG header.
 int PngColorType(QByteArrayView data);
 
+// The bytes of a picture file that can carry its pixels, for the check of
+// PictureSizePlausible: a JPEG's entropy-coded data (JpegScanBytes), a PNG's
+// IDAT chunks, a GIF's image data, a bitmap's pixel data from its pixel
+// offset on; the whole file for other formats. Text, comment, profile and
+// other chunks, segments and gaps, however large, carry none.
+qint64 PictureDataBytes(QByteArrayView data);
+
 // Decodes PNG bytes: grey with alpha and RGB with alpha keep their alpha,
 // every other colour type (palette and single-colour transparency included)
 // becomes fully opaque. A damaged file raises EFormatError.

@@ -290,6 +290,11 @@ void pictures()
     seed("picture", "grey-alpha.png", pictureBytes(gradient(12, 8, QImage::Format_Grayscale16), "PNG"));
     seed("picture", "palette.png", pictureBytes(gradient(12, 8, QImage::Format_Indexed8), "PNG"));
     seed("picture", "rgb.bmp", pictureBytes(gradient(6, 4, QImage::Format_RGB32), "BMP"));
+    // Qt reads GIF but does not write it: a 2 x 2 picture of two colours with
+    // a comment, as small as the format allows.
+    seed("picture", "comment.gif",
+         QByteArray::fromHex("474946383961020002008000000000000000ffffff21fe0568656c6c6f002c000000000200020000"
+                             "02028451003b"));
 }
 
 void templates()

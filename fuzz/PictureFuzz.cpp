@@ -1,6 +1,7 @@
 // A picture file (JPEG, PNG or another format Qt reads) through every loader:
 // the decoders, the file loaders the backgrounds and templates use, the
-// thumbnail maker, the JPEG size probe and the container's picture walk.
+// thumbnail maker, the JPEG size probe, the count of the bytes that carry
+// pixels and the container's picture walk.
 #include "fuzz/FuzzSupport.h"
 
 #include "core/JpegUnit.h"
@@ -41,5 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     stream.open(QIODevice::ReadOnly);
     Imgsize::GetJPGSizeFromStream(stream, width, height);
     JpegStreamLength(bytes);
+    PictureDataBytes(bytes);
+    JpegScanBytes(bytes);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -352,12 +353,14 @@ QByteArray jpegPromising(int width, int height, int size)
     const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
     qToBigEndian<quint16>(quint16(height), data.data() + sof + 5);
     qToBigEndian<quint16>(quint16(width), data.data() + sof + 7);
-    const qsizetype padding = size - data.size() - 4;
-    if (padding >= 0) {
+    // Comments of up to 65,533 bytes each, as many as the size asks for.
+    for (qsizetype room = size - data.size(); room >= 4;) {
+        const qsizetype padding = std::min<qsizetype>(room - 4, 65533);
         QByteArray comment("\xFF\xFE", 2);
         comment.resize(4);
         qToBigEndian<quint16>(quint16(padding + 2), comment.data() + 2);
         data.insert(2, comment + QByteArray(padding, 'x'));
+        room -= padding + 4;
     }
     return data;
 }
@@ -376,6 +379,47 @@ QByteArray bmpPromising(int width, int height, int pixels)
     qToLittleEndian<quint16>(1, bmp.data() + 22);
     qToLittleEndian<quint16>(24, bmp.data() + 24);
     return bmp + QByteArray(pixels, '\x40');
+}
+
+// The same bitmap with `gap` bytes between its header and its pixel data
+// (the pixel offset says so), or with them after the pixel data.
+QByteArray bmpPadded(int width, int height, int pixels, int gap, bool before)
+{
+    QByteArray bmp = bmpPromising(width, height, pixels);
+    if (!before)
+        return bmp + QByteArray(gap, '\x40');
+    bmp.insert(26, QByteArray(gap, '\0'));
+    qToLittleEndian<quint32>(quint32(bmp.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(quint32(26 + gap), bmp.data() + 10);
+    return bmp;
+}
+
+// A GIF whose screen and picture are width x height, its few bytes of picture
+// data behind a comment of `comment` bytes.
+QByteArray gifPromising(int width, int height, int comment)
+{
+    QByteArray gif("GIF89a", 6);
+    const auto word = [&gif](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(width);
+    word(height);
+    gif.append(char(0x80)).append('\0').append('\0'); // a global table of two colours
+    gif.append(QByteArray("\0\0\0\xFF\xFF\xFF", 6));
+    gif.append(char(0x21)).append(char(0xFE)); // the comment, in sub-blocks
+    for (int left = comment; left > 0; left -= 255) {
+        const int length = std::min(left, 255);
+        gif.append(char(length)).append(QByteArray(length, 'x'));
+    }
+    gif.append('\0');
+    gif.append(char(0x2C));
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    gif.append('\0');
+    gif.append(char(2)); // code size, then one sub-block: clear, 0, end
+    gif.append(char(2)).append(char(0x44)).append(char(0x01)).append('\0');
+    gif.append(char(0x3B));
+    return gif;
 }
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -434,6 +478,39 @@ TEST_F(PictureFiles, PicturesThatPromiseMoreThanTheyHoldAreRefused)
     EXPECT_THROW(DecodeJpeg(refused[0].data), EFormatError);
     EXPECT_THROW(DecodePng(bigPng), EFormatError);
 
+    // The same promises padded to the size that would hold the pixels, with
+    // bytes that carry none: comments, a text chunk, a gap before a bitmap's
+    // pixels or rows of a bitmap cut short. Loaded, each would cost 1.2 GB
+    // and seconds at every decode.
+    QByteArray paddedPng = bigPng;
+    {
+        QByteArray text;
+        appendChunk(text, "tEXt", "Comment" + QByteArray(1, '\0') + QByteArray(13000, 'x'));
+        paddedPng.insert(33, text);
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+    } padded[] = {
+        {"padded.jpg", jpegPromising(10000, 10000, 98 * 1024)},
+        {"padded.bmp", bmpPadded(10000, 10000, 3, 12 * 1024, false)},
+        {"gap.bmp", bmpPadded(10000, 10000, 3, 12 * 1024, true)},
+        {"padded.png", paddedPng},
+        {"padded.gif", gifPromising(10000, 10000, 13000)},
+    };
+    for (const auto &c : padded) {
+        ASSERT_GE(c.data.size(), 12 * 1024) << c.name;
+        EXPECT_LT(PictureDataBytes(c.data), c.name == QByteArrayView("padded.bmp") ? 12 * 1024 + 3 + 1 : 100)
+            << c.name;
+        try {
+            LoadPictureFile(write(c.name, c.data));
+            ADD_FAILURE() << c.name << " decoded";
+        } catch (const EFormatError &e) {
+            EXPECT_TRUE(e.message().startsWith("Damaged picture")) << c.name << ": " << e.what();
+        }
+    }
+
     // Plain pictures compress far, but not that far: one colour over more
     // than 4 megapixels as encoders write it, and the 8 x 8 picture unchanged.
     QImage plain(2100, 2000, QImage::Format_RGB32);
@@ -465,6 +542,39 @@ TEST_F(PictureFiles, PicturesThatPromiseMoreThanTheyHoldAreRefused)
     EXPECT_FALSE(PictureSizePlausible(10000, 10000, 97655, true));
     EXPECT_TRUE(PictureSizePlausible(10000, 10000, 12114, false));
     EXPECT_FALSE(PictureSizePlausible(10000, 10000, 12100, false));
+}
+
+// A photograph as a 24-megapixel camera writes it: 6000 x 4000 of fine,
+// noisy detail at quality 92 with halved colour, behind an Exif segment
+// carrying a preview. Its scan holds nearly all of its bytes, and it loads.
+TEST_F(PictureFiles, ACameraPhotographLoads)
+{
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int grain = int(noise >> 27) - 16;
+            const int sky = 40 + y * 150 / photo.height(), leaf = 60 + (x * 7 + y * 3) % 90;
+            row[x] = qRgb(qBound(0, sky + grain, 255), qBound(0, leaf + grain, 255), qBound(0, 200 - sky / 2 + grain, 255));
+        }
+    }
+    QByteArray data = EncodeJpeg(photo, 92);
+    QByteArray exif("\xFF\xE1", 2);
+    const QByteArray preview = EncodeJpeg(photo.scaled(160, 120), 80);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + QByteArray(2000, '\0') + preview;
+    exif.resize(4);
+    qToBigEndian<quint16>(quint16(body.size() + 2), exif.data() + 2);
+    data.insert(2, exif + body);
+    ASSERT_GT(data.size(), 4'000'000);
+
+    const qint64 scan = JpegScanBytes(data);
+    EXPECT_GT(scan, data.size() * 9 / 10);
+    EXPECT_LT(scan, data.size() - body.size());
+    const TImage32 picture = LoadPictureFile(write(QStringLiteral("DSC01234.JPG"), data));
+    EXPECT_EQ(picture.Width(), 6000);
+    EXPECT_EQ(picture.Height(), 4000);
 }
 
 // Like the other readers, the picture reader refuses a file beyond its bound
