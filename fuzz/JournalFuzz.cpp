@@ -1,13 +1,14 @@
 // A history or plan file ("History.ini", "PlanDef.ini", ".lplb" and the
-// like): read and checked whole as the main window reads it, then every Bible,
-// Text and song entry taken as the lists take them and written again. What is
-// written reads back and writes the same bytes again.
+// like): read as a stream and checked whole as the main window reads it, as a
+// history (the last entries of each journal) and as a plan (every entry, up
+// to the bound), then every Bible, Text and song entry taken as the lists
+// take them and written again. What is written reads back and writes the
+// same bytes again.
 #include "fuzz/FuzzSupport.h"
 
 #include "mainwindow/JournalUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
-#include <QDomElement>
 #include <QXmlStreamWriter>
 
 #include <cstdio>
@@ -15,23 +16,28 @@
 
 namespace {
 
+TJournalSelection reading(bool history)
+{
+    TJournalSelection selection;
+    selection.History = history;
+    selection.PluginNames = {QStringLiteral("Songs")};
+    return selection;
+}
+
 // The entries of a read document written into a new one: the Bible and Text
-// journals as their lists take them (a repeat of the last entry and a Bible
-// item that does not read left out); empty when a song entry does not read
+// journals as their lists take them; empty when a song entry does not read
 // (the document then counts as damaged).
 QByteArray rewrite(const TJournalDocument &document, bool &damaged)
 {
     TJournalWriter writer;
     damaged = false;
-    for (const auto &[name, journal] : document.Journals()) {
-        if (name == BibleJournalName || name == TextJournalName) {
-            TQuoteJournal entries(name, false);
-            entries.Read(journal);
-            entries.Write(writer);
+    for (const TJournalDocument::TPart &part : document.Journals()) {
+        if (part.Quotes) {
+            part.Quotes->Write(writer);
             continue;
         }
-        writer.BeginJournal(name);
-        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        writer.BeginJournal(part.Name);
+        for (const TJournalElement &item : part.Items) {
             QString error;
             const std::unique_ptr<TJournalSongsItem> entry = ReadSongsItem(item, error);
             if (!entry) {
@@ -47,6 +53,34 @@ QByteArray rewrite(const TJournalDocument &document, bool &damaged)
     return writer.Bytes();
 }
 
+// Read, written, read again and written again: the same bytes both times.
+void roundTrip(const QString &path, bool history)
+{
+    TJournalDocument document;
+    if (document.Load(path, reading(history)) != TJournalDocument::jdRead)
+        return;
+    for (const TJournalDocument::TPart &part : document.Journals())
+        if (history && (part.Items.size() > size_t(HistoryReadItems) ||
+                        (part.Quotes && part.Quotes->Count() > HistoryCapacity))) {
+            std::fprintf(stderr, "a history kept more than its last %d entries\n", HistoryCapacity);
+            std::abort();
+        }
+    bool damaged = false;
+    const QByteArray first = rewrite(document, damaged);
+    if (damaged)
+        return;
+    TJournalDocument again;
+    if (again.Parse(first, reading(history)) != TJournalDocument::jdRead) {
+        std::fprintf(stderr, "a written journal does not read: %s\n", qPrintable(again.Error));
+        std::abort();
+    }
+    const QByteArray second = rewrite(again, damaged);
+    if (damaged || second != first) {
+        std::fprintf(stderr, "a journal changed on its way round:\n%s\n---\n%s\n", first.constData(), second.constData());
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -58,22 +92,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = Fuzz::WriteFile(QStringLiteral("History.ini"), Fuzz::Bytes(data, size));
-    TJournalDocument document;
-    if (document.Load(path) != TJournalDocument::jdRead)
-        return 0;
-    bool damaged = false;
-    const QByteArray first = rewrite(document, damaged);
-    if (damaged)
-        return 0;
-    TJournalDocument again;
-    if (again.Parse(first) != TJournalDocument::jdRead) {
-        std::fprintf(stderr, "a written journal does not read: %s\n", qPrintable(again.Error));
-        std::abort();
-    }
-    const QByteArray second = rewrite(again, damaged);
-    if (damaged || second != first) {
-        std::fprintf(stderr, "a journal changed on its way round:\n%s\n---\n%s\n", first.constData(), second.constData());
-        std::abort();
-    }
+    roundTrip(path, false);
+    roundTrip(path, true);
     return 0;
 }

@@ -482,38 +482,51 @@ bool TJournalPanel::SaveFile(const QString &fileName, const QByteArray &bytes, T
     return false;
 }
 
-void TJournalPanel::ReportDamaged(const QString &fileName, const QString &error)
+void TJournalPanel::ReportDamaged(const QString &fileName, const QString &error, const QString &savedAs, bool plan)
 {
-    // The file is rewritten at the end of the run: a copy keeps what it held.
-    const QString copy = KeepDamagedFile(fileName);
     QString text = MainErrorMessages.value(emJournalDamaged) + fileName + QLatin1Char('\n') + error;
-    if (!copy.isEmpty())
-        text += QLatin1Char('\n') + MainErrorMessages.value(emDamagedCopyKept) + copy;
+    if (!savedAs.isEmpty())
+        text += QStringLiteral("\n\n") +
+                MainErrorMessages.value(plan ? emJournalKeptPlanElsewhere : emJournalKeptHistoryElsewhere)
+                    .replace(QLatin1String("%1"), savedAs);
     ShowMessageBox(text, MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, window());
 }
 
-void TJournalPanel::TakeDocument(const TJournalDocument &document, const QString &fileName,
-                                 const QString &journalName, bool plan, const TClassesList<TPluginFrame> *frames)
+QString TJournalPanel::TakeDocument(TJournalDocument &document, const QString &fileName, const QString &journalName,
+                                    bool plan, const TClassesList<TPluginFrame> *frames)
 {
     const QString error = TakeJournalDocument(document, Journals, frames, journalName, plan);
     if (!error.isEmpty())
         ReportDamaged(fileName, error);
+    return error;
 }
 
 void TJournalPanel::LoadFile(const QString &fileName, const QString &journalName, bool plan,
                              const TClassesList<TPluginFrame> *frames)
 {
     TJournalDocument document;
-    const TJournalDocument::TState state = document.Load(fileName);
-    if (state == TJournalDocument::jdDamaged)
-        ReportDamaged(fileName, document.Error);
-    else if (state == TJournalDocument::jdRead)
-        TakeDocument(document, fileName, journalName, plan, frames);
+    const TJournalDocument::TState state = document.Load(fileName, JournalSelectionFor(frames, journalName, !plan));
+    QString error = document.Error;
+    if (state == TJournalDocument::jdRead)
+        error = TakeJournalDocument(document, Journals, frames, journalName, plan);
+    if (!error.isEmpty()) {
+        // Written over at the end of the run, what it holds that did not read
+        // would be lost: it stays as it is, as a settings file that does not
+        // read does, and the lists go beside it.
+        const QString savedAs = RefusedJournalSaveName(fileName);
+        m_saveTargets.insert(fileName, savedAs);
+        ReportDamaged(fileName, error, savedAs, plan);
+    }
     if (plan)
         PlanLoaded();
     else
         for (QListWidget *list : {LBHistoryBible, LBHistoryText})
             journalBox(list)->SelectSilently(-1);
+}
+
+QString TJournalPanel::SaveTarget(const QString &fileName) const
+{
+    return m_saveTargets.value(fileName, fileName);
 }
 
 void TJournalPanel::PlanLoaded()
@@ -546,20 +559,33 @@ void WritePluginJournals(TJournalWriter &writer, const TClassesList<TPluginFrame
     }
 }
 
-void ReadPluginJournals(const QDomElement &journal, const TClassesList<TPluginFrame> *frames, int listKind,
-                        const QString &journalName, QString *error)
+void ReadPluginJournals(const std::deque<TJournalElement> &items, const TClassesList<TPluginFrame> *frames,
+                        int listKind, const QString &journalName, QString *error)
 {
     if (!frames || journalName.isEmpty())
         return;
     for (TPluginFrame *frame : *frames) {
         if (!frame || frame->FPluginName != journalName)
             continue;
-        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        for (const TJournalElement &item : items) {
             QString reason;
             if (!frame->ReadListItem(item, listKind, reason) && error && error->isEmpty())
                 *error = journalName + QStringLiteral(": ") + reason;
         }
     }
+}
+
+TJournalSelection JournalSelectionFor(const TClassesList<TPluginFrame> *frames, const QString &journalName,
+                                      bool history)
+{
+    TJournalSelection selection;
+    selection.History = history;
+    selection.JournalName = journalName;
+    if (frames)
+        for (const TPluginFrame *frame : *frames)
+            if (frame && !selection.PluginNames.contains(frame->FPluginName))
+                selection.PluginNames.append(frame->FPluginName);
+    return selection;
 }
 
 QByteArray HistoryFileBytes(const TQuoteJournals &journals, const TClassesList<TPluginFrame> *frames)
@@ -583,19 +609,20 @@ QByteArray PlanFileBytes(const TQuoteJournals &journals, const TClassesList<TPlu
     return writer.Bytes();
 }
 
-QString TakeJournalDocument(const TJournalDocument &document, TQuoteJournals &journals,
+QString TakeJournalDocument(TJournalDocument &document, TQuoteJournals &journals,
                             const TClassesList<TPluginFrame> *frames, const QString &journalName, bool plan)
 {
     QString error;
-    for (const auto &[name, journal] : document.Journals()) {
-        if (!journalName.isEmpty() && name != journalName)
+    for (const TJournalDocument::TPart &part : document.Journals()) {
+        if (!journalName.isEmpty() && part.Name != journalName)
             continue;
-        if (name == BibleJournalName)
-            (plan ? journals.BiblePlan : journals.BibleHistory).Read(journal);
-        else if (name == TextJournalName)
-            (plan ? journals.TextPlan : journals.TextHistory).Read(journal);
-        else
-            ReadPluginJournals(journal, frames, plan ? lkPlan : lkJournal, name, &error);
+        if (part.Quotes) {
+            TQuoteJournal &journal = part.Name == BibleJournalName ? (plan ? journals.BiblePlan : journals.BibleHistory)
+                                                                   : (plan ? journals.TextPlan : journals.TextHistory);
+            journal.TakeAll(*part.Quotes, journal.Capacity());
+        } else {
+            ReadPluginJournals(part.Items, frames, plan ? lkPlan : lkJournal, part.Name, &error);
+        }
     }
     return error;
 }

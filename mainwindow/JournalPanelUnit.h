@@ -12,6 +12,7 @@
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QAbstractItemView;
@@ -148,15 +149,29 @@ public:
     bool SaveFile(const QString &fileName, const QByteArray &bytes, TFileKind kind);
     // The history (plan false) or plan journals of the file taken: all for
     // an empty name, else the one of that name. The lists then show no
-    // current row, a plan's from its top.
+    // current row, a plan's from its top. A file that does not read, or of
+    // which a plug-in's item does not, is left as it is: the lists are
+    // written elsewhere at the end of the run (SaveTarget), and the report
+    // says where.
     void LoadFile(const QString &fileName, const QString &journalName, bool plan,
                   const TClassesList<TPluginFrame> *frames);
+    // Where the lists of a journal file are written: the file itself, or,
+    // when LoadFile refused it, the other name the report gave.
+    QString SaveTarget(const QString &fileName) const;
     // A read document taken as LoadFile takes it; a plug-in item that does
-    // not read reported with the file's name.
-    void TakeDocument(const TJournalDocument &document, const QString &fileName, const QString &journalName, bool plan,
-                      const TClassesList<TPluginFrame> *frames);
-    void ReportDamaged(const QString &fileName, const QString &error);
+    // not read reported with the file's name (its reason returned).
+    QString TakeDocument(TJournalDocument &document, const QString &fileName, const QString &journalName, bool plan,
+                         const TClassesList<TPluginFrame> *frames);
+    // A file that does not read: its name and the reason; with `savedAs` also
+    // that it stays as it is and where the history (plan false) or plan of
+    // this run goes instead.
+    void ReportDamaged(const QString &fileName, const QString &error, const QString &savedAs = QString(),
+                       bool plan = false);
     void PlanLoaded();
+
+private:
+    // Refused journal files and where their lists go instead.
+    QHash<QString, QString> m_saveTargets;
 };
 
 // The share of the plan panel in the plan/history panel as stored: 0 without
@@ -179,11 +194,16 @@ void WritePluginJournals(TJournalWriter &writer, const TClassesList<TPluginFrame
                          const QString &journalName);
 // The items handed to every frame of that name; those that do not read are
 // left out, the first one's reason going to *error when it is empty.
-void ReadPluginJournals(const QDomElement &journal, const TClassesList<TPluginFrame> *frames, int listKind,
-                        const QString &journalName, QString *error = nullptr);
-// The journals of a read document added: all for an empty name, else the
-// one of that name; Bible and Text to the history or plan journals, any
-// other name to the frames. The first plug-in item's reason when one did
-// not read, else empty.
-QString TakeJournalDocument(const TJournalDocument &document, TQuoteJournals &journals,
+void ReadPluginJournals(const std::deque<TJournalElement> &items, const TClassesList<TPluginFrame> *frames,
+                        int listKind, const QString &journalName, QString *error = nullptr);
+// What the history (history true) or a plan file is read for: the Bible and
+// Text journals and those of the frames, all for an empty journal name, else
+// the one of that name.
+TJournalSelection JournalSelectionFor(const TClassesList<TPluginFrame> *frames, const QString &journalName,
+                                      bool history);
+// The journals of a read document added (its entries taken out of it): all
+// for an empty name, else the one of that name; Bible and Text to the
+// history or plan journals, any other name to the frames. The first plug-in
+// item's reason when one did not read, else empty.
+QString TakeJournalDocument(TJournalDocument &document, TQuoteJournals &journals,
                             const TClassesList<TPluginFrame> *frames, const QString &journalName, bool plan);

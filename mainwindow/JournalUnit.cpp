@@ -7,11 +7,13 @@
 #include "platform/DelimitedText.h"
 #include "platform/FileUtils.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <limits>
@@ -274,14 +276,15 @@ QByteArray TJournalWriter::Bytes()
 // ===========================================================================
 // Reading
 
-bool ReadJournalNumber(const QDomElement &element, const char *name, int low, int high, int &value, QString *error)
+bool ReadJournalNumber(const TJournalElement &element, const char *name, int low, int high, int &value,
+                       QString *error)
 {
     const QString attribute = QString::fromLatin1(name);
     if (!element.hasAttribute(attribute)) {
         value = 0;
         return true;
     }
-    const QString text = element.attribute(attribute);
+    const QStringView text = element.Attributes.value(attribute);
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok, 10);
     if (!ok || number < low || number > high) {
@@ -293,7 +296,7 @@ bool ReadJournalNumber(const QDomElement &element, const char *name, int low, in
     return true;
 }
 
-QString ReadJournalText(const QDomElement &element, const char *name)
+QString ReadJournalText(const TJournalElement &element, const char *name)
 {
     return CodePage::decodeAttributeText(element.attribute(QString::fromLatin1(name)));
 }
@@ -303,52 +306,87 @@ namespace {
 constexpr int Short = std::numeric_limits<qint16>::max();
 constexpr int Int = std::numeric_limits<int>::max();
 
-} // namespace
-
-std::unique_ptr<TQuote> ReadBibleItem(const QDomElement &item, QString *error)
+// The numbers of a Bible item, checked; false with *error set as
+// ReadBibleItem sets it.
+struct TBibleNumbers
 {
     int cls = 0, book = 0, chapter = 0, verse = 0, charset = 0, runs = 0;
-    if (!ReadJournalNumber(item, "Class", -Short - 1, Short, cls, error) ||
-        !ReadJournalNumber(item, "Book", -Short - 1, Short, book, error) ||
-        !ReadJournalNumber(item, "Chapter", -Short - 1, Short, chapter, error) ||
-        !ReadJournalNumber(item, "Verse", -Short - 1, Short, verse, error) ||
-        !ReadJournalNumber(item, "QuoteCharSet", -Int, Int, charset, error) ||
-        !ReadJournalNumber(item, "VersesRangeCount", -Int, Int, runs, error))
+};
+
+bool readBibleNumbers(const TJournalElement &item, TBibleNumbers &n, QString *error)
+{
+    if (!ReadJournalNumber(item, "Class", -Short - 1, Short, n.cls, error) ||
+        !ReadJournalNumber(item, "Book", -Short - 1, Short, n.book, error) ||
+        !ReadJournalNumber(item, "Chapter", -Short - 1, Short, n.chapter, error) ||
+        !ReadJournalNumber(item, "Verse", -Short - 1, Short, n.verse, error) ||
+        !ReadJournalNumber(item, "QuoteCharSet", -Int, Int, n.charset, error) ||
+        !ReadJournalNumber(item, "VersesRangeCount", -Int, Int, n.runs, error))
+        return false;
+    if (n.runs > MaxVerseRuns || n.runs > qsizetype(item.Children.size())) {
+        if (error)
+            *error = QStringLiteral("VersesRangeCount=\"%1\" (line %2)").arg(n.runs).arg(item.lineNumber());
+        return false;
+    }
+    for (int i = 0; i < n.runs; ++i) {
+        int from = 0, to = 0;
+        if (!ReadJournalNumber(item.Children[size_t(i)], "From", -Int, Int, from, error) ||
+            !ReadJournalNumber(item.Children[size_t(i)], "To", -Int, Int, to, error))
+            return false;
+    }
+    return true;
+}
+
+// The element the reader stands on: its name, attributes and line.
+void takeElement(const QXmlStreamReader &xml, TJournalElement &element)
+{
+    element.Name = xml.name().toString();
+    element.Attributes = xml.attributes();
+    element.Line = xml.lineNumber();
+    element.Children.clear();
+}
+
+QString tooLargeError()
+{
+    return QStringLiteral("The file is larger than %1 bytes (%2 MB), more than a file of its kind holds")
+        .arg(JournalFileMaxSize)
+        .arg(double(JournalFileMaxSize) / (1024 * 1024), 0, 'g', 3);
+}
+
+} // namespace
+
+std::unique_ptr<TQuote> ReadBibleItem(const TJournalElement &item, QString *error)
+{
+    TBibleNumbers n;
+    if (!readBibleNumbers(item, n, error))
         return nullptr;
-    auto quote = std::make_unique<TQuote>(cls, book, chapter, verse);
-    quote->ClassIndex = cls;
+    auto quote = std::make_unique<TQuote>(n.cls, n.book, n.chapter, n.verse);
+    quote->ClassIndex = n.cls;
     quote->Reference = ReadJournalText(item, "Reference");
     quote->Quote = ReadJournalText(item, "Quote");
     quote->QuoteFont = ReadJournalText(item, "QuoteFont");
-    quote->QuoteCharSet = charset;
+    quote->QuoteCharSet = n.charset;
     quote->ModuleShortName = ReadJournalText(item, "ModuleShortName");
     quote->ModuleShortNameSecond = ReadJournalText(item, "ModuleShortNameSecond");
     quote->BookRecord->ShortNames = SplitDelimitedText(ReadJournalText(item, "ShortName"), QLatin1Char(','), QLatin1Char('"'));
     quote->BookRecord->FullName = ReadJournalText(item, "FullName");
-    if (runs > 0) {
+    if (n.runs > 0) {
         quote->Ranges = std::make_unique<TVersRangeList>();
-        QDomElement child = item.firstChildElement();
-        for (int i = 0; i < runs; ++i, child = child.nextSiblingElement()) {
-            if (child.isNull()) {
-                if (error)
-                    *error = QStringLiteral("VersesRangeCount=\"%1\" (line %2)").arg(runs).arg(item.lineNumber());
-                return nullptr;
-            }
+        for (int i = 0; i < n.runs; ++i) {
             int from = 0, to = 0;
-            if (!ReadJournalNumber(child, "From", -Int, Int, from, error) ||
-                !ReadJournalNumber(child, "To", -Int, Int, to, error))
-                return nullptr;
+            ReadJournalNumber(item.Children[size_t(i)], "From", -Int, Int, from, nullptr);
+            ReadJournalNumber(item.Children[size_t(i)], "To", -Int, Int, to, nullptr);
             quote->Ranges->Add(new TVersRange(from, to));
         }
     }
     return quote;
 }
 
-std::unique_ptr<TQuote> ReadTextItem(const QDomElement &item)
+std::unique_ptr<TQuote> ReadTextItem(const TJournalElement &item)
 {
     auto quote = std::make_unique<TQuote>();
     quote->Reference = ReadJournalText(item, "Reference");
     quote->Quote = ReadJournalText(item, "Quote");
+    quote->Class = qint16(TextEntryClass);
     return quote;
 }
 
@@ -360,74 +398,139 @@ void TQuoteJournal::Write(TJournalWriter &writer) const
     writer.EndJournal();
 }
 
-void TQuoteJournal::Read(const QDomElement &journal)
+TJournalDocument::TPart *TJournalDocument::partOf(const QString &name)
 {
-    for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        std::unique_ptr<TQuote> entry = m_text ? ReadTextItem(item) : ReadBibleItem(item);
-        if (entry && m_text)
-            entry->Class = TextEntryClass;
-        Add(std::move(entry));
-    }
+    for (TPart &part : m_parts)
+        if (part.Name == name)
+            return &part;
+    TPart &part = m_parts.emplace_back();
+    part.Name = name;
+    if (name == BibleJournalName || name == TextJournalName)
+        part.Quotes = std::make_unique<TQuoteJournal>(name, false);
+    return &part;
 }
 
-TJournalDocument::TState TJournalDocument::Load(const QString &fileName)
+TJournalDocument::TState TJournalDocument::Load(const QString &fileName, const TJournalSelection &selection)
 {
     Error.clear();
+    m_parts.clear();
     // Written back later: what a killed save of it left goes now.
     FileUtils::removeStaleTemporariesOf(fileName);
     if (!QFileInfo(fileName).isFile())
         return jdMissing;
-    QByteArray bytes;
-    if (!FileUtils::readWholeFile(fileName, bytes, JournalFileMaxSize, &Error))
+    QFile file;
+    if (!FileUtils::openRegularFile(file, fileName, &Error))
         return jdDamaged;
-    return Parse(bytes);
-}
-
-TJournalDocument::TState TJournalDocument::Parse(const QByteArray &bytes)
-{
-    Error.clear();
-    m_document = QDomDocument();
-    QString reason;
-    int line = 0, column = 0;
-    if (!m_document.setContent(bytes, true, &reason, &line, &column)) {
-        Error = QStringLiteral("%1 (%2:%3)").arg(reason).arg(line).arg(column);
-        m_document = QDomDocument();
+    // Looked at before anything is read: a sparse file of gigabytes costs nothing.
+    if (file.size() > JournalFileMaxSize) {
+        Error = tooLargeError();
         return jdDamaged;
     }
-    // Every entry of the window's own journals must read before any is taken.
-    for (const auto &[name, journal] : Journals()) {
-        if (name != BibleJournalName)
-            continue;
-        for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-            if (!ReadBibleItem(item, &Error)) {
-                m_document = QDomDocument();
-                return jdDamaged;
+    const TState state = Read(file, selection);
+    // Grown while it was read.
+    if (state == jdRead && file.pos() > JournalFileMaxSize) {
+        m_parts.clear();
+        Error = tooLargeError();
+        return jdDamaged;
+    }
+    return state;
+}
+
+TJournalDocument::TState TJournalDocument::Parse(const QByteArray &bytes, const TJournalSelection &selection)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return Read(buffer, selection);
+}
+
+TJournalDocument::TState TJournalDocument::Read(QIODevice &device, const TJournalSelection &selection)
+{
+    Error.clear();
+    m_parts.clear();
+    const auto damaged = [this](const QString &error) {
+        Error = error;
+        m_parts.clear();
+        return jdDamaged;
+    };
+    const auto wanted = [&selection](const QString &name) {
+        if (!selection.JournalName.isEmpty() && name != selection.JournalName)
+            return false;
+        return name == BibleJournalName || name == TextJournalName || selection.PluginNames.contains(name);
+    };
+    QXmlStreamReader xml(&device);
+    int planEntries = 0;
+    // Of the root's children only the "Journal" elements count, of theirs
+    // every element is an item, whatever its name.
+    if (xml.readNextStartElement() && xml.name() == JournalRootName) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() != JournalElementName) {
+                xml.skipCurrentElement();
+                continue;
             }
+            const QString name = CodePage::decodeAttributeText(xml.attributes().value(QStringLiteral("Name")).toString());
+            const bool bible = name == BibleJournalName;
+            TPart *part = wanted(name) ? partOf(name) : nullptr;
+            TJournalElement item;
+            while (xml.readNextStartElement()) {
+                takeElement(xml, item);
+                // A Bible item's verse runs are read from its first children;
+                // no other child is kept.
+                int runs = 0;
+                if (bible)
+                    ReadJournalNumber(item, "VersesRangeCount", -Int, Int, runs, nullptr);
+                const qsizetype keep = qBound(0, runs, MaxVerseRuns + 1);
+                while (xml.readNextStartElement()) {
+                    if (qsizetype(item.Children.size()) < keep)
+                        takeElement(xml, item.Children.emplace_back());
+                    xml.skipCurrentElement();
+                }
+                if (xml.hasError())
+                    break;
+                // Every entry of a Bible journal must read before any is taken.
+                QString error;
+                TBibleNumbers numbers;
+                if (bible && !readBibleNumbers(item, numbers, &error))
+                    return damaged(error);
+                if (!part)
+                    continue;
+                if (selection.History) {
+                    // Only the last items can stay; the Bible and Text ones
+                    // become entries once the file is read whole.
+                    part->Items.push_back(item);
+                    if (part->Items.size() > size_t(HistoryReadItems))
+                        part->Items.pop_front();
+                    continue;
+                }
+                if (++planEntries > PlanMaxEntries)
+                    return damaged(QStringLiteral("The plan holds more than %1 entries, more than any service's plan")
+                                       .arg(PlanMaxEntries));
+                if (part->Quotes)
+                    part->Quotes->Add(bible ? ReadBibleItem(item) : ReadTextItem(item));
+                else
+                    part->Items.push_back(item);
+            }
+        }
+    }
+    // The rest too: a document that is not well-formed to its end is damaged.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return damaged(QStringLiteral("%1 (%2:%3)").arg(xml.errorString()).arg(xml.lineNumber()).arg(xml.columnNumber()));
+    for (TPart &part : m_parts) {
+        if (!part.Quotes || part.Items.empty())
+            continue;
+        for (const TJournalElement &item : part.Items)
+            part.Quotes->Add(part.Name == BibleJournalName ? ReadBibleItem(item) : ReadTextItem(item), HistoryCapacity);
+        part.Items.clear();
     }
     return jdRead;
 }
 
-QList<std::pair<QString, QDomElement>> TJournalDocument::Journals() const
+QString RefusedJournalSaveName(const QString &fileName)
 {
-    QList<std::pair<QString, QDomElement>> journals;
-    const QDomElement root = m_document.documentElement();
-    if (root.isNull() || root.localName() != JournalRootName)
-        return journals;
-    for (QDomElement journal = root.firstChildElement(); !journal.isNull(); journal = journal.nextSiblingElement())
-        if (journal.localName() == JournalElementName)
-            journals.append({CodePage::decodeAttributeText(journal.attribute(QStringLiteral("Name"))), journal});
-    return journals;
-}
-
-QString KeepDamagedFile(const QString &fileName)
-{
-    // Gigabytes no journal ever holds are not copied, nor is a named pipe
-    // waited on.
-    QByteArray bytes;
-    if (!FileUtils::readWholeFile(fileName, bytes, JournalFileMaxSize))
-        return QString();
-    QString copy = fileName + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
-        copy = fileName + QStringLiteral(".damaged%1").arg(n);
-    return FileUtils::writeFileAtomic(copy, bytes) ? copy : QString();
+    QString name = fileName + QStringLiteral(".new");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = fileName + QStringLiteral(".new%1").arg(n);
+    return name;
 }

@@ -10,12 +10,15 @@
 #include "mainwindow/QuoteUnit.h"
 
 #include <QColor>
-#include <QDomDocument>
 #include <QString>
+#include <QXmlStreamAttributes>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QIODevice;
 class QPainter;
 class QPalette;
 class QXmlStreamWriter;
@@ -152,6 +155,17 @@ public:
         if (m_view)
             m_view->JournalCleared();
     }
+    // Every entry of `from` added by the add rule, in order, with the
+    // capacity; `from` is left empty.
+    void TakeAll(TJournalList &from, int capacity = 0)
+    {
+        for (qsizetype i = 0; i < from.m_entries.Count(); ++i) {
+            std::unique_ptr<T> entry(from.m_entries.Get(i));
+            from.m_entries.Put(i, nullptr);
+            Add(std::move(entry), capacity);
+        }
+        from.Clear();
+    }
     // What shows the list from now on (null: nothing).
     void SetView(TJournalView *view) { m_view = view; }
 
@@ -184,10 +198,6 @@ public:
 
     // One "Journal" element of the journal's name, an "Item" per entry.
     void Write(TJournalWriter &writer) const;
-    // The items of a "Journal" element added in file order: a repeat of the
-    // last entry left out, a history's capacity not applied, a Bible item
-    // that does not read left out. Each Text entry gets TextEntryClass.
-    void Read(const QDomElement &journal);
 
 private:
     QString m_name;
@@ -246,15 +256,31 @@ int DrawJournalRow(QPainter &painter, const QRect &rect, const TQuote &quote, bo
 
 // --- the journal file -----------------------------------------------------------
 
+// One element of a journal file as the reader met it: its local name, its
+// attributes and the line it starts on; a Bible item also with the child
+// elements its verse runs are read from (their own children are not kept).
+class TJournalElement
+{
+public:
+    QString Name;
+    QXmlStreamAttributes Attributes;
+    qint64 Line = 0;
+    std::vector<TJournalElement> Children;
+
+    bool hasAttribute(const QString &name) const { return Attributes.hasAttribute(name); }
+    QString attribute(const QString &name) const { return Attributes.value(name).toString(); }
+    qint64 lineNumber() const { return Line; }
+};
+
 // Attributes of an "Item" element: texts double-encoded as the journal files
 // hold them, numbers in decimal. Plug-ins write and read their entries with
 // these too.
 void WriteJournalText(QXmlStreamWriter &xml, const char *name, const QString &value);
 void WriteJournalNumber(QXmlStreamWriter &xml, const char *name, int value);
-QString ReadJournalText(const QDomElement &element, const char *name);
+QString ReadJournalText(const TJournalElement &element, const char *name);
 // A decimal attribute within [low, high]; a missing one is 0. False, with
 // *error saying which attribute of which line, when it is anything else.
-bool ReadJournalNumber(const QDomElement &element, const char *name, int low, int high, int &value,
+bool ReadJournalNumber(const TJournalElement &element, const char *name, int low, int high, int &value,
                        QString *error);
 
 // A journal document being written: the root element opened at once; Bytes
@@ -284,34 +310,77 @@ private:
 // History and plans are a few hundred kilobytes even for long plans: a journal
 // file larger than this is not read, and counts as damaged.
 inline constexpr qint64 JournalFileMaxSize = 64 * 1024 * 1024;
+// No service's plan comes near this many entries: a plan file of more is
+// refused. A history keeps its last HistoryCapacity entries of each journal,
+// however many its file holds: of a file only the last HistoryReadItems
+// items of a journal are read, enough for those unless most of them repeat
+// the item before (the program never writes a repeat).
+inline constexpr int PlanMaxEntries = 10000;
+inline constexpr int HistoryReadItems = 4 * HistoryCapacity;
+// No verse selection has more runs (the longest chapter has 176 verses): an
+// entry counting more is damaged.
+inline constexpr int MaxVerseRuns = 4096;
 
-// A journal file read and checked whole before anything is taken from it.
+// What a journal file is read for.
+struct TJournalSelection
+{
+    // The history: of each journal its last HistoryReadItems items are read,
+    // its last HistoryCapacity entries kept. A plan: every item, and a file
+    // of more than PlanMaxEntries in the journals read is refused.
+    bool History = false;
+    // Only the journal of this name is read; empty: every journal.
+    QString JournalName;
+    // The plug-in journals read besides the Bible and Text ones.
+    QStringList PluginNames;
+};
+
+// A journal file read as a stream and checked whole before anything is taken
+// from it; what it keeps is what the lists will take, so that its memory is a
+// small multiple of that and not of the file.
 class TJournalDocument
 {
 public:
     enum TState { jdMissing, jdRead, jdDamaged };
-    // A file that does not exist reads as missing; one that is not
-    // well-formed, or whose Bible or Text entries do not read, as damaged
-    // (Error then says why).
-    TState Load(const QString &fileName);
-    TState Parse(const QByteArray &bytes);
-    // The "Journal" elements of a "LumiscriptJournal" root (none for another
-    // root), in file order, with their decoded names.
-    QList<std::pair<QString, QDomElement>> Journals() const;
+
+    // One journal of the file, the items of every "Journal" element of its
+    // name together, in file order.
+    struct TPart
+    {
+        QString Name;
+        // The Bible or Text entries as their list takes them: a repeat of the
+        // last entry left out, a history's last HistoryCapacity, each Text
+        // entry of TextEntryClass; null for a plug-in's journal.
+        std::unique_ptr<TQuoteJournal> Quotes;
+        // A plug-in's items, with their attributes only (a history's last
+        // HistoryReadItems: the frame keeps its last entries of them).
+        std::deque<TJournalElement> Items;
+    };
+
+    // A file that does not exist reads as missing; one that is larger than
+    // JournalFileMaxSize, cannot be read or is not well-formed, whose Bible
+    // entries (of every Bible journal, read or not) do not read, or a plan of
+    // more than PlanMaxEntries entries, as damaged (Error then says why).
+    TState Load(const QString &fileName, const TJournalSelection &selection = {});
+    TState Parse(const QByteArray &bytes, const TJournalSelection &selection = {});
+    TState Read(QIODevice &device, const TJournalSelection &selection);
+    // The journals read from a "LumiscriptJournal" root (none for another
+    // root), in the order their names first appear.
+    const std::vector<TPart> &Journals() const { return m_parts; }
     QString Error;
 
 private:
-    QDomDocument m_document;
+    TPart *partOf(const QString &name);
+    std::vector<TPart> m_parts;
 };
 
 // The entry of one Bible or Text item; null with *error set when a number
 // is not decimal or out of its range, or when more runs are counted than the
-// item has children. A missing attribute gives an empty text or 0.
-std::unique_ptr<TQuote> ReadBibleItem(const QDomElement &item, QString *error = nullptr);
-std::unique_ptr<TQuote> ReadTextItem(const QDomElement &item);
+// item has children or any selection has. A missing attribute gives an empty
+// text or 0.
+std::unique_ptr<TQuote> ReadBibleItem(const TJournalElement &item, QString *error = nullptr);
+std::unique_ptr<TQuote> ReadTextItem(const TJournalElement &item);
 
-// Another name for a damaged file, so that it stays when a new one is
-// written: "<file>.damaged", or with a number when that exists. Copies the
-// file there; the copy's name, empty when it could not be made. A file larger
-// than JournalFileMaxSize, or no regular file, is never copied.
-QString KeepDamagedFile(const QString &fileName);
+// Where the lists of a journal file that was refused are written instead, so
+// that the file stays as it is: "<file>.new", or with a number when that
+// exists already ("<file>.new2" and on).
+QString RefusedJournalSaveName(const QString &fileName);

@@ -209,14 +209,14 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
 
 void TMainForm::SaveHistory()
 {
-    JournalPanel->SaveFile(DataFolder + HistoryFileName, HistoryFileBytes(JournalPanel->Journals, PluginFrameList),
+    JournalPanel->SaveFile(JournalPanel->SaveTarget(DataFolder + HistoryFileName), HistoryFileBytes(JournalPanel->Journals, PluginFrameList),
                            TJournalPanel::TFileKind::History);
 }
 
 void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 {
     // All journals go into the plan kept between runs, one into a plan file.
-    JournalPanel->SaveFile(fileName, PlanFileBytes(JournalPanel->Journals, PluginFrameList, journalName),
+    JournalPanel->SaveFile(JournalPanel->SaveTarget(fileName), PlanFileBytes(JournalPanel->Journals, PluginFrameList, journalName),
                            journalName.isEmpty() ? TJournalPanel::TFileKind::KeptPlan : TJournalPanel::TFileKind::PlanFile);
 }
 

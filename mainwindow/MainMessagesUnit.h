@@ -113,7 +113,8 @@ enum : int {
     // The picture loaders' warnings: a picture missing, or one that does not read.
     emImageNotFound = 15,
     emImageNotOpened = 16,
-    // A history or plan file that does not read, and where its copy was kept.
+    // A history or plan file that does not read, and where its copy was kept
+    // (no copy is made any more: the file is left as it is).
     emJournalDamaged = 17,
     emDamagedCopyKept = 18,
     // The help file is missing, or the desktop could not open it (then its path).
@@ -126,4 +127,9 @@ enum : int {
     // The history or a plan could not be written (then the path and the reason).
     emHistoryNotSaved = 23,
     emPlanNotSaved = 24,
+    // Follows emJournalDamaged for the history or the default plan at start:
+    // the file stays as it is, and this run's history or plan is written to
+    // the file "%1" instead.
+    emJournalKeptHistoryElsewhere = 25,
+    emJournalKeptPlanElsewhere = 26,
 };

@@ -137,7 +137,8 @@ void TMainForm::TBPlanOpenClick()
     // is said and leaves the plan as it was, and only a plan with rows asks
     // whether they go.
     TJournalDocument document;
-    if (document.Load(file->path) != TJournalDocument::jdRead) {
+    if (document.Load(file->path, JournalSelectionFor(PluginFrameList, CurrentJournalName(), false)) !=
+        TJournalDocument::jdRead) {
         QString reason = document.Error;
         if (reason.isEmpty()) {
             QByteArray unused;

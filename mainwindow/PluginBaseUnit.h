@@ -21,7 +21,7 @@
 #include <optional>
 
 class QAbstractItemView;
-class QDomElement;
+class TJournalElement;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -295,7 +295,7 @@ public:
     // entry (error says why): nothing is taken and the host reports the file
     // as damaged.
     virtual void WriteListItem(QXmlStreamWriter &item, int list, int index) = 0;
-    virtual bool ReadListItem(const QDomElement &item, int list, QString &error) = 0;
+    virtual bool ReadListItem(const TJournalElement &item, int list, QString &error) = 0;
     // Plan entry up and down.
     virtual void ExchangeListItems(int list, int index1, int index2) = 0;
     // lkJournal: LBHistoryPlug loses its selected row, lkPlan: LBPlanPlug;

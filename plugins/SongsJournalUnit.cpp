@@ -1,6 +1,5 @@
 #include "plugins/SongsJournalUnit.h"
 
-#include <QDomElement>
 #include <QXmlStreamWriter>
 
 #include <limits>
@@ -33,7 +32,7 @@ void WriteSongsItem(QXmlStreamWriter &xml, const TJournalSongsItem &entry)
     WriteJournalNumber(xml, "QuoteCharSet", entry.QuoteCharSet);
 }
 
-std::unique_ptr<TJournalSongsItem> ReadSongsItem(const QDomElement &item, QString &error)
+std::unique_ptr<TJournalSongsItem> ReadSongsItem(const TJournalElement &item, QString &error)
 {
     constexpr int low = std::numeric_limits<qint16>::min(), high = std::numeric_limits<qint16>::max();
     constexpr int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();

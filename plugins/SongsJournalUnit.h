@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class QDomElement;
 class QXmlStreamWriter;
 
 class TJournalSongsItem : public TJournalItem
@@ -49,4 +48,4 @@ bool AddSongsEntry(TSongsJournal &list, std::unique_ptr<TJournalSongsItem> entry
 void WriteSongsItem(QXmlStreamWriter &xml, const TJournalSongsItem &entry);
 // The entry of an "Item" element; a missing attribute gives "" or 0. Null,
 // with error set, when a number is not decimal or does not fit its word.
-std::unique_ptr<TJournalSongsItem> ReadSongsItem(const QDomElement &item, QString &error);
+std::unique_ptr<TJournalSongsItem> ReadSongsItem(const TJournalElement &item, QString &error);

@@ -1367,7 +1367,7 @@ void TSongsPluginFrame::WriteListItem(QXmlStreamWriter &item, int list, int inde
         WriteSongsItem(item, *entry);
 }
 
-bool TSongsPluginFrame::ReadListItem(const QDomElement &item, int list, QString &error)
+bool TSongsPluginFrame::ReadListItem(const TJournalElement &item, int list, QString &error)
 {
     TSongsJournal *entries = ListOf(list);
     if (!entries)

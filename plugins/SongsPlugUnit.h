@@ -213,7 +213,7 @@ public:
     QString &GetPluginName(QString &name) override;
     void OpenSearchResult(bool focusItems) override;
     void WriteListItem(QXmlStreamWriter &item, int list, int index) override;
-    bool ReadListItem(const QDomElement &item, int list, QString &error) override;
+    bool ReadListItem(const TJournalElement &item, int list, QString &error) override;
     void ExchangeListItems(int list, int index1, int index2) override;
     void ShowSearchPanel() override;
     void HideSearchPanel() override;

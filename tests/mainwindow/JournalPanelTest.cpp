@@ -42,7 +42,7 @@ class TPickyFrame : public TRecordingFrame
 {
 public:
     using TRecordingFrame::TRecordingFrame;
-    bool ReadListItem(const QDomElement &item, int list, QString &reason) override
+    bool ReadListItem(const TJournalElement &item, int list, QString &reason) override
     {
         if (CodePage::decodeAttributeText(item.attribute(QStringLiteral("SongName"))) == QLatin1String("bad")) {
             reason = QStringLiteral("no song");
@@ -74,17 +74,28 @@ struct JournalFiles : ::testing::Test
         psalms->plan = {QStringLiteral("Пс 22")};
     }
 
+    // A plan file of every journal of the window and the two frames.
+    static TJournalSelection everyJournal()
+    {
+        TJournalSelection selection;
+        selection.PluginNames = {QStringLiteral("Songs"), QStringLiteral("Psalms")};
+        return selection;
+    }
+
     // Each journal of the file: its name and its items' first attribute.
     static QStringList contents(const QByteArray &bytes)
     {
         TJournalDocument document;
-        EXPECT_EQ(document.Parse(bytes), TJournalDocument::jdRead) << document.Error.toStdString();
+        EXPECT_EQ(document.Parse(bytes, everyJournal()), TJournalDocument::jdRead) << document.Error.toStdString();
         QStringList out;
-        for (const auto &[name, journal] : document.Journals()) {
+        for (const TJournalDocument::TPart &part : document.Journals()) {
             QStringList items;
-            for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-                items.append(ReadJournalText(item, item.hasAttribute(QStringLiteral("SongName")) ? "SongName" : "Quote"));
-            out.append(name + QLatin1Char('=') + items.join(QLatin1Char('|')));
+            if (part.Quotes)
+                for (const TQuote *quote : *part.Quotes)
+                    items.append(quote->Quote);
+            for (const TJournalElement &item : part.Items)
+                items.append(ReadJournalText(item, "SongName"));
+            out.append(part.Name + QLatin1Char('=') + items.join(QLatin1Char('|')));
         }
         return out;
     }
@@ -125,7 +136,8 @@ TEST_F(JournalFiles, APlanFileHoldsEveryPlanOrTheOneOfItsName)
 TEST_F(JournalFiles, ADocumentGoesBackIntoTheHistoryOrThePlanOfItsJournals)
 {
     TJournalDocument document;
-    ASSERT_EQ(document.Parse(PlanFileBytes(journals, &frames, QString())), TJournalDocument::jdRead);
+    const QByteArray bytes = PlanFileBytes(journals, &frames, QString());
+    ASSERT_EQ(document.Parse(bytes, everyJournal()), TJournalDocument::jdRead);
 
     // A plan file read as a history (every journal of it) and as the Text plan alone.
     TQuoteJournals history;
@@ -140,7 +152,10 @@ TEST_F(JournalFiles, ADocumentGoesBackIntoTheHistoryOrThePlanOfItsJournals)
     EXPECT_EQ(songsRead->journal, QStringList({"Первая", "Вторая"}));
     EXPECT_TRUE(songsRead->plan.isEmpty());
 
+    // What is taken leaves the document.
+    EXPECT_TRUE(document.Journals().at(0).Quotes->isEmpty());
     TQuoteJournals plan;
+    ASSERT_EQ(document.Parse(bytes, everyJournal()), TJournalDocument::jdRead);
     EXPECT_EQ(TakeJournalDocument(document, plan, &framesRead, TextJournalName, true), "");
     EXPECT_TRUE(plan.BiblePlan.isEmpty());
     ASSERT_EQ(plan.TextPlan.Count(), 1);
@@ -153,7 +168,8 @@ TEST_F(JournalFiles, APlugInItemThatDoesNotReadIsLeftOutAndTheFirstOneNamed)
 {
     songs->plan = {QStringLiteral("Первая"), QStringLiteral("bad"), QStringLiteral("Вторая"), QStringLiteral("bad")};
     TJournalDocument document;
-    ASSERT_EQ(document.Parse(PlanFileBytes(journals, &frames, QStringLiteral("Songs"))), TJournalDocument::jdRead);
+    ASSERT_EQ(document.Parse(PlanFileBytes(journals, &frames, QStringLiteral("Songs")), everyJournal()),
+              TJournalDocument::jdRead);
     TQuoteJournals plan;
     auto *picky = new TPickyFrame(QStringLiteral("Songs"));
     TClassesList<TPluginFrame> framesRead;

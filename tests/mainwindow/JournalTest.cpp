@@ -87,15 +87,33 @@ QByteArray entriesFile()
     return writer.Bytes();
 }
 
-// The entries of a journal of a parsed document, read as the window reads them.
-std::vector<std::unique_ptr<TQuote>> entriesOf(const TJournalDocument &document, const QString &name)
+// The entries of the Bible or Text journal of a read document, as its list
+// takes them.
+std::vector<const TQuote *> entriesOf(const TJournalDocument &document, const QString &name)
 {
-    std::vector<std::unique_ptr<TQuote>> entries;
-    for (const auto &[journalName, journal] : document.Journals())
-        if (journalName == name)
-            for (QDomElement item = journal.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-                entries.push_back(name == TextJournalName ? ReadTextItem(item) : ReadBibleItem(item));
+    std::vector<const TQuote *> entries;
+    for (const TJournalDocument::TPart &part : document.Journals())
+        if (part.Name == name && part.Quotes)
+            for (const TQuote *quote : *part.Quotes)
+                entries.push_back(quote);
     return entries;
+}
+
+// A read document's journal of that name, null when it has none.
+const TJournalDocument::TPart *journalOf(const TJournalDocument &document, const QString &name)
+{
+    for (const TJournalDocument::TPart &part : document.Journals())
+        if (part.Name == name)
+            return &part;
+    return nullptr;
+}
+
+TJournalSelection readingAlso(const QStringList &others, bool history = false)
+{
+    TJournalSelection selection;
+    selection.History = history;
+    selection.PluginNames = others;
+    return selection;
 }
 
 } // namespace
@@ -172,12 +190,15 @@ TEST(Journal, TextsAreStoredDoubleEncodedAndComeBackWhole)
         }
 
         TJournalDocument document;
-        ASSERT_EQ(document.Parse(bytes), TJournalDocument::jdRead) << text.toStdString();
-        const auto entries = entriesOf(document, text);
-        ASSERT_EQ(entries.size(), 1) << text.toStdString();
-        EXPECT_EQ(entries[0]->Reference, text);
-        EXPECT_EQ(entries[0]->Quote, text);
-        EXPECT_EQ(entries[0]->BookRecord->ShortNames, quote->BookRecord->ShortNames);
+        ASSERT_EQ(document.Parse(bytes, readingAlso({text})), TJournalDocument::jdRead) << text.toStdString();
+        const TJournalDocument::TPart *journal = journalOf(document, text);
+        ASSERT_NE(journal, nullptr) << text.toStdString();
+        ASSERT_EQ(journal->Items.size(), 1) << text.toStdString();
+        const auto entry = ReadBibleItem(journal->Items.front());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Reference, text);
+        EXPECT_EQ(entry->Quote, text);
+        EXPECT_EQ(entry->BookRecord->ShortNames, quote->BookRecord->ShortNames);
     }
     // A value another tool wrote as plain text is taken as it is.
     EXPECT_EQ(CodePage::decodeAttributeText(QStringLiteral("Ωλ")), QStringLiteral("Ωλ"));
@@ -200,17 +221,20 @@ TEST(Journal, FilesReadWithOrWithoutDeclarationAndByteOrderMark)
         EXPECT_EQ(entriesOf(document, BibleJournalName).size(), 2);
         EXPECT_EQ(entriesOf(document, TextJournalName)[0]->Reference, QStringLiteral("Объявления "));
     }
-    // Another root holds no journal; journals without a name or of another
-    // name are there to be skipped.
+    // Another root holds no journal; a journal without a name, or of a name
+    // no mode has, is skipped; other elements of the root too.
     TJournalDocument other;
     ASSERT_EQ(other.Parse("<LumiscriptScheme><Journal Name=\"Bible\"/></LumiscriptScheme>"), TJournalDocument::jdRead);
-    EXPECT_TRUE(other.Journals().isEmpty());
-    TJournalDocument unnamed;
-    ASSERT_EQ(unnamed.Parse("<LumiscriptJournal><Journal/><Other/><Journal Name=\"X\"><Item/></Journal></LumiscriptJournal>"),
-              TJournalDocument::jdRead);
-    ASSERT_EQ(unnamed.Journals().size(), 2);
-    EXPECT_EQ(unnamed.Journals()[0].first, "");
-    EXPECT_EQ(unnamed.Journals()[1].first, "X");
+    EXPECT_TRUE(other.Journals().empty());
+    const QByteArray unnamed =
+        "<LumiscriptJournal><Journal/><Other><Item/></Other><Journal Name=\"X\"><Item/></Journal></LumiscriptJournal>";
+    TJournalDocument document;
+    ASSERT_EQ(document.Parse(unnamed), TJournalDocument::jdRead);
+    EXPECT_TRUE(document.Journals().empty());
+    ASSERT_EQ(document.Parse(unnamed, readingAlso({"X"})), TJournalDocument::jdRead);
+    ASSERT_EQ(document.Journals().size(), 1);
+    EXPECT_EQ(document.Journals()[0].Name, "X");
+    EXPECT_EQ(document.Journals()[0].Items.size(), 1);
 }
 
 TEST(Journal, DamagedFilesAreFoundBeforeAnythingIsTaken)
@@ -221,7 +245,7 @@ TEST(Journal, DamagedFilesAreFoundBeforeAnythingIsTaken)
         TJournalDocument document;
         EXPECT_EQ(document.Parse(body.left(cut)), TJournalDocument::jdDamaged) << cut;
         EXPECT_FALSE(document.Error.isEmpty());
-        EXPECT_TRUE(document.Journals().isEmpty());
+        EXPECT_TRUE(document.Journals().empty());
     }
 
     const struct
@@ -241,7 +265,7 @@ TEST(Journal, DamagedFilesAreFoundBeforeAnythingIsTaken)
         TJournalDocument document;
         EXPECT_EQ(document.Parse(bytes), TJournalDocument::jdDamaged) << damage.to;
         EXPECT_TRUE(document.Error.contains(QString::fromUtf8(damage.error))) << document.Error.toStdString();
-        EXPECT_TRUE(document.Journals().isEmpty()) << damage.to;
+        EXPECT_TRUE(document.Journals().empty()) << damage.to;
     }
     // A missing attribute is no damage: the field's default.
     QByteArray bytes = body;
@@ -250,16 +274,16 @@ TEST(Journal, DamagedFilesAreFoundBeforeAnythingIsTaken)
     ASSERT_EQ(document.Parse(bytes), TJournalDocument::jdRead);
     EXPECT_EQ(entriesOf(document, BibleJournalName)[0]->QuoteCharSet, 0);
 
-    // A missing file is no damage either; a damaged file is kept as a copy.
+    // A missing file is no damage either. The lists of a damaged one are
+    // written beside it, under a name nothing holds yet.
     QTemporaryDir dir;
     EXPECT_EQ(document.Load(dir.filePath("History.ini")), TJournalDocument::jdMissing);
     const QString file = dir.filePath("History.ini");
     ASSERT_TRUE(FileUtils::writeFileAtomic(file, body.left(100)));
-    EXPECT_EQ(KeepDamagedFile(file), file + ".damaged");
-    EXPECT_EQ(KeepDamagedFile(file), file + ".damaged2");
-    QByteArray kept;
-    ASSERT_TRUE(FileUtils::readWholeFile(file + ".damaged2", kept));
-    EXPECT_EQ(kept, body.left(100));
+    EXPECT_EQ(document.Load(file), TJournalDocument::jdDamaged);
+    EXPECT_EQ(RefusedJournalSaveName(file), file + ".new");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(file + ".new", body));
+    EXPECT_EQ(RefusedJournalSaveName(file), file + ".new2");
 }
 
 TEST(Journal, AnEntryRepeatsWithTheSameTextsAndRuns)
@@ -494,21 +518,23 @@ TEST(JournalList, AHistoryKeepsItsLastThirtyAPlanEveryEntry)
     EXPECT_EQ(history.Get(29)->Quote, "40");
     EXPECT_EQ(plan.Count(), 40);
 
-    // A history read whole from a file is cut by one entry per add: a new
-    // entry drops the first, and so does a repeat, which adds nothing.
+    // A history file keeps as much: the last thirty of its journal, whatever
+    // it holds; a plan file every entry.
     TJournalWriter writer;
     plan.Write(writer);
+    const QByteArray bytes = writer.Bytes();
     TJournalDocument document;
-    ASSERT_EQ(document.Parse(writer.Bytes()), TJournalDocument::jdRead);
+    ASSERT_EQ(document.Parse(bytes, readingAlso({}, true)), TJournalDocument::jdRead);
     TQuoteJournal read(BibleJournalName, true);
-    read.Read(document.Journals().value(0).second);
-    ASSERT_EQ(read.Count(), 40);
+    read.TakeAll(*document.Journals().at(0).Quotes, read.Capacity());
+    ASSERT_EQ(read.Count(), HistoryCapacity);
+    EXPECT_EQ(read.Get(0)->Quote, "11");
+    EXPECT_EQ(read.Get(29)->Quote, "40");
     EXPECT_TRUE(read.Add(quoteOf("Ref", "41"), read.Capacity()));
-    EXPECT_EQ(read.Count(), 40);
-    EXPECT_EQ(read.Get(0)->Quote, "2");
-    EXPECT_FALSE(read.Add(quoteOf("Ref", "41"), read.Capacity()));
-    EXPECT_EQ(read.Count(), 39);
-    EXPECT_EQ(read.Get(0)->Quote, "3");
+    EXPECT_EQ(read.Count(), HistoryCapacity);
+    EXPECT_EQ(read.Get(0)->Quote, "12");
+    ASSERT_EQ(document.Parse(bytes), TJournalDocument::jdRead);
+    EXPECT_EQ(document.Journals().at(0).Quotes->Count(), 40);
 }
 
 TEST(JournalList, MovingDeletingAndEmptyingAsTheViewSeesThem)
@@ -570,8 +596,8 @@ TEST(JournalList, ListsAreWrittenAsTheCheckedInFileAndReadBack)
     TJournalDocument document;
     ASSERT_EQ(document.Parse(doubled), TJournalDocument::jdRead) << document.Error.toStdString();
     TQuoteJournal bibleRead(BibleJournalName, true), textRead(TextJournalName, false);
-    for (const auto &[name, journal] : document.Journals())
-        (name == BibleJournalName ? bibleRead : textRead).Read(journal);
+    for (const TJournalDocument::TPart &part : document.Journals())
+        (part.Name == BibleJournalName ? bibleRead : textRead).TakeAll(*part.Quotes);
     ASSERT_EQ(bibleRead.Count(), 2);
     EXPECT_EQ(bibleRead.Caption(0), bible.Caption(0));
     EXPECT_EQ(RangesText(bibleRead.Get(1)->Ranges.get()), "1-3,5,7-32767");

@@ -307,39 +307,65 @@ TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
-TEST_F(JournalWindow, ADamagedHistoryIsReportedKeptAndTheStartGoesOn)
+// A damaged history is said with its name, nothing is taken from it and the
+// start goes on; the file stays as it is to the end of the run, and this
+// run's history goes beside it, where the report said.
+TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
 {
     startWindow();
     addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
     openPlace(0, 0, 0);
     show();
     form.reset();
-    const QByteArray history = dataFile(HistoryFileName);
-    ASSERT_FALSE(history.isEmpty());
+    const QString history = DataFolder + HistoryFileName;
+    const QByteArray written = dataFile(HistoryFileName);
+    ASSERT_FALSE(written.isEmpty());
 
-    const QByteArray damaged[] = {history.left(history.size() / 2),
-                                  QByteArray(history).replace("Chapter=\"0\"", "Chapter=\"zero\"")};
+    const QByteArray damaged[] = {written.left(written.size() / 2),
+                                  QByteArray(written).replace("Chapter=\"0\"", "Chapter=\"zero\"")};
     for (const QByteArray &bytes : damaged) {
-        ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, bytes));
-        QFile::remove(DataFolder + HistoryFileName + ".damaged");
-        ScopedMessageBoxRecorder boxes;
-        startWindow();
-        ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_TRUE(boxes.shown[0].text.contains(DataFolder + HistoryFileName));
-        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
-        // The plan is read all the same; the damaged file stays as a copy.
-        EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
-        QByteArray kept;
-        ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName + ".damaged", kept));
-        EXPECT_EQ(kept, bytes);
-        form.reset();
+        ASSERT_TRUE(FileUtils::writeFileAtomic(history, bytes));
+        QFile::remove(history + ".new");
+        {
+            ScopedMessageBoxRecorder boxes;
+            startWindow();
+            ASSERT_EQ(boxes.shown.size(), 1);
+            const QString text = boxes.shown[0].text;
+            EXPECT_TRUE(text.contains(history + "\n")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Файл оставлен как есть")) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("История этой службы будет сохранена в файл:\n" + history + ".new"))
+                << text.toStdString();
+            EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+            // The plan is read all the same.
+            EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
+            openPlace(1, 0, 0);
+            show();
+            form.reset();
+        }
+        EXPECT_EQ(dataFile(HistoryFileName), bytes);
+        EXPECT_FALSE(QFileInfo::exists(history + ".damaged"));
+        TJournalDocument kept;
+        ASSERT_EQ(kept.Load(history + ".new"), TJournalDocument::jdRead) << kept.Error.toStdString();
+        ASSERT_FALSE(kept.Journals().empty());
+        EXPECT_EQ(kept.Journals().front().Quotes->Count(), 1);
     }
+    // Once the file is mended (here: the kept one put in its place), it is
+    // read and written again as always.
+    ASSERT_TRUE(QFile::remove(history));
+    ASSERT_TRUE(QFile::rename(history + ".new", history));
+    startWindow();
+    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    show();
+    form.reset();
+    EXPECT_NE(dataFile(HistoryFileName), damaged[1]);
+    EXPECT_FALSE(QFileInfo::exists(history + ".new"));
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
 // A history of gigabytes (sparse here) is none the program wrote: refused by
-// its size at once, said with its name, and not copied aside; the plan is read
-// all the same, and the end of the run writes the history it had.
-TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndNotCopied)
+// its size at once and said with its name; the plan is read all the same, and
+// the file is not written over at the end of the run: the history goes beside it.
+TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndLeftAsItIs)
 {
     startWindow();
     addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
@@ -352,12 +378,91 @@ TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndNotCopied)
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_TRUE(boxes.shown[0].text.contains(history)) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(QString::number(JournalFileMaxSize))) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.contains(history + ".new")) << boxes.shown[0].text.toStdString();
         EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
         EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
-        EXPECT_FALSE(QFileInfo::exists(history + ".damaged"));
-        EXPECT_EQ(QFileInfo(history).size(), JournalFileMaxSize + 1);
         form.reset();
     }
-    EXPECT_LT(QFileInfo(history).size(), 4096);
+    EXPECT_EQ(QFileInfo(history).size(), JournalFileMaxSize + 1);
     EXPECT_FALSE(QFileInfo::exists(history + ".damaged"));
+    EXPECT_LT(QFileInfo(history + ".new").size(), 4096);
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+// A history file of a thousand entries a journal (the program never writes
+// more than thirty) keeps the last thirty of each, and hands a plug-in only
+// its last items; a plan
+// of more entries than any service holds is refused whole, said, and left as
+// it is at the end of the run.
+TEST_F(JournalWindow, ALongHistoryKeepsItsLastThirtyAndAPlanBeyondAnyServiceIsRefused)
+{
+    InitPluginFrameList();
+    auto *frame = new TRecordingFrame;
+    PluginFrameList->Add(frame);
+    TJournalWriter history;
+    TQuoteJournal bible(BibleJournalName, false), text(TextJournalName, false);
+    for (int i = 1; i <= 1000; ++i) {
+        auto quote = std::make_unique<TQuote>(1, 0, 0, 0);
+        quote->Reference = QStringLiteral("Быт");
+        quote->Quote = QStringLiteral("%1 В начале").arg(i);
+        bible.Add(std::move(quote));
+        auto note = std::make_unique<TQuote>();
+        note->Reference = QStringLiteral("Объявление ");
+        note->Quote = QString::number(i);
+        text.Add(std::move(note));
+    }
+    bible.Write(history);
+    text.Write(history);
+    history.BeginJournal(frame->FPluginName);
+    for (int i = 1; i <= 1000; ++i) {
+        history.Xml().writeStartElement(JournalItemName);
+        history.Xml().writeAttribute(QStringLiteral("SongName"), QStringLiteral("Песнь %1").arg(i));
+        history.Xml().writeEndElement();
+    }
+    history.EndJournal();
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + HistoryFileName, history.Bytes()));
+
+    TJournalWriter plan;
+    plan.BeginJournal(BibleJournalName);
+    for (int i = 1; i <= PlanMaxEntries + 1; ++i) {
+        TQuote quote(1, 0, 0, 0);
+        quote.Reference = QStringLiteral("Быт");
+        quote.Quote = QStringLiteral("%1 В начале").arg(i);
+        plan.WriteBibleItem(quote, BibleRowCaption(quote));
+    }
+    plan.EndJournal();
+    const QByteArray planBytes = plan.Bytes();
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, planBytes));
+
+    {
+        ScopedMessageBoxRecorder boxes;
+        startWindow();
+        QListWidget *list = form->JournalPanel->LBHistoryBible;
+        ASSERT_EQ(list->count(), HistoryCapacity);
+        EXPECT_EQ(entry(list, 0)->Quote, "971 В начале");
+        EXPECT_EQ(entry(list, HistoryCapacity - 1)->Quote, "1000 В начале");
+        ASSERT_EQ(form->JournalPanel->LBHistoryText->count(), HistoryCapacity);
+        EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, HistoryCapacity - 1)->Quote, "1000");
+        // The frame is handed the last items, its own rules keep its last entries of them.
+        ASSERT_EQ(frame->journal.size(), HistoryReadItems);
+        EXPECT_EQ(frame->journal.last(), "Песнь 1000");
+
+        EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 0);
+        ASSERT_EQ(boxes.shown.size(), 1);
+        const QString said = boxes.shown[0].text;
+        EXPECT_TRUE(said.contains(DataFolder + PlanDefFileName + "\n")) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::number(PlanMaxEntries))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith("План этой службы будет сохранён в файл:\n" + DataFolder + PlanDefFileName + ".new"))
+            << said.toStdString();
+        addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
+        form.reset();
+    }
+    EXPECT_EQ(dataFile(PlanDefFileName), planBytes);
+    TJournalDocument kept;
+    ASSERT_EQ(kept.Load(DataFolder + PlanDefFileName + ".new"), TJournalDocument::jdRead);
+    EXPECT_EQ(kept.Journals().front().Quotes->Count(), 2);
+    // The history written at the end holds what was kept.
+    ASSERT_EQ(kept.Load(DataFolder + HistoryFileName, JournalSelectionFor(PluginFrameList, QString(), false)),
+              TJournalDocument::jdRead);
+    EXPECT_EQ(kept.Journals().front().Quotes->Count(), HistoryCapacity);
 }

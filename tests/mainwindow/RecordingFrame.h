@@ -3,11 +3,11 @@
 // operation of the plug-in interface as the test sets it up and records what
 // the main window asked of it. Its items are numbered parts ("Часть n"); its
 // journal and plan are lists of texts it draws itself.
+#include "mainwindow/JournalUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "platform/CodePage.h"
 
-#include <QDomElement>
 #include <QPainter>
 #include <QRect>
 #include <QXmlStreamWriter>
@@ -171,7 +171,7 @@ public:
     {
         item.writeAttribute(QStringLiteral("SongName"), CodePage::encodeAttributeText(items(list).value(index)));
     }
-    bool ReadListItem(const QDomElement &item, int list, QString &) override
+    bool ReadListItem(const TJournalElement &item, int list, QString &) override
     {
         items(list).append(CodePage::decodeAttributeText(item.attribute(QStringLiteral("SongName"))));
         return true;

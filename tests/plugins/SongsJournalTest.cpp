@@ -5,7 +5,6 @@
 
 #include "tests/plugins/SongsJournalSamples.h"
 
-#include <QDomElement>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
@@ -24,11 +23,13 @@ std::unique_ptr<TJournalSongsItem> place(int module, int group, int song, int ch
     return entry;
 }
 
-QDomElement firstItem(TJournalDocument &document, const QByteArray &bytes)
+TJournalElement firstItem(TJournalDocument &document, const QByteArray &bytes)
 {
-    EXPECT_EQ(document.Parse(bytes), TJournalDocument::jdRead) << document.Error.toStdString();
-    const auto journals = document.Journals();
-    return journals.isEmpty() ? QDomElement() : journals.first().second.firstChildElement();
+    TJournalSelection songs;
+    songs.PluginNames = {QStringLiteral("Songs")};
+    EXPECT_EQ(document.Parse(bytes, songs), TJournalDocument::jdRead) << document.Error.toStdString();
+    const auto &journals = document.Journals();
+    return journals.empty() || journals.front().Items.empty() ? TJournalElement() : journals.front().Items.front();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/plugins/SongsJournalSamples.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -299,7 +300,9 @@ TEST_F(SongsJournalWindow, AHistoryFileIsReadByTheJournalsRules)
     EXPECT_EQ(songs->FJournal.Get(29)->QuoteCharSet, 1);
 }
 
-TEST_F(SongsJournalWindow, ADamagedSongsItemIsLeftOutAndTheFileReportedAndKept)
+// The file is left as it is to the end of the run, and the journal goes
+// beside it: what did not read is not lost.
+TEST_F(SongsJournalWindow, ADamagedSongsItemIsLeftOutAndTheFileReportedAndLeftAsItIs)
 {
     const QByteArray damaged =
         SongsJournalFile({R"(Module="0" Song="1" Chunk="0")", R"(Module="0" Song="2" Chunk="x")",
@@ -315,14 +318,17 @@ TEST_F(SongsJournalWindow, ADamagedSongsItemIsLeftOutAndTheFileReportedAndKept)
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(boxes.shown[0].text.contains(DataFolder + HistoryFileName));
     EXPECT_TRUE(boxes.shown[0].text.contains("Chunk=\"x\"")) << boxes.shown[0].text.toStdString();
-    QByteArray kept;
-    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName + ".damaged", kept));
-    EXPECT_EQ(kept, damaged);
-    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName, kept));
-    EXPECT_EQ(kept, damaged); // untouched until the run ends
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(DataFolder + HistoryFileName + ".new")) << boxes.shown[0].text.toStdString();
     // The program runs on: the page works.
     showSongs();
     EXPECT_EQ(preview(), "Свет утра | над землёй | и над морем");
+    form.reset();
+    QByteArray kept;
+    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName, kept));
+    EXPECT_EQ(kept, damaged);
+    EXPECT_FALSE(QFileInfo::exists(DataFolder + HistoryFileName + ".damaged"));
+    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + HistoryFileName + ".new", kept));
+    EXPECT_TRUE(kept.contains("Song=\"4\"")) << kept.constData();
 }
 
 // A plan or journal row clicked and shown: the show opens the entry at its
