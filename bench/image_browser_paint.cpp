@@ -36,9 +36,10 @@ void BM_ImageBrowserPaint_24Cells_Hovered(benchmark::State &state)
     std::atomic<int> requests{0};
 
     TDIBFlowImages browser;
-    browser.SetOnGetImage([&](TDIBFlowImages *, const QString &, int index, bool, const TImage32 *&dib) {
+    browser.SetOnGetImage([&](TDIBFlowImages *, const QString &, int index, bool, std::shared_ptr<const TImage32> &dib) {
         ++requests;
-        dib = &pictures[size_t(index)];
+        // The pictures stay the benchmark's.
+        dib = std::shared_ptr<const TImage32>(std::shared_ptr<const TImage32>(), &pictures[size_t(index)]);
     });
     {
         std::lock_guard lock(browser.Lock());

@@ -29,9 +29,9 @@ QString lowerExtension(const QString &lowerName)
 
 } // namespace
 
-TRefreshTumbsThread::TRefreshTumbsThread(TThumbnail *owner)
+TRefreshTumbsThread::TRefreshTumbsThread(TThumbnail *owner, bool requestsOnly)
     : m_owner(owner), m_folder(owner->m_path), m_realFolder(owner->m_realFolder), m_exts(owner->m_exts),
-      m_width(owner->m_width), m_height(owner->m_height)
+      m_width(owner->m_width), m_height(owner->m_height), m_requestsOnly(requestsOnly)
 {
     SetPriority(tpIdle);
     SetFreeOnTerminate(true);
@@ -39,29 +39,50 @@ TRefreshTumbsThread::TRefreshTumbsThread(TThumbnail *owner)
 
 void TRefreshTumbsThread::Execute()
 {
-    {
-        std::lock_guard lock(m_owner->CacheLock);
-        m_owner->m_thumbs.Clear();
-    }
-    if (!Terminated() && m_owner->OnNotifyStartRefresh)
-        m_owner->OnNotifyStartRefresh(this, m_folder);
+    if (!m_requestsOnly) {
+        {
+            std::lock_guard lock(m_owner->CacheLock);
+            m_owner->m_thumbs.Clear();
+        }
+        if (!Terminated() && m_owner->OnNotifyStartRefresh)
+            m_owner->OnNotifyStartRefresh(this, m_folder);
 
-    bool done = false;
-    while (!Terminated() && !done) {
+        bool done = false;
+        while (!Terminated() && !done) {
+            try {
+                done = RefreshFromFiles();
+            } catch (const std::exception &) {
+                // Start over; what is cached already is found and not made again.
+            }
+        }
+
+        if (m_owner->OnNotifyEndingRefresh)
+            m_owner->OnNotifyEndingRefresh(this, m_folder);
+    }
+
+    // Requests that come while the pass ends are served before the thread
+    // lets go of the cache; the queue is looked at under the lock a new
+    // request takes, so that none waits for a thread that is gone.
+    for (;;) {
+        while (m_owner->m_paused && !Terminated())
+            QThread::msleep(1);
+        QString request, asked;
+        {
+            std::lock_guard cache(m_owner->CacheLock);
+            if (Terminated() || m_owner->m_requestQueue.isEmpty()) {
+                std::lock_guard thread(m_owner->m_threadLock);
+                if (FreeOnTerminate() && m_owner->m_generator == this)
+                    m_owner->m_generator = nullptr;
+                return;
+            }
+            request = m_owner->takeRequest(asked);
+        }
         try {
-            done = RefreshFromFiles();
+            serveRequest(request, asked);
         } catch (const std::exception &) {
-            // Start over; what is cached already is found and not made again.
+            // The next request is served all the same.
         }
     }
-
-    if (m_owner->OnNotifyEndingRefresh)
-        m_owner->OnNotifyEndingRefresh(this, m_folder);
-
-    std::lock_guard cache(m_owner->CacheLock);
-    std::lock_guard thread(m_owner->m_threadLock);
-    if (FreeOnTerminate() && m_owner->m_generator == this)
-        m_owner->m_generator = nullptr;
 }
 
 bool TRefreshTumbsThread::RefreshFromFiles()
@@ -78,24 +99,16 @@ bool TRefreshTumbsThread::RefreshFromFiles()
         if (Terminated())
             return false;
 
-        QString request;
+        QString request, asked;
         bool suspended;
         {
             std::lock_guard lock(m_owner->CacheLock);
-            if (!m_owner->m_requestQueue.isEmpty()) {
-                request = m_owner->m_requestQueue.takeFirst();
-                m_owner->m_requestQueue.removeAll(request);
-                m_owner->m_pendingSet.remove(request);
-            }
+            request = m_owner->takeRequest(asked);
             suspended = m_owner->m_suspended;
         }
 
         if (!request.isEmpty()) {
-            // Requests are keys in lower case; the file is opened as it is spelt.
-            if (request.contains(QLatin1Char('/')) || request.contains(QLatin1Char('\\')))
-                continue;
-            const QString real = QFileInfo(FileUtils::resolveCaseInsensitive(m_realFolder, request)).fileName();
-            notifyImgLoad(AddFileItem(real));
+            serveRequest(request, asked);
             continue;
         }
         if (suspended) {
@@ -103,13 +116,27 @@ bool TRefreshTumbsThread::RefreshFromFiles()
             Suspend();
             continue;
         }
-        if (next >= files.size())
+        // Thumbnails made now would only push out others: the rest are made
+        // when they are asked for.
+        if (next >= files.size() || TThumbStore::Instance().PackedFull())
             return true;
         AddFileItem(files[next++]);
     }
 }
 
-int TRefreshTumbsThread::AddFileItem(const QString &fileName)
+void TRefreshTumbsThread::serveRequest(const QString &request, const QString &asked)
+{
+    // Requests are keys in lower case; the file is opened as it is spelt,
+    // usually as it was asked for (the folder is listed only when not).
+    if (request.contains(QLatin1Char('/')) || request.contains(QLatin1Char('\\')))
+        return;
+    const bool spelt = asked.compare(request, Qt::CaseInsensitive) == 0 && QFileInfo(m_realFolder + asked).isFile();
+    const QString real =
+        spelt ? asked : QFileInfo(FileUtils::resolveCaseInsensitive(m_realFolder, request)).fileName();
+    notifyImgLoad(AddFileItem(real, true));
+}
+
+int TRefreshTumbsThread::AddFileItem(const QString &fileName, bool remake)
 {
     const QString key = fileName.toLower();
     if (key.isEmpty() || key == QLatin1String(".") || key == QLatin1String(".."))
@@ -120,18 +147,33 @@ int TRefreshTumbsThread::AddFileItem(const QString &fileName)
     {
         std::lock_guard lock(m_owner->CacheLock);
         const qsizetype index = m_owner->m_thumbs.IndexOf(key);
-        if (index >= 0)
+        if (index >= 0 && !(remake && m_owner->m_thumbs.Item(index)->Dropped()))
             return int(index);
     }
     // A file that cannot be read is cached without a picture all the same, so
     // that neither the pass nor a request tries it again.
-    auto item = std::make_unique<TThumbItem>();
+    std::shared_ptr<const TImage32> dib;
+    QByteArray jpeg;
     try {
-        item->Dib = DecodeAndFit(m_realFolder + fileName, ext, m_width, m_height);
+        std::unique_ptr<TImage32> made = DecodeAndFit(m_realFolder + fileName, ext, m_width, m_height);
+        // The form the budgets keep longest, at a few kilobytes a thumbnail.
+        if (made)
+            jpeg = EncodeJpeg(made->ToQImage(), ThumbPackedQuality);
+        dib = std::move(made);
     } catch (const std::exception &) {
         // Out of memory for a huge picture, say: it stays without a picture.
     }
+    TThumbStore &store = TThumbStore::Instance();
     std::lock_guard lock(m_owner->CacheLock);
+    const qsizetype index = m_owner->m_thumbs.IndexOf(key);
+    if (index >= 0) {
+        if (dib)
+            store.Keep(*m_owner->m_thumbs.Item(index), std::move(dib), std::move(jpeg), false);
+        return int(index);
+    }
+    auto item = std::make_unique<TThumbItem>();
+    if (dib)
+        store.Keep(*item, std::move(dib), std::move(jpeg), false);
     return int(m_owner->m_thumbs.AddThumb(key, std::move(item)));
 }
 

@@ -17,8 +17,10 @@ class TRefreshTumbsThread : public TThread
 {
 public:
     // A pass over the owner's folder as it is now, with its box and
-    // extensions; made not running, freeing itself when it ends.
-    explicit TRefreshTumbsThread(TThumbnail *owner);
+    // extensions; made not running, freeing itself when it ends. A pass of
+    // requests only serves the queued ones and ends: the folder's own pass
+    // has ended, and a thumbnail the budgets took is asked for again.
+    explicit TRefreshTumbsThread(TThumbnail *owner, bool requestsOnly = false);
 
     // The index handed to OnImgLoad while that call runs, else -1.
     int NotifyIndex() const { return m_notifyIndex; }
@@ -38,11 +40,17 @@ protected:
 
 private:
     // Works through requests and the folder; true when the folder is done (or
-    // cannot be listed), false when the pass was told to end.
+    // cannot be listed, or the thumbnails fill their budget), false when the
+    // pass was told to end.
     bool RefreshFromFiles();
     // Caches one file (its name as spelt on disk, inside the folder): the
-    // index of its entry, or -1 for a name the extensions refuse.
-    int AddFileItem(const QString &fileName);
+    // index of its entry, or -1 for a name the extensions refuse. A file
+    // cached already is made again only when asked for (remake) after the
+    // budgets took its thumbnail.
+    int AddFileItem(const QString &fileName, bool remake = false);
+    // One queued name (lower case; `asked` as it was asked for), made and
+    // announced.
+    void serveRequest(const QString &request, const QString &asked);
     void notifyImgLoad(int index);
 
     TThumbnail *m_owner;
@@ -51,5 +59,6 @@ private:
     QStringList m_exts;
     int m_width;
     int m_height;
+    bool m_requestsOnly;
     int m_notifyIndex = -1;
 };

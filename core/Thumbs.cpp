@@ -11,6 +11,196 @@
 #include <algorithm>
 #include <mutex>
 
+// --- the budgets ---
+
+TThumbStore &TThumbStore::Instance()
+{
+    // Never destroyed: caches that outlive the others at exit still find it.
+    static TThumbStore *store = new TThumbStore;
+    return *store;
+}
+
+void TThumbStore::SetBudgets(qint64 decoded, qint64 packed)
+{
+    std::lock_guard lock(m_lock);
+    m_decodedBudget = decoded;
+    m_packedBudget = packed;
+    trim();
+}
+
+qint64 TThumbStore::DecodedBudget() const
+{
+    std::lock_guard lock(m_lock);
+    return m_decodedBudget;
+}
+
+qint64 TThumbStore::PackedBudget() const
+{
+    std::lock_guard lock(m_lock);
+    return m_packedBudget;
+}
+
+qint64 TThumbStore::DecodedBytes() const
+{
+    std::lock_guard lock(m_lock);
+    return m_decodedBytes;
+}
+
+qint64 TThumbStore::PackedBytes() const
+{
+    std::lock_guard lock(m_lock);
+    return m_packedBytes;
+}
+
+bool TThumbStore::PackedFull() const
+{
+    std::lock_guard lock(m_lock);
+    // No room for one more of the size they have on average.
+    const qint64 average = m_packed.empty() ? 0 : m_packedBytes / qint64(m_packed.size());
+    return m_packedBytes + average > m_packedBudget;
+}
+
+void TThumbStore::Keep(TThumbItem &item, std::shared_ptr<const TImage32> dib, QByteArray jpeg, bool boxed)
+{
+    std::lock_guard lock(m_lock);
+    dropDecoded(item);
+    dropPacked(item);
+    item.m_dropped = false;
+    item.m_boxed = boxed;
+    if (!jpeg.isEmpty()) {
+        item.m_jpeg = std::move(jpeg);
+        m_packedBytes += item.m_jpeg.size();
+        item.m_packedPos = m_packed.insert(m_packed.begin(), &item);
+        item.m_inPacked = true;
+    }
+    if (dib) {
+        item.m_dib = std::move(dib);
+        item.m_decodedSize = qint64(item.m_dib->Width()) * item.m_dib->Height() * 4;
+        m_decodedBytes += item.m_decodedSize;
+        item.m_decodedPos = m_decoded.insert(m_decoded.begin(), &item);
+        item.m_inDecoded = true;
+    }
+    trim();
+}
+
+std::shared_ptr<const TImage32> TThumbStore::Decoded(TThumbItem &item)
+{
+    std::lock_guard lock(m_lock);
+    if (!item.m_inDecoded)
+        return nullptr;
+    m_decoded.splice(m_decoded.begin(), m_decoded, item.m_decodedPos);
+    return item.m_dib;
+}
+
+QByteArray TThumbStore::Packed(TThumbItem &item, bool &boxed)
+{
+    std::lock_guard lock(m_lock);
+    boxed = item.m_boxed;
+    if (!item.m_inPacked)
+        return QByteArray();
+    m_packed.splice(m_packed.begin(), m_packed, item.m_packedPos);
+    return item.m_jpeg;
+}
+
+std::shared_ptr<const TImage32> TThumbStore::SetDecoded(TThumbItem &item, std::shared_ptr<const TImage32> dib)
+{
+    std::lock_guard lock(m_lock);
+    if (item.m_inDecoded)
+        return item.m_dib;
+    // Its data went meanwhile: the picture is shown all the same, and made
+    // again the next time.
+    if (!item.m_inPacked)
+        return dib;
+    item.m_dib = dib;
+    item.m_decodedSize = qint64(dib->Width()) * dib->Height() * 4;
+    m_decodedBytes += item.m_decodedSize;
+    item.m_decodedPos = m_decoded.insert(m_decoded.begin(), &item);
+    item.m_inDecoded = true;
+    trim();
+    return dib;
+}
+
+void TThumbStore::Forget(TThumbItem &item)
+{
+    std::lock_guard lock(m_lock);
+    dropDecoded(item);
+    dropPacked(item);
+}
+
+void TThumbStore::dropDecoded(TThumbItem &item)
+{
+    if (!item.m_inDecoded)
+        return;
+    m_decoded.erase(item.m_decodedPos);
+    m_decodedBytes -= item.m_decodedSize;
+    item.m_inDecoded = false;
+    // A picker drawing it keeps its own share until it is done.
+    item.m_dib.reset();
+    item.m_decodedSize = 0;
+}
+
+void TThumbStore::dropPacked(TThumbItem &item)
+{
+    if (!item.m_inPacked)
+        return;
+    m_packed.erase(item.m_packedPos);
+    m_packedBytes -= item.m_jpeg.size();
+    item.m_inPacked = false;
+    item.m_jpeg = QByteArray();
+}
+
+void TThumbStore::trim()
+{
+    // The most recently used stay, the one just kept among them: a budget
+    // smaller than one thumbnail still holds that one.
+    while (m_decodedBytes > m_decodedBudget && m_decoded.size() > 1) {
+        TThumbItem &item = *m_decoded.back();
+        dropDecoded(item);
+        item.m_dropped = !item.m_inPacked;
+    }
+    while (m_packedBytes > m_packedBudget && m_packed.size() > 1) {
+        TThumbItem &item = *m_packed.back();
+        dropPacked(item);
+        item.m_dropped = !item.m_inDecoded;
+    }
+}
+
+// --- TThumbItem ---
+
+TThumbItem::TThumbItem(QByteArray boxedJpeg)
+{
+    TThumbStore::Instance().Keep(*this, nullptr, std::move(boxedJpeg), true);
+}
+
+TThumbItem::~TThumbItem()
+{
+    TThumbStore::Instance().Forget(*this);
+}
+
+std::shared_ptr<const TImage32> TThumbItem::Dib() const
+{
+    std::lock_guard lock(TThumbStore::Instance().m_lock);
+    return m_dib;
+}
+
+QByteArray TThumbItem::Jpeg() const
+{
+    std::lock_guard lock(TThumbStore::Instance().m_lock);
+    return m_jpeg;
+}
+
+bool TThumbItem::Boxed() const
+{
+    std::lock_guard lock(TThumbStore::Instance().m_lock);
+    return m_boxed;
+}
+
+bool TThumbItem::Dropped() const
+{
+    std::lock_guard lock(TThumbStore::Instance().m_lock);
+    return m_dropped;
+}
+
 // --- TThumbsList ---
 
 TThumbsList::TThumbsList()
@@ -180,6 +370,7 @@ void TThumbnail::RefreshThumbs()
     std::lock_guard lock(CacheLock);
     m_requestQueue.clear();
     m_pendingSet.clear();
+    m_askedNames.clear();
     m_thumbs.Clear();
     m_realFolder = real;
     m_generator = new TRefreshTumbsThread(this);
@@ -197,7 +388,7 @@ QString TThumbnail::keyFile(const QString &key) const
     return folder + key;
 }
 
-void TThumbnail::queueRequest(const QString &key, bool once)
+void TThumbnail::queueRequest(const QString &key, const QString &asked, bool once)
 {
     if (once) {
         if (m_pendingSet.contains(key))
@@ -207,9 +398,31 @@ void TThumbnail::queueRequest(const QString &key, bool once)
         return;
     }
     m_requestQueue.append(key);
+    m_askedNames.insert(key, asked);
     // A pass waiting for its turn wakes for the request and parks again.
     if (m_suspended && m_generator)
         m_generator->Resume();
+    else if (!m_generator)
+        serveRequests();
+}
+
+QString TThumbnail::takeRequest(QString &asked)
+{
+    if (m_requestQueue.isEmpty())
+        return QString();
+    const QString key = m_requestQueue.takeFirst();
+    m_requestQueue.removeAll(key);
+    m_pendingSet.remove(key);
+    asked = m_askedNames.take(key);
+    return key;
+}
+
+void TThumbnail::serveRequests()
+{
+    if (!m_pathValid || m_realFolder.isEmpty())
+        return;
+    m_generator = new TRefreshTumbsThread(this, true);
+    m_generator->Start();
 }
 
 const QImage *TThumbnail::GetImg(const QString &fileName)
@@ -219,19 +432,27 @@ const QImage *TThumbnail::GetImg(const QString &fileName)
     const qsizetype index = m_thumbs.IndexOf(key);
     if (index >= 0)
         return GetImgAsync(int(index));
-    queueRequest(key, false);
+    queueRequest(key, fileName, false);
     return nullptr;
 }
 
-const TImage32 *TThumbnail::GetDIBImg(const QString &fileName)
+std::shared_ptr<const TImage32> TThumbnail::GetDIBImg(const QString &fileName)
 {
     std::lock_guard lock(CacheLock);
     const QString key = fileName.toLower();
     const qsizetype index = m_thumbs.IndexOf(key);
-    if (index >= 0)
-        return GetDIBImgAsync(int(index), keyFile(key));
-    queueRequest(key, true);
-    return nullptr;
+    if (index < 0) {
+        queueRequest(key, fileName, true);
+        return nullptr;
+    }
+    TThumbItem *item = m_thumbs.Item(index);
+    // Only a thumbnailer's boxed data needs the picture file, for its size:
+    // finding it in any letter case may list the folder, at every paint.
+    std::shared_ptr<const TImage32> dib = GetDIBImgAsync(item, item->Boxed() ? keyFile(key) : QString());
+    // The budgets took it: made again from the file, announced as a new one.
+    if (!dib && item->Dropped())
+        queueRequest(key, fileName, true);
+    return dib;
 }
 
 const QImage *TThumbnail::GetImg(int index)
@@ -244,47 +465,53 @@ const QImage *TThumbnail::GetImgAsync(int index)
 {
     if (index < 0 || index >= m_thumbs.Count())
         return nullptr;
-    const TThumbItem *item = m_thumbs.Item(index);
-    if (item->Jpeg.isEmpty())
+    bool boxed = false;
+    const QByteArray jpeg = TThumbStore::Instance().Packed(*m_thumbs.Item(index), boxed);
+    // The program's own thumbnails are no thumbnailer's data.
+    if (jpeg.isEmpty() || !boxed)
         return nullptr;
     try {
-        m_sharedBitmap = DecodeJpeg(item->Jpeg).ToQImage();
+        m_sharedBitmap = DecodeJpeg(jpeg).ToQImage();
     } catch (const std::exception &) {
         return nullptr;
     }
     return &m_sharedBitmap;
 }
 
-const TImage32 *TThumbnail::GetDIBImgAsync(int index, const QString &fileName)
+std::shared_ptr<const TImage32> TThumbnail::GetDIBImgAsync(int index, const QString &fileName)
 {
     if (index < 0 || index >= m_thumbs.Count())
         return nullptr;
     return GetDIBImgAsync(m_thumbs.Item(index), fileName);
 }
 
-const TImage32 *TThumbnail::GetDIBImgAsync(TThumbItem *item, const QString &fileName)
+std::shared_ptr<const TImage32> TThumbnail::GetDIBImgAsync(TThumbItem *item, const QString &fileName)
 {
     if (!item)
         return nullptr;
-    if (item->Dib || item->Jpeg.isEmpty())
-        return item->Dib.get();
+    TThumbStore &store = TThumbStore::Instance();
+    if (std::shared_ptr<const TImage32> dib = store.Decoded(*item))
+        return dib;
+    bool boxed = false;
+    const QByteArray jpeg = store.Packed(*item, boxed);
+    if (jpeg.isEmpty())
+        return nullptr;
     try {
-        TImage32 scratch = DecodeJpeg(item->Jpeg);
+        TImage32 scratch = DecodeJpeg(jpeg);
+        if (!boxed)
+            return store.SetDecoded(*item, std::make_shared<const TImage32>(std::move(scratch)));
         quint16 w = 0, h = 0, sw = 0, sh = 0;
-        QBuffer data(&item->Jpeg);
-        data.open(QIODevice::ReadOnly);
-        if (!Imgsize::GetJPGSize(fileName, w, h) || !Imgsize::GetJPGSizeFromStream(data, sw, sh)) {
-            item->Dib = std::make_unique<TImage32>(std::move(scratch));
-            return item->Dib.get();
-        }
+        QByteArray data = jpeg;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        if (!Imgsize::GetJPGSize(fileName, w, h) || !Imgsize::GetJPGSizeFromStream(buffer, sw, sh))
+            return store.SetDecoded(*item, std::make_shared<const TImage32>(std::move(scratch)));
         const TThumbFit fit = FitThumbnail(w, h, m_width, m_height);
-        if (sw == fit.width && sh == fit.height) {
-            item->Dib = std::make_unique<TImage32>(std::move(scratch));
-            return item->Dib.get();
-        }
+        if (sw == fit.width && sh == fit.height)
+            return store.SetDecoded(*item, std::make_shared<const TImage32>(std::move(scratch)));
         // The data shows the picture boxed, with a fill around it: cut the
         // fill away.
-        auto dib = std::make_unique<TImage32>(fit.width, fit.height);
+        auto dib = std::make_shared<TImage32>(fit.width, fit.height);
         const int dx = (sw - fit.width) / 2;
         const int dy = (sh - fit.height) / 2;
         if (dx < 0 || dy < 0 || dx + fit.width > scratch.Width() || dy + fit.height > scratch.Height()) {
@@ -293,11 +520,11 @@ const TImage32 *TThumbnail::GetDIBImgAsync(TThumbItem *item, const QString &file
             for (int y = 0; y < fit.height; ++y)
                 std::copy_n(scratch.ScanLine(dy + y) + dx, fit.width, dib->ScanLine(y));
         }
-        item->Dib = std::move(dib);
+        return store.SetDecoded(*item, std::move(dib));
     } catch (const std::exception &) {
-        // Damaged data: the item keeps no picture.
+        // Damaged data: no picture.
+        return nullptr;
     }
-    return item->Dib.get();
 }
 
 // --- Imgsize ---

@@ -7,6 +7,7 @@
 #include "platform/SyncObjs.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSet>
@@ -16,22 +17,113 @@
 
 #include <atomic>
 #include <functional>
+#include <list>
 #include <memory>
+#include <mutex>
 
 class QIODevice;
 class TRefreshTumbsThread;
 class TThumbnail;
 
-// One cached picture.
+// What all thumbnail caches together keep of their pictures: decoded
+// thumbnails up to the first budget, their JPEG data up to the second. Beyond
+// either, the thumbnail used longest ago gives up that form: a thumbnail is
+// decoded again from its JPEG data, or, once that went too, made again from
+// its file when it is asked for. A picker shows a few hundred at most, so the
+// memory stays the same however many pictures the folders hold.
+inline constexpr qint64 ThumbDecodedBudget = qint64(64) << 20;
+inline constexpr qint64 ThumbPackedBudget = qint64(64) << 20;
+// The quality the thumbnails the program makes are kept at as JPEG data.
+inline constexpr int ThumbPackedQuality = 90;
+
+class TThumbItem;
+
+// The budgets' book-keeping, shared by every cache and thread.
+class TThumbStore
+{
+public:
+    static TThumbStore &Instance();
+
+    // Other budgets (tests and measurements); what is held beyond them goes.
+    void SetBudgets(qint64 decoded, qint64 packed);
+    qint64 DecodedBudget() const;
+    qint64 PackedBudget() const;
+    // What is held now.
+    qint64 DecodedBytes() const;
+    qint64 PackedBytes() const;
+    // The JPEG data of the thumbnails fill their budget (one more of their
+    // average size would not fit): a pass makes no more of its own accord
+    // (requested ones are still made).
+    bool PackedFull() const;
+
+private:
+    friend class TThumbItem;
+    friend class TThumbnail;
+    friend class TRefreshTumbsThread;
+    TThumbStore() = default;
+
+    // A made thumbnail: its picture and its JPEG data (boxed: the data shows
+    // the picture fitted into the whole box, and is cropped when decoded).
+    void Keep(TThumbItem &item, std::shared_ptr<const TImage32> dib, QByteArray jpeg, bool boxed);
+    // The decoded thumbnail, now the most recently used; null when the
+    // budget took it (or there is none).
+    std::shared_ptr<const TImage32> Decoded(TThumbItem &item);
+    // The JPEG data, now the most recently used; empty when there is none.
+    QByteArray Packed(TThumbItem &item, bool &boxed);
+    // The thumbnail decoded again from its JPEG data; the one held already
+    // when another call was quicker.
+    std::shared_ptr<const TImage32> SetDecoded(TThumbItem &item, std::shared_ptr<const TImage32> dib);
+    void Forget(TThumbItem &item);
+    void trim();
+    void dropDecoded(TThumbItem &item);
+    void dropPacked(TThumbItem &item);
+
+    mutable std::mutex m_lock;
+    qint64 m_decodedBudget = ThumbDecodedBudget;
+    qint64 m_packedBudget = ThumbPackedBudget;
+    qint64 m_decodedBytes = 0;
+    qint64 m_packedBytes = 0;
+    // Most recently used first.
+    std::list<TThumbItem *> m_decoded;
+    std::list<TThumbItem *> m_packed;
+};
+
+// One cached picture: its thumbnail decoded, as JPEG data, or both, as far as
+// the budgets allow (TThumbStore).
 class TThumbItem
 {
 public:
-    // The thumbnail as JPEG data, for pictures that arrive that way; empty for
-    // the ones the program decodes itself.
-    QByteArray Jpeg;
-    // The thumbnail itself; null while none has been made from Jpeg, and for a
-    // file that could not be read.
-    std::unique_ptr<TImage32> Dib;
+    TThumbItem() = default;
+    // An item of JPEG data that shows the picture boxed into the whole box
+    // with a fill around it, as a desktop thumbnailer delivers it.
+    explicit TThumbItem(QByteArray boxedJpeg);
+    ~TThumbItem();
+    TThumbItem(const TThumbItem &) = delete;
+    TThumbItem &operator=(const TThumbItem &) = delete;
+
+    // The thumbnail while it is held decoded (as it is now: this neither
+    // decodes nor counts as a use); null otherwise.
+    std::shared_ptr<const TImage32> Dib() const;
+    // The JPEG data while it is held.
+    QByteArray Jpeg() const;
+    // The data is a boxed thumbnail of the kind above.
+    bool Boxed() const;
+    // The budgets took both forms of the thumbnail: asked for, it is made
+    // again from its file. (An item of a file that could not be read never
+    // had a thumbnail, and is not made again.)
+    bool Dropped() const;
+
+private:
+    friend class TThumbStore;
+    std::shared_ptr<const TImage32> m_dib;
+    QByteArray m_jpeg;
+    qint64 m_decodedSize = 0;
+    bool m_boxed = false;
+    bool m_dropped = false;
+    bool m_inDecoded = false;
+    bool m_inPacked = false;
+    std::list<TThumbItem *>::iterator m_decodedPos;
+    std::list<TThumbItem *>::iterator m_packedPos;
 };
 
 // File names in lower case, sorted, each once, with their owned items.
@@ -129,24 +221,26 @@ public:
     // cache and makes a new pass, running unless Suspended.
     void RefreshThumbs();
 
-    // The file's thumbnail decoded from its JPEG data into one picture that
-    // stays valid until the next GetImg on this cache; null when the file is
-    // not cached yet (it is queued then) or has no JPEG data.
+    // The file's thumbnail decoded from the JPEG data a desktop thumbnailer
+    // delivered, into one picture that stays valid until the next GetImg on
+    // this cache; null when the file is not cached yet (it is queued then) or
+    // has no such data (the thumbnails the program makes itself).
     const QImage *GetImg(const QString &fileName);
-    // The file's thumbnail, owned by the cache; null when it is not cached yet
-    // (it is queued once then, and OnImgLoad says when it is ready) or when the
-    // file could not be read. Callable from any thread.
-    const TImage32 *GetDIBImg(const QString &fileName);
+    // The file's thumbnail, shared: the holder may keep it while the budget
+    // gives it up. Null when it is not cached yet, or no longer (it is queued
+    // once then, and OnImgLoad says when it is ready), or when the file could
+    // not be read. Callable from any thread.
+    std::shared_ptr<const TImage32> GetDIBImg(const QString &fileName);
 
     // By cache index; out-of-range indexes give null. The Async forms do not
     // take CacheLock: the caller holds it.
     const QImage *GetImg(int index);
     const QImage *GetImgAsync(int index);
-    const TImage32 *GetDIBImgAsync(int index, const QString &fileName);
-    // The item's picture, made first from its JPEG data when it has none yet:
-    // data that shows the picture boxed with a fill around it is cropped to
-    // the picture's own aspect (fileName is the picture file, for its size).
-    const TImage32 *GetDIBImgAsync(TThumbItem *item, const QString &fileName);
+    std::shared_ptr<const TImage32> GetDIBImgAsync(int index, const QString &fileName);
+    // The item's picture, decoded again from its JPEG data when the budget
+    // took it: boxed data is cropped to the picture's own aspect (fileName is
+    // the picture file, for its size). Null when the item holds neither.
+    std::shared_ptr<const TImage32> GetDIBImgAsync(TThumbItem *item, const QString &fileName);
 
     // Guards the cache, the request queue, Suspended and the hand-off of the
     // pass.
@@ -156,7 +250,13 @@ private:
     friend class TRefreshTumbsThread;
 
     void stopGenerator();
-    void queueRequest(const QString &key, bool once);
+    void queueRequest(const QString &key, const QString &asked, bool once);
+    // The first queued name taken off the queue (empty when none), with the
+    // name as it was asked for in `asked`; under CacheLock.
+    QString takeRequest(QString &asked);
+    // A thread for the queued requests when no pass is there to take them
+    // (its own has ended); under CacheLock.
+    void serveRequests();
     QString keyFile(const QString &key) const;
 
     TThumbsList m_thumbs;
@@ -173,6 +273,9 @@ private:
     TCriticalSection m_threadLock;
     QStringList m_requestQueue; // lower-case names asked for, in arrival order
     QSet<QString> m_pendingSet; // the names GetDIBImg has queued
+    // The queued names as they were asked for: usually as they are spelt on
+    // disk, so that the file is found without listing the folder.
+    QHash<QString, QString> m_askedNames;
     QImage m_sharedBitmap;
 };
 

@@ -1,7 +1,7 @@
 // A picture file (JPEG, PNG or another format Qt reads) through every loader:
 // the decoders, the file loaders the backgrounds and templates use, the
-// thumbnail maker, the JPEG size probe, the count of the bytes that carry
-// pixels and the container's picture walk.
+// thumbnail maker and the thumbnail cache's decoding, the JPEG size probe,
+// the count of the bytes that carry pixels and the container's picture walk.
 #include "fuzz/FuzzSupport.h"
 
 #include "core/JpegUnit.h"
@@ -44,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     JpegStreamLength(bytes);
     PictureDataBytes(bytes);
     JpegScanBytes(bytes);
+    // The same bytes as a thumbnail a desktop thumbnailer delivered.
+    TThumbnail cache;
+    TThumbItem item(bytes);
+    cache.GetDIBImgAsync(&item, path);
     return 0;
 }

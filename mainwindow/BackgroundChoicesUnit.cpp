@@ -105,7 +105,8 @@ void TBackgroundChoices::BindPickers()
     for (TDIBFlowImages *picker : {SlidePicker, CommonPicker}) {
         // Runs in the picker's repaint thread: the caches' list is held while
         // their picture is looked up (a rebuild frees them only after that).
-        picker->SetOnGetImage([](TDIBFlowImages *, const QString &fileName, int, bool, const TImage32 *&dib) {
+        picker->SetOnGetImage([](TDIBFlowImages *, const QString &fileName, int, bool,
+                                 std::shared_ptr<const TImage32> &dib) {
             if (!Params)
                 return;
             const std::lock_guard lock(Params->Lock);
@@ -560,13 +561,13 @@ void ShowButtonThumbnail(QAbstractButton *button, const TDIBFlowImages &picker, 
         ClearButtonPicture(button);
         return;
     }
-    const TImage32 *thumbnail = cache->GetDIBImg(QFileInfo(file).fileName());
+    const std::shared_ptr<const TImage32> thumbnail = cache->GetDIBImg(QFileInfo(file).fileName());
     if (thumbnail && aspectLock) {
         const TImage32 letterboxed = LetterboxedThumbnail(*thumbnail, button->width() - 6, button->height() - 6);
         AssignDIBToPngButton(&letterboxed, button);
     } else {
         // Nothing yet while the thumbnail is being made; its arrival puts it here.
-        AssignDIBToPngButton(thumbnail, button);
+        AssignDIBToPngButton(thumbnail.get(), button);
     }
 }
 

@@ -924,7 +924,7 @@ void TDIBFlowImagesForm::paintInto(TImage32 &target)
         DrawItem(target, hover, hoverCell.x(), hoverCell.y(), hoverCell.x() + itemWidth, hoverCell.y() + itemHeight);
 }
 
-const TImage32 *TDIBFlowImagesForm::GetItemImage(const QString &fileName, int index, bool big)
+std::shared_ptr<const TImage32> TDIBFlowImagesForm::GetItemImage(const QString &fileName, int index, bool big)
 {
     return OnGetImage ? OnGetImage(fileName, index, big) : nullptr;
 }
@@ -937,7 +937,9 @@ void TDIBFlowImagesForm::DrawItem(TImage32 &target, int index, int left, int top
         return;
     TDIBFlowImagesItem *it = item(index);
     const bool hovered = index == m_hover;
-    const TImage32 *picture = GetItemImage(it->FileName, index, hovered);
+    // Held until it is drawn, whatever the owner lets go of meanwhile.
+    const std::shared_ptr<const TImage32> held = GetItemImage(it->FileName, index, hovered);
+    const TImage32 *picture = held.get();
 
     const int marginX = m_itemMarginX, marginY = m_itemMarginY;
     left += marginX;

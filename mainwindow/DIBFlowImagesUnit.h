@@ -113,7 +113,7 @@ public:
     TRealTimer *RTRepaint = nullptr;
 
     // Wired by the owner to its events; unassigned ones do nothing (no picture).
-    std::function<const TImage32 *(const QString &fileName, int index, bool bigImage)> OnGetImage;
+    std::function<std::shared_ptr<const TImage32>(const QString &fileName, int index, bool bigImage)> OnGetImage;
     std::function<void(const QString &fileName, int index)> OnActiveImage;
     std::function<void(const QString &fileName, int index)> OnSelectImage;
     std::function<void()> OnClick;
@@ -185,7 +185,7 @@ public:
     void PresentBackBuffer();
     // Draws item `index` for the cell (left, top, right, bottom).
     void DrawItem(TImage32 &target, int index, int left, int top, int right, int bottom);
-    const TImage32 *GetItemImage(const QString &fileName, int index, bool big);
+    std::shared_ptr<const TImage32> GetItemImage(const QString &fileName, int index, bool big);
     // One-pixel line; pixels outside the picture are skipped.
     static void DrawLine(TImage32 &picture, int x1, int y1, int x2, int y2, quint32 argb);
 

@@ -202,9 +202,9 @@ const QStringList &TDIBFlowImages::GetSkipTranslateObjList()
     return names;
 }
 
-const TImage32 *TDIBFlowImages::OnFlowGetImage(const QString &fileName, int index, bool bigImage)
+std::shared_ptr<const TImage32> TDIBFlowImages::OnFlowGetImage(const QString &fileName, int index, bool bigImage)
 {
-    const TImage32 *dib = nullptr;
+    std::shared_ptr<const TImage32> dib;
     if (m_onGetImage)
         m_onGetImage(this, fileName, index, bigImage, dib);
     return dib;

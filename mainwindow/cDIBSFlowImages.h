@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TDIBFlowImagesForm;
@@ -55,10 +56,10 @@ public:
 
     // The owner points `dib` at the picture to draw for the item (bigImage:
     // the item is the enlarged one under the mouse), or leaves it null when it
-    // has none; the picture stays the owner's and must stay valid until the
-    // paint that asked for it has ended.
+    // has none; the paint that asked for it holds its share until it has
+    // drawn it, so the owner may let the picture go meanwhile.
     using TGetImageEvent = std::function<void(TDIBFlowImages *sender, const QString &fileName, int index,
-                                              bool bigImage, const TImage32 *&dib)>;
+                                              bool bigImage, std::shared_ptr<const TImage32> &dib)>;
     using TImageEvent = std::function<void(TDIBFlowImages *sender, const QString &fileName, int index)>;
     using TNotifyEvent = std::function<void(TDIBFlowImages *sender)>;
     using TKeyEvent = std::function<void(TDIBFlowImages *sender, int &key, Qt::KeyboardModifiers shift)>;
@@ -150,7 +151,7 @@ public:
 
     // The window's events, raised as the component's with the component as
     // sender; nothing (null for a picture) while an event is unassigned.
-    const TImage32 *OnFlowGetImage(const QString &fileName, int index, bool bigImage);
+    std::shared_ptr<const TImage32> OnFlowGetImage(const QString &fileName, int index, bool bigImage);
     void OnFlowActiveImage(const QString &fileName, int index);
     void OnFlowSelectImage(const QString &fileName, int index);
     void OnFlowClick();

@@ -288,15 +288,16 @@ TEST_F(ThumbnailFiles, BoxedJpegThumbnailIsCroppedToThePicture)
         QPainter p(&boxed);
         p.fillRect(0, 72, 192, 48, Qt::red);
     }
-    TThumbItem item;
-    QBuffer buffer(&item.Jpeg);
+    QByteArray data;
+    QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(boxed.save(&buffer, "JPG", 95));
+    TThumbItem item(data);
 
     TThumbnail cache;
     cache.SetWidth(192);
     cache.SetHeight(192);
-    const TImage32 *dib = cache.GetDIBImgAsync(&item, file("wide.jpg"));
+    std::shared_ptr<const TImage32> dib = cache.GetDIBImgAsync(&item, file("wide.jpg"));
     ASSERT_TRUE(dib);
     ASSERT_EQ(dib->Width(), 192);
     ASSERT_EQ(dib->Height(), 48);
@@ -309,8 +310,7 @@ TEST_F(ThumbnailFiles, BoxedJpegThumbnailIsCroppedToThePicture)
     EXPECT_EQ(cache.GetDIBImgAsync(&item, file("wide.jpg")), dib);
 
     // Without the picture file's size the data is taken as it is.
-    TThumbItem unknown;
-    unknown.Jpeg = item.Jpeg;
+    TThumbItem unknown(item.Jpeg());
     dib = cache.GetDIBImgAsync(&unknown, file("missing.jpg"));
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->Width(), 192);
@@ -366,7 +366,7 @@ TEST_F(ThumbnailCache, RequestedPicturesComeFirstThenTheWholeFolder)
     // Served, and the pass waits again.
     EXPECT_EQ(cachedCount(*cache), 2);
 
-    const TImage32 *dib = cache->GetDIBImg("Pic41.png");
+    const std::shared_ptr<const TImage32> dib = cache->GetDIBImg("Pic41.png");
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->Width(), 192);
     EXPECT_EQ(dib->Height(), 144);
@@ -382,7 +382,7 @@ TEST_F(ThumbnailCache, RequestedPicturesComeFirstThenTheWholeFolder)
     ASSERT_EQ(cache->Thumbs().Count(), 50);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(cache->Thumbs().Strings(i), names[i].toLower());
-        EXPECT_TRUE(cache->Thumbs().Item(i)->Dib) << qPrintable(names[i]);
+        EXPECT_TRUE(cache->Thumbs().Item(i)->Dib()) << qPrintable(names[i]);
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(ThumbnailCache, UnreadablePicturesAreSkippedAndThePassEnds)
     EXPECT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(cachedCount(*cache), 7);
     EXPECT_EQ(cache->GetDIBImg("empty.png"), nullptr);
-    const TImage32 *thin = cache->GetDIBImg("thin.png");
+    const std::shared_ptr<const TImage32> thin = cache->GetDIBImg("thin.png");
     ASSERT_TRUE(thin);
     EXPECT_EQ(thin->Width(), 192);
     EXPECT_EQ(thin->Height(), 1);
@@ -454,7 +454,7 @@ TEST_F(ThumbnailCache, NewBoxMakesTheFolderAgainAtThatSize)
     std::lock_guard lock(cache->CacheLock);
     ASSERT_EQ(cache->Thumbs().Count(), 20);
     for (qsizetype i = 0; i < 20; ++i) {
-        const TImage32 *dib = cache->Thumbs().Item(i)->Dib.get();
+        const std::shared_ptr<const TImage32> dib = cache->Thumbs().Item(i)->Dib();
         ASSERT_TRUE(dib);
         EXPECT_EQ(dib->Width(), 48);
         EXPECT_EQ(dib->Height(), 36);
@@ -479,6 +479,78 @@ TEST_F(ThumbnailCache, DestroyedWhileItsPassRuns)
     EXPECT_EQ(missing->GetDIBImg("pic00.jpg"), nullptr);
     idleFor(50);
     EXPECT_EQ(cachedCount(*missing), 0);
+}
+
+// A folder of more pictures than the budgets hold: what the caches keep stays
+// within them (the pass makes no more than fit), and every picture still
+// shows when it is asked for, made again from its JPEG data or its file. A
+// picture a picker holds stays whole while the budget lets it go.
+TEST_F(ThumbnailCache, APictureFolderBeyondTheBudgetsStaysWithinThemAndShowsEveryPicture)
+{
+    const QStringList names = makePictures(folder(), 60);
+    TThumbStore &store = TThumbStore::Instance();
+    struct Restore
+    {
+        ~Restore() { TThumbStore::Instance().SetBudgets(ThumbDecodedBudget, ThumbPackedBudget); }
+    } restore;
+    // One thumbnail first, to learn what one takes in each form.
+    LoadLog log;
+    auto cache = storeLikeCache(folder(), true, &log);
+    const qint64 decodedBefore = store.DecodedBytes(), packedBefore = store.PackedBytes();
+    EXPECT_EQ(cache->GetDIBImg(names[0]), nullptr);
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !log.calls.empty(); }, kThumbsWait));
+    const std::shared_ptr<const TImage32> held = cache->GetDIBImg(names[0]);
+    ASSERT_TRUE(held);
+    const qint64 decoded = store.DecodedBytes() - decodedBefore, packed = store.PackedBytes() - packedBefore;
+    ASSERT_EQ(decoded, 192 * 144 * 4);
+    ASSERT_GT(packed, 0);
+    ASSERT_LT(packed, decoded / 4);
+    const qint64 decodedBudget = decodedBefore + 10 * decoded, packedBudget = packedBefore + 20 * packed + packed / 2;
+    store.SetBudgets(decodedBudget, packedBudget);
+
+    std::atomic<int> ends{0};
+    cache->OnNotifyEndingRefresh = [&](TRefreshTumbsThread *, const QString &) { ++ends; };
+    cache->SetSuspended(false);
+    ASSERT_TRUE(waitWhileProgressing([&] { return ends == 1; }, [&] { return cachedCount(*cache); }));
+    EXPECT_LE(store.DecodedBytes(), decodedBudget);
+    EXPECT_LE(store.PackedBytes(), packedBudget);
+    {
+        std::lock_guard lock(cache->CacheLock);
+        EXPECT_LT(cache->Thumbs().Count(), 30);
+        int withPicture = 0;
+        for (qsizetype i = 0; i < cache->Thumbs().Count(); ++i)
+            withPicture += cache->Thumbs().Item(i)->Dib() != nullptr;
+        EXPECT_LE(withPicture, 10);
+    }
+
+    // Scrolled through, page by page: every picture comes, at its size, and
+    // the budgets hold all the while.
+    for (int first = 0; first < 60; first += 6) {
+        const auto page = [&] {
+            bool all = true;
+            for (int i = first; i < first + 6; ++i) {
+                const std::shared_ptr<const TImage32> dib = cache->GetDIBImg(names[i]);
+                all = all && dib && dib->Width() == 192 && dib->Height() == 144;
+            }
+            return all;
+        };
+        ASSERT_TRUE(ProcessMessagesUntil(page, kThumbsWait)) << first;
+        EXPECT_LE(store.DecodedBytes(), decodedBudget) << first;
+        EXPECT_LE(store.PackedBytes(), packedBudget) << first;
+    }
+    {
+        std::lock_guard lock(cache->CacheLock);
+        EXPECT_EQ(cache->Thumbs().Count(), 60);
+        EXPECT_TRUE(cache->Thumbs().Item(0)->Dropped());
+    }
+    // The first picture, let go of by the budget long ago, is still whole
+    // where it was held.
+    EXPECT_EQ(held->Width(), 192);
+    EXPECT_GT(Argb::red(held->Pixel(96, 72)), 150u);
+    EXPECT_LT(Argb::green(held->Pixel(96, 72)), 100u);
+    cache.reset();
+    EXPECT_EQ(store.DecodedBytes(), decodedBefore);
+    EXPECT_EQ(store.PackedBytes(), packedBefore);
 }
 
 // --- the store's caches ---

@@ -309,11 +309,12 @@ TEST_F(FlowShown, ShowingHidingAndClosingDuringSlowPaintsNeverHangs)
     for (int i = 0; i < 60; i += 2)
         setPicture(i, solid(64, 48, Green));
     std::atomic<int> slowRequests{0};
-    browser.SetOnGetImage([&](TDIBFlowImages *, const QString &, int index, bool, const TImage32 *&dib) {
+    browser.SetOnGetImage([&](TDIBFlowImages *, const QString &, int index, bool, std::shared_ptr<const TImage32> &dib) {
         ++slowRequests;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto it = pictures.find(index);
-        dib = it == pictures.end() ? nullptr : &it->second;
+        if (it != pictures.end())
+            dib = std::shared_ptr<const TImage32>(std::shared_ptr<const TImage32>(), &it->second);
     });
     const auto started = std::chrono::steady_clock::now();
     for (int round = 0; round < 200; ++round) {

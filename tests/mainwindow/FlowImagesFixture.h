@@ -24,12 +24,15 @@ protected:
     FlowImagesFixture()
     {
         browser.setObjectName(QStringLiteral("DIBFITest"));
-        browser.SetOnGetImage([this](TDIBFlowImages *, const QString &, int index, bool, const TImage32 *&dib) {
+        browser.SetOnGetImage([this](TDIBFlowImages *, const QString &, int index, bool,
+                                     std::shared_ptr<const TImage32> &dib) {
             ++requests;
             if (!IsGuiThread())
                 ++workerRequests;
+            // The pictures stay the fixture's.
             const auto it = pictures.find(index);
-            dib = it == pictures.end() ? nullptr : &it->second;
+            if (it != pictures.end())
+                dib = std::shared_ptr<const TImage32>(std::shared_ptr<const TImage32>(), &it->second);
         });
     }
 

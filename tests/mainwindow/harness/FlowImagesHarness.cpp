@@ -102,12 +102,14 @@ int run(const QString &folder)
     TDIBFlowImages browser;
     browser.setObjectName(QStringLiteral("DIBFISlideBG"));
     browser.SetTitle(QStringLiteral("Фон слайда:"));
-    browser.SetOnGetImage([&](TDIBFlowImages *, const QString &, int index, bool big, const TImage32 *&dib) {
+    browser.SetOnGetImage([&](TDIBFlowImages *, const QString &, int index, bool big,
+                              std::shared_ptr<const TImage32> &dib) {
         if (!IsGuiThread())
             ++workerRequests;
-        // Pictures 5 and 13 are not ready yet.
+        // Pictures 5 and 13 are not ready yet. The others stay the harness's.
         if (index != 5 && index != 13)
-            dib = big ? &bigs[size_t(index)] : &thumbs[size_t(index)];
+            dib = std::shared_ptr<const TImage32>(std::shared_ptr<const TImage32>(),
+                                                  big ? &bigs[size_t(index)] : &thumbs[size_t(index)]);
     });
     {
         std::lock_guard lock(browser.Lock());
