@@ -128,12 +128,26 @@ void TRefreshTumbsThread::serveRequest(const QString &request, const QString &as
 {
     // Requests are keys in lower case; the file is opened as it is spelt,
     // usually as it was asked for (the folder is listed only when not).
-    if (request.contains(QLatin1Char('/')) || request.contains(QLatin1Char('\\')))
-        return;
-    const bool spelt = asked.compare(request, Qt::CaseInsensitive) == 0 && QFileInfo(m_realFolder + asked).isFile();
-    const QString real =
-        spelt ? asked : QFileInfo(FileUtils::resolveCaseInsensitive(m_realFolder, request)).fileName();
-    notifyImgLoad(AddFileItem(real, true));
+    const auto served = [&] {
+        std::lock_guard lock(m_owner->CacheLock);
+        m_owner->m_pendingSet.remove(request);
+    };
+    int index = -1;
+    try {
+        if (!request.contains(QLatin1Char('/')) && !request.contains(QLatin1Char('\\'))) {
+            const bool spelt =
+                asked.compare(request, Qt::CaseInsensitive) == 0 && QFileInfo(m_realFolder + asked).isFile();
+            const QString real =
+                spelt ? asked : QFileInfo(FileUtils::resolveCaseInsensitive(m_realFolder, request)).fileName();
+            index = AddFileItem(real, true);
+        }
+    } catch (...) {
+        served();
+        throw;
+    }
+    // Cached now, so a paint from here on finds it instead of asking again.
+    served();
+    notifyImgLoad(index);
 }
 
 int TRefreshTumbsThread::AddFileItem(const QString &fileName, bool remake)

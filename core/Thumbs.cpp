@@ -412,7 +412,9 @@ QString TThumbnail::takeRequest(QString &asked)
         return QString();
     const QString key = m_requestQueue.takeFirst();
     m_requestQueue.removeAll(key);
-    m_pendingSet.remove(key);
+    // Stays pending until it is made (the pass lets it go then): a paint
+    // while it is being made would queue it again, and the window would hear
+    // of it twice.
     asked = m_askedNames.take(key);
     return key;
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -384,6 +385,43 @@ TEST_F(ThumbnailCache, RequestedPicturesComeFirstThenTheWholeFolder)
         EXPECT_EQ(cache->Thumbs().Strings(i), names[i].toLower());
         EXPECT_TRUE(cache->Thumbs().Item(i)->Dib()) << qPrintable(names[i]);
     }
+}
+
+// A window paints again and again while a picture is being made, asking for
+// it each time: it is made once and announced once, however the paints fall
+// against the pass.
+TEST_F(ThumbnailCache, APictureAskedForWhileItIsMadeIsAnnouncedOnce)
+{
+    QDir().mkpath(folder());
+    // Noise, so that decoding it spans many paints.
+    QImage noise(2400, 1800, QImage::Format_RGB32);
+    quint32 state = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = 0xff000000u | (state >> 8);
+        }
+    }
+    savePicture(noise, folder() + "/Big.png");
+    LoadLog log;
+    auto cache = storeLikeCache(folder(), true, &log);
+
+    // The handler runs only once the paints stop: the pass waits for it with
+    // the picture cached, which ends the paints.
+    std::shared_ptr<const TImage32> dib;
+    QElapsedTimer painting;
+    painting.start();
+    while (!dib && painting.elapsed() < kThumbsWait) {
+        dib = cache->GetDIBImg("Big.png");
+        QThread::usleep(20);
+    }
+    ASSERT_TRUE(dib);
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return !log.calls.empty(); }, kThumbsWait));
+    idleFor(300);
+    ASSERT_EQ(log.calls.size(), 1u);
+    EXPECT_EQ(log.calls[0].name, "big.png");
+    EXPECT_EQ(cachedCount(*cache), 1);
 }
 
 TEST_F(ThumbnailCache, PausedCacheDoesNothingUntilResumed)
