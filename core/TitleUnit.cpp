@@ -5,6 +5,9 @@
 #include "core/RealTimerUnit.h"
 #include "platform/ThreadUnit.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -148,10 +151,14 @@ TFormTitle::TFormTitle(QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     FormCreate();
+    // A window that comes up while the splash lives is seen before it is
+    // mapped (Qt sends a window its show event first).
+    qApp->installEventFilter(this);
 }
 
 TFormTitle::~TFormTitle()
 {
+    qApp->removeEventFilter(this);
     FormDestroy();
     // The timer goes first: no tick may reach a half-destroyed window.
     delete RealTimer1;
@@ -177,6 +184,21 @@ void TFormTitle::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     FormShow();
+}
+
+bool TFormTitle::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window manager keeps the splash above every other window: a
+    // dialog shown now would lie under it and take no clicks. The splash
+    // goes first, for the rest of its life; the start-up steps it still
+    // counts are simply not shown.
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() && isVisible()) {
+        if (const auto *window = static_cast<const QWidget *>(watched); TakesSplashPlace(window)) {
+            RealTimer1->SetEnabled(false);
+            hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormTitle::FormShow()
@@ -234,6 +256,23 @@ void TFormTitle::EndLoading()
 void TFormTitle::StepStartup()
 {
     advance(PBTitle);
+}
+
+bool TakesSplashPlace(const QWidget *window)
+{
+    if (!window || !window->isWindow() || qobject_cast<const TFormTitle *>(window))
+        return false;
+    switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        break;
+    }
+    return qobject_cast<const QDialog *>(window) || window->isModal() ||
+           window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void ShowStartupSplash()

@@ -4,6 +4,10 @@
 // a caption and a second bar for the work inside one step.
 //
 // FormTitle is null whenever no splash exists; every user tests it first.
+// The splash stays on top of every window while it is shown, so it steps
+// aside (hides for good) before any dialog, message box or other window that
+// asks or tells the operator something appears: such a window is never
+// shown under it.
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -54,6 +58,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Watches the application's windows coming up while the splash lives.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setAlpha(int value);
@@ -62,6 +68,11 @@ private:
 };
 
 extern TFormTitle *FormTitle;
+
+// Whether a window takes the splash's place when it is shown: a dialog or
+// message box, any modal window, or a window of its own that stays on top
+// (the list of missing files); not the splash, menus or hints.
+bool TakesSplashPlace(const QWidget *window);
 
 // The start-up splash: made into FormTitle (a splash left open is freed
 // first), its start-up bar set to six steps, shown, and faded in.

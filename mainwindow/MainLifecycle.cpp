@@ -97,9 +97,10 @@ void TMainForm::FormCreate()
 
 int TMainForm::OpenPathsSettings()
 {
-    // During start-up the dialog belongs to the splash, which stays on top
-    // and would hide it otherwise.
-    TSettingsForm dialog(FormTitle ? static_cast<QWidget *>(FormTitle) : this);
+    // The splash steps aside as the dialog comes up (it stays on top and
+    // would cover it): the dialog is the window of the start the operator
+    // works in, centred where the main window is to appear.
+    TSettingsForm dialog(this);
     dialog.PCSettings->setCurrentWidget(dialog.TSPath);
     return dialog.exec();
 }

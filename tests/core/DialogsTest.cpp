@@ -15,9 +15,12 @@
 #include "tests/core/DataFolderFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -35,6 +38,28 @@ void deletePending()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Runs `seen` when the watched object receives an event of the type, as it
+// handles it.
+class TSplashTestSpy : public QObject
+{
+public:
+    TSplashTestSpy(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 } // namespace
 
@@ -74,6 +99,46 @@ TEST(Splash, StartupSplashFadesInCountsSixPointsAndGoes)
     FreeSplash();
     EXPECT_EQ(FormTitle, nullptr);
     StepStartupProgress(); // without a splash: nothing
+}
+
+// The splash stays on top: a window that asks or tells the operator
+// something would lie under it, so the splash hides before such a window
+// appears, and stays hidden; menus, hints and plain windows leave it shown.
+TEST(Splash, StepsAsideBeforeADialogOrAMessageBoxAndStaysAside)
+{
+    const struct
+    {
+        const char *what;
+        std::function<QWidget *()> make;
+        bool takesPlace;
+    } cases[] = {
+        {"dialog", [] { return new QDialog; }, true},
+        {"message box", [] { return new QMessageBox(QMessageBox::Warning, "Lumiscript", "Не найдено"); }, true},
+        {"modal window", [] { auto *w = new QWidget; w->setWindowModality(Qt::ApplicationModal); return w; }, true},
+        {"missing files list", [] { return static_cast<QWidget *>(new TTextNotFoundForm); }, true},
+        {"plain window", [] { return new QWidget; }, false},
+        {"menu", [] { auto *menu = new QMenu; menu->addAction("Пункт"); return static_cast<QWidget *>(menu); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowStartupSplash();
+        ASSERT_TRUE(FormTitle->isVisible());
+        bool splashShownThen = true;
+        std::unique_ptr<QWidget> window(c.make());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        TSplashTestSpy spy(window.get(), QEvent::Show, [&] { splashShownThen = FormTitle->isVisible(); });
+        window->show();
+        EXPECT_EQ(TakesSplashPlace(window.get()), c.takesPlace);
+        EXPECT_EQ(splashShownThen, !c.takesPlace);
+        window->hide();
+        // The start-up points still count, unseen.
+        StepStartupProgress();
+        EXPECT_EQ(FormTitle->isVisible(), !c.takesPlace);
+        EXPECT_EQ(FormTitle->PBTitle->value(), 1);
+        window.reset();
+        FreeSplash();
+    }
+    EXPECT_FALSE(TakesSplashPlace(nullptr));
 }
 
 TEST(Splash, LoaderSplashShowsItsSecondBarAndReplacesAnOpenOne)

@@ -229,8 +229,9 @@ TEST_F(MainWindow, AModulePathAddedInTheSettingsAtStartUpIsTheModuleStartUpGoesO
     bool asked = false;
     whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
         asked = true;
-        // The dialog stays above the splash, which stays on top.
-        EXPECT_EQ(dialog->parentWidget(), FormTitle);
+        // The splash, which stays on top, has stepped aside for the dialog.
+        EXPECT_TRUE(FormTitle == nullptr || !FormTitle->isVisible());
+        EXPECT_NE(qobject_cast<TMainForm *>(dialog->parentWidget()), nullptr);
         dialog->Paths->AddModuleRow("Modules/RST/", true);
         dialog->BBOkClick();
     });
