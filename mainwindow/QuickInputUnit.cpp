@@ -54,6 +54,33 @@ bool isNumber(const QString &token)
     return ok;
 }
 
+// The words of a typed reference, or of a book's name read the same way:
+// lower case, signs other than '-' as blanks (':', ',' and '.' separate the
+// numbers), no empty word.
+QStringList referenceWords(const QString &text)
+{
+    QString lowered = text.toLower();
+    for (QChar &c : lowered) {
+        const char16_t u = c.unicode();
+        if (((u >= 0x21 && u <= 0x2F) || (u >= 0x3A && u <= 0x40)) && u != '-')
+            c = QLatin1Char(' ');
+    }
+    QStringList words;
+    QString word;
+    for (const QChar c : lowered) {
+        if (c.unicode() <= 0x20) {
+            if (!word.isEmpty())
+                words.append(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
 } // namespace
 
 TBookGroups ModuleBookGroups(const TModuleItem *module)
@@ -74,6 +101,29 @@ TBookPlace FindBookByAbbreviation(const TBookGroups &groups, const QString &toke
                 return true;
         return false;
     });
+}
+
+TBookPlace FindBookByFullName(const TBookGroups &groups, const QStringList &words, int &nameWords)
+{
+    TBookPlace found;
+    nameWords = 0;
+    for (int g = 0; g < groups.size(); ++g) {
+        const TClassesStringList<TBook> *books = groups[g];
+        for (qsizetype b = 0; books && b < books->Count(); ++b) {
+            const TBook *book = books->GetObject(b);
+            if (!book)
+                continue;
+            const QStringList name = referenceWords(book->FullName);
+            // The longest name wins: "1-е Коринфянам (изд. 2)" over "1-е Коринфянам".
+            if (name.isEmpty() || name.size() > words.size() || name.size() <= nameWords)
+                continue;
+            if (std::equal(name.cbegin(), name.cend(), words.cbegin())) {
+                found = {g, int(b)};
+                nameWords = int(name.size());
+            }
+        }
+    }
+    return found;
 }
 
 TBookPlace FindBookByPrefix(const TBookGroups &groups, const QString &text)
@@ -112,25 +162,7 @@ bool ParseReference(const QString &text, const TClassesList<TModuleItem> &module
     const TBookGroups moduleGroups = groups ? *groups : ModuleBookGroups(modules[moduleIndex]);
 
     // Signs separate numbers like blanks; '-' stays for the whole chapter.
-    QString lowered = text.toLower();
-    for (QChar &c : lowered) {
-        const char16_t u = c.unicode();
-        if (((u >= 0x21 && u <= 0x2F) || (u >= 0x3A && u <= 0x40)) && u != '-')
-            c = QLatin1Char(' ');
-    }
-    QStringList tokens;
-    QString token;
-    for (const QChar c : lowered) {
-        if (c.unicode() <= 0x20) {
-            if (!token.isEmpty())
-                tokens.append(token);
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.isEmpty())
-        tokens.append(token);
+    QStringList tokens = referenceWords(text);
 
     quote.ClassIndex = 0;
     quote.Class = 0;
@@ -140,14 +172,22 @@ bool ParseReference(const QString &text, const TClassesList<TModuleItem> &module
     quote.Ranges.reset();
     if (tokens.isEmpty())
         return false;
-    // "1 кор" names the book "1кор".
-    if (tokens.size() >= 2 && isNumber(tokens[0])) {
-        tokens[0] += tokens[1];
-        tokens.removeAt(1);
+    // A book's name as the book list shows it, typed whole ("I John", "Song
+    // of Solomon"), is that book; the words after it are the numbers.
+    int nameWords = 0;
+    TBookPlace place = FindBookByFullName(moduleGroups, tokens, nameWords);
+    if (place.Found()) {
+        tokens.erase(tokens.begin() + 1, tokens.begin() + nameWords);
+    } else {
+        // "1 кор" names the book "1кор".
+        if (tokens.size() >= 2 && isNumber(tokens[0])) {
+            tokens[0] += tokens[1];
+            tokens.removeAt(1);
+        }
+        place = FindBookByAbbreviation(moduleGroups, tokens[0]);
     }
 
     bool valid = true;
-    const TBookPlace place = FindBookByAbbreviation(moduleGroups, tokens[0]);
     if (place.Found()) {
         quote.ClassIndex = groupLookupIndex(moduleGroups, place.Group);
         quote.Class = qint16(place.Group + 1);

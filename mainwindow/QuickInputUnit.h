@@ -28,6 +28,11 @@ struct TBookPlace
 // The first book, groups and their books in order, one of whose
 // abbreviations, lower-cased, begins with `token` (already lower-case).
 TBookPlace FindBookByAbbreviation(const TBookGroups &groups, const QString &token);
+// The book whose full name, read as words the way a reference is (lower
+// case, signs other than '-' as blanks), makes the first of `words`; the
+// longest such name, the first book of it. `nameWords` gets the number of
+// words it took (0 when none matched).
+TBookPlace FindBookByFullName(const TBookGroups &groups, const QStringList &words, int &nameWords);
 // The book edit's match: the first book whose full name or one of whose
 // abbreviations, lower-cased, begins with the lower-cased text.
 TBookPlace FindBookByPrefix(const TBookGroups &groups, const QString &text);
@@ -42,7 +47,9 @@ int BookListRow(const TBookGroups &groups, const TBookPlace &place, int classRow
 // its books) and
 // the book inside its group, chapter and verse counted from 0; a verse "-"
 // stands for the whole chapter, a last verse not below the first gives the
-// run. Signs other than '-' separate like blanks. The books are those of
+// run. Signs other than '-' separate like blanks. The book is a full name
+// typed whole ("I John", "Song of Solomon") or else the beginning of an
+// abbreviation. The books are those of
 // `groups`, or of module `moduleIndex`'s branches when null. An unknown book
 // leaves the quote on `currentClass` and `currentBook`. True when the book
 // was found and every number given is a valid one; false at once when

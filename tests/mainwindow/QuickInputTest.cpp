@@ -122,6 +122,44 @@ TEST_F(SmallModule, ParsesTypedReferences)
     }
 }
 
+// Every name the book list shows, typed whole with its numeral and all its
+// words, is its book; the numbers after it are read as after an abbreviation.
+TEST_F(SmallModule, ABooksFullNameTypedWholeIsThatBook)
+{
+    const struct
+    {
+        const char *text;
+        bool valid;
+        int classRow, book, chapter, verse;
+        InputRuns runs;
+    } cases[] = {
+        {"От Иоанна 3:16", true, 2, 0, 2, 15, {}},
+        {"от иоанна 3 16 18", true, 2, 0, 2, 15, {{16, 18}}},
+        {"От Иоанна", true, 2, 0, -1, -1, {}},
+        {"1-е Коринфянам 13:4", true, 2, 1, 12, 3, {}},
+        // The longest name: the second edition's.
+        {"1-е Коринфянам (изд. 2) 13:4", true, 2, 2, 12, 3, {}},
+        {"2-е коринфянам 1 1", true, 2, 3, 0, 0, {}},
+        {"Молитва Манассии 1:1", true, 4, 0, 0, 0, {}},
+        {"Иов 1 1", true, 1, 1, 0, 0, {}},
+        // A run stays no number, after a full name too.
+        {"От Иоанна 3 16-18", false, 2, 0, 2, -2, {}},
+        // The beginning of a name is none; nor is a name run into its number.
+        {"От 3 16", false, 1, 1, 2, 15, {}},
+        {"Молитва 1 1", false, 1, 1, 0, 0, {}},
+    };
+    for (const auto &c : cases) {
+        TQuote quote;
+        const bool valid = ParseReference(QString::fromUtf8(c.text), modules, 0, quote, 1, 1);
+        EXPECT_EQ(valid, c.valid) << c.text;
+        EXPECT_EQ(quote.Class, c.classRow) << c.text;
+        EXPECT_EQ(quote.Book, c.book) << c.text;
+        EXPECT_EQ(quote.Chapter, c.chapter) << c.text;
+        EXPECT_EQ(quote.Verse, c.verse) << c.text;
+        EXPECT_EQ(runsOf(quote), c.runs) << c.text;
+    }
+}
+
 TEST_F(SmallModule, AReferenceNeedsAModuleOfTheList)
 {
     for (int index : {-1, -2, 1, 5}) {

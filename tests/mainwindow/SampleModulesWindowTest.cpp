@@ -151,6 +151,10 @@ TEST_F(SampleModulesWindow, ReferencesTypedInEnglishSpanishOrRussianReachTheirBo
         {KJV, "jn 3 16", 43, 3, 16},   {RV1909, "Mt 5 3", 40, 5, 3},   {RV1909, "Jn 3 16", 43, 3, 16},
         {RV1909, "Gen 1 1", 1, 1, 1},  {RV1909, "Ps 23 1", 19, 23, 1}, {RV1909, "Juan 3 16", 43, 3, 16},
         {RST, "Ин 1 1", 43, 1, 1},
+        // The names the book list shows, typed whole.
+        {KJV, "I John 1:9", 62, 1, 9},  {KJV, "I Corinthians 2:4", 46, 2, 4}, {KJV, "Song of Solomon 2:1", 22, 2, 1},
+        {KJV, "Revelation of John 1:3", 66, 1, 3}, {RV1909, "1 Corintios 2 4", 46, 2, 4},
+        {RV1909, "Cantares 2:1", 22, 2, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in module " + std::to_string(c.module));
@@ -170,4 +174,33 @@ TEST_F(SampleModulesWindow, ReferencesTypedInEnglishSpanishOrRussianReachTheirBo
                 << preview().toStdString();
         }
     }
+}
+
+// Every row of the book list, in every group, typed whole with a chapter
+// and a verse into the reference box, leads to that row's book.
+TEST_F(SampleModulesWindow, EveryNameTheBookListShowsTypedWholeReachesItsBook)
+{
+    int typed = 0;
+    for (const int module : {KJV, RV1909, RST}) {
+        if (form->ModuleIndex != module)
+            pressTab(form->CTSBooks, module);
+        ASSERT_EQ(form->ModuleIndex, module);
+        // Each group's row; a module of one group has its single row.
+        for (int group = form->LBClass->count() > 1 ? 1 : 0; group < form->LBClass->count(); ++group) {
+            clickRow(form->LBClass, group);
+            for (int row = 0; row < form->LBBook->count(); ++row) {
+                const QString name = form->LBBook->item(row)->text();
+                SCOPED_TRACE(name.toStdString());
+                const TBook *book = RowBook(form->LBBook, row);
+                form->EFastInput->clear();
+                typeText(form->EFastInput, name + QStringLiteral(" 1:1"));
+                EXPECT_EQ(currentBook(), book) << describe(currentBook());
+                EXPECT_EQ(form->LBChapter->currentRow(), 0);
+                EXPECT_EQ(form->LBVerse->currentRow(), 0);
+                EXPECT_FALSE(form->BalloonHint->Active());
+                ++typed;
+            }
+        }
+    }
+    EXPECT_EQ(typed, 66 + 66 + 3);
 }
