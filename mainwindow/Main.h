@@ -1159,8 +1159,12 @@ private:
     // The quote of a history or plan row, copied, into the lists; false
     // without a row or when it was not found whole.
     bool goToRowQuote(const QListWidget *list, int row);
-    // The quick-input box shows the error of a reference that leads nowhere.
-    void showAddressError();
+    // A quick-input box whose text leads nowhere: red, with the balloon
+    // "address not found" under it.
+    void showAddressError(QLineEdit *box);
+    // A quick-input box whose text leads nowhere (or somewhere again): red
+    // with the balloon, or back in the window's colours.
+    void markQuickInputBox(QLineEdit *box, bool &unresolved, bool resolves);
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
     // The Bible style while the operator's sizes are to be kept, else null.

@@ -99,13 +99,6 @@ TBookGroups classBookGroups(const decltype(TBibleQtReader::ClassBookLists) &list
     return groups;
 }
 
-bool wholeNumber(const QString &text, int &n)
-{
-    bool ok = false;
-    n = text.toInt(&ok, 10);
-    return ok;
-}
-
 // The reference box's text red or in the window's colour. Leaving the box
 // selects its text, which the selection colours would then hide: the red
 // stays on a selection too, so that the box says what it holds whatever has
@@ -169,11 +162,15 @@ bool TMainForm::ReferenceResolves(const TQuote &quote)
 // ===========================================================================
 // The reference box
 
-void TMainForm::showAddressError()
+void TMainForm::showAddressError(QLineEdit *box)
 {
-    setReferenceBoxRed(EFastInput, true);
-    const QPoint anchor = EFastInput->mapTo(
-        this, QPoint(EFastInput->x() - EFastInput->width(), EFastInput->y() + EFastInput->height()));
+    setReferenceBoxRed(box, true);
+    // The reference box's balloon stands where it always has; the boxes
+    // under the lists lie deeper in the window, and theirs points at their
+    // lower edge.
+    const QPoint anchor =
+        box == EFastInput ? box->mapTo(this, QPoint(box->x() - box->width(), box->y() + box->height()))
+                          : box->mapTo(this, QPoint(box->width() / 2, box->height()));
     BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(emAddressNotFound), QString(), 5000, TBalloonHint::biWarning,
                                  TBalloonHint::apLeftDown);
 }
@@ -209,7 +206,7 @@ void TMainForm::EFastInputChange()
     }
     QuickInput.FastInputUnresolved = !valid;
     if (!valid)
-        showAddressError();
+        showAddressError(EFastInput);
     QuickInput.BackspaceTyped = false;
 }
 
@@ -266,10 +263,33 @@ void TMainForm::returnFastInputHome()
 
 bool TMainForm::RefuseShowFromQuickInput()
 {
-    if (!QuickInput.FastInputUnresolved || MainPageControl->currentIndex() != 0 || focusWidget() != EFastInput)
+    if (MainPageControl->currentIndex() != 0)
         return false;
-    showAddressError();
-    return true;
+    const struct
+    {
+        QLineEdit *box;
+        bool unresolved;
+    } boxes[] = {{EFastInput, QuickInput.FastInputUnresolved},
+                 {EBookFastInput, QuickInput.BookUnresolved},
+                 {EChaptFastInput, QuickInput.ChapterUnresolved},
+                 {EVersFastInput, QuickInput.VerseUnresolved}};
+    for (const auto &b : boxes)
+        if (b.unresolved && focusWidget() == b.box) {
+            showAddressError(b.box);
+            return true;
+        }
+    return false;
+}
+
+void TMainForm::markQuickInputBox(QLineEdit *box, bool &unresolved, bool resolves)
+{
+    unresolved = !resolves;
+    if (resolves) {
+        setReferenceBoxRed(box, false);
+        BalloonHint->CancelHint();
+    } else {
+        showAddressError(box);
+    }
 }
 
 void TMainForm::EFastInputKeyPress(QChar &key)
@@ -287,12 +307,14 @@ void TMainForm::EFastInputKeyPress(QChar &key)
 
 void TMainForm::EBookFastInputChange()
 {
+    const TBookGroups groups = classBookGroups(ModuleReader->ClassBookLists);
+    const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
+    markQuickInputBox(EBookFastInput, QuickInput.BookUnresolved,
+                      BoxTextResolves(EBookFastInput->text(), place.Found() ? 0 : -1));
     if (QuickInput.BackspaceTyped) {
         QuickInput.BackspaceTyped = false;
         return;
     }
-    const TBookGroups groups = classBookGroups(ModuleReader->ClassBookLists);
-    const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
     if (!place.Found())
         return;
     int row = BookListRow(groups, place, LBClass->currentRow());
@@ -313,14 +335,15 @@ void TMainForm::EBookFastInputChange()
 
 void TMainForm::EChaptFastInputChange()
 {
+    const int row = ChapterBoxRow(EChaptFastInput->text(), LBChapter->count());
+    markQuickInputBox(EChaptFastInput, QuickInput.ChapterUnresolved, BoxTextResolves(EChaptFastInput->text(), row));
     if (QuickInput.BackspaceTyped) {
         QuickInput.BackspaceTyped = false;
         return;
     }
-    int chapter = 0;
-    if (!wholeNumber(EChaptFastInput->text(), chapter) || chapter < 1 || chapter > LBChapter->count())
+    if (row < 0)
         return;
-    SelectRowSilently(LBChapter, chapter - 1);
+    SelectRowSilently(LBChapter, row);
     LBChapterClick();
 }
 
@@ -350,41 +373,34 @@ void TMainForm::EVersFastInputChange()
     if (normalized.trimmed().isEmpty() && resultsShown)
         SearchWords = SearchPanel->BoxWords();
 
-    if (QuickInput.BackspaceTyped) {
-        QuickInput.BackspaceTyped = false;
-    } else if (resultsShown) {
-        // Words: the first result that holds them all.
+    // The row the text leads to: among the search results while they are
+    // shown (by their words), else in the verse list.
+    int row = -1;
+    TNavListBox *verses = navList(LBVerse);
+    if (resultsShown) {
         const QStringList words = QuickInputWords(text.trimmed());
         const int rows = SearchPanel->Results->HitCount();
-        for (int row = 0; !words.isEmpty() && row < rows; ++row) {
-            if (RowHoldsWords(LBSearchResData(row), words)) {
-                SearchPanel->ResultList()->SelectRow(row);
-                LBSearchResClick();
-                break;
-            }
-        }
+        for (int r = 0; !words.isEmpty() && r < rows && row < 0; ++r)
+            if (RowHoldsWords(LBSearchResData(r), words))
+                row = r;
     } else {
-        TNavListBox *verses = navList(LBVerse);
-        int verse = 0;
-        int row = -1;
-        if (wholeNumber(text.trimmed(), verse) && verse >= 1 && verse <= verses->count()) {
-            row = verse - 1;
-        } else {
-            // Words: the first verse that holds them all.
-            const QStringList words = QuickInputWords(text.trimmed());
-            for (int r = 0; !words.isEmpty() && r < verses->count() && row < 0; ++r)
-                if (RowHoldsWords(verses->item(r)->text(), words))
-                    row = r;
+        row = VerseBoxRow(text, verses->count(), [verses](int r) { return verses->item(r)->text(); });
+    }
+    markQuickInputBox(EVersFastInput, QuickInput.VerseUnresolved, BoxTextResolves(text, row));
+
+    if (QuickInput.BackspaceTyped) {
+        QuickInput.BackspaceTyped = false;
+    } else if (row >= 0 && resultsShown) {
+        SearchPanel->ResultList()->SelectRow(row);
+        LBSearchResClick();
+    } else if (row >= 0) {
+        {
+            const TListUpdate update(verses);
+            ClearVerseSelection();
+            verses->SetItemIndex(row);
+            verses->SetSelected(row, true);
         }
-        if (row >= 0) {
-            {
-                const TListUpdate update(verses);
-                ClearVerseSelection();
-                verses->SetItemIndex(row);
-                verses->SetSelected(row, true);
-            }
-            LBVerseClick();
-        }
+        LBVerseClick();
     }
     // The highlighted words are drawn anew.
     (resultsShown ? static_cast<QAbstractItemView *>(SearchPanel->ResultList()) : LBVerse)->viewport()->update();

@@ -244,6 +244,30 @@ bool ReferenceInBook(const TQuote &quote, int chapterCount, const std::function<
     return quote.Verse < verseCount(std::max<int>(quote.Chapter, 0));
 }
 
+int ChapterBoxRow(const QString &text, int chapters)
+{
+    const int chapter = numberOr(text, 0);
+    return chapter >= 1 && chapter <= chapters ? chapter - 1 : -1;
+}
+
+int VerseBoxRow(const QString &text, int count, const std::function<QString(int row)> &rowText)
+{
+    const QString trimmed = text.trimmed();
+    // 0 and numbers past the last verse are searched as words.
+    if (const int verse = numberOr(trimmed, 0); verse >= 1 && verse <= count)
+        return verse - 1;
+    const QStringList words = QuickInputWords(trimmed);
+    for (int row = 0; !words.isEmpty() && row < count; ++row)
+        if (RowHoldsWords(rowText(row), words))
+            return row;
+    return -1;
+}
+
+bool BoxTextResolves(const QString &text, int row)
+{
+    return row >= 0 || text.trimmed().isEmpty();
+}
+
 QStringList QuickInputWords(const QString &text)
 {
     return NormalizeSearchText(text.toLower()).split(QLatin1Char(' '), Qt::SkipEmptyParts);

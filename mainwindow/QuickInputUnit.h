@@ -67,6 +67,17 @@ const TBook *ReferenceBook(const TBookGroups &groups, const TQuote &quote);
 // lists stay where the operator last had them.
 bool ReferenceInBook(const TQuote &quote, int chapterCount, const std::function<int(int chapter)> &verseCount);
 
+// The chapter box's text as a chapter: a whole number from 1 to `chapters`,
+// counted from 0; -1 for any other text.
+int ChapterBoxRow(const QString &text, int chapters);
+// The verse box's text as a row of the `count` rows `rowText` gives (the
+// verse list): the verse typed by its number (1 to `count`), else the first
+// row that holds every word typed; -1 when none does, or no word is typed.
+int VerseBoxRow(const QString &text, int count, const std::function<QString(int row)> &rowText);
+// Whether a quick-input box may keep its window colours: its text is blank,
+// or leads to `row` (0 and up).
+bool BoxTextResolves(const QString &text, int row);
+
 // The words of a typed text as the lists hold them: lower case, Ё as Е,
 // the signs of the search text as blanks; no empty word.
 QStringList QuickInputWords(const QString &text);
@@ -80,6 +91,11 @@ struct TQuickInputState
     bool BackspaceTyped = false;
     // The reference box is red: its reference leads nowhere.
     bool FastInputUnresolved = false;
+    // The book, chapter or verse box is red: its text leads nowhere. Nothing
+    // is shown from a red box while it has the focus.
+    bool BookUnresolved = false;
+    bool ChapterUnresolved = false;
+    bool VerseUnresolved = false;
     // Where the lists and the preview stood before the reference box's text
     // moved them, and whether it has since: a text that then leads nowhere
     // puts them back. A show, a step, the arrow keys or the focus coming into

@@ -216,6 +216,39 @@ TEST_F(SmallModule, ABookLiesOnTheRowOfItsGroupOrOfTheWholeModule)
             << c.group << " " << c.book << " " << c.classRow;
 }
 
+// What the chapter and verse boxes reach, and when a box stays in the
+// window's colours.
+TEST(QuickInputBoxes, TheChapterAndVerseBoxesReachOnlyWhatTheListsHold)
+{
+    const struct
+    {
+        const char *text;
+        int row;
+    } chapters[] = {{"1", 0}, {"12", 11}, {"13", -1}, {"0", -1}, {"", -1}, {"x", -1}, {"-1", -1}};
+    for (const auto &c : chapters)
+        EXPECT_EQ(ChapterBoxRow(QString::fromUtf8(c.text), 12), c.row) << c.text;
+
+    const QStringList verses = {"1. В начале сотворил Бог небо и землю.", "2. Земля же была безвидна и пуста",
+                                "3. И сказал Бог: да будет свет. И стал свет."};
+    const auto row = [&](int r) { return verses.at(r); };
+    const struct
+    {
+        const char *text;
+        int row;
+    } typed[] = {
+        {"2", 1},         {" 3 ", 2},        {"свет", 2},          {"БОГ НЕБО", 0}, {"пуста бог", -1},
+        {"John 3:16", -1}, {"4", -1},         {"0", -1},            {"", -1},        {"   ", -1},
+        {"ё", 0},         {"сказал, Бог", 2},
+    };
+    for (const auto &c : typed)
+        EXPECT_EQ(VerseBoxRow(QString::fromUtf8(c.text), int(verses.size()), row), c.row) << c.text;
+
+    EXPECT_TRUE(BoxTextResolves(QStringLiteral("2"), 1));
+    EXPECT_TRUE(BoxTextResolves(QString(), -1));
+    EXPECT_TRUE(BoxTextResolves(QStringLiteral("  "), -1));
+    EXPECT_FALSE(BoxTextResolves(QStringLiteral("John 3:16"), -1));
+}
+
 TEST(QuickInputWords, EveryWordLiesInTheRow)
 {
     EXPECT_EQ(QuickInputWords(QStringLiteral("  Да будет,  СВЕТ! ")), (QStringList{"да", "будет", "свет"}));

@@ -195,9 +195,12 @@ TEST_F(QuickInputWindow, TheVerseEditSelectsByNumberOrByWords)
         EXPECT_EQ(preview(), verseText(John, 3, c.row + 1)) << c.text;
         EXPECT_EQ(form->SearchWords, c.words) << c.text;
     }
-    // Words no verse holds select nothing new.
+    // Words no verse holds select nothing new, and the edit says so.
+    EXPECT_FALSE(boxIsRed(form->EVersFastInput));
     typeText(form->EVersFastInput, QStringLiteral(" тьма"));
     EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{11});
+    EXPECT_TRUE(boxIsRed(form->EVersFastInput));
+    EXPECT_TRUE(balloonShown());
 
     // Up and Down step the verses; the edit keeps its text.
     pressKey(form->EVersFastInput, Qt::Key_Down);

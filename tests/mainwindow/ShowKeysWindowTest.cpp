@@ -209,6 +209,82 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     EXPECT_EQ(form->LBVerse->currentRow(), 3);
 }
 
+// The book, chapter and verse boxes take only what they can reach: a text
+// that leads nowhere turns the box red with the balloon and moves nothing,
+// and neither Enter, nor the show key, nor the show button puts anything live
+// from it while the box has the focus.
+TEST_F(ShowKeysWindow, TheBookChapterAndVerseBoxesShowNothingFromATextThatLeadsNowhere)
+{
+    const QString shown = form->PreviewForm->FQuote;
+    ASSERT_EQ(shown, "1. Альфа Быт 1:1");
+    const struct
+    {
+        int focusKey;
+        QLineEdit *TMainForm::*box;
+        const char *typed;
+        int key;
+    } cases[] = {
+        {Qt::Key_F9, &TMainForm::EVersFastInput, "John 3:16", Qt::Key_Return}, // words no verse holds
+        {Qt::Key_F9, &TMainForm::EVersFastInput, "John 3:16", Qt::Key_F5},
+        {Qt::Key_F9, &TMainForm::EVersFastInput, "9", Qt::Key_Enter}, // no verse 9, and no verse holds a 9
+        {Qt::Key_F8, &TMainForm::EChaptFastInput, "7", Qt::Key_F5},   // two chapters
+        {Qt::Key_F8, &TMainForm::EChaptFastInput, "0", Qt::Key_F5},
+        {Qt::Key_F7, &TMainForm::EBookFastInput, "Джон", Qt::Key_F5}, // no such book
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit *box = form.get()->*c.box;
+        typeKey(c.focusKey);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->clear();
+        typeText(box, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(isRed(box));
+        EXPECT_TRUE(form->BalloonHint->Active());
+        EXPECT_EQ(form->LBBook->currentRow(), 0);
+        EXPECT_EQ(form->LBChapter->currentRow(), 0);
+        EXPECT_EQ(form->LBVerse->currentRow(), 0);
+        EXPECT_EQ(form->PreviewForm->FQuote, shown);
+        typeKey(c.key);
+        EXPECT_EQ(liveQuote(), "");
+        EXPECT_EQ(live->FPhase, 0);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_TRUE(isRed(box));
+        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+        // The show button clicked meanwhile leaves the focus in the box.
+        QTest::mouseClick(form->PreviewArea->SBShowOutScr, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(liveQuote(), "");
+    }
+
+    // What the boxes can reach they take, and go back to the window's colours.
+    typeKey(Qt::Key_F7);
+    form->EBookFastInput->clear();
+    typeText(form->EBookFastInput, QStringLiteral("Исх"));
+    EXPECT_FALSE(isRed(form->EBookFastInput));
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    typeKey(Qt::Key_F8);
+    form->EChaptFastInput->clear();
+    typeText(form->EChaptFastInput, QStringLiteral("2"));
+    EXPECT_FALSE(isRed(form->EChaptFastInput));
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    typeKey(Qt::Key_F9);
+    form->EVersFastInput->clear();
+    typeText(form->EVersFastInput, QStringLiteral("3"));
+    EXPECT_FALSE(isRed(form->EVersFastInput));
+    EXPECT_FALSE(form->BalloonHint->Active());
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(liveQuote(), "3. Альфа Исх 2:3");
+    EXPECT_GE(ticksUntilIdle(), 0);
+    // Emptied, a box is no longer red either.
+    typeKey(Qt::Key_F9);
+    form->EVersFastInput->clear();
+    typeText(form->EVersFastInput, QStringLiteral("Ъ"));
+    ASSERT_TRUE(isRed(form->EVersFastInput));
+    pressKey(form->EVersFastInput, Qt::Key_Backspace);
+    EXPECT_EQ(form->EVersFastInput->text(), "");
+    EXPECT_FALSE(isRed(form->EVersFastInput));
+}
+
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
 {
     ASSERT_EQ(form->StylePanel->CBAnimScheme->count(), 2);
