@@ -204,3 +204,52 @@ TEST_F(SampleModulesWindow, EveryNameTheBookListShowsTypedWholeReachesItsBook)
     }
     EXPECT_EQ(typed, 66 + 66 + 3);
 }
+
+// The first start of `make run`: the sample data folder as it is checked in
+// (its settings file among it), the Bible modules the script makes beside the
+// small Russian one. The window opens on a Bible in which the references
+// people type first lead somewhere, in Russian as in English.
+class SampleRunFirstStart : public SampleModulesWindow
+{
+protected:
+    void SetUp() override
+    {
+        StartedWindow::SetUp();
+        ASSERT_TRUE(scriptOutput.isEmpty()) << scriptOutput.toStdString();
+        copyFolder(made->path() + "/KJV", DataFolder + "Modules/KJV/");
+        copyFolder(made->path() + "/RV1909", DataFolder + "Modules/RV1909/");
+        copyFolder(QStringLiteral(LUMI_SOURCE_DIR "/sample/Modules/RST"), DataFolder + "Modules/RST/");
+        QFile::remove(DataFolder + "Lumiscript.ini");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/sample/Lumiscript.ini"), DataFolder + "Lumiscript.ini"));
+        Params = nullptr;
+        params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+        Params = params.get();
+        startWindow();
+    }
+};
+
+TEST_F(SampleRunFirstStart, OpensOnABibleWhereTheFirstReferencesTypedLeadSomewhere)
+{
+    ASSERT_GE(form->BibleModules.Count(), 3);
+    ASSERT_GE(form->ModuleIndex, 0);
+    EXPECT_EQ(form->BibleModules[form->ModuleIndex]->ShortName, "KJV");
+    const struct
+    {
+        const char *typed;
+        int book, chapter, verse;
+    } cases[] = {
+        {"Ин 3 16", 43, 3, 16}, {"Пс 22", 19, 22, 1}, {"Jn 3:16", 43, 3, 16},
+        {"Mt 5 3", 40, 5, 3},   {"Gen 1 1", 1, 1, 1}, {"Быт 1 1", 1, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->EFastInput->clear();
+        typeText(form->EFastInput, QString::fromUtf8(c.typed));
+        const TBook *book = currentBook();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(bookNumber(book), c.book) << describe(book);
+        EXPECT_EQ(form->LBChapter->currentRow() + 1, c.chapter);
+        EXPECT_EQ(form->LBVerse->currentRow() + 1, c.verse);
+        EXPECT_FALSE(form->BalloonHint->Active());
+    }
+}
