@@ -305,7 +305,10 @@ QTreeWidgetItem *TSettingsPaths::AddModuleRow(const QString &path, bool enabled)
         row->setText(mcName, pathsText(stModuleNotFound));
         row->setText(mcPath, path);
         row->setText(mcReadable, QStringLiteral("0"));
-        row->setCheckState(mcName, Qt::Unchecked);
+        // A module away for this start (a stick not plugged in) keeps the
+        // state it was stored with: OK stores it unchanged, and it is back
+        // when its folder is.
+        row->setCheckState(mcName, enabled ? Qt::Checked : Qt::Unchecked);
         for (int column = mcName; column <= mcPath; ++column)
             row->setForeground(column, QColor(Qt::gray));
     }
@@ -377,6 +380,9 @@ void TSettingsPaths::SBAddBiblePathClick()
         return;
     }
     QTreeWidgetItem *row = AddModuleRow(CollapseDataPath(path), true);
+    // A file chosen now that cannot be read is no module to use.
+    if (row->text(mcReadable) != QLatin1String("1"))
+        row->setCheckState(mcName, Qt::Unchecked);
     LVBiblesPath->clearSelection();
     LVBiblesPath->setCurrentItem(row, mcName, QItemSelectionModel::NoUpdate);
     LVBiblesPathChange();

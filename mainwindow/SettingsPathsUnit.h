@@ -81,9 +81,9 @@ public:
     void Store();
 
     // --- the module list ---------------------------------------------------------
-    // A row for the module path: its names, kind and index state when it
-    // can be read (ticked as `enabled` says), else "Не найдено" in grey and
-    // unticked.
+    // A row for the module path, ticked as `enabled` says: its names, kind
+    // and index state when it can be read, else "Не найдено" in grey (a
+    // module away for one start keeps its state through OK).
     QTreeWidgetItem *AddModuleRow(const QString &path, bool enabled);
     // The path as the row stores it.
     QString ModulePath(int row) const;

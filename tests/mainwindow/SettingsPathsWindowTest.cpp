@@ -19,6 +19,7 @@
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,7 +190,8 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
             // The enabled module was loaded and indexed; the disabled one was not.
             {"Синодальный перевод", "RST", "Есть", "Modules/RST/", "1", Qt::Checked},
             {"King James", "KJV", "Нет", "Modules/KJV/", "1", Qt::Unchecked},
-            {"Не найдено", "", "", "Modules/Gone/", "0", Qt::Unchecked},
+            // A module not found keeps the state it was stored with.
+            {"Не найдено", "", "", "Modules/Gone/", "0", Qt::Checked},
         };
         for (int i = 0; i < 3; ++i) {
             const QTreeWidgetItem *row = list->topLevelItem(i);
@@ -211,10 +213,10 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
         dialog.BBOkClick();
     }
     EXPECT_EQ(storedList(params->BiblePaths),
-              (QStringList{"Modules/RST/|0", "Modules/KJV/|1", "Modules/Gone/|0"}));
+              (QStringList{"Modules/RST/|0", "Modules/KJV/|1", "Modules/Gone/|1"}));
     EXPECT_EQ(params->screenshotfolder, "");
     const QString file = CodePage::decodeTextFile(settingsFile());
-    EXPECT_TRUE(file.contains("[BiblePath]\r\n0=\"Modules/RST/\"|0\r\n1=\"Modules/KJV/\"|1\r\n2=\"Modules/Gone/\"|0\r\n"))
+    EXPECT_TRUE(file.contains("[BiblePath]\r\n0=\"Modules/RST/\"|0\r\n1=\"Modules/KJV/\"|1\r\n2=\"Modules/Gone/\"|1\r\n"))
         << file.toStdString();
     EXPECT_TRUE(file.contains("screenshotfolder=\r\n"));
     // The catalogue has the ticked module only.
@@ -226,6 +228,50 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
     EXPECT_EQ(paths(*dialog.Paths), (QStringList{"Modules/RST/", "Modules/KJV/", "Modules/Gone/"}));
     EXPECT_EQ(dialog.Paths->LVBiblesPath->topLevelItem(1)->checkState(mcName), Qt::Checked);
     EXPECT_EQ(dialog.Paths->EScreenShotFolder->text(), "");
+}
+
+// A module whose folder is away for one start (a USB stick not plugged in)
+// is shown as not found, keeps the state it was stored with through a
+// settings OK, and is back in the catalogue when its folder is.
+TEST_F(PathsPage, AModuleMissingAtOneStartKeepsItsStoredStateAndIsBackWithItsFolder)
+{
+    writeModule("RST", "Синодальный перевод", "RST", {{"Бытие", "Быт"}});
+    writeModule("USB", "King James", "KJV", {{"Genesis", "Gen"}});
+    writeModule("Off", "Reina-Valera", "RV", {{"Génesis", "Gén"}});
+    params->BiblePaths.SetFlag(2, false);
+    params->UpdateIniFile();
+    ASSERT_TRUE(QDir(DataFolder + "Modules").rename("USB", "USB-away"));
+    ASSERT_TRUE(QDir(DataFolder + "Modules").rename("Off", "Off-away"));
+    startWindow();
+    ASSERT_EQ(form->BibleModules.Count(), 1);
+    {
+        TSettingsForm dialog;
+        QTreeWidget *list = dialog.Paths->LVBiblesPath;
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        for (int row : {1, 2}) {
+            EXPECT_EQ(list->topLevelItem(row)->text(mcName), "Не найдено") << row;
+            EXPECT_EQ(list->topLevelItem(row)->foreground(mcName).color(), QColor(Qt::gray)) << row;
+        }
+        EXPECT_EQ(list->topLevelItem(1)->checkState(mcName), Qt::Checked);
+        EXPECT_EQ(list->topLevelItem(2)->checkState(mcName), Qt::Unchecked);
+        dialog.BBOkClick();
+    }
+    EXPECT_EQ(storedList(params->BiblePaths), (QStringList{"Modules/RST/|1", "Modules/USB/|1", "Modules/Off/|0"}));
+    EXPECT_TRUE(CodePage::decodeTextFile(settingsFile()).contains("1=\"Modules/USB/\"|1\r\n"));
+
+    // The next start with the folders back: the enabled one is there again.
+    form.reset();
+    Params = nullptr;
+    params.reset();
+    ASSERT_TRUE(QDir(DataFolder + "Modules").rename("USB-away", "USB"));
+    ASSERT_TRUE(QDir(DataFolder + "Modules").rename("Off-away", "Off"));
+    params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
+    Params = params.get();
+    CurrentPluginParams = params->AddPluginParams(BibleModeName);
+    startWindow();
+    ASSERT_EQ(form->BibleModules.Count(), 2);
+    EXPECT_EQ(form->BibleModules[1]->Name, "King James");
+    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 }
 
 TEST_F(PathsPage, AChosenModuleIsAddedInItsRealSpellingAndAnyOtherFileIsRefused)
@@ -265,8 +311,9 @@ TEST_F(PathsPage, AChosenModuleIsAddedInItsRealSpellingAndAnyOtherFileIsRefused)
         page.SBAddBiblePath->click();
     }
     EXPECT_EQ(page.ModulePath(2), "/media/stick/Songs.LMM");
-    // Unreadable: listed unticked, stored like any row.
+    // Unreadable when chosen: listed unticked, stored like any row.
     EXPECT_EQ(page.LVBiblesPath->topLevelItem(2)->text(mcName), "Не найдено");
+    EXPECT_EQ(page.LVBiblesPath->topLevelItem(2)->checkState(mcName), Qt::Unchecked);
 
     // Any other file: text 6 as a warning, nothing added; cancelling adds nothing.
     ScopedMessageBoxRecorder boxes;
