@@ -77,9 +77,12 @@ void TMainForm::LanguageItemClick(QAction *item)
     if (!Localize->LanguageStem().isEmpty())
         InstallQtTexts(QtTextsLanguage(Localize->LanguageStem(), Localize->LanguageName()));
     LocalizeWindowTexts();
-    // Written with the settings' next save.
-    if (Params)
+    // Stored at once (the file replaced whole), so that a run ending in a
+    // crash starts again in the language chosen; a failed write says so.
+    if (Params) {
         Params->Ini->WriteString(QStringLiteral("settings"), QStringLiteral("localize"), Localize->LanguageStem());
+        Params->UpdateIniFile();
+    }
     MarkDefaultItem(LanguageMenuOf(MainMenu), item);
 }
 

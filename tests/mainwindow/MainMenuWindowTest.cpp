@@ -24,6 +24,7 @@
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/RecordingFrame.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
@@ -193,6 +194,27 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     params->Save();
     TIniFile stored(DataFolder + "Lumiscript.ini");
     EXPECT_EQ(stored.ReadString("settings", "localize", ""), "de");
+}
+
+// The choice reaches the file at once, not first at the end of the run: a
+// run that ends in a crash starts again in the language chosen. The file is
+// replaced whole, leaving nothing beside it.
+TEST_F(MainMenuWindow, ALanguageChosenFromTheMenuIsInTheSettingsFileAtOnce)
+{
+    startWindow();
+    const QStringList before = QDir(DataFolder).entryList(QDir::Files | QDir::Hidden);
+    for (const char *language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language);
+        languageItem(language)->trigger();
+        const TIniFile stored(DataFolder + "Lumiscript.ini");
+        EXPECT_EQ(stored.ReadString("settings", "localize", ""), Localize->LanguageStem());
+        EXPECT_FALSE(Localize->LanguageStem().isEmpty());
+        QStringList files = QDir(DataFolder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll("Lumiscript.ini");
+        QStringList expected = before;
+        expected.removeAll("Lumiscript.ini");
+        EXPECT_EQ(files, expected);
+    }
 }
 
 TEST_F(MainMenuWindow, AMissingLanguageFileIsSaidAndTheSwitchStillEnds)
