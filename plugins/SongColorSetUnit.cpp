@@ -10,11 +10,14 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 QStringList SongColorsetTextMessages = {
     QStringLiteral("Добавление альт. названия"),
@@ -31,6 +34,8 @@ namespace {
 constexpr int ColorSetWidth = 512;
 constexpr int ColorSetHeight = 305;
 constexpr int ExampleRowHeight = 18;
+// The width of the part column at the least.
+constexpr int ChunkColumnWidth = 80;
 // Where the colour box stands at the least, and its distance from its caption.
 constexpr int ColourBoxLeft = 304;
 constexpr int LabelGap = 4;
@@ -70,7 +75,7 @@ TSongColorsetForm::TSongColorsetForm(QWidget *parent) : QDialog(parent)
     LVChunks->setGeometry(8, 24, 248, 233);
     LVChunks->setColumnCount(2);
     LVChunks->setHeaderLabels({QStringLiteral("Часть"), QStringLiteral("Альтернатива")});
-    LVChunks->setColumnWidth(0, 80);
+    LVChunks->setColumnWidth(0, ChunkColumnWidth);
     LVChunks->header()->setStretchLastSection(true);
     LVChunks->setRootIsDecorated(false);
     LVChunks->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,11 +166,21 @@ void TSongColorsetForm::FormShow()
         const QSignalBlocker block(LVChunks);
         LVChunks->clear();
         LBExamples->clear();
-        for (const QString &kind : ChunkKinds()) {
-            new QTreeWidgetItem(LVChunks, {kind, QString()});
-            LBExamples->addItem(kind);
+        // The kinds by the names the part editor offers, in the language
+        // loaded; each row keeps the name its entry is stored under.
+        const QStringList labels = FFrame ? FFrame->CurrentPartLabels() : SongPartLabels;
+        for (const TChunkKind &kind : ChunkKinds()) {
+            const QString name = ChunkKindName(kind, labels);
+            auto *row = new QTreeWidgetItem(LVChunks, {name, QString()});
+            row->setData(0, Qt::UserRole, kind.Key);
+            LBExamples->addItem(name);
+            LBExamples->item(LBExamples->count() - 1)->setData(Qt::UserRole, kind.Key);
             LBExamples->addItem(QString());
         }
+        // A kind's name is read whole ("Вступление"), however long the
+        // language makes it.
+        LVChunks->resizeColumnToContents(0);
+        LVChunks->setColumnWidth(0, std::max(LVChunks->columnWidth(0), ChunkColumnWidth));
     }
     fillAltColumn();
     if (LVChunks->topLevelItemCount() > 0) {
@@ -181,7 +196,7 @@ void TSongColorsetForm::FormShow()
 QString TSongColorsetForm::selectedKind() const
 {
     const QTreeWidgetItem *item = LVChunks->currentItem();
-    return item ? item->text(0) : QString();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 
 void TSongColorsetForm::fillAltColumn()
@@ -189,7 +204,7 @@ void TSongColorsetForm::fillAltColumn()
     for (int row = 0; row < LVChunks->topLevelItemCount(); ++row) {
         QTreeWidgetItem *item = LVChunks->topLevelItem(row);
         int color = 0;
-        const int entry = FFrame ? FFrame->FindChunkColor(item->text(0), color) : -1;
+        const int entry = FFrame ? FFrame->FindChunkColor(item->data(0, Qt::UserRole).toString(), color) : -1;
         item->setText(1, entry >= 0 ? FFrame->FLegend.GetObject(entry)->mid(1).join(QStringLiteral(", ")) : QString());
     }
 }
@@ -208,7 +223,7 @@ void TSongColorsetForm::LVChunksChange(int row)
     LBAlt->clear();
     const QTreeWidgetItem *item = LVChunks->topLevelItem(row);
     int color = 0;
-    FEntry = FFrame && item ? FFrame->FindChunkColor(item->text(0), color) : -1;
+    FEntry = FFrame && item ? FFrame->FindChunkColor(item->data(0, Qt::UserRole).toString(), color) : -1;
     FColor = FEntry >= 0 ? TColor(color) : clWhite;
     PaintColorGlyph(SBChunkColor, FColor);
     if (FEntry >= 0)
@@ -219,9 +234,11 @@ void TSongColorsetForm::LVChunksChange(int row)
 void TSongColorsetForm::LBExamplesDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int row)
 {
     const QRect rect = option.rect;
-    const QString text = LBExamples->item(row) ? LBExamples->item(row)->text() : QString();
+    const QListWidgetItem *example = LBExamples->item(row);
+    const QString text = example ? example->text() : QString();
+    const QString kind = example ? example->data(Qt::UserRole).toString() : QString();
     int color = 0;
-    const int entry = FFrame ? FFrame->FindChunkColor(text, color) : -1;
+    const int entry = FFrame && !kind.isEmpty() ? FFrame->FindChunkColor(kind, color) : -1;
     QFont font = painter.font();
     if (entry < 0) {
         painter.fillRect(rect, Qt::white);

@@ -27,12 +27,6 @@
 #include <climits>
 #include <tuple>
 
-QStringList SongPartLabels = {
-    QStringLiteral("Куплет"), QStringLiteral("Припев"),     QStringLiteral("Запев"),
-    QStringLiteral("Мост"),   QStringLiteral("Вступление"), QStringLiteral("Кода"),
-    QStringLiteral("ENDOFMESSAGES"),
-};
-
 namespace {
 
 constexpr int ChunkEditorWidth = 385;

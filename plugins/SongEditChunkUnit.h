@@ -1,8 +1,10 @@
 #pragma once
 // The part editor: one song part's name, text and alignment, edited in a
-// dialog above the main window's preview, which follows every change. It also
-// holds the part-label table ("Куплет", "Припев", ...) the songs page uses as
-// its verse and refrain labels.
+// dialog above the main window's preview, which follows every change. It
+// offers the part names of SongPartLabels ("Куплет", "Припев", ...) and
+// registers that table with the language engine.
+#include "plugins/SongLegendUnit.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -16,16 +18,6 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class TPluginFrame;
-
-// The part-label table, ended by "ENDOFMESSAGES"; the language section
-// "ChunksName" rewrites it in place. One table for the whole program.
-extern QStringList SongPartLabels;
-
-// Entries of SongPartLabels the songs page gives a meaning.
-enum TSongPartLabel : int {
-    plVerse = 0,   // "Куплет"
-    plRefrain = 1, // "Припев"
-};
 
 // The editor's memo: whatever way text is pasted or dropped into it (keys,
 // context menu, middle click, dragging), the TABs in it are dropped.

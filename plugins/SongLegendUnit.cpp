@@ -25,13 +25,27 @@ bool isInteger(const QString &word)
 
 } // namespace
 
-const QStringList &ChunkKinds()
+QStringList SongPartLabels = {
+    QStringLiteral("Куплет"), QStringLiteral("Припев"),     QStringLiteral("Запев"),
+    QStringLiteral("Мост"),   QStringLiteral("Вступление"), QStringLiteral("Кода"),
+    QStringLiteral("Тег"),    QStringLiteral("ENDOFMESSAGES"),
+};
+
+const QList<TChunkKind> &ChunkKinds()
 {
-    static const QStringList kinds = {
-        QStringLiteral("Verse"), QStringLiteral("Pre-Chorus"), QStringLiteral("Chorus"), QStringLiteral("Bridge"),
-        QStringLiteral("Tag"),   QStringLiteral("Intro"),      QStringLiteral("End"),
+    static const QList<TChunkKind> kinds = {
+        {QStringLiteral("Verse"), plVerse},   {QStringLiteral("Chorus"), plRefrain},
+        {QStringLiteral("Pre-Chorus"), plPreChorus}, {QStringLiteral("Bridge"), plBridge},
+        {QStringLiteral("Intro"), plIntro},   {QStringLiteral("End"), plCoda},
+        {QStringLiteral("Tag"), plTag},
     };
     return kinds;
+}
+
+QString ChunkKindName(const TChunkKind &kind, const QStringList &labels)
+{
+    const QString label = labels.value(kind.Label);
+    return label.isEmpty() || label == QLatin1String("ENDOFMESSAGES") ? kind.Key : label;
 }
 
 void ReadChunkLegend(const TCustomIniFile &ini, TChunkLegend &legend)
@@ -54,11 +68,16 @@ void WriteChunkLegend(TCustomIniFile &ini, const TChunkLegend &legend)
     }
 }
 
-TChunkNameIndex ChunkNameIndex(const TChunkLegend &legend)
+TChunkNameIndex ChunkNameIndex(const TChunkLegend &legend, const QStringList &labels)
 {
     TChunkNameIndex index;
     for (qsizetype i = 0; i < legend.Count(); ++i) {
         index.append({legend.Strings(i).toLower(), int(i)});
+        // The name the kind shows, where it is another.
+        for (const TChunkKind &kind : ChunkKinds())
+            if (!labels.isEmpty() && kind.Key.compare(legend.Strings(i), Qt::CaseInsensitive) == 0)
+                if (const QString shown = ChunkKindName(kind, labels).toLower(); shown != index.last().Name)
+                    index.append({shown, int(i)});
         if (const QStringList *items = legend.GetObject(i))
             for (qsizetype k = 1; k < items->size(); ++k)
                 index.append({items->at(k).toLower(), int(i)});

@@ -37,9 +37,14 @@ void TSongsPluginFrame::bindPartCommands()
 
 QString TSongsPluginFrame::PartLabel(int label)
 {
+    return CurrentPartLabels().value(label);
+}
+
+QStringList TSongsPluginFrame::CurrentPartLabels()
+{
     if (FPartEditor)
         FPartEditor->LoadChunkLabels();
-    return FPartLabels ? FPartLabels->value(label) : QString();
+    return FPartLabels ? *FPartLabels : SongPartLabels;
 }
 
 void TSongsPluginFrame::showPartRow(int row)

@@ -1400,7 +1400,8 @@ void TSongsPluginFrame::SaveChunkColors()
 
 void TSongsPluginFrame::BuildChunkNameIndex()
 {
-    FLegendIndex = ChunkNameIndex(FLegend);
+    // A kind is also found by the name it shows, the part editor's label.
+    FLegendIndex = ChunkNameIndex(FLegend, FPartLabels ? *FPartLabels : SongPartLabels);
 }
 
 int TSongsPluginFrame::FindChunkColor(const QString &name, int &color) const

@@ -307,6 +307,9 @@ public:
     // A part label (plVerse, plRefrain, ... of SongPartLabels) in the current
     // language: the editor reloads the table first.
     QString PartLabel(int label);
+    // The whole table of part labels so, as the part editor and the legend
+    // offer them.
+    QStringList CurrentPartLabels();
     // --- songbook creation, import and copying (SongsPlugImport.cpp) ------------------
     // Items of PMNewModule.
     QAction *NNewModule = nullptr, *NImportModuleBQ = nullptr, *NImportModuleSoftProject = nullptr, *N11 = nullptr;

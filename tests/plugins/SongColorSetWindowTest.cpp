@@ -8,9 +8,11 @@
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "plugins/SongEditChunkUnit.h"
 
 #include "tests/plugins/SongsWindowFixture.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -100,7 +102,8 @@ TEST_F(SongColorsetDialog, TheSettingsMenuOpensItUnderThePagesOwnItem)
     legend->trigger();
     EXPECT_EQ(title, "Цветовая легенда частей песен");
     EXPECT_EQ(size, QSize(512, 305));
-    EXPECT_EQ(kinds, (QStringList{"Verse", "Pre-Chorus", "Chorus", "Bridge", "Tag", "Intro", "End"}));
+    // The part names the part editor offers, in its order.
+    EXPECT_EQ(kinds, (QStringList{"Куплет", "Припев", "Запев", "Мост", "Вступление", "Кода", "Тег"}));
     EXPECT_EQ(SongColorsetForm, nullptr);
     EXPECT_EQ(SongColorsetTextMessages.value(cmAltNameError + 1), EndOfMessages);
 }
@@ -135,7 +138,7 @@ TEST_F(SongColorsetDialog, KindsTakeEntriesInTheOrderTheyAreFirstSetAndOkWritesT
     EXPECT_FALSE(dialog->PngSBRem->isEnabled());
     {
         ScopedColorDialogAnswer chosen(QColor(0, 128, 255));
-        selectKind(2);
+        selectKind(1);
         dialog->SBChunkColor->click();
         ASSERT_EQ(chosen.shown.size(), 1);
         EXPECT_EQ(chosen.shown[0].color, QColor(Qt::white));
@@ -147,9 +150,9 @@ TEST_F(SongColorsetDialog, KindsTakeEntriesInTheOrderTheyAreFirstSetAndOkWritesT
     // The examples show the kinds in their colours.
     QCoreApplication::processEvents();
     const QImage examples = dialog->LBExamples->viewport()->grab().toImage();
-    const QRect chorus = dialog->LBExamples->visualItemRect(dialog->LBExamples->item(4));
+    const QRect chorus = dialog->LBExamples->visualItemRect(dialog->LBExamples->item(2));
     EXPECT_EQ(examples.pixelColor(chorus.right() - 2, chorus.top()), QColor(0, 128, 255));
-    const QRect empty = dialog->LBExamples->visualItemRect(dialog->LBExamples->item(5));
+    const QRect empty = dialog->LBExamples->visualItemRect(dialog->LBExamples->item(3));
     EXPECT_EQ(examples.pixelColor(empty.center()), QColor(Qt::white));
 
     dialog->BBOk->click();
@@ -166,7 +169,7 @@ TEST_F(SongColorsetDialog, AlternativeNamesAreAskedUntilTheyHoldNoBlankAndAreKep
 {
     startWithLegend({"Chorus=65280,Refrain"});
     open();
-    selectKind(2);
+    selectKind(1);
     EXPECT_EQ(dialog->FEntry, 0);
     EXPECT_EQ(dialog->LBAlt->count(), 1);
     EXPECT_EQ(dialog->LBAlt->currentRow(), 0);
@@ -186,7 +189,7 @@ TEST_F(SongColorsetDialog, AlternativeNamesAreAskedUntilTheyHoldNoBlankAndAreKep
     }
     EXPECT_EQ(rowTexts(dialog->LBAlt), (QStringList{"Refrain", "Припев"}));
     EXPECT_EQ(dialog->LBAlt->currentRow(), 1);
-    EXPECT_EQ(dialog->LVChunks->topLevelItem(2)->text(1), "Refrain, Припев");
+    EXPECT_EQ(dialog->LVChunks->topLevelItem(1)->text(1), "Refrain, Припев");
     int color = 0;
     EXPECT_EQ(songs->ClassifyChunkName(ChunkNameWords("Припев 2"), color), 0);
     EXPECT_EQ(color, 65280);
@@ -219,7 +222,7 @@ TEST_F(SongColorsetDialog, AlternativeNamesAreAskedUntilTheyHoldNoBlankAndAreKep
     EXPECT_EQ(legendOf(songs), QStringList{"Chorus=65280"});
 
     // A kind without an entry gets one, white, with its first name.
-    selectKind(1);
+    selectKind(2);
     {
         ScopedInputQueryAnswers answers({QString("Предприпев")});
         dialog->PngSBAdd->click();
@@ -260,4 +263,67 @@ TEST_F(SongColorsetDialog, CancelEscapeAndTheCloseButtonRestoreTheLegendAsTheFil
         EXPECT_EQ(songs->FindChunkColor("Строфа", color), -1);
         EXPECT_EQ(songs->FindChunkColor("Куплет", color), 0);
     }
+}
+
+// The legend's kinds are the part names the part editor offers: one list, in
+// the language loaded. What the settings store stays as it was (an entry is
+// kept under its kind's own key), and a part named as the editor offers
+// takes its kind's colour.
+TEST_F(SongColorsetDialog, TheKindsAreThePartEditorsNamesInTheLanguageAndAreStoredAsBefore)
+{
+    startSongs();
+    const QStringList builtIn = SongPartLabels;
+    const auto editorNames = [this] {
+        QStringList names;
+        for (int i = 0; i < songs->FPartEditor->CBName->count(); ++i)
+            names << songs->FPartEditor->CBName->itemText(i);
+        return names;
+    };
+    const auto kindNames = [this] {
+        QStringList names;
+        for (int row = 0; row < dialog->LVChunks->topLevelItemCount(); ++row)
+            names << dialog->LVChunks->topLevelItem(row)->text(0);
+        return names;
+    };
+    open();
+    EXPECT_EQ(kindNames(), editorNames());
+    EXPECT_EQ(dialog->LBExamples->item(0)->text(), "Куплет");
+    selectKind(0);
+    {
+        ScopedColorDialogAnswer chosen(QColor(255, 0, 0));
+        dialog->SBChunkColor->click();
+    }
+    dialog->BBOk->click();
+    EXPECT_TRUE(settingsFile().contains("[SongChunksColors]\r\nVerse=255\r\n")) << settingsFile().toStdString();
+    int color = 0;
+    EXPECT_EQ(songs->ClassifyChunkName(ChunkNameWords("Куплет 2"), color), 0);
+    EXPECT_EQ(color, 255);
+    dialog.reset();
+
+    // In English (the part names as the English interface has them) the
+    // same list, in English, and the entry found by it.
+    writeFile("language/en.lng", "[_info_]\r\nlang=English\r\n[SongEditChunkForm]\r\nChunksName0=Verse\r\n"
+                                 "ChunksName1=Chorus\r\nChunksName2=Pre-chorus\r\nChunksName3=Bridge\r\n"
+                                 "ChunksName4=Intro\r\nChunksName5=Coda\r\nChunksName6=Tag\r\n");
+    Localize->LoadLanguage("en");
+    songs->Localize(true);
+    open();
+    EXPECT_EQ(kindNames(), (QStringList{"Verse", "Chorus", "Pre-chorus", "Bridge", "Intro", "Coda", "Tag"}));
+    EXPECT_EQ(kindNames(), editorNames());
+    EXPECT_EQ(dialog->FEntry, 0);
+    EXPECT_EQ(dialog->FColor, TColor(255));
+    color = 0;
+    EXPECT_EQ(songs->ClassifyChunkName(ChunkNameWords("Verse 2"), color), 0);
+    EXPECT_EQ(color, 255);
+    // A kind chosen in English is stored under its key, as in Russian.
+    selectKind(6);
+    {
+        ScopedColorDialogAnswer chosen(QColor(0, 0, 255));
+        dialog->SBChunkColor->click();
+    }
+    dialog->BBOk->click();
+    EXPECT_TRUE(settingsFile().contains("[SongChunksColors]\r\nVerse=255\r\nTag=16711680\r\n"))
+        << settingsFile().toStdString();
+    dialog.reset();
+    SongPartLabels = builtIn;
 }

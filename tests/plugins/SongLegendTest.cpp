@@ -135,3 +135,46 @@ TEST_F(Legend, WritingErasesTheSectionAndKeepsTheLegendsOrderAndQuotes)
     ReadChunkLegend(again, legend);
     EXPECT_EQ(entries(legend), (QStringList{"Chorus=65280|Припев|Кон\"ец|a,b", "Verse=16777215"}));
 }
+
+// The kinds are named by the part labels, and an entry of a kind is also
+// found by that name, in whichever language the labels are: the entries
+// themselves and their keys stay as the file holds them.
+TEST_F(Legend, AKindsEntryIsFoundByTheNameThePartLabelsGiveIt)
+{
+    const QStringList russian = {"Куплет", "Припев", "Запев", "Мост", "Вступление", "Кода", "Тег", "ENDOFMESSAGES"};
+    const QStringList english = {"Verse", "Chorus", "Pre-chorus", "Bridge", "Intro", "Coda", "Tag", "ENDOFMESSAGES"};
+    QStringList keys, names;
+    for (const TChunkKind &kind : ChunkKinds()) {
+        keys << kind.Key;
+        names << ChunkKindName(kind, russian);
+    }
+    EXPECT_EQ(keys, (QStringList{"Verse", "Chorus", "Pre-Chorus", "Bridge", "Intro", "End", "Tag"}));
+    EXPECT_EQ(names, russian.mid(0, 7));
+    // A table that lacks a label names the kind by its key.
+    EXPECT_EQ(ChunkKindName(ChunkKinds().at(6), russian.mid(0, 6)), "Tag");
+
+    const struct
+    {
+        const char *name;
+        int withRussian, withEnglish;
+    } cases[] = {
+        {"Кода", 4, -1},    // End's label, only in Russian
+        {"coda", -1, 4},    // and in English
+        {"Вступление", -1, -1}, // Intro's entry holds no colour
+        {"Мост", 5, 5},     // Bridge's alternative name, either way
+        {"Тег", 2, -1},
+        {"Запев", -1, -1},  // Pre-Chorus has no entry
+        {"End", 4, 4},      // the key itself
+    };
+    const TChunkNameIndex withRussian = ChunkNameIndex(legend, russian);
+    const TChunkNameIndex withEnglish = ChunkNameIndex(legend, english);
+    for (const auto &c : cases) {
+        int color = 0;
+        EXPECT_EQ(FindChunkColor(legend, withRussian, QString::fromUtf8(c.name), color), c.withRussian) << c.name;
+        EXPECT_EQ(FindChunkColor(legend, withEnglish, QString::fromUtf8(c.name), color), c.withEnglish) << c.name;
+        EXPECT_EQ(FindChunkColor(legend, index, QString::fromUtf8(c.name), color) >= 0,
+                  QString::fromUtf8(c.name) == "End" || QString::fromUtf8(c.name) == "Мост")
+            << c.name << " without labels";
+    }
+    EXPECT_EQ(entries(legend).size(), 6);
+}

@@ -234,7 +234,8 @@ TEST_F(SongsPartEditing, TheEditorMakesANewPartFromWhatIsTypedAndPastedWhileTheP
         EXPECT_EQ(editor->windowTitle(), "Создание новой части");
         EXPECT_EQ(editor->LSongName->text(), "Солнце");
         EXPECT_EQ(editor->CBName->currentText(), "Куплет");
-        EXPECT_EQ(editor->CBName->count(), 6);
+        // The part names the colour legend shows as well.
+        EXPECT_EQ(editor->CBName->count(), 7);
         EXPECT_EQ(editor->Text(), "");
         EXPECT_TRUE(editor->TBAlignDefault->isChecked());
         EXPECT_EQ(align(), 0);
@@ -355,7 +356,7 @@ TEST_F(SongsPartEditing, ALanguageFileRenamesTheLabelsOfTheNameBoxAndOfVerseAndR
         editor->BBCancel->click();
     });
     songs->TBNewBody->click();
-    EXPECT_EQ(items, (QStringList{"Verse", "Chorus", "Запев", "Мост", "Вступление", "Ending"}));
+    EXPECT_EQ(items, (QStringList{"Verse", "Chorus", "Запев", "Мост", "Вступление", "Ending", "Тег"}));
     EXPECT_EQ(typed, "Verse");
     EXPECT_EQ(lyrics, "&Lyrics:");
     SongPartLabels = builtIn;

@@ -179,9 +179,11 @@ int run(const QString &folder)
         opened = dialog != nullptr;
         if (!dialog)
             return;
-        dialog->LVChunks->setCurrentItem(dialog->LVChunks->topLevelItem(2));
+        // The refrain kind, "Припев" as the part editor names it.
+        dialog->LVChunks->setCurrentItem(dialog->LVChunks->topLevelItem(1));
         ProcessMessagesUntil([] { return false; }, 200);
-        check(dialog->LVChunks->topLevelItem(2)->text(1) == QStringLiteral("Припев, Refrain"),
+        check(dialog->LVChunks->topLevelItem(1)->text(0) == QStringLiteral("Припев") &&
+                  dialog->LVChunks->topLevelItem(1)->text(1) == QStringLiteral("Припев, Refrain"),
               "the dialog lists a kind's alternative names");
         shoot(folder, QStringLiteral("legend"), dialog);
         dialog->BBCancel->click();
