@@ -55,6 +55,16 @@ QStringList TranslateTextMessages = {
     QStringLiteral("Не удалось удалить файл перевода:"),
     QStringLiteral("Язык локализации"),
     QStringLiteral("Форма для локализации"),
+    QStringLiteral("Текст"),
+    QStringLiteral("Нов. текст"),
+    QStringLiteral("&№ текста:"),
+    QStringLiteral("Не выбран"),
+    QStringLiteral("Очистить перевод текста"),
+    QStringLiteral("Скопировать из оригинального текста"),
+    QStringLiteral("Перевести в интернете"),
+    QStringLiteral("&Оригинальный текст:"),
+    QStringLiteral("&Перевод текста:"),
+    QStringLiteral("&Текст:"),
     EndOfMessages,
 };
 

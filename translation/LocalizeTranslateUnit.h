@@ -32,7 +32,8 @@ class TTranslTextsFrame;
 struct TObjectRow;
 
 // The editor's own texts, registered as "TextMess": caption, page captions,
-// the questions of saving, adding and deleting languages.
+// the questions of saving, adding and deleting languages, and the texts of
+// the message pages, which are made after the editor has been translated.
 extern QStringList TranslateTextMessages;
 enum TTranslateTextMessage {
     tmCaption = 0,         // "Локализация"
@@ -54,6 +55,17 @@ enum TTranslateTextMessage {
     tmCannotDelete = 16, // a language file that could not be deleted: the file and the reason follow
     tmLanguageListHint = 17, // "Язык локализации"
     tmFormListHint = 18,     // "Форма для локализации"
+    // The message pages' own texts.
+    tmTextsOriginalColumn = 19,    // "Текст"
+    tmTextsTranslationColumn = 20, // "Нов. текст"
+    tmTextNumberLabel = 21,        // "&№ текста:"
+    tmNoTextChosen = 22,           // "Не выбран"
+    tmClearTextHint = 23,          // "Очистить перевод текста"
+    tmCopyTextHint = 24,           // "Скопировать из оригинального текста"
+    tmWebTranslateTextHint = 25,   // "Перевести в интернете"
+    tmOriginalTextGroup = 26,      // "&Оригинальный текст:"
+    tmTranslatedTextGroup = 27,    // "&Перевод текста:"
+    tmTranslatedTextLabel = 28,    // "&Текст:"
 };
 // The web service's errors; never translated (not registered).
 extern QStringList TranslateWebErrors;

@@ -21,12 +21,16 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     : TFrame(parent), m_editor(editor), m_table(table), m_sectionName(sectionName)
 {
     setObjectName(QStringLiteral("TranslTextsFrame"));
+    // The frame is made after the editor was translated, for every window
+    // it edits: its texts come from the editor's table, in the program's
+    // language.
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
 
     LVTexts = Named(new QTreeWidget(this), "LVTexts");
-    SetUpTranslateList(LVTexts, {QStringLiteral("№"), QStringLiteral("Текст"), QStringLiteral("Нов. текст")},
+    SetUpTranslateList(LVTexts, {QStringLiteral("№"), TranslateTextMessages.value(tmTextsOriginalColumn),
+                                 TranslateTextMessages.value(tmTextsTranslationColumn)},
                        {30, 285, 285});
     layout->addWidget(LVTexts, 1);
 
@@ -52,15 +56,16 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     layout->addWidget(Panel4);
 
     auto *number = new QHBoxLayout;
-    LTextName = NewLabel("LTextName", QStringLiteral("Не выбран"), this);
-    Label7 = NewLabel("Label7", QStringLiteral("&№ текста:"), this, LVTexts);
+    LTextName = NewLabel("LTextName", TranslateTextMessages.value(tmNoTextChosen), this);
+    Label7 = NewLabel("Label7", TranslateTextMessages.value(tmTextNumberLabel), this, LVTexts);
     PngSBClearText = NewTranslateButton(this, "PngSBClearText", QStyle::SP_DialogResetButton,
-                               QStringLiteral("Очистить перевод текста"));
+                                        TranslateTextMessages.value(tmClearTextHint));
     PngSBCopyText = NewTranslateButton(this, "PngSBCopyText", QStyle::SP_FileDialogDetailedView,
-                              QStringLiteral("Скопировать из оригинального текста"));
-    PngSBWebTranslate =
-        NewTranslateButton(this, "PngSBWebTranslate", QStyle::SP_DriveNetIcon, QStringLiteral("Перевести в интернете"));
+                                       TranslateTextMessages.value(tmCopyTextHint));
+    PngSBWebTranslate = NewTranslateButton(this, "PngSBWebTranslate", QStyle::SP_DriveNetIcon,
+                                           TranslateTextMessages.value(tmWebTranslateTextHint));
     number->addWidget(Label7);
+    number->addSpacing(4);
     number->addWidget(LTextName, 1);
     number->addWidget(PngSBClearText);
     number->addWidget(PngSBCopyText);
@@ -68,7 +73,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     layout->addLayout(number);
 
     auto *texts = new QHBoxLayout;
-    GroupBox3 = Named(new QGroupBox(QStringLiteral("&Оригинальный текст:"), this), "GroupBox3");
+    GroupBox3 = Named(new QGroupBox(TranslateTextMessages.value(tmOriginalTextGroup), this), "GroupBox3");
     auto *original = new QHBoxLayout(GroupBox3);
     EText = Named(new QLineEdit(GroupBox3), "EText");
     EText->setReadOnly(true);
@@ -76,7 +81,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     original->addWidget(EText);
     texts->addWidget(GroupBox3, 1);
 
-    GroupBox4 = Named(new QGroupBox(QStringLiteral("&Перевод текста:"), this), "GroupBox4");
+    GroupBox4 = Named(new QGroupBox(TranslateTextMessages.value(tmTranslatedTextGroup), this), "GroupBox4");
     auto *translation = new QHBoxLayout(GroupBox4);
     PTextTransl = Named(new TPanel(GroupBox4), "PTextTransl");
     auto *frame = new QHBoxLayout(PTextTransl);
@@ -85,7 +90,7 @@ TTranslTextsFrame::TTranslTextsFrame(TLocalizeTranslateForm *editor, QStringList
     ETextTransl = Named(new QLineEdit(PTextTransl), "ETextTransl");
     SetTranslationEditUsable(ETextTransl, false);
     frame->addWidget(ETextTransl);
-    Label14 = NewLabel("Label14", QStringLiteral("&Текст:"), GroupBox4, ETextTransl);
+    Label14 = NewLabel("Label14", TranslateTextMessages.value(tmTranslatedTextLabel), GroupBox4, ETextTransl);
     translation->addWidget(Label14);
     translation->addWidget(PTextTransl, 1);
     texts->addWidget(GroupBox4, 1);

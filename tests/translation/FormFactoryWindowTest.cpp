@@ -220,7 +220,8 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     EXPECT_EQ(editor.windowTitle(), "Локализация - LocalizeTranslateForm");
     EXPECT_EQ(tabs(editor), (QStringList{"LocalizeTranslateForm", "TextMess"}));
     ASSERT_EQ(editor.Pages().Count(), 1);
-    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 19);
+    // Its texts, with those of the message pages.
+    EXPECT_EQ(editor.Pages()[0]->LVTexts->topLevelItemCount(), 29);
 
     // The pickers' browsers: their buttons' hints and the title label, under
     // their own names; the main window's picker keeps its window.
