@@ -1,5 +1,7 @@
 #include "core/QtTextsUnit.h"
 
+#include "core/LocalizeUnit.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -43,6 +45,14 @@ QLocale::Language QtTextsLanguage(const QString &stem, const QString &displayNam
         return QLocale::Russian;
     const QLocale::Language language = languageNamed(stem);
     return language != QLocale::C ? language : languageNamed(displayName);
+}
+
+QChar InterfaceDecimalPoint()
+{
+    const QLocale::Language language =
+        Localize ? QtTextsLanguage(Localize->LanguageStem(), Localize->LanguageName()) : QLocale::Russian;
+    const QString point = language == QLocale::C ? QString() : QLocale(language).decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.at(0);
 }
 
 bool InstallQtTexts(QLocale::Language language)

@@ -12,6 +12,11 @@
 // neither names a language.
 QLocale::Language QtTextsLanguage(const QString &stem, const QString &displayName);
 
+// The decimal sign numbers are shown with in the interface: that of the
+// language loaded by Localize (',' in the built-in Russian, '.' in English
+// and in a language not known). What the files store keeps its ','.
+QChar InterfaceDecimalPoint();
+
 // Qt's texts in that language from now on, replacing those installed
 // before. Without a file for it (or for QLocale::C) Qt's built-in English
 // texts are used, and the answer is false. GUI thread only.

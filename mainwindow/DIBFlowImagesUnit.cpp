@@ -410,7 +410,9 @@ bool TDIBFlowImagesForm::layoutControls()
 {
     const QRect c = contentsRect();
     PTitle->setGeometry(c.left(), c.top(), c.width(), TitleHeight);
-    LTitle->setGeometry(0, 0, c.width(), TitleHeight);
+    // The caption takes the strip left of the three buttons: a long one
+    // (another language's) would run under them otherwise.
+    LTitle->setGeometry(0, 0, std::max(c.width() - 3 * ButtonWidth, 0), TitleHeight);
     const int buttonTop = (TitleHeight - ButtonHeight) / 2;
     PngSBBClose->move(c.width() - ButtonWidth, buttonTop);
     PngSBBRefresh->move(c.width() - 2 * ButtonWidth, buttonTop);

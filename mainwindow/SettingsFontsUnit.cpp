@@ -2,6 +2,7 @@
 
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/QtTextsUnit.h"
 #include "output/AggFontEngineUnit.h"
 #include "output/DIBContainerUnit.h"
 #include "output/cDIBSImage.h"
@@ -91,9 +92,9 @@ double LineIntervalOfPosition(int position)
     return (LowestInterval + position) / 100.0;
 }
 
-QString LineIntervalText(int position)
+QString LineIntervalText(int position, QChar decimalPoint)
 {
-    return QString::asprintf("%01.02f", LineIntervalOfPosition(position)).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::asprintf("%01.02f", LineIntervalOfPosition(position)).replace(QLatin1Char('.'), decimalPoint);
 }
 
 QStringList OfferedFontFamilies(const QStringList &qtFamilies, const QStringList &fontconfigFamilies)
@@ -401,7 +402,7 @@ void TSettingsFonts::ToggleStyleButton(QToolButton *button, TFontStyle bit)
 void TSettingsFonts::TBLineIntervalChange()
 {
     const int position = TBLineInterval->value();
-    STLineInterval->setText(LineIntervalText(position));
+    STLineInterval->setText(LineIntervalText(position, InterfaceDecimalPoint()));
     DIBITPrevQuote->Element().SetLineInterval(float(LineIntervalOfPosition(position)));
 }
 

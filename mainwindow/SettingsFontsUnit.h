@@ -26,8 +26,9 @@ class TDIBImagesText;
 // nearer end.
 int LineIntervalPosition(float interval);
 double LineIntervalOfPosition(int position);
-// "0,80": two decimals, ',' as the separator.
-QString LineIntervalText(int position);
+// "0,80": two decimals, with the decimal sign given (the stored form's ','
+// unless the interface shows another).
+QString LineIntervalText(int position, QChar decimalPoint = QLatin1Char(','));
 
 // The families a font box offers: Qt's and fontconfig's, each once (letter
 // case ignored, the first spelling kept), sorted without regard to case.

@@ -731,8 +731,9 @@ void TSettingsMonitors::CBMonitorsChange()
     QRect area;
     if (entry < 1) {
         NBScreenParam->setCurrentIndex(1);
-        STStatus->setText(text(stCustomArea));
-        // The custom area has no monitor to describe; the status says it once.
+        // The list above names the custom area already; there is no monitor
+        // to describe, so the status lines stay empty.
+        STStatus->clear();
         STMonInfo->clear();
         area = QRect(JvSECustomLeft->value(), JvSECustomTop->value(), JvSECustomWidth->value(),
                      JvSECustomHeight->value());

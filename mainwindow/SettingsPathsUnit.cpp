@@ -35,8 +35,8 @@
 namespace {
 
 const QString ModulesFilter =
-    QStringLiteral("All support Modules (bibleqt.ini, *.lmm)|bibleqt.ini; *.lmm|BibleQuote Modules "
-                   "(bibleqt.ini)|bibleqt.ini|Lumiscript Modules (*.lmm)|*.lmm");
+    QStringLiteral("All supported modules (bibleqt.ini, *.lmm)|bibleqt.ini; *.lmm|BibleQuote modules "
+                   "(bibleqt.ini)|bibleqt.ini|Lumiscript modules (*.lmm)|*.lmm");
 
 QString pathsText(TSettingsText entry)
 {

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +40,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TSlideConstructorForm *SlideConstructorForm = nullptr;
 
@@ -87,6 +90,20 @@ QStringList PersonalizeText = {QStringLiteral("Во всех сценах"), QSt
 QStringList TemplateVariantName = {QStringLiteral("Нет"), QStringLiteral("Да"), QStringLiteral("ENDOFMESSAGES")};
 
 namespace {
+
+// The width of the object list's type column: the longest type name in the
+// language loaded, so that none is cut ("Common reference"); no less than
+// it was designed.
+int designerTypeColumnWidth(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QString &name : ObjTypeNames) {
+        if (name == QLatin1String("ENDOFMESSAGES"))
+            break;
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    }
+    return std::max(100, widest + 16);
+}
 
 // The style every template is shown with before its own outline and shadow
 // are read: the Bible page's.
@@ -922,6 +939,7 @@ void TSlideConstructorForm::FillObjectList(bool keepSelection)
     LVObjects->clear();
     m_lastRow = nullptr;
     const TListObj &objects = Canvas->Objects();
+    LVObjects->setColumnWidth(1, designerTypeColumnWidth(LVObjects->fontMetrics()));
     for (int i = objects.Count() - 1; i >= 0; --i) {
         const TOutScrObjCoord *obj = objects.Items(i);
         const TSpriteParam &p = obj->Active();

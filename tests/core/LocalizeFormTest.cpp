@@ -1,6 +1,7 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
+#include "core/QtTextsUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "platform/CodePage.h"
 #include "tests/core/DataFolderFixture.h"
@@ -548,4 +549,27 @@ TEST_F(LocalizeFormTest, ClosedReportWindowGivesWayToANewOne)
     engine->ReportUntranslated("Other", "Owner", "Control");
     ASSERT_NE(TransNotFoundForm, nullptr);
     EXPECT_EQ(reportRows(), QStringList({"Other|Owner|Control"}));
+}
+
+// Numbers the interface shows (not those it stores) take the decimal sign of
+// the language loaded: the built-in Russian and German a comma, English and a
+// language not known a point.
+TEST_F(LocalizeFormTest, NumbersAreShownWithTheDecimalSignOfTheLanguage)
+{
+    EXPECT_EQ(InterfaceDecimalPoint(), QLatin1Char(','));
+    const struct
+    {
+        const char *stem, *name;
+        char point;
+    } cases[] = {{"en", "English", '.'}, {"de", "Deutsch", ','}, {"ru", "Русский", ','}, {"xx", "Xx", '.'}};
+    for (const auto &c : cases) {
+        writeLanguage(c.stem, QStringLiteral("[_info_]\r\nlang=%1\r\n").arg(QString::fromUtf8(c.name)));
+        Localize->LoadLanguage(c.stem);
+        ASSERT_EQ(Localize->LanguageStem(), c.stem);
+        EXPECT_EQ(InterfaceDecimalPoint(), QLatin1Char(c.point)) << c.stem;
+    }
+    TLocalize *engine = Localize;
+    Localize = nullptr;
+    EXPECT_EQ(InterfaceDecimalPoint(), QLatin1Char(','));
+    Localize = engine;
 }

@@ -188,6 +188,24 @@ TEST_F(FlowWindow, TheTitleAndTheStatusBarDragTheWindow)
     }
 }
 
+// The caption (another language's may be longer) stands left of the three
+// buttons of the title, never under them.
+TEST_F(FlowWindow, TheTitleStandsLeftOfItsButtons)
+{
+    form().LTitle->setText(QStringLiteral("Common background:"));
+    for (const int width : {180, 260, 400}) {
+        form().resize(width, 300);
+        QCoreApplication::processEvents();
+        const QRect title = form().LTitle->geometry();
+        EXPECT_EQ(title.left(), 0) << width;
+        for (const QWidget *button : {static_cast<QWidget *>(form().PngSBShowCurrentItem),
+                                      static_cast<QWidget *>(form().PngSBBRefresh),
+                                      static_cast<QWidget *>(form().PngSBBClose)})
+            EXPECT_FALSE(title.intersects(button->geometry())) << width;
+        EXPECT_EQ(title.right() + 1, form().PngSBShowCurrentItem->x()) << width;
+    }
+}
+
 TEST_F(FlowWindow, LosingActivationIsReported)
 {
     int deactivations = 0;

@@ -203,8 +203,9 @@ TEST_F(SettingsMonitorsDialog, TheCustomRectangleIsShownAsItsSpinEditsChange)
     TSettingsMonitors &page = *dialog.Monitors;
     page.CBMonitors->setCurrentIndex(0);
     EXPECT_EQ(page.NBScreenParam->currentIndex(), 1);
-    // Said once, under the list that says it too.
-    EXPECT_EQ(page.STStatus->text(), "Ручная настройка");
+    // Named once, by the list: the status lines under it stay empty.
+    EXPECT_EQ(page.CBMonitors->currentText(), "Ручная настройка");
+    EXPECT_EQ(page.STStatus->text(), "");
     EXPECT_EQ(page.STMonInfo->text(), "");
     // The stored custom rectangle: 0, 0, 800 x 600.
     EXPECT_EQ(page.LMonSecSize->text(), "800 x 600");

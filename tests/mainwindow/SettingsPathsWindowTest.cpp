@@ -292,7 +292,8 @@ TEST_F(PathsPage, AChosenModuleIsAddedInItsRealSpellingAndAnyOtherFileIsRefused)
         EXPECT_EQ(asked.mode, FileDialogMode::OpenFile);
         ASSERT_EQ(asked.filters.size(), 3);
         EXPECT_EQ(asked.filters[0].patterns, (QStringList{"bibleqt.ini", "*.lmm"}));
-        EXPECT_EQ(asked.filters[2].description, "Lumiscript Modules (*.lmm)");
+        EXPECT_EQ(asked.filters[0].description, "All supported modules (bibleqt.ini, *.lmm)");
+        EXPECT_EQ(asked.filters[2].description, "Lumiscript modules (*.lmm)");
         // Starts at the selected row's folder.
         EXPECT_EQ(asked.folder, DataFolder + "Modules/Gone/");
         EXPECT_EQ(asked.parent, &dialog);

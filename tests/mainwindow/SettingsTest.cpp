@@ -73,4 +73,7 @@ TEST(SettingsFonts, FamiliesAreOfferedOnceSortedWithoutRegardToCase)
         EXPECT_EQ(LineIntervalPosition(c.interval), c.position) << c.interval;
         EXPECT_EQ(LineIntervalText(c.position), c.text) << c.interval;
     }
+    // Shown in an interface whose language writes a point.
+    EXPECT_EQ(LineIntervalText(30, QLatin1Char('.')), "1.00");
+    EXPECT_EQ(LineIntervalText(1, QLatin1Char('.')), "0.71");
 }

@@ -559,3 +559,21 @@ TEST_F(Designer, CtrlF12OpensTheTranslationEditorAndALanguageChangeTranslatesThe
     SetTranslateEditorHandler(previous);
     DesignerTextMessages = savedTexts;
 }
+
+// The type column of the object list holds the longest type name of the
+// language loaded, whole ("Common reference" was cut).
+TEST_F(Designer, TheTypeColumnHoldsEveryTypeNameWhole)
+{
+    writeDefault();
+    const QStringList builtIn = ObjTypeNames;
+    ObjTypeNames[sotReferCommon] = QStringLiteral("Common reference of the whole quotation");
+    open(false);
+    const QFontMetrics metrics = form->LVObjects->fontMetrics();
+    for (const QString &name : ObjTypeNames) {
+        if (name == EndOfMessages)
+            break;
+        EXPECT_LT(metrics.horizontalAdvance(name), form->LVObjects->columnWidth(1)) << name.toStdString();
+    }
+    EXPECT_GE(form->LVObjects->columnWidth(1), 100);
+    ObjTypeNames = builtIn;
+}

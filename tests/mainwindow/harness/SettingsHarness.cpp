@@ -135,8 +135,9 @@ void checkMonitorGroups(TSettingsForm &dialog, const QString &folder)
         shootArea(folder, QStringLiteral("settings-sketch-%1x%2").arg(area.width()).arg(area.height()),
                   QRect(page.PanelDemo->mapToGlobal(QPoint(0, 0)), page.PanelDemo->size()));
     }
-    check(page.STStatus->text() == QStringLiteral("Ручная настройка") && page.STMonInfo->text().isEmpty(),
-          "the custom area is named once");
+    check(page.CBMonitors->currentText() == QStringLiteral("Ручная настройка") && page.STStatus->text().isEmpty() &&
+              page.STMonInfo->text().isEmpty(),
+          "the custom area is named once, by the list");
     page.CBMonitors->setCurrentIndex(1);
     shoot(dialog, folder, QStringLiteral("monitor"));
     checkPage(page.NBScreenParam->currentWidget(), {"LMonPos", "STMonPos", "LMonSize", "STMonSize"});

@@ -3,11 +3,15 @@
 // the program brings (as after choosing it and starting again), with the
 // sample Russian module and the sample songbook. Screenshots of the main
 // window's Bible, Text and Songs pages, its language menu, a question box,
-// every page of the settings dialog, the template designer and the
-// translation editor; every text still in Cyrillic letters that these
-// windows show is listed (in russian-left.txt beside the screenshots), with
-// the control that shows it. Module and songbook contents are Russian by
-// nature and not listed.
+// every page of the settings dialog, the template designer, every page of
+// the translation editor and the part colour legend; every text still in
+// Cyrillic letters that these windows show is listed (in russian-left.txt
+// beside the screenshots), with the control that shows it, and none may be
+// left. Then Russian is chosen from the language menu, and the legend and
+// the translation editor's pages must show no text in Latin letters (listed
+// in english-left.txt). Module and songbook contents, and the names of
+// languages and windows the translation editor offers, are no interface
+// texts and not listed.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" english_interface_harness <folder>
 //
@@ -19,10 +23,13 @@
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/SettingsFontsUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
+#include "plugins/SongColorSetUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "tests/TestSupport.h"
@@ -35,18 +42,25 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace BibleQtSamples;
 
 namespace {
 
-QStringList RussianLeft;
+// The language the windows are walked in, and the texts of the other one
+// found there.
+bool WalkingRussian = false;
+QStringList RussianLeft, EnglishLeft;
 
 bool hasCyrillic(const QString &text)
 {
@@ -56,14 +70,48 @@ bool hasCyrillic(const QString &text)
     return false;
 }
 
+// A name, not a wording: a language as the language menu names it, or an
+// identifier (a window's, a control's, a table's: "MainForm",
+// "SongsPluginFrame->TextMessages", "ATB_GUI_FontSize").
+bool isName(const QString &word)
+{
+    if (Localize)
+        for (const TSetItem *language : Localize->Languages())
+            if (language->DisplayName == word)
+                return true;
+    // A capital after a small letter ("MainForm"), an underscore, an arrow or
+    // a digit among the letters make an identifier; "OK" and "Tag" are words.
+    bool small = false;
+    for (const QChar c : word) {
+        if ((small && c.isUpper()) || c.isDigit() || c == QLatin1Char('_'))
+            return true;
+        small = small || c.isLower();
+    }
+    return word.contains(QStringLiteral("->"));
+}
+
+// A text holds a word in the letters of the language the windows are not in.
+bool otherLanguage(const QString &text)
+{
+    const QChar::Script other = WalkingRussian ? QChar::Script_Latin : QChar::Script_Cyrillic;
+    for (QString word : text.split(QRegularExpression(QStringLiteral("[\\s,.:;!?()\"~]+")), Qt::SkipEmptyParts)) {
+        word.remove(QLatin1Char('&'));
+        if (std::any_of(word.cbegin(), word.cend(), [other](QChar c) { return c.isLetter() && c.script() == other; }) &&
+            !isName(word))
+            return true;
+    }
+    return false;
+}
+
 void note(const QString &where, const QString &what, const QString &text)
 {
-    if (!hasCyrillic(text))
+    if (!otherLanguage(text))
         return;
+    QStringList &left = WalkingRussian ? EnglishLeft : RussianLeft;
     const QString line = where + QStringLiteral(": ") + what + QStringLiteral(" \"") +
                          QString(text).replace(QLatin1Char('\n'), QStringLiteral("\\n")) + QLatin1Char('"');
-    if (!RussianLeft.contains(line))
-        RussianLeft.append(line);
+    if (!left.contains(line))
+        left.append(line);
 }
 
 // The texts of a menu's items and their sub-menus.
@@ -150,7 +198,7 @@ bool writeScene()
             return false;
     if (!QFile::copy(QStringLiteral(LUMI_SAMPLE_SONGBOOK), modules + QStringLiteral("Songs.lmm")))
         return false;
-    for (const char *file : {"en.lng", "en.png"})
+    for (const char *file : {"en.lng", "en.png", "ru.lng", "ru.png"})
         if (!QFile::copy(QStringLiteral(LUMI_SOURCE_DIR "/bundle/language/") + QLatin1String(file),
                          DataFolder + QStringLiteral("language/") + QLatin1String(file)))
             return false;
@@ -177,6 +225,8 @@ bool whileOpen(const std::function<void()> &open, const std::function<void(T &)>
     open();
     return seen;
 }
+
+void walkEditorAndLegend(TMainForm &form, const QString &folder, const QString &language);
 
 void walk(TMainForm &form, const QString &folder)
 {
@@ -230,6 +280,8 @@ void walk(TMainForm &form, const QString &folder)
                                            shoot(dialog, folder, QStringLiteral("settings-%1").arg(i + 1));
                                        }
                                        check(!hasCyrillic(dialog.windowTitle()), "the settings dialog's title");
+                                       check(dialog.Fonts->STLineInterval->text().contains(QLatin1Char('.')),
+                                             "the line spacing is shown with a decimal point");
                                    }),
           "the settings dialog opened");
 
@@ -242,19 +294,43 @@ void walk(TMainForm &form, const QString &folder)
                                            }),
           "the template designer opened");
 
-    // The translation editor on the main window, its objects and a message page.
-    check(whileOpen<TLocalizeTranslateForm>([&] { form.NTranslateClick(); },
-                                            [&](TLocalizeTranslateForm &editor) {
-                                                collectTexts(QStringLiteral("translation editor"), &editor);
-                                                shoot(editor, folder, QStringLiteral("translation-editor"));
-                                                if (editor.PageControl->count() > 1) {
-                                                    editor.PageControl->setCurrentIndex(1);
-                                                    collectTexts(QStringLiteral("translation editor"), &editor);
-                                                    shoot(editor, folder,
-                                                          QStringLiteral("translation-editor-messages"));
-                                                }
-                                            }),
+    walkEditorAndLegend(form, folder, QString());
+}
+
+// Every page of the translation editor on the main window, and the part
+// colour legend with its kinds, in the language loaded; `language` begins
+// the names of their screenshots.
+void walkEditorAndLegend(TMainForm &form, const QString &folder, const QString &language)
+{
+    const auto walkEditor = [&](TLocalizeTranslateForm &editor) {
+        check(editor.PageControl->count() > 1, "the editor has message pages");
+        for (int i = 0; i < editor.PageControl->count(); ++i) {
+            editor.PageControl->setCurrentIndex(i);
+            collectTexts(QStringLiteral("translation editor"), &editor);
+            shoot(editor, folder, language + QStringLiteral("translation-editor-%1").arg(i));
+        }
+    };
+    check(whileOpen<TLocalizeTranslateForm>([&] { form.NTranslateClick(); }, walkEditor),
           "the translation editor opened");
+
+    auto *songs = PluginFrameList ? qobject_cast<TSongsPluginFrame *>(PluginFrameList->Get(0)) : nullptr;
+    const auto walkLegend = [&](TSongColorsetForm &legend) {
+        const QString where = QStringLiteral("colour legend");
+        collectTexts(where, &legend);
+        // Its kinds are interface texts, named as the part editor names parts.
+        QStringList kinds;
+        for (int row = 0; row < legend.LVChunks->topLevelItemCount(); ++row) {
+            kinds << legend.LVChunks->topLevelItem(row)->text(0);
+            note(where, QStringLiteral("LVChunks row"), kinds.last());
+        }
+        for (int row = 0; row < legend.LBExamples->count(); ++row)
+            note(where, QStringLiteral("LBExamples row"), legend.LBExamples->item(row)->text());
+        check(!kinds.isEmpty() && kinds == songs->CurrentPartLabels().mid(0, kinds.size()),
+              "the legend names the kinds as the part editor does");
+        shoot(legend, folder, language + QStringLiteral("legend"));
+    };
+    check(songs && whileOpen<TSongColorsetForm>([&] { songs->NSongColorSetClick(); }, walkLegend),
+          "the colour legend opened");
 }
 
 int run(const QString &folder)
@@ -286,11 +362,28 @@ int run(const QString &folder)
         return rc;
     InstallTranslateEditor();
     walk(*program.form, folder);
-
     std::printf("texts still in Cyrillic letters: %d\n", int(RussianLeft.size()));
     for (const QString &line : RussianLeft)
         std::printf("  %s\n", qPrintable(line));
     FileUtils::writeFileAtomic(folder + QStringLiteral("/russian-left.txt"), RussianLeft.join('\n').toUtf8() + '\n');
+    check(RussianLeft.isEmpty(), "the English interface shows no text in Cyrillic letters");
+
+    // Russian chosen from the language menu: the legend and the editor's
+    // pages in Russian alone.
+    QAction *russian = nullptr;
+    for (QAction *item : LanguageMenuOf(program.form->MainMenu)->actions())
+        if (item->text() == QStringLiteral("Русский"))
+            russian = item;
+    check(russian != nullptr, "the language menu offers Russian");
+    if (russian)
+        russian->trigger();
+    WalkingRussian = true;
+    walkEditorAndLegend(*program.form, folder, QStringLiteral("in-russian-"));
+    std::printf("texts in Latin letters in Russian: %d\n", int(EnglishLeft.size()));
+    for (const QString &line : EnglishLeft)
+        std::printf("  %s\n", qPrintable(line));
+    FileUtils::writeFileAtomic(folder + QStringLiteral("/english-left.txt"), EnglishLeft.join('\n').toUtf8() + '\n');
+    check(EnglishLeft.isEmpty(), "the Russian legend and translation editor show no text in Latin letters");
     return 0;
 }
 
