@@ -198,10 +198,15 @@ void TRefreshTumbsThread::notifyImgLoad(int index)
         return;
     m_notifyIndex = index;
     try {
-        // A cache that is being destroyed announces nothing more.
+        // A cache that is being destroyed announces nothing more; nor does one
+        // whose handler went while the call waited for the GUI thread (a
+        // window taking itself down, which may run waiting calls as it stops
+        // other threads).
         Synchronize([&] {
-            if (!Terminated())
-                handler(m_owner, index);
+            if (Terminated())
+                return;
+            if (const TImgLoadEvent current = m_owner->OnImgLoad())
+                current(m_owner, index);
         });
     } catch (...) {
         m_notifyIndex = -1;

@@ -91,6 +91,10 @@ TMainForm::TMainForm(QWidget *parent)
 TMainForm::~TMainForm()
 {
     UnbindQuickInput();
+    // Stopping the threads below runs the calls they wait with; a thumbnail
+    // finished just before must not reach the pickers being taken down.
+    if (Params)
+        Params->SetOnImgLoad(nullptr);
     if (m_formCreated && !m_formDestroyed)
         FormDestroy();
     // The builder reads the module lists; it goes before any of them.
@@ -107,8 +111,6 @@ TMainForm::~TMainForm()
     delete PreviewForm;
     PreviewForm = nullptr;
     CurrentPluginParams = nullptr;
-    if (Params)
-        Params->SetOnImgLoad(nullptr);
     if (OutScreenHost == OutputHost.get())
         OutScreenHost = nullptr;
     TFirstNullForm::showMainForm = nullptr;

@@ -519,6 +519,26 @@ TEST_F(ThumbnailCache, DestroyedWhileItsPassRuns)
     EXPECT_EQ(cachedCount(*missing), 0);
 }
 
+// A window that goes away takes its handler off first; a picture the pass
+// finished just before, whose announcement waits for the GUI thread, must then
+// go nowhere: the window that would hear of it is half taken down.
+TEST_F(ThumbnailCache, AnAnnouncementWaitingWhenTheHandlerGoesIsNotMade)
+{
+    makePictures(folder(), 3);
+    LoadLog log;
+    auto cache = storeLikeCache(folder(), false, &log);
+    // The picture asked for is made and announced, the announcement waiting
+    // for the GUI thread, which does not look at its calls here.
+    EXPECT_EQ(cache->GetDIBImg("Pic01.png"), nullptr);
+    for (int i = 0; i < 2000 && cachedCount(*cache) == 0; ++i)
+        QThread::msleep(5);
+    ASSERT_GT(cachedCount(*cache), 0);
+    QThread::msleep(200);
+    cache->SetOnImgLoad(nullptr);
+    idleFor(300);
+    EXPECT_TRUE(log.calls.empty());
+}
+
 // A folder of more pictures than the budgets hold: what the caches keep stays
 // within them (the pass makes no more than fit), and every picture still
 // shows when it is asked for, made again from its JPEG data or its file. A
