@@ -181,7 +181,11 @@ void TOutScreenSurface::StartTextFadeIn()
 void TOutScreenSurface::StopTextFade()
 {
     TextFadeState = fdIdle;
-    m_fadesRunning = false;
+    // Only the text's fade stops: the black screen, the window and the common
+    // background go on with theirs, so that a slide shown while the black
+    // comes up still ends under a black screen that is whole.
+    m_fadesRunning = WindowFadeState != fdIdle || CrossfadeState != cfIdle || BlackState == bkFadingIn ||
+                     BlackState == bkFadingOut;
     m_timer->ResetRealInterval();
 }
 
@@ -494,7 +498,10 @@ void TOutScreenSurface::ShowBlackScreen()
     } else {
         fadeIn();
     }
-    if (FPhase & phTextFadeOut)
+    // The window still coming up (a slide fading out was caught, or one just
+    // shown fades in) comes up under the black; a slide fading in is no empty
+    // window to bring up for the black, which would stop its fade.
+    if ((FPhase & phTextFadeOut) || TextFadeState == fdIn)
         StartWindowFadeIn();
     else
         SwitchCommonBackGr(true, false);

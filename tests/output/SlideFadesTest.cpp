@@ -187,6 +187,62 @@ TEST_F(SurfaceFades, BlackScreenFadesOnlyOverAShownSlide)
     }
 }
 
+// A show given while the black screen comes up stops the text's fade only:
+// the black goes on coming up (and going away) to its end.
+TEST_F(SurfaceFades, AShowDuringTheBlackScreensFadeLetsItEnd)
+{
+    for (const bool fadingOut : {false, true}) {
+        surface->HideBlackScreen(2);
+        ticksUntilFadesEnd();
+        showSlide();
+        surface->ShowBlackScreen();
+        if (fadingOut) {
+            ticksUntilFadesEnd();
+            surface->HideBlackScreen(0);
+        }
+        surface->DIBTimerAnimation1Timer();
+        ASSERT_EQ(surface->BlackState, fadingOut ? bkFadingOut : bkFadingIn);
+
+        surface->StopTextFade();
+        EXPECT_TRUE(surface->FadesRunning()) << fadingOut;
+        EXPECT_GT(ticksUntilFadesEnd(), 0) << fadingOut;
+        EXPECT_EQ(surface->BlackState, fadingOut ? bkNone : bkBlack) << fadingOut;
+        EXPECT_EQ(surface->DIBImageBlackScreen().Opacity(), fadingOut ? 0 : 255) << fadingOut;
+        // With nothing else fading the text's stop stops the timer's work.
+        surface->StopTextFade();
+        EXPECT_FALSE(surface->FadesRunning());
+    }
+}
+
+// The black screen given while a slide just shown fades in: the slide goes on
+// coming in under it, and the window comes up with the black, instead of
+// being taken for an empty window brought up for the black (which stopped
+// the slide's fade and left no slide under the black).
+TEST_F(SurfaceFades, BlackScreenOverASlideComingInLetsItCome)
+{
+    for (const int ticksBefore : {0, 2}) {
+        surface->HideBlackScreen(2);
+        ticksUntilFadesEnd();
+        surface->SetWindowVisible(true);
+        surface->TextLevel = 0;
+        surface->WindowLevel = 0;
+        surface->SetSlideAlpha(0);
+        surface->SetSlideAlphaBlend(true);
+        surface->StartTextFadeIn();
+        for (int tick = 0; tick < ticksBefore; ++tick)
+            surface->DIBTimerAnimation1Timer();
+        scoped.host.slideWindowShows = 0;
+
+        surface->ShowBlackScreen();
+        EXPECT_EQ(surface->TextFadeState, fdIn) << ticksBefore;
+        EXPECT_EQ(scoped.host.slideWindowShows, 0) << ticksBefore;
+        EXPECT_GT(ticksUntilFadesEnd(), 0) << ticksBefore;
+        EXPECT_EQ(surface->TextLevel, 1.0f) << ticksBefore;
+        EXPECT_EQ(surface->BlackState, bkBlack) << ticksBefore;
+        EXPECT_EQ(surface->AlphaBlendValue(), 255) << ticksBefore;
+    }
+}
+
 TEST_F(SurfaceFades, BlackScreenEndsAtOnceOnlyWhenASlideIsHidden)
 {
     const struct
