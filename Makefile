@@ -125,16 +125,17 @@ sample-modules:
 		echo "warning: the sample Bible modules could not be made"
 
 # The randomized operator check of the live window as long as asked: SEED and
-# STEPS for a run from a seed, or REPLAY=<file> for exactly the actions a run
-# wrote; KNOWN names the faults whose symptom is tolerated ("all", "none" or
-# names; the harness lists them). It runs on the sample Bibles of `make run`
-# when they could be made, and exits non-zero on a finding.
+# STEPS for a run from a seed (SEED="7 8 9": one run each), or REPLAY=<file>
+# for exactly the actions a run wrote, or SHORTEN=<file> for the fewest of its
+# actions that still bring its finding (FINDING=<text>: a finding with a line
+# holding that text). It runs on the sample Bibles of `make run` when they
+# could be made, and exits non-zero on a finding.
 SEED ?= 1
 STEPS ?= 1000
-KNOWN ?=
 MONKEY_DIR := $(BUILD_DIR)/monkey
-MONKEY_ARGS = $(if $(REPLAY),--replay $(abspath $(REPLAY)),--seed $(SEED) --steps $(STEPS)) \
-	$(if $(KNOWN),--known $(KNOWN)) --sample-modules $(abspath $(RUN_DIR)/Modules)
+MONKEY_ARGS = $(if $(SHORTEN),--shorten $(abspath $(SHORTEN)) $(if $(FINDING),--finding "$(FINDING)"), \
+	$(if $(REPLAY),--replay $(abspath $(REPLAY)),$(foreach s,$(SEED),--seed $(s)) --steps $(STEPS))) \
+	--sample-modules $(abspath $(RUN_DIR)/Modules)
 
 monkey: configure sample-modules
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target operator_check_harness

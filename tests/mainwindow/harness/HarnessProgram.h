@@ -119,20 +119,42 @@ public:
         return ProcessMessagesUntil([&] { return form->isActiveWindow(); }, 5000);
     }
 
-    // The program closed and started again: the windows go (the main window
-    // storing its sizes), the settings are written to their file as at the
-    // end of a run and read from it anew, then StartAgain. `between` runs
-    // while no program runs (to register plug-ins again, or to change the
-    // settings file as an operator might).
-    bool Restart(const std::function<void()> &between = {})
+    // The program started on the program folder another harness left (the
+    // data folder it resolves to and the settings in it as they are), as a
+    // new process starts it; 0 once the main window is up and active.
+    int StartOn(const QString &programFolder, const QString &shotFolder)
+    {
+        if (!loadTestFonts()) {
+            std::printf("the Liberation fonts are missing\n");
+            return 2;
+        }
+        QDir().mkpath(shotFolder);
+        FolderEnvironment env;
+        env.executablePath = QDir(programFolder).filePath(QStringLiteral("Lumiscript"));
+        ResolveFolders(env);
+        InstallAnimSchemeFactory();
+        if (!Resume() || !form->PreviewForm) {
+            std::printf("the main window did not come up\n");
+            return 2;
+        }
+        return 0;
+    }
+
+    // The program closed as at the end of a run: the windows go (the main
+    // window storing its sizes) and the settings are written to their file.
+    void Stop()
     {
         form.reset();
         live.reset();
         SlideForm = nullptr;
         Params = nullptr;
         m_params.reset();
-        if (between)
-            between();
+    }
+
+    // The next start after Stop: the settings read from their file anew, then
+    // StartAgain.
+    bool Resume()
+    {
         m_params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
         Params = m_params.get();
         if (!StartAgain())
@@ -140,6 +162,21 @@ public:
         ProcessMessagesUntil([] { return false; }, 300);
         return true;
     }
+
+    // The program closed and started again (Stop, then Resume). `between`
+    // runs while no program runs (to register plug-ins again, or to change
+    // the settings file as an operator might).
+    bool Restart(const std::function<void()> &between = {})
+    {
+        Stop();
+        if (between)
+            between();
+        return Resume();
+    }
+
+    // The folder of the program (its settings file beside it) the data
+    // folder is resolved from.
+    QString Folder() const { return m_dir.path(); }
 
     ~THarnessProgram()
     {

@@ -8,9 +8,11 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,14 +25,139 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
-bool arrowShown(const TOutScreenSurface &surface, int type)
+int channelDistance(QRgb a, QRgb b)
 {
-    int pos = -1;
-    const TSlideControl *arrow = surface.FindObject(type, pos, false);
-    return arrow && arrow->Visible() && arrow->Opacity() > 0;
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
+QString colourName(QRgb colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+QRect scaledRect(const QRect &rect, double sx, double sy)
+{
+    if (rect.isEmpty())
+        return {};
+    const int left = int(std::floor(rect.left() * sx));
+    const int top = int(std::floor(rect.top() * sy));
+    const int right = int(std::ceil((rect.right() + 1) * sx));
+    const int bottom = int(std::ceil((rect.bottom() + 1) * sy));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Strokes of a text drawn at two sizes: enough ink to call it drawn.
+constexpr double TextInk = 0.004;
+
+const char *const QuoteNames[2] = {"the text", "the second text"};
+const char *const ReferNames[3] = {"the common reference", "the first reference", "the second reference"};
+const char *const ArrowNames[2] = {"the arrow to the previous page", "the arrow to the next page"};
+
 } // namespace
+
+// ===========================================================================
+// Places and pictures
+
+TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
+{
+    TSlideRegions regions;
+    const TListObj &objects = const_cast<TOutScreenSurface &>(surface).Objects();
+    for (const auto &object : objects) {
+        const TSpriteParam &params = object->Active();
+        const TSlideControl *control = object->Front();
+        if (!params.Enabled || !control || control->Width() <= 0 || control->Height() <= 0)
+            continue;
+        const QRect rect(control->Left(), control->Top(), control->Width(), control->Height());
+        QRect *slot = nullptr;
+        switch (params.Type) {
+        case sotPrevPage:
+            slot = &regions.Arrows[0];
+            break;
+        case sotNextPage:
+            slot = &regions.Arrows[1];
+            break;
+        case sotQuote1:
+            slot = &regions.Quotes[0];
+            break;
+        case sotQuote2:
+            slot = &regions.Quotes[1];
+            break;
+        case sotReferCommon:
+            slot = &regions.Refers[0];
+            break;
+        case sotRefer1:
+            slot = &regions.Refers[1];
+            break;
+        case sotRefer2:
+            slot = &regions.Refers[2];
+            break;
+        default:
+            break;
+        }
+        if (slot)
+            *slot = slot->united(rect);
+    }
+    return regions;
+}
+
+TSlideRegions TSlideRegions::Scaled(const QSize &from, const QSize &to) const
+{
+    if (from.isEmpty() || from == to)
+        return *this;
+    const double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
+    TSlideRegions scaled;
+    for (int i = 0; i < 2; ++i) {
+        scaled.Arrows[i] = scaledRect(Arrows[i], sx, sy);
+        scaled.Quotes[i] = scaledRect(Quotes[i], sx, sy);
+    }
+    for (int i = 0; i < 3; ++i)
+        scaled.Refers[i] = scaledRect(Refers[i], sx, sy);
+    return scaled;
+}
+
+QRgb DominantColour(const QImage &picture)
+{
+    if (picture.isNull())
+        return 0;
+    // Colours in buckets of 16 levels a channel, every second pixel of every
+    // second row; the fullest bucket's mean.
+    QHash<int, std::array<qint64, 4>> buckets;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2) {
+            const QRgb p = picture.pixel(x, y);
+            auto &bucket = buckets[(qRed(p) >> 4) << 8 | (qGreen(p) >> 4) << 4 | (qBlue(p) >> 4)];
+            bucket[0] += qRed(p);
+            bucket[1] += qGreen(p);
+            bucket[2] += qBlue(p);
+            ++bucket[3];
+        }
+    std::array<qint64, 4> best{0, 0, 0, 0};
+    for (const auto &bucket : buckets)
+        if (bucket[3] > best[3])
+            best = bucket;
+    if (best[3] == 0)
+        return 0;
+    return qRgb(int(best[0] / best[3]), int(best[1] / best[3]), int(best[2] / best[3]));
+}
+
+double InkShare(const QImage &picture, const QRect &rect, QRgb ground)
+{
+    const QRect area = rect.intersected(picture.rect());
+    if (area.isEmpty())
+        return 0;
+    qint64 ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += channelDistance(line[x], ground) > 28;
+    }
+    return double(ink) / (double(area.width()) * area.height());
+}
+
+bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground)
+{
+    return InkShare(picture, rect, ground) > 0.03;
+}
 
 quint64 PictureFingerprint(const TImage32 *picture)
 {
@@ -47,7 +174,39 @@ quint64 PictureFingerprint(const TImage32 *picture)
     return value;
 }
 
-TSlideTexts TSlideTexts::Of(const TOutScreenForm &surface)
+bool PictureBlack(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    qint64 dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            dark += std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) < 24;
+    }
+    return dark >= qint64(0.995 * picture.width() * picture.height());
+}
+
+bool PicturePlain(const QImage &picture, QRgb *colour)
+{
+    if (picture.isNull())
+        return false;
+    const QRgb ground = DominantColour(picture);
+    if (colour)
+        *colour = ground;
+    qint64 plain = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            plain += channelDistance(line[x], ground) <= 30 || std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) < 24;
+    }
+    return plain >= qint64(0.995 * picture.width() * picture.height());
+}
+
+// ===========================================================================
+// Texts
+
+TSlideTexts TSlideTexts::Of(const TOutScreenSurface &surface)
 {
     TSlideTexts texts;
     texts.Quote = surface.FQuote;
@@ -76,17 +235,22 @@ QString TLiveView::Describe() const
                                    .arg(quoted(Quote), quoted(Quote2), quoted(ReferCommon), quoted(Refer1),
                                         quoted(Refer2))
                              : QStringLiteral("no slide");
+    if (Parallel)
+        text += QStringLiteral(", two translations' layout");
     if (Black)
         text += QStringLiteral(", black screen %1").arg(Black);
     if (CommonShown)
         text += QStringLiteral(", the common background %1").arg(CommonBackground, 16, 16, QLatin1Char('0'));
     if (TextShown)
         text += QStringLiteral(", slide background %1").arg(SlideBackground, 16, 16, QLatin1Char('0'));
-    if (PrevArrow || NextArrow)
-        text += QStringLiteral(", arrows%1%2").arg(PrevArrow ? QStringLiteral(" up") : QString(),
-                                                     NextArrow ? QStringLiteral(" down") : QString());
+    if (ArrowsDrawn[0] || ArrowsDrawn[1])
+        text += QStringLiteral(", arrows drawn%1%2").arg(ArrowsDrawn[0] ? QStringLiteral(" up") : QString(),
+                                                          ArrowsDrawn[1] ? QStringLiteral(" down") : QString());
     return text;
 }
+
+// ===========================================================================
+// Taking the views
 
 TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screenRect)
 {
@@ -99,9 +263,8 @@ TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screen
     view.Refer1 = live.FRefer1;
     view.Refer2 = live.FRefer2;
     view.Page = live.CurrentPage();
-    view.Pages = std::max(live.QuotePages().Count, live.ParamsVariant() == 2 ? live.SecondPages().Count : 0);
-    view.PrevArrow = view.Shown && arrowShown(live, sotPrevPage);
-    view.NextArrow = view.Shown && arrowShown(live, sotNextPage);
+    view.Parallel = live.ParamsVariant() == 2;
+    view.Pages = std::max(live.QuotePages().Count, view.Parallel ? live.SecondPages().Count : 0);
     view.Black = live.BlackState;
     view.CommonShown = view.Shown && live.CommonBackGrVisible() && live.CommonBackGrAlpha() > 0;
     view.SlideBackground = PictureFingerprint(form.DIBImageListMain.Item(TMainForm::miLiveBackground).get());
@@ -110,72 +273,188 @@ TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screen
                       ->grabWindow(0, screenRect.x(), screenRect.y(), screenRect.width(), screenRect.height())
                       .toImage()
                       .convertToFormat(QImage::Format_RGB32);
+    view.Regions = TSlideRegions::Of(live).Scaled(QSize(live.Width(), live.Height()), view.Screen.size());
+    const QRgb ground = DominantColour(view.Screen);
+    for (int i = 0; i < 2; ++i)
+        view.ArrowsDrawn[i] = view.Shown && ArrowDrawn(view.Screen, view.Regions.Arrows[i], ground);
     return view;
 }
 
-double ScreenDifference(const QImage &a, const QImage &b)
+TPreviewView CapturePreview(TMainForm &form)
+{
+    TPreviewView view;
+    if (!form.PreviewForm)
+        return view;
+    TOutScreenForm &preview = *form.PreviewForm;
+    view.Texts = TSlideTexts::Of(preview);
+    view.Parallel = preview.ParamsVariant() == 2;
+    view.Pages = std::max(preview.QuotePages().Count, view.Parallel ? preview.SecondPages().Count : 0);
+    view.Picture = preview.ComposeFrame().convertToFormat(QImage::Format_RGB32);
+    view.Regions = TSlideRegions::Of(preview).Scaled(QSize(preview.Width(), preview.Height()), view.Picture.size());
+    const QRgb ground = DominantColour(view.Picture);
+    for (int i = 0; i < 2; ++i)
+        view.ArrowsDrawn[i] = ArrowDrawn(view.Picture, view.Regions.Arrows[i], ground);
+    return view;
+}
+
+// ===========================================================================
+// Comparing
+
+double ScreenDifference(const QImage &a, const QImage &b, const QRect &rect)
 {
     if (a.size() != b.size() || a.isNull())
         return 1;
+    const QRect area = rect.isNull() ? a.rect() : rect.intersected(a.rect());
+    if (area.isEmpty())
+        return 0;
     qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            differing += qAbs(qRed(p[x]) - qRed(q[x])) > 40 || qAbs(qGreen(p[x]) - qGreen(q[x])) > 40 ||
-                         qAbs(qBlue(p[x]) - qBlue(q[x])) > 40;
+        for (int x = area.left(); x <= area.right(); ++x)
+            differing += channelDistance(p[x], q[x]) > 40;
     }
-    return double(differing) / (double(a.width()) * a.height());
+    return double(differing) / (double(area.width()) * area.height());
 }
 
-QStringList LiveViewDifferences(const TLiveView &before, const TLiveView &after, bool restyled)
+QStringList PictureDifferences(const QImage &before, const QImage &after, const QList<QRect> &arrows,
+                               const QList<QRect> &refers)
+{
+    QStringList differences;
+    if (before.size() != after.size()) {
+        differences.append(QStringLiteral("the picture on the screen: its size changed from %1x%2 to %3x%4")
+                               .arg(before.width())
+                               .arg(before.height())
+                               .arg(after.width())
+                               .arg(after.height()));
+        return differences;
+    }
+    const double share = ScreenDifference(before, after);
+    if (share > 0.002)
+        differences.append(
+            QStringLiteral("the picture on the screen: %1% of its pixels changed").arg(100 * share, 0, 'f', 2));
+    // Arrows are small: any pixel of their places counts.
+    for (const QRect &rect : arrows) {
+        const QRect area = rect.intersected(before.rect());
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        if (changed > 0)
+            differences.append(QStringLiteral("the picture at a page arrow's place (%1,%2 %3x%4): %5 pixels changed")
+                                   .arg(area.x())
+                                   .arg(area.y())
+                                   .arg(area.width())
+                                   .arg(area.height())
+                                   .arg(changed));
+    }
+    for (const QRect &rect : refers) {
+        const double lineShare = ScreenDifference(before, after, rect);
+        if (lineShare > 0.01)
+            differences.append(QStringLiteral("the picture at a reference line's place (%1,%2 %3x%4): %5% changed")
+                                   .arg(rect.x())
+                                   .arg(rect.y())
+                                   .arg(rect.width())
+                                   .arg(rect.height())
+                                   .arg(100 * lineShare, 0, 'f', 1));
+    }
+    return differences;
+}
+
+QStringList LiveViewDifferences(const TLiveView &before, const TLiveView &after)
 {
     QStringList differences;
     const auto differ = [&](const QString &what, const QString &was, const QString &is) {
         differences.append(QStringLiteral("%1: was %2, is %3").arg(what, was, is));
     };
-    if (before.Shown != after.Shown) {
+    if (before.Shown != after.Shown)
         differ(QStringLiteral("the live window"), before.Describe(), after.Describe());
-        return differences;
+    if (before.Shown && after.Shown) {
+        if (before.TextShown != after.TextShown)
+            differ(QStringLiteral("the slide"), before.TextShown ? QStringLiteral("shown") : QStringLiteral("none"),
+                   after.TextShown ? QStringLiteral("shown") : QStringLiteral("none"));
+        if (before.TextShown && after.TextShown) {
+            const auto text = [&](const char *what, const QString &was, const QString &is) {
+                if (was != is)
+                    differ(QString::fromLatin1(what), quoted(was), quoted(is));
+            };
+            text("the text", before.Quote, after.Quote);
+            text("the second text", before.Quote2, after.Quote2);
+            text("the common reference", before.ReferCommon, after.ReferCommon);
+            text("the first reference", before.Refer1, after.Refer1);
+            text("the second reference", before.Refer2, after.Refer2);
+            if (before.Page != after.Page)
+                differ(QStringLiteral("the page"), QString::number(before.Page + 1), QString::number(after.Page + 1));
+            if (before.SlideBackground != after.SlideBackground)
+                differ(QStringLiteral("the slide background"), QString::number(before.SlideBackground, 16),
+                       QString::number(after.SlideBackground, 16));
+        }
+        if (bool(before.Black) != bool(after.Black))
+            differ(QStringLiteral("the black screen"), QString::number(before.Black), QString::number(after.Black));
+        if (before.CommonShown != after.CommonShown)
+            differ(QStringLiteral("the common background"),
+                   before.CommonShown ? QStringLiteral("on") : QStringLiteral("off"),
+                   after.CommonShown ? QStringLiteral("on") : QStringLiteral("off"));
+        else if (after.CommonShown && before.CommonBackground != after.CommonBackground)
+            differ(QStringLiteral("the common background's picture"), QString::number(before.CommonBackground, 16),
+                   QString::number(after.CommonBackground, 16));
     }
-    if (!after.Shown)
-        return differences;
-    if (before.TextShown != after.TextShown)
-        differ(QStringLiteral("the slide"), before.TextShown ? QStringLiteral("shown") : QStringLiteral("none"),
-               after.TextShown ? QStringLiteral("shown") : QStringLiteral("none"));
-    if (before.TextShown && after.TextShown) {
-        const auto text = [&](const char *what, const QString &was, const QString &is) {
-            if (was != is)
-                differ(QString::fromLatin1(what), quoted(was), quoted(is));
-        };
-        text("the text", before.Quote, after.Quote);
-        text("the second text", before.Quote2, after.Quote2);
-        text("the common reference", before.ReferCommon, after.ReferCommon);
-        text("the first reference", before.Refer1, after.Refer1);
-        text("the second reference", before.Refer2, after.Refer2);
-        if (before.Page != after.Page)
-            differ(QStringLiteral("the page"), QString::number(before.Page + 1), QString::number(after.Page + 1));
-        if (before.SlideBackground != after.SlideBackground)
-            differ(QStringLiteral("the slide background"), QString::number(before.SlideBackground, 16),
-                   QString::number(after.SlideBackground, 16));
+    for (int i = 0; i < 2; ++i)
+        if (before.ArrowsDrawn[i] != after.ArrowsDrawn[i])
+            differ(QString::fromLatin1(ArrowNames[i]), before.ArrowsDrawn[i] ? QStringLiteral("drawn") : QStringLiteral("not drawn"),
+                   after.ArrowsDrawn[i] ? QStringLiteral("drawn") : QStringLiteral("not drawn"));
+    // The picture, whatever the window says of itself: the places of the
+    // arrows and reference lines the window lays out before or after.
+    QList<QRect> arrows, refers;
+    for (const TSlideRegions *regions : {&before.Regions, &after.Regions}) {
+        for (const QRect &rect : regions->Arrows)
+            if (!rect.isEmpty() && !arrows.contains(rect))
+                arrows.append(rect);
+        for (const QRect &rect : regions->Refers)
+            if (!rect.isEmpty() && !refers.contains(rect))
+                refers.append(rect);
     }
-    if (bool(before.Black) != bool(after.Black))
-        differ(QStringLiteral("the black screen"), QString::number(before.Black), QString::number(after.Black));
-    if (before.CommonShown != after.CommonShown)
-        differ(QStringLiteral("the common background"), before.CommonShown ? QStringLiteral("on") : QStringLiteral("off"),
-               after.CommonShown ? QStringLiteral("on") : QStringLiteral("off"));
-    else if (after.CommonShown && before.CommonBackground != after.CommonBackground)
-        differ(QStringLiteral("the common background's picture"), QString::number(before.CommonBackground, 16),
-               QString::number(after.CommonBackground, 16));
-    if (before.PrevArrow != after.PrevArrow || before.NextArrow != after.NextArrow)
-        differ(QStringLiteral("the page arrows"),
-               QStringLiteral("%1%2").arg(before.PrevArrow ? "up " : "", before.NextArrow ? "down" : ""),
-               QStringLiteral("%1%2").arg(after.PrevArrow ? "up " : "", after.NextArrow ? "down" : ""));
-    if (!restyled && differences.isEmpty()) {
-        const double share = ScreenDifference(before.Screen, after.Screen);
-        if (share > 0.002)
-            differences.append(
-                QStringLiteral("the picture on the screen: %1% of its pixels changed").arg(100 * share, 0, 'f', 2));
-    }
+    differences += PictureDifferences(before.Screen, after.Screen, arrows, refers);
+    return differences;
+}
+
+QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &preview)
+{
+    QStringList differences;
+    if (preview.Picture.isNull() || live.Screen.isNull())
+        return {QStringLiteral("the picture of the preview or of the live window could not be taken")};
+    const QRgb liveGround = DominantColour(live.Screen);
+    const QRgb previewGround = DominantColour(preview.Picture);
+    if (channelDistance(liveGround, previewGround) > 40)
+        differences.append(QStringLiteral("the background: the live window's is %1, the preview's %2")
+                               .arg(colourName(liveGround), colourName(previewGround)));
+    const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow) {
+        const double liveInk = InkShare(live.Screen, liveRect, liveGround);
+        const double previewInk = InkShare(preview.Picture, previewRect, previewGround);
+        const double bar = arrow ? 0.03 : TextInk;
+        const bool liveDrawn = liveInk > bar, previewDrawn = previewInk > bar;
+        if (liveDrawn != previewDrawn) {
+            differences.append(QStringLiteral("%1: %2 on the live window, %3 in the preview (ink %4% and %5%)")
+                                   .arg(QString::fromLatin1(what), liveDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"),
+                                        previewDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"))
+                                   .arg(100 * liveInk, 0, 'f', 2)
+                                   .arg(100 * previewInk, 0, 'f', 2));
+        } else if (liveDrawn && !arrow) {
+            // The same text laid out the same way covers about as much of its
+            // place at both sizes; another text or page does not.
+            const double ratio = std::max(liveInk, previewInk) / std::max(1e-9, std::min(liveInk, previewInk));
+            if (ratio > 2.5)
+                differences.append(QStringLiteral("%1: the live window's covers %2% of its place, the preview's %3%")
+                                       .arg(QString::fromLatin1(what))
+                                       .arg(100 * liveInk, 0, 'f', 2)
+                                       .arg(100 * previewInk, 0, 'f', 2));
+        }
+    };
+    for (int i = 0; i < 2; ++i)
+        compare(QuoteNames[i], live.Regions.Quotes[i], preview.Regions.Quotes[i], false);
+    for (int i = 0; i < 3; ++i)
+        compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false);
+    for (int i = 0; i < 2; ++i)
+        compare(ArrowNames[i], live.Regions.Arrows[i], preview.Regions.Arrows[i], true);
     return differences;
 }

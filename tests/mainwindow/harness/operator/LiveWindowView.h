@@ -2,16 +2,46 @@
 // What the live output window shows, as the congregation sees it once its
 // fades have settled: whether it is on the screen at all, the text, page and
 // reference lines of a shown slide, its slide and common backgrounds, the
-// black screen, the page arrows, and the picture the X server holds for its
-// place on the screen. Two views are compared field by field.
+// black screen, and the picture the X server holds for its place on the
+// screen, with the places of the slide's texts and page arrows in it. The
+// preview is taken the same way (its texts and the picture it draws), so that
+// a show can be checked against what the operator saw.
+//
+// Whether a page arrow shows is read off the picture, in the arrow's own
+// place, never off the arrow objects: a hidden object may still be drawn
+// under a frozen picture, and a shown one may lie under the black screen.
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 class TMainForm;
-class TOutScreenForm;
+class TOutScreenSurface;
 class TSlideForm;
+
+// Where a surface lays out the parts of a slide, in its own pixels: the page
+// arrows (previous, next), the quotations (first, second) and the reference
+// lines (common, first, second). An empty rectangle: the template has no
+// such object in the layout the surface uses.
+struct TSlideRegions
+{
+    QRect Arrows[2];
+    QRect Quotes[2];
+    QRect Refers[3];
+
+    static TSlideRegions Of(const TOutScreenSurface &surface);
+    // Every rectangle scaled from a surface of `from` pixels to one of `to`.
+    TSlideRegions Scaled(const QSize &from, const QSize &to) const;
+};
+
+// The colour most of a picture's pixels have (a slide's background).
+QRgb DominantColour(const QImage &picture);
+// The share of a rectangle's pixels that stand clearly off `ground` (the
+// strokes of a text or an arrow drawn over a plain background).
+double InkShare(const QImage &picture, const QRect &rect, QRgb ground);
+// A page arrow's place shows an arrow: enough of it stands off the ground.
+bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground);
 
 struct TLiveView
 {
@@ -22,14 +52,19 @@ struct TLiveView
     QString Quote, Quote2, ReferCommon, Refer1, Refer2;
     int Page = 0;
     int Pages = 0;
-    bool PrevArrow = false, NextArrow = false;
     int Black = 0;
     bool CommonShown = false;
+    // The live window lays out a second translation beside the first.
+    bool Parallel = false;
     // Fingerprints of the live background and of the common background.
     quint64 SlideBackground = 0;
     quint64 CommonBackground = 0;
-    // The screen where the window lies.
+    // The screen where the window lies, and where the window lays out the
+    // parts of the slide (in the picture's pixels).
     QImage Screen;
+    TSlideRegions Regions;
+    // The page arrows the picture shows (previous, next).
+    bool ArrowsDrawn[2] = {false, false};
 
     // "shown: …" lines for the log.
     QString Describe() const;
@@ -40,9 +75,21 @@ struct TSlideTexts
 {
     QString Quote, Quote2, ReferCommon, Refer1, Refer2;
     int Page = 0;
-    static TSlideTexts Of(const TOutScreenForm &surface);
+    static TSlideTexts Of(const TOutScreenSurface &surface);
     bool operator==(const TSlideTexts &) const = default;
     QString Describe() const;
+};
+
+// The preview as the operator sees it: its texts, the picture it draws and
+// where the parts of the slide lie in that picture.
+struct TPreviewView
+{
+    TSlideTexts Texts;
+    int Pages = 0;
+    bool Parallel = false;
+    QImage Picture;
+    TSlideRegions Regions;
+    bool ArrowsDrawn[2] = {false, false};
 };
 
 // A fingerprint of a picture's pixels (0 for none).
@@ -50,10 +97,30 @@ quint64 PictureFingerprint(const class TImage32 *picture);
 
 // The live window as it shows now; `screenRect` is its place on the screen.
 TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screenRect);
+TPreviewView CapturePreview(TMainForm &form);
 
 // What differs between two views, one line each; empty when the window shows
-// the same. With `restyled` the pixels may differ (a settings change may
-// draw the same slide anew), everything else may not.
-QStringList LiveViewDifferences(const TLiveView &before, const TLiveView &after, bool restyled);
-// The share of the two screen pictures' pixels that differ clearly.
-double ScreenDifference(const QImage &a, const QImage &b);
+// the same: the slide's texts, page, backgrounds, the black screen and the
+// common background, then the picture (the whole of it within a small share,
+// the page arrows' places exactly, the reference lines' places within a
+// small share of their own pixels).
+QStringList LiveViewDifferences(const TLiveView &before, const TLiveView &after);
+// Only the picture's part of it (two pictures of the same place).
+QStringList PictureDifferences(const QImage &before, const QImage &after, const QList<QRect> &arrows,
+                               const QList<QRect> &refers);
+// The share of the two screen pictures' pixels that differ clearly (within a
+// rectangle: of its pixels).
+double ScreenDifference(const QImage &a, const QImage &b, const QRect &rect = QRect());
+
+// How the live window's picture differs from the preview's, one line each
+// (empty: the projector shows what the preview showed): the background's
+// colour, whether each text and reference line and each page arrow is drawn,
+// and the amount of each text against the preview's.
+QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &preview);
+
+// The picture shows nothing but black (the black screen, or no window over
+// the black desktop).
+bool PictureBlack(const QImage &picture);
+// The picture is plain: one colour over nearly all of it (and black bars
+// beside a picture kept in its aspect), no text drawn.
+bool PicturePlain(const QImage &picture, QRgb *colour = nullptr);

@@ -2,14 +2,26 @@
 // The randomized operator check: the started program driven on a real
 // display through a long sequence of the operator's actions, each one drawn
 // from a seeded generator out of what the window offers at that moment
-// (clicks in the lists of every page, references and searches typed, page
-// and translation tabs, the settings dialog, backgrounds and templates, the
-// designer, plans, songs, the Text page, a restart) and interleaved with the
-// live commands (show, hide, page and verse steps, black screen, empty
-// slide, common background). After every action the live window, its fades
-// settled, is compared with what it showed before: an action that is not a
-// live command leaves it as it was (a settings change may draw it anew,
-// nothing more), a show puts the preview on it, a page step turns both.
+// (clicks, double clicks, the wheel and the paging keys in the lists of every
+// page, references typed in every quick input, searches, page and translation
+// tabs, every menu with the language menu, every page of the settings
+// dialog, backgrounds, templates, the style panel's switches and colours, the
+// designer, plans and histories, songs, the Text page, restarts of the
+// program in its own process and in a new one) and interleaved with the live
+// commands, one at a time or in bursts of two or three given within 50 ms.
+// After every action the live window, its fades settled, is checked, by its
+// state and by its picture on the screen:
+// - an action that is not a live command leaves it as it was, the picture
+//   too (the page arrows' places exactly); a settings change the slide uses
+//   may draw it anew, but the slide drawn back under the settings it had
+//   looks as it did then;
+// - a show puts the preview on it, as the operator saw it when giving the
+//   command: texts, both reference lines, page, page arrows and background;
+// - a hide leaves no slide (only the common background when it is on);
+// - the black screen, once on, stays black until it is switched off;
+// - the arrow keys and Enter do what the focused control and the page's own
+//   "Связать" box say;
+// - a start shows no slide and no background the operator did not choose.
 //
 // An action is one line of text ("click LBVerse 4", "type-reference "Jn 3:16"
 // valid tab"), so that a run is replayed from its seed or from the lines it
@@ -18,6 +30,7 @@
 #include "tests/mainwindow/harness/operator/OperatorScene.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -27,6 +40,9 @@
 #include <optional>
 
 class QAbstractItemView;
+class QColor;
+class QMenu;
+class QTimer;
 class QWidget;
 class THarnessProgram;
 class TMainForm;
@@ -35,6 +51,7 @@ class TSongsPluginFrame;
 struct MessageBoxRequest;
 struct FileDialogRequest;
 struct FileDialogAnswer;
+struct ColorDialogRequest;
 
 struct TOperatorAction
 {
@@ -64,10 +81,6 @@ private:
     quint64 m_state;
 };
 
-// Faults known to be mended elsewhere, by name: their symptom is told and
-// tolerated instead of failing the run, everything else is still checked.
-QStringList KnownFindingNames();
-
 class TOperatorCheck
 {
 public:
@@ -77,7 +90,6 @@ public:
         TOperatorScene Scene;
         // Screenshots of a finding and the action file go here.
         QString Folder;
-        QSet<QString> Known;
         // Print every action and what the live window shows after it.
         bool Verbose = false;
         // Keep the screen after every action, not only at a finding.
@@ -99,21 +111,40 @@ public:
     // action is compared with.
     QStringList Perform(const TOperatorAction &action);
     // What the last Perform noted on the way (boxes answered, a click that
-    // found another window over its target, a known fault seen).
+    // found another window over its target).
     const QStringList &Notes() const { return m_notes; }
+
+    // The program started in this process on the data folder another check
+    // left (the `--first-look` run of the harness): it prints what the live
+    // window shows once the start has settled, waits for a line on its
+    // input and closes as the operator closes it. The exit code.
+    static int FirstLook(const QString &programFolder, const QString &shotFolder);
 
 private:
     enum TCheckKind {
-        ckStill,      // not a live command: the live window shows what it showed
-        ckRestyle,    // the same, but it may be drawn anew
-        ckShow,       // the preview goes live (or a refused show leaves it)
-        ckHide,       // the slide goes
-        ckStep,       // the live window turns with the preview
-        ckMaybeLive,  // it stays, or it takes the preview
-        ckBlack,      // the black screen on or off over the same slide
-        ckBlank,      // an empty slide
-        ckCommon,     // the common background switched or changed
-        ckRestart,    // the program ended and started again
+        ckStill,     // not a live command: the live window shows what it showed
+        ckRestyle,   // a settings change the slide uses: the same slide, maybe drawn anew
+        ckShow,      // the preview goes live (or a refused show leaves it)
+        ckHide,      // the slide goes
+        ckStep,      // a page step of both: the live window turns with the preview
+        ckLiveStep,  // a page step of both while a slide is shown, of the preview alone else
+        ckBlack,     // the black screen switched
+        ckBlank,     // an empty slide
+        ckCommon,    // the common background switched or changed
+        ckRestart,   // the program ended and started again
+        ckBurst,     // live commands given one right after the other
+    };
+    // What the live window is to show after an action.
+    enum TSlideOutcome { soSame, soRestyled, soPreview, soNone, soBlank, soRestart };
+    struct TOutcome
+    {
+        TSlideOutcome Slide = soSame;
+        bool Black = false;
+        // The preview the show is to put live is the one the operator saw
+        // when giving it, not only the one after it.
+        bool AsSeen = false;
+        // Nothing may change where the source shows nothing.
+        bool Refusable = false;
     };
     struct TModelState;
 
@@ -125,21 +156,32 @@ private:
     // The lists the operator sees on the current page, by name.
     QStringList visibleLists() const;
     QAbstractItemView *list(const QString &name) const;
+    // The control with the keyboard focus, by the names of `list` (or its own).
+    QString focusName() const;
     bool settle();
     TLiveView capture();
     TModelState model() const;
+    // The "Связать" box of the page as the operator last saw or set it.
+    bool linked(int page);
 
     // --- actions --------------------------------------------------------------------
     // Performs it; the kind of check its effect asks for.
-    TCheckKind perform(const TOperatorAction &action);
+    TCheckKind perform(const TOperatorAction &action, const TModelState &before);
+    TCheckKind performLive(const QString &command);
     bool click(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool clickCentre(QWidget *widget);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // The first menu's item of the main menu bar, chosen with the mouse.
+    // A window has the keyboard (the main window takes it when none has).
+    void ensureKeyboard();
+    // An item of the main menu bar, chosen with the mouse.
     bool chooseMenu(const QString &menu, const QString &item);
+    // An item of a list's context menu, chosen with the mouse.
+    bool contextMenu(QAbstractItemView *view, int row, QMenu *menu, const QString &item);
     bool clickListRow(const QString &name, int row, const QString &where, Qt::KeyboardModifiers modifiers);
+    bool wheel(const QString &name, int notches);
     bool typeReference(const QString &text, const QString &after);
+    bool quickInput(const QString &which, const QString &text);
     bool search(const QString &words);
     bool settings(int pageIndex, const QString &change, bool ok);
     void changeSetting(QWidget *dialog, const QString &change);
@@ -150,6 +192,10 @@ private:
     bool planMove(bool up);
     bool planFile(bool load, const QString &file, bool emptyFirst);
     bool typeText(const QString &field, const QString &text);
+    bool restart(const QString &how);
+    // The program as a new process on the same data folder, looked at
+    // after its start; what it showed that nobody chose.
+    QStringList startElsewhere();
     // Popups, dialogs and pickers left open are closed.
     void tidyUp();
     // The dialog or popup that opens during `open` is handed to `handle`.
@@ -158,34 +204,58 @@ private:
     // --- generation -------------------------------------------------------------------
     TOperatorAction generateStill();
     TOperatorAction generateLive();
+    TOperatorAction generateSettings();
     QString generateReference(bool valid);
 
     // --- checks -----------------------------------------------------------------------
+    TOutcome outcome(TCheckKind kind, const TModelState &before, const TLiveView &was);
     void check(const TOperatorAction &action, TCheckKind kind, const TModelState &before, const TLiveView &was,
                const TLiveView &now, QStringList &findings);
-    // A page arrow shows where no page of a shown slide lies.
-    static bool strayArrows(const TLiveView &view);
-    // A known fault's symptom: noted, true; an unknown one: false.
-    bool known(const QString &name, const QString &symptom);
+    void checkSlide(const TOutcome &expected, TCheckKind kind, const TModelState &before, const TModelState &after,
+                    const TLiveView &was, const TLiveView &now, QStringList &findings);
+    // The settings the live slide takes its look from, as one key.
+    QString lookKey() const;
     int answerBox(const MessageBoxRequest &request);
     std::optional<FileDialogAnswer> answerFileDialog(const FileDialogRequest &request);
+    std::optional<QColor> answerColour(const ColorDialogRequest &request);
     void shoot(const QString &name, const QImage &picture);
 
     Options m_options;
     TOperatorRandom m_random;
     std::unique_ptr<THarnessProgram> m_program;
     TLiveView m_view;
+    // Where the live window lies on the screen.
+    QRect m_liveRect;
     QStringList m_notes;
     int m_step = 0;
     // A click of the action found another window over its target.
     bool m_missed = false;
-    // What the action answers boxes and file dialogs with (then the
+    // What the action answers boxes, file and colour dialogs with (then the
     // careful answers: No, Cancel, nothing chosen).
     QList<int> m_boxAnswers;
     QList<std::optional<QString>> m_fileAnswers;
+    QList<QColor> m_colourAnswers;
+    // Closes a dialog an action opened without meaning to.
+    std::unique_ptr<QTimer> m_modalGuard;
+    bool m_modalExpected = false;
     // The slide background each page showed in its preview when the
-    // operator last chose it (a pick, a template), by page.
+    // operator last chose it (a pick, a template), by page, with its file.
     QHash<int, quint64> m_chosenBackground;
-    // The Text page's preview was stepped since its text last changed.
-    bool m_textPreviewStepped = false;
+    QHash<int, QString> m_chosenBackgroundFile;
+    // The "Связать" box of each page as the operator saw it first and set it since.
+    QHash<int, bool> m_linked;
+    // The common background is on (the operator's switch).
+    bool m_commonOn = false;
+    // The settings the slide's look follows, each as the number of times it
+    // was switched, and the live window's size.
+    QMap<QString, int> m_lookToggles;
+    QSize m_outputSize;
+    // The last settings action changed one of them.
+    bool m_lookChanged = false;
+    // The pictures the live slide showed under each look since it was shown.
+    QHash<QString, QImage> m_looks;
+    // The module folders the settings took away, by their folder names.
+    QStringList m_away;
+    // A burst's outcome as its commands, in order, make it.
+    TOutcome m_burstOutcome;
 };

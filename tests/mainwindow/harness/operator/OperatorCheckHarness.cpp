@@ -8,13 +8,19 @@
 //     --seed N          a run from seed N (several: one run each, on a new scene)
 //     --steps N         actions per run (default 200)
 //     --replay FILE     the actions of FILE instead (several: one run each)
-//     --known LIST      faults mended elsewhere, comma-separated, whose symptom
-//                       is told and tolerated ("all" for every one, "none")
 //     --sample-modules DIR   the sample data's KJV and RV1909 modules from DIR
 //     --songbook FILE   the sample songbook
 //     --keep-going      go on after a finding (from what the window then shows)
 //     --verbose         every action with what the live window shows after it
 //     --shots           the live window and the screen kept after every action
+//     --shorten FILE    the actions of FILE left out in chunks while the
+//                       run still brings its finding (--finding TEXT: one
+//                       with a line holding TEXT); the shortest list found is
+//                       written to <folder>/operator-shortened-<name>
+//     --first-look PROGRAM-FOLDER   (used by the check itself) the program
+//                       started on the folders another run left, as a new
+//                       process of its own: what its live window shows after
+//                       the start is printed; it ends at a line on its input
 //
 // Each run writes its actions to <folder>/operator-<seed>.actions as they are
 // done. On a finding it prints the seed, the step, what was wrong and how to
@@ -30,6 +36,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -100,7 +107,6 @@ int runOnce(const TRun &run, int steps, const TOperatorCheck::Options &base, boo
     }
     QTextStream out(&written);
     out << "# seed " << options.Seed << "\n";
-    out << "# known " << QStringList(options.Known.begin(), options.Known.end()).join(QLatin1Char(',')) << "\n";
     out.flush();
 
     QElapsedTimer clock;
@@ -112,7 +118,9 @@ int runOnce(const TRun &run, int steps, const TOperatorCheck::Options &base, boo
     }
     const int count = replay.isEmpty() ? steps : int(replay.size());
     int findings = 0;
+    int done = 0;
     for (int step = 1; step <= count; ++step) {
+        ++done;
         const TOperatorAction action = replay.isEmpty() ? check.Generate() : replay[step - 1];
         out << action.Text() << "\n";
         out.flush();
@@ -138,12 +146,84 @@ int runOnce(const TRun &run, int steps, const TOperatorCheck::Options &base, boo
         if (!keepGoing)
             break;
     }
-    print(QStringLiteral("%1: %2 action(s) in %3 s, %4 finding(s)")
+    print(QStringLiteral("%1: %2 of %3 action(s) ran in %4 s, %5 finding(s)")
               .arg(name)
+              .arg(done)
               .arg(count)
               .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
               .arg(findings));
     return findings == 0 ? 0 : 1;
+}
+
+// Runs the actions on a new scene: true when one of them brings a finding
+// (with a line holding `text`, when it is not empty); *at is its step.
+bool reproduces(const QList<TOperatorAction> &actions, const TOperatorCheck::Options &options, const QString &text,
+                int *at)
+{
+    TOperatorCheck check(options);
+    if (!check.Start())
+        return false;
+    for (int i = 0; i < actions.size(); ++i) {
+        const QStringList found = check.Perform(actions[i]);
+        if (!found.isEmpty() && (text.isEmpty() || !found.filter(text).isEmpty())) {
+            *at = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shortest list of the file's actions found (delta debugging: chunks of
+// them left out while the finding still comes) written beside the runs' files.
+int shorten(const QString &file, const QString &text, const TOperatorCheck::Options &base)
+{
+    TOperatorCheck::Options options = base;
+    options.Seed = seedOf(file);
+    QList<TOperatorAction> actions = readActions(file);
+    QElapsedTimer clock;
+    clock.start();
+    int at = 0, runs = 1;
+    if (actions.isEmpty() || !reproduces(actions, options, text, &at)) {
+        print(QStringLiteral("%1 brings no such finding").arg(file));
+        return 2;
+    }
+    actions = actions.mid(0, at);
+    print(QStringLiteral("the finding comes at action %1").arg(at));
+    int parts = 2;
+    while (actions.size() >= 2) {
+        const int chunk = int((actions.size() + parts - 1) / parts);
+        bool shorter = false;
+        for (int start = 0; start < actions.size() && !shorter; start += chunk) {
+            QList<TOperatorAction> candidate = actions.mid(0, start) + actions.mid(start + chunk);
+            ++runs;
+            if (reproduces(candidate, options, text, &at)) {
+                actions = candidate.mid(0, at);
+                parts = std::max(parts - 1, 2);
+                shorter = true;
+                print(QStringLiteral("  %1 action(s) left").arg(actions.size()));
+            }
+        }
+        if (!shorter) {
+            if (parts >= actions.size())
+                break;
+            parts = std::min(int(actions.size()), 2 * parts);
+        }
+    }
+    const QString target = options.Folder + QStringLiteral("/operator-shortened-") + QFileInfo(file).fileName();
+    QFile written(target);
+    if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return 2;
+    QTextStream out(&written);
+    out << "# seed " << options.Seed << "\n";
+    out << "# shortened from " << QFileInfo(file).fileName() << (text.isEmpty() ? QString() : ": " + text) << "\n";
+    for (const TOperatorAction &action : actions)
+        out << action.Text() << "\n";
+    print(QStringLiteral("%1 action(s) after %2 runs in %3 s: %4")
+              .arg(actions.size())
+              .arg(runs)
+              .arg(clock.elapsed() / 1000.0, 0, 'f', 1)
+              .arg(target));
+    return 0;
 }
 
 } // namespace
@@ -158,9 +238,7 @@ int main(int argc, char **argv)
     bool keepGoing = false;
     TOperatorCheck::Options options;
     options.Scene.Songbook = QStringLiteral(LUMI_SAMPLE_SONGBOOK);
-    const QStringList allKnown = KnownFindingNames();
-    options.Known = QSet<QString>(allKnown.begin(), allKnown.end());
-    QString folder;
+    QString folder, shortenFile, findingText;
     for (int i = 0; i < args.size(); ++i) {
         const QString arg = args[i];
         const QString value = args.value(i + 1);
@@ -173,19 +251,14 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--replay")) {
             runs.append({0, value});
             ++i;
-        } else if (arg == QLatin1String("--known")) {
-            options.Known.clear();
-            const QStringList names = value == QLatin1String("all")    ? allKnown
-                                      : value == QLatin1String("none") ? QStringList()
-                                                                       : value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const QString &known : names) {
-                if (!allKnown.contains(known)) {
-                    print(QStringLiteral("unknown fault name %1; the names: %2").arg(known, allKnown.join(QLatin1Char(','))));
-                    return 2;
-                }
-                options.Known.insert(known);
-            }
+        } else if (arg == QLatin1String("--shorten")) {
+            shortenFile = value;
             ++i;
+        } else if (arg == QLatin1String("--finding")) {
+            findingText = value;
+            ++i;
+        } else if (arg == QLatin1String("--first-look")) {
+            return TOperatorCheck::FirstLook(value, args.value(i + 2));
         } else if (arg == QLatin1String("--sample-modules")) {
             options.Scene.SampleModules = value;
             ++i;
@@ -215,6 +288,8 @@ int main(int argc, char **argv)
         print(QStringLiteral("no sample Bibles in %1: the small ones are used").arg(options.Scene.SampleModules));
         options.Scene.SampleModules.clear();
     }
+    if (!shortenFile.isEmpty())
+        return shorten(QFileInfo(shortenFile).absoluteFilePath(), findingText, options);
     int result = 0;
     for (const TRun &run : runs) {
         const int once = runOnce(run, steps, options, keepGoing);

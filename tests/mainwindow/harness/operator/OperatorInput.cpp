@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -101,6 +104,19 @@ bool DoubleClick(QWidget *widget, const QPoint &pos)
     return true;
 }
 
+bool Wheel(QWidget *widget, const QPoint &pos, int notches)
+{
+    QPoint local;
+    QWindow *window = windowShowing(widget, pos, local);
+    if (!window)
+        return false;
+    QTest::mouseMove(window, local);
+    QWheelEvent event(QPointF(local), QPointF(window->mapToGlobal(local)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window, &event);
+    return true;
+}
+
 QPoint RowPoint(QAbstractItemView *list, int row, int x)
 {
     const QModelIndex index = list->model()->index(row, 0);
@@ -126,6 +142,31 @@ void Key(int key, Qt::KeyboardModifiers modifiers, const QString &text)
     if (!window)
         return;
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, modifiers);
+}
+
+void PostKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *window = KeyWindow();
+    if (!window)
+        return;
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+}
+
+bool PostClick(QWidget *widget, const QPoint &pos)
+{
+    QPoint local;
+    QWindow *window = windowShowing(widget, pos, local);
+    if (!window)
+        return false;
+    const QPointF global = window->mapToGlobal(QPointF(local));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseMove, QPointF(local), global, Qt::NoButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(local), global,
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(local), global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    return true;
 }
 
 void Type(const QString &text)

@@ -26,6 +26,8 @@ QString LastMiss();
 bool Click(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool DoubleClick(QWidget *widget, const QPoint &pos);
+// The mouse wheel turned by `notches` (up: positive) with the pointer at `pos`.
+bool Wheel(QWidget *widget, const QPoint &pos, int notches);
 
 // A row of a list: scrolled into view as the operator scrolls to it, and
 // the point inside it (x from the row's left edge, -1 its middle).
@@ -34,6 +36,11 @@ QPoint RowPoint(QAbstractItemView *list, int row, int x = -1);
 // A key pressed and released on the window that has the keyboard focus
 // (the modifiers pressed around it); `text` is what the key types.
 void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString());
+// A key pressed and released, or a click, queued behind the events the
+// window has not taken yet, as keys and clicks given in one moment reach the
+// program together: nothing of them is handled before the next Pause.
+void PostKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+bool PostClick(QWidget *widget, const QPoint &pos);
 // Characters typed one by one on the focused window; a line feed as Return.
 void Type(const QString &text);
 // The window the keys go to now: Qt's focus window, or the active modal

@@ -231,6 +231,19 @@ bool writePlans(const QString &folder)
         if (!writeBytes(folder + QStringLiteral("other-translation.lplb"), plan.Bytes()))
             return false;
     }
+    {
+        // The translation whose second book's file is missing: an entry of that book.
+        TJournalWriter plan;
+        plan.BeginJournal(BibleJournalName);
+        for (const auto &entry :
+             {planEntry("DMG", 1, 0, 0, "Ex", "1 These are the names of the children of Israel", {"Ex", "Exodus"},
+                        "Exodus"),
+              planEntry("KJV", 42, 10, 34, "Jn", "35 Jesus wept.", john, "John")})
+            plan.WriteBibleItem(*entry, BibleRowCaption(*entry));
+        plan.EndJournal();
+        if (!writeBytes(folder + QStringLiteral("missing-book.lplb"), plan.Bytes()))
+            return false;
+    }
     TJournalWriter notices;
     notices.BeginJournal(TextJournalName);
     TQuote first;
@@ -284,6 +297,11 @@ bool TOperatorScene::Write() const
         std::printf("the sample Bibles of %s could not be copied\n", qPrintable(SampleModules));
         return false;
     }
+    // The languages the program brings, for its language menu.
+    if (!copyFolder(QStringLiteral(LUMI_SOURCE_DIR "/bundle/language"), DataFolder + QStringLiteral("language/"))) {
+        std::printf("the language files could not be copied\n");
+        return false;
+    }
     if (!writeBrokenModule(modules + QStringLiteral("Damaged/")) ||
         !QFile::copy(Songbook, modules + QStringLiteral("Songs.lmm"))) {
         std::printf("the damaged module or the songbook could not be written\n");
@@ -322,5 +340,6 @@ QStringList SearchPhrases()
 {
     return {QStringLiteral("jesus wept"), QStringLiteral("shepherd"), QStringLiteral("god so loved"),
             QStringLiteral("waters"),     QStringLiteral("vida eterna"), QStringLiteral("бог"),
-            QStringLiteral("zzyzx"),      QStringLiteral("the earth")};
+            QStringLiteral("zzyzx"),      QStringLiteral("the earth"),   QStringLiteral("charity"),
+            QStringLiteral("свет")};
 }

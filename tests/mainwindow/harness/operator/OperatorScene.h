@@ -6,8 +6,10 @@
 // a module one of whose book files is missing, the sample songbook, two
 // picture folders (one configured, one for the settings dialog to add), two
 // slide templates (one with a background picture of its own), plan files of
-// each kind (one naming a module that is not installed) and settings that
-// put the main window and the live window side by side on the screen.
+// each kind (one naming a module that is not installed, one naming the book
+// whose file is missing), the language files the program brings, and
+// settings that put the main window and the live window side by side on the
+// screen.
 #include <QRect>
 #include <QString>
 #include <QStringList>
