@@ -20,6 +20,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "translation/LocalizeTranslateUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorInput.h"
 
 #include <QAbstractItemView>
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -182,6 +184,8 @@ TOperatorCheck::~TOperatorCheck()
 {
     m_modalGuard.reset();
     m_program.reset();
+    Localize = nullptr;
+    m_localize.reset();
     ReleasePluginFrameList();
     SetMessageBoxHandler({});
     SetFileDialogHandler({});
@@ -354,11 +358,17 @@ bool TOperatorCheck::Start()
     const int started = m_program->Start(m_options.Folder, [this] {
         if (!m_options.Scene.Write())
             return false;
+        // The program's start-up: the language engine on the data folder
+        // with the language of the settings, the songs page.
+        m_localize = std::make_unique<TLocalize>();
+        Localize = m_localize.get();
+        LoadStartupLanguage();
         RegisterSongsPlugin();
         return true;
     });
     if (started != 0)
         return false;
+    InstallTranslateEditor();
     if (!In::WaitFor([this] { return AllModulesSearchable(form()); }, 60000)) {
         std::printf("the word indexes were not built\n");
         return false;
@@ -2239,6 +2249,15 @@ int TOperatorCheck::FirstLook(const QString &programFolder, const QString &shotF
         return request.buttons == MsgButtons::YesNo ? int(mrNo) : request.buttons == MsgButtons::OK ? int(mrOK) : int(mrCancel);
     });
     THarnessProgram program;
+    std::unique_ptr<TLocalize> engine;
+    const auto release = qScopeGuard([] { Localize = nullptr; });
+    FolderEnvironment env;
+    env.executablePath = QDir(programFolder).filePath(QStringLiteral("Lumiscript"));
+    ResolveFolders(env);
+    engine = std::make_unique<TLocalize>();
+    Localize = engine.get();
+    LoadStartupLanguage();
+    InstallTranslateEditor();
     RegisterSongsPlugin();
     if (program.StartOn(programFolder, shotFolder) != 0) {
         std::printf("not started\n");

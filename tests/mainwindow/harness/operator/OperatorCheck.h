@@ -45,6 +45,7 @@ class QMenu;
 class QTimer;
 class QWidget;
 class THarnessProgram;
+class TLocalize;
 class TMainForm;
 class TSlideForm;
 class TSongsPluginFrame;
@@ -222,6 +223,7 @@ private:
 
     Options m_options;
     TOperatorRandom m_random;
+    std::unique_ptr<TLocalize> m_localize;
     std::unique_ptr<THarnessProgram> m_program;
     TLiveView m_view;
     // Where the live window lies on the screen.
