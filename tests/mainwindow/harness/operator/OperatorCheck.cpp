@@ -391,7 +391,9 @@ bool TOperatorCheck::Start()
     m_commonOn = Params && Params->ShowCommonBackGr;
     m_outputSize = QSize(live().width(), live().height());
     m_view = capture();
-    m_chosenBackground[page()] = model().PreviewBackground;
+    const TModelState state = model();
+    m_chosenBackground[page()] = state.PreviewBackground;
+    m_chosenBackgroundFile[page()] = state.SlideBackgroundFile;
     return true;
 }
 
@@ -1148,9 +1150,12 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("link")) {
-        const bool was = linked(page());
-        if (clickCentre(f.StylePanel->CBLinkSlides) && f.StylePanel->CBLinkSlides->isEnabled())
-            m_linked[page()] = !was;
+        // The box as the operator sees it after clicking it.
+        clickCentre(f.StylePanel->CBLinkSlides);
+        In::Pause(30);
+        m_linked[page()] = f.StylePanel->CBLinkSlides->isChecked();
+        m_notes.append(QStringLiteral("\"Связать\" of page %1 %2").arg(page()).arg(
+            m_linked.value(page()) ? QStringLiteral("ticked") : QStringLiteral("not ticked")));
         return ckStill;
     }
     if (kind == QLatin1String("f6")) {
@@ -1178,6 +1183,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         const bool ctrl = a.Arg(1) == QLatin1String("ctrl");
         const bool vertical = a.Arg(0) == QLatin1String("up") || a.Arg(0) == QLatin1String("down");
         const bool boxTicked = linked(before.Page);
+        m_notes.append(QStringLiteral("\"Связать\" of page %1: %2 as the operator set it, %3 as shown")
+                           .arg(before.Page)
+                           .arg(boxTicked ? QStringLiteral("ticked") : QStringLiteral("not ticked"),
+                                f.StylePanel->CBLinkSlides->isChecked() ? QStringLiteral("ticked")
+                                                                        : QStringLiteral("not ticked")));
         ensureKeyboard();
         const QString focus = focusName();
         key(keys.value(a.Arg(0), Qt::Key_Down), modifiers(a.Arg(1)));
@@ -1212,7 +1222,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                                  focus == QLatin1String("EFastInput") ||
                                  (focus == QLatin1String("LBSearchRes") && before.SearchHits)))
             return ckShow;
-        if (before.Page >= 2 && !before.SongsEditing &&
+        if (before.Page >= 2 &&
             QStringList{"Songs.LBText", "Songs.LBSearchRes", "Songs.ETextFastInput"}.contains(focus))
             return ckShow;
         return ckStill;
@@ -1295,8 +1305,10 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         result.Slide = soSame;
         result.Black = m_view.Black == bkFadingIn || m_view.Black == bkBlack;
         bool slideShown = m_view.TextShown;
-        const bool refused = before.Page == 0 && (before.Unresolved || before.PlanModuleMissing ||
-                                                  before.PlanBookMissing || before.EmptyVerseList);
+        // The red reference box refuses a show from itself, not a step.
+        const bool unshowable =
+            before.Page == 0 && (before.PlanModuleMissing || before.PlanBookMissing || before.EmptyVerseList);
+        const bool refused = unshowable || (before.Page == 0 && before.Unresolved);
         bool missed = false;
         for (int i = 0; i < a.Args.size(); ++i) {
             const QString word = a.Arg(i);
@@ -1313,20 +1325,17 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             switch (command) {
             case ckShow:
             case ckStep:
-                if (!refused) {
+                if (!(command == ckShow ? refused : unshowable)) {
                     result.Slide = soPreview;
-                    result.Black = false;
                     slideShown = true;
                 }
                 break;
             case ckHide:
                 result.Slide = soNone;
-                result.Black = false;
                 slideShown = false;
                 break;
             case ckBlank:
                 result.Slide = soBlank;
-                result.Black = false;
                 slideShown = true;
                 break;
             case ckBlack:
@@ -1806,6 +1815,8 @@ void TOperatorCheck::shoot(const QString &name, const QImage &picture)
 TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelState &before, const TLiveView &was)
 {
     TOutcome expected;
+    // The black screen covers whatever the commands do under it until the
+    // operator switches it off.
     const bool wasBlack = was.Black == bkFadingIn || was.Black == bkBlack;
     expected.Black = wasBlack;
     // Where there is nothing to show, a show or a step leaves the live window.
@@ -1820,35 +1831,31 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
         break;
     case ckShow:
         expected.Slide = soPreview;
-        expected.Black = false;
         expected.Refusable = nothingToShow;
         break;
     case ckStep:
         expected.Slide = soPreview;
-        expected.Black = false;
         expected.Refusable = unshowable;
         break;
     case ckLiveStep:
         // Only a slide on the live window turns; with none the preview alone does.
         if (was.TextShown) {
             expected.Slide = soPreview;
-            expected.Black = false;
             expected.Refusable = unshowable;
         }
         break;
     case ckHide:
         expected.Slide = soNone;
-        expected.Black = false;
         break;
     case ckBlack:
         expected.Black = !wasBlack;
         break;
     case ckBlank:
         expected.Slide = soBlank;
-        expected.Black = false;
         break;
     case ckRestart:
         expected.Slide = soRestart;
+        // The program took the black screen away as it ended.
         expected.Black = false;
         break;
     case ckBurst:
@@ -1921,6 +1928,28 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                 findings.append(QStringLiteral("the black screen changed the slide under it: ") + now.Describe());
             if (!black && was.TextShown && !now.TextShown)
                 findings.append(QStringLiteral("the slide went with the black screen: ") + now.Describe());
+            if (!black && expected.Black == false && (was.Black == bkFadingIn || was.Black == bkBlack)) {
+                // Switched off: what the commands under it left shows.
+                if (m_shown == shownSlide && now.TextShown)
+                    list(QStringLiteral("the black screen went off, and the projector does not show the slide "
+                                        "shown under it:"),
+                         PreviewDifferences(now, m_shownPreview));
+                else if (m_shown == shownSlide)
+                    findings.append(QStringLiteral("the black screen went off, and the slide shown under it did not "
+                                                   "come: ") + now.Describe());
+                else if (m_shown == shownBlank && (!now.TextShown || !PicturePlain(now.Screen)))
+                    findings.append(QStringLiteral("the black screen went off, and the projector does not show the "
+                                                   "empty slide shown under it: ") + now.Describe());
+                else if (m_shown == shownNone && now.TextShown)
+                    findings.append(QStringLiteral("the black screen went off, and a slide hidden under it came "
+                                                   "back: ") + now.Describe());
+                else if (m_shown == shownNone && (m_commonOn ? !PicturePlain(now.Screen) : !PictureBlack(now.Screen)))
+                    findings.append(QStringLiteral("the black screen went off over no slide, and the projector shows "
+                                                   "more than %1: ")
+                                        .arg(m_commonOn ? QStringLiteral("the common background")
+                                                        : QStringLiteral("black")) +
+                                    now.Describe());
+            }
             break;
         }
         list(QStringLiteral("the live window changed without a live command:"), LiveViewDifferences(was, seen));
@@ -2032,6 +2061,27 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
                                          (action.Kind == QLatin1String("menu") && action.Arg(1) == QLatin1String("N24")));
     checkSlide(expected, kind, before, after, was, now, findings);
 
+    // What the live window holds, seen or under the black screen.
+    switch (expected.Slide) {
+    case soPreview:
+        if (now.TextShown && now.Quote == after.Preview.Texts.Quote && now.Page == after.Preview.Texts.Page) {
+            m_shown = shownSlide;
+            m_shownPreview = after.Preview;
+        }
+        break;
+    case soBlank:
+        if (now.TextShown && now.Quote.isEmpty())
+            m_shown = shownBlank;
+        break;
+    case soNone:
+    case soRestart:
+        if (!now.TextShown)
+            m_shown = shownNone;
+        break;
+    default:
+        break;
+    }
+
     // The pictures a shown slide had under each look; a new slide starts anew.
     const bool sameSlide = expected.Slide == soSame || expected.Slide == soRestyled;
     if (!sameSlide)
@@ -2039,6 +2089,9 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
     const bool black = now.Black == bkFadingIn || now.Black == bkBlack;
     if (now.TextShown && !black && !m_looks.contains(lookKey()))
         m_looks.insert(lookKey(), now.Screen);
+    // The common background as the congregation last saw it alone.
+    if (QRgb colour = 0; now.Shown && !now.TextShown && !black && now.CommonShown && PicturePlain(now.Screen, &colour))
+        m_commonColour = colour;
 
     // A second text goes with its reference.
     if (now.TextShown && now.Parallel && !now.Quote2.isEmpty() && now.Refer2.isEmpty())
@@ -2094,8 +2147,9 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
     const bool sameChoice = m_chosenBackground.value(after.Page) == 0
                                 ? chosenFile == after.SlideBackgroundFile
                                 : m_chosenBackground.value(after.Page) == after.PreviewBackground;
-    if (backgroundChosen || !m_chosenBackground.contains(after.Page) || folderGone || awayFolder ||
-        (sameChoice && m_chosenBackground.value(after.Page) == 0)) {
+    if (backgroundChosen || !m_chosenBackground.contains(after.Page) || folderGone || awayFolder || sameChoice) {
+        // The same picture: its file as the picker names it now (the picker
+        // may name it only once its folder has been read).
         m_chosenBackground[after.Page] = after.PreviewBackground;
         m_chosenBackgroundFile[after.Page] = after.SlideBackgroundFile;
     } else if (!sameChoice) {
@@ -2138,6 +2192,9 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     if (kind == ckCommon && !action.Kind.startsWith(QLatin1String("common-bg")) &&
         action.Kind != QLatin1String("slide-to-common") && !m_missed)
         m_commonOn = !m_commonOn;
+    // Another common picture: its colour is known once it is seen.
+    if (action.Kind == QLatin1String("common-bg") || action.Kind == QLatin1String("slide-to-common"))
+        m_commonColour.reset();
     // A live command whose button or row lay under another window (a balloon
     // the program put up over it) did not reach the program, as it would not
     // under the operator's hand: the check is then the stricter one, that
@@ -2170,13 +2227,13 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     if (m_options.Verbose) {
         m_notes.append(QStringLiteral("live: ") + now.Describe());
         const TModelState state = model();
-        m_notes.append(QStringLiteral("preview: %1; background %2 (picker %3, %4 last given to the live window); "
-                                      "focus %5")
+        m_notes.append(QStringLiteral("preview: %1; background %2 (picker %3 \"%6\", %4 last given to the live "
+                                      "window); focus %5")
                            .arg(state.Preview.Texts.Describe())
                            .arg(state.PreviewBackground, 16, 16, QLatin1Char('0'))
                            .arg(form().BackgroundChoices->SlidePicker->ItemIndex())
                            .arg(form().BackgroundChoices->SlideBgAppliedIndex)
-                           .arg(state.Focus));
+                           .arg(state.Focus, QFileInfo(state.SlideBackgroundFile).fileName()));
     }
     m_view = now;
     return findings;
@@ -2221,6 +2278,14 @@ QStringList TOperatorCheck::startElsewhere()
     if (slide)
         notes.append(QStringLiteral("FINDING: after a start in a new process the live window shows a slide nobody "
                                     "showed"));
+    else if (QRgb colour = 0; m_commonOn && PicturePlain(screen, &colour) && m_commonColour &&
+                                 std::max({std::abs(qRed(colour) - qRed(*m_commonColour)),
+                                           std::abs(qGreen(colour) - qGreen(*m_commonColour)),
+                                           std::abs(qBlue(colour) - qBlue(*m_commonColour))}) > 40)
+        notes.append(QStringLiteral("FINDING: after a start in a new process the projector shows another common "
+                                    "background than the one that was on (#%1, was #%2)")
+                         .arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                         .arg(*m_commonColour & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     else if (m_commonOn ? !PicturePlain(screen) : !PictureBlack(screen))
         notes.append(m_commonOn ? QStringLiteral("FINDING: after a start in a new process the projector shows more "
                                                  "than the common background")

@@ -29,6 +29,7 @@
 #include "tests/mainwindow/harness/operator/LiveWindowView.h"
 #include "tests/mainwindow/harness/operator/OperatorScene.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -40,7 +41,6 @@
 #include <optional>
 
 class QAbstractItemView;
-class QColor;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -246,8 +246,10 @@ private:
     QHash<int, QString> m_chosenBackgroundFile;
     // The "Связать" box of each page as the operator saw it first and set it since.
     QHash<int, bool> m_linked;
-    // The common background is on (the operator's switch).
+    // The common background is on (the operator's switch), and its colour on
+    // the projector when it was last seen there alone.
     bool m_commonOn = false;
+    std::optional<QRgb> m_commonColour;
     // The settings the slide's look follows, each as the number of times it
     // was switched, and the live window's size.
     QMap<QString, int> m_lookToggles;
@@ -258,6 +260,10 @@ private:
     QHash<QString, QImage> m_looks;
     // The module folders the settings took away, by their folder names.
     QStringList m_away;
+    // What the live window holds (seen or under the black screen): a slide
+    // shown from the preview as it was then, an empty slide, or none.
+    enum { shownNone, shownSlide, shownBlank } m_shown = shownNone;
+    TPreviewView m_shownPreview;
     // A burst's outcome as its commands, in order, make it.
     TOutcome m_burstOutcome;
 };
