@@ -657,6 +657,9 @@ void TOutScreenSurface::CopyPagesTo(TOutScreenSurface *dest) const
     if (!dest || dest == this)
         return;
     dest->FWordWrap = FWordWrap;
+    // The second text's pages come with the slide: the arrows follow them
+    // there as here.
+    dest->m_secondPagesCurrent = m_secondPagesCurrent;
     const bool oldStyle = OutScreenSettings::OldStyleRender();
     for (int k = 0; k < 2; ++k) {
         const TQuotePages &from = *m_pages[k];

@@ -301,6 +301,46 @@ TEST_F(Pagination, ArrowsFollowTheLongerTextInTheParallelSet)
     EXPECT_FALSE(f.visible(f.next));
 }
 
+// The live window takes a slide's pages from the preview: where the second
+// text takes more pages than the first, its arrows follow the second text's
+// pages there too (the live window, which had not laid out a second text
+// itself, showed no arrow where the preview showed one).
+TEST_F(Pagination, CopiedSecondPagesBringTheirArrows)
+{
+    ThreeLinePages preview, live;
+    const QString w = QStringLiteral("слово");
+    for (ThreeLinePages *f : {&preview, &live}) {
+        addObject(f->surface, {sotQuote2, 0, 50, 100, f->quote->Params1().Height});
+        f->surface.SetParamsVariant(2);
+        f->surface.CalcFontSizeLimits();
+        f->surface.LayoutObjects();
+        f->surface.PrepareObjectsAnimation();
+    }
+    // The live window showed a slide of one text alone before.
+    live.surface.SetParamsVariant(1);
+    live.surface.ShowQuote(w, 0);
+    live.surface.SetParamsVariant(2);
+    preview.surface.FQuote2 = joinBars({w, w, w, w, w, w, w, w}); // three pages
+    preview.surface.ShowQuote(w, 0);                               // one page
+    ASSERT_EQ(preview.surface.QuotePages().Count, 1);
+    ASSERT_EQ(preview.surface.SecondPages().Count, 3);
+    ASSERT_TRUE(preview.visible(preview.next));
+
+    live.surface.FQuote = preview.surface.FQuote;
+    live.surface.FQuote2 = preview.surface.FQuote2;
+    preview.surface.CopyPagesTo(&live.surface);
+    const struct
+    {
+        int page;
+        bool prev, next;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, true, false}};
+    for (const auto &k : cases) {
+        EXPECT_TRUE(live.surface.ShowPage(k.page)) << k.page;
+        EXPECT_EQ(live.visible(live.prev), k.prev) << k.page;
+        EXPECT_EQ(live.visible(live.next), k.next) << k.page;
+    }
+}
+
 // A line taller than the object even at the smallest size, and every word
 // wider than it: every page still takes its first line, here one word, so
 // the text ends after as many pages as it has words.

@@ -169,7 +169,9 @@ bool writeBrokenModule(const QString &folder)
     ini += bookLines("exo.htm", "Exodus", "Ex Exodus", 1);
     return writeBytes(folder + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(folder + QStringLiteral("gen.htm"),
-                      textBytes({"<h4>1", "<p>1 In the beginning was a copy.", "<p>2 Its second book is lost."}));
+                      textBytes({"<h4>1", "<p>1 In the beginning was a copy.", "<p>2 Its second book is lost.",
+                                 "<p>3 It keeps its verses short.", "<p>4 Each fits one page.",
+                                 "<p>5 Beside a long one."}));
 }
 
 bool copyFolder(const QString &from, const QString &to)
