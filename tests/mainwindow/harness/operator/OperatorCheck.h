@@ -147,7 +147,32 @@ private:
         // Nothing may change where the source shows nothing.
         bool Refusable = false;
     };
-    struct TModelState;
+    // What the checks compare besides the live window.
+    struct TModelState
+    {
+        TPreviewView Preview;
+        int Page = 0;
+        int BibleHistory = 0, TextHistory = 0, PluginJournal = 0;
+        quint64 PreviewBackground = 0;
+        QString SlideBackgroundFile;
+        // The control with the keyboard focus.
+        QString Focus;
+        // The search results are shown under the verse list.
+        bool ResultsShown = false;
+        bool SearchHits = false;
+        // The reference box is red on the Bible page.
+        bool Unresolved = false;
+        // A show now would take a plan entry whose translation is not installed.
+        bool PlanModuleMissing = false;
+        // The first translation is the module whose book file is missing.
+        bool DamagedModule = false;
+        // The verse list is the source and holds no verse (a book whose file is missing).
+        bool EmptyVerseList = false;
+        // A show now would take a plan entry whose book's file is missing.
+        bool PlanBookMissing = false;
+        // The songs page edits its songbook.
+        bool SongsEditing = false;
+    };
 
     // --- the program -------------------------------------------------------------
     TMainForm &form() const;
