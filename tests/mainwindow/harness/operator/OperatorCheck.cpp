@@ -12,6 +12,7 @@
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/SlideConstructUnit.h"
@@ -123,10 +124,15 @@ void planEntryState(const TMainForm &form, const TQuote *entry, bool &moduleMiss
 TOperatorCheck::TOperatorCheck(const Options &options)
     : m_options(options), m_random(options.Seed), m_liveRect(TOperatorScene::LiveRect)
 {
+    // The window system's input waits while the program runs a live command:
+    // the keys and clicks given together reach it after that one, as they
+    // reach it from the X server.
+    In::HoldInputWhile([this] { return m_program && form().SlideCommands && form().SlideCommands->Running(); });
 }
 
 TOperatorCheck::~TOperatorCheck()
 {
+    In::HoldInputWhile({});
     m_modalGuard.reset();
     m_program.reset();
     Localize = nullptr;
@@ -238,7 +244,7 @@ bool TOperatorCheck::settle()
     In::Pause(40);
     const bool idle = In::WaitFor(
         [this] {
-            return !live().FadesRunning() && !live().AnimationRunning() && !QApplication::activePopupWidget() &&
+            return !In::InputQueued() && !live().FadesRunning() && !live().AnimationRunning() && !QApplication::activePopupWidget() &&
                    !QApplication::activeModalWidget();
         },
         10000);

@@ -10,8 +10,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <deque>
+#include <functional>
 
 namespace OperatorInput {
 namespace {
@@ -144,28 +149,82 @@ void Key(int key, Qt::KeyboardModifiers modifiers, const QString &text)
     QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), text, modifiers);
 }
 
+namespace {
+
+// The keys and clicks given together, waiting for their turn in order.
+std::deque<std::function<void()>> queuedInput;
+std::function<bool()> inputHeld;
+
+// Hands the first waiting key or mouse event to its window. While the
+// program holds back the window system's input (inside a command that lets
+// only its own events through) it waits, as a key pressed then waits in the
+// X server's queue; it is made as its turn comes, not when it is queued: the
+// events of one pointer share its point, so that a click queued behind
+// another on a different button moved the first one's release onto the
+// second button, and neither gave its command.
+void deliverQueuedInput()
+{
+    if (queuedInput.empty())
+        return;
+    if (inputHeld && inputHeld()) {
+        QTimer::singleShot(1, qApp, [] { deliverQueuedInput(); });
+        return;
+    }
+    const std::function<void()> deliver = std::move(queuedInput.front());
+    queuedInput.pop_front();
+    deliver();
+}
+
+void queueInput(std::function<void()> deliver)
+{
+    queuedInput.push_back(std::move(deliver));
+    QMetaObject::invokeMethod(qApp, [] { deliverQueuedInput(); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void HoldInputWhile(std::function<bool()> held)
+{
+    inputHeld = std::move(held);
+}
+
+bool InputQueued()
+{
+    return !queuedInput.empty();
+}
+
 void PostKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    QWindow *window = KeyWindow();
+    const QPointer<QWindow> window = KeyWindow();
     if (!window)
         return;
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, modifiers));
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        queueInput([window, key, modifiers, type] {
+            if (!window)
+                return;
+            QKeyEvent event(type, key, modifiers);
+            QCoreApplication::sendEvent(window, &event);
+        });
 }
 
 bool PostClick(QWidget *widget, const QPoint &pos)
 {
     QPoint local;
-    QWindow *window = windowShowing(widget, pos, local);
+    const QPointer<QWindow> window = windowShowing(widget, pos, local);
     if (!window)
         return false;
     const QPointF global = window->mapToGlobal(QPointF(local));
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseMove, QPointF(local), global, Qt::NoButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(local), global,
-                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(local), global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    const auto queue = [window, local, global](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        queueInput([window, local, global, type, button, buttons] {
+            if (!window)
+                return;
+            QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        });
+    };
+    queue(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    queue(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    queue(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     return true;
 }
 

@@ -41,6 +41,11 @@ void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QStrin
 // program together: nothing of them is handled before the next Pause.
 void PostKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool PostClick(QWidget *widget, const QPoint &pos);
+// While `held` says so, the queued keys and clicks wait (the program runs a
+// command and holds back the window system's input meanwhile).
+void HoldInputWhile(std::function<bool()> held);
+// Keys or clicks are still waiting for their turn.
+bool InputQueued();
 // Characters typed one by one on the focused window; a line feed as Return.
 void Type(const QString &text);
 // The window the keys go to now: Qt's focus window, or the active modal
