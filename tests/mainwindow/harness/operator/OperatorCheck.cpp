@@ -531,10 +531,18 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                 findings.append(QStringLiteral("the slide went with the black screen: ") + now.Describe());
             if (!black && expected.Black == false && (was.Black == bkFadingIn || was.Black == bkBlack)) {
                 // Switched off: what the commands under it left shows.
-                if (m_shown == shownSlide && now.TextShown)
+                if (m_shown == shownSlide && now.TextShown) {
+                    // A layout switched under the black (a translation taken
+                    // away from beside the text) leaves the slide's frozen
+                    // picture on the window until the next show: it is judged
+                    // where that slide drew its parts.
+                    TLiveView seen = now;
+                    if (now.Parallel != m_shownParallel)
+                        seen.Regions = m_shownRegions;
                     list(QStringLiteral("the black screen went off, and the projector does not show the slide "
                                         "shown under it:"),
-                         PreviewDifferences(now, m_shownPreview));
+                         PreviewDifferences(seen, m_shownPreview));
+                }
                 else if (m_shown == shownSlide)
                     findings.append(QStringLiteral("the black screen went off, and the slide shown under it did not "
                                                    "come: ") + now.Describe());
@@ -668,6 +676,8 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
         if (now.TextShown && now.Quote == after.Preview.Texts.Quote && now.Page == after.Preview.Texts.Page) {
             m_shown = shownSlide;
             m_shownPreview = after.Preview;
+            m_shownRegions = now.Regions;
+            m_shownParallel = now.Parallel;
         }
         break;
     case soBlank:
