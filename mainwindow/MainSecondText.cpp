@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -55,6 +56,16 @@ void TMainForm::ShowSecondText(int secondIndex, bool repaginate)
 {
     if (!PreviewForm || MainPageControl->currentIndex() != BiblePage)
         return;
+    // Another text or reference beside the quote is content the live window
+    // does not hold: a page step after it takes the whole preview live
+    // instead of turning the page of the slide shown before it.
+    const QString quote2 = PreviewForm->FQuote2, common = PreviewForm->FReferCommon,
+                  first = PreviewForm->FRefer1, second = PreviewForm->FRefer2;
+    const auto markChanged = qScopeGuard([&] {
+        if (PreviewForm->FQuote2 != quote2 || PreviewForm->FReferCommon != common ||
+            PreviewForm->FRefer1 != first || PreviewForm->FRefer2 != second)
+            PreviewDirty = true;
+    });
     if (secondIndex < 0) {
         SecondBook = nullptr;
         PreviewForm->FQuote2.clear();
