@@ -251,7 +251,7 @@ void TJournalPanel::ClearList(QAbstractItemView *list, TPluginFrame *frame)
     }
 }
 
-void TJournalPanel::DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame)
+void TJournalPanel::DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed)
 {
     const int row = currentRowOf(list);
     if (list == LBPlanPlug) {
@@ -263,10 +263,11 @@ void TJournalPanel::DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame)
     } else if (auto *rows = dynamic_cast<TJournalListBox *>(list); rows && rows->Journal().Delete(row)) {
         rows->SelectSilently(RowAfterDelete(row, rows->count()));
     }
+    previewRowAfterDelete(list, previewed);
     UpdatePlanButtons(list);
 }
 
-void TJournalPanel::DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame)
+void TJournalPanel::DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed)
 {
     const int row = currentRowOf(list);
     if (list == LBHistoryPlug) {
@@ -275,11 +276,21 @@ void TJournalPanel::DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *fram
         const int next = frame->DeleteListItem(lkJournal, row);
         LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
         LBHistoryPlug->SelectRow(next);
-        return;
+    } else {
+        auto *rows = static_cast<TJournalListBox *>(list);
+        if (rows->Journal().Delete(row))
+            rows->SelectSilently(row < rows->count() ? row : -1);
     }
-    auto *rows = static_cast<TJournalListBox *>(list);
-    if (rows->Journal().Delete(row))
-        rows->SelectSilently(row < rows->count() ? row : -1);
+    previewRowAfterDelete(list, previewed);
+}
+
+void TJournalPanel::previewRowAfterDelete(QAbstractItemView *list, bool previewed)
+{
+    // The entry the preview showed is gone, and the row that took its place
+    // is the one a show takes from the list: the preview shows that entry
+    // instead, so that the show puts live what the operator sees.
+    if (previewed && currentRowOf(list) >= 0)
+        runClick(list);
 }
 
 bool TJournalPanel::MovePlanRow(QAbstractItemView *list, int step, TPluginFrame *frame)

@@ -82,9 +82,11 @@ public:
     // A list of any page emptied (a plug-in's through its frame).
     void ClearList(QAbstractItemView *list, TPluginFrame *frame);
     // The current row deleted; the row after it (a history's: the same row,
-    // none past the end) becomes current; a plan's buttons follow.
-    void DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame);
-    void DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame);
+    // none past the end) becomes current; a plan's buttons follow. When the
+    // preview showed the deleted entry (previewed), the row now current is
+    // put into the preview, as a click on it does.
+    void DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed);
+    void DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed);
     // The current row and its neighbour change places (step -1 up, 1 down);
     // then the list's click handler runs and the buttons follow. False when
     // nothing moved.
@@ -170,6 +172,8 @@ public:
     void PlanLoaded();
 
 private:
+    void previewRowAfterDelete(QAbstractItemView *list, bool previewed);
+
     // Refused journal files and where their lists go instead.
     QHash<QString, QString> m_saveTargets;
 };

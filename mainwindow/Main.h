@@ -1179,6 +1179,9 @@ private:
     // is not installed, or its book's file is missing or empty there: the
     // balloon says so at the row; true then.
     bool sayModuleMissing(const QListWidget *list, int row);
+    // The preview shows the current entry of this history or plan list, the
+    // one a show takes from it (the Text page's show takes the preview itself).
+    bool previewFromListRow(const QAbstractItemView *list) const;
     // The history or plan row the quote source names holds such an entry:
     // nothing of it goes into the lists or live; true then.
     bool refuseMissingModuleSource();

@@ -15,6 +15,7 @@
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -272,6 +273,23 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
 
 void TMainForm::previewStoredQuote(const TQuote &entry)
 {
+    // A show opens the entry's place and puts live what its translation
+    // holds there (another verse-number form, a text edited since, a
+    // refrain): the preview shows that, and the entry's own copy only
+    // where the place is not there to open.
+    const int index =
+        entry.ModuleShortName.isEmpty() ? ModuleIndex : FindModuleByShortName(BibleModules, entry.ModuleShortName);
+    const TModuleItem *module = index >= 0 && index < BibleModules.Count() ? BibleModules[index] : nullptr;
+    const std::optional<QString> placed =
+        ModuleReader->LoadAllBooks ? StoredQuotePlaceText(module, entry, VersesOneByOne()) : std::nullopt;
+    if (placed) {
+        ApplyModuleQuoteFonts(PreviewForm, module, Params ? bibleStyle() : CurrentPluginParams);
+        PreviewForm->FQuote2 = SecondQuoteText(CTSBooks->TabIndexSecond(), &entry);
+        PreviewForm->ShowQuote(*placed, 0);
+        setReferenceLines(QuoteReference(&entry, -2, 0), QuoteReference(&entry, -2, 1), QuoteReference(&entry, -2, 2));
+        FitReferenceLines();
+        return;
+    }
     const TPluginParams *style = bibleStyle();
     const TFontParam *fonts = style ? &style->SlideParams.FontParam : nullptr;
     PreviewForm->SetQuoteFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
@@ -428,7 +446,22 @@ void TMainForm::N15Click()
 
 void TMainForm::MIDelHisItemClick()
 {
-    JournalPanel->DeleteHistoryRow(CurrentHistoryList(), ActivePluginFrame());
+    QAbstractItemView *list = CurrentHistoryList();
+    JournalPanel->DeleteHistoryRow(list, ActivePluginFrame(), previewFromListRow(list));
+}
+
+bool TMainForm::previewFromListRow(const QAbstractItemView *list) const
+{
+    if (list == JournalPanel->LBHistoryBible)
+        return QuoteSource == qsHistory;
+    if (list == JournalPanel->LBPlanBible)
+        return QuoteSource == qsPlan;
+    const TPluginFrame *frame = ActivePluginFrame();
+    if (list == JournalPanel->LBHistoryPlug)
+        return frame && frame->FFocusSource == pfsJournal;
+    if (list == JournalPanel->LBPlanPlug)
+        return frame && frame->FFocusSource == pfsPlan;
+    return false;
 }
 
 void TMainForm::MIHistClearClick()

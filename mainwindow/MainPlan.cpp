@@ -87,7 +87,8 @@ void TMainForm::TBPlanNewClick()
 
 void TMainForm::TBPlanDelClick()
 {
-    JournalPanel->DeletePlanRow(CurrentPlanList(), ActivePluginFrame());
+    QAbstractItemView *list = CurrentPlanList();
+    JournalPanel->DeletePlanRow(list, ActivePluginFrame(), previewFromListRow(list));
 }
 
 void TMainForm::TBPlanUpClick()

@@ -7,6 +7,8 @@
 
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString runText(int from, int to)
@@ -71,6 +73,41 @@ QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote)
         for (int n = qMax(range->From, 1); n <= range->To && n <= chapter->Verses.size(); ++n)
             verses.append(chapter->Verses[n - 1]);
     return JoinVerseTexts(verses);
+}
+
+std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne)
+{
+    if (!module || !module->Branches || !quote.BookRecord)
+        return std::nullopt;
+    TQuote place(quote.Class, quote.Book, quote.Chapter, quote.Verse);
+    place.ClassIndex = quote.ClassIndex;
+    const TBook *book = ResolveFlatBook(module, place);
+    const TBook &stored = *quote.BookRecord;
+    if (!book || (!stored.ShortNames.isEmpty() && !BooksShareAbbreviation(book, &stored))) {
+        book = nullptr;
+        for (const TBranch *branch : *module->Branches) {
+            for (qsizetype b = 0; b < branch->Books.Count() && !book; ++b)
+                if (BooksShareAbbreviation(branch->Books.GetObject(b), &stored))
+                    book = branch->Books.GetObject(b);
+            if (book)
+                break;
+        }
+    }
+    if (!book || quote.Chapter < 0 || quote.Chapter >= book->Chapters.Count())
+        return std::nullopt;
+    const TChapter *chapter = book->Chapters[quote.Chapter];
+    if (!chapter || quote.Verse < 0 || quote.Verse >= chapter->Verses.size())
+        return std::nullopt;
+    QList<int> rows;
+    if (quote.Ranges)
+        for (const TVersRange *range : *quote.Ranges)
+            for (int n = qMax(range->From, 1); n <= range->To && n <= chapter->Verses.size(); ++n)
+                if (!rows.contains(n - 1))
+                    rows.append(n - 1);
+    std::sort(rows.begin(), rows.end());
+    if (!oneByOne && rows.size() > 1)
+        return JoinChapterVerses(chapter, rows);
+    return chapter->Verses[quote.Verse];
 }
 
 bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosition &position)

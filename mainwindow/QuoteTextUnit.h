@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QListWidget;
 class TOutScreenSurface;
 class TPluginParams;
@@ -36,6 +38,16 @@ QString JoinChapterVerses(const TChapter *chapter, const QList<int> &rows);
 // n-1), trimmed and joined by " | "; verses past the chapter's end are left
 // out. Empty for a null chapter or quote.
 QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote);
+
+// The quotation a stored quote's place holds in a module, as the verse list
+// gives it once the quote is opened there: its runs' verses (ascending,
+// trimmed, joined by " | ") when verses are not shown one by one and the runs
+// hold more than one verse of the chapter, else its verse as the module
+// writes it. The book is the one at the quote's place when it shares an
+// abbreviation with the quote's book, else the first of the module that does.
+// Nothing when the module lacks the book, has not read its chapters, or
+// lacks the chapter or verse (the quote is then opened elsewhere).
+std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne);
 
 // Where a search hit lies in a module: its branch, the book as the branch
 // lists it, the chapter and the verse's text.

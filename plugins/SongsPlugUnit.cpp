@@ -1293,12 +1293,41 @@ void TSongsPluginFrame::PreviewListItem(int list, int index)
     const TJournalSongsItem *entry = ListEntry(list, index);
     if (!entry)
         return;
-    SetPreviewFont(entry->QuoteFont);
-    SetPreviewCharset(entry->QuoteCharSet);
-    SetPreviewText(SongTextLines(entry->SongChunkText));
+    // What a show of the entry puts live: the part at its place in its
+    // songbook as the part list gives it (the end marker after a song's last
+    // part), the entry's own copy only where the place is gone.
+    bool last = false;
+    const TModuleItem *songbook = entrySongbook(*entry);
+    const TSongChunk *part =
+        songbook ? SongPartAt(*songbook, entry->Group(), entry->Song(), entry->Chunk(), &last) : nullptr;
+    if (part) {
+        SetPreviewFont(songbook->FontName);
+        SetPreviewCharset(songbook->Charset);
+        SetPreviewAlign(part->Align);
+        SetPreviewText(SongPartPreviewText(*part, last, Params ? Params->SongsEndChunkPostText : QStringLiteral("***")));
+        SetPreviewCaption(part->Name);
+    } else {
+        SetPreviewFont(entry->QuoteFont);
+        SetPreviewCharset(entry->QuoteCharSet);
+        SetPreviewText(SongTextLines(entry->SongChunkText));
+        SetPreviewCaption(entry->SongChunkName);
+    }
     SetPreviewPage(0);
-    SetPreviewCaption(entry->SongChunkName);
     SetPreviewDirty(true);
+}
+
+const TModuleItem *TSongsPluginFrame::entrySongbook(const TJournalSongsItem &entry) const
+{
+    // As going to the entry finds it: the songbook of its index, unless
+    // another one bears the entry's songbook name.
+    const int index = entry.Module();
+    const TModuleItem *byIndex = index >= 0 && index < FModules.Count() ? FModules.Get(index) : nullptr;
+    if (byIndex && byIndex->ShortName == entry.TextModuleName)
+        return byIndex;
+    for (qsizetype i = 0; i < FModules.Count(); ++i)
+        if (const TModuleItem *other = FModules.Get(i); other && other->ShortName == entry.TextModuleName)
+            return other;
+    return byIndex;
 }
 
 bool TSongsPluginFrame::OpenListItem(int list, int index)

@@ -433,6 +433,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The songbook going to a stored entry opens, or null.
+    const TModuleItem *entrySongbook(const TJournalSongsItem &entry) const;
     // lkJournal FJournal, lkPlan FPlan, else null.
     TSongsJournal *ListOf(int list);
     // The entry `index` of that list; null outside it.

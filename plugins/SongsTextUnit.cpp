@@ -43,3 +43,15 @@ int SongRowOfNumber(const TModuleItem &songbook, int groupRow, int number)
     const TSongGroup *group = songbook.Groups->Get(groupRow - 1);
     return group ? int(group->SongList.indexOf(songbook.Songs->Get(number - 1))) : -1;
 }
+
+const TSongChunk *SongPartAt(const TModuleItem &songbook, int groupRow, int number, int partRow, bool *last)
+{
+    if (SongRowOfNumber(songbook, groupRow, number) < 0)
+        return nullptr;
+    const TSongName *song = songbook.Songs->Get(number - 1);
+    if (!song || partRow < 0 || partRow >= song->Parts.Count())
+        return nullptr;
+    if (last)
+        *last = partRow == song->Parts.Count() - 1;
+    return song->Parts.Get(partRow);
+}

@@ -22,3 +22,8 @@ QString SongPartPreviewText(const TSongChunk &part, bool lastPart, const QString
 // row `groupRow` (0 all songs, i >= 1 group i - 1); -1 when the song is not
 // listed there or the number names no song.
 int SongRowOfNumber(const TModuleItem &songbook, int groupRow, int number);
+// The part a stored place opens in the songbook: part row `partRow` of song
+// `number` (1-based) as listed under group row `groupRow`; *last tells
+// whether it is the song's last part. Null when the song is not listed there
+// or has no such part.
+const TSongChunk *SongPartAt(const TModuleItem &songbook, int groupRow, int number, int partRow, bool *last);

@@ -272,7 +272,7 @@ TEST_F(JournalPanel, PlanRowsMoveAndGoWithTheToolbarFollowing)
     EXPECT_FALSE(panel->MovePlanRow(list, 1, nullptr));
 
     // The last row deleted: the one before it is current.
-    panel->DeletePlanRow(list, nullptr);
+    panel->DeletePlanRow(list, nullptr, false);
     EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 3"}));
     EXPECT_EQ(panel->LBPlanText->currentRow(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
@@ -291,13 +291,13 @@ TEST_F(JournalPanel, APlugInPagesRowsMoveAndGoThroughItsFrame)
     EXPECT_EQ(frame.plan, QStringList({"b", "a", "c"}));
     // Without the frame nothing moves.
     EXPECT_FALSE(panel->MovePlanRow(panel->LBPlanPlug, 1, nullptr));
-    panel->DeletePlanRow(panel->LBPlanPlug, &frame);
+    panel->DeletePlanRow(panel->LBPlanPlug, &frame, false);
     EXPECT_EQ(frame.plan, QStringList({"a", "c"}));
     EXPECT_EQ(panel->LBPlanPlug->model()->rowCount(), 2);
 
     panel->LBHistoryPlug->SetCount(2);
     panel->LBHistoryPlug->SelectRow(1);
-    panel->DeleteHistoryRow(panel->LBHistoryPlug, &frame);
+    panel->DeleteHistoryRow(panel->LBHistoryPlug, &frame, false);
     EXPECT_EQ(frame.journal, QStringList({"x"}));
     panel->ClearList(panel->LBHistoryPlug, &frame);
     EXPECT_TRUE(frame.journal.isEmpty());

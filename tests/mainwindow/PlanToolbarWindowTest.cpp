@@ -110,14 +110,17 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
 
-    // The Bible plan the same way.
+    // The Bible plan the same way: the preview shows what the moved entry's
+    // place holds, as its show puts live.
     form->ShowPage(0);
+    openPlace(0, 0, 0);
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
+    openPlace(1, 0, 0);
     form->AddToPlan(QStringLiteral("Исх"), QStringLiteral("два"), nullptr, QString(), 1);
     clickRow(form->JournalPanel->LBPlanBible, 1);
     form->JournalPanel->TBPlanUp->trigger();
     EXPECT_EQ(RowQuote(form->JournalPanel->LBPlanBible, 0)->Quote, "два");
-    EXPECT_EQ(form->PreviewForm->FQuote, "два");
+    EXPECT_EQ(form->PreviewForm->FQuote, "1. Альфа Исх 1:1");
     EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -197,6 +198,58 @@ TEST(QuoteTexts, VersesJoinedWithBarsAndNothingPastTheChapter)
     EXPECT_EQ(JoinChapterVerses(&chapter, {0, 1, 2}), "1. Первый | 2. Второй");
     EXPECT_EQ(JoinChapterVerses(&chapter, {1}), "2. Второй");
     EXPECT_EQ(JoinChapterVerses(nullptr, {0}), "");
+}
+
+// A stored quote's place opened in its translation: the text a show puts
+// live, which the preview of the stored row shows too (the stored copy may
+// write the verse number otherwise, or hold a text edited since).
+TEST(QuoteTexts, TheTextAStoredQuotesPlaceHoldsInItsTranslation)
+{
+    TModuleItem module;
+    TBranch *oldTestament = addBranch(module, 1);
+    addBook(oldTestament, QStringLiteral("Genesis"), {"Gen", "Ge"}, 4);
+    addBook(oldTestament, QStringLiteral("Psalms"), {"Ps", "Psa"}, 5);
+    TBranch *newTestament = addBranch(module, 2);
+    addBook(newTestament, QStringLiteral("John"), {"Jn", "Joh"}, 2);
+
+    const struct
+    {
+        int book, chapter, verse;
+        QStringList names;
+        Runs runs;
+        bool oneByOne;
+        std::optional<QString> text;
+    } cases[] = {
+        // The verse as the module writes it, not the stored copy.
+        {1, 2, 0, {"Ps"}, {}, false, QStringLiteral("1. Стих 1 ")},
+        // A flat index across the groups.
+        {2, 2, 1, {"Jn"}, {}, false, QStringLiteral("2. Стих 2 ")},
+        // The place names another book now: the book sharing an abbreviation.
+        {0, 2, 2, {"Psa"}, {}, false, QStringLiteral("3. Стих 3 ")},
+        // Runs of several verses joined, in order, once each.
+        {1, 2, 1, {"Ps"}, {{4, 5}, {2, 2}, {4, 4}}, false, QStringLiteral("2. Стих 2 | 4. Стих 4 | 5. Стих 5")},
+        // Shown one by one: the quote's own verse.
+        {1, 2, 1, {"Ps"}, {{2, 4}}, true, QStringLiteral("2. Стих 2 ")},
+        // A run of one verse, or of verses past the chapter's end: the verse.
+        {1, 2, 4, {"Ps"}, {{5, 9}}, false, QStringLiteral("5. Стих 5 ")},
+        // Nothing there to open: no book of that name, no such chapter or verse.
+        {1, 2, 0, {"Mk"}, {}, false, std::nullopt},
+        {1, 3, 0, {"Ps"}, {}, false, std::nullopt},
+        {1, 2, 5, {"Ps"}, {}, false, std::nullopt},
+        {1, 0, 0, {"Ps"}, {}, false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        TQuote quote(0, qint16(c.book), qint16(c.chapter), qint16(c.verse));
+        quote.ClassIndex = 0;
+        quote.Quote = QStringLiteral("1 a copy of another form");
+        quote.BookRecord->ShortNames = c.names;
+        if (!c.runs.empty())
+            quote.Ranges = rangesOf(c.runs);
+        EXPECT_EQ(StoredQuotePlaceText(&module, quote, c.oneByOne), c.text)
+            << c.book << " " << c.chapter << ":" << c.verse;
+        if (&c == &cases[0])
+            EXPECT_EQ(StoredQuotePlaceText(nullptr, quote, false), std::nullopt);
+    }
 }
 
 TEST(QuoteTexts, TheMatchingBookOfAnotherTranslation)

@@ -185,9 +185,10 @@ TEST_F(SongsFrameAlone, JournalAndPlanRowsAreTheFramesAndTheHostListsFollowThem)
     EXPECT_EQ(host.rows[lkPlan], 1);
     EXPECT_EQ(host.selected[lkPlan], frame->GetListIndex(lkPlan));
 
-    // A journal row clicked previews the part it keeps, not the list's.
+    // A journal row clicked previews the part at its place, not the list's,
+    // as its show puts it live: the song's last part with the end marker.
     frame->PreviewListItem(lkJournal, 0);
-    EXPECT_EQ(host.quote, "Вечер");
+    EXPECT_EQ(host.quote, "Вечер | ***");
     EXPECT_EQ(host.caption, "Куплет 2");
     EXPECT_EQ(host.charset, 204);
     EXPECT_EQ(frame->LBText->currentRow(), 1);

@@ -60,3 +60,38 @@ TEST(SongsText, ASongNumberIsFoundInTheAllSongsRowAndInItsGroups)
     for (const auto &c : cases)
         EXPECT_EQ(SongRowOfNumber(songbook, c.group, c.number), c.row) << c.group << " " << c.number;
 }
+
+// The part a stored entry opens, whose text (with the end marker after the
+// song's last part) a show puts live and the entry's preview shows.
+TEST(SongsText, TheStoredPlacesPartIsFoundWithWhetherItIsTheLast)
+{
+    TModuleItem songbook;
+    songbook.Kind = mkSongbook;
+    for (int i = 0; i < 3; ++i) {
+        TSongName *song = songbook.Songs->AddNew();
+        for (int p = 0; p <= i; ++p)
+            song->Parts.AddNew()->Name = QStringLiteral("%1.%2").arg(i + 1).arg(p + 1);
+    }
+    songbook.Groups->AddNew()->SongList = {songbook.Songs->Get(2)};
+
+    const struct
+    {
+        int group, number, part;
+        const char *name;
+        bool last;
+    } cases[] = {
+        {0, 1, 0, "1.1", true},  {0, 3, 1, "3.2", false}, {0, 3, 2, "3.3", true}, {1, 3, 2, "3.3", true},
+        {1, 2, 0, nullptr, false}, {0, 2, 2, nullptr, false}, {0, 2, -1, nullptr, false}, {0, 4, 0, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        bool last = !c.last;
+        const TSongChunk *part = SongPartAt(songbook, c.group, c.number, c.part, &last);
+        if (!c.name) {
+            EXPECT_EQ(part, nullptr) << c.group << " " << c.number << " " << c.part;
+            continue;
+        }
+        ASSERT_NE(part, nullptr) << c.group << " " << c.number << " " << c.part;
+        EXPECT_EQ(part->Name, QString::fromLatin1(c.name));
+        EXPECT_EQ(last, c.last) << c.name;
+    }
+}
