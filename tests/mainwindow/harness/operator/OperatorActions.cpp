@@ -289,9 +289,14 @@ void TOperatorCheck::changeSetting(QWidget *dialog, const QString &change)
     } else if (change == QLatin1String("refer-bold")) {
         clickCentre(child("JvgSBRefBold"));
     } else if (change == QLatin1String("line-up") || change == QLatin1String("line-down")) {
-        if (auto *slider = qobject_cast<QSlider *>(child("TBLineInterval")); slider && clickCentre(slider)) {
-            // The click pages the slider; the keys set it where the operator wants it.
-            key(change == QLatin1String("line-up") ? Qt::Key_Right : Qt::Key_Left);
+        if (auto *slider = qobject_cast<QSlider *>(child("TBLineInterval"))) {
+            const int was = slider->value();
+            if (clickCentre(slider)) {
+                // The click pages the slider; the keys set it where the operator wants it.
+                key(change == QLatin1String("line-up") ? Qt::Key_Right : Qt::Key_Left);
+            }
+            // Where the handle lay decides which way the click paged it.
+            m_notes.append(QStringLiteral("line interval %1 -> %2").arg(was).arg(slider->value()));
         }
     } else if (change == QLatin1String("size")) {
         // The live window's own rectangle (the custom one of the settings),

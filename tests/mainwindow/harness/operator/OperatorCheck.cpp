@@ -576,6 +576,21 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
         for (int i = 0; i < 2; ++i)
             unpictured.ArrowsDrawn[i] = now.ArrowsDrawn[i];
         QStringList lines;
+        // Laid out anew (a smaller line spacing, a larger window), the text
+        // may take fewer pages than the page the slide showed: it then shows
+        // its last page, with that page's arrows (none under the black screen).
+        if (was.TextShown && now.TextShown && now.Page != was.Page && was.Page >= now.Pages &&
+            now.Page == now.Pages - 1) {
+            unpictured.Page = was.Page;
+            if (!black && (now.ArrowsDrawn[0] != (now.Page > 0) || now.ArrowsDrawn[1]))
+                lines.append(QStringLiteral("the last page of the text laid out anew (%1 of %2) shows the arrows of "
+                                            "another page: %3")
+                                 .arg(now.Page + 1)
+                                 .arg(now.Pages)
+                                 .arg(now.Describe()));
+            for (int i = 0; i < 2; ++i)
+                unpictured.ArrowsDrawn[i] = was.ArrowsDrawn[i];
+        }
         for (const QString &line : LiveViewDifferences(was, unpictured))
             if (!line.startsWith(QLatin1String("the picture")))
                 lines.append(line);
