@@ -247,8 +247,9 @@ TEST(QuoteTexts, TheTextAStoredQuotesPlaceHoldsInItsTranslation)
             quote.Ranges = rangesOf(c.runs);
         EXPECT_EQ(StoredQuotePlaceText(&module, quote, c.oneByOne), c.text)
             << c.book << " " << c.chapter << ":" << c.verse;
-        if (&c == &cases[0])
+        if (&c == &cases[0]) {
             EXPECT_EQ(StoredQuotePlaceText(nullptr, quote, false), std::nullopt);
+        }
     }
 }
 
