@@ -79,3 +79,21 @@ void TJournalListBox::JournalCleared()
 {
     clear();
 }
+
+TJournalListBox *journalBox(QAbstractItemView *list)
+{
+    return static_cast<TJournalListBox *>(list);
+}
+
+int currentRowOf(const QAbstractItemView *list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+
+void setCurrentRowSilently(QAbstractItemView *list, int row)
+{
+    if (auto *rows = dynamic_cast<TJournalListBox *>(list))
+        rows->SelectSilently(row);
+    else if (auto *virtualRows = dynamic_cast<TVirtualListBox *>(list))
+        virtualRows->SelectRow(row);
+}

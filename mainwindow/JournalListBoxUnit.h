@@ -42,3 +42,10 @@ private:
 
     TQuoteJournal &m_journal;
 };
+
+// The journal lists of the window and of its journal panel, reached as the
+// views they are handed as (a plug-in's lists are virtual list boxes).
+TJournalListBox *journalBox(QAbstractItemView *list);
+int currentRowOf(const QAbstractItemView *list);
+// The row made current without a handler running; -1 none.
+void setCurrentRowSilently(QAbstractItemView *list, int row);

@@ -65,25 +65,6 @@ QLabel *buddyLabel(const char *name, const QString &text, QWidget *buddy, QWidge
     return label;
 }
 
-TJournalListBox *journalBox(QAbstractItemView *list)
-{
-    return static_cast<TJournalListBox *>(list);
-}
-
-int currentRowOf(const QAbstractItemView *list)
-{
-    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
-}
-
-// The row made current without a handler running; -1 none.
-void setCurrentRowSilently(QAbstractItemView *list, int row)
-{
-    if (auto *rows = dynamic_cast<TJournalListBox *>(list))
-        rows->SelectSilently(row);
-    else if (auto *virtualRows = dynamic_cast<TVirtualListBox *>(list))
-        virtualRows->SelectRow(row);
-}
-
 void runClick(QAbstractItemView *list)
 {
     if (TListBoxHandlers *box = dynamic_cast<TListBoxHandlers *>(list); box && box->OnClick)

@@ -41,25 +41,6 @@ TListBoxHandlers *handlersOf(QAbstractItemView *list)
     return dynamic_cast<TListBoxHandlers *>(list);
 }
 
-TJournalListBox *journalBox(QAbstractItemView *list)
-{
-    return static_cast<TJournalListBox *>(list);
-}
-
-// The row made current without a handler running; -1 none.
-void setCurrentRowSilently(QAbstractItemView *list, int row)
-{
-    if (auto *rows = dynamic_cast<TJournalListBox *>(list))
-        rows->SelectSilently(row);
-    else if (auto *virtualRows = dynamic_cast<TVirtualListBox *>(list))
-        virtualRows->SelectRow(row);
-}
-
-int currentRowOf(const QAbstractItemView *list)
-{
-    return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
-}
-
 } // namespace
 
 // ===========================================================================

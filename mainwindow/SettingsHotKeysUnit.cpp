@@ -23,7 +23,7 @@ namespace {
 constexpr int RowsPerColumn = 7;
 const QString NoSet = QStringLiteral(" - ");
 
-QToolButton *newButton(const char *name, const QString &hint, QStyle::StandardPixmap icon, QWidget *parent)
+QToolButton *newKeyButton(const char *name, const QString &hint, QStyle::StandardPixmap icon, QWidget *parent)
 {
     auto *button = Named(new QToolButton(parent), name);
     button->setToolTip(hint);
@@ -32,7 +32,7 @@ QToolButton *newButton(const char *name, const QString &hint, QStyle::StandardPi
     return button;
 }
 
-QString text(int index)
+QString hotKeysText(int index)
 {
     return SettingsTextMessages.value(index);
 }
@@ -57,11 +57,11 @@ TSettingsHotKeys::TSettingsHotKeys(TSettingsForm &form) : TSettingsPage(form)
     CBHotKeys = Named(new QComboBox(page), "CBHotKeys");
     CBHotKeys->setToolTip(QStringLiteral("Наборы горячих клавиш"));
     CBHotKeys->setMinimumWidth(200);
-    PSBDefaultHotKey = newButton("PSBDefaultHotKey", QStringLiteral("Установить горячие клавиши по умолчанию"),
+    PSBDefaultHotKey = newKeyButton("PSBDefaultHotKey", QStringLiteral("Установить горячие клавиши по умолчанию"),
                                  QStyle::SP_BrowserReload, page);
-    PSBSaveHotKeys = newButton("PSBSaveHotKeys", QStringLiteral("Сохранить/добавить набор горячих клавиш"),
+    PSBSaveHotKeys = newKeyButton("PSBSaveHotKeys", QStringLiteral("Сохранить/добавить набор горячих клавиш"),
                                QStyle::SP_DialogSaveButton, page);
-    PSBDelHotKeys = newButton("PSBDelHotKeys", QStringLiteral("Удалить набор горячих клавиш"), QStyle::SP_TrashIcon,
+    PSBDelHotKeys = newKeyButton("PSBDelHotKeys", QStringLiteral("Удалить набор горячих клавиш"), QStyle::SP_TrashIcon,
                               page);
     PSBDelHotKeys->setEnabled(false);
     sets->addWidget(CBHotKeys);
@@ -172,9 +172,9 @@ void TSettingsHotKeys::CBShowSlideChange(QComboBox *sender)
     const int other = ConflictingRow(selections, row);
     if (other >= 0) {
         const QString question = KeyConflictQuestion(sender->currentText(), HotKeyParams[other].KeyName,
-                                                     text(stKeyCombination), text(stKeyTakenBy),
-                                                     text(stUseKeyForNewCommand));
-        if (ShowMessageBox(question, text(stAttention), MsgIcon::Question, MsgButtons::YesNo, &Form) == mrYes) {
+                                                     hotKeysText(stKeyCombination), hotKeysText(stKeyTakenBy),
+                                                     hotKeysText(stUseKeyForNewCommand));
+        if (ShowMessageBox(question, hotKeysText(stAttention), MsgIcon::Question, MsgButtons::YesNo, &Form) == mrYes) {
             KeyCombos[other]->setCurrentIndex(NoHotKey);
             FRememberedKeys.SetValue(HotKeyParams[other].KeyName, KeyCombos[other]->currentText());
         } else {
@@ -232,7 +232,7 @@ bool TSettingsHotKeys::writeSets()
         FHotKeySets->Write();
     } catch (const EFileError &error) {
         // The file and the system's reason.
-        ShowMessageBox(error.details(), text(stSaveKeySetCaption), MsgIcon::Warning, MsgButtons::OK, &Form);
+        ShowMessageBox(error.details(), hotKeysText(stSaveKeySetCaption), MsgIcon::Warning, MsgButtons::OK, &Form);
         return false;
     }
     return true;
@@ -244,7 +244,7 @@ void TSettingsHotKeys::PSBSaveHotKeysClick()
         return;
     QString name = CBHotKeys->currentIndex() > 0 ? CBHotKeys->currentText() : QString();
     const QStringList names = FHotKeySets->Names();
-    if (!InputQueryCombo(text(stSaveKeySetCaption), text(stSaveKeySet), name, &names))
+    if (!InputQueryCombo(hotKeysText(stSaveKeySetCaption), hotKeysText(stSaveKeySet), name, &names))
         return;
     // A set without a name would be a section the file cannot name.
     const QString set = KeySetName(name);
@@ -264,8 +264,8 @@ void TSettingsHotKeys::PSBDelHotKeysClick()
     if (!FHotKeySets || CBHotKeys->currentIndex() <= 0)
         return;
     const QString set = CBHotKeys->currentText();
-    const QString question = text(stDeleteKeySet) + QStringLiteral(" \"") + set + QStringLiteral("\"?");
-    if (ShowMessageBox(question, text(stDeleteKeySetCaption), MsgIcon::None, MsgButtons::YesNo, &Form) != mrYes)
+    const QString question = hotKeysText(stDeleteKeySet) + QStringLiteral(" \"") + set + QStringLiteral("\"?");
+    if (ShowMessageBox(question, hotKeysText(stDeleteKeySetCaption), MsgIcon::None, MsgButtons::YesNo, &Form) != mrYes)
         return;
     FHotKeySets->Delete(set);
     writeSets();

@@ -34,7 +34,7 @@
 
 namespace {
 
-QString text(TSettingsText index)
+QString monitorsText(TSettingsText index)
 {
     return SettingsTextMessages.value(index);
 }
@@ -56,7 +56,7 @@ QString onOutput(const QString &caption, const Monitors::TMonitor &monitor)
 {
     if (ownName(monitor).isEmpty())
         return caption;
-    return caption + QLatin1Char(' ') + text(stOn) + QLatin1Char(' ') + monitor.Name;
+    return caption + QLatin1Char(' ') + monitorsText(stOn) + QLatin1Char(' ') + monitor.Name;
 }
 
 QString positionText(const QRect &r)
@@ -154,7 +154,7 @@ void setValueSilently(QSpinBox *spin, int value)
 QString MonitorEntryText(const Monitors::TMonitor &monitor)
 {
     const QString name = monitorName(monitor);
-    return monitor.Primary ? text(stPrimary) + QStringLiteral(" - ") + name : name;
+    return monitor.Primary ? monitorsText(stPrimary) + QStringLiteral(" - ") + name : name;
 }
 
 QString MonitorInfoText(const Monitors::TMonitor &monitor)
@@ -170,8 +170,8 @@ QString MirrorRowCaption(const Monitors::TMonitor &monitor)
 QString MonitorStatusText(const Monitors::TMonitor &monitor)
 {
     if (monitor.Virtual)
-        return text(stVirtual);
-    return text(monitor.Primary ? stPrimary : stNotPrimary);
+        return monitorsText(stVirtual);
+    return monitorsText(monitor.Primary ? stPrimary : stNotPrimary);
 }
 
 int MonitorNumberOfEntry(int itemIndex, int monitorCount, int configured)
@@ -594,7 +594,7 @@ bool TSettingsMonitors::RefreshMonitorList()
     {
         const QSignalBlocker block(CBMonitors);
         CBMonitors->clear();
-        CBMonitors->addItem(text(stCustomArea));
+        CBMonitors->addItem(monitorsText(stCustomArea));
         ClearMirrorRows();
         for (int i = 0; i < monitors.size(); ++i) {
             CBMonitors->addItem(MonitorEntryText(monitors[i]));
@@ -606,7 +606,7 @@ bool TSettingsMonitors::RefreshMonitorList()
         // One entry for the configured monitor that is not connected: it
         // stands for that number, which OK then keeps.
         if (configured >= CBMonitors->count())
-            CBMonitors->addItem(text(stUnknownMonitor));
+            CBMonitors->addItem(monitorsText(stUnknownMonitor));
         const int entry = EntryOfMonitorNumber(remembered, m_listedMonitors);
         CBMonitors->setCurrentIndex(entry < CBMonitors->count() ? entry : CBMonitors->count() - 1);
     }
@@ -639,8 +639,8 @@ void TSettingsMonitors::LoadMirrorRows(const TClassesList<TDoubleMonitor> &list)
             row = LVDoubleSlide->topLevelItem(entry->Monitor);
             record = MirrorRecords[size_t(entry->Monitor)].get();
         } else {
-            row = addMirrorRow(text(entry->Monitor == TDoubleMonitor::CustomRect ? stCustomArea : stUnknownMonitor),
-                               std::make_unique<TMirrorTargetScreen>());
+            const TSettingsText name = entry->Monitor == TDoubleMonitor::CustomRect ? stCustomArea : stUnknownMonitor;
+            row = addMirrorRow(monitorsText(name), std::make_unique<TMirrorTargetScreen>());
             record = MirrorRecords.back().get();
         }
         {
@@ -748,7 +748,7 @@ void TSettingsMonitors::CBMonitorsChange()
     } else {
         NBScreenParam->setCurrentIndex(0);
         for (QLabel *label : {STStatus, STMonPos, STMonSize, STMonInfo})
-            label->setText(text(stNotConnected));
+            label->setText(monitorsText(stNotConnected));
         area = monitors.value(0).Bounds;
     }
     const bool connected = entry < 1 || (number >= 1 && number <= monitors.size());
@@ -922,7 +922,7 @@ void TSettingsMonitors::PSBAddCustomMonitorClick()
     record->Top = 0;
     record->Width = 256;
     record->Height = 256;
-    QTreeWidgetItem *row = addMirrorRow(text(stCustomArea), std::move(record));
+    QTreeWidgetItem *row = addMirrorRow(monitorsText(stCustomArea), std::move(record));
     // Ticking it enables the record.
     row->setCheckState(0, Qt::Checked);
 }

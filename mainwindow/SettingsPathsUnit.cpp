@@ -43,7 +43,7 @@ QString pathsText(TSettingsText entry)
     return SettingsTextMessages.value(entry);
 }
 
-QToolButton *newButton(const char *name, const QString &hint, const QIcon &icon, QWidget *parent)
+QToolButton *newPathButton(const char *name, const QString &hint, const QIcon &icon, QWidget *parent)
 {
     auto *button = Named(new QToolButton(parent), name);
     button->setToolTip(hint);
@@ -114,17 +114,19 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     LVBiblesPath->setItemDelegate(new TGridLineDelegate(LVBiblesPath, true));
     LBiblesPath = NewLabel("LBiblesPath", QStringLiteral("&Текстовые модули:"), page, LVBiblesPath);
 
-    SBCheckAll = newButton("SBCheckAll", QStringLiteral("Пометить все"), checkBoxIcon(page, true), page);
-    SBUnCheckAll = newButton("SBUnCheckAll", QStringLiteral("Снять пометку со всех"), checkBoxIcon(page, false), page);
-    SBAddBiblePath = newButton("SBAddBiblePath", QStringLiteral("Добавить путь... (Ins)"),
+    SBCheckAll = newPathButton("SBCheckAll", QStringLiteral("Пометить все"), checkBoxIcon(page, true), page);
+    SBUnCheckAll =
+        newPathButton("SBUnCheckAll", QStringLiteral("Снять пометку со всех"), checkBoxIcon(page, false), page);
+    SBAddBiblePath = newPathButton("SBAddBiblePath", QStringLiteral("Добавить путь... (Ins)"),
                                style->standardIcon(QStyle::SP_FileDialogNewFolder), page);
-    SBDelBiblePath = newButton("SBDelBiblePath", QStringLiteral("Удалить путь... (Del)"),
+    SBDelBiblePath = newPathButton("SBDelBiblePath", QStringLiteral("Удалить путь... (Del)"),
                                style->standardIcon(QStyle::SP_TrashIcon), page);
-    SBUpBiblePath = newButton("SBUpBiblePath", QStringLiteral("Переместить выше"),
+    SBUpBiblePath = newPathButton("SBUpBiblePath", QStringLiteral("Переместить выше"),
                               style->standardIcon(QStyle::SP_ArrowUp), page);
-    SBDownBiblePath = newButton("SBDownBiblePath", QStringLiteral("Переместить ниже"),
+    SBDownBiblePath = newPathButton("SBDownBiblePath", QStringLiteral("Переместить ниже"),
                                 style->standardIcon(QStyle::SP_ArrowDown), page);
-    SBSearchTexts = newButton("SBSearchTexts", QString(), style->standardIcon(QStyle::SP_FileDialogContentsView), page);
+    SBSearchTexts =
+        newPathButton("SBSearchTexts", QString(), style->standardIcon(QStyle::SP_FileDialogContentsView), page);
     SBSearchTexts->setText(QStringLiteral("Найти совместимые тексты"));
     SBSearchTexts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SBSearchTexts->setFixedSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -139,17 +141,17 @@ TSettingsPaths::TSettingsPaths(TSettingsForm &form) : TSettingsPage(form)
     LBBackPict->setUniformItemSizes(true);
     LBBackPict->setSpacing(0);
     LBackPict = NewLabel("LBackPict", QStringLiteral("&Пути для фоновых рисунков:"), page, LBBackPict);
-    SBAddPath = newButton("SBAddPath", QStringLiteral("Добавить путь..."),
+    SBAddPath = newPathButton("SBAddPath", QStringLiteral("Добавить путь..."),
                           style->standardIcon(QStyle::SP_FileDialogNewFolder), page);
-    SBDelPath = newButton("SBDelPath", QStringLiteral("Удалить путь..."), style->standardIcon(QStyle::SP_TrashIcon),
+    SBDelPath = newPathButton("SBDelPath", QStringLiteral("Удалить путь..."), style->standardIcon(QStyle::SP_TrashIcon),
                           page);
-    SBSubFolder = newButton("SBSubFolder", QStringLiteral("Искать во вложенных папках"), BulbPicture(4), page);
+    SBSubFolder = newPathButton("SBSubFolder", QStringLiteral("Искать во вложенных папках"), BulbPicture(4), page);
     SBDelPath->setEnabled(false);
     SBSubFolder->setEnabled(false);
 
     EScreenShotFolder = Named(new QLineEdit(page), "EScreenShotFolder");
     LScreenShotFolder = NewLabel("LScreenShotFolder", QStringLiteral("&Папка для Скриншотов:"), page, EScreenShotFolder);
-    PngSBAddScreenShotPath = newButton("PngSBAddScreenShotPath", QStringLiteral("Выбрать путь..."),
+    PngSBAddScreenShotPath = newPathButton("PngSBAddScreenShotPath", QStringLiteral("Выбрать путь..."),
                                        style->standardIcon(QStyle::SP_DirOpenIcon), page);
 
     auto *moduleButtons = new QHBoxLayout;

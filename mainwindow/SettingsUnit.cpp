@@ -71,7 +71,7 @@ namespace {
 constexpr int ClientWidth = 548;
 constexpr int ClientHeight = 361;
 
-QPushButton *newButton(const char *name, const QString &caption, const QString &hint, QWidget *parent)
+QPushButton *newDialogButton(const char *name, const QString &caption, const QString &hint, QWidget *parent)
 {
     auto *button = Named(new QPushButton(caption, parent), name);
     button->setToolTip(hint);
@@ -212,10 +212,11 @@ QWidget *TSettingsForm::createBottomPanel()
     PBSubTitle->setTextVisible(false);
     PBSubTitle->setFixedHeight(13);
     PBSubTitle->hide();
-    BBOk = newButton("BBOk", QStringLiteral("&Ок"), QStringLiteral("Применить настройки"), NotebookDefault);
+    BBOk = newDialogButton("BBOk", QStringLiteral("&Ок"), QStringLiteral("Применить настройки"), NotebookDefault);
     BBOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BBOk->setDefault(true);
-    BBCancel = newButton("BBCancel", QStringLiteral("&Отмена"), QStringLiteral("Отменить настройки"), NotebookDefault);
+    BBCancel =
+        newDialogButton("BBCancel", QStringLiteral("&Отмена"), QStringLiteral("Отменить настройки"), NotebookDefault);
     BBCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(BBOk, &QPushButton::clicked, this, [this] { BBOkClick(); });
     connect(BBCancel, &QPushButton::clicked, this, [this] { BBCancelClick(); });
@@ -233,7 +234,7 @@ QWidget *TSettingsForm::createBottomPanel()
     LFolder = Named(new QLabel(NotebookFind), "LFolder");
     LShowFold = Named(new QLabel(NotebookFind), "LShowFold");
     LFindText = Named(new QLabel(NotebookFind), "LFindText");
-    BCancelSearch = newButton("BCancelSearch", QStringLiteral("&Отмена"), QString(), NotebookFind);
+    BCancelSearch = newDialogButton("BCancelSearch", QStringLiteral("&Отмена"), QString(), NotebookFind);
     auto *findRow = new QHBoxLayout(NotebookFind);
     findRow->setContentsMargins(4, 2, 4, 2);
     // The folder takes what the counters leave; the page shows it shortened.

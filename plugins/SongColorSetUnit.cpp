@@ -53,7 +53,7 @@ QToolButton *flatButton(QWidget *parent, const char *name, const QString &glyph,
     return button;
 }
 
-QPushButton *dialogButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+QPushButton *colorSetButton(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                           QStyle::StandardPixmap icon, const QRect &geometry)
 {
     auto *button = Named(new QPushButton(caption, parent), name);
@@ -113,10 +113,10 @@ TSongColorsetForm::TSongColorsetForm(QWidget *parent) : QDialog(parent)
     Label4 = NewLabel("Label4", QStringLiteral("&Цвет:"), this, SBChunkColor);
     Label4->move(264, 240);
 
-    BBOk = dialogButton(this, "BBOk", QStringLiteral("&Ок"), QStringLiteral("Сохранить"), QStyle::SP_DialogOkButton,
+    BBOk = colorSetButton(this, "BBOk", QStringLiteral("&Ок"), QStringLiteral("Сохранить"), QStyle::SP_DialogOkButton,
                         QRect(320, 268, 89, 27));
     BBOk->setDefault(true);
-    BBCancel = dialogButton(this, "BBCancel", QStringLiteral("&Отменить"), QStringLiteral("Не сохранять"),
+    BBCancel = colorSetButton(this, "BBCancel", QStringLiteral("&Отменить"), QStringLiteral("Не сохранять"),
                             QStyle::SP_DialogCancelButton, QRect(415, 268, 89, 27));
 
     connect(LVChunks, &QTreeWidget::currentItemChanged, this,

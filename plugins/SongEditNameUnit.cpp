@@ -44,7 +44,7 @@ namespace {
 constexpr int NameEditorWidth = 385;
 constexpr int NameEditorHeight = 289;
 
-QPushButton *dialogButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+QPushButton *nameEditButton(QWidget *parent, const char *name, const QString &caption, const QString &hint)
 {
     auto *b = Named(new QPushButton(caption, parent), name);
     b->setToolTip(hint);
@@ -139,11 +139,11 @@ TSongEditNameForm::TSongEditNameForm(QWidget *parent) : QDialog(parent)
     NExt->addWidget(modulePage);
     grid->addWidget(NExt, row++, 0, 1, 2);
 
-    BBSave = dialogButton(this, "BBSave", QStringLiteral("&Ок"), QStringLiteral("Сохранить"));
+    BBSave = nameEditButton(this, "BBSave", QStringLiteral("&Ок"), QStringLiteral("Сохранить"));
     BBSave->setDefault(true);
     BBSave->setEnabled(false);
-    BBCancel = dialogButton(this, "BBCancel", QStringLiteral("&Отменить"), QStringLiteral("Не сохранять"));
-    BBClose = dialogButton(this, "BBClose", QStringLiteral("&Ок"), QStringLiteral("Закрыть"));
+    BBCancel = nameEditButton(this, "BBCancel", QStringLiteral("&Отменить"), QStringLiteral("Не сохранять"));
+    BBClose = nameEditButton(this, "BBClose", QStringLiteral("&Ок"), QStringLiteral("Закрыть"));
     BBClose->hide();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

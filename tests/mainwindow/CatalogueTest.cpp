@@ -40,9 +40,12 @@
 
 #include <memory>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
+using BibleQtSamples::writeWholeBible;
 
 // Answers the boxes in turn (Cancel once the answers run out) and records them.
 class AnsweredBoxes

@@ -29,12 +29,13 @@
 
 #include <functional>
 
-using namespace BibleQtSamples;
-
 namespace {
 
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
+
 // Words enough for several pages of the 640 x 360 live window.
-QString longVerse(int number)
+QString longVerseText(int number)
 {
     QStringList text = {QString::number(number)};
     for (int i = 0; i < 160; ++i)
@@ -64,7 +65,7 @@ protected:
         for (int c = 1; c <= 2; ++c) {
             lines.append(QStringLiteral("<h4>%1").arg(c));
             for (int v = 1; v <= (c == 1 ? 5 : 3); ++v)
-                lines.append(c == 1 && v == 3 ? "<p>" + longVerse(3)
+                lines.append(c == 1 && v == 3 ? "<p>" + longVerseText(3)
                                               : QStringLiteral("<p>%1 Альфа Исх %2:%1").arg(v).arg(c));
         }
         ASSERT_TRUE(writeBytes(DataFolder + "Modules/Alpha/book2.htm", textBytes(lines)));

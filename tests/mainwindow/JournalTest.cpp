@@ -65,7 +65,7 @@ std::unique_ptr<TQuote> genesisEntry()
     return quote;
 }
 
-std::unique_ptr<TQuote> textEntry()
+std::unique_ptr<TQuote> sampleTextEntry()
 {
     auto quote = std::make_unique<TQuote>();
     quote->Reference = QStringLiteral("Объявления ");
@@ -81,7 +81,7 @@ QByteArray entriesFile()
         writer.WriteBibleItem(*quote, BibleRowCaption(*quote));
     writer.EndJournal();
     writer.BeginJournal(TextJournalName);
-    const auto text = textEntry();
+    const auto text = sampleTextEntry();
     writer.WriteTextItem(*text, TextRowCaption(*text));
     writer.EndJournal();
     return writer.Bytes();
@@ -159,8 +159,8 @@ TEST(Journal, EntriesReadBackAsTheyWereWritten)
 
     const auto text = entriesOf(document, TextJournalName);
     ASSERT_EQ(text.size(), 1);
-    EXPECT_EQ(text[0]->Reference, textEntry()->Reference);
-    EXPECT_EQ(text[0]->Quote, textEntry()->Quote);
+    EXPECT_EQ(text[0]->Reference, sampleTextEntry()->Reference);
+    EXPECT_EQ(text[0]->Quote, sampleTextEntry()->Quote);
 }
 
 TEST(Journal, TextsAreStoredDoubleEncodedAndComeBackWhole)
@@ -579,7 +579,7 @@ TEST(JournalList, ListsAreWrittenAsTheCheckedInFileAndReadBack)
     TQuoteJournal bible(BibleJournalName, false), text(TextJournalName, true);
     bible.Add(johnEntry());
     bible.Add(genesisEntry());
-    text.Add(textEntry());
+    text.Add(sampleTextEntry());
     TJournalWriter writer;
     bible.Write(writer);
     text.Write(writer);

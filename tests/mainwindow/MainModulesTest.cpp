@@ -18,9 +18,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 QStringList itemTexts(const QListWidget *list)
 {

@@ -40,9 +40,11 @@
 
 #include <memory>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 
 // Counts the close requests a window receives.

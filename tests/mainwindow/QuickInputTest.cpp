@@ -59,7 +59,7 @@ protected:
     TClassesList<TModuleItem> modules;
 };
 
-InputRuns runsOf(const TQuote &quote)
+InputRuns inputRunsOf(const TQuote &quote)
 {
     InputRuns runs;
     if (quote.Ranges)
@@ -118,7 +118,7 @@ TEST_F(SmallModule, ParsesTypedReferences)
         EXPECT_EQ(quote.Book, c.book) << c.text;
         EXPECT_EQ(quote.Chapter, c.chapter) << c.text;
         EXPECT_EQ(quote.Verse, c.verse) << c.text;
-        EXPECT_EQ(runsOf(quote), c.runs) << c.text;
+        EXPECT_EQ(inputRunsOf(quote), c.runs) << c.text;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(SmallModule, ABooksFullNameTypedWholeIsThatBook)
         EXPECT_EQ(quote.Book, c.book) << c.text;
         EXPECT_EQ(quote.Chapter, c.chapter) << c.text;
         EXPECT_EQ(quote.Verse, c.verse) << c.text;
-        EXPECT_EQ(runsOf(quote), c.runs) << c.text;
+        EXPECT_EQ(inputRunsOf(quote), c.runs) << c.text;
     }
 }
 

@@ -35,7 +35,6 @@
 
 #include <memory>
 
-using namespace BibleQtSamples;
 using Monitors::TMonitor;
 
 namespace {
@@ -52,7 +51,7 @@ QString comboTexts(const QComboBox *combo)
     return texts.join(" | ");
 }
 
-QString rowTexts(const QTreeWidget *list)
+QString treeRowTexts(const QTreeWidget *list)
 {
     QStringList texts;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -131,7 +130,7 @@ TEST_F(SettingsMonitorsDialog, TheListsNameEveryMonitorAndTheControlsStartAsThey
     const TSettingsMonitors &page = *dialog.Monitors;
     EXPECT_EQ(comboTexts(page.CBMonitors), "Ручная настройка | Основной - Dell U2415 | HDMI-1");
     EXPECT_EQ(page.CBMonitors->currentIndex(), 2);
-    EXPECT_EQ(rowTexts(page.LVDoubleSlide), "Основной - Dell U2415 на DP-1 | HDMI-1");
+    EXPECT_EQ(treeRowTexts(page.LVDoubleSlide), "Основной - Dell U2415 на DP-1 | HDMI-1");
     ASSERT_EQ(page.MirrorRecords.size(), 2u);
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(page.LVDoubleSlide->topLevelItem(row)->checkState(0), Qt::Unchecked);
@@ -288,7 +287,7 @@ TEST_F(SettingsMonitorsDialog, StoredMirrorEntriesGoIntoTheirRowsAndUnknownOnesI
     params->AddPluginParams(BibleModeName);
     TSettingsForm dialog;
     TSettingsMonitors &page = *dialog.Monitors;
-    EXPECT_EQ(rowTexts(page.LVDoubleSlide),
+    EXPECT_EQ(treeRowTexts(page.LVDoubleSlide),
               "Основной - Dell U2415 на DP-1 | HDMI-1 | Ручная настройка | " + Unknown + " | " + Unknown);
     ASSERT_EQ(page.MirrorRecords.size(), 5u);
     const QStringList records = {"0 0 0 0 0 0", "1 1 0 0 320 240", "256 1 10 20 640 480", "-1 1 0 0 320 240",

@@ -33,9 +33,9 @@
 
 #include <functional>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::writeBytes;
 
 class PathsPage : public StartedWindow
 {

@@ -43,9 +43,12 @@
 #include <functional>
 #include <memory>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
+using BibleQtSamples::writeWholeBible;
 
 // Every field of the first two pages away from its default, the colour
 // chosen in the chooser.

@@ -37,9 +37,11 @@
 #include <functional>
 #include <memory>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // Words enough for several pages of the 640 x 360 output.
 QString longVerse(int number, int words)

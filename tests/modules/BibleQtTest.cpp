@@ -18,9 +18,15 @@
 #include <new>
 #include <utility>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::BibleBooks;
+using BibleQtSamples::BibleChapters;
+using BibleQtSamples::BibleVerses;
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
+using BibleQtSamples::writeWholeBible;
 
 // Records what the reader reports.
 class RecordingReader : public TBibleQtReader

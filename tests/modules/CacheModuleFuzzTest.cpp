@@ -19,9 +19,10 @@
 #include <memory>
 #include <set>
 
-using namespace ModuleSamples;
-
 namespace {
+
+using ModuleSamples::fillBible;
+using ModuleSamples::fillSongbook;
 
 class DamagedContainer : public ::testing::TestWithParam<TModuleKind>
 {

@@ -22,9 +22,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
-using namespace ModuleSamples;
-
 namespace {
+
+using ModuleSamples::bodyBytes;
+using ModuleSamples::expectSameModule;
+using ModuleSamples::fakeJpeg;
+using ModuleSamples::fillBible;
+using ModuleSamples::fillSongbook;
 
 QByteArray readRaw(const QString &path)
 {

@@ -18,9 +18,20 @@
 #include <map>
 #include <set>
 
-using namespace IndexSamples;
-
 namespace {
+
+using IndexSamples::Verse;
+using IndexSamples::at;
+using IndexSamples::fill;
+using IndexSamples::header;
+using IndexSamples::readFile;
+using IndexSamples::refBytes;
+using IndexSamples::search;
+using IndexSamples::u16;
+using IndexSamples::u32;
+using IndexSamples::utf16;
+using IndexSamples::writeFile;
+using IndexSamples::writeIndex;
 
 const TReference A = at(0, 0, 0, 0), B = at(0, 0, 0, 1), C = at(0, 0, 1, 0), D = at(0, 0, 1, 10),
                  G = at(0, 0, 2, 0), E = at(0, 1, 0, 0), F = at(1, 0, 0, 0);

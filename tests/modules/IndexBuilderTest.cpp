@@ -17,10 +17,18 @@
 
 #include <sys/stat.h>
 
-using namespace IndexSamples;
-using namespace ModuleSamples;
-
 namespace {
+
+using IndexSamples::at;
+using IndexSamples::fill;
+using IndexSamples::header;
+using IndexSamples::search;
+using IndexSamples::u32;
+using IndexSamples::writeFile;
+using ModuleSamples::addBook;
+using ModuleSamples::addBranch;
+using ModuleSamples::fillBible;
+using ModuleSamples::fillSongbook;
 
 constexpr int kLong = 30000;
 

@@ -6,9 +6,15 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-using namespace ModuleSamples;
-
 namespace {
+
+using ModuleSamples::addBook;
+using ModuleSamples::addBranch;
+using ModuleSamples::bodyBytes;
+using ModuleSamples::expectSameModule;
+using ModuleSamples::fillBible;
+using ModuleSamples::fillSongbook;
+using ModuleSamples::readBody;
 
 // The body's primitives spelled out independently of the module code.
 QByteArray str(const QString &text)
@@ -22,7 +28,7 @@ QByteArray str(const QString &text)
     }
     return b;
 }
-QByteArray u32(qint32 v)
+QByteArray i32(qint32 v)
 {
     QByteArray b(4, '\0');
     qToLittleEndian<qint32>(v, b.data());
@@ -59,12 +65,12 @@ TEST(ModuleBody, BibleTextLayout)
                           {{QStringLiteral("v")}});
     book->ChapterLabels = {{QStringLiteral("1"), 10}};
 
-    const QByteArray expected = str("B") + str("b") + flag(true) + flag(false) + flag(true) + str("F") + u32(204) +
-                                u32(1) +                                             // branches
-                                u32(2) + u32(1) +                                    // kind, books
-                                str("g") + str("G") + u32(1) + str("Gn") +           // names, abbreviations
-                                u32(1) + str("1") + u32(10) +                        // chapter labels
-                                u32(1) + u32(1) + str("v");                          // chapters, verses
+    const QByteArray expected = str("B") + str("b") + flag(true) + flag(false) + flag(true) + str("F") + i32(204) +
+                                i32(1) +                                             // branches
+                                i32(2) + i32(1) +                                    // kind, books
+                                str("g") + str("G") + i32(1) + str("Gn") +           // names, abbreviations
+                                i32(1) + str("1") + i32(10) +                        // chapter labels
+                                i32(1) + i32(1) + str("v");                          // chapters, verses
     EXPECT_EQ(bodyBytes(m), expected);
 
     TModuleItem other;
@@ -102,11 +108,11 @@ TEST(ModuleBody, SongbookLayoutWithMarkersAndSongIndices)
     }
 
     const QByteArray expected =
-        str("S") + str("s") + str("") + str("") + str("") + u32(1) +                 // names, attributes, songs
+        str("S") + str("s") + str("") + str("") + str("") + i32(1) +                 // names, attributes, songs
         str("T") + str("") + str("") + str("") + str("") + str("$TUNE$=k\r\nn\r\n") + // song
-        u32(2) + str("v") + str("a\r\n") + u32(1) +                                   // part without background
-        str("r") + str("$BACKGROUND$=x\r\nb\r\n") + u32(3) +                          // part with one
-        u32(2) + str("g") + u32(1) + u32(0) + str("h") + u32(1) + u32(0);             // groups
+        i32(2) + str("v") + str("a\r\n") + i32(1) +                                   // part without background
+        str("r") + str("$BACKGROUND$=x\r\nb\r\n") + i32(3) +                          // part with one
+        i32(2) + str("g") + i32(1) + i32(0) + str("h") + i32(1) + i32(0);             // groups
     EXPECT_EQ(bodyBytes(m), expected);
 
     // The charset is the container's; a songbook read with none says so.
@@ -136,9 +142,9 @@ TEST(ModuleBody, StoredMarkerLinesAndLineEnds)
     for (const auto &n : notes) {
         TModuleItem m;
         m.Kind = mkSongbook;
-        readBody(m, str("") + str("") + str("") + str("") + str("") + u32(1) + str("") + str("") + str("") + str("") +
-                        str("") + str(n.stored) + u32(1) + str("p") + str("$BACKGROUND$=pic\nline\r\rx") + u32(0) +
-                        u32(0));
+        readBody(m, str("") + str("") + str("") + str("") + str("") + i32(1) + str("") + str("") + str("") + str("") +
+                        str("") + str(n.stored) + i32(1) + str("p") + str("$BACKGROUND$=pic\nline\r\rx") + i32(0) +
+                        i32(0));
         const TSongName *song = m.Songs->Get(0);
         EXPECT_EQ(song->Note, n.note) << n.stored.toStdString();
         EXPECT_EQ(song->Tune, n.tune) << n.stored.toStdString();
@@ -164,9 +170,9 @@ TEST(ModuleBody, GroupIndicesOutsideTheSongListAreSkipped)
 {
     TModuleItem m;
     m.Kind = mkSongbook;
-    const QByteArray song = str("") + str("") + str("") + str("") + str("") + str("") + u32(0);
-    readBody(m, str("") + str("") + str("") + str("") + str("") + u32(2) + song + song + u32(1) + str("g") + u32(4) +
-                    u32(2) + u32(-1) + u32(1) + u32(0));
+    const QByteArray song = str("") + str("") + str("") + str("") + str("") + str("") + i32(0);
+    readBody(m, str("") + str("") + str("") + str("") + str("") + i32(2) + song + song + i32(1) + str("g") + i32(4) +
+                    i32(2) + i32(-1) + i32(1) + i32(0));
     const TSongGroup *group = m.Groups->Get(0);
     ASSERT_EQ(group->SongList.size(), 2);
     EXPECT_EQ(group->SongList[0], m.Songs->Get(1));
@@ -175,7 +181,7 @@ TEST(ModuleBody, GroupIndicesOutsideTheSongListAreSkipped)
     // A song that is not in the module's list is written as -1.
     TSongName stray;
     m.Groups->AddNew()->SongList = {&stray};
-    EXPECT_TRUE(bodyBytes(m).endsWith(u32(1) + u32(-1)));
+    EXPECT_TRUE(bodyBytes(m).endsWith(i32(1) + i32(-1)));
 }
 
 TEST(ModuleBody, ReadingSetsNamesGroupsAndChapterCounts)
@@ -220,8 +226,8 @@ TEST(ModuleBody, CutShortOrImpossibleCountsAreFormatErrors)
     // Counts that the remaining bytes cannot hold fail before anything is made.
     for (qint32 count : {qint32(0x7FFFFFFF), qint32(-1), qint32(3)}) {
         TModuleItem m;
-        EXPECT_THROW(readBody(m, str("") + str("") + flag(false) + flag(false) + flag(false) + str("") + u32(1) +
-                                     u32(count) + QByteArray(20, '\0')),
+        EXPECT_THROW(readBody(m, str("") + str("") + flag(false) + flag(false) + flag(false) + str("") + i32(1) +
+                                     i32(count) + QByteArray(20, '\0')),
                      EFormatError)
             << count;
         EXPECT_EQ(m.Branches->Count(), 0);

@@ -13,9 +13,12 @@
 #include <thread>
 #include <vector>
 
-using namespace ModuleSamples;
-
 namespace {
+
+using ModuleSamples::addBook;
+using ModuleSamples::addBranch;
+using ModuleSamples::fillBible;
+using ModuleSamples::fillSongbook;
 
 // A search thread stand-in. Created suspended like the real one; when started
 // busy it hands a "result" to the GUI thread and waits for it to be taken, as

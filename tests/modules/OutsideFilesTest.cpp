@@ -27,9 +27,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 class QuietReader : public TBibleQtReader
 {

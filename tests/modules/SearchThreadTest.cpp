@@ -12,9 +12,17 @@
 
 #include <thread>
 
-using namespace IndexSamples;
-
 namespace {
+
+using IndexSamples::Verse;
+using IndexSamples::at;
+using IndexSamples::header;
+using IndexSamples::refBytes;
+using IndexSamples::search;
+using IndexSamples::u32;
+using IndexSamples::utf16;
+using IndexSamples::writeFile;
+using IndexSamples::writeIndex;
 
 constexpr int kSearchWait = 20000;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-TImage32 filled(int w, int h, quint32 argb)
+TImage32 filledLayer(int w, int h, quint32 argb)
 {
     TImage32 image(w, h);
     image.Fill(argb);
@@ -40,7 +40,7 @@ TEST(AggLayers, CompositionOfOnePixel)
     };
     for (const Case &c : cases) {
         // Every case also at the end of a row, past the four-pixel steps.
-        TImage32 source = filled(6, 1, 0), target = filled(6, 1, 0);
+        TImage32 source = filledLayer(6, 1, 0), target = filledLayer(6, 1, 0);
         source.SetPixel(1, 0, c.source);
         source.SetPixel(5, 0, c.source);
         target.SetPixel(1, 0, c.target);
@@ -53,8 +53,8 @@ TEST(AggLayers, CompositionOfOnePixel)
 
 TEST(AggLayers, CompositionIsClippedToBothPictures)
 {
-    TImage32 source = filled(4, 4, Argb::make(9, 9, 9, 255));
-    TImage32 target = filled(5, 5, 0);
+    TImage32 source = filledLayer(4, 4, Argb::make(9, 9, 9, 255));
+    TImage32 target = filledLayer(5, 5, 0);
     SuperMaskedBlit(source, QRect(0, 0, 4, 4), target, QPoint(3, -2));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
@@ -65,7 +65,7 @@ TEST(AggLayers, CompositionIsClippedToBothPictures)
 // colour, only where the face has some, moved by the offset.
 TEST(AggLayers, ShadowFromTheGlyphBoxes)
 {
-    TImage32 face = filled(10, 10, Argb::make(255, 255, 255, 0));
+    TImage32 face = filledLayer(10, 10, Argb::make(255, 255, 255, 0));
     face.SetPixel(2, 2, Argb::make(255, 255, 255, 255));
     face.SetPixel(3, 2, Argb::make(255, 255, 255, 100));
     face.SetPixel(8, 8, Argb::make(255, 255, 255, 255));  // outside every box: no shadow
@@ -77,7 +77,7 @@ TEST(AggLayers, ShadowFromTheGlyphBoxes)
         quint32 full, partial;
     };
     for (const Case &c : {Case{127, 127, 50}, Case{255, 255, 100}, Case{0, 0, 0}}) {
-        TImage32 shadow = filled(10, 10, Argb::make(0, 0, 255, 0));
+        TImage32 shadow = filledLayer(10, 10, Argb::make(0, 0, 255, 0));
         shadow.SetPixel(6, 5, Argb::make(1, 1, 1, 33));  // under a clear face pixel: untouched
         MakeShadowByRegions(face, shadow, regions, 3, 0x00FF00, c.opacity);
         EXPECT_EQ(shadow.Pixel(5, 5), Argb::make(0, 255, 0, c.full)) << c.opacity;
@@ -86,12 +86,12 @@ TEST(AggLayers, ShadowFromTheGlyphBoxes)
         EXPECT_EQ(Argb::alpha(shadow.Pixel(9, 9)), 0u);
     }
     // Moved up and left, and clipped where it leaves the picture.
-    TImage32 gone = filled(10, 10, 0);
+    TImage32 gone = filledLayer(10, 10, 0);
     MakeShadowByRegions(face, gone, regions, -3, 0, 255);  // (2, 2) and (3, 2) land above the picture
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
             ASSERT_EQ(gone.Pixel(x, y), 0u) << x << "," << y;
-    TImage32 moved = filled(10, 10, 0);
+    TImage32 moved = filledLayer(10, 10, 0);
     MakeShadowByRegions(face, moved, regions, -2, 0, 255);
     EXPECT_EQ(Argb::alpha(moved.Pixel(0, 0)), 255u);
     EXPECT_EQ(Argb::alpha(moved.Pixel(1, 0)), 100u);
@@ -138,7 +138,7 @@ TEST(AggLayers, BlurMatchesTheLibraryStackBlurOnAlpha)
 // Work skipped outside the area that holds alpha must not change the result.
 TEST(AggLayers, BlurAreaHintGivesTheSameResult)
 {
-    TImage32 whole = filled(200, 120, 0);
+    TImage32 whole = filledLayer(200, 120, 0);
     for (int y = 40; y < 60; ++y)
         for (int x = 70; x < 150; x += 3)
             whole.SetPixel(x, y, Argb::make(0, 0, 0, 255));
@@ -156,7 +156,7 @@ TEST(AggLayers, BlurAreaHintGivesTheSameResult)
 TEST(AggLayers, FacePixelRule)
 {
     const agg::rgba8 white(255, 255, 255, 255);
-    TImage32 layer = filled(4, 1, Argb::make(0, 0, 0, 0));
+    TImage32 layer = filledLayer(4, 1, Argb::make(0, 0, 0, 0));
     layer.SetPixel(1, 0, Argb::make(0, 0, 200, 100));
     TFacePixfmt pixf(layer);
     const agg::int8u covers[] = {60, 128, 255, 0};
@@ -169,7 +169,7 @@ TEST(AggLayers, FacePixelRule)
 
     // A run: cover 255 paints, cover 128 blends with (255 * 129) >> 8 = 128:
     // (0 * 256 + 255 * 128) >> 8 = 127, alpha 200 + 128 - ((128 * 200 + 255) >> 8) = 228.
-    TImage32 run = filled(3, 1, Argb::make(0, 0, 0, 200));
+    TImage32 run = filledLayer(3, 1, Argb::make(0, 0, 0, 200));
     TFacePixfmt runPixf(run);
     runPixf.blend_hline(0, 0, 1, white, 255);
     runPixf.blend_hline(1, 0, 2, white, 128);
@@ -204,7 +204,7 @@ TEST(AggLayers, PoolLendsItsLargestPicturesAgain)
 TEST(AggLayers, ShadowMadeAndBlurredInOneGo)
 {
     QRandomGenerator random(7);
-    TImage32 face = filled(90, 60, Argb::make(255, 255, 255, 0));
+    TImage32 face = filledLayer(90, 60, Argb::make(255, 255, 255, 0));
     TSRegions regions;
     for (const QRect &r : {QRect(0, 0, 20, 15), QRect(30, 10, 25, 30), QRect(70, 45, 20, 15)}) {
         regions.AddRect(r);
@@ -215,7 +215,7 @@ TEST(AggLayers, ShadowMadeAndBlurredInOneGo)
     face.SetPixel(60, 5, Argb::make(255, 255, 255, 255));  // outside every box
     for (int offset : {4, 0, -3}) {
         for (int radius : {0, 1, 5, 300}) {
-            TImage32 reference = filled(90, 60, Argb::make(0, 128, 0, 0));
+            TImage32 reference = filledLayer(90, 60, Argb::make(0, 128, 0, 0));
             TImage32 fused = reference;
             MakeShadowByRegions(face, reference, regions, offset, 0x008000, 150);
             ShadowBlur(reference, radius);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr quint32 Green = 0xFF00FF00, Blue = 0xFF0000FF, Red = 0xFFFF0000, Grey = 0xFF808080;
+constexpr quint32 GreenArgb = 0xFF00FF00, BlueArgb = 0xFF0000FF, RedArgb = 0xFFFF0000, GreyArgb = 0xFF808080;
 
 class SurfaceFades : public ::testing::Test
 {
@@ -18,9 +18,9 @@ protected:
     SurfaceFades()
     {
         // The main window's pictures: preview and live background, common background.
-        scoped.host.images.Add(solid(4, 4, Grey));
-        scoped.host.images.Add(solid(4, 4, Grey));
-        scoped.host.images.Add(solid(4, 4, Green));
+        scoped.host.images.Add(solid(4, 4, GreyArgb));
+        scoped.host.images.Add(solid(4, 4, GreyArgb));
+        scoped.host.images.Add(solid(4, 4, GreenArgb));
         surface = std::make_unique<TOutScreenSurface>();
         surface->SetAnimationTimer(&timer);
         layOut(*surface, 100, 50);
@@ -297,8 +297,8 @@ TEST_F(SurfaceFades, CommonBackgroundCrossfadesToANewPicture)
         int oldOpacityMidway;
     } cases[] = {{255, 100, 4, 255}, {128, 100, 4, int((1 - 0.33f) * 128)}, {255, 0, 1, -1}, {0, 100, 0, -1}};
     for (const auto &c : cases) {
-        *scoped.host.images.Item(2) = *solid(4, 4, Green);
-        *surface->DIBILCF().Item(1) = *solid(4, 4, Blue);
+        *scoped.host.images.Item(2) = *solid(4, 4, GreenArgb);
+        *surface->DIBILCF().Item(1) = *solid(4, 4, BlueArgb);
         params->CrossfadeTime = c.crossfadeTime;
         surface->SetCommonBackGrVisible(true);
         surface->SetCommonBackGrAlpha(c.alpha);
@@ -306,7 +306,7 @@ TEST_F(SurfaceFades, CommonBackgroundCrossfadesToANewPicture)
         surface->ChangeCommonBackGr();
         if (c.ticks == 0) {
             EXPECT_FALSE(surface->FadesRunning());
-            EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), Blue);
+            EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), BlueArgb);
             continue;
         }
         EXPECT_EQ(surface->CrossfadeState, cfIncoming);
@@ -318,11 +318,11 @@ TEST_F(SurfaceFades, CommonBackgroundCrossfadesToANewPicture)
             if (c.alpha == 255) { // the old picture stays opaque under the twin
                 EXPECT_TRUE(near(pixel(), 0, 255 - 84, 84));
             }
-            EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), Green);
+            EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), GreenArgb);
         }
         EXPECT_EQ(ticksUntilFadesEnd() + (c.ticks > 1 ? 1 : 0), c.ticks);
         EXPECT_EQ(surface->CrossfadeState, cfIdle);
-        EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), Blue);
+        EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), BlueArgb);
         EXPECT_FALSE(surface->DIBImageCommonBackGrDbl().Visible());
         EXPECT_EQ(surface->DIBImageCommonBackGr().Opacity(), c.alpha);
         if (c.alpha == 255) {
@@ -336,10 +336,10 @@ TEST_F(SurfaceFades, CommonBackgroundCrossfadesToANewPicture)
 TEST_F(SurfaceFades, CommonBackgroundArrivingDuringACrossfadeWaitsForIt)
 {
     scoped.host.onLoadPendingCommonBackground = [this] {
-        *surface->DIBILCF().Item(1) = *solid(4, 4, Red);
+        *surface->DIBILCF().Item(1) = *solid(4, 4, RedArgb);
         surface->ChangeCommonBackGr();
     };
-    *surface->DIBILCF().Item(1) = *solid(4, 4, Blue);
+    *surface->DIBILCF().Item(1) = *solid(4, 4, BlueArgb);
     surface->SetCommonBackGrVisible(true);
     surface->SetCommonBackGrAlpha(255);
     surface->ChangeCommonBackGr();
@@ -350,12 +350,12 @@ TEST_F(SurfaceFades, CommonBackgroundArrivingDuringACrossfadeWaitsForIt)
     while (scoped.host.pendingBackgroundLoads == 0 && ++tick < 50)
         surface->DIBTimerAnimation1Timer();
     EXPECT_EQ(tick, 4);
-    EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), Blue);
+    EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), BlueArgb);
     EXPECT_EQ(surface->CrossfadeState, cfIncoming);
     EXPECT_EQ(surface->CrossfadeProgress, 0.0f);
     EXPECT_FALSE(surface->PendingAfterCrossfade);
     EXPECT_EQ(ticksUntilFadesEnd(), 4);
-    EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), Red);
+    EXPECT_EQ(scoped.host.images.Item(2)->Pixel(0, 0), RedArgb);
     EXPECT_EQ(scoped.host.pendingBackgroundLoads, 1);
 }
 
@@ -364,7 +364,7 @@ TEST_F(SurfaceFades, CommonBackgroundArrivingDuringACrossfadeWaitsForIt)
 TEST_F(SurfaceFades, SnapShotFreezesTheFrameWithoutTheBlackScreen)
 {
     TDIBImageList pictures;
-    pictures.Add(solid(2, 2, Red));
+    pictures.Add(solid(2, 2, RedArgb));
     TOutScrObjCoord *obj = addObject(*surface, {sotImage, 0, 0, 100, 100}, &pictures);
     surface->LayoutObjects();
     surface->PlaceObjectsAtRest();

@@ -3,7 +3,24 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-using namespace SystemInfo;
+namespace {
+
+using SystemInfo::LoadedModule;
+using SystemInfo::MemoryStatus;
+using SystemInfo::ProcessMemory;
+using SystemInfo::ProcessorInfo;
+using SystemInfo::StackFrame;
+using SystemInfo::captureStack;
+using SystemInfo::formatStackFrame;
+using SystemInfo::loadedModules;
+using SystemInfo::parseCpuInfo;
+using SystemInfo::parseKernelRelease;
+using SystemInfo::parseMemInfo;
+using SystemInfo::parseOsReleaseName;
+using SystemInfo::parseProcessStatus;
+using SystemInfo::readProcessMemory;
+
+} // namespace
 
 TEST(SystemInfo, CpuInfoOfTheFirstProcessor)
 {

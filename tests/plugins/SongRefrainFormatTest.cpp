@@ -22,7 +22,7 @@ const QList<QStringList> verseFirst = {{"Verse", "255", "Куплет"}, {"Choru
 const QList<QStringList> chorusFirst = {{"Chorus", "65280", "Припев"}, {"Verse", "255", "Куплет"}};
 
 // Parts named as given, each with its own text ("t" and its row).
-void fillSong(TSongName &song, const QStringList &names)
+void fillSongParts(TSongName &song, const QStringList &names)
 {
     for (qsizetype i = 0; i < names.size(); ++i)
         AddSongPart(song, names[i], QStringLiteral("t%1").arg(i), 0);
@@ -76,7 +76,7 @@ TEST(RefrainDoubling, ByLabelEveryVerseAfterTheFirstRefrainIsFollowedByIt)
         TChunkLegend legend;
         fillLegend(legend, row.legend);
         TSongName song;
-        fillSong(song, row.parts);
+        fillSongParts(song, row.parts);
         EXPECT_EQ(DoubleRefrainByLabel(song, legend, ChunkNameIndex(legend)), row.inserted);
         EXPECT_EQ(partNames(song), row.names);
         EXPECT_EQ(partTexts(song), row.texts);
@@ -88,7 +88,7 @@ TEST(RefrainDoubling, ACopyCarriesTheRefrainsAlignmentAndPictureAsItsOwnRecord)
     TChunkLegend legend;
     fillLegend(legend, verseFirst);
     TSongName song;
-    fillSong(song, {"Куплет", "Припев", "Куплет"});
+    fillSongParts(song, {"Куплет", "Припев", "Куплет"});
     song.Parts.Get(1)->Align = 3;
     song.Parts.Get(1)->Background = "sky.jpg";
     ASSERT_TRUE(DoubleRefrainByLabel(song, legend, ChunkNameIndex(legend)));

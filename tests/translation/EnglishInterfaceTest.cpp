@@ -471,6 +471,8 @@ TEST_F(EnglishInterface, EveryWindowShowsTheChosenLanguageAtOnceAfterARestartAnd
     EXPECT_NONE(DifferentTexts(builtIn, walkEverything()), "Russian after a restart");
 }
 
+#undef EXPECT_NONE
+
 // The language menu's items after its separator: caption and whether it
 // has a flag; the current one marked "*".
 QStringList languageItems(QMenu *menu)

@@ -22,9 +22,11 @@
 #include <QKeyEvent>
 #include <QListWidget>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(1000, 740, 480, 270);
 

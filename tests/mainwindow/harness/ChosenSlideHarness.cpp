@@ -42,9 +42,10 @@
 
 #include <functional>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
 

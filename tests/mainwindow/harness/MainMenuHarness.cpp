@@ -25,9 +25,10 @@
 #include <QMenuBar>
 #include <QPainter>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 bool writeFlag(const QString &file)
 {

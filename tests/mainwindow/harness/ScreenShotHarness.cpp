@@ -22,9 +22,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(1000, 600, 480, 270);
 

@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // John 1 and 3 of an English Bible, and the settings.
 bool writeScene()

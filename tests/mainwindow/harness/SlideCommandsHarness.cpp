@@ -35,9 +35,10 @@
 #include <cstdio>
 #include <memory>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
 

@@ -41,9 +41,10 @@
 #include <cstdio>
 #include <memory>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // The data folder: one book with John 3, the sample template, the live
 // window on a rectangle of its own.

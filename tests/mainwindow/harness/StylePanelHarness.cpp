@@ -18,9 +18,11 @@
 #include <QCheckBox>
 #include <QLabel>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(1000, 740, 480, 270);
 

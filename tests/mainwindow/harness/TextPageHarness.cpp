@@ -21,9 +21,11 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QStringList Settings = {"[settings]", "left=0", "top=0", "width=1590", "height=960", "ShowCommonBackGr=0",
                               "[OutScreen]", "monitor=0", "CustomLeft=1000", "CustomTop=740", "CustomWidth=480",

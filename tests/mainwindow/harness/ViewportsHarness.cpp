@@ -16,9 +16,11 @@
 
 #include <QAction>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(1000, 740, 480, 270);
 

@@ -22,9 +22,11 @@
 #include <QScreen>
 #include <QSplitter>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // Three translations of John 1, as the operator's СП, KJV and RV1909.
 bool writeScene()

@@ -39,9 +39,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 bool writeScene()
 {

@@ -25,9 +25,11 @@
 #include <QScreen>
 #include <QToolButton>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // The part colour legend of the settings: verses light blue, refrains green.
 const QColor VerseColor(0x80, 0xC6, 0xFF);

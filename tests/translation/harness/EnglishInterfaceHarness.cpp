@@ -53,9 +53,10 @@
 
 #include <algorithm>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // The language the windows are walked in, and the texts of the other one
 // found there.

@@ -31,9 +31,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 bool writeScene()
 {

@@ -14,9 +14,12 @@
 
 #include <cstdio>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::BibleBooks;
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 // Words of the King James Version and of the Reina-Valera 1909 (both in the
 // public domain) that the verses of the small Bibles are made of.
