@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -111,121 +112,194 @@ qsizetype TPathList::IndexOf(const QString &path) const
 
 std::shared_ptr<TAnimScheme> (*TPluginParams::CreateScheme)() = nullptr;
 
+// The keys of a style's section, as the main store's own keys below: a row
+// per key, read by Load, each writer writing its rows in the order of its
+// own column (0: that writer leaves the key alone). The end of a style
+// writes its background, then its style, then the rows of the End column.
+namespace {
+
+// Where a style keeps a value: in itself, in its slide parameters or in
+// their fonts.
+using TStyleField = std::variant<bool TPluginParams::*, int TPluginParams::*, QString TPluginParams::*,
+                                 bool TSlideParams::*, int TSlideParams::*, TColor TSlideParams::*,
+                                 bool TFontParam::*, float TFontParam::*, QString TFontParam::*>;
+
+struct TStyleKey
+{
+    const char *Key;
+    TStyleField Field;
+    QVariant Default;
+    // A number in memory that the file holds as a switch: any non-zero value is written as 1.
+    bool WrittenAsSwitch = false;
+    int StyleAt = 0;
+    int FontsAt = 0;
+    int BackgroundAt = 0;
+    int EndAt = 0;
+};
+
+template <class T>
+T &fieldOf(TPluginParams &style, T TPluginParams::*field)
+{
+    return style.*field;
+}
+
+template <class T>
+T &fieldOf(TPluginParams &style, T TSlideParams::*field)
+{
+    return style.SlideParams.*field;
+}
+
+template <class T>
+T &fieldOf(TPluginParams &style, T TFontParam::*field)
+{
+    return style.SlideParams.FontParam.*field;
+}
+
+const std::vector<TStyleKey> &styleKeys()
+{
+    using P = TPluginParams;
+    using S = TSlideParams;
+    using F = TFontParam;
+    // Never destroyed: a store kept in a static (a program's or a test's)
+    // writes its styles as it ends, which may be after this table's own end
+    // if it were an ordinary static made on the store's first load.
+    static const std::vector<TStyleKey> &keys = *new std::vector<TStyleKey>{
+        // key                          field                          default     switch Style Fonts Backgr End
+        {"textcolor",                   &S::textcolor,                 0xFFFFFF,   false, 1},
+        {"refercolor",                  &S::refercolor,                0xAFFFCF,   false, 2},
+        {"outlinecolor",                &S::outlinecolor,              0xFF0000,   false, 3},
+        {"shadowcolor",                 &S::shadowcolor,               0x000000,   false, 4},
+        // Older files spell it "Outlineenable"; names match without regard to case.
+        {"outlineenable",               &S::outlineenable,             true,       false, 5},
+        {"shadowenable",                &S::shadowenable,              true,       false, 6},
+        {"defmoduletabindex",           &P::defmoduletabindex,         0,          false, 0,    0,    0,     2},
+        {"defmoduletabindexsecond",     &P::defmoduletabindexsecond,   -1,         false, 0,    0,    0,     3},
+        {"DefaultScheme",               &P::DefaultScheme,             QStringLiteral("Default"), false, 11},
+        {"BackgrFileName",              &P::BackgrFileName,            QString(),  false, 0,    0,    1},
+        {"fontminsize",                 &S::fontminsize,               10,         false, 12},
+        {"fontmaxsize",                 &S::fontmaxsize,               15,         false, 13},
+        {"QuoteFontName",               &F::QuoteFontName,             QStringLiteral("Arial"), false, 0, 1},
+        {"ReferFontName",               &F::ReferFontName,             QStringLiteral("Corvella"), false, 0, 2},
+        {"QuoteBold",                   &F::QuoteBold,                 true,       false, 0,    3},
+        {"QuoteItalic",                 &F::QuoteItalic,               false,      false, 0,    4},
+        {"QuoteUnderline",              &F::QuoteUnderline,            false,      false, 0,    5},
+        {"ReferBold",                   &F::ReferBold,                 false,      false, 0,    6},
+        {"ReferItalic",                 &F::ReferItalic,               false,      false, 0,    7},
+        {"ReferUnderline",              &F::ReferUnderline,            true,       false, 0,    8},
+        {"QuoteLineInterval",           &F::QuoteLineInterval,         1.0f,       false, 0,    9},
+        {"QuoteOutLineWidth",           &F::QuoteOutLineWidth,         1.0f,       false, 7},
+        {"ShadowOffset",                &F::ShadowOffset,              0.0f,       false, 8},
+        {"ShadowBlur",                  &F::ShadowBlur,                0.0f,       false, 9},
+        {"ShadowOpacity",               &F::ShadowOpacity,             0.0f,       false, 10},
+        {"PageSubDivide",               &P::PageSubDivide,             true,       false, 14},
+        {"VersSubDivide",               &P::VersSubDivide,             true,       false, 15},
+        {"LinkPreviewAndSlide",         &P::LinkPreviewAndSlide,       false,      false, 16},
+        {"WordWrap",                    &P::WordWrap,                  true,       false, 17},
+        {"TranslNameLen",               &P::TranslNameLen,             0,          false, 0,    0,    0,     1},
+        {"LinesStyle",                  &P::LinesStyle,                0,          true,  18},
+        {"List1Height",                 &P::List1Height,               0,          false, 0,    0,    0,     4},
+        {"List1Width",                  &P::List1Width,                0,          false, 0,    0,    0,     5},
+        {"List2Width",                  &P::List2Width,                0,          false, 0,    0,    0,     6},
+        {"List3Width",                  &P::List3Width,                0,          false, 0,    0,    0,     7},
+        {"SlideBackGroundAspectRatio",  &P::SlideBackGroundAspectRatio, false,     false, 0,    0,    0,     8},
+        {"SeparatorTenLine",            &P::SeparatorTenLine,          true,       false, 0,    10},
+        {"WhiteGrayGrid",               &P::WhiteGrayGrid,             true,       false, 19},
+    };
+    return keys;
+}
+
+void readStyleKey(TPluginParams &style, const TStyleKey &k)
+{
+    const TMemIniFile &ini = *style.Ini;
+    const QString &s = style.Section;
+    const QString key = QLatin1String(k.Key);
+    std::visit(
+        [&](auto field) {
+            auto &value = fieldOf(style, field);
+            using T = std::remove_reference_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                value = ini.ReadBool(s, key, k.Default.toBool());
+            else if constexpr (std::is_same_v<T, int>)
+                value = ini.ReadInteger(s, key, k.Default.toInt());
+            else if constexpr (std::is_same_v<T, TColor>)
+                value = TColor(ini.ReadInteger(s, key, k.Default.toInt()));
+            else if constexpr (std::is_same_v<T, float>)
+                value = ini.ReadSingle(s, key, k.Default.toFloat());
+            else
+                value = ini.ReadString(s, key, k.Default.toString());
+        },
+        k.Field);
+}
+
+void writeStyleKey(TPluginParams &style, const TStyleKey &k)
+{
+    TMemIniFile &ini = *style.Ini;
+    const QString &s = style.Section;
+    const QString key = QLatin1String(k.Key);
+    std::visit(
+        [&](auto field) {
+            const auto &value = fieldOf(style, field);
+            using T = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                ini.WriteBool(s, key, value);
+            else if constexpr (std::is_same_v<T, int>) {
+                if (k.WrittenAsSwitch)
+                    ini.WriteBool(s, key, value != 0);
+                else
+                    ini.WriteInteger(s, key, value);
+            } else if constexpr (std::is_same_v<T, TColor>)
+                ini.WriteInteger(s, key, int(value));
+            else if constexpr (std::is_same_v<T, float>)
+                ini.WriteFloat(s, key, value);
+            else
+                ini.WriteString(s, key, value);
+        },
+        k.Field);
+}
+
+void writeStyleKeys(TPluginParams &style, int TStyleKey::*place)
+{
+    std::vector<const TStyleKey *> keys;
+    for (const TStyleKey &k : styleKeys())
+        if (k.*place > 0)
+            keys.push_back(&k);
+    std::sort(keys.begin(), keys.end(), [&](const TStyleKey *a, const TStyleKey *b) { return a->*place < b->*place; });
+    for (const TStyleKey *k : keys)
+        writeStyleKey(style, *k);
+}
+
+} // namespace
+
 TPluginParams::~TPluginParams()
 {
     if (!Ini || Section.isEmpty())
         return;
     SaveBackground();
     SaveStyle();
-    Ini->WriteInteger(Section, QStringLiteral("TranslNameLen"), TranslNameLen);
-    Ini->WriteInteger(Section, QStringLiteral("defmoduletabindex"), defmoduletabindex);
-    Ini->WriteInteger(Section, QStringLiteral("defmoduletabindexsecond"), defmoduletabindexsecond);
-    Ini->WriteInteger(Section, QStringLiteral("List1Height"), List1Height);
-    Ini->WriteInteger(Section, QStringLiteral("List1Width"), List1Width);
-    Ini->WriteInteger(Section, QStringLiteral("List2Width"), List2Width);
-    Ini->WriteInteger(Section, QStringLiteral("List3Width"), List3Width);
-    Ini->WriteBool(Section, QStringLiteral("SlideBackGroundAspectRatio"), SlideBackGroundAspectRatio);
+    writeStyleKeys(*this, &TStyleKey::EndAt);
 }
 
 void TPluginParams::Load()
 {
     if (!Ini || Section.isEmpty())
         return;
-    const TMemIniFile &ini = *Ini;
-    const QString &s = Section;
-    TSlideParams &sp = SlideParams;
-    TFontParam &fp = sp.FontParam;
-    auto colour = [&](const char *key, TColor def) { return TColor(ini.ReadInteger(s, key, int(def))); };
-    auto real = [&](const char *key, float def) { return ini.ReadSingle(s, key, def); };
-
-    sp.textcolor = colour("textcolor", 0xFFFFFF);
-    sp.refercolor = colour("refercolor", 0xAFFFCF);
-    sp.outlinecolor = colour("outlinecolor", 0xFF0000);
-    sp.shadowcolor = colour("shadowcolor", 0x000000);
-    // Older files spell it "Outlineenable"; names match without regard to case.
-    sp.outlineenable = ini.ReadBool(s, "outlineenable", true);
-    sp.shadowenable = ini.ReadBool(s, "shadowenable", true);
-    defmoduletabindex = ini.ReadInteger(s, "defmoduletabindex", 0);
-    defmoduletabindexsecond = ini.ReadInteger(s, "defmoduletabindexsecond", -1);
-    DefaultScheme = ini.ReadString(s, "DefaultScheme", QStringLiteral("Default"));
-    BackgrFileName = ini.ReadString(s, "BackgrFileName", QString());
-    sp.fontminsize = ini.ReadInteger(s, "fontminsize", 10);
-    sp.fontmaxsize = ini.ReadInteger(s, "fontmaxsize", 15);
-    fp.QuoteFontName = ini.ReadString(s, "QuoteFontName", QStringLiteral("Arial"));
-    fp.ReferFontName = ini.ReadString(s, "ReferFontName", QStringLiteral("Corvella"));
-    fp.QuoteBold = ini.ReadBool(s, "QuoteBold", true);
-    fp.QuoteItalic = ini.ReadBool(s, "QuoteItalic", false);
-    fp.QuoteUnderline = ini.ReadBool(s, "QuoteUnderline", false);
-    fp.ReferBold = ini.ReadBool(s, "ReferBold", false);
-    fp.ReferItalic = ini.ReadBool(s, "ReferItalic", false);
-    fp.ReferUnderline = ini.ReadBool(s, "ReferUnderline", true);
-    fp.QuoteLineInterval = real("QuoteLineInterval", 1.0f);
-    fp.QuoteOutLineWidth = real("QuoteOutLineWidth", 1.0f);
-    fp.ShadowOffset = real("ShadowOffset", 0);
-    fp.ShadowBlur = real("ShadowBlur", 0);
-    fp.ShadowOpacity = real("ShadowOpacity", 0);
-    PageSubDivide = ini.ReadBool(s, "PageSubDivide", true);
-    VersSubDivide = ini.ReadBool(s, "VersSubDivide", true);
-    LinkPreviewAndSlide = ini.ReadBool(s, "LinkPreviewAndSlide", false);
-    WordWrap = ini.ReadBool(s, "WordWrap", true);
-    TranslNameLen = ini.ReadInteger(s, "TranslNameLen", 0);
-    LinesStyle = ini.ReadInteger(s, "LinesStyle", 0);
-    List1Height = ini.ReadInteger(s, "List1Height", 0);
-    List1Width = ini.ReadInteger(s, "List1Width", 0);
-    List2Width = ini.ReadInteger(s, "List2Width", 0);
-    List3Width = ini.ReadInteger(s, "List3Width", 0);
-    SlideBackGroundAspectRatio = ini.ReadBool(s, "SlideBackGroundAspectRatio", false);
-    SeparatorTenLine = ini.ReadBool(s, "SeparatorTenLine", true);
-    WhiteGrayGrid = ini.ReadBool(s, "WhiteGrayGrid", true);
+    for (const TStyleKey &k : styleKeys())
+        readStyleKey(*this, k);
 }
 
 void TPluginParams::SaveStyle()
 {
-    TMemIniFile &ini = *Ini;
-    const QString &s = Section;
-    const TSlideParams &sp = SlideParams;
-    const TFontParam &fp = sp.FontParam;
-    ini.WriteInteger(s, "textcolor", int(sp.textcolor));
-    ini.WriteInteger(s, "refercolor", int(sp.refercolor));
-    ini.WriteInteger(s, "outlinecolor", int(sp.outlinecolor));
-    ini.WriteInteger(s, "shadowcolor", int(sp.shadowcolor));
-    ini.WriteBool(s, "outlineenable", sp.outlineenable);
-    ini.WriteBool(s, "shadowenable", sp.shadowenable);
-    ini.WriteFloat(s, "QuoteOutLineWidth", fp.QuoteOutLineWidth);
-    ini.WriteFloat(s, "ShadowOffset", fp.ShadowOffset);
-    ini.WriteFloat(s, "ShadowBlur", fp.ShadowBlur);
-    ini.WriteFloat(s, "ShadowOpacity", fp.ShadowOpacity);
-    ini.WriteString(s, "DefaultScheme", DefaultScheme);
-    ini.WriteInteger(s, "fontminsize", sp.fontminsize);
-    ini.WriteInteger(s, "fontmaxsize", sp.fontmaxsize);
-    ini.WriteBool(s, "PageSubDivide", PageSubDivide);
-    ini.WriteBool(s, "VersSubDivide", VersSubDivide);
-    ini.WriteBool(s, "LinkPreviewAndSlide", LinkPreviewAndSlide);
-    ini.WriteBool(s, "WordWrap", WordWrap);
-    ini.WriteBool(s, "LinesStyle", LinesStyle != 0);
-    ini.WriteBool(s, "WhiteGrayGrid", WhiteGrayGrid);
+    writeStyleKeys(*this, &TStyleKey::StyleAt);
 }
 
 void TPluginParams::SaveFonts()
 {
-    TMemIniFile &ini = *Ini;
-    const QString &s = Section;
-    const TFontParam &fp = SlideParams.FontParam;
-    ini.WriteString(s, "QuoteFontName", fp.QuoteFontName);
-    ini.WriteString(s, "ReferFontName", fp.ReferFontName);
-    ini.WriteBool(s, "QuoteBold", fp.QuoteBold);
-    ini.WriteBool(s, "QuoteItalic", fp.QuoteItalic);
-    ini.WriteBool(s, "QuoteUnderline", fp.QuoteUnderline);
-    ini.WriteBool(s, "ReferBold", fp.ReferBold);
-    ini.WriteBool(s, "ReferItalic", fp.ReferItalic);
-    ini.WriteBool(s, "ReferUnderline", fp.ReferUnderline);
-    ini.WriteFloat(s, "QuoteLineInterval", fp.QuoteLineInterval);
-    ini.WriteBool(s, "SeparatorTenLine", SeparatorTenLine);
+    writeStyleKeys(*this, &TStyleKey::FontsAt);
 }
 
 void TPluginParams::SaveBackground()
 {
-    Ini->WriteString(Section, "BackgrFileName", BackgrFileName);
+    writeStyleKeys(*this, &TStyleKey::BackgroundAt);
 }
 
 // --- TDoubleMonitor ---
