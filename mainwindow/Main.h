@@ -275,8 +275,6 @@ public:
     void FitPreview();
     // The style controls filled from the current style.
     void SyncStyleControls();
-    // The colour button painted with a colour of the style.
-    void PaintColorButton(QToolButton *button, TColor color);
     // Shows the common-background setting on its switch (its picture) and
     // posts UM_SHOWCOMMONBACKGR.
     void SyncCommonBackGrButton(bool show);
@@ -567,8 +565,6 @@ public:
     // popup bound (construction; StylePanel->Unbind lets go).
     void BindStyleControls();
     // One colour of the active style, its swatch and the surfaces' copies.
-    void SetTextColor(TColor color);
-    void SetReferColor(TColor color);
     void SetOutlineColor(TColor color);
     void SetShadowColor(TColor color);
     // The colour buttons: the dialog, and on OK the colour in the preview.
@@ -861,7 +857,6 @@ public:
 
     // Drawing and measuring of the rows.
     void LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
-    int LBVerseMeasureItem(int index);
     void LBBookDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
     void LBClassDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
     void PngSBOneLineClick();

@@ -105,21 +105,6 @@ void TMainForm::BindStyleControls()
 // ===========================================================================
 // Colours
 
-void TMainForm::PaintColorButton(QToolButton *button, TColor color)
-{
-    PaintColorGlyph(button, color);
-}
-
-void TMainForm::SetTextColor(TColor color)
-{
-    StylePanel->SetColor(scText, color);
-}
-
-void TMainForm::SetReferColor(TColor color)
-{
-    StylePanel->SetColor(scRefer, color);
-}
-
 void TMainForm::SetOutlineColor(TColor color)
 {
     StylePanel->SetColor(scOutline, color);

@@ -25,11 +25,6 @@ void TMainForm::PrepareVerseHeights(int count)
     VerseDisplay->PrepareHeights(count);
 }
 
-int TMainForm::LBVerseMeasureItem(int index)
-{
-    return VerseDisplay->MeasureRow(index);
-}
-
 void TMainForm::LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index)
 {
     const TPluginParams *bible = bibleStyle();
