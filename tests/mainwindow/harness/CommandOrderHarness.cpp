@@ -25,9 +25,11 @@
 #include <QScreen>
 #include <QToolButton>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
 

@@ -33,9 +33,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
 

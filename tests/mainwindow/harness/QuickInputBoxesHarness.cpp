@@ -16,9 +16,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-using namespace BibleQtSamples;
-
 namespace {
+
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
 
