@@ -18,6 +18,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "plugins/SongsPlugUnit.h"
+#include "translation/FormFactoryUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 
 #include <QMessageBox>
@@ -123,6 +124,9 @@ int run()
     InstallMirrorFormFactory();
     // The main window builds its catalogue, pages and modules while it is made.
     std::unique_ptr<TMainForm> mainForm(CreateMainForm());
+    // The translation editor opened on the main window may choose its
+    // windows and those it keeps.
+    SetTranslatedWindow({mainForm.get(), mainForm->BackgroundChoices.get(), mainForm->SettingsHost.get()});
 
     // Showing the first form shows the main window, whose first show puts
     // the first verse into its preview, behind the splash; then start-up
@@ -137,6 +141,7 @@ int run()
     (void)rc;
     // Forms go in the reverse order of their creation; the main window stores
     // its geometry and state as it goes.
+    SetTranslatedWindow({});
     mainForm.reset();
     // Then the mirrors and the live window (its timer stopped first).
     FreeTextNotFoundForms();

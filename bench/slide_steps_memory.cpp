@@ -9,7 +9,6 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "bench/BenchMain.h"
-#include "mainwindow/Main.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MonitorsUnit.h"

@@ -5,8 +5,9 @@
 // with word-wrapped rows that are all measured. The goal is under 16 ms each.
 #include "core/ParamsUnit.h"
 #include "bench/BenchMain.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/VerseListUnit.h"
+
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QImage>

@@ -5,10 +5,11 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "plugins/SongsPlugUnit.h"
+
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

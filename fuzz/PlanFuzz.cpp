@@ -6,9 +6,10 @@
 #include "fuzz/FuzzWindow.h"
 
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "platform/FileUtils.h"
+
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

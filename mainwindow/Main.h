@@ -11,8 +11,8 @@
 // (its own Bible modules and the modules it hands to the plug-in pages), owns
 // the index builder and installs modules dropped on it. It makes the hosts of
 // the index builder (TWindowIndexHost), of the slide surfaces
-// (TWindowOutputHost) and of the plug-in pages (TWindowPluginHost) from its
-// parts.
+// (TWindowOutputHost), of the plug-in pages (TWindowPluginHost) and of the
+// settings dialog (TWindowSettingsHost) from its parts.
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/BundledFontsUnit.h"
@@ -27,6 +27,7 @@
 #include "mainwindow/QuickInputUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/QuoteUnit.h"
+#include "mainwindow/SettingsHostUnit.h"
 #include "mainwindow/TextStyleUnit.h"
 #include "mainwindow/TopDialogUnit.h"
 #include "mainwindow/WindowShellUnit.h"
@@ -142,10 +143,12 @@ public:
 
     // --- catalogue and navigation ------------------------------------------------
     // The index builder's host (its module lists, a damaged index, the
-    // engine's failures) and the host the slide surfaces read (OutScreenHost).
-    // They outlive the catalogue and the preview.
+    // engine's failures), the host the slide surfaces read (OutScreenHost)
+    // and the one the settings dialog is given. They outlive the catalogue
+    // and the preview.
     std::unique_ptr<TWindowIndexHost> IndexHost;
     std::unique_ptr<TWindowOutputHost> OutputHost;
+    std::unique_ptr<TWindowSettingsHost> SettingsHost;
     // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
     TClassesList<TModuleItem> BibleModules;
     // First and second translation in BibleModules; -1 for none. They mirror
@@ -302,7 +305,8 @@ public:
     void ApplyTemplateToLiveWindow(bool atRest = false);
     // The mirror of the live picture inside PreviewPanel (first show).
     void CreateSlideViewport();
-    // The two hosts made of the window's parts (construction).
+    // The hosts made of the window's parts (construction): the index
+    // builder's, the slide surfaces' and the settings dialog's.
     void BindHosts();
     // The mirror windows pointed at the live picture.
     void UpdateMirrorSources();
@@ -908,6 +912,11 @@ public:
     // Moves every record of the module lists into target, leaving null
     // slots; stops the index builder first, since it reads those lists.
     void TakeModuleItems(TClassesList<TModuleItem> &target);
+    // After the settings dialog's OK: the catalogue made again from the
+    // stored module paths (records still configured kept), every module
+    // loaded and searched, the first items selected, and the page shown
+    // before kept.
+    void RebuildModuleCatalogue();
     // All-books mode only: a search thread for every module whose word index
     // is current, a mark for the index builder on the others; then the
     // builder is woken.

@@ -8,6 +8,9 @@
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/MessageBoxUnit.h"
 
+#include <QSignalBlocker>
+#include <QTabWidget>
+
 #include <utility>
 
 namespace {
@@ -73,6 +76,33 @@ void TMainForm::TakeModuleItems(TClassesList<TModuleItem> &target)
     if (PluginFrameList)
         for (TPluginFrame *frame : *PluginFrameList)
             take(frame->FModules);
+}
+
+void TMainForm::RebuildModuleCatalogue()
+{
+    if (!Params)
+        return;
+    const int page = MainPageControl->currentIndex();
+    TClassesList<TModuleItem> previous;
+    TakeModuleItems(previous);
+    BuildModuleList(&previous);
+    LoadAllModules();
+    // The first translation's lists, whichever page is shown.
+    LoadBibleIndex(ModuleIndex);
+    StartSearchThreads();
+    SelectFirstItems();
+    LastClassIndex = -1;
+    LBClassClick();
+    SelectFirstItems();
+    UpdateSearchPanel(CTSBooks->TabIndex());
+    if (MainPageControl->currentIndex() != page) {
+        {
+            const QSignalBlocker block(MainPageControl);
+            MainPageControl->setCurrentIndex(page);
+        }
+        MainPageControlChange();
+    }
+    // What is left in `previous` (modules no longer configured) goes with it.
 }
 
 TPluginFrame *TMainForm::FindPluginFrame(const QString &name) const

@@ -100,7 +100,7 @@ int TMainForm::OpenPathsSettings()
     // The splash steps aside as the dialog comes up (it stays on top and
     // would cover it): the dialog is the window of the start the operator
     // works in, centred where the main window is to appear.
-    TSettingsForm dialog(this);
+    TSettingsForm dialog(SettingsHost.get(), this);
     dialog.PCSettings->setCurrentWidget(dialog.TSPath);
     return dialog.exec();
 }

@@ -192,6 +192,13 @@ void TMainForm::BindHosts()
     output.SlideNextPage = [this] { SlideNextPage(); };
     output.DockSlideViewport = [this] { NDocSlideViewportClick(); };
     OutputHost = std::make_unique<TWindowOutputHost>(std::move(output));
+
+    TSettingsHostParts settings;
+    settings.ModuleReader = ModuleReader.get();
+    settings.LiveWindow = [this] { return OutScrControl.get(); };
+    settings.ApplyHotKeys = [this] { ApplyHotKeys(); };
+    settings.RebuildModuleCatalogue = [this] { RebuildModuleCatalogue(); };
+    SettingsHost = std::make_unique<TWindowSettingsHost>(std::move(settings));
 }
 
 void TMainForm::BindThumbnails()

@@ -120,7 +120,7 @@ void TMainForm::NSettingsClick()
     if (!FramesSaveOrRevert(PluginFrameList))
         return;
     const TSettingsHold hold = HoldShownSlides(PreviewForm, PreviewDirty, LiveSlideStyle, liveSettings());
-    TSettingsForm dialog(this);
+    TSettingsForm dialog(SettingsHost.get(), this);
     if (PreviewForm)
         PreviewForm->update();
     if (dialog.exec() == mrOK)

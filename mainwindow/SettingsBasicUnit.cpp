@@ -3,8 +3,6 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
-#include "output/OutScrControlUnit.h"
 #include "platform/ColorDialogUnit.h"
 #include "platform/NumberFormat.h"
 
@@ -256,8 +254,8 @@ void TSettingsBasic::StoreOutputSettings()
 {
     Params->percentfillingpage = float(PercentFillingValue(EPercFill->text()));
     Params->AnimTimerFreq = AnimTimerFreqValue(EAnimFreq->text());
-    if (MainForm && MainForm->OutScrControl)
-        MainForm->OutScrControl->SetAnimTimerFreq(Params->AnimTimerFreq);
+    if (TSettingsHost *host = Form.Host())
+        host->SetAnimTimerFreq(Params->AnimTimerFreq);
     Params->ShowVersNum = CBShowVersNum->isChecked();
     Params->ShowExtraQuoteVersNum = CBShowExtQuoteVersNum->isChecked();
     Params->CrossfadeTime = CrossfadeTimeValue(ECrossfadeTime->text());

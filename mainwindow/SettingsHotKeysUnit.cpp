@@ -6,7 +6,6 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/HotKeySetsUnit.h"
 #include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/Main.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -139,8 +138,8 @@ void TSettingsHotKeys::StoreHotKeys()
     for (qsizetype row = 0; row < tableRows() && row < KeyCombos.size(); ++row)
         keys.SetValue(HotKeyParams[row].KeyName, KeyCombos[row]->currentText());
     Params->HotKeys = keys.Lines;
-    if (MainForm)
-        MainForm->ApplyHotKeys();
+    if (TSettingsHost *host = Form.Host())
+        host->ApplyHotKeys();
 }
 
 void TSettingsHotKeys::Release()

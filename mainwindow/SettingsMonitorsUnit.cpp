@@ -3,10 +3,8 @@
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsPicturesUnit.h"
 #include "output/MirrorFormsUnit.h"
-#include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/TestScreenUnit.h"
 #include "platform/NumberFormat.h"
@@ -528,8 +526,8 @@ void TSettingsMonitors::StoreOutputMonitor()
 {
     const int number = SelectedMonitorNumber();
     // The default size as it was stored before this OK.
-    if (MainForm && MainForm->OutScrControl)
-        MainForm->OutScrControl->SetOutputGeometry(Params->OutScreenWidth, Params->OutScreenHeight, number);
+    if (TSettingsHost *host = Form.Host())
+        host->SetOutputGeometry(Params->OutScreenWidth, Params->OutScreenHeight, number);
     Params->monitor = number;
 }
 

@@ -3,8 +3,8 @@
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsPicturesUnit.h"
+#include "mainwindow/WindowModuleReaderUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "modules/ModuleSearchUnit.h"
@@ -235,8 +235,8 @@ bool TSettingsPaths::eventFilter(QObject *watched, QEvent *event)
 
 TCacheModule *TSettingsPaths::moduleReader()
 {
-    if (MainForm)
-        return MainForm->ModuleReader->CacheModule.get();
+    if (TWindowModuleReader *reader = Form.Host() ? Form.Host()->ModuleReader() : nullptr)
+        return reader->CacheModule.get();
     if (!m_ownReader)
         m_ownReader = std::make_unique<TCacheModule>();
     return m_ownReader.get();

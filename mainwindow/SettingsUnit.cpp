@@ -5,13 +5,13 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TranslateHookUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsBasicUnit.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsHotKeysUnit.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
+#include "mainwindow/TopDialogUnit.h"
+#include "mainwindow/WindowModuleReaderUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
@@ -95,7 +95,7 @@ TSettingsPage::TSettingsPage(TSettingsForm &form) : QObject(&form), Form(form) {
 // ===========================================================================
 // Construction
 
-TSettingsForm::TSettingsForm(QWidget *parent) : QDialog(parent)
+TSettingsForm::TSettingsForm(TSettingsHost *host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowTitle(QStringLiteral("Установки"));
@@ -311,9 +311,9 @@ void TSettingsForm::BBOkClick()
         // 18. A failed write has shown its box; the catalogue is rebuilt all the same.
         Params->Save();
         // 19.
-        if (MainForm) {
+        if (TWindowModuleReader *reader = m_host ? m_host->ModuleReader() : nullptr) {
             const TPathList &paths = Params->BiblePaths;
-            MainForm->ModuleReader->CurrentModuleFolder =
+            reader->CurrentModuleFolder =
                 paths.isEmpty() ? QString() : FileUtils::toSlashes(ExpandDataPath(paths.Strings(0)));
         }
     }
@@ -321,37 +321,10 @@ void TSettingsForm::BBOkClick()
     BBOk->hide();
     BBCancel->hide();
     // 21.
-    rebuildModuleCatalogue();
+    if (m_host)
+        m_host->RebuildModuleCatalogue();
     // 22.
     done(mrOK);
-}
-
-void TSettingsForm::rebuildModuleCatalogue()
-{
-    TMainForm *main = MainForm;
-    if (!main || !Params)
-        return;
-    const int page = main->MainPageControl->currentIndex();
-    TClassesList<TModuleItem> previous;
-    main->TakeModuleItems(previous);
-    main->BuildModuleList(&previous);
-    main->LoadAllModules();
-    // The first translation's lists, whichever page is shown.
-    main->LoadBibleIndex(main->ModuleIndex);
-    main->StartSearchThreads();
-    main->SelectFirstItems();
-    main->LastClassIndex = -1;
-    main->LBClassClick();
-    main->SelectFirstItems();
-    main->UpdateSearchPanel(main->CTSBooks->TabIndex());
-    if (main->MainPageControl->currentIndex() != page) {
-        {
-            const QSignalBlocker block(main->MainPageControl);
-            main->MainPageControl->setCurrentIndex(page);
-        }
-        main->MainPageControlChange();
-    }
-    // What is left in `previous` (modules no longer configured) goes with it.
 }
 
 void TSettingsForm::BBCancelClick()
@@ -397,10 +370,9 @@ void TSettingsForm::FormDestroy()
 
 void TSettingsForm::followLoading()
 {
-    TMainForm *main = MainForm;
-    if (!main)
+    const TWindowModuleReader *reader = m_host ? m_host->ModuleReader() : nullptr;
+    if (!reader)
         return;
-    const TWindowModuleReader *reader = main->ModuleReader.get();
     connect(reader, &TWindowModuleReader::loadingCaptionChanged, this, &TSettingsForm::SetLoadingText);
     connect(reader, &TWindowModuleReader::loadingStarted, this, &TSettingsForm::ShowSubProgress);
     connect(reader, &TWindowModuleReader::loadingProgressStarted, this, &TSettingsForm::StartSubProgress);

@@ -4,8 +4,10 @@
 // construction, loading, OK and destruction. Each page's controls and steps
 // live in a part of their own (SettingsBasicUnit, SettingsMonitorsUnit,
 // SettingsPathsUnit, SettingsFontsUnit, SettingsHotKeysUnit); the sequences
-// here call each part's step at its place. OK rebuilds the main window's
-// module catalogue, which is why the dialog lives beside the main window.
+// here call each part's step at its place. The dialog and its parts reach
+// the main window only through the host it is given (TSettingsHost): the
+// window hands its own (TWindowSettingsHost); a dialog without one stores
+// the settings and leaves every window alone.
 #include <QDialog>
 #include <QObject>
 #include <QStringList>
@@ -24,6 +26,7 @@ class TSettingsForm;
 class TSettingsHotKeys;
 class TSettingsMonitors;
 class TSettingsPaths;
+class TWindowModuleReader;
 
 // The dialog's texts ("TextMessages" of the dialog), read by index; ends with
 // "ENDOFMESSAGES".
@@ -60,6 +63,29 @@ enum TSettingsText : int {
     stNotConnected = 26,           // "Не подключен"
 };
 
+// What the settings dialog and its parts use of the main window: the reader
+// of its module catalogue, the live window's timer and placement, its hot
+// keys and its catalogue. OK calls them at their steps.
+class TSettingsHost
+{
+public:
+    virtual ~TSettingsHost() = default;
+
+    // The window's module reader: the bottom panel shows its loading, the
+    // paths page reads module names through its cache, OK points it at the
+    // first module folder. Null for none.
+    virtual TWindowModuleReader *ModuleReader() = 0;
+    // The live window's animation timers run at this rate (per second).
+    virtual void SetAnimTimerFreq(int frequency) = 0;
+    // The live window takes this default size on monitor `monitor`.
+    virtual void SetOutputGeometry(int width, int height, int monitor) = 0;
+    // The window's keys are bound again from the stored hot keys.
+    virtual void ApplyHotKeys() = 0;
+    // OK's last step: the module catalogue made again from the stored module
+    // paths, with the page the window showed kept.
+    virtual void RebuildModuleCatalogue() = 0;
+};
+
 // What every part of the dialog has: the dialog it belongs to. A part is a
 // QObject of the dialog, so that its connections end with it.
 class TSettingsPage : public QObject
@@ -77,9 +103,13 @@ class TSettingsForm : public QDialog
 public:
     // The construction, then the loading (FormCreate). The caller shows the
     // dialog modally: its result is 1 after OK, 2 after Cancel or closing.
-    explicit TSettingsForm(QWidget *parent = nullptr);
+    // `host` (not owned, may be null) outlives the dialog.
+    explicit TSettingsForm(TSettingsHost *host = nullptr, QWidget *parent = nullptr);
     // FormDestroy, then the controls.
     ~TSettingsForm() override;
+
+    // The main window as the dialog and its parts reach it; null for none.
+    TSettingsHost *Host() const { return m_host; }
 
     // --- controls ----------------------------------------------------------------
     QTabWidget *PCSettings = nullptr;
@@ -118,7 +148,8 @@ public:
     // hold; SettingsForm becomes null.
     void FormDestroy();
     // Stores every page into the settings and writes the settings file,
-    // rebuilds the main window's module catalogue, and closes with 1.
+    // has the host rebuild the main window's module catalogue, and closes
+    // with 1.
     void BBOkClick();
     // Closes with 2; nothing is stored.
     void BBCancelClick();
@@ -149,10 +180,8 @@ private:
     void layOutSharedSheets();
     // The main window's loader reports into the bottom panel while the dialog exists.
     void followLoading();
-    // OK's last step: the main window's module catalogue made again from the
-    // stored module paths, with the page it showed kept.
-    void rebuildModuleCatalogue();
 
+    TSettingsHost *m_host = nullptr;
     bool m_formDestroyed = false;
 };
 

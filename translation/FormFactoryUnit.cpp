@@ -4,7 +4,6 @@
 #include "core/TextNotFoundUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -17,14 +16,17 @@
 
 namespace {
 
+TTranslatedWindow HandedOver;
+
 // The browser window of one of the main window's background pickers, made
 // when it is not there yet; it belongs to the picker. None without a main
 // window.
 QWidget *pickerForm(TDIBFlowImages *TBackgroundChoices::*picker)
 {
-    if (!MainForm || !MainForm->BackgroundChoices || !(MainForm->BackgroundChoices.get()->*picker))
+    TBackgroundChoices *backgrounds = HandedOver.Backgrounds;
+    if (!backgrounds || !(backgrounds->*picker))
         return nullptr;
-    return (MainForm->BackgroundChoices.get()->*picker)->GetDIBFlowImagesForm();
+    return (backgrounds->*picker)->GetDIBFlowImagesForm();
 }
 
 // A new window under its design name, which another window of its class may
@@ -37,6 +39,11 @@ QWidget *named(QWidget *form, const QString &name)
 }
 
 } // namespace
+
+void SetTranslatedWindow(const TTranslatedWindow &window)
+{
+    HandedOver = window;
+}
 
 const QStringList &TranslatableFormNames()
 {
@@ -58,9 +65,9 @@ QWidget *CreateFormForTranslation(int index, bool &callerFrees)
     QWidget *form = nullptr;
     switch (index) {
     case 0:
-        return MainForm;
+        return HandedOver.Window;
     case 1:
-        form = new TSettingsForm;
+        form = new TSettingsForm(HandedOver.Settings);
         break;
     case 2:
         form = new TSlideConstructorForm;

@@ -2,7 +2,6 @@
 // paths with indexes built in the background and found current at the next
 // start, rebuilds that keep loaded records, the module tabs, a damaged index
 // rebuilt, and modules installed by dropping them on the window.
-#include "mainwindow/Main.h"
 
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"

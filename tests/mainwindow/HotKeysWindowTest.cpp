@@ -297,7 +297,7 @@ TEST_F(HotKeysWindow, NoKeyOfTheWindowActsWhileTheSettingsDialogIsOpen)
     PostedCommands posted;
     form->installEventFilter(&posted);
     form->LBVerse->setFocus();
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     bool asked = false;
     whenModal<TSettingsForm>([&](TSettingsForm *open) {
         asked = true;
@@ -318,7 +318,7 @@ TEST_F(HotKeysWindow, AKeyChangedInTheDialogWorksRightAfterOk)
     PostedCommands posted;
     form->installEventFilter(&posted);
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         choose(dialog.HotKeys->KeyCombos[0], "Shift+F2");
         dialog.BBOkClick();
     }
@@ -337,7 +337,7 @@ TEST_F(HotKeysWindow, AKeyChangedInTheDialogWorksRightAfterOk)
 
 TEST_F(HotKeysWindow, AKeyTakenAlreadyMovesOnYesAndStaysOnNo)
 {
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsHotKeys &page = *dialog.HotKeys;
     ASSERT_EQ(page.KeyCombos.size(), 14);
     EXPECT_EQ(page.KeyCombos[0]->objectName(), "CBShowSlide");
@@ -388,7 +388,7 @@ TEST_F(HotKeysWindow, NamedSetsAreSavedChosenAndDeletedAtOnce)
     params->HotKeys = {"ShowSlide=F8", "Search=(None)", "Plan=bogus"};
     form->ApplyHotKeys();
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         TSettingsHotKeys &page = *dialog.HotKeys;
         QStringList inForce = builtInKeys();
         inForce[0] = "F8";
@@ -447,7 +447,7 @@ TEST_F(HotKeysWindow, NamedSetsAreSavedChosenAndDeletedAtOnce)
     }
     // Cancel keeps the saved sets; the keys in force stay.
     EXPECT_TRUE(params->HotKeys.contains("Search=(None)"));
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsHotKeys &page = *dialog.HotKeys;
     EXPECT_EQ(page.CBHotKeys->count(), 3);
     choose(page.CBHotKeys, "Утро");

@@ -1,7 +1,6 @@
 // The main menu's parts without a window: the language items with their flags
 // and default mark, the class rows' names, the frames asked before the
 // settings, the help file, the memory figures and the top-level items' width.
-#include "mainwindow/Main.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/ShellUnit.h"
@@ -9,6 +8,7 @@
 
 #include "tests/core/DataFolderFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QAction>
 #include <QFontMetrics>

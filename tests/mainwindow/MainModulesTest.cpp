@@ -3,12 +3,12 @@
 // lists and what it signals to the loading displays.
 #include "core/TextNotFoundUnit.h"
 #include "mainwindow/CoolTabSet.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/ModuleFolderSample.h"
+#include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/modules/BibleQtSamples.h"
 
 #include <QDir>

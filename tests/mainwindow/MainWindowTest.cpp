@@ -4,7 +4,6 @@
 // the end and found again at the next start.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"

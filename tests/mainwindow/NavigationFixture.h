@@ -4,7 +4,6 @@
 // the navigation lists, with the operator's clicks and keys sent to its lists.
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -141,6 +140,10 @@ protected:
         QCoreApplication::processEvents();
         ASSERT_NE(form->PreviewForm, nullptr);
     }
+
+    // The host a settings dialog the test makes is given: the window's once
+    // it is started, as the window gives its own dialogs; none before.
+    TSettingsHost *settingsHost() const { return form ? form->SettingsHost.get() : nullptr; }
 
     // Verses shown one by one or joined, as the operator ticks "Стихи".
     void setVersesOneByOne(bool on)

@@ -1,8 +1,9 @@
 // Quote records: copies of quotes and journal entries, search hits as quotes,
 // verse runs from a selection and back, and a book's place inside its group
 // against its place among all books.
-#include "mainwindow/Main.h"
 #include "mainwindow/QuoteUnit.h"
+
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>

@@ -4,9 +4,10 @@
 // second translation), the verse number a module writes, the book of another
 // translation that matches, and the clipboard text of a selection.
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/VerseListUnit.h"
+
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -8,7 +8,6 @@
 #include "core/ParamsUnit.h"
 #include "output/MirrorFormsUnit.h"
 #include "output/TestScreenUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/DoubleSlideFormUnit.h"
@@ -126,7 +125,7 @@ TEST_F(SettingsMonitorsDialog, TheListsNameEveryMonitorAndTheControlsStartAsThey
 {
     const Monitors::TScopedMonitors screens(QList<TMonitor>{Dell, Projector});
     params->monitor = 2;
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     const TSettingsMonitors &page = *dialog.Monitors;
     EXPECT_EQ(comboTexts(page.CBMonitors), "Ручная настройка | Основной - Dell U2415 | HDMI-1");
     EXPECT_EQ(page.CBMonitors->currentIndex(), 2);
@@ -178,7 +177,7 @@ TEST_F(SettingsMonitorsDialog, AMonitorLeftOfThePrimaryIsSketchedOnTheLeftInside
 {
     const Monitors::TScopedMonitors screens({QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)});
     params->monitor = 2;
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     const TSettingsMonitors &page = *dialog.Monitors;
     const QRect sketch = page.PanelDemo->rect();
     const QRect primary = page.PanelMonPrim->geometry();
@@ -198,7 +197,7 @@ TEST_F(SettingsMonitorsDialog, TheCustomRectangleIsShownAsItsSpinEditsChange)
 {
     const Monitors::TScopedMonitors screens({QRect(0, 0, 1600, 1000)});
     params->monitor = 1;
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     page.CBMonitors->setCurrentIndex(0);
     EXPECT_EQ(page.NBScreenParam->currentIndex(), 1);
@@ -232,7 +231,7 @@ TEST_F(SettingsMonitorsDialog, AConfiguredMonitorThatIsNotConnectedKeepsItsNumbe
     const Monitors::TScopedMonitors screens({QRect(0, 0, 1600, 1000)});
     params->monitor = 3;
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         TSettingsMonitors &page = *dialog.Monitors;
         EXPECT_EQ(comboTexts(page.CBMonitors), "Ручная настройка | Основной - Monitor-1 | " + Unknown);
         EXPECT_EQ(page.CBMonitors->currentIndex(), 2);
@@ -252,7 +251,7 @@ TEST_F(SettingsMonitorsDialog, AConfiguredMonitorThatIsNotConnectedKeepsItsNumbe
     EXPECT_TRUE(readFile("Lumiscript.ini").contains("monitor=3"));
 
     // Another monitor chosen and the unknown one chosen back.
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     page.CBMonitors->setCurrentIndex(1);
     page.CBMonitorsDropDown();
@@ -265,7 +264,7 @@ TEST_F(SettingsMonitorsDialog, TheDefaultSizeTakesFourDigitsAndAnEmptyFieldKeeps
 {
     params->OutScreenWidth = 1024;
     params->OutScreenHeight = 768;
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     EXPECT_EQ(page.EMonDefWidth->text(), "1024");
     retype(page.EMonDefWidth, "12a345");
@@ -285,7 +284,7 @@ TEST_F(SettingsMonitorsDialog, StoredMirrorEntriesGoIntoTheirRowsAndUnknownOnesI
     params = std::make_unique<TParams>(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
     Params = params.get();
     params->AddPluginParams(BibleModeName);
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     EXPECT_EQ(treeRowTexts(page.LVDoubleSlide),
               "Основной - Dell U2415 на DP-1 | HDMI-1 | Ручная настройка | " + Unknown + " | " + Unknown);
@@ -317,7 +316,7 @@ TEST_F(SettingsMonitorsDialog, StoredMirrorEntriesGoIntoTheirRowsAndUnknownOnesI
 TEST_F(SettingsMonitorsDialog, ATickChangesItsRecordButNotWhileTheListIsRebuilt)
 {
     const Monitors::TScopedMonitors screens(QList<TMonitor>{Dell, Projector});
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     tick(page.LVDoubleSlide, 1, true);
     EXPECT_TRUE(page.MirrorRecords[1]->Enabled);
@@ -337,7 +336,7 @@ TEST_F(SettingsMonitorsDialog, ATickChangesItsRecordButNotWhileTheListIsRebuilt)
 TEST_F(SettingsMonitorsDialog, ACustomMirrorIsAddedEditedShownAndDeleted)
 {
     const Monitors::TScopedMonitors screens(QList<TMonitor>{Dell, Projector});
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     page.PSBAddCustomMonitor->click();
     ASSERT_EQ(page.LVDoubleSlide->topLevelItemCount(), 3);
@@ -402,7 +401,7 @@ TEST_F(SettingsMonitorsDialog, ANewCustomMirrorIsStoredAtLeast320By240AndOpensIt
     const Monitors::TScopedMonitors screens(QList<TMonitor>{Dell, Projector});
     InstallMirrorFormFactory();
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         TSettingsMonitors &page = *dialog.Monitors;
         page.PSBAddCustomMonitor->click();
         selectRow(page.LVDoubleSlide, 2);
@@ -419,7 +418,7 @@ TEST_F(SettingsMonitorsDialog, ANewCustomMirrorIsStoredAtLeast320By240AndOpensIt
     EXPECT_EQ(MirrorForms[0]->geometry(), QRect(0, 0, 320, 256));
 
     // Cancel stores none of the rows' changes.
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     tick(dialog.Monitors->LVDoubleSlide, 2, false);
     dialog.Monitors->PSBAddCustomMonitor->click();
     dialog.BBCancelClick();
@@ -433,7 +432,7 @@ TEST_F(SettingsMonitorsDialog, TheTestScreensGoWithTheDialog)
     params->monitor = 2;
     QPointer<TTestScreenForm> output, mirror;
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         TSettingsMonitors &page = *dialog.Monitors;
         page.PSBMainSlideWin->click();
         output = page.FTestScreen.get();
@@ -481,7 +480,7 @@ TEST_F(SettingsMonitorsDialog, TheLiveWindowTheMirrorsThePreviewAndThePageNumber
     EXPECT_EQ(form->LiveWindowSize(), QSize(1280, 1024));
     EXPECT_EQ(QSize(form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight()), QSize(1280, 1024));
 
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;
     EXPECT_EQ(page.CBMonitors->currentText(), "HDMI-1");
     EXPECT_EQ(page.STMonPos->text(), "X = 1600, Y = 0");

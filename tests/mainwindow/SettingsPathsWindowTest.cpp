@@ -4,7 +4,6 @@
 // the main window then loads.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "modules/ModuleSearchUnit.h"
@@ -104,7 +103,7 @@ TEST_F(PathsPage, RowsMoveAsABlockAndTheButtonsFollowTheSelection)
         {{1, 3}, false, "A/ C/ B/ E/ D/", {2, 4}},
     };
     for (const auto &m : moves) {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         TSettingsPaths &page = *dialog.Paths;
         select(page, m.selected);
         ASSERT_TRUE((m.up ? page.SBUpBiblePath : page.SBDownBiblePath)->isEnabled());
@@ -113,7 +112,7 @@ TEST_F(PathsPage, RowsMoveAsABlockAndTheButtonsFollowTheSelection)
         EXPECT_EQ(selectedRows(page), m.selectedAfter) << m.order;
     }
 
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsPaths &page = *dialog.Paths;
     const struct
     {
@@ -171,7 +170,7 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
     ASSERT_EQ(form->BibleModules.Count(), 1);
 
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         TSettingsPaths &page = *dialog.Paths;
         QTreeWidget *list = page.LVBiblesPath;
         const QStringList headers = {"Название", "Сокращ.", "Индекс", "Путь"};
@@ -224,7 +223,7 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
     EXPECT_EQ(form->BibleModules[0]->Name, "King James");
 
     // Reopened, the rows are the same.
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     EXPECT_EQ(paths(*dialog.Paths), (QStringList{"Modules/RST/", "Modules/KJV/", "Modules/Gone/"}));
     EXPECT_EQ(dialog.Paths->LVBiblesPath->topLevelItem(1)->checkState(mcName), Qt::Checked);
     EXPECT_EQ(dialog.Paths->EScreenShotFolder->text(), "");
@@ -245,7 +244,7 @@ TEST_F(PathsPage, AModuleMissingAtOneStartKeepsItsStoredStateAndIsBackWithItsFol
     startWindow();
     ASSERT_EQ(form->BibleModules.Count(), 1);
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         QTreeWidget *list = dialog.Paths->LVBiblesPath;
         ASSERT_EQ(list->topLevelItemCount(), 3);
         for (int row : {1, 2}) {
@@ -281,7 +280,7 @@ TEST_F(PathsPage, AChosenModuleIsAddedInItsRealSpellingAndAnyOtherFileIsRefused)
     ASSERT_TRUE(QFile::rename(DataFolder + "Modules/KJV", DataFolder + "Modules/KingJames"));
     params->BiblePaths.Clear();
     params->BiblePaths.Add("Modules/Gone/", false);
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsPaths &page = *dialog.Paths;
     select(page, {0});
     {
@@ -360,7 +359,7 @@ protected:
             return QStringList{disk};
         });
         params->BiblePaths.Add("Modules/Old/", true);
-        dialog = std::make_unique<TSettingsForm>();
+        dialog = std::make_unique<TSettingsForm>(settingsHost());
     }
     void TearDown() override
     {
@@ -453,7 +452,7 @@ TEST_F(PathsPage, PictureFoldersAndTheScreenshotFolderAreChosenAndStored)
     params->PicturePaths.Clear();
     params->PicturePaths.Add("Pictures/", true);
     params->PicturePaths.Add("/srv/backgrounds/", false);
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     TSettingsPaths &page = *dialog.Paths;
     QListWidget *list = page.LBBackPict;
     ASSERT_EQ(list->count(), 2);
@@ -507,7 +506,7 @@ TEST_F(PathsPage, PictureFoldersAndTheScreenshotFolderAreChosenAndStored)
     EXPECT_TRUE(file.contains("screenshotfolder=/home/u/Снимки/\r\n"));
 
     // A typed folder inside the data folder is stored relative to it, with its separator.
-    TSettingsForm again;
+    TSettingsForm again(settingsHost());
     again.Paths->EScreenShotFolder->setText(DataFolder + "Shots");
     again.BBOkClick();
     EXPECT_EQ(params->screenshotfolder, "Shots/");

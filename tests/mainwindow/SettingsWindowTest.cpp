@@ -8,7 +8,6 @@
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsBasicUnit.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
@@ -175,7 +174,7 @@ TEST_F(SettingsDialog, ItHasItsPagesAndControlsAndIsTheSettingsFormWhileItExists
 {
     addBibleStyle();
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         EXPECT_EQ(SettingsForm, &dialog);
         EXPECT_EQ(TopDialogForm, &dialog);
         EXPECT_EQ(dialog.objectName(), "SettingsForm");
@@ -227,7 +226,7 @@ TEST_F(SettingsDialog, ItHasItsPagesAndControlsAndIsTheSettingsFormWhileItExists
 TEST_F(SettingsDialog, OnAFreshSettingsFileItShowsTheDefaults)
 {
     addBibleStyle();
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     const TSettingsBasic &basic = *dialog.Basic;
     EXPECT_EQ(checkedItem(basic.RGButAction), "По отпусканию");
     EXPECT_EQ(checkedItem(basic.RGForeground), "Главное окно");
@@ -257,7 +256,7 @@ TEST_F(SettingsDialog, ItIsLocalisedWhenConstructed)
                                                          "TextMessages14=Jesus is Lord\r\n"));
     engine->LoadLanguage("en");
     addBibleStyle();
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     EXPECT_EQ(dialog.windowTitle(), "Settings");
     EXPECT_EQ(dialog.BBOk->text(), "&OK");
     EXPECT_EQ(dialog.BBOk->toolTip(), "Apply the settings");
@@ -304,7 +303,7 @@ TEST_F(SettingsDialog, NumberFieldsTakeDigitsAndOkStoresTheirValues)
         {&TSettingsBasic::EAnimFreq, "101", "10", [&] { return params->AnimTimerFreq; }, 10, 100},
     };
     for (const auto &c : cases) {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         QLineEdit *edit = (*dialog.Basic).*c.field;
         retype(edit, QString::fromUtf8(c.typed));
         EXPECT_EQ(edit->text(), c.shown) << edit->objectName().toStdString() << " " << c.typed;
@@ -325,7 +324,7 @@ TEST_F(SettingsDialog, CancelAfterChangingEveryFieldStoresNothingButThePreviewLa
     const QStringList storedBefore = iniText(*params->Ini);
     const QByteArray fileBefore = settingsFile();
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         changeEveryField(*dialog.Basic, QColor(1, 2, 3));
         ASSERT_EQ(dialog.Basic->ActiveFieldColor(), 0x030201u);
         dialog.BBCancelClick();
@@ -338,7 +337,7 @@ TEST_F(SettingsDialog, CancelAfterChangingEveryFieldStoresNothingButThePreviewLa
     EXPECT_EQ(settingsFile(), fileBefore);
 
     // Escape and the close button answer Cancel too.
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     dialog.reject();
     EXPECT_EQ(dialog.result(), 2);
 }
@@ -347,7 +346,7 @@ TEST_F(SettingsDialog, OkWritesEveryFieldAndTheNextStartReadsThemBack)
 {
     addBibleStyle();
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         changeEveryField(*dialog.Basic, QColor(0x11, 0x22, 0x33));
         dialog.BBOkClick();
         EXPECT_EQ(dialog.result(), 1);
@@ -368,7 +367,7 @@ TEST_F(SettingsDialog, OkWritesEveryFieldAndTheNextStartReadsThemBack)
     Params = params.get();
     params->AddPluginParams(BibleModeName);
     EXPECT_TRUE(BasicSettings::Of(*params) == expected);
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     EXPECT_EQ(checkedItem(dialog.Basic->RGButAction), "По нажатию");
     EXPECT_EQ(checkedItem(dialog.Basic->RGThumbsMode), "Встроенный");
     EXPECT_EQ(dialog.Basic->EAnimFreq->text(), "60");
@@ -389,7 +388,7 @@ TEST_F(SettingsDialog, AnAnimationRateAboveAThousandFromTheFileRunsTheTimersEver
     // 1000 / 5000 would be a timer that never waits.
     EXPECT_EQ(live->TimerInterval(), 1);
     {
-        TSettingsForm dialog;
+        TSettingsForm dialog(settingsHost());
         EXPECT_EQ(dialog.Basic->EAnimFreq->text(), "1000");
         dialog.BBOkClick();
         EXPECT_EQ(dialog.result(), 1);
@@ -403,7 +402,7 @@ TEST_F(SettingsDialog, TheColourChooserStartsAtTheSwatchAndOnlyAChosenColourChan
 {
     addBibleStyle();
     params->ActiveInputFieldColor = 0x00FF00;
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     QToolButton *button = dialog.Basic->SBActiveFieldColor;
     {
         ScopedColorDialogAnswer cancelled(std::nullopt);
@@ -429,7 +428,7 @@ TEST_F(SettingsDialog, OkWithoutModulePathsLeavesNoCurrentModuleAndStillRebuilds
     ASSERT_EQ(form->BibleModules.Count(), 1);
     ASSERT_FALSE(form->ModuleReader->CurrentModuleFolder.isEmpty());
     params->BiblePaths.Clear();
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     dialog.BBOkClick();
     EXPECT_TRUE(form->ModuleReader->CurrentModuleFolder.isEmpty());
     EXPECT_TRUE(form->BibleModules.isEmpty());
@@ -448,7 +447,7 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
     ASSERT_NE(form->IndexThread(), nullptr);
     form->ShowPage(1);
 
-    TSettingsForm dialog;
+    TSettingsForm dialog(settingsHost());
     struct Seen
     {
         QString caption;

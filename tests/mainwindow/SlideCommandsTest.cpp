@@ -8,7 +8,6 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"

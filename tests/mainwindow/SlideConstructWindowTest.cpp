@@ -3,7 +3,6 @@
 // nothing, and after a save the template list, the mode's template and the
 // preview follow.
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "output/OutScreenUnit.h"

@@ -3,7 +3,6 @@
 // new name (its pictures with it), the names and answers that change
 // nothing, a failed save, and a start with no template at all.
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"

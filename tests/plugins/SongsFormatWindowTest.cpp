@@ -6,7 +6,6 @@
 
 #include "core/InputQueryUnit.h"
 #include "core/ProgressUnit.h"
-#include "mainwindow/Main.h"
 #include "modules/ModuleItemUnit.h"
 #include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongbookEditUnit.h"

@@ -6,7 +6,6 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
-#include "mainwindow/Main.h"
 #include "modules/ModuleItemUnit.h"
 #include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongbookEditUnit.h"

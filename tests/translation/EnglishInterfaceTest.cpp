@@ -25,6 +25,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/output/TestFonts.h"
+#include "tests/translation/HandedWindow.h"
 #include "tests/translation/ShownTexts.h"
 
 #include <QAbstractButton>
@@ -216,6 +217,7 @@ protected:
         walk.data = {QRegularExpression("^SlideConstructorForm\\|(.*/)?LVObjects\\|row\\d+\\.0$"),
                      QRegularExpression("^MainForm\\|.*N14(\\|menu)?/\\d+\\|item$"),
                      QRegularExpression("^MainForm\\|(.*/)?CTSBooks\\|tab")};
+        const HandedWindow handed(*form);
         const QStringList names = TranslatableFormNames();
         for (int i = 0; i < names.size(); ++i) {
             bool callerFrees = false;
@@ -280,6 +282,7 @@ protected:
     // the built-in texts of all of them and of every table.
     void recordEveryWindow()
     {
+        const HandedWindow handed(*form);
         for (int i = 0; i < TranslatableFormNames().size(); ++i) {
             bool callerFrees = false;
             QWidget *window = CreateFormForTranslation(i, callerFrees);

@@ -10,7 +10,6 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/SlideConstructUnit.h"
@@ -22,6 +21,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/NavigationFixture.h"
+#include "tests/translation/HandedWindow.h"
 #include "tests/output/TestFonts.h"
 
 #include <QAction>
@@ -50,11 +50,13 @@ protected:
         // The popup lives for the whole run, made before the main window.
         popup = std::make_unique<TFontExtSettForm>();
         startWindow();
+        handed = std::make_unique<HandedWindow>(*form);
         previous = SetTranslateEditorHandler(OpenTranslateEditor);
     }
     void TearDown() override
     {
         SetTranslateEditorHandler(previous);
+        handed.reset();
         form.reset();
         popup.reset();
         StartedWindow::TearDown();
@@ -76,6 +78,7 @@ protected:
 
     TranslateEditorHandler previous;
     std::unique_ptr<TFontExtSettForm> popup;
+    std::unique_ptr<HandedWindow> handed;
 };
 
 TEST_F(TranslateMainWindow, OpenedOnTheMainWindowItListsItsRowsAndEveryTableAndClosesWithCancel)
@@ -299,7 +302,7 @@ TEST_F(TranslateMainWindow, TheLegendDialogsMessagesAreListedOnceItHasBeenShown)
 
 TEST_F(TranslateMainWindow, CtrlF12InTheSettingsDialogAndTheDesignerOpensTheEditorOnThem)
 {
-    TSettingsForm settings;
+    TSettingsForm settings(settingsHost());
     TSlideConstructorForm designer;
     for (QWidget *dialog : {static_cast<QWidget *>(&settings), static_cast<QWidget *>(&designer)}) {
         SCOPED_TRACE(dialog->objectName().toStdString());

@@ -15,7 +15,6 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"

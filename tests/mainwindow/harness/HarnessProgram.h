@@ -8,7 +8,6 @@
 // and the harness's main.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"

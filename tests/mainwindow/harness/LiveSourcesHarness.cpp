@@ -16,7 +16,6 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "output/OutScreenUnit.h"

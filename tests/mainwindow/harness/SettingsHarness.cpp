@@ -11,7 +11,6 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsMonitorsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/DoubleSlideFormUnit.h"

@@ -13,7 +13,6 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"

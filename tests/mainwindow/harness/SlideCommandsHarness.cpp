@@ -12,7 +12,6 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"

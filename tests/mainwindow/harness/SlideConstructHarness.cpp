@@ -10,7 +10,6 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/Main.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "output/DesignerControlsUnit.h"
 #include "output/ObjFXPanelUnit.h"

@@ -21,7 +21,6 @@
 #include "core/LocalizeUnit.h"
 #include "core/TranslateHookUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -34,6 +33,7 @@
 #include "translation/LocalizeTranslateUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/translation/HandedWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -362,6 +362,7 @@ int run(const QString &folder)
     if (rc != 0)
         return rc;
     InstallTranslateEditor();
+    const HandedWindow handed(*program.form);
     walk(*program.form, folder);
     std::printf("texts still in Cyrillic letters: %d\n", int(RussianLeft.size()));
     for (const QString &line : RussianLeft)

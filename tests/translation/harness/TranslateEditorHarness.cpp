@@ -13,13 +13,13 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/TranslateHookUnit.h"
-#include "mainwindow/Main.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "translation/TranslTextsUnit.h"
 #include "translation/TranslateEditUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/translation/HandedWindow.h"
 #include "tests/translation/WebStubServer.h"
 
 #include <QComboBox>
@@ -200,6 +200,7 @@ int run(const QString &folder)
     if (rc != 0)
         return rc;
     InstallTranslateEditor();
+    const HandedWindow handed(*program.form);
     // The web translation service: a stub on this machine.
     TWebStubServer stub;
     if (!stub.listening())

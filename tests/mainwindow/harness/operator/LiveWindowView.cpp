@@ -1,10 +1,11 @@
 #include "tests/mainwindow/harness/operator/LiveWindowView.h"
 
-#include "mainwindow/Main.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/Image32.h"
+
+#include "tests/mainwindow/WindowTestSupport.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
