@@ -166,7 +166,7 @@ void TMainForm::LocalizeMainTexts()
         viewportTabs->Put(1, QLatin1Char(' ') + PreviewArea->Label3D21->text());
     if (PreviewArea->CTSRealViewport->Tabs()->Count() > 0)
         PreviewArea->CTSRealViewport->Tabs()->Put(0, PreviewArea->Label3D21->text());
-    SearchPanel->Results->NothingFoundText = MainTextMessages.value(tmNothingFound);
+    SearchPanel->SetNothingFoundText(MainTextMessages.value(tmNothingFound));
     BackgroundChoices->SlidePicker->SetTitle(MainTextMessages.value(tmSlideBgPickerTitle));
     BackgroundChoices->CommonPicker->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));
     // The class list's rows by the group each stands for, not by position: a

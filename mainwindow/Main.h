@@ -722,8 +722,6 @@ public:
     // This window, or one that hands its keys to it (the live window, the
     // background pickers).
     bool KeysComeHere(const QWidget *window) const;
-    // Enter in the search box: searched again, then the first result.
-    void ESearchEnterKey(TPluginFrame *frame);
     // The show command's slide command posted; the verse list takes the focus.
     void ReactionOnF5Execute(QObject *sender) override;
     void ReactionOnEscExecute(QObject *sender) override;
@@ -999,8 +997,8 @@ public:
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
 
     // --- search panel and results ---------------------------------------------------
-    // The handlers of the search box, the toggle, the result list and the
-    // panel splitter (construction).
+    // The search panel takes the window as its host (construction); its
+    // controls call its own steps, which the handlers below also run.
     void BindSearchPanel();
     // The search panel of module `index` of the mode's list follows its index
     // state: the index's progress while it is built, then the search box;
@@ -1102,6 +1100,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The window as the search panel sees it (MainSearch.cpp).
+    class TWindowSearchHost;
     // The reference box's place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();

@@ -104,9 +104,10 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     TPluginFrame *frame = ActivePluginFrame();
     if (frame && frame->HandleEnterKey())
         return;
-    if (focus == SearchPanel->ESearch) {
-        ESearchEnterKey(frame);
-    } else if (focus == EFastInput) {
+    // In the search box: searched again, then the first result.
+    if (SearchPanel->TakeEnter(focus))
+        return;
+    if (focus == EFastInput) {
         EFastInput->selectAll();
         if (RefuseShowFromQuickInput())
             return;
@@ -117,24 +118,6 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     } else if (focus == EChaptFastInput) {
         EChaptFastInputChange();
         EVersFastInput->setFocus();
-    }
-}
-
-void TMainForm::ESearchEnterKey(TPluginFrame *frame)
-{
-    SearchPanel->ESearch->selectAll();
-    // The search runs again unless the module's thread is still at it.
-    if (const TModuleItem *module = SearchPanel->Module();
-        module && module->SearchThread && !module->SearchThread->IsBusy())
-        ESearchChange();
-    if (SearchPanel->SearchResultCount <= 0)
-        return;
-    if (frame) {
-        frame->FocusFirstSearchResult();
-    } else if (canFocus(SearchPanel->ResultList())) {
-        SearchPanel->ResultList()->setFocus();
-        SearchPanel->ResultList()->SelectRow(0);
-        LBSearchResClick();
     }
 }
 
@@ -170,7 +153,7 @@ void TMainForm::ReactionOnShowBlankSlideExecute(QObject *)
 
 void TMainForm::ReactionOnF3Execute(QObject *)
 {
-    focusEdit(SearchPanel->ESearch);
+    focusEdit(SearchPanel->SearchBox());
 }
 
 void TMainForm::ReactionOnF4Execute(QObject *)

@@ -93,7 +93,6 @@ void TMainForm::BindJournalLists()
     MIAddToPlan = Named(PMVerseContext->addAction(QStringLiteral("&Добавить в План")), "MIAddToPlan");
     connect(MIAddToPlan, &QAction::triggered, this, [this] { MIAddToPlanClick(); });
     navList(LBVerse)->PopupMenu = PMVerseContext;
-    connect(SearchPanel->N12, &QAction::triggered, this, [this] { N12Click(); });
 }
 
 // ===========================================================================
@@ -468,14 +467,14 @@ void TMainForm::MIAddToPlanClick()
 
 void TMainForm::N12Click()
 {
-    const int row = SearchPanel->ResultList()->ItemIndex();
-    if (row < 0 || row >= SearchPanel->Results->SearchHits.size() || !PreviewForm)
+    const TReferenceEx *hit = SelectedSearchHit();
+    if (!hit || !PreviewForm)
         return;
     auto entry = std::make_unique<TQuote>();
-    entry->SetFromReference(SearchPanel->Results->SearchHits[row]);
+    entry->SetFromReference(*hit);
     entry->Quote = PreviewForm->FQuote;
     TQuote position;
-    position.SetFromReference(SearchPanel->Results->SearchHits[row]);
+    position.SetFromReference(*hit);
     if (const TBook *book = ResolveFlatBook(position)) {
         CopyBookNames(*entry->BookRecord, *book);
         entry->Reference = book->ShortNames.value(0);

@@ -122,14 +122,10 @@ QWidget *TMainForm::createBiblePage()
     Splitter7->addWidget(verses);
     // The search's results lie here, its panel in the module bar.
     SearchPanel = new TSearchPanel;
-    SearchPanel->CreateResultMenu(this);
-    Splitter7->addWidget(SearchPanel->Results);
-    SearchPanel->Results->hide();
+    SearchPanel->PlaceResultsIn(Splitter7, this);
     verseLayout->addWidget(Splitter7, 1);
     EVersFastInput = NewEdit("EVersFastInput", Panel9);
     verseLayout->addWidget(EVersFastInput);
-    // The shown results keep half the column's free height as it changes.
-    Splitter7->installEventFilter(this);
 
     Panel5->setMinimumWidth(90);
     Panel10->setMinimumWidth(130);
@@ -175,9 +171,7 @@ QWidget *TMainForm::createModuleBar()
 
     // Search: the index progress while the module waits for its index, the
     // search box once it can be searched; the splitter left of it sizes it.
-    layout->addWidget(SearchPanel->SplitterTransSearch);
-    SearchPanel->installEventFilter(this);
-    layout->addWidget(SearchPanel);
+    SearchPanel->PlaceIn(layout);
 
     PFastInput = NewPanel("PFastInput", Panel_MudulesSearch);
     EFastInput = NewEdit("EFastInput", PFastInput);
@@ -186,7 +180,6 @@ QWidget *TMainForm::createModuleBar()
     EFastInput->setFixedWidth(220);
     RowLayout(PFastInput)->addWidget(EFastInput);
     layout->addWidget(PFastInput);
-    SearchPanel->FastInputPanel = PFastInput;
     return Panel_MudulesSearch;
 }
 

@@ -119,7 +119,8 @@ void TMainForm::ApplySettings()
         PreviewDirty = true;
         JournalShowing = false;
         LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
-        SearchPanel->LastSearchResIndex = LastHistoryIndex = -1;
+        SearchPanel->ForgetShownResult();
+        LastHistoryIndex = -1;
         LastVerseSelCount = 0;
 
         if (Params) {
@@ -138,8 +139,7 @@ void TMainForm::ApplySettings()
             if (Params->winmax)
                 setWindowState(windowState() | Qt::WindowMaximized);
             // Held to what the strip allows once it has its width.
-            SearchPanel->SearchPanelStoredWidth = SearchPanel->SearchPanelWidth = Params->searchpanelwidth;
-            SearchPanel->setFixedWidth(MinSearchPanelWidth);
+            SearchPanel->RestoreWidth(Params->searchpanelwidth);
             JournalPanel->PlanShare = Params->PlanWidth;
         }
         // The pickers' windows, with room for 2 x 3 pictures or the size they had.
@@ -420,15 +420,7 @@ void TMainForm::OnAppActivate()
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == Splitter7 && !SearchPanel->Results->isHidden()) {
-            // The splitter shares its new height out first; then the results take their half.
-            const bool handled = static_cast<QObject *>(Splitter7)->event(event);
-            SearchPanel->PlaceResults(Panel9->height(), VerseDisplay->height(), EVersFastInput->height());
-            return handled;
-        }
-        if (watched == SearchPanel)
-            PanelSearchResize();
-        else if (watched == JournalPanel && !StartupDone && Params)
+        if (watched == JournalPanel && !StartupDone && Params)
             JournalPanel->ApplyPlanShare();
         // The controls made before the preview area resize too.
         else if (PreviewArea && watched == PreviewArea->PreviewPanel)
@@ -509,8 +501,7 @@ void TMainForm::FormDestroy()
         // window's gain went to the search panel and is taken off again, the
         // tabs keeping their width.
         const int gain = isMaximized() ? qMax(width() - Params->width, 0) : 0;
-        Params->searchpanelwidth =
-            qMax(SearchPanel->AllowedWidth(SearchPanel->width()) - gain, MinSearchPanelWidth);
+        Params->searchpanelwidth = SearchPanel->WidthToStore(gain);
         // The share as the operator left it, not as a narrow window shows it
         // (a fifth of 853 pixels is 170, which alone would round it).
         Params->PlanWidth = JournalPanel->StoredPlanShare();

@@ -78,12 +78,12 @@ void TMainForm::ApplyModuleFont(int index)
     if (index < 0 || index >= BibleModules.Count())
         return;
     const QString family = ModuleFontName(index);
-    for (QWidget *w : std::initializer_list<QWidget *>{LBVerse, SearchPanel->ResultList(), EVersFastInput,
-                                                        SearchPanel->ESearch, LBBook, EBookFastInput}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{LBVerse, EVersFastInput, LBBook, EBookFastInput}) {
         QFont font = w->font();
         font.setFamily(family);
         w->setFont(font);
     }
+    SearchPanel->SetTextFamily(family);
     // The preview's quotation: the module's own font, else the mode's.
     if (PreviewForm) {
         const TModuleItem *module = BibleModules[index];

@@ -352,9 +352,8 @@ void TMainForm::LBVerseClick()
             PreviewDirty = true;
     }
     LastVerseSelCount = count;
-    SearchPanel->ResultList()->clearSelection();
+    SearchPanel->ForgetShownResult();
     JournalPanel->LBHistoryBible->clearSelection();
-    SearchPanel->LastSearchResIndex = -1;
     LastHistoryIndex = -1;
 }
 

@@ -80,7 +80,7 @@ private:
 
 TModuleBarParts moduleBarPartsOf(const TMainForm &form)
 {
-    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel->SplitterTransSearch, form.SearchPanel,
+    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel->Splitter(), form.SearchPanel,
             form.PFastInput};
 }
 
@@ -93,7 +93,7 @@ void TMainForm::BindPluginPages()
     parts.ModuleTabs = CTSBooks;
     parts.Journal = JournalPanel->LBHistoryPlug;
     parts.Plan = JournalPanel->LBPlanPlug;
-    parts.SearchBox = SearchPanel->ESearch;
+    parts.SearchBox = SearchPanel->SearchBox();
     parts.DialogAnchor = PreviewArea->Panel2;
     parts.MessageOwner = this;
     parts.WheelControl = &Wheel.Control;
@@ -396,8 +396,8 @@ void TMainForm::RefreshModePage()
 void TMainForm::showBiblePage()
 {
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (EVersFastInput->text().isEmpty() && !SearchPanel->Results->isHidden())
-        SearchWords = NormalizeSearchText(SearchPanel->ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (EVersFastInput->text().isEmpty())
+        SearchPanel->HighlightBoxTextWhenShown();
     JournalPanel->ShowLists(pgBible);
     ShowModuleBar(moduleBarPartsOf(*this), TPageBars{true, true, true, true, true});
     RefreshFromQuoteSource(true);

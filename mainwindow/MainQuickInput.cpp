@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -63,7 +64,7 @@ private:
     // True when the key is taken from the edit.
     bool keyPress(QLineEdit *edit, QKeyEvent *event)
     {
-        if (edit == m_form->EVersFastInput || edit == m_form->SearchPanel->ESearch || edit == m_form->EFastInput) {
+        if (edit == m_form->EVersFastInput || edit == m_form->SearchPanel->SearchBox() || edit == m_form->EFastInput) {
             int key = event->key();
             m_form->EVersFastInputKeyDown(edit, key, event->modifiers());
             if (key == 0)
@@ -109,13 +110,20 @@ void setReferenceBoxRed(QLineEdit *edit, bool red)
         SetControlColor(edit, role, red ? QColor(Qt::red) : defaultColor(edit, role));
 }
 
+// The edits whose keys the quick input's filter reads first.
+std::array<QLineEdit *, 5> quickInputEditsOf(const TMainForm &form)
+{
+    return {form.EFastInput, form.EBookFastInput, form.EChaptFastInput, form.EVersFastInput,
+            form.SearchPanel->SearchBox()};
+}
+
 } // namespace
 
 void TMainForm::BindQuickInput()
 {
     BalloonHint = new TBalloonHint(this);
     auto *events = new TQuickInputEvents(this);
-    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, SearchPanel->ESearch})
+    for (QLineEdit *edit : quickInputEditsOf(*this))
         edit->installEventFilter(events);
     // Only the operator's edits move the lists; a text set by code does not.
     connect(EFastInput, &QLineEdit::textEdited, this, [this] { EFastInputChange(); });
@@ -127,7 +135,7 @@ void TMainForm::BindQuickInput()
 void TMainForm::UnbindQuickInput()
 {
     delete findChild<QObject *>(QLatin1String(TQuickInputEvents::Name), Qt::FindDirectChildrenOnly);
-    for (QLineEdit *edit : {EFastInput, EBookFastInput, EChaptFastInput, EVersFastInput, SearchPanel->ESearch})
+    for (QLineEdit *edit : quickInputEditsOf(*this))
         if (edit)
             edit->disconnect(this);
 }
@@ -367,7 +375,7 @@ void TMainForm::EVersFastInputChange()
         return;
     QuickInput.LastVersFastInputText = text;
 
-    const bool resultsShown = !SearchPanel->Results->isHidden();
+    const bool resultsShown = SearchPanel->ResultsShown();
     const QString normalized = NormalizeSearchText(text);
     SearchWords = normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (normalized.trimmed().isEmpty() && resultsShown)
@@ -378,11 +386,7 @@ void TMainForm::EVersFastInputChange()
     int row = -1;
     TNavListBox *verses = navList(LBVerse);
     if (resultsShown) {
-        const QStringList words = QuickInputWords(text.trimmed());
-        const int rows = SearchPanel->Results->HitCount();
-        for (int r = 0; !words.isEmpty() && r < rows && row < 0; ++r)
-            if (RowHoldsWords(LBSearchResData(r), words))
-                row = r;
+        row = SearchPanel->ResultRowHolding(QuickInputWords(text.trimmed()));
     } else {
         row = VerseBoxRow(text, verses->count(), [verses](int r) { return verses->item(r)->text(); });
     }
@@ -391,8 +395,7 @@ void TMainForm::EVersFastInputChange()
     if (QuickInput.BackspaceTyped) {
         QuickInput.BackspaceTyped = false;
     } else if (row >= 0 && resultsShown) {
-        SearchPanel->ResultList()->SelectRow(row);
-        LBSearchResClick();
+        SearchPanel->PickResult(row);
     } else if (row >= 0) {
         {
             const TListUpdate update(verses);
@@ -403,7 +406,10 @@ void TMainForm::EVersFastInputChange()
         LBVerseClick();
     }
     // The highlighted words are drawn anew.
-    (resultsShown ? static_cast<QAbstractItemView *>(SearchPanel->ResultList()) : LBVerse)->viewport()->update();
+    if (resultsShown)
+        SearchPanel->RepaintResults();
+    else
+        LBVerse->viewport()->update();
 }
 
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
@@ -417,12 +423,7 @@ void TMainForm::EVersFastInputKeyDown(QLineEdit *edit, int &key, Qt::KeyboardMod
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return;
     // While the search results are shown the keys walk them.
-    if (!SearchPanel->Results->isHidden()) {
-        const int row = SearchPanel->ResultList()->ItemIndex() + (key == Qt::Key_Up ? -1 : 1);
-        if (row >= 0 && row < SearchPanel->ResultList()->Count()) {
-            SearchPanel->ResultList()->SelectRow(row);
-            LBSearchResClick();
-        }
+    if (SearchPanel->StepResult(key == Qt::Key_Up ? -1 : 1)) {
         key = 0;
         return;
     }

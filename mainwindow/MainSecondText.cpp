@@ -149,9 +149,7 @@ const TQuote *TMainForm::SelectedStoredQuote() const
 
 const TReferenceEx *TMainForm::SelectedSearchHit() const
 {
-    const int row = SearchPanel->ResultList()->ItemIndex();
-    const QList<TReferenceEx> &hits = SearchPanel->Results->SearchHits;
-    return row >= 0 && row < hits.size() ? &hits[row] : nullptr;
+    return SearchPanel->SelectedHit();
 }
 
 void TMainForm::ApplySecondModuleFont(int index)

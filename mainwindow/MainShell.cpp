@@ -160,20 +160,7 @@ void TMainForm::FormResize()
 
 void TMainForm::Panel_MudulesSearchResize(int oldWidth)
 {
-    if (!StartupDone) {
-        // Coming up: the stored width, as far as the window allows.
-        TSearchPanel *panel = SearchPanel;
-        panel->SearchPanelWidth = StartSearchPanelWidth(panel->SearchPanelStoredWidth,
-                                                        panel->AllowedWidth(panel->SearchPanelStoredWidth),
-                                                        MinSearchPanelWidth);
-        panel->setFixedWidth(panel->SearchPanelWidth);
-        return;
-    }
-    if (oldWidth <= 0 || oldWidth == Panel_MudulesSearch->width())
-        return;
-    SearchPanel->SearchPanelWidth = SearchPanel->AllowedWidth(
-        SearchPanelWidthAfter(Panel_MudulesSearch->width(), oldWidth, SearchPanel->width(), MinSearchPanelWidth));
-    SearchPanel->setFixedWidth(SearchPanel->SearchPanelWidth);
+    SearchPanel->FollowBar(StartupDone, Panel_MudulesSearch->width(), oldWidth);
 }
 
 void TMainForm::PPlanHistResize(int oldWidth, int planWidth)

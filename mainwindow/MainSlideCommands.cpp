@@ -281,11 +281,10 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
 
 void TMainForm::TakeSearchResult(bool commit)
 {
-    const int row = SearchPanel->ResultList()->ItemIndex();
-    SearchPanel->LastSearchResIndex = row;
-    if (row >= 0 && row < SearchPanel->Results->SearchHits.size()) {
+    SearchPanel->TakeSelectedRow();
+    if (const TReferenceEx *hit = SelectedSearchHit()) {
         TQuote quote;
-        quote.SetFromReference(SearchPanel->Results->SearchHits[row]);
+        quote.SetFromReference(*hit);
         // The class list shows another class than the hit's: go there through
         // the list of all books.
         if (LBClass->currentRow() != quote.ClassIndex && FlattenQuoteBook(quote))

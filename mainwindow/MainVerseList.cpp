@@ -39,7 +39,7 @@ void TMainForm::LBVerseDrawItem(QPainter &painter, const QStyleOptionViewItem &o
     state.TenLines = CurrentPluginParams && CurrentPluginParams->SeparatorTenLine;
     state.LineHeight = manyLines ? ListItemHeight(LBVerse->font(), LBVerse->logicalDpiY()) : 0;
     // The search results show their own words; the verse number stands out anyway.
-    if (SearchPanel->Results->isHidden())
+    if (!SearchPanel->ResultsShown())
         state.Words = SearchWords;
     DrawVerseRow(painter, option.rect, LBVerse->item(index)->text(), state, option.palette);
 }

@@ -2,9 +2,15 @@
 
 #include "core/HighlightUnit.h"
 #include "core/TextUnit.h"
+#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/QuickInputUnit.h"
+#include "mainwindow/WindowShellUnit.h"
+#include "modules/ModuleItemUnit.h"
 #include "mainwindow/FormControlsUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -14,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
@@ -337,9 +344,435 @@ TSearchPanel::TSearchPanel()
     setFixedWidth(MinSearchPanelWidth);
 }
 
+TSearchPanel::~TSearchPanel() = default;
+
+void TSearchPanel::SetHost(std::unique_ptr<TSearchHost> host)
+{
+    m_host = std::move(host);
+    // Only the operator's edits search; a text set by code does not.
+    connect(ESearch, &QLineEdit::textEdited, this, [this] { SearchTextChanged(); });
+    connect(SBSearchToggle, &QToolButton::clicked, this, [this] { ToggleResults(); });
+    connect(Results->SBHideSearchResult, &QToolButton::clicked, this, [this] { HideResults(); });
+    if (N12)
+        connect(N12, &QAction::triggered, this, [this] { m_host->AddResultToPlan(); });
+    SetToggle(false);
+
+    Results->Module = [this] { return m_host->ResultModule(); };
+    Results->Look = [this] {
+        TSearchRowLook look;
+        m_host->ListColors(look.BookColor, look.ChapterColor);
+        look.LabelFontName = m_host->ListFontName();
+        const TModuleItem *module = m_host->ResultModule();
+        if (module && module->Greek)
+            look.TextFontName = module->FontName;
+        look.Words = m_host->SearchWords();
+        return look;
+    };
+
+    TVirtualListBox *results = ResultList();
+    // Acting on the press, the list takes the second press of a double click as one too.
+    results->MouseDownOnDblClick = true;
+    results->OnClick = [this] { ResultClick(); };
+    results->OnDblClick = [this] { ResultDblClick(); };
+    results->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+        ResultMouseDown(button, pos);
+    };
+    results->OnMouseMove = [this](const QPoint &pos) { ResultMouseMove(pos); };
+    results->OnMouseLeave = [this] { m_host->ListLeft(); };
+    results->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { m_host->ResultKeyDown(key, shift); };
+    results->OnContextPopup = [this, results](const QPoint &pos) { m_host->ListPopup(results, pos); };
+
+    SplitterTransSearch->OnMoved = [this](int width) {
+        m_host->CanResize(width);
+        setFixedWidth(width);
+    };
+}
+
+void TSearchPanel::PlaceResultsIn(QSplitter *verseColumn, QWidget *menuOwner)
+{
+    CreateResultMenu(menuOwner);
+    verseColumn->addWidget(Results);
+    Results->hide();
+    // The shown results keep half the column's free height as it changes.
+    verseColumn->installEventFilter(this);
+}
+
+void TSearchPanel::PlaceIn(QBoxLayout *moduleBar)
+{
+    moduleBar->addWidget(SplitterTransSearch);
+    moduleBar->addWidget(this);
+}
+
 TVirtualListBox *TSearchPanel::ResultList() const
 {
     return Results->LBSearchRes;
+}
+
+// ===========================================================================
+// Searching and the delivery
+
+void TSearchPanel::SearchTextChanged()
+{
+    TModuleItem *module = m_host->SearchModule();
+    if (!module)
+        return;
+    const QString text = NormalizeSearchText(ESearch->text());
+    m_host->SearchWords() = IndexQueryWords(text);
+    TPluginFrame *frame = m_host->ShownPage();
+    if (text.isEmpty()) {
+        HideResults();
+        if (frame)
+            frame->ClearSearchResults();
+        else
+            Results->ResetList();
+        return;
+    }
+    if (!module->SearchThread)
+        return;
+    if (frame) {
+        frame->SearchStarted();
+    } else {
+        Results->SetSearching(true);
+        LastSearchResIndex = -1;
+    }
+    module->SearchThread->Search(text);
+}
+
+void TSearchPanel::Deliver(const TModuleSearchThread *sender, const TReferenceList &results)
+{
+    // A result of a module that is no longer the current one (the operator
+    // switched translation or page meanwhile) would be shown as hits of this one.
+    const TModuleItem *module = m_host->SearchModule();
+    if (!module || !sender || module->SearchThread != sender)
+        return;
+    SearchResultCount = 0;
+    const QString text = NormalizeSearchText(ESearch->text());
+    if (text.isEmpty()) {
+        HideResults();
+        return;
+    }
+    const bool words = !text.trimmed().isEmpty();
+    const int count = int(results.size());
+    const QString caption = words ? SearchResultCaption(count, m_host->MatchesText()) : QString();
+    if (TPluginFrame *frame = m_host->ShownPage()) {
+        frame->SetSearchResults(results, m_host->SearchWords(), caption);
+        SearchResultCount = count;
+        return;
+    }
+    const QString fontName =
+        count > 0 ? (module->Greek ? module->FontName : QString()) : m_host->ListFontName();
+    Results->SetResults(results, caption, words, fontName);
+    if (words)
+        SearchResultCount = count;
+    Results->SetSearching(false);
+    ShowResults();
+}
+
+void TSearchPanel::EnterInBox()
+{
+    ESearch->selectAll();
+    // The search runs again unless the module's thread is still at it.
+    if (const TModuleItem *module = m_host->SearchModule();
+        module && module->SearchThread && !module->SearchThread->IsBusy())
+        SearchTextChanged();
+    if (SearchResultCount <= 0)
+        return;
+    TVirtualListBox *results = ResultList();
+    if (TPluginFrame *frame = m_host->ShownPage()) {
+        frame->FocusFirstSearchResult();
+    } else if (results->isVisible() && results->isEnabled()) {
+        results->setFocus();
+        results->SelectRow(0);
+        ResultClick();
+    }
+}
+
+void TSearchPanel::SetTextFamily(const QString &family)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{ResultList(), ESearch}) {
+        QFont font = w->font();
+        font.setFamily(family);
+        w->setFont(font);
+    }
+}
+
+bool TSearchPanel::TakeEnter(const QWidget *focus)
+{
+    if (focus != ESearch)
+        return false;
+    EnterInBox();
+    return true;
+}
+
+QStringList TSearchPanel::BoxWords() const
+{
+    return IndexQueryWords(NormalizeSearchText(ESearch->text()));
+}
+
+// ===========================================================================
+// Showing and hiding the results
+
+void TSearchPanel::ShowResults()
+{
+    if (TPluginFrame *frame = m_host->ShownPage()) {
+        frame->ShowSearchPanel();
+        SetToggle(true);
+        return;
+    }
+    if (Results->isHidden()) {
+        Results->show();
+        placeShownResults();
+    }
+    SetToggle(true);
+    m_host->RepaintVerseList();
+    ResultList()->viewport()->update();
+}
+
+void TSearchPanel::HideResults()
+{
+    if (TPluginFrame *frame = m_host->ShownPage()) {
+        frame->HideSearchPanel();
+        SetToggle(false);
+        return;
+    }
+    if (Results->isHidden())
+        return;
+    Results->hide();
+    SetToggle(false);
+    // The verse list highlights the verse quick input's words again.
+    m_host->SearchWords() =
+        NormalizeSearchText(m_host->VerseInputText()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    m_host->RepaintVerseList();
+}
+
+void TSearchPanel::ToggleResults()
+{
+    m_host->SearchWords() = BoxWords();
+    TPluginFrame *frame = m_host->ShownPage();
+    const bool shown = frame ? frame->IsSearchPanelVisible() : !Results->isHidden();
+    if (shown)
+        HideResults();
+    else
+        ShowResults();
+}
+
+bool TSearchPanel::ResultsShown() const
+{
+    return !Results->isHidden();
+}
+
+void TSearchPanel::ClearResults()
+{
+    Results->Clear();
+}
+
+void TSearchPanel::ResetResultList()
+{
+    Results->ResetList();
+}
+
+void TSearchPanel::HighlightBoxTextWhenShown()
+{
+    if (!Results->isHidden())
+        m_host->SearchWords() = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+void TSearchPanel::FollowModule(const TModuleItem *module)
+{
+    if (!module)
+        return;
+    // An index of the older word splitting answers while it is made again.
+    const bool waiting = module->NeedsIndex && !module->Searchable;
+    if (module->Searchable || waiting) {
+        if (waiting) {
+            HideResults();
+            ShowIndexProgress(module->Progress.load(), module->ProgressTotal.load());
+        } else {
+            ShowSearchBox();
+        }
+        ShowWithSplitter(true);
+    } else {
+        ShowWithSplitter(false);
+        HideResults();
+    }
+}
+
+// ===========================================================================
+// The result list
+
+QString TSearchPanel::RowText(int row) const
+{
+    return Results->RowText(row);
+}
+
+void TSearchPanel::DrawRow(QPainter &painter, const QStyleOptionViewItem &option, int row)
+{
+    Results->DrawRow(painter, option, row);
+}
+
+void TSearchPanel::ResultMouseMove(const QPoint &pos)
+{
+    TVirtualListBox *results = ResultList();
+    m_host->ListHovered(results);
+    const bool overLabel = Results->OverLabel(results->ItemAtPos(pos), pos.x());
+    results->viewport()->setCursor(overLabel ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TSearchPanel::ResultMouseDown(Qt::MouseButton button, const QPoint &pos)
+{
+    m_host->ResultTouched();
+    if (button != Qt::LeftButton)
+        return;
+    if (SkipResultMouseDown || Results->SearchHits.isEmpty()) {
+        SkipResultMouseDown = false;
+        return;
+    }
+    Results->SearchResHighlight = -1;
+    ResultList()->viewport()->update();
+    m_host->ClearVerseSelection();
+    // A press on the reference label opens the verse in the navigation lists.
+    if (Results->OverLabel(ResultList()->ItemAtPos(pos), pos.x()))
+        m_host->OpenResult(false);
+}
+
+void TSearchPanel::ResultClick()
+{
+    m_host->ResultTouched();
+    const int row = ResultList()->ItemIndex();
+    const QList<TReferenceEx> &hits = Results->SearchHits;
+    if (row >= 0 && row < hits.size() && row != LastSearchResIndex) {
+        Results->SearchResHighlight = -1;
+        ResultList()->viewport()->update();
+        const TReferenceEx &hit = hits[row];
+        THitPosition position;
+        const QString text = FindHitPosition(m_host->ResultModule(), hit, position) ? position.VerseText : QString();
+        m_host->PreviewHit(hit, text);
+        LastSearchResIndex = row;
+        Results->SearchResHighlight = row;
+    }
+    m_host->ResultClicked();
+}
+
+void TSearchPanel::ResultDblClick()
+{
+    if (Results->SearchHits.isEmpty())
+        return;
+    SkipResultMouseDown = true;
+    Results->SearchResHighlight = ResultList()->ItemIndex();
+    m_host->OpenResult(true);
+}
+
+int TSearchPanel::ResultRowHolding(const QStringList &words) const
+{
+    const int rows = Results->HitCount();
+    for (int row = 0; !words.isEmpty() && row < rows; ++row)
+        if (RowHoldsWords(RowText(row), words))
+            return row;
+    return -1;
+}
+
+void TSearchPanel::PickResult(int row)
+{
+    ResultList()->SelectRow(row);
+    ResultClick();
+}
+
+bool TSearchPanel::StepResult(int delta)
+{
+    if (!ResultsShown())
+        return false;
+    const int row = ResultList()->ItemIndex() + delta;
+    if (row >= 0 && row < ResultList()->Count()) {
+        ResultList()->SelectRow(row);
+        ResultClick();
+    }
+    return true;
+}
+
+void TSearchPanel::RepaintResults()
+{
+    ResultList()->viewport()->update();
+}
+
+const TReferenceEx *TSearchPanel::SelectedHit() const
+{
+    const int row = ResultList()->ItemIndex();
+    const QList<TReferenceEx> &hits = Results->SearchHits;
+    return row >= 0 && row < hits.size() ? &hits[row] : nullptr;
+}
+
+void TSearchPanel::TakeSelectedRow()
+{
+    LastSearchResIndex = ResultList()->ItemIndex();
+}
+
+void TSearchPanel::ForgetShownResult()
+{
+    ResultList()->clearSelection();
+    LastSearchResIndex = -1;
+}
+
+int TSearchPanel::HighlightedRow() const
+{
+    return Results->SearchResHighlight;
+}
+
+// ===========================================================================
+// Sizes
+
+void TSearchPanel::RestoreWidth(int stored)
+{
+    SearchPanelStoredWidth = SearchPanelWidth = stored;
+    setFixedWidth(MinSearchPanelWidth);
+}
+
+int TSearchPanel::WidthToStore(int gain) const
+{
+    return qMax(AllowedWidth(width()) - gain, MinSearchPanelWidth);
+}
+
+void TSearchPanel::FollowBar(bool started, int barWidth, int oldBarWidth)
+{
+    if (!started) {
+        // Coming up: the stored width, as far as the window allows.
+        SearchPanelWidth = StartSearchPanelWidth(SearchPanelStoredWidth, AllowedWidth(SearchPanelStoredWidth),
+                                                 MinSearchPanelWidth);
+        setFixedWidth(SearchPanelWidth);
+        return;
+    }
+    if (oldBarWidth <= 0 || oldBarWidth == barWidth)
+        return;
+    SearchPanelWidth = AllowedWidth(SearchPanelWidthAfter(barWidth, oldBarWidth, width(), MinSearchPanelWidth));
+    setFixedWidth(SearchPanelWidth);
+}
+
+void TSearchPanel::SetNothingFoundText(const QString &text)
+{
+    Results->NothingFoundText = text;
+}
+
+void TSearchPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitToWidth();
+}
+
+bool TSearchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == Results->parentWidget() && !Results->isHidden()) {
+        // The splitter shares its new height out first; then the results take their half.
+        const bool handled = watched->event(event);
+        placeShownResults();
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSearchPanel::placeShownResults()
+{
+    int column = 0, captionRow = 0, quickInputRow = 0;
+    m_host->ColumnHeights(column, captionRow, quickInputRow);
+    PlaceResults(column, captionRow, quickInputRow);
 }
 
 void TSearchPanel::CreateResultMenu(QWidget *owner)
@@ -354,11 +787,6 @@ void TSearchPanel::SetToggle(bool shown)
     // The captions of the old toggle's symbol font, kept as the button's text.
     SBSearchToggle->setText(shown ? QStringLiteral("6") : QStringLiteral("5"));
     SBSearchToggle->setIcon(searchToggleGlyph(shown, SBSearchToggle->palette().color(QPalette::ButtonText)));
-}
-
-QStringList TSearchPanel::BoxWords() const
-{
-    return IndexQueryWords(NormalizeSearchText(ESearch->text()));
 }
 
 void TSearchPanel::ShowIndexProgress(int progress, int total)
@@ -384,11 +812,15 @@ int TSearchPanel::AllowedWidth(int width) const
     const QWidget *bar = parentWidget();
     if (!bar || !bar->layout())
         return qMax(width, MinSearchPanelWidth);
-    // The bar's room less the gaps between its panels.
-    const bool fastInput = FastInputPanel && !FastInputPanel->isHidden();
+    // The bar's room less the gaps between its panels; the panel right of
+    // this one (the quick input) keeps its width while it shows.
+    const int at = bar->layout()->indexOf(this);
+    const QLayoutItem *next = at >= 0 ? bar->layout()->itemAt(at + 1) : nullptr;
+    const QWidget *right = next ? next->widget() : nullptr;
+    const bool fastInput = right && !right->isHidden();
     const int gaps = bar->layout()->spacing() * (fastInput ? 3 : 2);
     return SearchPanelAllowedWidth(width, bar->contentsRect().width() - gaps, SplitterMinSize,
-                                   SplitterTransSearch->width(), fastInput ? FastInputPanel->width() : 0);
+                                   SplitterTransSearch->width(), fastInput ? right->width() : 0);
 }
 
 void TSearchPanel::FitToWidth()

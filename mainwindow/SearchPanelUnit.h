@@ -16,17 +16,23 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class QProgressBar;
+class QResizeEvent;
+class QSplitter;
 class QStackedWidget;
 class QPainter;
 class QStyleOptionViewItem;
 class QToolButton;
+class TPluginFrame;
+class TModuleSearchThread;
 class TVirtualListBox;
 
 // The least room a splitter of the module bar leaves the panel it shrinks.
@@ -159,17 +165,192 @@ private:
     int m_startWidth = -1;
 };
 
+// What the search panel asks of the window it lies in: the modules, the page
+// shown, the words the lists highlight, and the window's answers to the
+// operator's steps on the result list (the preview, the navigation lists).
+class TSearchHost
+{
+public:
+    virtual ~TSearchHost() = default;
+
+    // The module the search box searches: the entry of the mode's list its
+    // style names; null outside the list.
+    virtual TModuleItem *SearchModule() const = 0;
+    // The module the hits are places of (the verse list's), or null.
+    virtual const TModuleItem *ResultModule() const = 0;
+    // The plug-in page shown, which shows the results itself; null on the Bible page.
+    virtual TPluginFrame *ShownPage() const = 0;
+    // The words the verse list and the result list highlight, shared with the pages.
+    virtual QStringList &SearchWords() = 0;
+    // The verse quick input's text, whose words the verse list highlights
+    // while the results are hidden.
+    virtual QString VerseInputText() const = 0;
+    // The family of the lists' default font.
+    virtual QString ListFontName() const = 0;
+    // The word of the count caption ("совпадений").
+    virtual QString MatchesText() const = 0;
+    // The colours of the book and chapter lists' text.
+    virtual void ListColors(QColor &book, QColor &chapter) const = 0;
+    // The heights of the verse column, its caption row and its quick-input row.
+    virtual void ColumnHeights(int &column, int &captionRow, int &quickInputRow) const = 0;
+    virtual void RepaintVerseList() = 0;
+    // The splitter bar asks for a width of the panel: the window's answer.
+    virtual void CanResize(int &width) = 0;
+
+    // A result row was pressed or clicked: the quote comes from the results.
+    virtual void ResultTouched() = 0;
+    // A press on a result: the verse list loses its selection.
+    virtual void ClearVerseSelection() = 0;
+    // A click put a hit into the preview (verseText empty when the module
+    // lacks its place); the preview changed either way.
+    virtual void PreviewHit(const TReferenceEx &hit, const QString &verseText) = 0;
+    // After a click on a result: the verse list and the Bible history follow.
+    virtual void ResultClicked() = 0;
+    // A hit opened in the navigation lists; with `show` put live too.
+    virtual void OpenResult(bool show) = 0;
+    // The result list's mouse, keys and popup, shared with the window's other lists.
+    virtual void ListHovered(TVirtualListBox *list) = 0;
+    virtual void ListLeft() = 0;
+    virtual void ListPopup(TVirtualListBox *list, const QPoint &pos) = 0;
+    virtual void ResultKeyDown(int &key, Qt::KeyboardModifiers shift) = 0;
+    // "&Добавить в План" of the result list's popup.
+    virtual void AddResultToPlan() = 0;
+};
+
 // The search of the Bible and Text pages as the window shows it: the panel of
 // the module bar ("PanelSearch": the index's progress while it is built, the
 // search box with the results toggle once it can be searched), the splitter
 // bar that sizes it, the results under the verse list with their popup, and
-// what the search keeps between the operator's steps. The panel and the
-// result panel are placed by the window: each lands where its layout puts it.
+// what the search keeps between the operator's steps. The panel owns its
+// controls and the search's steps; the window places it, hands it a host and
+// calls it from its handlers.
 class TSearchPanel : public QWidget
 {
 public:
     TSearchPanel();
+    ~TSearchPanel() override;
 
+    // The window that answers the panel; the controls are bound to the
+    // panel's steps from here on.
+    void SetHost(std::unique_ptr<TSearchHost> host);
+    // Where the window puts the parts: the results as the lower pane of the
+    // verse column's splitter (hidden), their popup a child of menuOwner
+    // (where the language files look for it); the splitter bar and the panel
+    // next in the module bar, where the panel right of them (the quick
+    // input) keeps its width while it shows.
+    void PlaceResultsIn(QSplitter *verseColumn, QWidget *menuOwner);
+    void PlaceIn(QBoxLayout *moduleBar);
+
+    // The search box and the result list take the module's family.
+    void SetTextFamily(const QString &family);
+
+    // The controls the window's keys, fonts and pages reach.
+    QLineEdit *SearchBox() const { return ESearch; }
+    TVirtualListBox *ResultList() const;
+    TSplitterBar *Splitter() const { return SplitterTransSearch; }
+
+    // --- searching -------------------------------------------------------------
+    // The search text changed: it goes to the search module's thread; an
+    // empty text hides the results.
+    void SearchTextChanged();
+    // A search thread's result: dropped unless it is the search module's.
+    void Deliver(const TModuleSearchThread *sender, const TReferenceList &results);
+    // Enter in the search box: its text selected, the search again unless
+    // the thread is busy, then the first result taken when there is one.
+    void EnterInBox();
+    // Enter typed with the focus on `focus`: taken (true) when that is the
+    // search box.
+    bool TakeEnter(const QWidget *focus);
+    // Hits of the last delivered search, plug-in pages included.
+    int ResultCount() const { return SearchResultCount; }
+    // The words of the search box as the index searches them.
+    QStringList BoxWords() const;
+
+    // --- the results -----------------------------------------------------------
+    void ShowResults();
+    void HideResults();
+    // The toggle: the box's words highlighted, the results shown or hidden.
+    void ToggleResults();
+    bool ResultsShown() const;
+    // The hits dropped (the module changed).
+    void ClearResults();
+    // No row and no caption, the list ready for input; the hits stay (the page changed).
+    void ResetResultList();
+    // While the results are shown the lists highlight the box's text.
+    void HighlightBoxTextWhenShown();
+    // The panel follows a module's index: the index's progress while it is
+    // made again, the search box once it can be searched, hidden for a
+    // module that has neither.
+    void FollowModule(const TModuleItem *module);
+
+    // --- the result list -------------------------------------------------------
+    QString RowText(int row) const;
+    void DrawRow(QPainter &painter, const QStyleOptionViewItem &option, int row);
+    void ResultClick();
+    void ResultDblClick();
+    void ResultMouseDown(Qt::MouseButton button, const QPoint &pos);
+    void ResultMouseMove(const QPoint &pos);
+    // The first result whose row holds every word, -1 none.
+    int ResultRowHolding(const QStringList &words) const;
+    // The row selected and clicked.
+    void PickResult(int row);
+    // While the results are shown (true) the selection moves one row up (-1)
+    // or down and is clicked, when there is that row; hidden results take no step.
+    bool StepResult(int delta);
+    void RepaintResults();
+    // The hit of the selected row, or null.
+    const TReferenceEx *SelectedHit() const;
+    // The selected row taken by the navigation lists: it is the row last acted on.
+    void TakeSelectedRow();
+    // The verse list took over: no row selected, none previewed.
+    void ForgetShownResult();
+    // The result last put into the preview, -1 none.
+    int LastResultIndex() const { return LastSearchResIndex; }
+    // The row drawn with the highlight background, -1 none.
+    int HighlightedRow() const;
+    // A double click was the last step: the press that follows it is ignored.
+    bool SkipsNextPress() const { return SkipResultMouseDown; }
+
+    // --- sizes -----------------------------------------------------------------
+    // The width as stored: held to what the window allows as it comes up.
+    void RestoreWidth(int stored);
+    // The width to store: what the bar allows, less what a maximised window
+    // gained, never below the least width.
+    int WidthToStore(int gain) const;
+    // The module bar changed its width from oldBarWidth: coming up the stored
+    // width as far as the bar allows, later the panel takes the whole change.
+    void FollowBar(bool started, int barWidth, int oldBarWidth);
+    // The width the panel may take instead of `width` in the module bar it
+    // lies in (SearchPanelAllowedWidth over the bar's room).
+    int AllowedWidth(int width) const;
+    // The notebook and the search box follow the panel's width.
+    void FitToWidth();
+    // The shown results take half of the free height of the verse column
+    // they lie in, beside its caption row and quick-input row.
+    void PlaceResults(int columnHeight, int captionRow, int quickInputRow);
+
+    // The one row of a search without hits.
+    void SetNothingFoundText(const QString &text);
+
+    // The result list's popup, a child of owner, set on the list.
+    void CreateResultMenu(QWidget *owner);
+    // The toggle shows the results as shown (a triangle pointing down) or hidden.
+    void SetToggle(bool shown);
+    // The index's progress (page 0) while a module's index is being made
+    // again; the search box (page 1) otherwise.
+    void ShowIndexProgress(int progress, int total);
+    void ShowSearchBox();
+    // The panel with its splitter shown or hidden.
+    void ShowWithSplitter(bool shown);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeShownResults();
+
+    std::unique_ptr<TSearchHost> m_host;
     // Left of the panel in the module bar; dragging it sizes the panel.
     TSplitterBar *SplitterTransSearch = nullptr;
     // Page 0 the index's progress, page 1 the search box and the toggle.
@@ -179,47 +360,14 @@ public:
     QToolButton *SBSearchToggle = nullptr;
     // The results under the verse list (hidden at start).
     TSearchResultsPanel *Results = nullptr;
-    // The result list's popup: "&Добавить в План" (CreateResultMenu).
+    // The result list's popup: "&Добавить в План".
     QMenu *PMSearchResContext = nullptr;
     QAction *N12 = nullptr;
-    // The quick-input panel right of the panel in the module bar; its width
-    // is not the panel's to take while it shows.
-    QWidget *FastInputPanel = nullptr;
-
-    // The module the search box searches (the window's choice), or null.
-    std::function<TModuleItem *()> Module;
-
     // The panel's width to apply at the next resize, and the width as
     // stored, which the window coming up holds to what it allows.
     int SearchPanelWidth = 0;
     int SearchPanelStoredWidth = 0;
-    // Hits of the last delivered search, plug-in pages included.
     int SearchResultCount = 0;
-    // The result last put into the preview, -1 none.
     int LastSearchResIndex = -1;
-    // Set by a double click on a result: the press that follows it is ignored.
     bool SkipResultMouseDown = false;
-
-    TVirtualListBox *ResultList() const;
-    // The result list's popup, a child of owner (where the language files
-    // look for it), set on the list.
-    void CreateResultMenu(QWidget *owner);
-    // The toggle shows the results as shown (a triangle pointing down) or hidden.
-    void SetToggle(bool shown);
-    // The words the result list highlights: the search words of the box.
-    QStringList BoxWords() const;
-    // The index's progress (page 0) while a module's index is being made
-    // again; the search box (page 1) otherwise.
-    void ShowIndexProgress(int progress, int total);
-    void ShowSearchBox();
-    // The panel with its splitter shown or hidden.
-    void ShowWithSplitter(bool shown);
-    // The width the panel may take instead of `width` in the module bar it
-    // lies in (SearchPanelAllowedWidth over the bar's room).
-    int AllowedWidth(int width) const;
-    // The notebook and the search box follow the panel's width.
-    void FitToWidth();
-    // The shown results take half of the free height of the verse column
-    // they lie in, beside its caption row and quick-input row.
-    void PlaceResults(int columnHeight, int captionRow, int quickInputRow);
 };

@@ -192,12 +192,12 @@ protected:
     // then events served until the delivery has filled the result list.
     static int searchRows(TMainForm &form, const QString &text)
     {
-        form.SearchPanel->ESearch->setText(text);
+        form.SearchPanel->SearchBox()->setText(text);
         form.ESearchChange();
         if (!waitUntil([&] { return form.SearchPanel->ResultList()->isEnabled(); }))
             return -1;
-        EXPECT_EQ(form.SearchPanel->ResultList()->Count(), form.SearchPanel->SearchResultCount);
-        return form.SearchPanel->SearchResultCount;
+        EXPECT_EQ(form.SearchPanel->ResultList()->Count(), form.SearchPanel->ResultCount());
+        return form.SearchPanel->ResultCount();
     }
 
     QByteArray settingsFile() const

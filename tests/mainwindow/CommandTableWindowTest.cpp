@@ -5,7 +5,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "platform/PostedCommand.h"
 
 #include "tests/TestSupport.h"
@@ -97,7 +97,7 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
               ticksUntilIdle();
               return !live->WindowVisible();
           }}},
-        {"ReactionOnF3", focusMoves(form->LBVerse, form->SearchPanel->ESearch)},
+        {"ReactionOnF3", focusMoves(form->LBVerse, form->SearchPanel->SearchBox())},
         {"ReactionOnF4", focusMoves(form->LBVerse, form->EFastInput)},
         {"ReactionOnF2", focusMoves(form->LBVerse, form->JournalPanel->LBPlanBible)},
         {"ReactionOnF6", focusMoves(form->LBBook, form->LBVerse)},
@@ -118,9 +118,9 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
         {"ReactionOnCtrlF3",
          {[this, searchShown] {
               onBiblePage(form->LBVerse);
-              *searchShown = !form->SearchPanel->Results->isHidden();
+              *searchShown = !SearchPanelProbe(form->SearchPanel).results()->isHidden();
           },
-          [this, searchShown] { return form->SearchPanel->Results->isHidden() == *searchShown; }}},
+          [this, searchShown] { return SearchPanelProbe(form->SearchPanel).results()->isHidden() == *searchShown; }}},
         {"ReactionOnF9",
          {[this, commonShown] {
               onBiblePage(form->LBVerse);

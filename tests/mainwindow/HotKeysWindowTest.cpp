@@ -6,7 +6,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/SettingsHotKeysUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/TextPageUnit.h"
@@ -239,9 +239,9 @@ TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
     press(Qt::Key_F4);
     EXPECT_EQ(form->focusWidget(), form->EFastInput);
     // The search box shows only for a module with a word index; shown, F3 goes there.
-    if (form->SearchPanel->ESearch->isVisible()) {
+    if (form->SearchPanel->SearchBox()->isVisible()) {
         press(Qt::Key_F3);
-        EXPECT_EQ(form->focusWidget(), form->SearchPanel->ESearch);
+        EXPECT_EQ(form->focusWidget(), form->SearchPanel->SearchBox());
     }
 
     // Ctrl+S on the Bible page: nothing.
@@ -257,7 +257,7 @@ TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
     EXPECT_EQ(form->focusWidget(), form->TSText->MText);
     // Ctrl+F3 on the Text page leaves the search results alone.
     form->ReactionOnCtrlF3Execute(nullptr);
-    EXPECT_TRUE(form->SearchPanel->Results->isHidden());
+    EXPECT_TRUE(SearchPanelProbe(form->SearchPanel).results()->isHidden());
 }
 
 TEST_F(HotKeysWindow, ShowSlideByKeyAndByMenuPostsTheSameCommand)

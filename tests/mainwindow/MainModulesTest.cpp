@@ -85,7 +85,7 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     ASSERT_TRUE(form.LoadBibleIndex(1));
     EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Другое"});
     EXPECT_EQ(form.LBBook->font().family(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(form.SearchPanel->ESearch->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(form.SearchPanel->SearchBox()->font().family(), QStringLiteral("Liberation Serif"));
 }
 
 TEST(MainModules, ChaptersOnDemandAndTheirBoxes)

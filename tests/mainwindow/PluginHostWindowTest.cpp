@@ -4,7 +4,7 @@
 // of the run.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
@@ -176,7 +176,7 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
         form->ShowPluginPage(frame);
         EXPECT_EQ(shown(form->Panel_MudulesSearch), c.bar) << c.flags;
         EXPECT_EQ(shown(form->PanelModulesSel), c.tabs) << c.flags;
-        EXPECT_EQ(shown(form->SearchPanel->SplitterTransSearch), c.splitter) << c.flags;
+        EXPECT_EQ(shown(form->SearchPanel->Splitter()), c.splitter) << c.flags;
         EXPECT_EQ(shown(form->SearchPanel), c.search) << c.flags;
         EXPECT_EQ(shown(form->PFastInput), c.fastInput) << c.flags;
         EXPECT_TRUE(shown(form->JournalPanel->LBHistoryPlug) && shown(form->JournalPanel->LBPlanPlug));
@@ -188,7 +188,7 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
     form->ShowPage(0);
     for (QWidget *part : std::initializer_list<QWidget *>{form->Panel_MudulesSearch, form->PanelModulesSel,
-                                                          form->SearchPanel->SplitterTransSearch, form->SearchPanel,
+                                                          form->SearchPanel->Splitter(), form->SearchPanel,
                                                           form->PFastInput})
         EXPECT_TRUE(shown(part)) << part->objectName().toStdString();
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
@@ -204,14 +204,14 @@ TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOn
     auto *thread = new CancelledThread(form.get());
     alpha->SearchThread = thread;
     Params->FindPluginParams(BibleModeName)->defmoduletabindex = Alpha;
-    form->SearchPanel->Results->SetResults({TReference(0, 0, 1, 0)}, QString(), true, QString());
-    ASSERT_EQ(form->SearchPanel->Results->SearchHits.size(), 1);
+    SearchPanelProbe(form->SearchPanel).results()->SetResults({TReference(0, 0, 1, 0)}, QString(), true, QString());
+    ASSERT_EQ(SearchPanelProbe(form->SearchPanel).results()->SearchHits.size(), 1);
 
     ctrl(3);
     EXPECT_EQ(form->ActivePluginFrame(), frame);
     EXPECT_EQ(thread->cancels, 1);
     EXPECT_TRUE(thread->onBiblePage);
-    EXPECT_TRUE(form->SearchPanel->Results->SearchHits.isEmpty());
+    EXPECT_TRUE(SearchPanelProbe(form->SearchPanel).results()->SearchHits.isEmpty());
 
     frame->log.clear();
     frame->calls.clear();
@@ -416,7 +416,7 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     frame->SetWheelStep(5);
     EXPECT_EQ(form->Wheel.Step, 5);
     QString text;
-    form->SearchPanel->ESearch->setText("слава");
+    form->SearchPanel->SearchBox()->setText("слава");
     EXPECT_EQ(frame->GetHostSearchText(text), "слава");
 }
 

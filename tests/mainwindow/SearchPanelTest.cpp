@@ -3,10 +3,11 @@
 // of the search box as the word index takes them), the panel filled by a
 // delivery, the list that holds only a row count, the panel sizes, and the
 // search panel of the module bar where it lies.
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 
 #include "core/TextUnit.h"
 #include "mainwindow/VerseListUnit.h"
+#include "modules/ModuleSearchThreadUnit.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -275,10 +276,9 @@ TEST(SearchPanel, ThePanelTakesWhatTheModuleBarLeavesIt)
     auto *fastInput = new QWidget;
     fastInput->setFixedWidth(220);
     layout->addWidget(new QWidget, 1);
-    layout->addWidget(panel->SplitterTransSearch);
-    layout->addWidget(panel);
+    panel->PlaceIn(layout);
     layout->addWidget(fastInput);
-    panel->FastInputPanel = fastInput;
+    const SearchPanelProbe probe(panel);
     bar.resize(1200, 30);
     bar.show();
     ASSERT_EQ(panel->parentWidget(), &bar);
@@ -297,18 +297,18 @@ TEST(SearchPanel, ThePanelTakesWhatTheModuleBarLeavesIt)
 
     panel->setFixedWidth(300);
     panel->FitToWidth();
-    EXPECT_EQ(panel->NotebookSearch->maximumWidth(), 300 - SearchNotebookMargin);
-    EXPECT_EQ(panel->ESearch->maximumWidth(), 300 - SearchNotebookMargin - SearchBoxMargin);
+    EXPECT_EQ(probe.notebook()->maximumWidth(), 300 - SearchNotebookMargin);
+    EXPECT_EQ(probe.box()->maximumWidth(), 300 - SearchNotebookMargin - SearchBoxMargin);
     panel->setFixedWidth(MinSearchPanelWidth);
     panel->FitToWidth();
-    EXPECT_EQ(panel->NotebookSearch->maximumWidth(), MinSearchPanelWidth - SearchNotebookMargin);
+    EXPECT_EQ(probe.notebook()->maximumWidth(), MinSearchPanelWidth - SearchNotebookMargin);
 
     panel->ShowWithSplitter(false);
     EXPECT_TRUE(panel->isHidden());
-    EXPECT_TRUE(panel->SplitterTransSearch->isHidden());
+    EXPECT_TRUE(probe.splitter()->isHidden());
     panel->ShowWithSplitter(true);
     EXPECT_FALSE(panel->isHidden());
-    EXPECT_FALSE(panel->SplitterTransSearch->isHidden());
+    EXPECT_FALSE(probe.splitter()->isHidden());
 }
 
 // The index's progress while it is made again (held inside the bar), the
@@ -317,29 +317,30 @@ TEST(SearchPanel, ThePanelTakesWhatTheModuleBarLeavesIt)
 TEST(SearchPanel, TheNotebookShowsTheIndexProgressOrTheSearchBox)
 {
     TSearchPanel panel;
+    const SearchPanelProbe probe(&panel);
     EXPECT_EQ(panel.objectName(), "PanelSearch");
-    EXPECT_EQ(panel.NotebookSearch->currentIndex(), 1);
+    EXPECT_EQ(probe.notebook()->currentIndex(), 1);
     const struct
     {
         int progress, total, value, maximum;
     } states[] = {{5, 10, 5, 10}, {12, 10, 10, 10}, {-1, 10, 0, 10}, {3, -4, 0, 0}};
     for (const auto &s : states) {
         panel.ShowIndexProgress(s.progress, s.total);
-        EXPECT_EQ(panel.NotebookSearch->currentIndex(), 0);
-        EXPECT_EQ(panel.PBCreaIDX->value(), s.value) << s.progress << "/" << s.total;
-        EXPECT_EQ(panel.PBCreaIDX->maximum(), s.maximum) << s.progress << "/" << s.total;
+        EXPECT_EQ(probe.notebook()->currentIndex(), 0);
+        EXPECT_EQ(probe.progress()->value(), s.value) << s.progress << "/" << s.total;
+        EXPECT_EQ(probe.progress()->maximum(), s.maximum) << s.progress << "/" << s.total;
     }
     panel.ShowSearchBox();
-    EXPECT_EQ(panel.NotebookSearch->currentIndex(), 1);
+    EXPECT_EQ(probe.notebook()->currentIndex(), 1);
 
     panel.SetToggle(true);
-    EXPECT_EQ(panel.SBSearchToggle->text(), "6");
-    EXPECT_FALSE(panel.SBSearchToggle->icon().isNull());
+    EXPECT_EQ(probe.toggle()->text(), "6");
+    EXPECT_FALSE(probe.toggle()->icon().isNull());
     panel.SetToggle(false);
-    EXPECT_EQ(panel.SBSearchToggle->text(), "5");
+    EXPECT_EQ(probe.toggle()->text(), "5");
 
-    panel.ESearch->setText(QStringLiteral("  Слово  и   дело "));
-    EXPECT_EQ(panel.BoxWords(), IndexQueryWords(NormalizeSearchText(panel.ESearch->text())));
+    probe.box()->setText(QStringLiteral("  Слово  и   дело "));
+    EXPECT_EQ(panel.BoxWords(), IndexQueryWords(NormalizeSearchText(probe.box()->text())));
 }
 
 // The results take half of what the verse column leaves; their popup is a
@@ -347,23 +348,138 @@ TEST(SearchPanel, TheNotebookShowsTheIndexProgressOrTheSearchBox)
 TEST(SearchPanel, TheResultsTakeHalfTheColumnAndHaveTheirPopup)
 {
     TSearchPanel panel;
+    const SearchPanelProbe probe(&panel);
     QWidget owner;
     panel.CreateResultMenu(&owner);
-    ASSERT_TRUE(panel.PMSearchResContext);
-    EXPECT_EQ(panel.PMSearchResContext->parent(), &owner);
-    EXPECT_EQ(panel.PMSearchResContext->objectName(), "PMSearchResContext");
-    EXPECT_EQ(panel.N12->objectName(), "N12");
-    EXPECT_EQ(panel.N12->text(), "&Добавить в План");
-    EXPECT_EQ(panel.ResultList()->PopupMenu, panel.PMSearchResContext);
-    EXPECT_EQ(panel.ResultList(), panel.Results->LBSearchRes);
+    ASSERT_TRUE(probe.popup());
+    EXPECT_EQ(probe.popup()->parent(), &owner);
+    EXPECT_EQ(probe.popup()->objectName(), "PMSearchResContext");
+    EXPECT_EQ(probe.addToPlan()->objectName(), "N12");
+    EXPECT_EQ(probe.addToPlan()->text(), "&Добавить в План");
+    EXPECT_EQ(panel.ResultList()->PopupMenu, probe.popup());
+    EXPECT_EQ(panel.ResultList(), probe.results()->LBSearchRes);
 
     QSplitter column(Qt::Vertical);
     column.addWidget(new QWidget);
-    column.addWidget(panel.Results);
+    column.addWidget(probe.results());
     column.resize(200, 500);
     column.show();
     const int handle = column.handleWidth();
     panel.PlaceResults(540, 20, 21);
     const int height = (540 - 20 - 21 - handle) / 2;
     EXPECT_EQ(column.sizes(), QList<int>({500 - handle - height, height}));
+}
+
+namespace {
+
+// A search thread that only records what it is asked.
+class StandInSearchThread : public TModuleSearchThread
+{
+public:
+    void Search(const QString &text) override { asked.append(text); }
+    void Cancel() override {}
+    bool IsBusy() override { return false; }
+    void Reset() override {}
+    void Terminate() override {}
+    void WaitFor() override {}
+    QStringList asked;
+};
+
+// The window as the panel sees it, reduced to what a test reads back.
+class StandInSearchHost : public TSearchHost
+{
+public:
+    explicit StandInSearchHost(TModuleItem *module) : m_module(module) {}
+
+    TModuleItem *SearchModule() const override { return m_module; }
+    const TModuleItem *ResultModule() const override { return m_module; }
+    TPluginFrame *ShownPage() const override { return nullptr; }
+    QStringList &SearchWords() override { return words; }
+    QString VerseInputText() const override { return verseInput; }
+    QString ListFontName() const override { return QStringLiteral("Liberation Sans"); }
+    QString MatchesText() const override { return QStringLiteral("совпадений"); }
+    void ListColors(QColor &, QColor &) const override {}
+    void ColumnHeights(int &column, int &captionRow, int &quickInputRow) const override
+    {
+        column = 400;
+        captionRow = quickInputRow = 20;
+    }
+    void RepaintVerseList() override {}
+    void CanResize(int &) override {}
+    void ResultTouched() override {}
+    void ClearVerseSelection() override {}
+    void PreviewHit(const TReferenceEx &, const QString &verseText) override { previewed.append(verseText); }
+    void ResultClicked() override {}
+    void OpenResult(bool) override {}
+    void ListHovered(TVirtualListBox *) override {}
+    void ListLeft() override {}
+    void ListPopup(TVirtualListBox *, const QPoint &) override {}
+    void ResultKeyDown(int &, Qt::KeyboardModifiers) override {}
+    void AddResultToPlan() override {}
+
+    QStringList words;
+    QString verseInput;
+    QStringList previewed;
+
+private:
+    TModuleItem *m_module;
+};
+
+} // namespace
+
+// The panel's steps with a stand-in for the window: the box's text goes to
+// the search module's thread and holds the list; only that thread's answer
+// fills and shows the results; a click previews its row once; an empty box
+// hides the results and the verse input's words are highlighted again.
+TEST(SearchPanel, ThePanelSearchesWithoutAWindow)
+{
+    const auto module = smallModule();
+    StandInSearchThread thread, other;
+    module->SearchThread = &thread;
+    QWidget window;
+    auto *column = new QSplitter(Qt::Vertical, &window);
+    column->addWidget(new QWidget);
+    auto *panel = new TSearchPanel;
+    panel->PlaceResultsIn(column, &window);
+    panel->PlaceIn(new QHBoxLayout(new QWidget(&window)));
+    auto *host = new StandInSearchHost(module.get());
+    panel->SetHost(std::unique_ptr<TSearchHost>(host));
+    host->verseInput = QStringLiteral("Слово");
+    const SearchPanelProbe probe(panel);
+
+    probe.box()->setText(QStringLiteral("Быт"));
+    panel->SearchTextChanged();
+    EXPECT_EQ(thread.asked, QStringList{"Быт"});
+    EXPECT_EQ(host->words, QStringList{"быт"});
+    EXPECT_FALSE(panel->ResultList()->isEnabled());
+
+    // The answer of a module left meanwhile.
+    panel->Deliver(&other, {TReference(0, 0, 0, 0)});
+    EXPECT_FALSE(panel->ResultsShown());
+    EXPECT_EQ(panel->ResultCount(), 0);
+
+    panel->Deliver(&thread, {TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)});
+    EXPECT_TRUE(panel->ResultsShown());
+    EXPECT_TRUE(panel->ResultList()->isEnabled());
+    EXPECT_EQ(panel->ResultCount(), 2);
+    EXPECT_EQ(probe.count()->text(), "(2 совпадений)");
+    EXPECT_EQ(probe.toggle()->text(), "6");
+    EXPECT_EQ(panel->RowText(1), "Быт 2:3. Слово 2:3");
+
+    panel->ResultList()->SelectRow(1);
+    panel->ResultClick();
+    panel->ResultClick();
+    EXPECT_EQ(host->previewed, QStringList{"3. Слово 2:3"});
+    EXPECT_EQ(panel->LastResultIndex(), 1);
+    EXPECT_EQ(panel->HighlightedRow(), 1);
+    ASSERT_TRUE(panel->SelectedHit());
+    EXPECT_EQ(panel->SelectedHit()->Verse, 2);
+
+    probe.box()->clear();
+    panel->SearchTextChanged();
+    EXPECT_FALSE(panel->ResultsShown());
+    EXPECT_EQ(probe.toggle()->text(), "5");
+    EXPECT_EQ(host->words, QStringList{"Слово"});
+    EXPECT_EQ(thread.asked, QStringList{"Быт"});
+    module->SearchThread = nullptr;
 }

@@ -7,7 +7,7 @@
 // the edits walk the results and the verse edit's words pick one; on a
 // plug-in page the page shows the results.
 #include "tests/mainwindow/LiveWindowFixture.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/HeldSearchThread.h"
@@ -52,7 +52,7 @@ protected:
     // Typed into the search box, and its result waited for.
     void search(const QString &text)
     {
-        typeInto(form->SearchPanel->ESearch, text);
+        typeInto(form->SearchPanel->SearchBox(), text);
         ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
     }
     QStringList rows() const
@@ -62,7 +62,8 @@ protected:
             texts.append(form->SearchPanel->ResultList()->RowText(row));
         return texts;
     }
-    bool resultsShown() const { return !form->SearchPanel->Results->isHidden(); }
+    SearchPanelProbe probe() const { return SearchPanelProbe(form->SearchPanel); }
+    bool resultsShown() const { return !probe().results()->isHidden(); }
     TOutScreenForm &preview() const { return *form->PreviewForm; }
     // A press and release at x on a result row.
     void clickResult(int row, int x, bool twice = false)
@@ -84,25 +85,25 @@ protected:
         QApplication::sendEvent(list->viewport(), &again);
         QApplication::sendEvent(list->viewport(), &release);
     }
-    int labelEnd(int row) const { return form->SearchPanel->Results->SearchHits[row].Extra; }
+    int labelEnd(int row) const { return probe().results()->SearchHits[row].Extra; }
 };
 
 TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
 {
     startIndexed();
     EXPECT_FALSE(resultsShown());
-    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "5");
+    EXPECT_EQ(probe().toggle()->text(), "5");
     form->EVersFastInput->setText(QStringLiteral("Альфа"));
 
     search(QStringLiteral("Исх"));
     EXPECT_TRUE(resultsShown());
-    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "6");
-    EXPECT_EQ(form->SearchPanel->SearchResultCount, 8);
-    EXPECT_EQ(form->SearchPanel->Results->LSearchResCount->text(), "(8 совпадений)");
+    EXPECT_EQ(probe().toggle()->text(), "6");
+    EXPECT_EQ(form->SearchPanel->ResultCount(), 8);
+    EXPECT_EQ(probe().results()->LSearchResCount->text(), "(8 совпадений)");
     // The count stands a blank apart from its caption.
-    const QLabel *caption = form->SearchPanel->Results->findChild<QLabel *>("LFound");
+    const QLabel *caption = probe().results()->findChild<QLabel *>("LFound");
     ASSERT_NE(caption, nullptr);
-    EXPECT_GE(form->SearchPanel->Results->LSearchResCount->x() - caption->geometry().right() - 1,
+    EXPECT_GE(probe().results()->LSearchResCount->x() - caption->geometry().right() - 1,
               caption->fontMetrics().horizontalAdvance(' '));
     const QStringList found = rows();
     ASSERT_EQ(found.size(), 8);
@@ -117,23 +118,23 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     // Words split where the index splits them.
     search(QStringLiteral("«Исх»—Альфа"));
     EXPECT_EQ(form->SearchWords, (QStringList{"исх", "альфа"}));
-    EXPECT_EQ(form->SearchPanel->SearchResultCount, 8);
+    EXPECT_EQ(form->SearchPanel->ResultCount(), 8);
 
     search(QStringLiteral("Левит"));
     EXPECT_EQ(rows(), QStringList{"Ничего не найдено"});
-    EXPECT_EQ(form->SearchPanel->Results->LSearchResCount->text(), "(0 совпадений)");
-    EXPECT_EQ(form->SearchPanel->SearchResultCount, 0);
+    EXPECT_EQ(probe().results()->LSearchResCount->text(), "(0 совпадений)");
+    EXPECT_EQ(form->SearchPanel->ResultCount(), 0);
 
-    typeInto(form->SearchPanel->ESearch, QString());
+    typeInto(form->SearchPanel->SearchBox(), QString());
     EXPECT_FALSE(resultsShown());
-    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "5");
+    EXPECT_EQ(probe().toggle()->text(), "5");
     EXPECT_EQ(form->SearchWords, QStringList{"Альфа"});
     EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 0);
 
     // The toggle shows the results again, the close button hides them.
-    form->SearchPanel->SBSearchToggle->click();
+    probe().toggle()->click();
     EXPECT_TRUE(resultsShown());
-    form->SearchPanel->Results->SBHideSearchResult->click();
+    probe().results()->SBHideSearchResult->click();
     EXPECT_FALSE(resultsShown());
 }
 
@@ -153,8 +154,8 @@ TEST_F(SearchPanelWindow, TheTextPreviewsTheLabelOpensADoubleClickShows)
     EXPECT_EQ(preview().FRefer1, "Исход 1:3 ");
     EXPECT_EQ(preview().FRefer2, "Exodus 1:3 ");
     EXPECT_EQ(form->LBBook->currentRow(), 0) << "the lists stay where they were";
-    EXPECT_EQ(form->SearchPanel->LastSearchResIndex, 2);
-    EXPECT_EQ(form->SearchPanel->Results->SearchResHighlight, 2);
+    EXPECT_EQ(form->SearchPanel->LastResultIndex(), 2);
+    EXPECT_EQ(form->SearchPanel->HighlightedRow(), 2);
     EXPECT_TRUE(form->PreviewDirty);
 
     // The label of row 6: the lists go to Исход 2:2.
@@ -170,15 +171,15 @@ TEST_F(SearchPanelWindow, TheTextPreviewsTheLabelOpensADoubleClickShows)
     EXPECT_EQ(form->LBChapter->currentRow(), 0);
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
     EXPECT_TRUE(live->FQuote.startsWith("5. Альфа Исх 1:5"));
-    EXPECT_FALSE(form->SearchPanel->SkipResultMouseDown) << "the double click's own press took it";
+    EXPECT_FALSE(form->SearchPanel->SkipsNextPress()) << "the double click's own press took it";
 }
 
 TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
 {
     startIndexed();
     search(QStringLiteral("Быт"));
-    ASSERT_EQ(form->SearchPanel->SearchResultCount, 8);
-    form->SearchPanel->Results->Clear();
+    ASSERT_EQ(form->SearchPanel->ResultCount(), 8);
+    probe().results()->Clear();
     // The thread answers at once, before any event is served.
     form->ESearchChange();
     EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
@@ -194,7 +195,7 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
 
-    typeInto(form->SearchPanel->ESearch, QStringLiteral("Быт"));
+    typeInto(form->SearchPanel->SearchBox(), QStringLiteral("Быт"));
     EXPECT_EQ(slow->asked, QStringList{"Быт"});
     EXPECT_FALSE(form->SearchPanel->ResultList()->isEnabled());
     pressTab(moduleTabs(), Beta);
@@ -204,12 +205,12 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     // Alpha's answer arrives late: it is not Beta's.
     form->SearchDone(slow, {TReference(0, 0, 0, 0), TReference(0, 0, 1, 0)});
     EXPECT_FALSE(resultsShown());
-    EXPECT_EQ(form->SearchPanel->Results->HitCount(), 0);
-    EXPECT_EQ(form->SearchPanel->SearchResultCount, 0);
+    EXPECT_EQ(probe().results()->HitCount(), 0);
+    EXPECT_EQ(form->SearchPanel->ResultCount(), 0);
 
     // Beta's own thread is heard.
     search(QStringLiteral("Бета"));
-    EXPECT_EQ(form->SearchPanel->SearchResultCount, 16);
+    EXPECT_EQ(form->SearchPanel->ResultCount(), 16);
     EXPECT_EQ(rows().value(0), "Быт 1:1. Бета Быт 1:1");
 }
 
@@ -222,7 +223,7 @@ TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
     alpha->StopSearchThread();
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
-    typeInto(form->SearchPanel->ESearch, QStringLiteral("Быт"));
+    typeInto(form->SearchPanel->SearchBox(), QStringLiteral("Быт"));
     ASSERT_EQ(slow->asked, QStringList{"Быт"});
     ASSERT_FALSE(form->SearchPanel->ResultList()->isEnabled());
 
@@ -231,7 +232,7 @@ TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
     EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
     EXPECT_EQ(form->SearchPanel->ResultList()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 0);
-    EXPECT_TRUE(form->SearchPanel->Results->LSearchResCount->text().isEmpty());
+    EXPECT_TRUE(probe().results()->LSearchResCount->text().isEmpty());
     pressKey(form.get(), Qt::Key_1, Qt::ControlModifier);
     EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
 }
@@ -241,7 +242,7 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
     startIndexed();
     TModuleItem *alpha = form->BibleModules[Alpha];
     EXPECT_FALSE(form->SearchPanel->isHidden());
-    EXPECT_EQ(form->SearchPanel->NotebookSearch->currentIndex(), 1);
+    EXPECT_EQ(probe().notebook()->currentIndex(), 1);
     search(QStringLiteral("Быт"));
     ASSERT_TRUE(resultsShown());
 
@@ -251,22 +252,22 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
     alpha->ProgressTotal = 10;
     alpha->Progress = 3;
     form->IndexHost->UpdateIndexProgress();
-    EXPECT_EQ(form->SearchPanel->NotebookSearch->currentIndex(), 0);
-    EXPECT_EQ(form->SearchPanel->PBCreaIDX->maximum(), 10);
-    EXPECT_EQ(form->SearchPanel->PBCreaIDX->value(), 3);
+    EXPECT_EQ(probe().notebook()->currentIndex(), 0);
+    EXPECT_EQ(probe().progress()->maximum(), 10);
+    EXPECT_EQ(probe().progress()->value(), 3);
     EXPECT_FALSE(resultsShown());
     EXPECT_FALSE(form->SearchPanel->isHidden());
 
     alpha->Searchable = true;
     alpha->NeedsIndex = false;
     form->IndexHost->UpdateIndexProgress();
-    EXPECT_EQ(form->SearchPanel->NotebookSearch->currentIndex(), 1);
+    EXPECT_EQ(probe().notebook()->currentIndex(), 1);
 
     // Neither index nor one to come: no panel, no splitter.
     alpha->Searchable = false;
     form->UpdateSearchPanel(Alpha);
     EXPECT_TRUE(form->SearchPanel->isHidden());
-    EXPECT_TRUE(form->SearchPanel->SplitterTransSearch->isHidden());
+    EXPECT_TRUE(form->SearchPanel->Splitter()->isHidden());
 }
 
 TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
@@ -279,17 +280,17 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
     };
     // The layout settles through posted events, later on a loaded machine.
     const auto settled = [&] {
-        return waitUntil([&] { return form->SearchPanel->Results->height() == expectedHeight(); }, 5000);
+        return waitUntil([&] { return probe().results()->height() == expectedHeight(); }, 5000);
     };
     EXPECT_GT(expectedHeight(), 50);
-    EXPECT_TRUE(settled()) << form->SearchPanel->Results->height() << " " << expectedHeight();
+    EXPECT_TRUE(settled()) << probe().results()->height() << " " << expectedHeight();
     form->resize(form->width(), form->height() + 101);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(settled()) << form->SearchPanel->Results->height() << " " << expectedHeight();
+    EXPECT_TRUE(settled()) << probe().results()->height() << " " << expectedHeight();
     EXPECT_EQ(form->EVersFastInput->y(), form->Splitter7->geometry().bottom() + 1) << "the quick input right under it";
 
     // The splitter left of the search panel: never below 150, the tabs keep their room.
-    TSplitterBar *splitter = form->SearchPanel->SplitterTransSearch;
+    TSplitterBar *splitter = form->SearchPanel->Splitter();
     const auto drag = [&](int dx) {
         const QPoint at(1, 5);
         const QPoint global = splitter->mapToGlobal(at);
@@ -313,8 +314,8 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
     EXPECT_EQ(form->SearchPanel->width(), form->Panel_MudulesSearch->width() - gaps - SplitterMinSize -
                                               splitter->width() - form->PFastInput->width());
     EXPECT_EQ(form->PanelModulesSel->width(), SplitterMinSize);
-    EXPECT_EQ(form->SearchPanel->NotebookSearch->width(), form->SearchPanel->width() - SearchNotebookMargin);
-    EXPECT_EQ(form->SearchPanel->ESearch->width(), form->SearchPanel->NotebookSearch->width() - SearchBoxMargin);
+    EXPECT_EQ(probe().notebook()->width(), form->SearchPanel->width() - SearchNotebookMargin);
+    EXPECT_EQ(form->SearchPanel->SearchBox()->width(), probe().notebook()->width() - SearchBoxMargin);
 }
 
 TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
@@ -322,7 +323,7 @@ TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
     startIndexed();
     search(QStringLiteral("Исх"));
     ASSERT_EQ(form->SearchPanel->ResultList()->ItemIndex(), -1);
-    for (QLineEdit *edit : {form->EVersFastInput, form->SearchPanel->ESearch, form->EFastInput}) {
+    for (QLineEdit *edit : {form->EVersFastInput, form->SearchPanel->SearchBox(), form->EFastInput}) {
         form->SearchPanel->ResultList()->SelectRow(-1);
         pressKey(edit, Qt::Key_Down);
         EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 0) << edit->objectName().toStdString();
@@ -360,17 +361,17 @@ TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
     ASSERT_EQ(form->ActivePluginFrame(), frame);
     frame->calls.clear();
 
-    typeInto(form->SearchPanel->ESearch, QStringLiteral("Слава"));
+    typeInto(form->SearchPanel->SearchBox(), QStringLiteral("Слава"));
     EXPECT_EQ(slow->asked, QStringList{"Слава"});
     form->SearchDone(slow, {TReference(0, 0, 1, 0), TReference(0, 0, 1, 2)});
     EXPECT_EQ(frame->calls, (QStringList{"started", "results 2 слава (2 совпадений)"}));
-    EXPECT_EQ(form->SearchPanel->SearchResultCount, 2);
-    form->SearchPanel->SBSearchToggle->click();
+    EXPECT_EQ(form->SearchPanel->ResultCount(), 2);
+    probe().toggle()->click();
     EXPECT_TRUE(frame->shown);
-    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "6");
+    EXPECT_EQ(probe().toggle()->text(), "6");
 
     frame->calls.clear();
-    typeInto(form->SearchPanel->ESearch, QString());
+    typeInto(form->SearchPanel->SearchBox(), QString());
     EXPECT_EQ(frame->calls, (QStringList{"hide", "clear"}));
-    EXPECT_EQ(form->SearchPanel->SBSearchToggle->text(), "5");
+    EXPECT_EQ(probe().toggle()->text(), "5");
 }

@@ -5,7 +5,7 @@
 // the second translation; and while the live window fades to a new text a
 // layout or template change reaches only the preview until the fade ends.
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include <QCheckBox>
@@ -94,7 +94,7 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     EXPECT_EQ(form->SecondBook, nullptr);
 
     // A search hit: its verse.
-    form->SearchPanel->Results->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
+    SearchPanelProbe(form->SearchPanel).results()->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
     form->SearchPanel->ResultList()->SelectRow(0);
     form->QuoteSource = TMainForm::qsSearch;
     EXPECT_TRUE(form->SecondQuoteText(Beta, nullptr).startsWith("5. Бета Быт 1:5"));

@@ -327,10 +327,10 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     form->StopIndexThread();
     form->UpdateSearchPanel(form->ModuleIndex);
     typeKey(Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), form->SearchPanel->ESearch);
-    typeText(form->SearchPanel->ESearch, "Исх");
+    ASSERT_EQ(QApplication::focusWidget(), form->SearchPanel->SearchBox());
+    typeText(form->SearchPanel->SearchBox(), "Исх");
     ASSERT_TRUE(waitUntil(
-        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; }));
+        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultCount() > 0; }));
     typeKey(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
     EXPECT_EQ(QApplication::focusWidget(), form->SearchPanel->ResultList());

@@ -142,10 +142,10 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
     ASSERT_EQ(fromVerseList.quote2, "3. Бета Исх 1:3");
     ASSERT_EQ(fromVerseList.second, "Exodus 1:3 ");
 
-    QTest::mouseClick(form->SearchPanel->ESearch, Qt::LeftButton);
-    typeText(form->SearchPanel->ESearch, QStringLiteral("Исх"));
+    QTest::mouseClick(form->SearchPanel->SearchBox(), Qt::LeftButton);
+    typeText(form->SearchPanel->SearchBox(), QStringLiteral("Исх"));
     ASSERT_TRUE(waitUntil(
-        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount == 8; }));
+        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultCount() == 8; }));
     ASSERT_EQ(form->SearchPanel->ResultList()->RowText(2), "Исх 1:3. Альфа Исх 1:3");
 
     const struct

@@ -9,7 +9,7 @@
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
@@ -448,7 +448,7 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
         history->ClassIndex = 1;
         TJournalListBox::JournalOf(list)->Append(std::move(history));
     }
-    form->SearchPanel->Results->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
+    SearchPanelProbe(form->SearchPanel).results()->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
 
     const struct
     {

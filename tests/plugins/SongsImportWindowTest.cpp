@@ -284,11 +284,11 @@ TEST_F(SongsImport, AnExportImportedFromTheMenuIsSavedWholeIndexedAndLeftUnchang
 
     // Indexed as the save left it: a word of the last song is found.
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
-    form->SearchPanel->ESearch->setFocus();
+    form->SearchPanel->SearchBox()->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("благодать"));
-    QApplication::sendEvent(form->SearchPanel->ESearch, &typed);
+    QApplication::sendEvent(form->SearchPanel->SearchBox(), &typed);
     ASSERT_TRUE(waitUntil([this] { return songs->IsSearchPanelVisible() && songs->LBSearchRes->isEnabled(); }));
-    EXPECT_GT(form->SearchPanel->SearchResultCount, 600);
+    EXPECT_GT(form->SearchPanel->ResultCount(), 600);
 
     // Leaving edit mode asks nothing: nothing is changed.
     ScopedMessageBoxRecorder boxes(mrCancel);

@@ -30,7 +30,7 @@ protected:
     // The words typed into the search box; the rows of the results once they came.
     QStringList search(const QString &text)
     {
-        QLineEdit *edit = form->SearchPanel->ESearch;
+        QLineEdit *edit = form->SearchPanel->SearchBox();
         edit->setFocus();
         edit->selectAll();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -102,8 +102,8 @@ TEST_F(PhantomHits, SongsImportedIntoANewSongbookAreSavedWithItAndFoundAfterARes
     EXPECT_EQ(songs->CurrentSongbook()->Songs->Count(), 3);
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
     const QStringList found = search(QStringLiteral("благодать"));
-    EXPECT_EQ(found.size(), form->SearchPanel->SearchResultCount);
-    EXPECT_GT(form->SearchPanel->SearchResultCount, 0);
+    EXPECT_EQ(found.size(), form->SearchPanel->ResultCount());
+    EXPECT_GT(form->SearchPanel->ResultCount(), 0);
 
     restartWindow([this] { start(); });
     pressTab(form->CTSBooks, 2);

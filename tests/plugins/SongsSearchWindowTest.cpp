@@ -1,7 +1,7 @@
 // The songs page's search results and part rows in a started main window:
 // hits delivered through the host, opened, previewed and clicked; the part
 // cards and their heights; the highlighting of the two lists.
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
@@ -39,7 +39,7 @@ protected:
     }
     void type(const QString &text)
     {
-        QLineEdit *edit = form->SearchPanel->ESearch;
+        QLineEdit *edit = form->SearchPanel->SearchBox();
         edit->setFocus();
         edit->selectAll();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -98,7 +98,7 @@ TEST_F(SongsSearchWindow, TheIndexedSongbookAnswersTheSearchBoxAndEnterGoesToThe
                                          "(5) : Часть - Текст 5", "(6) : Часть - Текст 6"}));
     EXPECT_EQ(songs->LSearchResCount->text(), "(5 совпадений)");
     // Enter in the search box: the first hit selected, focused and previewed.
-    pressKey(form->SearchPanel->ESearch, Qt::Key_Return);
+    pressKey(form->SearchPanel->SearchBox(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return songs->LBSearchRes->isEnabled(); }));
     EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 0);
     EXPECT_TRUE(songs->LBSearchRes->hasFocus());
@@ -245,7 +245,7 @@ TEST_F(SongsSearchWindow, ThePanelTakesTheHighlightingFromThePartList)
     QWidget *results = songs->LBSearchRes->viewport();
     const QRect hit = songs->LBSearchRes->visualRect(songs->LBSearchRes->model()->index(0, 0));
     EXPECT_GT(reds(results, hit, songs->FSearchResults[0].Extra + 1), 0);
-    form->SearchPanel->SBSearchToggle->click();
+    SearchPanelProbe(form->SearchPanel).toggle()->click();
     ASSERT_FALSE(songs->IsSearchPanelVisible());
     *songs->FSearchWords = QStringList{"Слава"};
     EXPECT_EQ(shown, 0);

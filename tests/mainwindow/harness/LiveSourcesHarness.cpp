@@ -269,7 +269,7 @@ int run(const QString &folder)
     s.key(Qt::Key_F3);
     WindowInput::type(QStringLiteral("свет"));
     ProcessMessagesUntil(
-        [&form] { return form.SearchPanel->ResultList()->isEnabled() && form.SearchPanel->SearchResultCount > 0; },
+        [&form] { return form.SearchPanel->ResultList()->isEnabled() && form.SearchPanel->ResultCount() > 0; },
         5000);
     s.settle();
     TVirtualListBox *results = form.SearchPanel->ResultList();

@@ -8,7 +8,7 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/VerseListUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
@@ -69,20 +69,20 @@ int run(const QString &folder)
         return 2;
     }
     ProcessMessagesUntil([] { return false; }, 200);
-    check(form->SearchPanel->isVisible() && form->SearchPanel->ESearch->isVisible(),
+    check(form->SearchPanel->isVisible() && form->SearchPanel->SearchBox()->isVisible(),
           "the search box is shown once the index is");
 
-    form->SearchPanel->ESearch->setFocus();
+    form->SearchPanel->SearchBox()->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("the"));
-    QCoreApplication::sendEvent(form->SearchPanel->ESearch, &typed);
+    QCoreApplication::sendEvent(form->SearchPanel->SearchBox(), &typed);
     ProcessMessagesUntil(
-        [form] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->SearchResultCount > 0; },
+        [form] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultCount() > 0; },
         5000);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->SearchPanel->Results->isVisible() && form->SearchPanel->SearchResultCount == 10 &&
-              form->SearchPanel->Results->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),
+    check(SearchPanelProbe(form->SearchPanel).results()->isVisible() && form->SearchPanel->ResultCount() == 10 &&
+              SearchPanelProbe(form->SearchPanel).results()->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),
           "\"the\" lists the 10 verses that hold a word beginning with it");
-    check(form->SearchPanel->Results->SearchHits.value(0).Extra > 20, "the rows are drawn, their labels measured");
+    check(SearchPanelProbe(form->SearchPanel).results()->SearchHits.value(0).Extra > 20, "the rows are drawn, their labels measured");
     const TAreaShot results = shoot(folder, QStringLiteral("results"), form->Panel9);
     check(results.ink > 0.3, "the verse column shows the list");
 

@@ -152,9 +152,9 @@ int run(const QString &folder)
         std::printf("the word indexes were not built\n");
         return 2;
     }
-    form->SearchPanel->ESearch->setFocus();
+    form->SearchPanel->SearchBox()->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("славен"));
-    QCoreApplication::sendEvent(form->SearchPanel->ESearch, &typed);
+    QCoreApplication::sendEvent(form->SearchPanel->SearchBox(), &typed);
     ProcessMessagesUntil([songs] { return songs->LBSearchRes->isEnabled() && songs->FSearchResultCount > 0; }, 5000);
     check(songs->IsSearchPanelVisible() && songs->FSearchResultCount == 3 &&
               songs->LSearchResCount->text() == QStringLiteral("(3 совпадений)"),

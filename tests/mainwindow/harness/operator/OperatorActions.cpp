@@ -9,7 +9,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainMenuUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -250,7 +250,7 @@ bool TOperatorCheck::quickInput(const QString &which, const QString &text)
 
 bool TOperatorCheck::search(const QString &words)
 {
-    QLineEdit *edit = form().SearchPanel->ESearch;
+    QLineEdit *edit = form().SearchPanel->SearchBox();
     if (!edit->isVisible())
         return false;
     if (!clickCentre(edit))
@@ -923,7 +923,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             // The row that says nothing was found holds no verse: its double
             // click shows nothing, so the live window must stay as it was.
             const bool nothingFound =
-                view == f.SearchPanel->ResultList() && f.SearchPanel->Results->SearchHits.isEmpty();
+                view == f.SearchPanel->ResultList() && SearchPanelProbe(f.SearchPanel).results()->SearchHits.isEmpty();
             if (!In::DoubleClick(view->viewport(), In::RowPoint(view, row))) {
                 m_notes.append(QStringLiteral("missed: ") + In::LastMiss());
                 m_missed = true;
@@ -1258,13 +1258,13 @@ TOperatorAction TOperatorCheck::generateStill()
         return {QStringLiteral("quick"), {QStringLiteral("verse"), m_random.Pick(verses)}};
     }
     if (roll < 385) {
-        if (!f.SearchPanel->ESearch->isVisible())
+        if (!f.SearchPanel->SearchBox()->isVisible())
             return {};
         return {QStringLiteral("search"), {m_random.Pick(SearchPhrases())}};
     }
     if (roll < 395) {
         // A search, another first translation, another search.
-        if (currentPage != 0 || !f.SearchPanel->ESearch->isVisible() || f.CTSBooks->Tabs()->Count() < 2)
+        if (currentPage != 0 || !f.SearchPanel->SearchBox()->isVisible() || f.CTSBooks->Tabs()->Count() < 2)
             return {};
         return {QStringLiteral("search-switch"),
                 {m_random.Pick(SearchPhrases()), QString::number(m_random.Below(f.CTSBooks->Tabs()->Count())),

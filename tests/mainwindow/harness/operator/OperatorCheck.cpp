@@ -8,7 +8,7 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/MainMenuUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/SlideCommandQueueUnit.h"
@@ -282,8 +282,8 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
             state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker->Items().GetObject(slideBg)->FileName;
     }
     state.Focus = focusName();
-    state.ResultsShown = f.SearchPanel->Results->isVisible();
-    state.SearchHits = !f.SearchPanel->Results->SearchHits.isEmpty();
+    state.ResultsShown = SearchPanelProbe(f.SearchPanel).results()->isVisible();
+    state.SearchHits = !SearchPanelProbe(f.SearchPanel).results()->SearchHits.isEmpty();
     // A show is refused from the red reference box itself; once the focus
     // left it, the preview (which the reference did not move) is shown.
     state.Unresolved = state.Page == 0 && f.QuickInput.FastInputUnresolved && f.focusWidget() == f.EFastInput;
