@@ -483,8 +483,11 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
     if (expected.Refusable && LiveViewDifferences(was, now).isEmpty())
         return;
     // A plan entry that cannot be shown must not be: its translation is not
-    // installed, or its book's file is missing.
-    if (expected.Refusable && before.Page == 0 && (before.PlanModuleMissing || before.PlanBookMissing)) {
+    // installed, or its book's file is missing. A burst has foretold which of
+    // its commands are refused; its others (the black screen, a hide) are
+    // given all the same.
+    if (expected.Refusable && kind != ckBurst && before.Page == 0 &&
+        (before.PlanModuleMissing || before.PlanBookMissing)) {
         list(before.PlanModuleMissing ? QStringLiteral("a plan entry whose translation is not installed changed "
                                                        "the live window:")
                                       : QStringLiteral("a plan entry whose book's file is missing changed the "
@@ -521,7 +524,10 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                                                "projector is not dark: ") + now.Describe());
             break;
         }
-        if (kind == ckBlack) {
+        // A burst that switched the black screen and left the slide as it
+        // was (its shows refused, or none) is judged as the black key alone.
+        const bool wasBlack = was.Black == bkFadingIn || was.Black == bkBlack;
+        if (kind == ckBlack || (kind == ckBurst && expected.Black != wasBlack)) {
             // The slide under the black screen stays what it is.
             if (was.TextShown && now.TextShown &&
                 (now.Quote != was.Quote || now.ReferCommon != was.ReferCommon || now.Page != was.Page))
