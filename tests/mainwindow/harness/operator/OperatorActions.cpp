@@ -7,7 +7,6 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/MainMenuUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/SettingsPathsUnit.h"
