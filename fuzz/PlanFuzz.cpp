@@ -1,33 +1,59 @@
-// A plan file (".lplb", ".lplt", ".lpls" or "PlanDef.ini") as the main
-// window's plan toolbar opens it: read into the emptied plan lists of every
-// mode, the songs page's included, and saved; the saved file read into
-// emptied lists again and saved again gives the same bytes.
+// A plan file (".lplb", ".lplt", ".lpls" or "PlanDef.ini") as the plan
+// panel opens it, without a main window around it: read into the emptied
+// plan lists of every mode, the songs page's included, and saved; the saved
+// file read into emptied lists again and saved again gives the same bytes.
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/FuzzWindow.h"
 
+#include "core/LocalizeUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "platform/FileUtils.h"
-
-#include "tests/mainwindow/WindowTestSupport.h"
+#include "plugins/SongsPlugUnit.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-void emptyPlans(TMainForm &form)
+// The panel's window stood in for: the Bible page shown, every registered
+// plug-in page's plan going into the files.
+class PlanFuzzHost : public TJournalHost
 {
-    form.JournalPanel->Journals.BiblePlan.Clear();
-    form.JournalPanel->Journals.TextPlan.Clear();
+public:
+    int ShownPage() const override { return 0; }
+    TPluginFrame *ShownFrame() const override { return nullptr; }
+    const TClassesList<TPluginFrame> *Frames() const override { return PluginFrameList; }
+    QString JournalName() const override { return QString(); }
+    bool PreviewShowsRow(const QAbstractItemView *) const override { return false; }
+    std::optional<QString> PickPlanFile(bool, const QString &) override { return std::nullopt; }
+    void GoToBibleRow() override {}
+};
+
+TJournalPanel &planPanel()
+{
+    static TJournalPanel *panel = [] {
+        Fuzz::SetUp();
+        Localize = new TLocalize();
+        RegisterSongsPlugin();
+        auto *made = new TJournalPanel;
+        made->SetHost(std::make_unique<PlanFuzzHost>());
+        return made;
+    }();
+    return *panel;
+}
+
+void emptyPlans(TJournalPanel &panel)
+{
+    panel.Journals().BiblePlan.Clear();
+    panel.Journals().TextPlan.Clear();
     for (TPluginFrame *frame : *PluginFrameList)
         frame->ClearList(lkPlan);
 }
 
-QByteArray saved(TMainForm &form, const QString &name)
+QByteArray saved(TJournalPanel &panel, const QString &name)
 {
     const QString path = Fuzz::Folder() + QStringLiteral("plans/") + name;
-    form.SavePlan(path, QString());
+    panel.SavePlan(path, QString());
     QByteArray bytes;
     FileUtils::readWholeFile(path, bytes);
     return bytes;
@@ -37,21 +63,21 @@ QByteArray saved(TMainForm &form, const QString &name)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    Fuzz::MainWindow();
+    planPanel();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TMainForm &form = *Fuzz::MainWindow();
+    TJournalPanel &panel = planPanel();
     FileUtils::removeTree(Fuzz::Folder() + QStringLiteral("plans"));
     const QString path = Fuzz::WriteFile(QStringLiteral("plans/input.lplb"), Fuzz::Bytes(data, size));
-    emptyPlans(form);
-    form.LoadPlan(path, QString());
-    const QByteArray first = saved(form, QStringLiteral("first.lplb"));
-    emptyPlans(form);
-    form.LoadPlan(Fuzz::Folder() + QStringLiteral("plans/first.lplb"), QString());
-    const QByteArray second = saved(form, QStringLiteral("second.lplb"));
+    emptyPlans(panel);
+    panel.LoadFile(path, QString(), true);
+    const QByteArray first = saved(panel, QStringLiteral("first.lplb"));
+    emptyPlans(panel);
+    panel.LoadFile(Fuzz::Folder() + QStringLiteral("plans/first.lplb"), QString(), true);
+    const QByteArray second = saved(panel, QStringLiteral("second.lplb"));
     if (first.isEmpty() || second != first) {
         std::fprintf(stderr, "a plan changed on its way round:\n%s\n---\n%s\n", first.constData(), second.constData());
         std::abort();

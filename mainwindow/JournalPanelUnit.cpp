@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -121,8 +122,8 @@ TJournalPanel::TJournalPanel(QWidget *parent) : QWidget(parent)
             button->setFixedSize(PlanButtonWidth, PlanButtonHeight);
     }
     TBPlan->resize(TBPlan->sizeHint());
-    LBPlanBible = Named(new TJournalListBox(Journals.BiblePlan, PPlan), "LBPlanBible");
-    LBPlanText = Named(new TJournalListBox(Journals.TextPlan, PPlan), "LBPlanText");
+    LBPlanBible = Named(new TJournalListBox(m_journals.BiblePlan, PPlan), "LBPlanBible");
+    LBPlanText = Named(new TJournalListBox(m_journals.TextPlan, PPlan), "LBPlanText");
     LBPlanPlug = newPluginList("LBPlanPlug", PPlan);
     LPlan = buddyLabel("LPlan", QStringLiteral("&План:"), LBPlanBible, PPlan);
     LPlan->move(2, 8);
@@ -134,8 +135,8 @@ TJournalPanel::TJournalPanel(QWidget *parent) : QWidget(parent)
     auto *history = new QVBoxLayout(PHistory);
     history->setContentsMargins(0, 0, 0, 0);
     history->setSpacing(2);
-    LBHistoryBible = Named(new TJournalListBox(Journals.BibleHistory, PHistory), "LBHistoryBible");
-    LBHistoryText = Named(new TJournalListBox(Journals.TextHistory, PHistory), "LBHistoryText");
+    LBHistoryBible = Named(new TJournalListBox(m_journals.BibleHistory, PHistory), "LBHistoryBible");
+    LBHistoryText = Named(new TJournalListBox(m_journals.TextHistory, PHistory), "LBHistoryText");
     LBHistoryPlug = newPluginList("LBHistoryPlug", PHistory);
     auto *historyHeader = new QHBoxLayout;
     historyHeader->addWidget(buddyLabel("LHistory", QStringLiteral("&История:"), LBHistoryBible, PHistory));
@@ -161,6 +162,43 @@ TJournalPanel::TJournalPanel(QWidget *parent) : QWidget(parent)
 }
 
 TJournalPanel::~TJournalPanel() = default;
+
+void TJournalPanel::SetHost(std::unique_ptr<TJournalHost> host)
+{
+    m_host = std::move(host);
+    connect(TBPlanNew, &QAction::triggered, this, [this] { AskClearPlan(); });
+    connect(TBPlanOpen, &QAction::triggered, this, [this] { OpenPlanFile(); });
+    connect(TBPlanSave, &QAction::triggered, this, [this] { SavePlanFile(); });
+    connect(TBPlanDel, &QAction::triggered, this, [this] { DeleteCurrentPlanRow(); });
+    connect(TBPlanUp, &QAction::triggered, this, [this] { MoveCurrentPlanRow(-1); });
+    connect(TBPlanDown, &QAction::triggered, this, [this] { MoveCurrentPlanRow(1); });
+    if (PMPlanContext) {
+        connect(N15, &QAction::triggered, this, [this] { GoToContextRow(); });
+        connect(MIPlanGoTo, &QAction::triggered, this, [this] { GoToContextRow(); });
+        connect(MIDelHisItem, &QAction::triggered, this, [this] { DeleteCurrentHistoryRow(); });
+        connect(MIHistClear, &QAction::triggered, this, [this] { ClearJournalList(CurrentHistoryList()); });
+        connect(MIDelPlanItem, &QAction::triggered, this, [this] { DeleteCurrentPlanRow(); });
+        connect(MIPlanClear, &QAction::triggered, this, [this] { AskClearPlan(); });
+    }
+    OnEvent(PPlan, QEvent::Resize, [this] { PlacePlanToolbar(); });
+    connect(SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { DragPlanShare(); });
+    PlacePlanToolbar();
+}
+
+int TJournalPanel::shownPage() const
+{
+    return m_host ? m_host->ShownPage() : 0;
+}
+
+TPluginFrame *TJournalPanel::shownFrame() const
+{
+    return m_host ? m_host->ShownFrame() : nullptr;
+}
+
+const TClassesList<TPluginFrame> *TJournalPanel::frames() const
+{
+    return m_host ? m_host->Frames() : nullptr;
+}
 
 void TJournalPanel::CreateContextMenus(QWidget *owner)
 {
@@ -198,6 +236,50 @@ QAbstractItemView *TJournalPanel::PlanList(int page) const
                      : LBPlanPlug;
 }
 
+QListWidget *TJournalPanel::BibleList(bool plan) const
+{
+    return plan ? LBPlanBible : LBHistoryBible;
+}
+
+QListWidget *TJournalPanel::TextList(bool plan) const
+{
+    return plan ? LBPlanText : LBHistoryText;
+}
+
+TVirtualListBox *TJournalPanel::PluginList(bool plan) const
+{
+    return plan ? LBPlanPlug : LBHistoryPlug;
+}
+
+QList<QAbstractItemView *> TJournalPanel::Lists() const
+{
+    return {LBPlanBible, LBPlanPlug, LBPlanText, LBHistoryBible, LBHistoryPlug, LBHistoryText};
+}
+
+QAbstractItemView *TJournalPanel::CurrentHistoryList() const
+{
+    return HistoryList(shownPage());
+}
+
+QAbstractItemView *TJournalPanel::CurrentPlanList() const
+{
+    return PlanList(shownPage());
+}
+
+void TJournalPanel::ClearAll()
+{
+    m_journals.Clear();
+    LBHistoryPlug->SetCount(0);
+    LBPlanPlug->SetCount(0);
+}
+
+void TJournalPanel::ShowPluginRows(TPluginFrame *frame)
+{
+    LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
+    LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+    LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
+}
+
 void TJournalPanel::ShowLists(int page)
 {
     const bool bible = page == 0, text = page == 1, plugin = page > 1;
@@ -230,6 +312,12 @@ void TJournalPanel::ClearList(QAbstractItemView *list, TPluginFrame *frame)
     } else if (TQuoteJournal *journal = TJournalListBox::JournalOf(list)) {
         journal->Clear();
     }
+}
+
+void TJournalPanel::ClearJournalList(QAbstractItemView *list)
+{
+    ClearList(list, shownFrame());
+    UpdatePlanButtons(CurrentPlanList());
 }
 
 void TJournalPanel::DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed)
@@ -315,6 +403,102 @@ void TJournalPanel::PrepareContextMenu(QAbstractItemView *list, const QPoint &po
         items[2]->setEnabled(row >= 0);
     if (row >= 0)
         runClick(list);
+}
+
+// ===========================================================================
+// The operator's commands
+
+void TJournalPanel::AskClearPlan()
+{
+    if (ShowMessageBox(MainTextMessages.value(tmClearPlanQuestion), MainTextMessages.value(tmClearPlanCaption),
+                       MsgIcon::Question, MsgButtons::YesNo, window()) == mrYes)
+        ClearJournalList(CurrentPlanList());
+}
+
+void TJournalPanel::DeleteCurrentPlanRow()
+{
+    QAbstractItemView *list = CurrentPlanList();
+    DeletePlanRow(list, shownFrame(), m_host && m_host->PreviewShowsRow(list));
+}
+
+void TJournalPanel::MoveCurrentPlanRow(int step)
+{
+    MovePlanRow(CurrentPlanList(), step, shownFrame());
+}
+
+void TJournalPanel::DeleteCurrentHistoryRow()
+{
+    QAbstractItemView *list = CurrentHistoryList();
+    DeleteHistoryRow(list, shownFrame(), m_host && m_host->PreviewShowsRow(list));
+}
+
+void TJournalPanel::GoToContextRow()
+{
+    const int page = shownPage();
+    if (page == 0) {
+        if (m_host)
+            m_host->GoToBibleRow();
+    } else if (page != 1) {
+        TPluginFrame *frame = shownFrame();
+        if (!frame)
+            return;
+        const bool plan = ContextList == LBPlanPlug;
+        frame->OpenListItem(plan ? lkPlan : lkJournal, currentRowOf(plan ? LBPlanPlug : LBHistoryPlug));
+    }
+}
+
+QString TJournalPanel::PlanMask() const
+{
+    const int page = shownPage();
+    if (page == 0)
+        return QStringLiteral("*.lplb");
+    if (page == 1)
+        return QStringLiteral("*.lplt");
+    QString mask;
+    if (TPluginFrame *frame = shownFrame())
+        frame->GetPlanFileMask(mask);
+    return mask;
+}
+
+void TJournalPanel::OpenPlanFile()
+{
+    const std::optional<QString> file = m_host ? m_host->PickPlanFile(false, PlanMask()) : std::nullopt;
+    if (!file)
+        return;
+    const QString journalName = m_host->JournalName();
+    // The file is read before the plan is touched: one that does not read
+    // is said and leaves the plan as it was, and only a plan with rows asks
+    // whether they go.
+    TJournalDocument document;
+    if (document.Load(*file, JournalSelectionFor(frames(), journalName, false)) != TJournalDocument::jdRead) {
+        QString reason = document.Error;
+        if (reason.isEmpty()) {
+            QByteArray unused;
+            FileUtils::readWholeFile(*file, unused, &reason);
+        }
+        ReportDamaged(*file, reason);
+        return;
+    }
+    if (CurrentPlanList()->model()->rowCount() > 0)
+        AskClearPlan();
+    TakeDocument(document, *file, journalName, true);
+    PlanLoaded();
+    if (TPluginFrame *frame = shownFrame())
+        LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
+    UpdatePlanButtons(CurrentPlanList());
+}
+
+void TJournalPanel::SavePlanFile()
+{
+    const std::optional<QString> file = m_host ? m_host->PickPlanFile(true, PlanMask()) : std::nullopt;
+    if (!file)
+        return;
+    if (QFile::exists(*file) &&
+        ShowMessageBox(MainTextMessages.value(tmPlanFileExists).replace(QLatin1String("%s"), *file),
+                       MainErrorMessages.value(emWarningCaption), MsgIcon::Question, MsgButtons::YesNo,
+                       window()) != mrYes)
+        return;
+    SavePlan(*file, m_host->JournalName());
 }
 
 // ===========================================================================
@@ -449,6 +633,19 @@ void TJournalPanel::DragPlanShare()
         PlanShare = PlanWidthShare(plan, width());
 }
 
+void TJournalPanel::KeepPlanWidthAcross(const std::function<void()> &change)
+{
+    const int planWidth = PPlan->width();
+    const int planHistWidth = width();
+    change();
+    const int total = width();
+    if (total == planHistWidth)
+        return;
+    const int room = total - SplitterPlanHist->handleWidth();
+    const int plan = qMin(KeptPlanWidth(planWidth, planHistWidth, total), qMax(room - 1, 1));
+    SplitterPlanHist->setSizes({plan, qMax(room - plan, 1)});
+}
+
 float TJournalPanel::StoredPlanShare() const
 {
     const int total = width(), plan = PPlan->width();
@@ -460,6 +657,18 @@ float TJournalPanel::StoredPlanShare() const
 
 // ===========================================================================
 // The journal files
+
+void TJournalPanel::SaveHistory(const QString &fileName)
+{
+    SaveFile(SaveTarget(fileName), HistoryFileBytes(m_journals, frames()), TFileKind::History);
+}
+
+void TJournalPanel::SavePlan(const QString &fileName, const QString &journalName)
+{
+    // All journals go into the plan kept between runs, one into a plan file.
+    SaveFile(SaveTarget(fileName), PlanFileBytes(m_journals, frames(), journalName),
+             journalName.isEmpty() ? TFileKind::KeptPlan : TFileKind::PlanFile);
+}
 
 bool TJournalPanel::SaveFile(const QString &fileName, const QByteArray &bytes, TFileKind kind)
 {
@@ -485,22 +694,22 @@ void TJournalPanel::ReportDamaged(const QString &fileName, const QString &error,
 }
 
 QString TJournalPanel::TakeDocument(TJournalDocument &document, const QString &fileName, const QString &journalName,
-                                    bool plan, const TClassesList<TPluginFrame> *frames)
+                                    bool plan)
 {
-    const QString error = TakeJournalDocument(document, Journals, frames, journalName, plan);
+    const QString error = TakeJournalDocument(document, m_journals, frames(), journalName, plan);
     if (!error.isEmpty())
         ReportDamaged(fileName, error);
     return error;
 }
 
-void TJournalPanel::LoadFile(const QString &fileName, const QString &journalName, bool plan,
-                             const TClassesList<TPluginFrame> *frames)
+void TJournalPanel::LoadFile(const QString &fileName, const QString &journalName, bool plan)
 {
+    const TClassesList<TPluginFrame> *frames = this->frames();
     TJournalDocument document;
     const TJournalDocument::TState state = document.Load(fileName, JournalSelectionFor(frames, journalName, !plan));
     QString error = document.Error;
     if (state == TJournalDocument::jdRead)
-        error = TakeJournalDocument(document, Journals, frames, journalName, plan);
+        error = TakeJournalDocument(document, m_journals, frames, journalName, plan);
     if (!error.isEmpty()) {
         // Written over at the end of the run, what it holds that did not read
         // would be lost: it stays as it is, as a settings file that does not

@@ -15,6 +15,10 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class QAbstractItemView;
 class QAction;
 class QLabel;
@@ -23,6 +27,30 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class TPluginFrame;
+
+// What the panel needs of the window around it: the page shown and the
+// plug-in pages, where the preview's entry came from, the plan file the
+// operator picks, and the window's own steps for a row's "Перейти".
+class TJournalHost
+{
+public:
+    virtual ~TJournalHost() = default;
+    // The page shown (0 Bible, 1 Text, a plug-in page above) and its plug-in
+    // frame (null on the Bible and Text pages).
+    virtual int ShownPage() const = 0;
+    virtual TPluginFrame *ShownFrame() const = 0;
+    // Every plug-in page, whose journals and plans go into the files too.
+    virtual const TClassesList<TPluginFrame> *Frames() const = 0;
+    // The name of the page's journal in a plan file.
+    virtual QString JournalName() const = 0;
+    // The preview shows the entry of the list's current row.
+    virtual bool PreviewShowsRow(const QAbstractItemView *list) const = 0;
+    // The plan file to open or save (with its mask); none when the operator
+    // cancels.
+    virtual std::optional<QString> PickPlanFile(bool save, const QString &mask) = 0;
+    // "Перейти" on the Bible page: the history's selected entry opened.
+    virtual void GoToBibleRow() = 0;
+};
 
 class TJournalPanel : public QWidget
 {
@@ -34,10 +62,167 @@ public:
     // The two context menus, owned by the window that shows them (the
     // language files find them among its components), each list given its own.
     void CreateContextMenus(QWidget *owner);
+    // The window the panel serves; the toolbar and the menus' commands of the
+    // panel's own are bound to the panel's steps.
+    void SetHost(std::unique_ptr<TJournalHost> host);
+
+    TQuoteJournals &Journals() { return m_journals; }
+    const TQuoteJournals &Journals() const { return m_journals; }
+
+    // The lists of a page (0 Bible, 1 Text, a plug-in page above); only that
+    // page's history and plan show.
+    QAbstractItemView *HistoryList(int page) const;
+    QAbstractItemView *PlanList(int page) const;
+    // The Bible page's history and plan lists, which the window's show and
+    // preview read.
+    QListWidget *BibleList(bool plan) const;
+    // The Text page's, and a plug-in page's.
+    QListWidget *TextList(bool plan) const;
+    TVirtualListBox *PluginList(bool plan) const;
+    // Every list, for what the window does to all lists alike (fonts).
+    QList<QAbstractItemView *> Lists() const;
+    void ShowLists(int page);
+    // The splitter between plan and history, whose resizes the window
+    // follows.
+    QSplitter *Splitter() const { return SplitterPlanHist; }
+
+    // The shown page's lists.
+    QAbstractItemView *CurrentHistoryList() const;
+    QAbstractItemView *CurrentPlanList() const;
+    // The journals emptied, the plug-in lists without rows.
+    void ClearAll();
+    // The plug-in lists show the frame's rows, its plan's current row.
+    void ShowPluginRows(TPluginFrame *frame);
+
+    // Delete, up and down follow the list's current row.
+    void UpdatePlanButtons(QAbstractItemView *list);
+    // A list of any page emptied (a plug-in's through its frame).
+    void ClearList(QAbstractItemView *list, TPluginFrame *frame);
+    // The current row deleted; the row after it (a history's: the same row,
+    // none past the end) becomes current; a plan's buttons follow. When the
+    // preview showed the deleted entry (previewed), the row now current is
+    // put into the preview, as a click on it does.
+    void DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed);
+    void DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed);
+    // The current row and its neighbour change places (step -1 up, 1 down);
+    // then the list's click handler runs and the buttons follow. False when
+    // nothing moved.
+    bool MovePlanRow(QAbstractItemView *list, int step, TPluginFrame *frame);
+    // The context menu of the list about to open at the point: the row there
+    // made current, "Перейти" enabled for a row with a place to go to (a
+    // plug-in row with a head), delete for any row; then the row's click.
+    void PrepareContextMenu(QAbstractItemView *list, const QPoint &pos, TPluginFrame *frame);
+
+    // The operator's commands on the shown page's lists, with what the host
+    // tells of the page: the plan emptied after asking, a plan file opened
+    // into it or the plan saved as one, its current row deleted or moved,
+    // the history's row deleted, a list emptied (the plan's buttons
+    // following), the row of the list whose menu opened last gone to.
+    void AskClearPlan();
+    void OpenPlanFile();
+    void SavePlanFile();
+    void DeleteCurrentPlanRow();
+    void MoveCurrentPlanRow(int step);
+    void DeleteCurrentHistoryRow();
+    void ClearJournalList(QAbstractItemView *list);
+    void GoToContextRow();
+    // The mask of the shown page's plan files.
+    QString PlanMask() const;
+
+    // The plug-in journal and plan lists (LBHistoryPlug, LBPlanPlug)
+    // show the rows of the frame of the page shown (null: none).
+    // lkPlan for LBPlanPlug, lkJournal for the other.
+    int PluginListKind(const QAbstractItemView *list) const;
+    // A show recorded in the frame's journal; the journal list shows its new
+    // last row without a current row.
+    void AddToPluginJournal(TPluginFrame *frame);
+    // The pointer over a plug-in list: off any row (or without a frame) no
+    // hint and no hand; over a row other than the one hovered last the
+    // frame's hint for it; the hand while it is over the row's head.
+    void HoverPluginRow(TVirtualListBox *list, TPluginFrame *frame, const QPoint &pos);
+    // A left press on an existing row: whether it hit the row's head, for
+    // the click that follows.
+    void PressPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind, const QPoint &pos);
+    // The click: the current row opened first when the press hit its head,
+    // then previewed when a row is current.
+    void ClickPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind);
+
+    // The toolbar beside the caption or on a line of its own, the lists on
+    // the column's foot.
+    void PlacePlanToolbar();
+    // While the splitter is dragged: the plan column's width as the drag
+    // leaves it, -1 when the splitter has not two columns.
+    int DragPlanSplitter();
+
+    // The plan's share of the panel, as the operator left it with the
+    // splitter (or as stored); the panel's resizes keep it.
+    void SetPlanShare(float share) { PlanShare = share; }
+    // The plan column's width the share gives the panel as wide as it is.
+    int SharedPlanWidth() const;
+    // The share put onto the splitter while the window comes up: a plan
+    // stored collapsed (its share gives it under 2 pixels) stays so, any
+    // other gets a width it can be read at however narrow the panel starts.
+    // Nothing while the panel has no room.
+    void ApplyPlanShare();
+    // The panel resized after start-up: the plan keeps its share (at a
+    // readable width), a collapsed one stays collapsed.
+    void KeepPlanShare(bool collapsed);
+    // While the splitter is dragged: the share follows the drag.
+    void DragPlanShare();
+    // The share to store: as the operator left it while the plan shows it
+    // (as read, when it still gives the plan its width: the width alone
+    // would round it), else the share the plan's width has now.
+    float StoredPlanShare() const;
+    // The panel's width changed by `change` (a panel beside it shown or
+    // hidden): the plan column keeps its share of what the panel has now.
+    void KeepPlanWidthAcross(const std::function<void()> &change);
+
+    // The journal files. A file that cannot be written is reported by its
+    // kind, name and the system's reason, and the old one stays (the history
+    // and the plan kept between runs are not reported again when the start
+    // said that the data folder takes no file); a damaged one is reported by
+    // name, nothing is taken from it and a copy of it is kept.
+    enum class TFileKind { History, KeptPlan, PlanFile };
+    bool SaveFile(const QString &fileName, const QByteArray &bytes, TFileKind kind);
+    // The history and the plans written over the journals and the host's
+    // frames: the history and the plan kept between runs to where SaveTarget
+    // says, all journals of a plan for an empty journal name, else the one.
+    void SaveHistory(const QString &fileName);
+    void SavePlan(const QString &fileName, const QString &journalName);
+    // The history (plan false) or plan journals of the file taken: all for
+    // an empty name, else the one of that name. The lists then show no
+    // current row, a plan's from its top. A file that does not read, or of
+    // which a plug-in's item does not, is left as it is: the lists are
+    // written elsewhere at the end of the run (SaveTarget), and the report
+    // says where.
+    void LoadFile(const QString &fileName, const QString &journalName, bool plan);
+    // Where the lists of a journal file are written: the file itself, or,
+    // when LoadFile refused it, the other name the report gave.
+    QString SaveTarget(const QString &fileName) const;
+    // A read document taken as LoadFile takes it; a plug-in item that does
+    // not read reported with the file's name (its reason returned).
+    QString TakeDocument(TJournalDocument &document, const QString &fileName, const QString &journalName, bool plan);
+    // A file that does not read: its name and the reason; with `savedAs` also
+    // that it stays as it is and where the history (plan false) or plan of
+    // this run goes instead.
+    void ReportDamaged(const QString &fileName, const QString &error, const QString &savedAs = QString(),
+                       bool plan = false);
+    void PlanLoaded();
+
+private:
+    friend class JournalPanelProbe;
+
+    void previewRowAfterDelete(QAbstractItemView *list, bool previewed);
+    void bindCommands();
+    const TClassesList<TPluginFrame> *frames() const;
+    TPluginFrame *shownFrame() const;
+    int shownPage() const;
+
+    std::unique_ptr<TJournalHost> m_host;
 
     // The entries the Bible and Text lists show. They go before the lists
     // (the lists do not touch them while destroyed).
-    TQuoteJournals Journals;
+    TQuoteJournals m_journals;
 
     QSplitter *SplitterPlanHist = nullptr;
     QWidget *PPlan = nullptr;
@@ -70,109 +255,9 @@ public:
     QAction *MIPlanClear = nullptr;
     // The list whose context menu opened last.
     QAbstractItemView *ContextList = nullptr;
-
-    // The lists of a page (0 Bible, 1 Text, a plug-in page above); only that
-    // page's history and plan show.
-    QAbstractItemView *HistoryList(int page) const;
-    QAbstractItemView *PlanList(int page) const;
-    void ShowLists(int page);
-
-    // Delete, up and down follow the list's current row.
-    void UpdatePlanButtons(QAbstractItemView *list);
-    // A list of any page emptied (a plug-in's through its frame).
-    void ClearList(QAbstractItemView *list, TPluginFrame *frame);
-    // The current row deleted; the row after it (a history's: the same row,
-    // none past the end) becomes current; a plan's buttons follow. When the
-    // preview showed the deleted entry (previewed), the row now current is
-    // put into the preview, as a click on it does.
-    void DeletePlanRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed);
-    void DeleteHistoryRow(QAbstractItemView *list, TPluginFrame *frame, bool previewed);
-    // The current row and its neighbour change places (step -1 up, 1 down);
-    // then the list's click handler runs and the buttons follow. False when
-    // nothing moved.
-    bool MovePlanRow(QAbstractItemView *list, int step, TPluginFrame *frame);
-    // The context menu of the list about to open at the point: the row there
-    // made current, "Перейти" enabled for a row with a place to go to (a
-    // plug-in row with a head), delete for any row; then the row's click.
-    void PrepareContextMenu(QAbstractItemView *list, const QPoint &pos, TPluginFrame *frame);
-    // The plug-in journal and plan lists (LBHistoryPlug, LBPlanPlug) show
-    // the rows of the frame of the page shown (null: none).
-    // lkPlan for LBPlanPlug, lkJournal for the other.
-    int PluginListKind(const QAbstractItemView *list) const;
-    // A show recorded in the frame's journal; the journal list shows its new
-    // last row without a current row.
-    void AddToPluginJournal(TPluginFrame *frame);
-    // The pointer over a plug-in list: off any row (or without a frame) no
-    // hint and no hand; over a row other than the one hovered last the
-    // frame's hint for it; the hand while it is over the row's head.
-    void HoverPluginRow(TVirtualListBox *list, TPluginFrame *frame, const QPoint &pos);
-    // A left press on an existing row: whether it hit the row's head, for
-    // the click that follows.
-    void PressPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind, const QPoint &pos);
-    // The click: the current row opened first when the press hit its head,
-    // then previewed when a row is current.
-    void ClickPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind);
     // The last left press on a plug-in row hit its head.
     bool PluginHeadClick = false;
-
-    // The toolbar beside the caption or on a line of its own, the lists on
-    // the column's foot.
-    void PlacePlanToolbar();
-    // While the splitter is dragged: the plan column's width as the drag
-    // leaves it, -1 when the splitter has not two columns.
-    int DragPlanSplitter();
-
-    // The plan's share of the panel, as the operator left it with the
-    // splitter (or as stored); the panel's resizes keep it.
     float PlanShare = 0;
-    // The plan column's width the share gives the panel as wide as it is.
-    int SharedPlanWidth() const;
-    // The share put onto the splitter while the window comes up: a plan
-    // stored collapsed (its share gives it under 2 pixels) stays so, any
-    // other gets a width it can be read at however narrow the panel starts.
-    // Nothing while the panel has no room.
-    void ApplyPlanShare();
-    // The panel resized after start-up: the plan keeps its share (at a
-    // readable width), a collapsed one stays collapsed.
-    void KeepPlanShare(bool collapsed);
-    // While the splitter is dragged: the share follows the drag.
-    void DragPlanShare();
-    // The share to store: as the operator left it while the plan shows it
-    // (as read, when it still gives the plan its width: the width alone
-    // would round it), else the share the plan's width has now.
-    float StoredPlanShare() const;
-
-    // The journal files. A file that cannot be written is reported by its
-    // kind, name and the system's reason, and the old one stays (the history
-    // and the plan kept between runs are not reported again when the start
-    // said that the data folder takes no file); a damaged one is reported by
-    // name, nothing is taken from it and a copy of it is kept.
-    enum class TFileKind { History, KeptPlan, PlanFile };
-    bool SaveFile(const QString &fileName, const QByteArray &bytes, TFileKind kind);
-    // The history (plan false) or plan journals of the file taken: all for
-    // an empty name, else the one of that name. The lists then show no
-    // current row, a plan's from its top. A file that does not read, or of
-    // which a plug-in's item does not, is left as it is: the lists are
-    // written elsewhere at the end of the run (SaveTarget), and the report
-    // says where.
-    void LoadFile(const QString &fileName, const QString &journalName, bool plan,
-                  const TClassesList<TPluginFrame> *frames);
-    // Where the lists of a journal file are written: the file itself, or,
-    // when LoadFile refused it, the other name the report gave.
-    QString SaveTarget(const QString &fileName) const;
-    // A read document taken as LoadFile takes it; a plug-in item that does
-    // not read reported with the file's name (its reason returned).
-    QString TakeDocument(TJournalDocument &document, const QString &fileName, const QString &journalName, bool plan,
-                         const TClassesList<TPluginFrame> *frames);
-    // A file that does not read: its name and the reason; with `savedAs` also
-    // that it stays as it is and where the history (plan false) or plan of
-    // this run goes instead.
-    void ReportDamaged(const QString &fileName, const QString &error, const QString &savedAs = QString(),
-                       bool plan = false);
-    void PlanLoaded();
-
-private:
-    void previewRowAfterDelete(QAbstractItemView *list, bool previewed);
 
     // Refused journal files and where their lists go instead.
     QHash<QString, QString> m_saveTargets;

@@ -1102,6 +1102,8 @@ protected:
 private:
     // The window as the search panel sees it (MainSearch.cpp).
     class TWindowSearchHost;
+    // The window as the history and plan panel sees it (MainJournal.cpp).
+    class TWindowJournalHost;
     // The reference box's place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();

@@ -80,7 +80,8 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
         return;
     QWidget *focus = focusWidget();
-    if (focus == LBVerse || focus == JournalPanel->LBHistoryText || focus == JournalPanel->LBPlanText ||
+    const TJournalPanel &journals = *JournalPanel;
+    if (focus == LBVerse || focus == journals.TextList(false) || focus == journals.TextList(true) ||
         focus == SearchPanel->ResultList() || focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
@@ -90,11 +91,11 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
         ShowSlide();
         return;
     }
-    if (focus == JournalPanel->LBHistoryBible || focus == JournalPanel->LBPlanBible) {
+    if (focus == journals.BibleList(false) || focus == journals.BibleList(true)) {
         RefreshFromQuoteSource(true);
         return;
     }
-    if (focus == JournalPanel->LBHistoryPlug || focus == JournalPanel->LBPlanPlug) {
+    if (focus == journals.PluginList(false) || focus == journals.PluginList(true)) {
         auto *list = static_cast<TVirtualListBox *>(focus);
         int kind = -1;
         if (TPluginFrame *frame = ActivePluginFrame(&kind, list))

@@ -20,6 +20,7 @@
 #include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
+#include "platform/FileDialogUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
@@ -43,6 +44,35 @@ TListBoxHandlers *handlersOf(QAbstractItemView *list)
 
 } // namespace
 
+// The window as the history and plan panel sees it.
+class TMainForm::TWindowJournalHost : public TJournalHost
+{
+public:
+    explicit TWindowJournalHost(TMainForm &form) : m_form(form) {}
+
+    int ShownPage() const override { return m_form.MainPageControl->currentIndex(); }
+    TPluginFrame *ShownFrame() const override { return m_form.ActivePluginFrame(); }
+    const TClassesList<TPluginFrame> *Frames() const override { return PluginFrameList; }
+    QString JournalName() const override { return m_form.CurrentJournalName(); }
+    bool PreviewShowsRow(const QAbstractItemView *list) const override { return m_form.previewFromListRow(list); }
+    std::optional<QString> PickPlanFile(bool save, const QString &mask) override
+    {
+        FileDialogRequest request =
+            m_form.Pages.PlanDialogRequest(PlansFolder(), m_form.MainPageControl->currentIndex(), mask, &m_form);
+        const std::optional<FileDialogAnswer> file =
+            save ? SaveFileName(std::move(request)) : OpenFileName(std::move(request));
+        return file ? std::optional<QString>(file->path) : std::nullopt;
+    }
+    void GoToBibleRow() override
+    {
+        m_form.GoToHistoryQuote();
+        m_form.RefreshFromQuoteSource(true);
+    }
+
+private:
+    TMainForm &m_form;
+};
+
 // ===========================================================================
 // Construction
 
@@ -50,12 +80,9 @@ void TMainForm::BindJournalLists()
 {
     TJournalPanel &panel = *JournalPanel;
     panel.CreateContextMenus(this);
-    connect(panel.N15, &QAction::triggered, this, [this] { N15Click(); });
-    connect(panel.MIPlanGoTo, &QAction::triggered, this, [this] { N15Click(); });
-    connect(panel.MIDelHisItem, &QAction::triggered, this, [this] { MIDelHisItemClick(); });
-    connect(panel.MIHistClear, &QAction::triggered, this, [this] { MIHistClearClick(); });
+    panel.SetHost(std::make_unique<TWindowJournalHost>(*this));
 
-    for (QListWidget *list : {panel.LBHistoryBible, panel.LBPlanBible}) {
+    for (QListWidget *list : {panel.BibleList(false), panel.BibleList(true)}) {
         TJournalListBox *box = journalBox(list);
         box->Delegate()->DrawItem = [this, box](QPainter &painter, const QStyleOptionViewItem &option, int row) {
             LBHistoryBibleDrawItem(box, painter, option, row);
@@ -68,16 +95,17 @@ void TMainForm::BindJournalLists()
         // The plan's own mouse-up (its toolbar) ends a head click too.
         box->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBHistoryBibleMouseUp(); };
     }
-    for (QListWidget *list : {panel.LBHistoryText, panel.LBPlanText})
+    for (QListWidget *list : {panel.TextList(false), panel.TextList(true)})
         journalBox(list)->OnClick = [this, list] { LBHistoryTextClick(list); };
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             panel.LBHistoryBible, panel.LBPlanBible, panel.LBHistoryText, panel.LBPlanText, panel.LBHistoryPlug,
-             panel.LBPlanPlug}) {
+    const QList<QAbstractItemView *> bible{panel.BibleList(false), panel.BibleList(true)};
+    const QList<QAbstractItemView *> plugin{panel.PluginList(false), panel.PluginList(true)};
+    for (QAbstractItemView *list : {bible[0], bible[1], static_cast<QAbstractItemView *>(panel.TextList(false)),
+                                    static_cast<QAbstractItemView *>(panel.TextList(true)), plugin[0], plugin[1]}) {
         TListBoxHandlers *box = handlersOf(list);
         box->OnContextPopup = [this, list](const QPoint &pos) { LBContextPopup(list, pos); };
-        if (list != panel.LBHistoryPlug && list != panel.LBPlanPlug)
+        if (!plugin.contains(list))
             box->OnDblClick = [this, list] { LBHistoryBibleDblClick(list); };
-        if (list != panel.LBHistoryBible && list != panel.LBPlanBible)
+        if (!bible.contains(list))
             box->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
                 if (key != Qt::Key_Return && key != Qt::Key_Enter)
                     return;
@@ -150,8 +178,7 @@ void TMainForm::AddQuoteItem(const QString &reference, const QString &quote, std
     }
     SetJournalEntry(*entry, reference, quote, std::move(ranges), fontName, charset);
 
-    TJournalListBox *list = journalBox(page == pgBible ? (toPlan ? JournalPanel->LBPlanBible : JournalPanel->LBHistoryBible)
-                                                       : (toPlan ? JournalPanel->LBPlanText : JournalPanel->LBHistoryText));
+    TJournalListBox *list = journalBox(page == pgBible ? JournalPanel->BibleList(toPlan) : JournalPanel->TextList(toPlan));
     TQuoteJournal &journal = list->Journal();
     QString rowReference = entry->Reference;
     const QString rowQuote = entry->Quote;
@@ -171,18 +198,17 @@ void TMainForm::AddQuoteItem(const QString &reference, const QString &quote, std
 
 void TMainForm::ClearJournalList(QAbstractItemView *list)
 {
-    JournalPanel->ClearList(list, ActivePluginFrame());
-    UpdatePlanButtons(CurrentPlanList());
+    JournalPanel->ClearJournalList(list);
 }
 
 QAbstractItemView *TMainForm::CurrentHistoryList() const
 {
-    return JournalPanel->HistoryList(MainPageControl->currentIndex());
+    return JournalPanel->CurrentHistoryList();
 }
 
 QAbstractItemView *TMainForm::CurrentPlanList() const
 {
-    return JournalPanel->PlanList(MainPageControl->currentIndex());
+    return JournalPanel->CurrentPlanList();
 }
 
 // ===========================================================================
@@ -190,25 +216,22 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
 
 void TMainForm::SaveHistory()
 {
-    JournalPanel->SaveFile(JournalPanel->SaveTarget(DataFolder + HistoryFileName), HistoryFileBytes(JournalPanel->Journals, PluginFrameList),
-                           TJournalPanel::TFileKind::History);
+    JournalPanel->SaveHistory(DataFolder + HistoryFileName);
 }
 
 void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 {
-    // All journals go into the plan kept between runs, one into a plan file.
-    JournalPanel->SaveFile(JournalPanel->SaveTarget(fileName), PlanFileBytes(JournalPanel->Journals, PluginFrameList, journalName),
-                           journalName.isEmpty() ? TJournalPanel::TFileKind::KeptPlan : TJournalPanel::TFileKind::PlanFile);
+    JournalPanel->SavePlan(fileName, journalName);
 }
 
 void TMainForm::LoadHistory()
 {
-    JournalPanel->LoadFile(DataFolder + HistoryFileName, QString(), false, PluginFrameList);
+    JournalPanel->LoadFile(DataFolder + HistoryFileName, QString(), false);
 }
 
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 {
-    JournalPanel->LoadFile(fileName, journalName, true, PluginFrameList);
+    JournalPanel->LoadFile(fileName, journalName, true);
 }
 
 // ===========================================================================
@@ -216,7 +239,7 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 
 void TMainForm::LBHistoryBibleClick(QListWidget *list)
 {
-    QuoteSource = list == JournalPanel->LBHistoryBible ? qsHistory : qsPlan;
+    QuoteSource = list == JournalPanel->BibleList(false) ? qsHistory : qsPlan;
     if (QuoteHeadClick) {
         // The press opened the entry's place already.
         if (MainPageControl->currentIndex() != pgBible)
@@ -247,8 +270,8 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
         }
     }
     SearchPanel->ResultList()->SelectRow(-1);
-    if (list == JournalPanel->LBPlanBible)
-        journalBox(JournalPanel->LBHistoryBible)->SelectSilently(-1);
+    if (list == JournalPanel->BibleList(true))
+        journalBox(JournalPanel->BibleList(false))->SelectSilently(-1);
 }
 
 void TMainForm::previewStoredQuote(const TQuote &entry)
@@ -309,11 +332,10 @@ bool TMainForm::sayModuleMissing(const QListWidget *list, int row)
 
 bool TMainForm::refuseMissingModuleSource()
 {
-    if (QuoteSource == qsHistory)
-        return sayModuleMissing(JournalPanel->LBHistoryBible, JournalPanel->LBHistoryBible->currentRow());
-    if (QuoteSource == qsPlan)
-        return sayModuleMissing(JournalPanel->LBPlanBible, JournalPanel->LBPlanBible->currentRow());
-    return false;
+    if (QuoteSource != qsHistory && QuoteSource != qsPlan)
+        return false;
+    const QListWidget *list = JournalPanel->BibleList(QuoteSource == qsPlan);
+    return sayModuleMissing(list, list->currentRow());
 }
 
 void TMainForm::showTextEntry(const TQuote &entry)
@@ -341,7 +363,7 @@ void TMainForm::LBHistoryTextClick(QListWidget *list)
 void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 {
     QuoteSource = qsPlan;
-    if (list == JournalPanel->LBHistoryBible) {
+    if (list == JournalPanel->BibleList(false)) {
         QuoteSource = qsHistory;
         JournalShowing = true;
     }
@@ -353,7 +375,7 @@ void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, con
                                        int index)
 {
     TJournalRowLook look;
-    look.HeadColor = list == JournalPanel->LBPlanBible ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
+    look.HeadColor = list == JournalPanel->BibleList(true) ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
     look.Unavailable = [this](const TQuote &entry) {
@@ -377,7 +399,7 @@ void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton butto
     const QModelIndex index = list->indexAt(pos);
     if (!index.isValid() || index.row() != list->currentRow())
         return;
-    QuoteSource = list == JournalPanel->LBHistoryBible ? qsHistory : qsPlan;
+    QuoteSource = list == JournalPanel->BibleList(false) ? qsHistory : qsPlan;
     // An entry of a translation that is not installed, or of a book without
     // its file, has no place to open: the click that follows says so.
     const TQuote *entry = RowQuote(list, index.row());
@@ -411,36 +433,26 @@ void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
 
 void TMainForm::N15Click()
 {
-    const int page = MainPageControl->currentIndex();
-    if (page == pgBible) {
-        GoToHistoryQuote();
-        RefreshFromQuoteSource(true);
-    } else if (page != pgText) {
-        TPluginFrame *frame = ActivePluginFrame();
-        if (!frame)
-            return;
-        const bool plan = JournalPanel->ContextList == JournalPanel->LBPlanPlug;
-        frame->OpenListItem(plan ? lkPlan : lkJournal, currentRowOf(plan ? JournalPanel->LBPlanPlug : JournalPanel->LBHistoryPlug));
-    }
+    JournalPanel->GoToContextRow();
 }
 
 void TMainForm::MIDelHisItemClick()
 {
-    QAbstractItemView *list = CurrentHistoryList();
-    JournalPanel->DeleteHistoryRow(list, ActivePluginFrame(), previewFromListRow(list));
+    JournalPanel->DeleteCurrentHistoryRow();
 }
 
 bool TMainForm::previewFromListRow(const QAbstractItemView *list) const
 {
-    if (list == JournalPanel->LBHistoryBible)
-        return QuoteSource == qsHistory;
-    if (list == JournalPanel->LBPlanBible)
-        return QuoteSource == qsPlan;
-    const TPluginFrame *frame = ActivePluginFrame();
-    if (list == JournalPanel->LBHistoryPlug)
-        return frame && frame->FFocusSource == pfsJournal;
-    if (list == JournalPanel->LBPlanPlug)
-        return frame && frame->FFocusSource == pfsPlan;
+    const TJournalPanel &panel = *JournalPanel;
+    for (const bool plan : {false, true}) {
+        const TQuoteSource source = plan ? qsPlan : qsHistory;
+        if (list == panel.BibleList(plan))
+            return QuoteSource == source;
+        if (list == panel.PluginList(plan)) {
+            const TPluginFrame *frame = ActivePluginFrame();
+            return frame && frame->FFocusSource == (plan ? pfsPlan : pfsJournal);
+        }
+    }
     return false;
 }
 

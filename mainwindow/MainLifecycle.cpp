@@ -70,7 +70,8 @@ void TMainForm::FormCreate()
     StepStartupProgress();
 
     const QString listFont = Params ? Params->ListFontName : ListFontName;
-    for (QListWidget *list : {LBClass, LBChapter, JournalPanel->LBPlanText, JournalPanel->LBHistoryText}) {
+    const TJournalPanel &journals = *JournalPanel;
+    for (QListWidget *list : {LBClass, LBChapter, journals.TextList(true), journals.TextList(false)}) {
         QFont font = list->font();
         font.setFamily(listFont);
         list->setFont(font);
@@ -140,7 +141,7 @@ void TMainForm::ApplySettings()
                 setWindowState(windowState() | Qt::WindowMaximized);
             // Held to what the strip allows once it has its width.
             SearchPanel->RestoreWidth(Params->searchpanelwidth);
-            JournalPanel->PlanShare = Params->PlanWidth;
+            JournalPanel->SetPlanShare(Params->PlanWidth);
         }
         // The pickers' windows, with room for 2 x 3 pictures or the size they had.
         const struct
@@ -171,9 +172,7 @@ void TMainForm::ApplySettings()
         ShowMessageBox(MainErrorMessages.value(emOutputSettingsFailed), MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     }
 
-    JournalPanel->Journals.Clear();
-    JournalPanel->LBHistoryPlug->SetCount(0);
-    JournalPanel->LBPlanPlug->SetCount(0);
+    JournalPanel->ClearAll();
 
     if (const TPluginParams *bible = CurrentPluginParams)
         StylePanel->ShowColorsAndSwitches(bible->SlideParams);
@@ -519,8 +518,8 @@ void TMainForm::FormDestroy()
     PreviewForm = nullptr;
     ReleaseOutputControl();
     StylePanel->LBBackGrFiles->clear();
-    JournalPanel->Journals.BibleHistory.Clear();
-    JournalPanel->Journals.TextHistory.Clear();
+    for (TQuoteJournal *history : {&JournalPanel->Journals().BibleHistory, &JournalPanel->Journals().TextHistory})
+        history->Clear();
     SearchWords.clear();
     VerseRanges.Clear();
 

@@ -353,7 +353,7 @@ void TMainForm::LBVerseClick()
     }
     LastVerseSelCount = count;
     SearchPanel->ForgetShownResult();
-    JournalPanel->LBHistoryBible->clearSelection();
+    JournalPanel->BibleList(false)->clearSelection();
     LastHistoryIndex = -1;
 }
 
@@ -623,8 +623,9 @@ bool TMainForm::goToRowQuote(const QListWidget *list, int row)
 
 bool TMainForm::GoToHistoryQuote()
 {
-    const int row = JournalPanel->LBHistoryBible->currentRow();
-    if (row < 0 || !JournalPanel->LBHistoryBible->item(row)->isSelected())
+    QListWidget *history = JournalPanel->BibleList(false);
+    const int row = history->currentRow();
+    if (row < 0 || !history->item(row)->isSelected())
         return false;
-    return goToRowQuote(JournalPanel->LBHistoryBible, row);
+    return goToRowQuote(history, row);
 }

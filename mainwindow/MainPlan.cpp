@@ -31,22 +31,14 @@
 
 void TMainForm::BindPlanToolbar()
 {
-    TJournalPanel &panel = *JournalPanel;
-    connect(panel.TBPlanNew, &QAction::triggered, this, [this] { TBPlanNewClick(); });
-    connect(panel.TBPlanOpen, &QAction::triggered, this, [this] { TBPlanOpenClick(); });
-    connect(panel.TBPlanSave, &QAction::triggered, this, [this] { TBPlanSaveClick(); });
-    connect(panel.TBPlanDel, &QAction::triggered, this, [this] { TBPlanDelClick(); });
-    connect(panel.TBPlanUp, &QAction::triggered, this, [this] { TBPlanUpClick(); });
-    connect(panel.TBPlanDown, &QAction::triggered, this, [this] { TBPlanDownClick(); });
-    connect(panel.MIDelPlanItem, &QAction::triggered, this, [this] { TBPlanDelClick(); });
-    connect(panel.MIPlanClear, &QAction::triggered, this, [this] { TBPlanNewClick(); });
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{panel.LBPlanBible, panel.LBPlanPlug})
+    // The toolbar, the menus' plan commands and the column's placement are
+    // the panel's own (TJournalPanel::SetHost); the plan lists' mouse-ups end
+    // a head click of the window's too.
+    const TJournalPanel &panel = *JournalPanel;
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{panel.BibleList(true), panel.PluginList(true)})
         dynamic_cast<TListBoxHandlers *>(list)->OnMouseUp = [this, list](Qt::MouseButton, Qt::KeyboardModifiers,
                                                                          const QPoint &) { LBPlanBibleMouseUp(list); };
-    dynamic_cast<TListBoxHandlers *>(panel.LBPlanText)->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBPlanTextMouseUp(); };
-    OnEvent(panel.PPlan, QEvent::Resize, [this] { PPlanResize(); });
-    connect(panel.SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { SplitterPlanHistCanResize(); });
-    PPlanResize();
+    dynamic_cast<TListBoxHandlers *>(panel.TextList(true))->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBPlanTextMouseUp(); };
 }
 
 // ===========================================================================
@@ -59,15 +51,7 @@ void TMainForm::UpdatePlanButtons(QAbstractItemView *list)
 
 QString TMainForm::CurrentPlanMask() const
 {
-    const int page = MainPageControl->currentIndex();
-    if (page == pgBible)
-        return QStringLiteral("*.lplb");
-    if (page == pgText)
-        return QStringLiteral("*.lplt");
-    QString mask;
-    if (TPluginFrame *frame = ActivePluginFrame())
-        frame->GetPlanFileMask(mask);
-    return mask;
+    return JournalPanel->PlanMask();
 }
 
 QString TMainForm::CurrentJournalName() const
@@ -80,25 +64,22 @@ QString TMainForm::CurrentJournalName() const
 
 void TMainForm::TBPlanNewClick()
 {
-    if (ShowMessageBox(MainTextMessages.value(tmClearPlanQuestion), MainTextMessages.value(tmClearPlanCaption),
-                       MsgIcon::Question, MsgButtons::YesNo, this) == mrYes)
-        ClearJournalList(CurrentPlanList());
+    JournalPanel->AskClearPlan();
 }
 
 void TMainForm::TBPlanDelClick()
 {
-    QAbstractItemView *list = CurrentPlanList();
-    JournalPanel->DeletePlanRow(list, ActivePluginFrame(), previewFromListRow(list));
+    JournalPanel->DeleteCurrentPlanRow();
 }
 
 void TMainForm::TBPlanUpClick()
 {
-    JournalPanel->MovePlanRow(CurrentPlanList(), -1, ActivePluginFrame());
+    JournalPanel->MoveCurrentPlanRow(-1);
 }
 
 void TMainForm::TBPlanDownClick()
 {
-    JournalPanel->MovePlanRow(CurrentPlanList(), 1, ActivePluginFrame());
+    JournalPanel->MoveCurrentPlanRow(1);
 }
 
 void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
@@ -109,7 +90,7 @@ void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
 
 void TMainForm::LBPlanTextMouseUp()
 {
-    UpdatePlanButtons(JournalPanel->LBPlanText);
+    UpdatePlanButtons(JournalPanel->TextList(true));
 }
 
 // ===========================================================================
@@ -130,42 +111,10 @@ void TMainForm::SplitterPlanHistCanResize()
 
 void TMainForm::TBPlanOpenClick()
 {
-    const std::optional<FileDialogAnswer> file =
-        OpenFileName(Pages.PlanDialogRequest(PlansFolder(), MainPageControl->currentIndex(), CurrentPlanMask(), this));
-    if (!file)
-        return;
-    // The file is read before the plan is touched: one that does not read
-    // is said and leaves the plan as it was, and only a plan with rows asks
-    // whether they go.
-    TJournalDocument document;
-    if (document.Load(file->path, JournalSelectionFor(PluginFrameList, CurrentJournalName(), false)) !=
-        TJournalDocument::jdRead) {
-        QString reason = document.Error;
-        if (reason.isEmpty()) {
-            QByteArray unused;
-            FileUtils::readWholeFile(file->path, unused, &reason);
-        }
-        JournalPanel->ReportDamaged(file->path, reason);
-        return;
-    }
-    if (CurrentPlanList()->model()->rowCount() > 0)
-        TBPlanNewClick();
-    JournalPanel->TakeDocument(document, file->path, CurrentJournalName(), true, PluginFrameList);
-    JournalPanel->PlanLoaded();
-    if (TPluginFrame *frame = ActivePluginFrame())
-        JournalPanel->LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
-    UpdatePlanButtons(CurrentPlanList());
+    JournalPanel->OpenPlanFile();
 }
 
 void TMainForm::TBPlanSaveClick()
 {
-    const std::optional<FileDialogAnswer> file =
-        SaveFileName(Pages.PlanDialogRequest(PlansFolder(), MainPageControl->currentIndex(), CurrentPlanMask(), this));
-    if (!file)
-        return;
-    if (QFile::exists(file->path) &&
-        ShowMessageBox(MainTextMessages.value(tmPlanFileExists).replace(QLatin1String("%s"), file->path),
-                       MainErrorMessages.value(emWarningCaption), MsgIcon::Question, MsgButtons::YesNo, this) != mrYes)
-        return;
-    SavePlan(file->path, CurrentJournalName());
+    JournalPanel->SavePlanFile();
 }

@@ -91,8 +91,8 @@ void TMainForm::BindPluginPages()
     TPluginHostParts parts;
     parts.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     parts.ModuleTabs = CTSBooks;
-    parts.Journal = JournalPanel->LBHistoryPlug;
-    parts.Plan = JournalPanel->LBPlanPlug;
+    parts.Journal = JournalPanel->PluginList(false);
+    parts.Plan = JournalPanel->PluginList(true);
     parts.SearchBox = SearchPanel->SearchBox();
     parts.DialogAnchor = PreviewArea->Panel2;
     parts.MessageOwner = this;
@@ -131,7 +131,7 @@ void TMainForm::BindPluginPages()
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(new TPageTabInput(this));
-    for (TVirtualListBox *list : {JournalPanel->LBHistoryPlug, JournalPanel->LBPlanPlug}) {
+    for (TVirtualListBox *list : {parts.Journal, parts.Plan}) {
         list->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
             LBHistoryPlugDrawItem(list, painter, option, row);
         };
@@ -252,12 +252,9 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
         return frame;
     if (!box) {
         *listKind = FocusSourceListKind(frame->FFocusSource);
-    } else if (box == JournalPanel->LBHistoryPlug) {
-        *listKind = lkJournal;
-        frame->FFocusSource = pfsJournal;
-    } else if (box == JournalPanel->LBPlanPlug) {
-        *listKind = lkPlan;
-        frame->FFocusSource = pfsPlan;
+    } else if (box == JournalPanel->PluginList(false) || box == JournalPanel->PluginList(true)) {
+        *listKind = JournalPanel->PluginListKind(box);
+        frame->FFocusSource = *listKind == lkPlan ? pfsPlan : pfsJournal;
     }
     return frame;
 }
@@ -432,9 +429,7 @@ void TMainForm::showTextPage()
 
 void TMainForm::showPluginPage(TPluginFrame *frame)
 {
-    JournalPanel->LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
-    JournalPanel->LBPlanPlug->SetCount(frame->GetListCount(lkPlan));
-    JournalPanel->LBPlanPlug->SelectRow(frame->GetListIndex(lkPlan));
+    JournalPanel->ShowPluginRows(frame);
     JournalPanel->ShowLists(MainPageControl->currentIndex());
     // Enter is the frame's and its lists' (the Text page keeps it for its
     // text and takes it away): it must not depend on the page left.

@@ -86,8 +86,9 @@ public:
             m_form.LastVerseIndex = -1;
             m_form.LastVerseSelCount = 0;
         }
-        const QSignalBlocker block(m_form.JournalPanel->LBHistoryBible);
-        m_form.JournalPanel->LBHistoryBible->clearSelection();
+        QListWidget *history = m_form.JournalPanel->BibleList(false);
+        const QSignalBlocker block(history);
+        history->clearSelection();
     }
     void OpenResult(bool show) override
     {

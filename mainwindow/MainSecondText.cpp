@@ -140,11 +140,10 @@ QString TMainForm::SecondQuoteText(int secondIndex, const TQuote *quote)
 
 const TQuote *TMainForm::SelectedStoredQuote() const
 {
-    if (QuoteSource == qsHistory)
-        return RowQuote(JournalPanel->LBHistoryBible, JournalPanel->LBHistoryBible->currentRow());
-    if (QuoteSource == qsPlan)
-        return RowQuote(JournalPanel->LBPlanBible, JournalPanel->LBPlanBible->currentRow());
-    return nullptr;
+    if (QuoteSource != qsHistory && QuoteSource != qsPlan)
+        return nullptr;
+    const QListWidget *list = JournalPanel->BibleList(QuoteSource == qsPlan);
+    return RowQuote(list, list->currentRow());
 }
 
 const TReferenceEx *TMainForm::SelectedSearchHit() const

@@ -72,9 +72,9 @@ public:
         if (event->type() != QEvent::Resize)
             return false;
         const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
-        if (watched == m_form->JournalPanel->SplitterPlanHist) {
+        if (QSplitter *splitter = m_form->JournalPanel->Splitter(); watched == splitter) {
             // The splitter shares its new width out first; then the plan's rule.
-            const int plan = m_form->JournalPanel->SplitterPlanHist->sizes().value(0);
+            const int plan = splitter->sizes().value(0);
             const bool handled = static_cast<QObject *>(watched)->event(event);
             m_form->PPlanHistResize(oldWidth, plan);
             return handled;
@@ -102,7 +102,7 @@ void TMainForm::BindWindowShell()
 {
     qApp->installEventFilter(new TWheelFilter(this));
     auto *resizes = new TResizeFilter(this);
-    for (QWidget *watched : std::initializer_list<QWidget *>{JournalPanel->SplitterPlanHist, Panel_MudulesSearch, Panel5, Panel7,
+    for (QWidget *watched : std::initializer_list<QWidget *>{JournalPanel->Splitter(), Panel_MudulesSearch, Panel5, Panel7,
                                                              Panel10, Panel6})
         watched->installEventFilter(resizes);
     for (QWidget *pages : std::initializer_list<QWidget *>{MainPageControl, MainPageControl->tabBar()}) {

@@ -312,19 +312,20 @@ void TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 
 void TMainForm::TakeHistoryItem(bool commit)
 {
-    LastHistoryIndex = JournalPanel->LBHistoryBible->currentRow();
-    TakeStoredQuote(JournalPanel->LBHistoryBible, commit);
+    QListWidget *history = JournalPanel->BibleList(false);
+    LastHistoryIndex = history->currentRow();
+    TakeStoredQuote(history, commit);
     if (commit) {
-        const QSignalBlocker block(JournalPanel->LBHistoryBible);
-        JournalPanel->LBHistoryBible->clearSelection();
-        JournalPanel->LBHistoryBible->setCurrentRow(-1);
+        const QSignalBlocker block(history);
+        history->clearSelection();
+        history->setCurrentRow(-1);
     }
 }
 
 // The plan keeps its row.
 void TMainForm::TakePlanItem(bool commit)
 {
-    TakeStoredQuote(JournalPanel->LBPlanBible, commit);
+    TakeStoredQuote(JournalPanel->BibleList(true), commit);
 }
 
 // ===========================================================================

@@ -120,9 +120,9 @@ void TMainForm::SetListFontSizes()
 {
     const int step = Params ? Params->GUI_FontSize : StylePanel->ATB_GUI_FontSize->value();
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             LBClass, LBBook, LBChapter, LBVerse, SearchPanel->ResultList(), JournalPanel->LBPlanBible,
-             JournalPanel->LBPlanPlug, JournalPanel->LBPlanText, JournalPanel->LBHistoryBible,
-             JournalPanel->LBHistoryPlug, JournalPanel->LBHistoryText})
+             LBClass, LBBook, LBChapter, LBVerse, SearchPanel->ResultList()})
+        SetListFontSize(list, step);
+    for (QAbstractItemView *list : JournalPanel->Lists())
         SetListFontSize(list, step);
 }
 

@@ -36,16 +36,10 @@ void layOutNow(QWidget *panel)
 // plan and history panel or gives it back, the plan keeping its share.
 void showViewportPanel(TMainForm &form, bool shown)
 {
-    const int planWidth = form.JournalPanel->PPlan->width();
-    const int planHistWidth = form.JournalPanel->width();
-    form.PreviewArea->Panel42->setVisible(shown);
-    layOutNow(form.PreviewArea->Panel42->parentWidget());
-    const int total = form.JournalPanel->width();
-    if (total == planHistWidth)
-        return;
-    const int room = total - form.JournalPanel->SplitterPlanHist->handleWidth();
-    const int plan = qMin(KeptPlanWidth(planWidth, planHistWidth, total), qMax(room - 1, 1));
-    form.JournalPanel->SplitterPlanHist->setSizes({plan, qMax(room - plan, 1)});
+    form.JournalPanel->KeepPlanWidthAcross([&form, shown] {
+        form.PreviewArea->Panel42->setVisible(shown);
+        layOutNow(form.PreviewArea->Panel42->parentWidget());
+    });
 }
 
 } // namespace

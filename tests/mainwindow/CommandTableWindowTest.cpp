@@ -11,6 +11,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -99,7 +100,7 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
           }}},
         {"ReactionOnF3", focusMoves(form->LBVerse, form->SearchPanel->SearchBox())},
         {"ReactionOnF4", focusMoves(form->LBVerse, form->EFastInput)},
-        {"ReactionOnF2", focusMoves(form->LBVerse, form->JournalPanel->LBPlanBible)},
+        {"ReactionOnF2", focusMoves(form->LBVerse, JournalPanelProbe(form->JournalPanel).LBPlanBible())},
         {"ReactionOnF6", focusMoves(form->LBBook, form->LBVerse)},
         {"ReactionOnCtrlS",
          {[this] {

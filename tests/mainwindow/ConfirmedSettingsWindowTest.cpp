@@ -18,6 +18,7 @@
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/output/TestFonts.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -139,7 +140,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInT
     EXPECT_EQ(live->FQuote, "1. Альфа Быт 1:1");
     EXPECT_EQ(live->FReferCommon, reference);
     EXPECT_EQ(liveLines(), "Альфа Быт 1:1") << "restyled in the new settings";
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     EXPECT_EQ(form->PreviewForm->FQuote, "5. Альфа Быт 1:5");
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
     EXPECT_TRUE(form->PreviewDirty);
@@ -148,7 +149,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInT
     showKey();
     EXPECT_EQ(live->FQuote, "5. Альфа Быт 1:5");
     EXPECT_EQ(liveLines(), "Альфа Быт 1:5");
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
 }
 
 TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
@@ -175,7 +176,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
     EXPECT_EQ(form->PreviewForm->FQuote, verse);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
     EXPECT_FALSE(form->PreviewDirty) << "the preview still holds what is live";
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
 
     // Both step on from there.
     click(form->PreviewArea->PSBAllNext);

@@ -16,6 +16,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -168,10 +169,10 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     // The verse edit's text applied again, then shown: the show is recorded.
     form->EVersFastInput->setText("5");
     form->QuickInput.LastVersFastInputText = "5";
-    const int shown = form->JournalPanel->LBHistoryBible->count();
+    const int shown = JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count();
     press(Qt::Key_Return);
     EXPECT_EQ(form->LBVerse->currentRow(), 4);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), shown + 1);
     EXPECT_EQ(preview(), verseText(John, 3, 5));
 
     // The reference box shows and hands the focus to the verse list.
@@ -180,7 +181,7 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     form->EFastInputChange();
     press(Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), form->LBVerse);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), shown + 2);
     EXPECT_EQ(form->EFastInput->selectedText(), "Быт 1 2");
 
     // Enter elsewhere does nothing, and is not taken from the Text page.
@@ -188,7 +189,7 @@ TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
     const int row = form->LBBook->currentRow();
     press(Qt::Key_Return);
     EXPECT_EQ(form->LBBook->currentRow(), row);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), shown + 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), shown + 2);
     form->MainPageControl->setCurrentIndex(1);
     EXPECT_FALSE(form->FindAction("ReactionOnEnter")->isEnabled());
     form->TSText->MText->setPlainText("строка");
@@ -479,7 +480,7 @@ TEST_F(HotKeysWindow, APlugInPageGetsItsKeysThroughItsFrame)
     frame->FPageFlags = ppModuleBar | ppModuleTabs | ppSearch;
     startWindow();
     form->MainPageControl->setCurrentIndex(2);
-    form->JournalPanel->LBPlanPlug->setFocus();
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->setFocus();
     frame->log.clear();
     for (const auto &[key, shift] : std::initializer_list<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_S, Qt::ControlModifier},
@@ -490,9 +491,9 @@ TEST_F(HotKeysWindow, APlugInPageGetsItsKeysThroughItsFrame)
     EXPECT_EQ(frame->log, QStringList({"HandleSaveKey", "OnFastInputBook", "OnFastInputChapter", "OnFastInputVers"}));
     // Enter in the plan opens its row; Ctrl+F3 toggles the frame's search panel.
     frame->plan = QStringList({"Часть 1", "Часть 2"});
-    form->JournalPanel->LBPlanPlug->SetCount(2);
-    form->JournalPanel->LBPlanPlug->SelectRow(1);
-    form->JournalPanel->LBPlanPlug->setFocus();
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(2);
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(1);
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->setFocus();
     frame->log.clear();
     press(Qt::Key_Return);
     EXPECT_EQ(frame->log, QStringList{"Open 1 1"});

@@ -7,6 +7,7 @@
 #include "mainwindow/PlanToolbarUnit.h"
 
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -196,19 +197,19 @@ struct JournalPanel : ::testing::Test
         owner.resize(600, 300);
         panel->resize(600, 300);
         for (int i = 1; i <= 3; ++i)
-            panel->Journals.TextPlan.Add(textEntry(QStringLiteral("Пункт %1").arg(i), QStringLiteral("Текст %1").arg(i)));
-        static_cast<TJournalListBox *>(panel->LBPlanText)->OnClick = [this] { ++clicks; };
+            panel->Journals().TextPlan.Add(textEntry(QStringLiteral("Пункт %1").arg(i), QStringLiteral("Текст %1").arg(i)));
+        static_cast<TJournalListBox *>(JournalPanelProbe(panel).LBPlanText())->OnClick = [this] { ++clicks; };
     }
     QStringList planTexts() const
     {
         QStringList out;
-        for (const TQuote *entry : panel->Journals.TextPlan)
+        for (const TQuote *entry : panel->Journals().TextPlan)
             out.append(entry->Quote);
         return out;
     }
     std::tuple<bool, bool, bool> buttons() const
     {
-        return {panel->TBPlanDel->isEnabled(), panel->TBPlanUp->isEnabled(), panel->TBPlanDown->isEnabled()};
+        return {JournalPanelProbe(panel).TBPlanDel()->isEnabled(), JournalPanelProbe(panel).TBPlanUp()->isEnabled(), JournalPanelProbe(panel).TBPlanDown()->isEnabled()};
     }
 };
 
@@ -227,8 +228,8 @@ TEST_F(JournalPanel, ItsControlsKeepTheNamesTheLanguageFilesUse)
         ASSERT_NE(menu, nullptr) << name;
         EXPECT_EQ(menu->actions().size(), 4) << name;
     }
-    EXPECT_EQ(static_cast<TJournalListBox *>(panel->LBHistoryText)->PopupMenu, panel->PMHistoryContext);
-    EXPECT_EQ(panel->LBPlanPlug->PopupMenu, panel->PMPlanContext);
+    EXPECT_EQ(static_cast<TJournalListBox *>(JournalPanelProbe(panel).LBHistoryText())->PopupMenu, JournalPanelProbe(panel).PMHistoryContext());
+    EXPECT_EQ(JournalPanelProbe(panel).LBPlanPlug()->PopupMenu, JournalPanelProbe(panel).PMPlanContext());
 }
 
 TEST_F(JournalPanel, APageShowsItsOwnHistoryAndPlan)
@@ -239,32 +240,32 @@ TEST_F(JournalPanel, APageShowsItsOwnHistoryAndPlan)
         int page;
         QAbstractItemView *history, *plan;
     } cases[] = {
-        {0, panel->LBHistoryBible, panel->LBPlanBible},
-        {1, panel->LBHistoryText, panel->LBPlanText},
-        {2, panel->LBHistoryPlug, panel->LBPlanPlug},
-        {5, panel->LBHistoryPlug, panel->LBPlanPlug},
+        {0, JournalPanelProbe(panel).LBHistoryBible(), JournalPanelProbe(panel).LBPlanBible()},
+        {1, JournalPanelProbe(panel).LBHistoryText(), JournalPanelProbe(panel).LBPlanText()},
+        {2, JournalPanelProbe(panel).LBHistoryPlug(), JournalPanelProbe(panel).LBPlanPlug()},
+        {5, JournalPanelProbe(panel).LBHistoryPlug(), JournalPanelProbe(panel).LBPlanPlug()},
     };
     for (const auto &c : cases) {
         panel->ShowLists(c.page);
         EXPECT_EQ(panel->HistoryList(c.page), c.history) << c.page;
         EXPECT_EQ(panel->PlanList(c.page), c.plan) << c.page;
         for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-                 panel->LBHistoryBible, panel->LBPlanBible, panel->LBHistoryText, panel->LBPlanText,
-                 panel->LBHistoryPlug, panel->LBPlanPlug})
+                 JournalPanelProbe(panel).LBHistoryBible(), JournalPanelProbe(panel).LBPlanBible(), JournalPanelProbe(panel).LBHistoryText(), JournalPanelProbe(panel).LBPlanText(),
+                 JournalPanelProbe(panel).LBHistoryPlug(), JournalPanelProbe(panel).LBPlanPlug()})
             EXPECT_EQ(list->isVisible(), list == c.history || list == c.plan) << c.page << ' ' << list->objectName().toStdString();
     }
 }
 
 TEST_F(JournalPanel, PlanRowsMoveAndGoWithTheToolbarFollowing)
 {
-    QAbstractItemView *list = panel->LBPlanText;
-    static_cast<TJournalListBox *>(panel->LBPlanText)->SelectSilently(0);
+    QAbstractItemView *list = JournalPanelProbe(panel).LBPlanText();
+    static_cast<TJournalListBox *>(JournalPanelProbe(panel).LBPlanText())->SelectSilently(0);
     EXPECT_FALSE(panel->MovePlanRow(list, -1, nullptr));
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(panel->MovePlanRow(list, 1, nullptr));
     EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 1", "Текст 3"}));
-    EXPECT_EQ(panel->LBPlanText->currentRow(), 1);
-    EXPECT_EQ(panel->LBPlanText->item(1)->text(), "Пункт 1- Текст 1");
+    EXPECT_EQ(JournalPanelProbe(panel).LBPlanText()->currentRow(), 1);
+    EXPECT_EQ(JournalPanelProbe(panel).LBPlanText()->item(1)->text(), "Пункт 1- Текст 1");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
     EXPECT_TRUE(panel->MovePlanRow(list, 1, nullptr));
@@ -274,34 +275,34 @@ TEST_F(JournalPanel, PlanRowsMoveAndGoWithTheToolbarFollowing)
     // The last row deleted: the one before it is current.
     panel->DeletePlanRow(list, nullptr, false);
     EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 3"}));
-    EXPECT_EQ(panel->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(JournalPanelProbe(panel).LBPlanText()->currentRow(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
     panel->ClearList(list, nullptr);
-    EXPECT_TRUE(panel->Journals.TextPlan.isEmpty());
-    EXPECT_EQ(panel->LBPlanText->count(), 0);
+    EXPECT_TRUE(panel->Journals().TextPlan.isEmpty());
+    EXPECT_EQ(JournalPanelProbe(panel).LBPlanText()->count(), 0);
 }
 
 TEST_F(JournalPanel, APlugInPagesRowsMoveAndGoThroughItsFrame)
 {
     frame.plan = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     frame.journal = {QStringLiteral("x"), QStringLiteral("y")};
-    panel->LBPlanPlug->SetCount(3);
-    panel->LBPlanPlug->SelectRow(1);
-    EXPECT_TRUE(panel->MovePlanRow(panel->LBPlanPlug, -1, &frame));
+    JournalPanelProbe(panel).LBPlanPlug()->SetCount(3);
+    JournalPanelProbe(panel).LBPlanPlug()->SelectRow(1);
+    EXPECT_TRUE(panel->MovePlanRow(JournalPanelProbe(panel).LBPlanPlug(), -1, &frame));
     EXPECT_EQ(frame.plan, QStringList({"b", "a", "c"}));
     // Without the frame nothing moves.
-    EXPECT_FALSE(panel->MovePlanRow(panel->LBPlanPlug, 1, nullptr));
-    panel->DeletePlanRow(panel->LBPlanPlug, &frame, false);
+    EXPECT_FALSE(panel->MovePlanRow(JournalPanelProbe(panel).LBPlanPlug(), 1, nullptr));
+    panel->DeletePlanRow(JournalPanelProbe(panel).LBPlanPlug(), &frame, false);
     EXPECT_EQ(frame.plan, QStringList({"a", "c"}));
-    EXPECT_EQ(panel->LBPlanPlug->model()->rowCount(), 2);
+    EXPECT_EQ(JournalPanelProbe(panel).LBPlanPlug()->model()->rowCount(), 2);
 
-    panel->LBHistoryPlug->SetCount(2);
-    panel->LBHistoryPlug->SelectRow(1);
-    panel->DeleteHistoryRow(panel->LBHistoryPlug, &frame, false);
+    JournalPanelProbe(panel).LBHistoryPlug()->SetCount(2);
+    JournalPanelProbe(panel).LBHistoryPlug()->SelectRow(1);
+    panel->DeleteHistoryRow(JournalPanelProbe(panel).LBHistoryPlug(), &frame, false);
     EXPECT_EQ(frame.journal, QStringList({"x"}));
-    panel->ClearList(panel->LBHistoryPlug, &frame);
+    panel->ClearList(JournalPanelProbe(panel).LBHistoryPlug(), &frame);
     EXPECT_TRUE(frame.journal.isEmpty());
-    EXPECT_EQ(panel->LBHistoryPlug->model()->rowCount(), 0);
+    EXPECT_EQ(JournalPanelProbe(panel).LBHistoryPlug()->model()->rowCount(), 0);
     EXPECT_EQ(frame.plan, QStringList({"a", "c"}));
 }
 
@@ -315,7 +316,7 @@ TEST_F(JournalPanel, APlugInRowOpensWhenItsHeadWasPressed)
     panel->ShowLists(2);
     frame.plan = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     frame.headWidth = 40;
-    TVirtualListBox *list = panel->LBPlanPlug;
+    TVirtualListBox *list = JournalPanelProbe(panel).LBPlanPlug();
     list->SetCount(3);
     const int y = list->visualRect(list->model()->index(1, 0)).center().y();
     const QString open = QStringLiteral("Open %1 ").arg(lkPlan), preview = QStringLiteral("Preview %1 ").arg(lkPlan);
@@ -336,14 +337,14 @@ TEST_F(JournalPanel, APlugInRowOpensWhenItsHeadWasPressed)
     for (const auto &c : cases) {
         frame.log.clear();
         panel->PressPluginRow(list, frame, lkPlan, QPoint(c.x, y));
-        EXPECT_EQ(panel->PluginHeadClick, c.head) << c.x;
+        EXPECT_EQ(JournalPanelProbe(panel).PluginHeadClick(), c.head) << c.x;
         list->SelectRow(c.current);
         panel->ClickPluginRow(list, frame, lkPlan);
         EXPECT_EQ(frame.log, c.log) << c.x << ' ' << c.current;
-        EXPECT_FALSE(panel->PluginHeadClick);
+        EXPECT_FALSE(JournalPanelProbe(panel).PluginHeadClick());
     }
-    EXPECT_EQ(panel->PluginListKind(panel->LBPlanPlug), lkPlan);
-    EXPECT_EQ(panel->PluginListKind(panel->LBHistoryPlug), lkJournal);
+    EXPECT_EQ(panel->PluginListKind(JournalPanelProbe(panel).LBPlanPlug()), lkPlan);
+    EXPECT_EQ(panel->PluginListKind(JournalPanelProbe(panel).LBHistoryPlug()), lkJournal);
 }
 
 // Hovering a plug-in row asks the frame for its hint once per row and shows
@@ -353,7 +354,7 @@ TEST_F(JournalPanel, APlugInRowHoveredGivesItsHintAndTheHandOverItsHead)
     owner.show();
     panel->ShowLists(2);
     frame.journal = {QStringLiteral("Спетая"), QStringLiteral("Вторая")};
-    TVirtualListBox *list = panel->LBHistoryPlug;
+    TVirtualListBox *list = JournalPanelProbe(panel).LBHistoryPlug();
     list->SetCount(2);
     const int y = list->visualRect(list->model()->index(1, 0)).center().y();
     auto hand = [list] {
@@ -389,29 +390,29 @@ TEST_F(JournalPanel, TheContextMenuOffersWhatTheRowUnderTheMouseAllows)
 {
     owner.show();
     panel->ShowLists(1);
-    panel->Journals.TextHistory.Add(textEntry(QStringLiteral("Объявление"), QStringLiteral("Сегодня")));
-    const QPoint firstRow = panel->LBHistoryText->visualItemRect(panel->LBHistoryText->item(0)).center();
-    const QList<QAction *> items = panel->PMHistoryContext->actions();
-    panel->PrepareContextMenu(panel->LBHistoryText, firstRow, nullptr);
-    EXPECT_EQ(panel->ContextList, panel->LBHistoryText);
-    EXPECT_EQ(panel->LBHistoryText->currentRow(), 0);
+    panel->Journals().TextHistory.Add(textEntry(QStringLiteral("Объявление"), QStringLiteral("Сегодня")));
+    const QPoint firstRow = JournalPanelProbe(panel).LBHistoryText()->visualItemRect(JournalPanelProbe(panel).LBHistoryText()->item(0)).center();
+    const QList<QAction *> items = JournalPanelProbe(panel).PMHistoryContext()->actions();
+    panel->PrepareContextMenu(JournalPanelProbe(panel).LBHistoryText(), firstRow, nullptr);
+    EXPECT_EQ(JournalPanelProbe(panel).ContextList(), JournalPanelProbe(panel).LBHistoryText());
+    EXPECT_EQ(JournalPanelProbe(panel).LBHistoryText()->currentRow(), 0);
     // A Text row has no place to go to; it can be deleted.
     EXPECT_FALSE(items[0]->isEnabled());
     EXPECT_TRUE(items[2]->isEnabled());
-    panel->PrepareContextMenu(panel->LBHistoryText, QPoint(5, panel->LBHistoryText->viewport()->height() - 2), nullptr);
-    EXPECT_EQ(panel->LBHistoryText->currentRow(), -1);
+    panel->PrepareContextMenu(JournalPanelProbe(panel).LBHistoryText(), QPoint(5, JournalPanelProbe(panel).LBHistoryText()->viewport()->height() - 2), nullptr);
+    EXPECT_EQ(JournalPanelProbe(panel).LBHistoryText()->currentRow(), -1);
     EXPECT_FALSE(items[2]->isEnabled());
 
     // A plug-in row goes to its place when the frame draws it a head.
     frame.plan = {QStringLiteral("a")};
     panel->ShowLists(2);
     panel->PlacePlanToolbar();
-    panel->LBPlanPlug->SetCount(1);
-    const QPoint plugRow = panel->LBPlanPlug->visualRect(panel->LBPlanPlug->model()->index(0, 0)).center();
+    JournalPanelProbe(panel).LBPlanPlug()->SetCount(1);
+    const QPoint plugRow = JournalPanelProbe(panel).LBPlanPlug()->visualRect(JournalPanelProbe(panel).LBPlanPlug()->model()->index(0, 0)).center();
     for (const int head : {40, 0}) {
         frame.headWidth = head;
-        panel->PrepareContextMenu(panel->LBPlanPlug, plugRow, &frame);
-        EXPECT_EQ(panel->PMPlanContext->actions()[0]->isEnabled(), head > 0) << head;
+        panel->PrepareContextMenu(JournalPanelProbe(panel).LBPlanPlug(), plugRow, &frame);
+        EXPECT_EQ(JournalPanelProbe(panel).PMPlanContext()->actions()[0]->isEnabled(), head > 0) << head;
     }
 }
 
@@ -423,38 +424,38 @@ TEST_F(JournalPanel, ThePlanKeepsItsShareOfThePanel)
     owner.show();
     QCoreApplication::processEvents();
     const int total = panel->width();
-    const int handle = panel->SplitterPlanHist->handleWidth();
+    const int handle = JournalPanelProbe(panel).SplitterPlanHist()->handleWidth();
     ASSERT_GT(total - handle, 200);
 
-    panel->PlanShare = 0.25f;
+    JournalPanelProbe(panel).PlanShare() = 0.25f;
     EXPECT_EQ(panel->SharedPlanWidth(), int(float(total) * 0.25f));
     panel->ApplyPlanShare();
-    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], int(float(total) * 0.25f));
+    EXPECT_EQ(JournalPanelProbe(panel).SplitterPlanHist()->sizes()[0], int(float(total) * 0.25f));
     // The plan shows its share: the share is stored as it was read.
     QCoreApplication::processEvents();
     EXPECT_FLOAT_EQ(panel->StoredPlanShare(), 0.25f);
 
     // A share that gives under 2 pixels is a collapsed plan, which stays so.
-    panel->PlanShare = 1.5f / float(total);
+    JournalPanelProbe(panel).PlanShare() = 1.5f / float(total);
     panel->ApplyPlanShare();
-    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], 1);
+    EXPECT_EQ(JournalPanelProbe(panel).SplitterPlanHist()->sizes()[0], 1);
 
     // Resized: the share comes back; collapsed, it stays collapsed.
-    panel->PlanShare = 0.5f;
+    JournalPanelProbe(panel).PlanShare() = 0.5f;
     panel->KeepPlanShare(false);
-    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], int(float(panel->SplitterPlanHist->width()) * 0.5f));
+    EXPECT_EQ(JournalPanelProbe(panel).SplitterPlanHist()->sizes()[0], int(float(JournalPanelProbe(panel).SplitterPlanHist()->width()) * 0.5f));
     panel->KeepPlanShare(true);
-    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], 1);
+    EXPECT_EQ(JournalPanelProbe(panel).SplitterPlanHist()->sizes()[0], 1);
 
     // A plan set otherwise than by its share stores the share it has now.
-    panel->SplitterPlanHist->setSizes({150, total - handle - 150});
+    JournalPanelProbe(panel).SplitterPlanHist()->setSizes({150, total - handle - 150});
     QCoreApplication::processEvents();
-    EXPECT_FLOAT_EQ(panel->StoredPlanShare(), PlanWidthShare(panel->PPlan->width(), total));
+    EXPECT_FLOAT_EQ(panel->StoredPlanShare(), PlanWidthShare(JournalPanelProbe(panel).PPlan()->width(), total));
     EXPECT_NE(panel->StoredPlanShare(), 0.5f);
 
     // Nothing is put onto a panel without room.
-    panel->PlanShare = 0;
-    panel->SplitterPlanHist->setSizes({150, total - handle - 150});
+    JournalPanelProbe(panel).PlanShare() = 0;
+    JournalPanelProbe(panel).SplitterPlanHist()->setSizes({150, total - handle - 150});
     panel->ApplyPlanShare();
-    EXPECT_EQ(panel->SplitterPlanHist->sizes()[0], 150);
+    EXPECT_EQ(JournalPanelProbe(panel).SplitterPlanHist()->sizes()[0], 150);
 }

@@ -12,6 +12,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -68,58 +69,58 @@ TEST_F(JournalWindow, EveryNewQuoteShownIsRecordedOnce)
     startWindow();
     openPlace(0, 0, 0);
     show();
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
-    const TQuote *first = entry(form->JournalPanel->LBHistoryBible, 0);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    const TQuote *first = entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 0);
     EXPECT_EQ(first->Reference, "Быт");
     EXPECT_EQ(first->Chapter, 0);
     EXPECT_EQ(first->Verse, 0);
     EXPECT_EQ(first->ModuleShortName, "АЛ");
     EXPECT_EQ(first->BookRecord->FullName, "Бытие");
     EXPECT_EQ(first->Ranges, nullptr);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->currentRow(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->currentRow(), -1);
 
     // The same verse again: still one row. A, B, A: three.
     clickRow(form->LBVerse, 0);
     show();
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     clickRow(form->LBVerse, 1);
     show();
     clickRow(form->LBVerse, 0);
     show();
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 3);
-    EXPECT_EQ(entry(form->JournalPanel->LBHistoryBible, 1)->Verse, 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 3);
+    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1)->Verse, 1);
 
     // Several verses: their runs.
     clickRow(form->LBVerse, 2, Qt::ShiftModifier);
     show();
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 4);
-    ASSERT_NE(entry(form->JournalPanel->LBHistoryBible, 3)->Ranges, nullptr);
-    EXPECT_EQ(RangesText(entry(form->JournalPanel->LBHistoryBible, 3)->Ranges.get()), "1-3");
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 4);
+    ASSERT_NE(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 3)->Ranges, nullptr);
+    EXPECT_EQ(RangesText(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 3)->Ranges.get()), "1-3");
 
     // Thirty at most: the 31st drops the first; a plan keeps any number.
-    form->ClearJournalList(form->JournalPanel->LBHistoryBible);
+    form->ClearJournalList(JournalPanelProbe(form->JournalPanel).LBHistoryBible());
     for (int i = 1; i <= 31; ++i)
         form->AddToHistory(QStringLiteral("Ref"), QStringLiteral("%1 текст").arg(i), nullptr, "Arial", 204);
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), HistoryCapacity);
-    EXPECT_EQ(entry(form->JournalPanel->LBHistoryBible, 0)->Quote, "2 текст");
-    addPlanRows(form->JournalPanel->LBPlanBible, 40, "План");
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), HistoryCapacity);
+    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 0)->Quote, "2 текст");
+    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 40, "План");
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
 TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
 {
     startWindow();
-    form->JournalPanel->LBHistoryBible->show();
-    form->JournalPanel->LBPlanBible->show();
+    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->show();
+    JournalPanelProbe(form->JournalPanel).LBPlanBible()->show();
     openPlace(1, 1, 2);
     show();
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     openPlace(0, 0, 0);
 
     // A history row: shown at its place, no new row.
-    doubleClickRow(form->JournalPanel->LBHistoryBible, 0);
+    doubleClickRow(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 0);
     ticksUntilIdle();
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     EXPECT_EQ(form->LBBook->currentRow(), 1);
     EXPECT_EQ(form->LBVerse->currentRow(), 2);
     EXPECT_TRUE(live->FQuote.contains("Исх 2:3"));
@@ -128,14 +129,14 @@ TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
     // A plan row: shown and recorded.
     openPlace(0, 1, 0);
     form->MIAddToPlanClick();
-    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
     openPlace(1, 0, 0);
-    doubleClickRow(form->JournalPanel->LBPlanBible, 0);
+    doubleClickRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
     ticksUntilIdle();
     EXPECT_TRUE(live->FQuote.contains("Быт 2:1"));
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
-    EXPECT_EQ(entry(form->JournalPanel->LBHistoryBible, 1)->Chapter, 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
+    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1)->Chapter, 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
 }
 
 TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
@@ -146,34 +147,34 @@ TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
     form->PreviewForm->FReferCommon = QStringLiteral(" ");
     form->PreviewForm->FQuote.clear();
     show();
-    ASSERT_EQ(form->JournalPanel->LBHistoryText->count(), 1);
-    EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, 0)->Reference, " ");
-    EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, 0)->Class, TextEntryClass);
-    EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, 0)->QuoteFont, "Arial");
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 1);
+    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 0)->Reference, " ");
+    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 0)->Class, TextEntryClass);
+    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 0)->QuoteFont, "Arial");
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
 
     // A Text row clicked: the page's edits and the preview take it; the
     // same shown again is not recorded twice in a row.
     form->AddToPlan(QStringLiteral("Объявления "), QStringLiteral("Первая | Вторая"), nullptr, "Arial", 1);
-    form->JournalPanel->LBPlanText->show();
-    clickRow(form->JournalPanel->LBPlanText, 0);
+    JournalPanelProbe(form->JournalPanel).LBPlanText()->show();
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
     EXPECT_EQ(form->TSText->ETextHeader->text(), "Объявления");
     EXPECT_EQ(form->TSText->MText->toPlainText(), "Первая\nВторая");
     EXPECT_EQ(form->PreviewForm->FReferCommon, "Объявления ");
     show();
     show();
-    EXPECT_EQ(form->JournalPanel->LBHistoryText->count(), 2);
-    EXPECT_EQ(TextRowCaption(*entry(form->JournalPanel->LBHistoryText, 1)), form->JournalPanel->LBHistoryText->item(1)->text());
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 2);
+    EXPECT_EQ(TextRowCaption(*entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 1)), JournalPanelProbe(form->JournalPanel).LBHistoryText()->item(1)->text());
 
     // Clearing empties only the active mode's history, without a question.
     form->ShowPage(0);
     openPlace(0, 0, 0);
     show();
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     form->ShowPage(1);
-    form->JournalPanel->MIHistClear->trigger();
-    EXPECT_EQ(form->JournalPanel->LBHistoryText->count(), 0);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    JournalPanelProbe(form->JournalPanel).MIHistClear()->trigger();
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -187,32 +188,32 @@ TEST_F(JournalWindow, TheVerseListsMenuCopiesAndAddsToThePlan)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), VersesClipboardText(form->LBBook, form->LBChapter, form->LBVerse));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Быт"));
     form->MIAddToPlan->trigger();
-    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
-    const TQuote *planned = entry(form->JournalPanel->LBPlanBible, 0);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    const TQuote *planned = entry(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
     EXPECT_EQ(RangesText(planned->Ranges.get()), "2-4");
     EXPECT_EQ(planned->Quote, form->LBVerse->item(1)->text());
     EXPECT_EQ(planned->Reference, "Быт");
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
 }
 
 TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
 {
     startWindow();
-    form->JournalPanel->LBPlanBible->show();
+    JournalPanelProbe(form->JournalPanel).LBPlanBible()->show();
     openPlace(1, 1, 0);
     clickRow(form->LBVerse, 2, Qt::ShiftModifier);
     form->MIAddToPlanClick();
-    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
-    form->JournalPanel->LBPlanBible->viewport()->repaint();
-    TQuote *planned = entry(form->JournalPanel->LBPlanBible, 0);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->repaint();
+    TQuote *planned = entry(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
     const int head = planned->Extra;
     ASSERT_GT(head, 10);
 
     // The hand from x = 2 to the head's end.
-    const QRect row = form->JournalPanel->LBPlanBible->visualItemRect(form->JournalPanel->LBPlanBible->item(0));
+    const QRect row = JournalPanelProbe(form->JournalPanel).LBPlanBible()->visualItemRect(JournalPanelProbe(form->JournalPanel).LBPlanBible()->item(0));
     for (const auto &[x, hand] : {std::pair{0, false}, {1, false}, {2, true}, {head, true}, {head + 1, false}}) {
-        form->LBHistoryBibleMouseMove(form->JournalPanel->LBPlanBible, QPoint(x, row.center().y()));
-        EXPECT_EQ(form->JournalPanel->LBPlanBible->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
+        form->LBHistoryBibleMouseMove(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(x, row.center().y()));
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
     }
 
     // A press on the head opens the place at once; the click after it does
@@ -220,9 +221,9 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
     openPlace(0, 0, 4);
     const QString before = form->PreviewForm->FQuote;
     const QPoint pos(head / 2, row.center().y());
-    const QPoint global = form->JournalPanel->LBPlanBible->viewport()->mapToGlobal(pos);
+    const QPoint global = JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->mapToGlobal(pos);
     QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->JournalPanel->LBPlanBible->viewport(), &press);
+    QApplication::sendEvent(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport(), &press);
     EXPECT_EQ(form->LBBook->currentRow(), 1);
     EXPECT_EQ(form->LBChapter->currentRow(), 1);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
@@ -230,18 +231,18 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
     const QString opened = form->PreviewForm->FQuote;
     EXPECT_NE(opened, before);
     QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form->JournalPanel->LBPlanBible->viewport(), &release);
+    QApplication::sendEvent(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport(), &release);
     EXPECT_FALSE(form->QuoteHeadClick);
     EXPECT_EQ(form->PreviewForm->FQuote, opened);
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
 
     // Right-clicking below the last row disables "Перейти" and "&Удалить".
-    form->LBContextPopup(form->JournalPanel->LBPlanBible, QPoint(5, form->JournalPanel->LBPlanBible->viewport()->height() - 2));
-    EXPECT_FALSE(form->JournalPanel->MIPlanGoTo->isEnabled());
-    EXPECT_FALSE(form->JournalPanel->MIDelPlanItem->isEnabled());
-    form->LBContextPopup(form->JournalPanel->LBPlanBible, row.center());
-    EXPECT_TRUE(form->JournalPanel->MIPlanGoTo->isEnabled());
-    EXPECT_TRUE(form->JournalPanel->MIDelPlanItem->isEnabled());
+    form->LBContextPopup(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(5, JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->height() - 2));
+    EXPECT_FALSE(JournalPanelProbe(form->JournalPanel).MIPlanGoTo()->isEnabled());
+    EXPECT_FALSE(JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->isEnabled());
+    form->LBContextPopup(JournalPanelProbe(form->JournalPanel).LBPlanBible(), row.center());
+    EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).MIPlanGoTo()->isEnabled());
+    EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->isEnabled());
 }
 
 TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
@@ -262,9 +263,9 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     startWindow();
     openPlace(0, 0, 0);
     show();
-    addPlanRows(form->JournalPanel->LBPlanBible, 40, "Библия");
+    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 40, "Библия");
     form->ShowPage(1);
-    addPlanRows(form->JournalPanel->LBPlanText, 2, "Текст");
+    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanText(), 2, "Текст");
     frame->journal = QStringList{"Песнь 1"};
     frame->plan = QStringList{"Песнь 2", "Песнь 3"};
     // One page's plan file holds only its journal.
@@ -276,20 +277,20 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startWindow();
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 40);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
     EXPECT_EQ(frame->journal, QStringList{"Песнь 1"});
     EXPECT_EQ(frame->plan, (QStringList{"Песнь 2", "Песнь 3"}));
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->currentRow(), -1);
 
     // The Bible plan file read for the Text page: nothing; for the Bible page: its rows.
     form->LoadPlan(DataFolder + "plans/bible.lplb", TextJournalName);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 2);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 40);
-    form->ClearJournalList(form->JournalPanel->LBPlanBible);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
+    form->ClearJournalList(JournalPanelProbe(form->JournalPanel).LBPlanBible());
     form->LoadPlan(DataFolder + "plans/bible.lplb", BibleJournalName);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 40);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -302,8 +303,8 @@ TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
                             "</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     startWindow();
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -313,7 +314,7 @@ TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
 TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
 {
     startWindow();
-    addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
+    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 2, "План");
     openPlace(0, 0, 0);
     show();
     form.reset();
@@ -335,9 +336,9 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
             EXPECT_TRUE(text.contains("Файл оставлен как есть")) << text.toStdString();
             EXPECT_TRUE(text.endsWith("История этой службы будет сохранена в файл:\n" + history + ".new"))
                 << text.toStdString();
-            EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
             // The plan is read all the same.
-            EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
+            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 2);
             openPlace(1, 0, 0);
             show();
             form.reset();
@@ -354,7 +355,7 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
     ASSERT_TRUE(QFile::remove(history));
     ASSERT_TRUE(QFile::rename(history + ".new", history));
     startWindow();
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
     show();
     form.reset();
     EXPECT_NE(dataFile(HistoryFileName), damaged[1]);
@@ -368,7 +369,7 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
 TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndLeftAsItIs)
 {
     startWindow();
-    addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
+    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 2, "План");
     form.reset();
     const QString history = DataFolder + HistoryFileName;
     ASSERT_TRUE(makeSparseFile(history, JournalFileMaxSize + 1, "<?xml version=\"1.0\"?>\r\n<LumiscriptJournal>"));
@@ -379,8 +380,8 @@ TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndLeftAsItIs)
         EXPECT_TRUE(boxes.shown[0].text.contains(history)) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(QString::number(JournalFileMaxSize))) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(history + ".new")) << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
-        EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 2);
         form.reset();
     }
     EXPECT_EQ(QFileInfo(history).size(), JournalFileMaxSize + 1);
@@ -437,24 +438,24 @@ TEST_F(JournalWindow, ALongHistoryKeepsItsLastThirtyAndAPlanBeyondAnyServiceIsRe
     {
         ScopedMessageBoxRecorder boxes;
         startWindow();
-        QListWidget *list = form->JournalPanel->LBHistoryBible;
+        QListWidget *list = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
         ASSERT_EQ(list->count(), HistoryCapacity);
         EXPECT_EQ(entry(list, 0)->Quote, "971 В начале");
         EXPECT_EQ(entry(list, HistoryCapacity - 1)->Quote, "1000 В начале");
-        ASSERT_EQ(form->JournalPanel->LBHistoryText->count(), HistoryCapacity);
-        EXPECT_EQ(entry(form->JournalPanel->LBHistoryText, HistoryCapacity - 1)->Quote, "1000");
+        ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), HistoryCapacity);
+        EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), HistoryCapacity - 1)->Quote, "1000");
         // The frame is handed the last items, its own rules keep its last entries of them.
         ASSERT_EQ(frame->journal.size(), HistoryReadItems);
         EXPECT_EQ(frame->journal.last(), "Песнь 1000");
 
-        EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 0);
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 0);
         ASSERT_EQ(boxes.shown.size(), 1);
         const QString said = boxes.shown[0].text;
         EXPECT_TRUE(said.contains(DataFolder + PlanDefFileName + "\n")) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::number(PlanMaxEntries))) << said.toStdString();
         EXPECT_TRUE(said.endsWith("План этой службы будет сохранён в файл:\n" + DataFolder + PlanDefFileName + ".new"))
             << said.toStdString();
-        addPlanRows(form->JournalPanel->LBPlanBible, 2, "План");
+        addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 2, "План");
         form.reset();
     }
     EXPECT_EQ(dataFile(PlanDefFileName), planBytes);

@@ -26,6 +26,7 @@
 #include "tests/modules/BibleQtSamples.h"
 
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -266,8 +267,8 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
             std::unique_ptr<TMainForm> form = startWindow();
             EXPECT_EQ(form->width(), width);
             // The plan panel takes the share, but not less than it can be read at.
-            EXPECT_EQ(form->JournalPanel->PPlan->width(), PlanWidthForShare(form->JournalPanel->width(), 0.2f,
-                                                              form->JournalPanel->SplitterPlanHist->handleWidth(), false,
+            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).PPlan()->width(), PlanWidthForShare(form->JournalPanel->width(), 0.2f,
+                                                              JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth(), false,
                                                               PlanSplitterMinSize))
                 << width;
         }
@@ -286,9 +287,9 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
     {
         std::unique_ptr<TMainForm> form = startWindow();
         const int total = form->JournalPanel->width();
-        form->JournalPanel->SplitterPlanHist->setSizes({total / 2, total - total / 2 - form->JournalPanel->SplitterPlanHist->handleWidth()});
+        JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({total / 2, total - total / 2 - JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth()});
         QCoreApplication::processEvents();
-        moved = PlanWidthShare(form->JournalPanel->PPlan->width(), total);
+        moved = PlanWidthShare(JournalPanelProbe(form->JournalPanel).PPlan()->width(), total);
     }
     EXPECT_NEAR(moved, 0.5f, 0.02f);
     EXPECT_FLOAT_EQ(params->PlanWidth, moved);
@@ -307,7 +308,7 @@ TEST_F(MainWindow, GeometryIsStoredAtTheEndAndRestoredAtTheNextStart)
         EXPECT_EQ(form->pos(), QPoint(30, 40));
         EXPECT_EQ(form->size(), QSize(1000, 700));
         // The plan panel takes its stored share while the window starts.
-        EXPECT_NEAR(float(form->JournalPanel->PPlan->width()) / float(form->JournalPanel->width()), 0.4f, 0.02f);
+        EXPECT_NEAR(float(JournalPanelProbe(form->JournalPanel).PPlan()->width()) / float(form->JournalPanel->width()), 0.4f, 0.02f);
         form->move(50, 60);
         form->resize(1100, 750);
         QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QScopeGuard>
@@ -41,17 +42,17 @@ protected:
             form->AddToPlan(QStringLiteral("Пункт %1 ").arg(i + 1), QStringLiteral("Текст %1").arg(i + 1), nullptr,
                             QString(), 1);
     }
-    QString quoteOf(int row) const { return RowQuote(form->JournalPanel->LBPlanText, row)->Quote; }
+    QString quoteOf(int row) const { return RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanText(), row)->Quote; }
     std::tuple<bool, bool, bool> buttons() const
     {
-        return {form->JournalPanel->TBPlanDel->isEnabled(), form->JournalPanel->TBPlanUp->isEnabled(), form->JournalPanel->TBPlanDown->isEnabled()};
+        return {JournalPanelProbe(form->JournalPanel).TBPlanDel()->isEnabled(), JournalPanelProbe(form->JournalPanel).TBPlanUp()->isEnabled(), JournalPanelProbe(form->JournalPanel).TBPlanDown()->isEnabled()};
     }
 };
 
 TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
 {
     startWindow();
-    const QList<QAction *> actions = form->JournalPanel->TBPlan->actions();
+    const QList<QAction *> actions = JournalPanelProbe(form->JournalPanel).TBPlan()->actions();
     ASSERT_EQ(actions.size(), 6);
     const char *names[] = {"TBPlanNew", "TBPlanOpen", "TBPlanSave", "TBPlanDel", "TBPlanUp", "TBPlanDown"};
     const char *hints[] = {"Очистить план",  "Загрузить план",   "Сохранить план",
@@ -61,7 +62,7 @@ TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
         EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(hints[i]));
         EXPECT_EQ(actions[i]->isEnabled(), i < 3) << i;
         EXPECT_FALSE(actions[i]->icon().isNull());
-        EXPECT_EQ(form->JournalPanel->TBPlan->widgetForAction(actions[i])->size(), QSize(19, 18));
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->widgetForAction(actions[i])->size(), QSize(19, 18));
     }
 }
 
@@ -71,22 +72,22 @@ TEST_F(PlanToolbarWindow, ButtonsFollowTheRowClickedAndDeletingTheLastSelectsThe
     form->ShowPage(1);
     addTextRows(3);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
-    clickRow(form->JournalPanel->LBPlanText, 0);
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
-    clickRow(form->JournalPanel->LBPlanText, 2);
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 2);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
 
     // Deleting the last row: the one before is current; then row 0 only.
-    form->JournalPanel->TBPlanDel->trigger();
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 1);
+    JournalPanelProbe(form->JournalPanel).TBPlanDel()->trigger();
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 1);
     EXPECT_EQ(quoteOf(1), "Текст 2");
-    form->JournalPanel->MIDelPlanItem->trigger();
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 0);
+    JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->trigger();
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, false));
-    form->JournalPanel->TBPlanDel->trigger();
-    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 0);
+    JournalPanelProbe(form->JournalPanel).TBPlanDel()->trigger();
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
@@ -96,18 +97,18 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     startWindow();
     form->ShowPage(1);
     addTextRows(3);
-    clickRow(form->JournalPanel->LBPlanText, 0);
-    form->JournalPanel->TBPlanDown->trigger();
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
+    JournalPanelProbe(form->JournalPanel).TBPlanDown()->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 2");
     EXPECT_EQ(quoteOf(1), "Текст 1");
-    EXPECT_EQ(form->JournalPanel->LBPlanText->item(1)->text(), TextRowCaption(*RowQuote(form->JournalPanel->LBPlanText, 1)));
-    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->item(1)->text(), TextRowCaption(*RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanText(), 1)));
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 1);
     EXPECT_EQ(form->PreviewForm->FQuote, "Текст 1");
     EXPECT_EQ(form->TSText->MText->toPlainText(), "Текст 1");
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
-    form->JournalPanel->TBPlanUp->trigger();
+    JournalPanelProbe(form->JournalPanel).TBPlanUp()->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 1");
-    EXPECT_EQ(form->JournalPanel->LBPlanText->currentRow(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
 
     // The Bible plan the same way: the preview shows what the moved entry's
@@ -117,11 +118,11 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
     openPlace(1, 0, 0);
     form->AddToPlan(QStringLiteral("Исх"), QStringLiteral("два"), nullptr, QString(), 1);
-    clickRow(form->JournalPanel->LBPlanBible, 1);
-    form->JournalPanel->TBPlanUp->trigger();
-    EXPECT_EQ(RowQuote(form->JournalPanel->LBPlanBible, 0)->Quote, "два");
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 1);
+    JournalPanelProbe(form->JournalPanel).TBPlanUp()->trigger();
+    EXPECT_EQ(RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0)->Quote, "два");
     EXPECT_EQ(form->PreviewForm->FQuote, "1. Альфа Исх 1:1");
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->currentRow(), 0);
 }
 
 TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
@@ -131,45 +132,45 @@ TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
     addTextRows(2);
     {
         ScopedMessageBoxRecorder no(mrNo);
-        form->JournalPanel->TBPlanNew->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanNew()->trigger();
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, "Все пункты плана будут удалены. Уверены?");
         EXPECT_EQ(no.shown[0].caption, "Очистка плана");
         EXPECT_EQ(no.shown[0].icon, MsgIcon::Question);
         EXPECT_EQ(no.shown[0].buttons, MsgButtons::YesNo);
-        EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
     }
     form->ShowPage(0);
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
     form->ShowPage(1);
-    clickRow(form->JournalPanel->LBPlanText, 1);
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 1);
     ScopedMessageBoxRecorder yes(mrYes);
-    form->JournalPanel->MIPlanClear->trigger();
+    JournalPanelProbe(form->JournalPanel).MIPlanClear()->trigger();
     EXPECT_EQ(yes.shown.size(), 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 0);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
 }
 
 TEST_F(PlanToolbarWindow, ANarrowColumnShowsTheToolbarOnItsOwnLineAndShorterLists)
 {
     startWindow();
-    const int bar = form->JournalPanel->TBPlan->sizeHint().width(), height = form->JournalPanel->TBPlan->sizeHint().height();
-    const int total = form->JournalPanel->width(), handle = form->JournalPanel->SplitterPlanHist->handleWidth();
-    form->JournalPanel->SplitterPlanHist->setSizes({bar + 33, total - handle - bar - 33});
+    const int bar = JournalPanelProbe(form->JournalPanel).TBPlan()->sizeHint().width(), height = JournalPanelProbe(form->JournalPanel).TBPlan()->sizeHint().height();
+    const int total = form->JournalPanel->width(), handle = JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth();
+    JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({bar + 33, total - handle - bar - 33});
     QCoreApplication::processEvents();
-    ASSERT_EQ(form->JournalPanel->PPlan->width(), bar + 33);
-    EXPECT_EQ(form->JournalPanel->TBPlan->pos(), QPoint(0, 24));
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->height(), 240 - height);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->geometry().bottom(), form->JournalPanel->PPlan->height() - 1);
-    EXPECT_GE(form->JournalPanel->LBPlanBible->y(), form->JournalPanel->TBPlan->geometry().bottom());
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).PPlan()->width(), bar + 33);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->pos(), QPoint(0, 24));
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->height(), 240 - height);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->geometry().bottom(), JournalPanelProbe(form->JournalPanel).PPlan()->height() - 1);
+    EXPECT_GE(JournalPanelProbe(form->JournalPanel).LBPlanBible()->y(), JournalPanelProbe(form->JournalPanel).TBPlan()->geometry().bottom());
 
-    form->JournalPanel->SplitterPlanHist->setSizes({bar + 34, total - handle - bar - 34});
+    JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({bar + 34, total - handle - bar - 34});
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->JournalPanel->TBPlan->pos(), QPoint(34, 6));
-    EXPECT_EQ(form->JournalPanel->TBPlan->width(), bar);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->height(), 240);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->geometry(), form->JournalPanel->LBPlanBible->geometry());
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->pos(), QPoint(34, 6));
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->width(), bar);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->height(), 240);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->geometry(), JournalPanelProbe(form->JournalPanel).LBPlanBible()->geometry());
 }
 
 namespace {
@@ -195,13 +196,13 @@ void dragHandle(QSplitter *splitter, int dx)
 TEST_F(PlanToolbarWindow, DraggingTheSplitterGivesOneColumnWay)
 {
     startWindow();
-    QSplitter *splitter = form->JournalPanel->SplitterPlanHist;
+    QSplitter *splitter = JournalPanelProbe(form->JournalPanel).SplitterPlanHist();
     const int total = form->JournalPanel->width(), handle = splitter->handleWidth();
     ASSERT_GT(total, 200);
     // The history dragged down to 30 pixels: the plan takes the whole width.
     dragHandle(splitter, splitter->sizes()[1] - 30);
     EXPECT_EQ(splitter->sizes()[0], total - handle);
-    EXPECT_EQ(form->JournalPanel->PPlan->width(), total - handle);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).PPlan()->width(), total - handle);
 
     // Back to the middle: nothing of the rule.
     splitter->setSizes({total / 2, total - handle - total / 2});
@@ -218,7 +219,7 @@ TEST_F(PlanToolbarWindow, APageChangeSetsTheButtonsForThePagesPlan)
     startWindow();
     form->ShowPage(1);
     addTextRows(2);
-    clickRow(form->JournalPanel->LBPlanText, 1);
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
     form->ShowPage(0);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
@@ -246,8 +247,8 @@ TEST_F(PlanToolbarWindow, PlanDialogsTakeThePagesEntrySuffixAndFolder)
     ScopedFileDialogAnswer cancelled(std::nullopt);
     for (int page : {1, 0}) {
         form->ShowPage(page);
-        form->JournalPanel->TBPlanOpen->trigger();
-        form->JournalPanel->TBPlanSave->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
     }
     ASSERT_EQ(cancelled.shown.size(), 4);
     const QList<FileDialogFilter> filters = ParseFileFilter(PlanDialogBaseFilter);
@@ -276,7 +277,7 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     {
         // A new file, its name typed without extension: written at once.
         ScopedFileDialogAnswer answer(typed);
-        form->JournalPanel->TBPlanSave->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
         EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     }
     const QByteArray first = bytesOf(saved);
@@ -287,7 +288,7 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     {
         ScopedFileDialogAnswer answer(saved);
         ScopedMessageBoxRecorder no(mrNo);
-        form->JournalPanel->TBPlanSave->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, "Файл: " + saved + " существует. Перезаписать?");
         EXPECT_EQ(no.shown[0].caption, "Внимание");
@@ -301,26 +302,26 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     ScopedFileDialogAnswer answer(saved);
     {
         ScopedMessageBoxRecorder no(mrNo);
-        form->JournalPanel->TBPlanOpen->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
         EXPECT_EQ(no.shown.size(), 1);
     }
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 5);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 5);
     EXPECT_EQ(quoteOf(2), "Текст 9");
     EXPECT_EQ(quoteOf(3), "Текст 1");
     EXPECT_EQ(quoteOf(4), "Текст 2");
     {
         ScopedMessageBoxRecorder yes(mrYes);
-        form->JournalPanel->TBPlanOpen->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
     }
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
     EXPECT_EQ(quoteOf(1), "Текст 2");
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 0);
 
     // Yes overwrites.
-    clickRow(form->JournalPanel->LBPlanText, 0);
-    form->JournalPanel->TBPlanDel->trigger();
+    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
+    JournalPanelProbe(form->JournalPanel).TBPlanDel()->trigger();
     ScopedMessageBoxRecorder yes(mrYes);
-    form->JournalPanel->TBPlanSave->trigger();
+    JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
     EXPECT_EQ(yes.shown.size(), 1);
     EXPECT_NE(bytesOf(saved), first);
 }
@@ -333,7 +334,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
     const QString service = DataFolder + "plans/service.lplt", damaged = DataFolder + "plans/damaged.lplt";
     {
         ScopedFileDialogAnswer answer(service);
-        form->JournalPanel->TBPlanSave->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
     }
     const QByteArray written = bytesOf(service);
     ASSERT_FALSE(written.isEmpty());
@@ -341,10 +342,10 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
     ASSERT_TRUE(BibleQtSamples::writeBytes(damaged, written.left(written.size() / 2)));
     {
         ScopedMessageBoxRecorder yes(mrYes);
-        form->JournalPanel->TBPlanNew->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanNew()->trigger();
     }
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 0);
-    QWidget *open = form->JournalPanel->TBPlan->widgetForAction(form->JournalPanel->TBPlanOpen);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
+    QWidget *open = JournalPanelProbe(form->JournalPanel).TBPlan()->widgetForAction(JournalPanelProbe(form->JournalPanel).TBPlanOpen());
     const auto clickOpen = [&] { sendClick(open, open->rect().center()); };
 
     // An empty plan takes the file's rows without a question.
@@ -355,7 +356,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         ASSERT_EQ(answer.shown.size(), 1);
         EXPECT_TRUE(boxes.shown.isEmpty());
     }
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
 
     // A file that does not read is said, and the plan stays as it was: no
     // question, nothing emptied.
@@ -368,7 +369,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
             << boxes.shown[0].text.toStdString();
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     }
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
     EXPECT_EQ(quoteOf(0), "Текст 1");
     EXPECT_EQ(quoteOf(1), "Текст 2");
 
@@ -380,7 +381,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, MainTextMessages.value(tmClearPlanQuestion));
     }
-    EXPECT_EQ(form->JournalPanel->LBPlanText->count(), 4);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 4);
 }
 
 // A plan that cannot be written says that the plan was not saved, which file
@@ -397,7 +398,7 @@ TEST_F(PlanToolbarWindow, AFailedPlanSaveNamesThePlanItsFileAndTheReason)
         ScopedFileDialogAnswer answer(service);
         ScopedFileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
-        form->JournalPanel->TBPlanSave->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
     }
     ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
     EXPECT_EQ(unexpectedBoxes.shown[0].text,
@@ -428,21 +429,21 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     TRecordingFrame *frame = RegisterRecordingFrame();
     startWindow();
     form->ShowPluginPage(frame);
-    ASSERT_EQ(form->CurrentPlanList(), form->JournalPanel->LBPlanPlug);
+    ASSERT_EQ(form->CurrentPlanList(), JournalPanelProbe(form->JournalPanel).LBPlanPlug());
     EXPECT_EQ(form->CurrentPlanMask(), "*.lpls");
     frame->plan = {"a", "b", "c"};
-    form->JournalPanel->LBPlanPlug->SetCount(3);
-    form->JournalPanel->LBPlanPlug->SelectRow(0);
-    form->UpdatePlanButtons(form->JournalPanel->LBPlanPlug);
-    form->JournalPanel->TBPlanDown->trigger();
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(3);
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(0);
+    form->UpdatePlanButtons(JournalPanelProbe(form->JournalPanel).LBPlanPlug());
+    JournalPanelProbe(form->JournalPanel).TBPlanDown()->trigger();
     EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->currentIndex().row(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->currentIndex().row(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
 
     const QString path = DataFolder + "songs";
     {
         ScopedFileDialogAnswer answer(path);
-        form->JournalPanel->TBPlanSave->trigger();
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
         ASSERT_EQ(answer.shown.size(), 1);
         EXPECT_EQ(answer.shown[0].filterIndex, 2);
         EXPECT_EQ(answer.shown[0].filters.size(), 3);
@@ -451,7 +452,7 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     frame->plan = {"x"};
     ScopedFileDialogAnswer answer(path + ".lpls");
     ScopedMessageBoxRecorder yes(mrYes);
-    form->JournalPanel->TBPlanOpen->trigger();
+    JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
     EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->model()->rowCount(), 3);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->model()->rowCount(), 3);
 }

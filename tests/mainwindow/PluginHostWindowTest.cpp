@@ -15,6 +15,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -101,13 +102,13 @@ TEST_F(PluginHostWindow, WithoutPlugInsThereAreTwoPagesAndNothingAdded)
     ctrl(2);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
     EXPECT_EQ(form->CurrentModeName(), "Text");
-    EXPECT_TRUE(shown(form->JournalPanel->LBHistoryText));
-    EXPECT_FALSE(shown(form->JournalPanel->LBHistoryBible));
+    EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryText()));
+    EXPECT_FALSE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryBible()));
     EXPECT_FALSE(shown(form->Panel_MudulesSearch));
     ctrl(1);
     EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
     EXPECT_TRUE(shown(form->Panel_MudulesSearch));
-    EXPECT_TRUE(shown(form->JournalPanel->LBPlanBible));
+    EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBPlanBible()));
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 }
 
@@ -179,9 +180,9 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
         EXPECT_EQ(shown(form->SearchPanel->Splitter()), c.splitter) << c.flags;
         EXPECT_EQ(shown(form->SearchPanel), c.search) << c.flags;
         EXPECT_EQ(shown(form->PFastInput), c.fastInput) << c.flags;
-        EXPECT_TRUE(shown(form->JournalPanel->LBHistoryPlug) && shown(form->JournalPanel->LBPlanPlug));
-        EXPECT_FALSE(shown(form->JournalPanel->LBHistoryBible) || shown(form->JournalPanel->LBPlanBible));
-        EXPECT_FALSE(shown(form->JournalPanel->LBHistoryText) || shown(form->JournalPanel->LBPlanText));
+        EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()) && shown(JournalPanelProbe(form->JournalPanel).LBPlanPlug()));
+        EXPECT_FALSE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryBible()) || shown(JournalPanelProbe(form->JournalPanel).LBPlanBible()));
+        EXPECT_FALSE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryText()) || shown(JournalPanelProbe(form->JournalPanel).LBPlanText()));
     }
     // Without modules the tab strip is empty; back on the Bible page all
     // of the bar shows again with the Bible's tabs.
@@ -253,13 +254,13 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
     EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, -1);
 
     form->BackgroundChoices->SlideBgAppliedIndex = 7;
-    form->JournalPanel->LBHistoryPlug->hide();
+    JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->hide();
     form->Panel_MudulesSearch->show();
     form->PreviewForm->Style.textcolor = 123;
     frame->log.clear();
     form->RefreshModePage();
     EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, 7) << "the template is not applied again";
-    EXPECT_TRUE(shown(form->JournalPanel->LBHistoryPlug));
+    EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()));
     EXPECT_FALSE(shown(form->Panel_MudulesSearch));
     EXPECT_EQ(form->PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);
     EXPECT_EQ(frame->log, QStringList{"PageActivated"});
@@ -364,9 +365,9 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     frame->FModules.Add(two);
     frame->FModuleIndex = 0;
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 3);
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->Count(), 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 3);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 0);
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
 
     EXPECT_TRUE(frame->SetPreviewText("Часть 9"));
@@ -380,7 +381,7 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     } journal[] = {{1, 1}, {-1, -1}, {2, 2}, {-2, 2}, {3, 2}, {0, 0}};
     for (const auto &c : journal) {
         frame->SetHostJournalIndex(c.index);
-        EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), c.expected) << c.index;
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), c.expected) << c.index;
     }
 
     frame->selected.clear();
@@ -398,18 +399,18 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     EXPECT_EQ(form->PreviewForm->QuoteFontName(), "DejaVu Sans");
 
     frame->ClearHostListSelection(2);
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 0);
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), 0);
     frame->ClearHostListSelection(lkPlan);
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), -1);
     frame->ClearHostListSelection(lkJournal);
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
 
     frame->plan.append("Часть 5");
     frame->planIndex = 1;
     frame->RefreshHostPlan();
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->Count(), 2);
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 1);
 
     frame->SetPreviewDirty(false);
     EXPECT_FALSE(form->PreviewDirty);
@@ -426,7 +427,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
     frame->journal = {"Часть 1", "Часть 2"};
     frame->plan = {"Часть 3"};
     form->ShowPluginPage(frame);
-    TVirtualListBox *journal = form->JournalPanel->LBHistoryPlug;
+    TVirtualListBox *journal = JournalPanelProbe(form->JournalPanel).LBHistoryPlug();
     journal->viewport()->repaint();
     EXPECT_TRUE(frame->drawn.contains("head 0 0 1 x2"));
     EXPECT_TRUE(frame->drawn.contains("tail 0 1 x42"));
@@ -454,7 +455,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
     EXPECT_EQ(frame->log, (QStringList{"Open 0 0", "Preview 0 0"}));
 
     frame->log.clear();
-    click(form->JournalPanel->LBPlanPlug, 0, 20);
+    click(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), 0, 20);
     EXPECT_EQ(frame->log, (QStringList{"Open 1 0", "Preview 1 0"}));
     EXPECT_EQ(frame->FFocusSource, pfsPlan);
     int kind = -1;
@@ -471,8 +472,8 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     form->ShowSlide();
     EXPECT_EQ(frame->log, (QStringList{"Commit 1", "Add 0"}));
     EXPECT_EQ(frame->journal, QStringList{"Часть 1"});
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 1);
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
     ticksUntilIdle();
 
     // The same preview again: nothing new.
@@ -484,7 +485,7 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     frame->part = 2;
     form->PreviewDirty = true;
     frame->log.clear();
-    doubleClick(form->JournalPanel->LBHistoryPlug, 0, 20);
+    doubleClick(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, 20);
     EXPECT_TRUE(frame->log.contains("Open 0 0"));
     EXPECT_TRUE(frame->log.contains("Shown 0 0"));
     EXPECT_LT(frame->log.indexOf("Commit 1"), frame->log.indexOf("Shown 0 0"));
@@ -493,11 +494,11 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     ticksUntilIdle();
 
     frame->plan = {"Часть 2"};
-    form->JournalPanel->LBPlanPlug->SetCount(1);
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(1);
     form->PreviewDirty = true;
-    doubleClick(form->JournalPanel->LBPlanPlug, 0, 20);
+    doubleClick(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), 0, 20);
     EXPECT_EQ(frame->journal, (QStringList{"Часть 1", "Часть 2"}));
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 2);
 }
 
 TEST_F(PluginHostWindow, AtTheEndOfTheRunNoFrameIsFreedTwice)

@@ -7,6 +7,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QCheckBox>
 
@@ -84,8 +85,8 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     // the stored quote; the verse list's book no longer counts.
     auto stored = std::make_unique<TQuote>();
     stored->Assign(quote);
-    form->JournalPanel->Journals.BibleHistory.Append(std::move(stored));
-    form->JournalPanel->LBHistoryBible->setCurrentRow(0);
+    form->JournalPanel->Journals().BibleHistory.Append(std::move(stored));
+    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(0);
     form->QuoteSource = TMainForm::qsHistory;
     form->ShowSecondText(Beta, true);
     EXPECT_EQ(preview().FQuote2, three);
@@ -102,7 +103,7 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     form->SearchPanel->ResultList()->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
-    form->JournalPanel->Journals.BibleHistory.Clear();
+    form->JournalPanel->Journals().BibleHistory.Clear();
 }
 
 TEST_F(SecondTranslationWindow, WhileTheLiveWindowFadesOnlyThePreviewChangesAtOnce)

@@ -14,6 +14,7 @@
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -110,7 +111,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
         EXPECT_EQ(form->EFastInput->text(), typed);
         EXPECT_TRUE(isRed(form->EFastInput)) << c.typed;
         EXPECT_TRUE(form->BalloonHint->Active()) << c.typed;
-        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0) << c.typed;
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0) << c.typed;
     }
 
     // The show button clicked meanwhile (it leaves the focus in the box).
@@ -131,7 +132,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "1. Альфа Быт 2:1");
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
 }
 
 TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
@@ -163,7 +164,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveQuote(), "2. Альфа Быт 1:2") << typed;
     }
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
 
     // The slide steps on from the verse the lists hold.
     typeReference("Исх 1 55");
@@ -249,7 +250,7 @@ TEST_F(ShowKeysWindow, TheBookChapterAndVerseBoxesShowNothingFromATextThatLeadsN
         EXPECT_EQ(live->FPhase, 0);
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_TRUE(isRed(box));
-        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
         // The show button clicked meanwhile leaves the focus in the box.
         QTest::mouseClick(form->PreviewArea->SBShowOutScr, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -302,7 +303,7 @@ TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
     EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
     // The next Return is the verse list's: it shows.
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), verse);
@@ -347,7 +348,7 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
 }
 
 TEST_F(ShowKeysWindow, ReturnThatClosesAFontListOfTheSettingsKeepsTheDialogOpen)

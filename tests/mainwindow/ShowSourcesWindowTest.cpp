@@ -17,6 +17,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -221,7 +222,7 @@ TEST_F(ShowSourcesWindow, ATextPageShowPutsLiveThePageThePreviewShowsATypedTextI
     showKey();
     EXPECT_EQ(liveTexts().page, 0);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    EXPECT_EQ(form->JournalPanel->LBHistoryText->count(), 2) << "the same text again is not recorded twice";
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 2) << "the same text again is not recorded twice";
 }
 
 TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothing)
@@ -238,16 +239,16 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
                             "  </Journal>\r\n</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     start();
-    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 2);
 
     openPlace(0, 0, 0);
     showKey();
     const LiveTexts before = liveTexts();
     ASSERT_EQ(before.quote, "1. Альфа Быт 1:1");
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
 
     // The row clicked: the balloon names the translation, the preview is empty.
-    clickStoredRow(form->JournalPanel->LBPlanBible, 0);
+    clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
     EXPECT_TRUE(form->BalloonHint->Active());
     EXPECT_TRUE(form->BalloonHint->Header().contains("NIV")) << form->BalloonHint->Header().toStdString();
     EXPECT_EQ(form->PreviewForm->FQuote, "");
@@ -259,12 +260,12 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
         else if (attempt == 1)
             clickButton(form->PreviewArea->SBShowOutScr);
         else if (attempt == 2)
-            clickStoredRow(form->JournalPanel->LBPlanBible, 0, true);
+            clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0, true);
         else
             clickButton(form->PreviewArea->PSBAllNext);
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
-        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1) << attempt;
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1) << attempt;
         EXPECT_EQ(form->LBBook->currentRow(), 0) << attempt;
         EXPECT_EQ(form->LBChapter->currentRow(), 0) << attempt;
         EXPECT_EQ(form->LBVerse->count(), 5) << attempt;
@@ -272,10 +273,10 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
     EXPECT_TRUE(form->BalloonHint->Active());
 
     // The row of the installed translation shows as before.
-    clickStoredRow(form->JournalPanel->LBPlanBible, 1);
+    clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 1);
     showKey();
     EXPECT_EQ(liveTexts().quote, "3. Альфа Исх 2:3");
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
 }
 
 // The book file of Gamma's Exodus spoilt by `spoil`: the book shows empty,
@@ -298,7 +299,7 @@ void ShowSourcesWindow::checkBookShownEmpty(const std::function<bool(const QStri
         showKey();
         const LiveTexts before = liveTexts();
         ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
-        const int history = form->JournalPanel->LBHistoryBible->count();
+        const int history = JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count();
 
         for (int again = 0; again < 2; ++again) {
             pressTab(moduleTabs(), Gamma);
@@ -311,7 +312,7 @@ void ShowSourcesWindow::checkBookShownEmpty(const std::function<bool(const QStri
             EXPECT_EQ(missingFileRows(), 1) << "named once";
             showKey();
             EXPECT_EQ(liveTexts(), before);
-            EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), history);
+            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), history);
             if (again == 0)
                 pressTab(moduleTabs(), Alpha);
         }
@@ -351,17 +352,17 @@ TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     start();
     FreeTextNotFoundForms();
-    ASSERT_EQ(form->JournalPanel->LBPlanBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
 
     pressTab(moduleTabs(), Alpha);
     openPlace(1, 1, 1);
     showKey();
     const LiveTexts before = liveTexts();
     ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
-    ASSERT_EQ(form->JournalPanel->LBHistoryBible->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
 
     // The row clicked: the balloon names the book's file, the preview is empty.
-    clickStoredRow(form->JournalPanel->LBPlanBible, 0);
+    clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
     EXPECT_TRUE(form->BalloonHint->Active());
     EXPECT_TRUE(form->BalloonHint->Header().contains("book2.htm")) << form->BalloonHint->Header().toStdString();
     EXPECT_EQ(form->PreviewForm->FQuote, "");
@@ -371,13 +372,13 @@ TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
         else if (attempt == 1)
             clickButton(form->PreviewArea->SBShowOutScr);
         else if (attempt == 2)
-            clickStoredRow(form->JournalPanel->LBPlanBible, 0, true);
+            clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0, true);
         else
             clickButton(form->PreviewArea->PSBAllNext);
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
         EXPECT_EQ(form->PreviewForm->FQuote, "") << attempt;
-        EXPECT_EQ(form->JournalPanel->LBHistoryBible->count(), 1) << attempt;
+        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1) << attempt;
         EXPECT_EQ(form->ModuleIndex, Alpha) << attempt;
         EXPECT_EQ(form->LBBook->currentRow(), 1) << attempt;
         EXPECT_EQ(form->LBChapter->currentRow(), 1) << attempt;

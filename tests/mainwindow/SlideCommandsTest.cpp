@@ -24,6 +24,7 @@
 #include "tests/output/TestFonts.h"
 
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,7 +444,7 @@ TEST_F(SlideCommands, NothingIsShownWhileTheWindowCloses)
 TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
 {
     // A history row and a plan row holding 2:1, and a search hit of 1:3.
-    for (QListWidget *list : {form->JournalPanel->LBHistoryBible, form->JournalPanel->LBPlanBible}) {
+    for (QListWidget *list : {JournalPanelProbe(form->JournalPanel).LBHistoryBible(), JournalPanelProbe(form->JournalPanel).LBPlanBible()}) {
         auto history = std::make_unique<TQuote>(1, 0, 1, 0);
         history->ClassIndex = 1;
         TJournalListBox::JournalOf(list)->Append(std::move(history));
@@ -457,9 +458,9 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
         int chapter, verse;
         const char *text;
     } cases[] = {
-        {TMainForm::qsHistory, form->JournalPanel->LBHistoryBible, 1, 0, "Так совершены"},
+        {TMainForm::qsHistory, JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1, 0, "Так совершены"},
         {TMainForm::qsSearch, nullptr, 0, 2, "3. Благодать"},
-        {TMainForm::qsPlan, form->JournalPanel->LBPlanBible, 1, 0, "Так совершены"},
+        {TMainForm::qsPlan, JournalPanelProbe(form->JournalPanel).LBPlanBible(), 1, 0, "Так совершены"},
     };
     for (const auto &c : cases) {
         form->GoToQuote(std::make_unique<TQuote>(1, 0, 0, 1).get(), false, false);
@@ -476,12 +477,12 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
         ticksUntilIdle();
     }
     // A history row that was shown loses its selection; the plan keeps its row.
-    EXPECT_EQ(form->JournalPanel->LBHistoryBible->currentRow(), -1);
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->currentRow(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->currentRow(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->currentRow(), 0);
     EXPECT_TRUE(form->SkipVerseReset);
     EXPECT_TRUE(form->SearchResultOpened);
-    form->JournalPanel->Journals.BibleHistory.Clear();
-    form->JournalPanel->Journals.BiblePlan.Clear();
+    form->JournalPanel->Journals().BibleHistory.Clear();
+    form->JournalPanel->Journals().BiblePlan.Clear();
 }
 
 } // namespace

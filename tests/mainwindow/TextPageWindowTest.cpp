@@ -7,6 +7,7 @@
 #include "mainwindow/TextPageUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -86,15 +87,15 @@ TEST_F(TextPageWindow, TheSameTextAddedTwiceIsOnePlanRow)
     type(QStringLiteral("Первая\nВторая"));
     form->TSText->SBAddTextToPlan->click();
     form->TSText->SBAddTextToPlan->click();
-    ASSERT_EQ(form->JournalPanel->LBPlanText->count(), 1);
-    const TQuote *entry = RowQuote(form->JournalPanel->LBPlanText, 0);
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 1);
+    const TQuote *entry = RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
     EXPECT_EQ(entry->Reference, "Объявления ");
     EXPECT_EQ(entry->Quote, "Первая | Вторая");
     EXPECT_EQ(entry->QuoteCharSet, 1);
     EXPECT_EQ(entry->QuoteFont, "");
     EXPECT_EQ(entry->Class, TextEntryClass);
-    EXPECT_EQ(form->JournalPanel->LBPlanText->item(0)->text(), "Объявления - Первая | Вторая");
-    EXPECT_EQ(form->JournalPanel->LBPlanBible->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->item(0)->text(), "Объявления - Первая | Вторая");
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 0);
 }
 
 TEST_F(TextPageWindow, AVerseCopiedToTheTextPageShowsIt)

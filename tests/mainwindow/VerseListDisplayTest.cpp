@@ -7,6 +7,7 @@
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include "core/HighlightUnit.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -315,14 +316,14 @@ TEST_F(NavigationWindow, TheListFontSizeFollowsTheSlider)
     params->GUI_FontSize = 0;
     startWindow();
     const qreal dpi = form->LBVerse->logicalDpiY();
-    for (QListWidget *list : {form->LBClass, form->LBBook, form->LBVerse, form->JournalPanel->LBHistoryBible})
+    for (QListWidget *list : {form->LBClass, form->LBBook, form->LBVerse, JournalPanelProbe(form->JournalPanel).LBHistoryBible()})
         EXPECT_EQ(list->font().pointSize(), 8) << list->objectName().toStdString();
     EXPECT_EQ(ListItemHeight(form->LBVerse->font(), dpi), int(std::lround(8 * dpi / 72)) + 2);
 
     openChapter(OldTestament, 0, 0);
     form->StylePanel->ATB_GUI_FontSize->setValue(4);
     EXPECT_EQ(params->GUI_FontSize, 4);
-    for (QListWidget *list : {form->LBClass, form->LBChapter, form->LBVerse, form->JournalPanel->LBPlanText})
+    for (QListWidget *list : {form->LBClass, form->LBChapter, form->LBVerse, JournalPanelProbe(form->JournalPanel).LBPlanText()})
         EXPECT_EQ(list->font().pointSize(), 12) << list->objectName().toStdString();
     // At 96 dots per inch 12 points are 16 pixels; a row is 18.
     const int expected = int(std::lround(12 * dpi / 72)) + 2;

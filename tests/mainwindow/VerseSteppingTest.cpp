@@ -3,6 +3,7 @@
 // stored quote: the history entry, the centred verse.
 #include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -147,14 +148,14 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
         quote->ClassIndex = 2;
         quote->BookRecord->ShortNames = QStringList{QString::fromUtf8(book)};
         missing = quote.get();
-        form->JournalPanel->Journals.BibleHistory.Append(std::move(quote));
+        form->JournalPanel->Journals().BibleHistory.Append(std::move(quote));
     }
 
     // Nothing selected: nothing moves.
     EXPECT_FALSE(form->GoToHistoryQuote());
     EXPECT_EQ(form->LBVerse->currentRow(), 3);
 
-    form->JournalPanel->LBHistoryBible->setCurrentRow(0);
+    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(0);
     EXPECT_TRUE(form->GoToHistoryQuote());
     EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
     EXPECT_EQ(form->LBChapter->currentRow(), 1);
@@ -162,7 +163,7 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
 
     // A book the module lacks: its class's first book at 1:1; the entry
     // itself keeps its place.
-    form->JournalPanel->LBHistoryBible->setCurrentRow(1);
+    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(1);
     EXPECT_FALSE(form->GoToHistoryQuote());
     EXPECT_EQ(form->LBBook->currentRow(), 0);
     EXPECT_EQ(form->LBChapter->currentRow(), 0);

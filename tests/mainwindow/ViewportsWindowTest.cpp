@@ -9,6 +9,7 @@
 #include "output/DoubleSlideFormUnit.h"
 
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QMenu>
@@ -28,7 +29,7 @@ protected:
 
     TCoolTabSet *strip() const { return form->PreviewArea->CTSSelectViewport; }
     TDoubleSlideForm *viewport() const { return form->SlideViewport; }
-    float planShare() const { return float(form->JournalPanel->PPlan->width()) / float(form->JournalPanel->width()); }
+    float planShare() const { return float(JournalPanelProbe(form->JournalPanel).PPlan()->width()) / float(form->JournalPanel->width()); }
     void hover(TCoolTabSet *tabs, int tab)
     {
         const QPoint pos = tabPoint(tabs, tab);

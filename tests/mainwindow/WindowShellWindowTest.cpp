@@ -14,6 +14,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,9 +268,9 @@ TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
 {
     startWindow();
     ASSERT_TRUE(form->StartupDone);
-    QSplitter *splitter = form->JournalPanel->SplitterPlanHist;
+    QSplitter *splitter = JournalPanelProbe(form->JournalPanel).SplitterPlanHist();
     const int total = splitter->width();
-    form->JournalPanel->PlanShare = 0.2f;
+    JournalPanelProbe(form->JournalPanel).PlanShare() = 0.2f;
     // The plan/history panel narrows to 120 pixels: a fifth would be 24.
     form->JournalPanel->setFixedWidth(120);
     QCoreApplication::processEvents();

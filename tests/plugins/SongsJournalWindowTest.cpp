@@ -12,6 +12,7 @@
 
 #include "tests/plugins/SongsJournalSamples.h"
 #include "tests/plugins/SongsWindowFixture.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -108,7 +109,7 @@ TEST_F(SongsJournalWindow, ShowsRecordNoRepeatOfTheLastEntry)
     showPart(0);
     EXPECT_EQ(placesOf(songs, lkJournal),
               (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев", "0/0/1/0 ГМ Солнце Куплет 1"}));
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 3);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 3);
     const TJournalSongsItem *entry = songs->FJournal.Get(1);
     EXPECT_EQ(entry->SongChunkText, "Слава\r\n");
     EXPECT_EQ(entry->QuoteCharSet, 204);
@@ -159,7 +160,7 @@ TEST_F(SongsJournalWindow, ASongAddedToThePlanDrawsItsNumberAndTitleWithoutAPart
     songs->PMTextContext->findChild<QAction *>("MIAddToPlan")->trigger();
     EXPECT_EQ(placesOf(songs, lkPlan),
               (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев"}));
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count(), 2);
 
     const QImage song = drawRow(lkPlan, 0);
     const QFontMetrics metrics([] {
@@ -208,37 +209,37 @@ TEST_F(SongsJournalWindow, ARowClickedPreviewsItsPartAndItsHeadOpensItsPlace)
 
     // A click on the row: its part in the preview, without the end marker;
     // the part list gives up its selection for the journal.
-    ASSERT_EQ(form->JournalPanel->LBHistoryPlug->Count(), 1);
-    form->JournalPanel->LBHistoryPlug->viewport()->repaint();
+    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 1);
+    JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->viewport()->repaint();
     const int head = songs->GetItemHeadWidth(lkJournal, 0);
     ASSERT_GT(head, 10);
-    clickHost(form->JournalPanel->LBHistoryPlug, 0, head + 20);
+    clickHost(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, head + 20);
     EXPECT_EQ(preview(), "Слава");
     EXPECT_EQ(caption(), "Припев");
     EXPECT_TRUE(form->PreviewDirty);
     EXPECT_EQ(songs->LBText->currentRow(), -1);
     EXPECT_EQ(songs->FJournalIndex, 0);
     EXPECT_EQ(songs->LBName->currentRow(), 3);
-    EXPECT_TRUE(form->JournalPanel->LBHistoryPlug->hasFocus());
+    EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->hasFocus());
 
     // A click on its head goes to its group, song and part first.
-    clickHost(form->JournalPanel->LBHistoryPlug, 0, head - 2);
+    clickHost(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, head - 2);
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
     EXPECT_EQ(songs->LBName->currentRow(), 1);
     EXPECT_EQ(songs->LBText->currentRow(), 1);
     EXPECT_TRUE(songs->LBText->hasFocus());
-    EXPECT_EQ(form->JournalPanel->LBHistoryPlug->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
     EXPECT_EQ(songs->FFocusSource, pfsItems);
     EXPECT_EQ(preview(), "Слава");
 
     // A plan entry opened keeps the plan's row.
     songs->MIAddToPlanClick();
     click(songs->LBGroup, 2);
-    form->JournalPanel->LBPlanPlug->SelectRow(0);
+    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(0);
     songs->FFocusSource = pfsPlan;
     songs->OpenListItem(lkPlan, 0);
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
-    EXPECT_EQ(form->JournalPanel->LBPlanPlug->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 0);
     // An index that no longer names an entry opens nothing.
     songs->ClearList(lkPlan);
     songs->FFocusSource = pfsPlan;
@@ -355,15 +356,15 @@ TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
         TVirtualListBox *list;
         QStringList recorded;
     } cases[] = {
-        {"plan", form->JournalPanel->LBPlanPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        {"plan", JournalPanelProbe(form->JournalPanel).LBPlanPlug(), journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
         // Shown again: the journal's last entry already.
-        {"journal", form->JournalPanel->LBHistoryPlug, journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        {"journal", JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
     };
     for (const auto &c : cases) {
         click(songs->LBName, 3);
         ASSERT_EQ(preview(), "Текст 4 | ***");
         c.list->viewport()->repaint();
-        const int head = songs->GetItemHeadWidth(c.list == form->JournalPanel->LBPlanPlug ? lkPlan : lkJournal, 0);
+        const int head = songs->GetItemHeadWidth(c.list == JournalPanelProbe(form->JournalPanel).LBPlanPlug() ? lkPlan : lkJournal, 0);
         clickHost(c.list, 0, head + 20);
         ASSERT_EQ(preview(), "Свет утра | над землёй | и над морем") << c.name;
         pressKey(c.list, Qt::Key_F5);
@@ -405,9 +406,9 @@ TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
         showSongs();
         click(songs->LBName, 3);
         pressKey(form->focusWidget(), Qt::Key_F2);
-        ASSERT_TRUE(form->JournalPanel->LBPlanPlug->hasFocus()) << before;
+        ASSERT_TRUE(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->hasFocus()) << before;
         EXPECT_EQ(preview(), "Слава") << before;
-        pressKey(form->JournalPanel->LBPlanPlug, Qt::Key_Return);
+        pressKey(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(songs->LBName->currentRow(), 0) << before;
         EXPECT_EQ(songs->LBText->currentRow(), 1) << before;

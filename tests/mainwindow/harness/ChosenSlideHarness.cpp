@@ -27,6 +27,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -194,7 +195,7 @@ int run(const QString &folder)
     waitUntilIdle(live);
     click(form.LBVerse->viewport(), form.LBVerse->visualItemRect(form.LBVerse->item(2)).center());
     waitUntilIdle(live);
-    const int recorded = form.JournalPanel->LBHistoryBible->count();
+    const int recorded = JournalPanelProbe(form.JournalPanel).LBHistoryBible()->count();
     const QImage shown = grabArea(LiveRect);
     const QRect previewArea(form.PreviewForm->mapToGlobal(QPoint(0, 0)), form.PreviewForm->size());
     const QImage previewed = grabArea(previewArea);
@@ -213,7 +214,7 @@ int run(const QString &folder)
     check(live.FQuote.startsWith(QStringLiteral("2")) && live.FQuote.contains(QStringLiteral("The same")) &&
               after == shown,
           "the live window shows the verse it showed, as it showed it");
-    check(form.JournalPanel->LBHistoryBible->count() == recorded, "nothing more went into the history");
+    check(JournalPanelProbe(form.JournalPanel).LBHistoryBible()->count() == recorded, "nothing more went into the history");
     check(grabArea(previewArea) == previewed, "the preview shows what it showed, on the background its button shows");
 
     // A reference that leads nowhere: the box stays red when the focus leaves it.

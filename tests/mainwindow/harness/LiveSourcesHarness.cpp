@@ -24,6 +24,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -227,7 +228,7 @@ int run(const QString &folder)
     s.key(Qt::Key_F5);
     const QImage genesis = liveShot(folder, QStringLiteral("genesis"));
     check(live.FQuote.contains(QStringLiteral("In the beginning")) && bright(genesis) > 500, "Genesis 1:1 is live");
-    QListWidget *plan = form.JournalPanel->LBPlanBible;
+    QListWidget *plan = JournalPanelProbe(form.JournalPanel).LBPlanBible();
     s.clickRow(plan, 0);
     check(form.BalloonHint->Active() && form.BalloonHint->Header().contains(QStringLiteral("psa.htm")),
           "the plan entry says its book's file is missing, and names it");

@@ -14,6 +14,7 @@
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -57,7 +58,7 @@ int run(const QString &folder)
     check(Frame->isVisible(), "the frame shows on its page");
     check(form->PanelModulesSel->isVisible() && form->SearchPanel->isVisible() && !form->PFastInput->isVisible(),
           "the module tabs and the search box show, the quick input does not");
-    check(form->JournalPanel->LBHistoryPlug->isVisible() && form->JournalPanel->LBHistoryPlug->Count() == 3 && form->JournalPanel->LBPlanPlug->Count() == 2,
+    check(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->isVisible() && JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count() == 3 && JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count() == 2,
           "the frame's journal and plan rows are listed");
     check(Frame->drawn.contains(QStringLiteral("tail 0 2 x42")), "the frame draws the rows");
     const TAreaShot page = shoot(folder, QStringLiteral("page"), form);
@@ -65,7 +66,7 @@ int run(const QString &folder)
 
     form->ShowPage(0);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->JournalPanel->LBHistoryBible->isVisible() && !form->JournalPanel->LBHistoryPlug->isVisible() && form->PFastInput->isVisible(),
+    check(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->isVisible() && !JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->isVisible() && form->PFastInput->isVisible(),
           "back on the Bible page its lists and the whole module bar show");
     shoot(folder, QStringLiteral("bible"), form);
     program.form.reset();

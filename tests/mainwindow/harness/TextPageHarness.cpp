@@ -13,6 +13,7 @@
 #include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,7 +72,7 @@ int run(const QString &folder)
     check(typed.ink > empty.ink, "the preview shows the typed text");
 
     form->TSText->SBAddTextToPlan->click();
-    QListWidget *plan = form->JournalPanel->LBPlanText;
+    QListWidget *plan = JournalPanelProbe(form->JournalPanel).LBPlanText();
     check(plan->count() == 1, "the text is added to the Text plan");
     const QRect row = plan->visualItemRect(plan->item(0));
     const QPoint at = row.center();
@@ -82,15 +83,15 @@ int run(const QString &folder)
                    Qt::NoModifier);
     QCoreApplication::sendEvent(plan->viewport(), &up);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->JournalPanel->TBPlanDel->isEnabled() && !form->JournalPanel->TBPlanUp->isEnabled() && !form->JournalPanel->TBPlanDown->isEnabled(),
+    check(JournalPanelProbe(form->JournalPanel).TBPlanDel()->isEnabled() && !JournalPanelProbe(form->JournalPanel).TBPlanUp()->isEnabled() && !JournalPanelProbe(form->JournalPanel).TBPlanDown()->isEnabled(),
           "the only row clicked: delete enabled, up and down not");
     shoot(folder, QStringLiteral("window"), form);
-    check(form->JournalPanel->TBPlan->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
+    check(JournalPanelProbe(form->JournalPanel).TBPlan()->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
 
-    const int total = form->JournalPanel->width(), handle = form->JournalPanel->SplitterPlanHist->handleWidth();
-    form->JournalPanel->SplitterPlanHist->setSizes({100, total - handle - 100});
+    const int total = form->JournalPanel->width(), handle = JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth();
+    JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({100, total - handle - 100});
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->JournalPanel->TBPlan->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
+    check(JournalPanelProbe(form->JournalPanel).TBPlan()->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
     shoot(folder, QStringLiteral("narrow-plan"), form->JournalPanel);
     return 0;
 }

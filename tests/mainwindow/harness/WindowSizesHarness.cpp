@@ -17,6 +17,7 @@
 #include "mainwindow/WindowShellUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -77,10 +78,10 @@ bool tabsPainted(const QString &folder, const QString &name, TMainForm *form)
 // history some 40 pixels: the plan takes them all, the history gives way.
 bool planPainted(const QString &folder, const QString &name, TMainForm *form)
 {
-    const int whole = form->JournalPanel->SplitterPlanHist->width() - form->JournalPanel->SplitterPlanHist->handleWidth();
-    std::printf("      the plan %d of %d pixels\n", form->JournalPanel->PPlan->width(), whole);
-    const double ink = colorShare(folder, name, form->JournalPanel->PPlan, QColor(30, 30, 30), 60);
-    return form->JournalPanel->PPlan->width() >= qMin(PlanReadableWidth, whole) && ink > 0.0005;
+    const int whole = JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->width() - JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth();
+    std::printf("      the plan %d of %d pixels\n", JournalPanelProbe(form->JournalPanel).PPlan()->width(), whole);
+    const double ink = colorShare(folder, name, JournalPanelProbe(form->JournalPanel).PPlan(), QColor(30, 30, 30), 60);
+    return JournalPanelProbe(form->JournalPanel).PPlan()->width() >= qMin(PlanReadableWidth, whole) && ink > 0.0005;
 }
 
 // The window takes the screen as a window manager's maximise does.
@@ -157,8 +158,8 @@ int run(const QString &folder)
     check(form->width() == 640, "the window at its least size");
     check(planPainted(folder, QStringLiteral("6-least"), form), "at the least size the plan column can be read");
     place(form, QRect(0, 0, 1400, 900));
-    const int share = int(form->JournalPanel->SplitterPlanHist->width() * 0.2f);
-    check(qAbs(form->JournalPanel->PPlan->width() - share) <= 2, "a wider window gives the plan its share back");
+    const int share = int(JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->width() * 0.2f);
+    check(qAbs(JournalPanelProbe(form->JournalPanel).PPlan()->width() - share) <= 2, "a wider window gives the plan its share back");
     check(planPainted(folder, QStringLiteral("6-wide"), form), "and the plan is painted there");
     place(form, QRect(0, 0, 640, 480));
     check(program.Restart(), "the program starts again at its least size");
@@ -166,7 +167,7 @@ int run(const QString &folder)
     check(form->width() == 640, "the window at its least size after the start");
     check(planPainted(folder, QStringLiteral("7-least"), form), "after the start the plan column can be read");
     place(form, QRect(0, 0, 1400, 900));
-    check(qAbs(form->JournalPanel->PPlan->width() - int(form->JournalPanel->SplitterPlanHist->width() * 0.2f)) <= 2,
+    check(qAbs(JournalPanelProbe(form->JournalPanel).PPlan()->width() - int(JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->width() * 0.2f)) <= 2,
           "widened after the start the plan has its share");
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -128,9 +129,9 @@ int run(const QString &folder)
     songs->MenuItem1Click();
     songs->MIAddToPlanClick();
     ProcessMessagesUntil([] { return false; }, 300);
-    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && form->JournalPanel->LBHistoryPlug->Count() == shown + 1,
+    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count() == shown + 1,
           "each show of another part is a journal row");
-    check(songs->GetListCount(lkPlan) == 2 && form->JournalPanel->LBPlanPlug->Count() == 2, "the plan holds the song and the part");
+    check(songs->GetListCount(lkPlan) == 2 && JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count() == 2, "the plan holds the song and the part");
     check(songs->GetItemHeadWidth(lkJournal, 0) > 0 && songs->GetItemHeadWidth(lkPlan, 0) > 0,
           "the rows' heads are drawn");
     QString hint;

@@ -17,6 +17,7 @@
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/operator/OperatorInput.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -505,8 +506,8 @@ bool TOperatorCheck::planAdd()
 bool TOperatorCheck::planMove(bool up)
 {
     TMainForm &f = form();
-    QAction *action = up ? f.JournalPanel->TBPlanUp : f.JournalPanel->TBPlanDown;
-    QWidget *button = f.JournalPanel->TBPlan->widgetForAction(action);
+    QAction *action = up ? JournalPanelProbe(f.JournalPanel).TBPlanUp() : JournalPanelProbe(f.JournalPanel).TBPlanDown();
+    QWidget *button = JournalPanelProbe(f.JournalPanel).TBPlan()->widgetForAction(action);
     return action->isEnabled() && button && clickCentre(button);
 }
 
@@ -515,8 +516,8 @@ bool TOperatorCheck::planFile(bool load, const QString &file, bool emptyFirst)
     TMainForm &f = form();
     m_fileAnswers.append(file.isEmpty() ? std::optional<QString>() : DataFolder + QStringLiteral("plans/") + file);
     m_boxAnswers.append(load ? (emptyFirst ? mrYes : mrNo) : mrYes);
-    QWidget *button = f.JournalPanel->TBPlan->widgetForAction(load ? f.JournalPanel->TBPlanOpen
-                                                                    : f.JournalPanel->TBPlanSave);
+    QWidget *button = JournalPanelProbe(f.JournalPanel).TBPlan()->widgetForAction(load ? JournalPanelProbe(f.JournalPanel).TBPlanOpen()
+                                                                    : JournalPanelProbe(f.JournalPanel).TBPlanSave());
     return button && clickCentre(button);
 }
 
@@ -786,9 +787,9 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("plan-new") || kind == QLatin1String("plan-delete")) {
-        QAction *action = kind == QLatin1String("plan-new") ? f.JournalPanel->TBPlanNew : f.JournalPanel->TBPlanDel;
+        QAction *action = kind == QLatin1String("plan-new") ? JournalPanelProbe(f.JournalPanel).TBPlanNew() : JournalPanelProbe(f.JournalPanel).TBPlanDel();
         m_boxAnswers.append(a.Arg(0) == QLatin1String("yes") ? mrYes : mrNo);
-        if (QWidget *button = f.JournalPanel->TBPlan->widgetForAction(action); button && action->isEnabled())
+        if (QWidget *button = JournalPanelProbe(f.JournalPanel).TBPlan()->widgetForAction(action); button && action->isEnabled())
             clickCentre(button);
         return ckStill;
     }

@@ -22,6 +22,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorInput.h"
+#include "tests/mainwindow/JournalPanelProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -200,12 +201,12 @@ QAbstractItemView *TOperatorCheck::list(const QString &name) const
         {"LBChapter", f.LBChapter},
         {"LBVerse", f.LBVerse},
         {"LBSearchRes", f.SearchPanel->ResultList()},
-        {"LBHistoryBible", f.JournalPanel->LBHistoryBible},
-        {"LBPlanBible", f.JournalPanel->LBPlanBible},
-        {"LBHistoryText", f.JournalPanel->LBHistoryText},
-        {"LBPlanText", f.JournalPanel->LBPlanText},
-        {"LBHistoryPlug", f.JournalPanel->LBHistoryPlug},
-        {"LBPlanPlug", f.JournalPanel->LBPlanPlug}};
+        {"LBHistoryBible", JournalPanelProbe(f.JournalPanel).LBHistoryBible()},
+        {"LBPlanBible", JournalPanelProbe(f.JournalPanel).LBPlanBible()},
+        {"LBHistoryText", JournalPanelProbe(f.JournalPanel).LBHistoryText()},
+        {"LBPlanText", JournalPanelProbe(f.JournalPanel).LBPlanText()},
+        {"LBHistoryPlug", JournalPanelProbe(f.JournalPanel).LBHistoryPlug()},
+        {"LBPlanPlug", JournalPanelProbe(f.JournalPanel).LBPlanPlug()}};
     return lists.value(name);
 }
 
@@ -268,8 +269,8 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     TModelState state;
     state.Preview = CapturePreview(f);
     state.Page = page();
-    state.BibleHistory = f.JournalPanel->LBHistoryBible->count();
-    state.TextHistory = f.JournalPanel->LBHistoryText->count();
+    state.BibleHistory = JournalPanelProbe(f.JournalPanel).LBHistoryBible()->count();
+    state.TextHistory = JournalPanelProbe(f.JournalPanel).LBHistoryText()->count();
     if (TSongsPluginFrame *frame = songs()) {
         state.PluginJournal = frame->GetListCount(lkJournal);
         state.SongsEditing = frame->EditMode();
@@ -288,7 +289,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     // left it, the preview (which the reference did not move) is shown.
     state.Unresolved = state.Page == 0 && f.QuickInput.FastInputUnresolved && f.focusWidget() == f.EFastInput;
     if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan)
-        planEntryState(f, RowQuote(f.JournalPanel->LBPlanBible, f.JournalPanel->LBPlanBible->currentRow()),
+        planEntryState(f, RowQuote(JournalPanelProbe(f.JournalPanel).LBPlanBible(), JournalPanelProbe(f.JournalPanel).LBPlanBible()->currentRow()),
                        state.PlanModuleMissing, state.PlanBookMissing);
     const TModuleItem *module = f.CurrentModule();
     state.DamagedModule = state.Page == 0 && module && module->ShortName == TOperatorScene::BrokenModule();
@@ -813,7 +814,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     }
     if (action.Kind == QLatin1String("show") && action.Arg(1) == QLatin1String("LBPlanBible")) {
         // The double click's first click chooses the row the show takes.
-        planEntryState(form(), RowQuote(form().JournalPanel->LBPlanBible, action.Arg(2).toInt()),
+        planEntryState(form(), RowQuote(JournalPanelProbe(form().JournalPanel).LBPlanBible(), action.Arg(2).toInt()),
                        before.PlanModuleMissing, before.PlanBookMissing);
         before.Unresolved = false;
     }
