@@ -273,6 +273,28 @@ void TJournalPanel::ClearAll()
     LBPlanPlug->SetCount(0);
 }
 
+void TJournalPanel::ClearHistories()
+{
+    m_journals.BibleHistory.Clear();
+    m_journals.TextHistory.Clear();
+}
+
+void TJournalPanel::BibleRowClicked(const QAbstractItemView *list)
+{
+    if (list == LBPlanBible)
+        journalBox(LBHistoryBible)->SelectSilently(-1);
+}
+
+void TJournalPanel::ShowPage(int page, TPluginFrame *frame)
+{
+    if (page > 1) {
+        if (!frame)
+            return;
+        ShowPluginRows(frame);
+    }
+    ShowLists(page);
+}
+
 void TJournalPanel::ShowPluginRows(TPluginFrame *frame)
 {
     LBHistoryPlug->SetCount(frame->GetListCount(lkJournal));
@@ -507,6 +529,11 @@ void TJournalPanel::SavePlanFile()
 int TJournalPanel::PluginListKind(const QAbstractItemView *list) const
 {
     return list == LBPlanPlug ? lkPlan : lkJournal;
+}
+
+int TJournalPanel::OwnPluginListKind(const QAbstractItemView *list) const
+{
+    return list == LBHistoryPlug ? lkJournal : list == LBPlanPlug ? lkPlan : -1;
 }
 
 void TJournalPanel::AddToPluginJournal(TPluginFrame *frame)

@@ -82,6 +82,10 @@ public:
     // Every list, for what the window does to all lists alike (fonts).
     QList<QAbstractItemView *> Lists() const;
     void ShowLists(int page);
+    // The page about to show: its lists, a plug-in page's showing its
+    // frame's rows (a plug-in page without a frame keeps the lists as they
+    // are).
+    void ShowPage(int page, TPluginFrame *frame);
     // The splitter between plan and history, whose resizes the window
     // follows.
     QSplitter *Splitter() const { return SplitterPlanHist; }
@@ -89,8 +93,13 @@ public:
     // The shown page's lists.
     QAbstractItemView *CurrentHistoryList() const;
     QAbstractItemView *CurrentPlanList() const;
-    // The journals emptied, the plug-in lists without rows.
+    // The journals emptied, the plug-in lists without rows; the Bible and
+    // Text histories alone emptied.
     void ClearAll();
+    void ClearHistories();
+    // A Bible list's row clicked: after a plan row the history has no
+    // current row.
+    void BibleRowClicked(const QAbstractItemView *list);
     // The plug-in lists show the frame's rows, its plan's current row.
     void ShowPluginRows(TPluginFrame *frame);
 
@@ -133,6 +142,9 @@ public:
     // show the rows of the frame of the page shown (null: none).
     // lkPlan for LBPlanPlug, lkJournal for the other.
     int PluginListKind(const QAbstractItemView *list) const;
+    // lkJournal for LBHistoryPlug, lkPlan for LBPlanPlug, -1 for any other
+    // list.
+    int OwnPluginListKind(const QAbstractItemView *list) const;
     // A show recorded in the frame's journal; the journal list shows its new
     // last row without a current row.
     void AddToPluginJournal(TPluginFrame *frame);

@@ -270,8 +270,7 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
         }
     }
     SearchPanel->ResultList()->SelectRow(-1);
-    if (list == JournalPanel->BibleList(true))
-        journalBox(JournalPanel->BibleList(false))->SelectSilently(-1);
+    JournalPanel->BibleRowClicked(list);
 }
 
 void TMainForm::previewStoredQuote(const TQuote &entry)

@@ -518,8 +518,7 @@ void TMainForm::FormDestroy()
     PreviewForm = nullptr;
     ReleaseOutputControl();
     StylePanel->LBBackGrFiles->clear();
-    for (TQuoteJournal *history : {&JournalPanel->Journals().BibleHistory, &JournalPanel->Journals().TextHistory})
-        history->Clear();
+    JournalPanel->ClearHistories();
     SearchWords.clear();
     VerseRanges.Clear();
 

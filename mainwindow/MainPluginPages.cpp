@@ -252,9 +252,9 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
         return frame;
     if (!box) {
         *listKind = FocusSourceListKind(frame->FFocusSource);
-    } else if (box == JournalPanel->PluginList(false) || box == JournalPanel->PluginList(true)) {
-        *listKind = JournalPanel->PluginListKind(box);
-        frame->FFocusSource = *listKind == lkPlan ? pfsPlan : pfsJournal;
+    } else if (const int kind = JournalPanel->OwnPluginListKind(box); kind >= 0) {
+        *listKind = kind;
+        frame->FFocusSource = kind == lkPlan ? pfsPlan : pfsJournal;
     }
     return frame;
 }
@@ -365,6 +365,7 @@ void TMainForm::MainPageControlChange()
                 SlideForm->Style = style->SlideParams;
         }
 
+        JournalPanel->ShowPage(page, frame);
         if (page == pgBible)
             showBiblePage();
         else if (page == pgText)
@@ -395,7 +396,6 @@ void TMainForm::showBiblePage()
     SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (EVersFastInput->text().isEmpty())
         SearchPanel->HighlightBoxTextWhenShown();
-    JournalPanel->ShowLists(pgBible);
     ShowModuleBar(moduleBarPartsOf(*this), TPageBars{true, true, true, true, true});
     RefreshFromQuoteSource(true);
     // The verse selection as the verse click shows it (joined verses too).
@@ -410,7 +410,6 @@ void TMainForm::showBiblePage()
 
 void TMainForm::showTextPage()
 {
-    JournalPanel->ShowLists(pgText);
     Panel_MudulesSearch->hide();
     if (const TPluginParams *text = CurrentPluginParams) {
         PreviewForm->SetQuoteFontName(text->SlideParams.FontParam.QuoteFontName);
@@ -429,8 +428,6 @@ void TMainForm::showTextPage()
 
 void TMainForm::showPluginPage(TPluginFrame *frame)
 {
-    JournalPanel->ShowPluginRows(frame);
-    JournalPanel->ShowLists(MainPageControl->currentIndex());
     // Enter is the frame's and its lists' (the Text page keeps it for its
     // text and takes it away): it must not depend on the page left.
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -458,4 +459,50 @@ TEST_F(JournalPanel, ThePlanKeepsItsShareOfThePanel)
     JournalPanelProbe(panel).SplitterPlanHist()->setSizes({150, total - handle - 150});
     panel->ApplyPlanShare();
     EXPECT_EQ(JournalPanelProbe(panel).SplitterPlanHist()->sizes()[0], 150);
+}
+
+namespace {
+
+// The window stood in for: the Text page shown, the plan file the operator
+// would pick given, and what the panel asked for recorded.
+class StandInJournalHost : public TJournalHost
+{
+public:
+    int ShownPage() const override { return 1; }
+    TPluginFrame *ShownFrame() const override { return nullptr; }
+    const TClassesList<TPluginFrame> *Frames() const override { return nullptr; }
+    QString JournalName() const override { return TextJournalName; }
+    bool PreviewShowsRow(const QAbstractItemView *) const override { return false; }
+    std::optional<QString> PickPlanFile(bool save, const QString &mask) override
+    {
+        asked.append((save ? QStringLiteral("save ") : QStringLiteral("open ")) + mask);
+        return file;
+    }
+    void GoToBibleRow() override {}
+
+    std::optional<QString> file;
+    QStringList asked;
+};
+
+} // namespace
+
+TEST_F(JournalPanel, ThePagesPlanIsSavedAndOpenedThroughItsHostWithoutAWindow)
+{
+    auto host = std::make_unique<StandInJournalHost>();
+    StandInJournalHost &window = *host;
+    panel->SetHost(std::move(host));
+    QTemporaryDir folder;
+    window.file = folder.filePath(QStringLiteral("service.lplt"));
+    panel->SavePlanFile();
+    panel->Journals().TextPlan.Clear();
+    panel->OpenPlanFile();
+    EXPECT_EQ(planTexts(), QStringList({"Текст 1", "Текст 2", "Текст 3"}));
+    EXPECT_EQ(window.asked, QStringList({"save *.lplt", "open *.lplt"}));
+
+    // Nothing picked: nothing is written or read.
+    window.file.reset();
+    panel->SavePlanFile();
+    panel->Journals().TextPlan.Clear();
+    panel->OpenPlanFile();
+    EXPECT_TRUE(planTexts().isEmpty());
 }
