@@ -17,6 +17,7 @@
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
+#include "platform/MessageBoxUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "translation/FormFactoryUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
@@ -27,6 +28,14 @@
 #include <memory>
 
 namespace {
+
+// What the settings store cannot read or write is told in a box, from the
+// start (a refused file) to the end of the run (the last write).
+class TParamsBoxes final : public TParamsHost
+{
+public:
+    void ParamsError(const TParamsError &error) override { ShowMessageBox(error.Text, error.Caption, error.Kind); }
+};
 
 // The shared objects that live for the whole run, built in this order and freed
 // in the reverse order: the language engine, the settings store, the plug-in
@@ -48,6 +57,7 @@ struct SharedObjects
         // every display style it makes later holds a slide template.
         InstallAnimSchemeFactory();
         params = std::make_unique<TParams>();
+        params->Host = &paramsBoxes;
         Params = params.get();
         // Ctrl+F12 in the dialogs and the main menu reach the translation editor.
         InstallTranslateEditor();
@@ -77,6 +87,7 @@ struct SharedObjects
     SharedObjects &operator=(const SharedObjects &) = delete;
 
     std::unique_ptr<TLocalize> localize;
+    TParamsBoxes paramsBoxes;
     std::unique_ptr<TParams> params;
     std::unique_ptr<TExceptionDialogHooks> crashReport;
 };

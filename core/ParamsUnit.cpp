@@ -4,7 +4,6 @@
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "platform/NumberFormat.h"
 
@@ -748,7 +747,8 @@ void TParams::UpdateIniFile()
     if (m_refusalReported && !Ini->LoadError().isEmpty())
         return;
     // The memory copy keeps every change; the next flush writes them again.
-    ShowMessageBox(ErrorTexts.value(0) + details, ErrorTexts.value(1), MsgIcon::Warning);
+    if (Host)
+        Host->ParamsError({ErrorTexts.value(0) + details, ErrorTexts.value(1), MsgIcon::Warning});
 }
 
 TPluginParams *TParams::AddPluginParams(const QString &section)
@@ -930,10 +930,11 @@ void TParams::ReportRefusedFile()
         return;
     m_refusalReported = true;
     // In the built-in language: the chosen one is named in this very file.
-    ShowMessageBox(QStringLiteral("Файл настроек не прочитан:\n%1\n\n%2\n\nПрограмма работает с настройками по умолчанию. "
-                                  "Файл оставлен как есть: изменения настроек в него не записываются.")
-                       .arg(QDir::toNativeSeparators(Ini->FileName()), Ini->LoadError()),
-                   ApplicationTitle(), MsgIcon::Warning, MsgButtons::OK);
+    if (Host)
+        Host->ParamsError({QStringLiteral("Файл настроек не прочитан:\n%1\n\n%2\n\nПрограмма работает с настройками по "
+                                          "умолчанию. Файл оставлен как есть: изменения настроек в него не записываются.")
+                               .arg(QDir::toNativeSeparators(Ini->FileName()), Ini->LoadError()),
+                           ApplicationTitle(), MsgIcon::Warning});
 }
 
 void SetParamsErrorTexts(const QString &text, const QString &caption)

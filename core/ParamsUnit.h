@@ -10,6 +10,7 @@
 #include "core/SlideParamsUnit.h"
 #include "core/Thumbs.h"
 #include "platform/IniFile.h"
+#include "platform/MessageKinds.h"
 #include "platform/MonitorsUnit.h"
 #include "platform/SyncObjs.h"
 
@@ -22,6 +23,23 @@
 #include <memory>
 #include <vector>
 
+
+// What the store tells whoever owns it: a settings file it could not read or
+// write, in the words and kind of box to tell it with. The store shows nothing
+// itself, so that it runs where no window may open (a worker, a test, a tool).
+struct TParamsError
+{
+    QString Text;
+    QString Caption;
+    MsgIcon Kind = MsgIcon::Warning;
+};
+
+class TParamsHost
+{
+public:
+    virtual ~TParamsHost() = default;
+    virtual void ParamsError(const TParamsError &error) = 0;
+};
 
 // A loaded slide template; declared with the slide surfaces, which sit above
 // this library, so a style only holds it.
@@ -158,7 +176,8 @@ public:
     void SaveBiblePaths();
     // Writes CommonBackgrFileName; does not flush.
     void SaveCommonBackground();
-    // Writes the file; a failure shows the save-error box and goes no further.
+    // Writes the file; a failure is told to the host in the save-error texts
+    // and goes no further.
     void UpdateIniFile();
 
     // A new style bound to the section, read from the file and appended to
@@ -266,6 +285,9 @@ public:
     // Text (entry 0) and caption (entry 1) of the box shown when the file
     // cannot be written; empty until SetParamsErrorTexts.
     QStringList ErrorTexts;
+    // Who is told when the file cannot be read or written: the program shows
+    // it in a box. Null: nobody is told, and the store goes on as it would.
+    TParamsHost *Host = nullptr;
 
     // A settings file that exists but was not read (beyond its bound, or
     // unreadable) is told once, at start-up: which file, why, and that it is

@@ -2,6 +2,7 @@
 #include "core/ParamsUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/core/ParamsBoxesSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,8 @@ protected:
         return env;
     }
     QTemporaryDir root;
+    // The store's host as the program installs it.
+    TParamsBoxes storeBoxes;
 
 private:
     QString m_program, m_data;
@@ -143,6 +146,7 @@ TEST_F(FolderGlobals, ANewAccountGetsItsWholeDataPathReadableByItsOwnerOnly)
     // The settings of the first run reach the new folder at its end.
     {
         TParams params;
+        params.Host = &storeBoxes;
         params.width = 777;
     }
     QFile settings(DataFolder + "Lumiscript.ini");
@@ -174,6 +178,7 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
     // The program goes on; its settings cannot be kept, which was said already.
     {
         TParams params;
+        params.Host = &storeBoxes;
         params.UpdateIniFile();
     }
     EXPECT_EQ(boxes.shown.size(), 1);
@@ -181,6 +186,7 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
     // Elsewhere a failing save is still reported.
     {
         TParams elsewhere(root.filePath("home/Lumiscript.ini"), QSize(800, 600));
+        elsewhere.Host = &storeBoxes;
         elsewhere.UpdateIniFile();
     }
     EXPECT_EQ(boxes.shown.size(), 3);
@@ -238,6 +244,7 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeWrittenIsToldOnceAtStartWithItsReas
     EXPECT_FALSE(SaveFailureToldAtStart(data + "Lumiscript.ini"));
     {
         TParams params;
+        params.Host = &storeBoxes;
         params.width = 777;
     }
     EXPECT_EQ(boxes.shown.size(), 1);

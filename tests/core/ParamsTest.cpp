@@ -5,6 +5,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "tests/SparseFileSupport.h"
+#include "tests/core/ParamsBoxesSupport.h"
 #include "tests/TestSupport.h"
 
 #include <QDir>
@@ -48,9 +49,11 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    std::unique_ptr<TParams> open(QSize monitor = QSize(1280, 1024)) const
+    std::unique_ptr<TParams> open(QSize monitor = QSize(1280, 1024))
     {
-        return std::make_unique<TParams>(path(), monitor);
+        auto p = std::make_unique<TParams>(path(), monitor);
+        p->Host = &boxHost;
+        return p;
     }
 
     // The main window's part of a run: the two built-in styles.
@@ -61,6 +64,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TParamsBoxes boxHost;
 };
 
 QString flagged(const TPathList &list)
@@ -155,6 +159,7 @@ TEST_F(ParamsTest, ARefusedSettingsFileIsToldOnceAtStartUp)
         ScopedMessageBoxRecorder boxes;
         {
             TParams p(file, QSize(1280, 1024));
+            p.Host = &boxHost;
             SetParamsErrorTexts(QStringLiteral("Не удалось сохранить настройки.\n"), QStringLiteral("Ошибка"));
             p.ReportRefusedFile();
             p.ReportRefusedFile();
@@ -484,6 +489,7 @@ TEST_F(ParamsTest, AFailedWriteShowsTheBoxKeepsTheOldFileAndLosesNothing)
     const QByteArray before = readFile();
     ScopedMessageBoxRecorder boxes;
     TParams p(path(), QSize(1920, 1080));
+    p.Host = &boxHost;
     Params = &p;
     SetParamsErrorTexts("Не удалось сохранить настройки.\n", "Ошибка при сохранении настроек");
     Params = nullptr;
@@ -513,6 +519,36 @@ TEST_F(ParamsTest, AFailedWriteShowsTheBoxKeepsTheOldFileAndLosesNothing)
     TMemIniFile written(path());
     EXPECT_EQ(written.ReadString("settings", "WebTranslateKey", ""), secret);
     EXPECT_EQ(written.ReadString("settings", "LoadAllBooks", ""), "1");
+}
+
+// The store shows no box itself: without a host (a tool, a test) a refused
+// file and a failed write are told to nobody, and the store goes on as it
+// does with one: the refused file stays as it is, the failed write keeps the
+// old file and writes everything at the next flush.
+TEST_F(ParamsTest, WithoutAHostTheStoreShowsNothingAndGoesOn)
+{
+    ScopedMessageBoxRecorder boxes;
+    ASSERT_TRUE(QDir().mkpath(path("refused/Lumiscript.ini")));
+    {
+        TParams refused(path("refused/Lumiscript.ini"), QSize(1280, 1024));
+        refused.ReportRefusedFile();
+        refused.Save();
+    }
+    EXPECT_TRUE(QFileInfo(path("refused/Lumiscript.ini")).isDir());
+
+    writeFile("[settings]\r\nwidth=700\r\n");
+    const QByteArray before = readFile();
+    TParams p(path(), QSize(1920, 1080));
+    p.Ini->WriteString("settings", "WebTranslateKey", QString(2000, QLatin1Char('s')));
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        p.Save();
+    }
+    EXPECT_EQ(readFile(), before);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    p.UpdateIniFile();
+    EXPECT_TRUE(readFile().contains("WebTranslateKey=ss"));
 }
 
 TEST_F(ParamsTest, TheSettingsFileIsReadableByItsOwnerOnly)
