@@ -3,6 +3,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "platform/MessageBoxUnit.h"
 
 #include <QLabel>
 
@@ -124,4 +125,9 @@ void TWindowOutputHost::ShowCommonBackGr(TOutScreenSurface *live)
     m_switchPending = false;
     if (live)
         live->ApplyPendingCommonBackGr();
+}
+
+void TWindowOutputHost::EngineError(const TEngineError &error)
+{
+    ShowMessageBox(error.Text, error.Caption, error.Kind);
 }

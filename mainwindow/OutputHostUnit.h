@@ -70,6 +70,8 @@ public:
     // The window's text table's entries in the loaded language.
     QString SampleText(TSampleText which) const override;
     TDIBImageList *ExtImageList() override { return m_parts.ExtImages; }
+    // A template a surface could not read, in a box as the window's own.
+    void EngineError(const TEngineError &error) override;
 
 private:
     static void run(const std::function<void()> &command)

@@ -15,7 +15,6 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 #include "platform/NumberFormat.h"
 
 #include <QDir>
@@ -391,7 +390,9 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
         m_lastSchemeError = SchemeMessages.value(smCannotRead) + QLatin1Char('\n') + QDir::toNativeSeparators(file) +
                             QLatin1Char('\n') + error;
         if (ShowSchemeErrors)
-            ShowMessageBox(m_lastSchemeError, SchemeMessages.value(smErrorCaption), MsgIcon::Error);
+            ReportEngineError(OutScreenHost, [this] {
+                return TEngineError{m_lastSchemeError, SchemeMessages.value(smErrorCaption), MsgIcon::Error};
+            });
         return false;
     }
 

@@ -9,6 +9,7 @@
 // composed frame and carry out what the surface decides for their window.
 #include "core/RealTimerUnit.h"
 #include "core/SlideParamsUnit.h"
+#include "modules/EngineErrorUnit.h"
 #include "output/DIBContainerUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/MonotonicClock.h"
@@ -30,8 +31,9 @@ class TOutScreenSurface;
 
 // What the surfaces use of the main window, which is built above this
 // library. Null (OutScreenHost) until the main window exists; every use is
-// checked.
-class TOutScreenHost
+// checked. A surface shows no box itself: a template it cannot read is told
+// to the host (EngineError), which shows it.
+class TOutScreenHost : public TEngineErrorHost
 {
 public:
     virtual ~TOutScreenHost() = default;
@@ -339,9 +341,9 @@ public:
     static void InsertSchemeBackImages(TBackImageEntries *browser);
     static void AddSchemeBackImage(TBackImageEntries *box, TBackImageEntries *browser, const QString &name);
     static void SetSchemeBackImage(TBackImageEntries *box, TBackImageEntries *browser, const QString &name);
-    // Whether LoadScheme shows a file it cannot read in a box itself; a
-    // caller that loads one template for several modes turns it off and
-    // tells each file once.
+    // Whether LoadScheme tells the host of a file it cannot read; a caller
+    // that loads one template for several modes turns it off and tells each
+    // file once.
     bool ShowSchemeErrors = true;
     // Why the last LoadScheme failed, naming the file; empty after success.
     const QString &LastSchemeError() const { return m_lastSchemeError; }

@@ -332,8 +332,10 @@ TEST_F(SlideTemplate, BadFilesLeaveTheSurfaceAsItWas)
     folder.write(QStringLiteral("cut"), "<LumiscriptScheme><Scheme><Object Name=\"x\"></Scheme>");
     folder.write(QStringLiteral("foreign"), "<LumiscriptJournal><Scheme><Object/></Scheme></LumiscriptJournal>");
     folder.write(QStringLiteral("empty"), "");
+    // Told to the host, which shows it; the surface shows no box itself.
+    ScopedMessageBoxRecorder boxes;
     for (const char *name : {"cut", "foreign", "empty"}) {
-        ScopedMessageBoxRecorder boxes;
+        ScopedHost told;
         TAnimScheme holder;
         holder.Objects.Add();
         EXPECT_FALSE(s.LoadScheme(nullptr, QLatin1String(name), nullptr)) << name;
@@ -341,18 +343,21 @@ TEST_F(SlideTemplate, BadFilesLeaveTheSurfaceAsItWas)
         EXPECT_EQ(s.Objects().Count(), count) << name;
         EXPECT_EQ(s.Objects().Items(0), first) << name;
         EXPECT_EQ(holder.Objects.Count(), 1) << name;
-        ASSERT_EQ(boxes.shown.size(), 2) << name;
-        EXPECT_TRUE(boxes.shown[0].text.contains(folder.file(QLatin1String(name)))) << name;
+        ASSERT_EQ(told.host.errors.size(), 2) << name;
+        EXPECT_TRUE(told.host.errors[0].Text.contains(folder.file(QLatin1String(name)))) << name;
+        EXPECT_EQ(told.host.errors[0].Caption, SchemeMessages.value(smErrorCaption)) << name;
+        EXPECT_EQ(told.host.errors[0].Kind, MsgIcon::Error) << name;
         EXPECT_TRUE(s.LastSchemeError().contains(QLatin1String(name) + QStringLiteral(".sch"))) << name;
     }
+    EXPECT_TRUE(boxes.shown.isEmpty());
 
     // A missing file: only the background names are emptied, quietly.
-    ScopedMessageBoxRecorder boxes;
+    ScopedHost told;
     s.FBackImg = QStringLiteral("x.jpg");
     EXPECT_FALSE(s.LoadScheme(nullptr, QStringLiteral("missing"), nullptr));
     EXPECT_TRUE(s.FBackImg.isEmpty());
     EXPECT_EQ(s.Objects().Count(), count);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(told.host.errors.isEmpty());
 }
 
 // A template file far beyond any template's size (a sparse file of gigabytes
@@ -368,11 +373,14 @@ TEST_F(SlideTemplate, ATemplateFileBeyondItsBoundIsRefusedUnread)
     for (const qint64 size : {TemplateFileMaxSize + 1, qint64(2) << 30}) {
         ASSERT_TRUE(makeSparseFile(folder.file(QStringLiteral("huge")), size, good));
         ScopedMessageBoxRecorder boxes;
+        ScopedHost told;
         EXPECT_FALSE(s.LoadScheme(nullptr, QStringLiteral("huge"), nullptr));
         EXPECT_EQ(s.Objects().Count(), count);
-        ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_TRUE(boxes.shown[0].text.contains(folder.file(QStringLiteral("huge"))));
-        EXPECT_TRUE(boxes.shown[0].text.contains("larger than")) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        ASSERT_EQ(told.host.errors.size(), 1);
+        const QString text = told.host.errors[0].Text;
+        EXPECT_TRUE(text.contains(folder.file(QStringLiteral("huge"))));
+        EXPECT_TRUE(text.contains("larger than")) << text.toStdString();
         EXPECT_TRUE(TOutScreenSurface::ReadSchemeBackImg(QStringLiteral("huge")).isEmpty());
     }
 }
@@ -437,6 +445,7 @@ TEST_F(SlideTemplate, PicturesAndTheirMasksFromTheTemplateFolder)
 </Scheme></LumiscriptScheme>)");
 
     ScopedMessageBoxRecorder boxes;
+    ScopedHost told;
     TOutScreenSurface s;
     TAnimScheme holder;
     ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("pics"), &holder));
@@ -448,6 +457,7 @@ TEST_F(SlideTemplate, PicturesAndTheirMasksFromTheTemplateFolder)
     EXPECT_EQ(holder.ImageList.Item(1)->Width(), 1); // missing: stays empty
     EXPECT_EQ(holder.ImageList.Item(2)->Pixel(0, 0), 0xFFC80A14u);
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(told.host.errors.isEmpty());
 
     // On a surface both controls of the object show the same picture.
     TDIBImageList pictures;
@@ -474,6 +484,7 @@ TEST_F(SlideTemplate, PictureNamesLeavingTheTemplateFolderAreMissing)
 </Scheme></LumiscriptScheme>)");
 
     ScopedMessageBoxRecorder boxes;
+    ScopedHost told;
     TOutScreenSurface s;
     TAnimScheme holder;
     ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("pics"), &holder));
@@ -499,6 +510,7 @@ TEST_F(SlideTemplate, PictureNamesLeavingTheTemplateFolderAreMissing)
         EXPECT_EQ(backgrounds.Item(0)->Pixel(0, 0), 0xFF000000u) << backImg.toStdString();
     }
     EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(told.host.errors.isEmpty());
 }
 
 TEST_F(SlideTemplate, BackgroundPicture)

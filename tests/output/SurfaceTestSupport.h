@@ -66,6 +66,7 @@ public:
     void DockSlideViewport() override { ++docks; }
     QString SampleText(TSampleText which) const override { return samples.value(which); }
     TDIBImageList *ExtImageList() override { return &extImages; }
+    void EngineError(const TEngineError &error) override { errors.append(error); }
 
     TDIBImageList images;
     TOutScreenSurface *preview = nullptr;
@@ -85,6 +86,8 @@ public:
                            QStringLiteral("8. Ибо благодатью вы спасены"), QStringLiteral("К Ефесянам 2:8-9 "),
                            QStringLiteral("Еф.2:8-9")};
     TDIBImageList extImages;
+    // What the surfaces told, in order.
+    QList<TEngineError> errors;
     TFakeHost() { extImages.Add(); }
 };
 
