@@ -34,7 +34,59 @@ set(LUMI_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled together in one batc
 set(LUMI_UNITY_LISTS ${CMAKE_BINARY_DIR}/unity-sources)
 file(REMOVE_RECURSE ${LUMI_UNITY_LISTS})
 
+# The cut of one group of a target's sorted sources into batches, each batch
+# its members joined by "|", in `out`.
+function(_lumi_unity_cut out dir)
+  set(_members ${ARGN})
+  # A batch ends after a member whose name hashes to a multiple of the
+  # modulus (at least _min members in, at most _max), so that a source added
+  # or removed changes only the batch it falls into, as the pieces of a file
+  # cut where its content says stay the same around an edit. Batches cut by
+  # position would all shift: a new source would bring together two sources
+  # that never met, breaking CI in files nobody touched.
+  math(EXPR _min "${LUMI_UNITY_BATCH_SIZE} / 4")
+  if(_min LESS 2)
+    set(_min 2)
+  endif()
+  math(EXPR _modulus "${LUMI_UNITY_BATCH_SIZE} - ${_min}")
+  if(_modulus LESS 1)
+    set(_modulus 1)
+  endif()
+  math(EXPR _max "${LUMI_UNITY_BATCH_SIZE} * 2")
+  set(_batches)
+  set(_batch)
+  foreach(_s ${_members})
+    list(APPEND _batch ${_s})
+    list(LENGTH _batch _size)
+    file(RELATIVE_PATH _rel ${dir} ${_s})
+    string(MD5 _hash "${_rel}")
+    string(SUBSTRING "${_hash}" 0 6 _hash)
+    math(EXPR _cut "0x${_hash} % ${_modulus}")
+    if((_cut EQUAL 0 AND NOT _size LESS _min) OR NOT _size LESS _max)
+      list(JOIN _batch "|" _joined)
+      list(APPEND _batches "${_joined}")
+      set(_batch)
+    endif()
+  endforeach()
+  # A few members left at the end join the last batch.
+  list(LENGTH _batch _size)
+  list(LENGTH _batches _cuts)
+  if(_size GREATER 0)
+    list(JOIN _batch "|" _joined)
+    if(_size LESS _min AND _cuts GREATER 0)
+      list(POP_BACK _batches _last)
+      set(_joined "${_last}|${_joined}")
+    endif()
+    list(APPEND _batches "${_joined}")
+  endif()
+  set(${out} "${_batches}" PARENT_SCOPE)
+endfunction()
+
+# lumi_unity(<target> [APART <source>...]): the sources named after APART
+# (relative to the folder the target is defined in) are batched among themselves only, so that
+# a check of their objects (tests/CMakeLists.txt) sees them and nothing else.
 function(lumi_unity target)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "APART")
   get_target_property(_sources ${target} SOURCES)
   get_target_property(_dir ${target} SOURCE_DIR)
   set(_members)
@@ -57,50 +109,23 @@ function(lumi_unity target)
   if(_count LESS 2)
     return()
   endif()
-  # A batch ends after a member whose name hashes to a multiple of the
-  # modulus (at least _min members in, at most _max), so that a source added
-  # or removed changes only the batch it falls into, as the pieces of a file
-  # cut where its content says stay the same around an edit. Batches cut by
-  # position would all shift: a new source would bring together two sources
-  # that never met, breaking CI in files nobody touched.
-  math(EXPR _min "${LUMI_UNITY_BATCH_SIZE} / 4")
-  if(_min LESS 2)
-    set(_min 2)
+  set(_apart)
+  foreach(_s ${_arg_APART})
+    if(NOT "${_dir}/${_s}" IN_LIST _members)
+      message(FATAL_ERROR "lumi_unity(${target}): ${_s} is not one of its sources")
+    endif()
+    list(APPEND _apart ${_dir}/${_s})
+  endforeach()
+  set(_rest ${_members})
+  if(_apart)
+    list(REMOVE_ITEM _rest ${_apart})
   endif()
-  math(EXPR _modulus "${LUMI_UNITY_BATCH_SIZE} - ${_min}")
-  if(_modulus LESS 1)
-    set(_modulus 1)
-  endif()
-  math(EXPR _max "${LUMI_UNITY_BATCH_SIZE} * 2")
+  _lumi_unity_cut(_batches ${_dir} ${_apart})
+  _lumi_unity_cut(_others ${_dir} ${_rest})
+  list(APPEND _batches ${_others})
   # Each batch is a source in a folder of the target's own, named after its
   # first member, so that a batch keeps its name while another one changes.
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
-  set(_batches)
-  set(_batch)
-  foreach(_s ${_members})
-    list(APPEND _batch ${_s})
-    list(LENGTH _batch _size)
-    file(RELATIVE_PATH _rel ${_dir} ${_s})
-    string(MD5 _hash "${_rel}")
-    string(SUBSTRING "${_hash}" 0 6 _hash)
-    math(EXPR _cut "0x${_hash} % ${_modulus}")
-    if((_cut EQUAL 0 AND NOT _size LESS _min) OR NOT _size LESS _max)
-      list(JOIN _batch "|" _joined)
-      list(APPEND _batches "${_joined}")
-      set(_batch)
-    endif()
-  endforeach()
-  # A few members left at the end join the last batch.
-  list(LENGTH _batch _size)
-  list(LENGTH _batches _cuts)
-  if(_size GREATER 0)
-    list(JOIN _batch "|" _joined)
-    if(_size LESS _min AND _cuts GREATER 0)
-      list(POP_BACK _batches _last)
-      set(_joined "${_last}|${_joined}")
-    endif()
-    list(APPEND _batches "${_joined}")
-  endif()
   set(_batch_files)
   foreach(_joined ${_batches})
     string(REPLACE "|" ";" _batch "${_joined}")
