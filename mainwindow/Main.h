@@ -1220,6 +1220,44 @@ private:
     void showBiblePage();
     void showTextPage();
     void showPluginPage(TPluginFrame *frame);
+
+    // The steps of the longer commands, in their order.
+    // InstallModule: the catalogue rebuilt with the installed module read
+    // (its old record dropped when its files were replaced), then the lists
+    // follow it from the class row they had.
+    void readInstalledModule(const QString &expanded, bool replaced);
+    void followInstalledModule(int classRow);
+    // ApplySettings: the first page with nothing shown or remembered, the
+    // Bible and Text styles, the window placed as stored, the pages and their
+    // language, the lists' looks and sizes.
+    void forgetPlacesShown();
+    void takeStartStyles();
+    void placeAsStored();
+    void createPagesInLanguage();
+    void restoreListLooks();
+    // BuildModuleList: the Bible modules the tabs open, then the tabs of the page shown.
+    void chooseBibleModules();
+    void fillShownPageTabs(const TModuleItem *shownModule);
+    // GoToQuote: the lists go to the quote's place; each list's step is
+    // false when the quote's row was not there.
+    bool goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verses);
+    bool selectQuoteClass(const TQuote &quote);
+    bool selectQuoteBook(TQuote *quote);
+    bool selectQuoteChapter(int chapter);
+    // FormShow: the preview made, with its templates and the slide viewport.
+    void createPreview();
+    // MainPageControlChange: another page's template, switches and layout
+    // variant; the live window keeps what it shows.
+    void takePageLook(int page, const TPluginFrame *frame, const TPluginParams *style);
+    // StepPage: the preview's step on a plug-in page and on the Bible page
+    // (true when the verse moved), then the step put live as the target asks.
+    void stepFramePreview(TPluginFrame *frame, int direction);
+    bool stepPreviewVerse(int direction);
+    void putPageStepLive(int target);
+    // TSBooks_Change: a plug-in page's module tab; the lists' place to find
+    // again in the new module.
+    void changePluginModule(TPluginFrame *frame, int newTab, bool &allowChange);
+    void takeListsPlace(TQuote &place) const;
 };
 
 // The main window while it exists, else null.

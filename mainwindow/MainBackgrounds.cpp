@@ -155,6 +155,136 @@ private:
     QHash<QWidget *, TBalloonHint::TAnchorPosition> m_anchors;
 };
 
+// The style panel's background buttons, its picture list and its menu entry
+// to the window's handlers.
+void bindBackgroundButtons(TMainForm &form)
+{
+    const TStylePanel &style = *form.StylePanel;
+    TMainForm *f = &form;
+    QObject::connect(style.PngSBSelSlideBg, &QToolButton::clicked, f, [f] { f->PngSBSelSlideBgClick(); });
+    QObject::connect(style.PngSBSelCommonBg, &QToolButton::clicked, f, [f] { f->PngSBSelCommonBgClick(); });
+    QObject::connect(style.PSBSlideBgToCommonBg, &QToolButton::clicked, f, [f] { f->PSBSlideBgToCommonBgClick(); });
+    QObject::connect(style.PSBCommonBgToSlideBg, &QToolButton::clicked, f, [f] { f->PSBCommonBgToSlideBgClick(); });
+    QObject::connect(style.PSBSelSlideBgAspectRatio, &QToolButton::clicked, f,
+                     [f] { f->PSBSelSlideBgAspectRatioClick(); });
+    QObject::connect(style.PSBSelCommonBgAspectRatio, &QToolButton::clicked, f,
+                     [f] { f->PSBSelCommonBgAspectRatioClick(); });
+    QObject::connect(style.NShowBGrImgMedium, &QAction::triggered, f, [f] { f->NShowBGrImgMediumClick(); });
+    QObject::connect(style.LBBackGrFiles, &QListWidget::itemDoubleClicked, f, [f] { f->LBBackGrFilesDblClick(); });
+}
+
+// The common background's switch acts on click, or on press when
+// "showversbypressdown" is set (as the slide buttons do).
+void bindCommonBackgroundSwitch(TMainForm &form)
+{
+    TStylePanel &style = *form.StylePanel;
+    form.SetPngButtonImage(style.PngILButtBackGr, 1, style.PngSBShowingBackGr);
+    const auto actOnPress = [] { return Params && Params->showversbypressdown; };
+    QObject::connect(style.PngSBShowingBackGr, &QToolButton::clicked, &form, [&form, actOnPress] {
+        if (!actOnPress())
+            form.ToggleCommonBackGr();
+    });
+    for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick})
+        OnEvent(style.PngSBShowingBackGr, press, [&form, actOnPress] {
+            if (actOnPress())
+                form.ToggleCommonBackGr();
+        });
+}
+
+// The pictures of the folders scanned anew into the choices, while the
+// pickers' repaint threads wait (they read the items and the thumbnails the
+// caches lend them). Coming up the window's picture list gets its places,
+// later the thumbnails are made again and the live window forgets its last
+// background.
+void collectPictures(TMainForm &form, bool startup)
+{
+    TBackgroundChoices &choices = *form.BackgroundChoices;
+    const std::scoped_lock pickers(choices.SlidePicker->Lock(), choices.CommonPicker->Lock());
+    choices.Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
+    choices.SchemeBgCount = form.StylePanel->LBBackGrFiles->count();
+    if (Params)
+        for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
+            form.ScanPictureFolder(Params->PicturePaths.Strings(i));
+    choices.End();
+    if (startup) {
+        form.DIBImageListMain.Clear();
+        for (int i = 0; i < TMainForm::miCount; ++i)
+            form.DIBImageListMain.Add();
+    } else {
+        if (Params)
+            Params->RebuildThumbnails();
+        if (form.OutScrControl)
+            form.OutScrControl->ForgetLastBackground();
+    }
+}
+
+// The stored pictures of the Bible and Text pages and the common background,
+// those that are found.
+void loadStoredPictures(TBackgroundChoices &choices, const TPluginParams *bible, const TPluginParams *text)
+{
+    if (bible && StoredPictureFound(bible->BackgrFileName))
+        choices.LoadPicture(TMainForm::miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
+    if (text && StoredPictureFound(text->BackgrFileName))
+        choices.LoadPicture(TMainForm::miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
+    if (Params && StoredPictureFound(Params->CommonBackgrFileName))
+        choices.LoadPicture(TMainForm::miCommonBackground, Params->CommonBackgrFileName,
+                            Params->CommonBackGroundAspectRatio);
+}
+
+// The balloons of the preview's and the style panel's buttons, each on the
+// side the button leaves room on.
+void watchButtonBalloons(TMainForm *window, const TStylePanel &style, const TPreviewArea &preview)
+{
+    auto *balloons = new TButtonBalloons(window);
+    for (QWidget *button : {preview.PSBPrewievPrev, preview.PSBAllPrev, preview.PSBPrewievNext, preview.PSBAllNext})
+        balloons->Watch(button, TBalloonHint::apRightDown);
+    for (QWidget *button : {preview.SBShowOutScr, preview.SBHideOutScr, style.PngSBShowingBackGr,
+                            style.PSBSelSlideBgAspectRatio, style.PSBSelCommonBgAspectRatio, style.PSBSlideBgToCommonBg,
+                            style.PSBCommonBgToSlideBg, preview.PSBBlackScreen, preview.PSBBlankSlide})
+        balloons->Watch(button, TBalloonHint::apLeftDown);
+    for (QWidget *button : {style.PngSBSelSlideBg, style.PngSBSelCommonBg}) {
+        button->setMouseTracking(true);
+        balloons->Watch(button, TBalloonHint::apLeftUp);
+    }
+}
+
+// Both pickers hand on the keys they leave and rescan on their refresh; a
+// picked picture goes to the window's handler of its picker.
+void bindPickerHandlers(TMainForm &form)
+{
+    TBackgroundChoices &choices = *form.BackgroundChoices;
+    for (TDIBFlowImages *picker : {choices.SlidePicker, choices.CommonPicker}) {
+        picker->OnKeyDown = [&form](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
+            form.DIBFICommonBGKeyDown(key, shift);
+        };
+        picker->OnRefresh = [&form](TDIBFlowImages *) { form.DIBFIRefresh(); };
+    }
+    choices.SlidePicker->OnSelectImage = [&form](TDIBFlowImages *, const QString &fileName, int index) {
+        form.DIBFISlideBGSelectImage(fileName, index);
+    };
+    choices.CommonPicker->OnSelectImage = [&form](TDIBFlowImages *, const QString &fileName, int index) {
+        form.DIBFICommonBGSelectImage(fileName, index);
+    };
+    choices.SlidePicker->OnDblClick = [&form](TDIBFlowImages *) { form.DIBFISlideBGDblClick(); };
+}
+
+// Each plug-in page keeps its picture itself; one that cannot be loaded
+// leaves the frame's as it was.
+void loadFramePictures(TBackgroundChoices &choices, TClassesList<TPluginFrame> &frames, bool startup)
+{
+    for (qsizetype i = 0; i < frames.Count(); ++i) {
+        TPluginFrame *frame = frames.Get(i);
+        TPluginParams *own = frame->FParams;
+        if (!own)
+            continue;
+        frame->FBackgroundIndex = choices.ModeBackgroundIndex(own, startup);
+        TImage32 picture;
+        if (StoredPictureFound(own->BackgrFileName) &&
+            choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
+            frame->SetBackground(picture);
+    }
+}
+
 } // namespace
 
 // ===========================================================================
@@ -195,59 +325,13 @@ void TMainForm::BindBackgrounds()
     UpdateSlideBgAspectButton();
     UpdateCommonBgAspectButton();
 
-    connect(StylePanel->PngSBSelSlideBg, &QToolButton::clicked, this, [this] { PngSBSelSlideBgClick(); });
-    connect(StylePanel->PngSBSelCommonBg, &QToolButton::clicked, this, [this] { PngSBSelCommonBgClick(); });
-    connect(StylePanel->PSBSlideBgToCommonBg, &QToolButton::clicked, this, [this] { PSBSlideBgToCommonBgClick(); });
-    connect(StylePanel->PSBCommonBgToSlideBg, &QToolButton::clicked, this, [this] { PSBCommonBgToSlideBgClick(); });
-    connect(StylePanel->PSBSelSlideBgAspectRatio, &QToolButton::clicked, this,
-            [this] { PSBSelSlideBgAspectRatioClick(); });
-    connect(StylePanel->PSBSelCommonBgAspectRatio, &QToolButton::clicked, this,
-            [this] { PSBSelCommonBgAspectRatioClick(); });
-    connect(StylePanel->NShowBGrImgMedium, &QAction::triggered, this, [this] { NShowBGrImgMediumClick(); });
-    connect(StylePanel->LBBackGrFiles, &QListWidget::itemDoubleClicked, this, [this] { LBBackGrFilesDblClick(); });
+    bindBackgroundButtons(*this);
 
-    auto *balloons = new TButtonBalloons(this);
-    const TStylePanel &style = *StylePanel;
-    const TPreviewArea &preview = *PreviewArea;
-    for (QWidget *button : {preview.PSBPrewievPrev, preview.PSBAllPrev, preview.PSBPrewievNext, preview.PSBAllNext})
-        balloons->Watch(button, TBalloonHint::apRightDown);
-    for (QWidget *button : {preview.SBShowOutScr, preview.SBHideOutScr, style.PngSBShowingBackGr,
-                            style.PSBSelSlideBgAspectRatio, style.PSBSelCommonBgAspectRatio, style.PSBSlideBgToCommonBg,
-                            style.PSBCommonBgToSlideBg, preview.PSBBlackScreen, preview.PSBBlankSlide})
-        balloons->Watch(button, TBalloonHint::apLeftDown);
-    for (QWidget *button : {style.PngSBSelSlideBg, style.PngSBSelCommonBg}) {
-        button->setMouseTracking(true);
-        balloons->Watch(button, TBalloonHint::apLeftUp);
-    }
+    watchButtonBalloons(this, *StylePanel, *PreviewArea);
 
-    // The common background's switch acts on click, or on press when
-    // "showversbypressdown" is set (as the slide buttons do).
-    SetPngButtonImage(StylePanel->PngILButtBackGr, 1, StylePanel->PngSBShowingBackGr);
-    const auto actOnPress = [] { return Params && Params->showversbypressdown; };
-    connect(StylePanel->PngSBShowingBackGr, &QToolButton::clicked, this, [this, actOnPress] {
-        if (!actOnPress())
-            ToggleCommonBackGr();
-    });
-    for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick})
-        OnEvent(StylePanel->PngSBShowingBackGr, press, [this, actOnPress] {
-            if (actOnPress())
-                ToggleCommonBackGr();
-        });
+    bindCommonBackgroundSwitch(*this);
 
-    // Both pickers hand on the keys they leave and rescan on their refresh.
-    for (TDIBFlowImages *picker : {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker}) {
-        picker->OnKeyDown = [this](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
-            DIBFICommonBGKeyDown(key, shift);
-        };
-        picker->OnRefresh = [this](TDIBFlowImages *) { DIBFIRefresh(); };
-    }
-    BackgroundChoices->SlidePicker->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
-        DIBFISlideBGSelectImage(fileName, index);
-    };
-    BackgroundChoices->CommonPicker->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
-        DIBFICommonBGSelectImage(fileName, index);
-    };
-    BackgroundChoices->SlidePicker->OnDblClick = [this](TDIBFlowImages *) { DIBFISlideBGDblClick(); };
+    bindPickerHandlers(*this);
 }
 
 // ===========================================================================
@@ -256,27 +340,7 @@ void TMainForm::BindBackgrounds()
 void TMainForm::ScanPictureFolders(bool startup)
 {
     TBackgroundChoices &choices = *BackgroundChoices;
-    {
-        // The pickers' repaint threads read the items and the thumbnails the
-        // caches lend them; both change only while the threads wait.
-        const std::scoped_lock pickers(choices.SlidePicker->Lock(), choices.CommonPicker->Lock());
-        choices.Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
-        choices.SchemeBgCount = StylePanel->LBBackGrFiles->count();
-        if (Params)
-            for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
-                ScanPictureFolder(Params->PicturePaths.Strings(i));
-        choices.End();
-        if (startup) {
-            DIBImageListMain.Clear();
-            for (int i = 0; i < miCount; ++i)
-                DIBImageListMain.Add();
-        } else {
-            if (Params)
-                Params->RebuildThumbnails();
-            if (OutScrControl)
-                OutScrControl->ForgetLastBackground();
-        }
-    }
+    collectPictures(*this, startup);
 
     const int current = ModeBackgroundIndex(CurrentPluginParams, startup);
     SelectRowSilently(StylePanel->LBBackGrFiles, current);
@@ -290,26 +354,9 @@ void TMainForm::ScanPictureFolders(bool startup)
         Params ? choices.CommonPicker->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
     choices.CommonPicker->SetItemIndex(choices.CommonBgIndex);
 
-    // Each plug-in page keeps its picture itself; one that cannot be loaded
-    // leaves the frame's as it was.
     if (PluginFrameList)
-        for (qsizetype i = 0; i < PluginFrameList->Count(); ++i) {
-            TPluginFrame *frame = PluginFrameList->Get(i);
-            TPluginParams *own = frame->FParams;
-            if (!own)
-                continue;
-            frame->FBackgroundIndex = ModeBackgroundIndex(own, startup);
-            TImage32 picture;
-            if (StoredPictureFound(own->BackgrFileName) &&
-                choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
-                frame->SetBackground(picture);
-        }
-    if (bible && StoredPictureFound(bible->BackgrFileName))
-        choices.LoadPicture(miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
-    if (text && StoredPictureFound(text->BackgrFileName))
-        choices.LoadPicture(miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
-    if (Params && StoredPictureFound(Params->CommonBackgrFileName))
-        choices.LoadPicture(miCommonBackground, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
+        loadFramePictures(choices, *PluginFrameList, startup);
+    loadStoredPictures(choices, bible, text);
 
     // The page's own picture behind the preview.
     choices.ShowPreviewBackground(choices.PageBackground());

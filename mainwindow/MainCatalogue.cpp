@@ -27,6 +27,59 @@ qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &pa
     return -1;
 }
 
+// A module of a plug-in's kind into the list of the first frame that takes
+// that kind: its record taken over from reuse (returned), or a new one read
+// from its file. None when no frame takes it or it cannot be read.
+TModuleItem *catalogueFrameModule(TWindowModuleReader &reader, const TCatalogueEntry &entry,
+                                  TClassesList<TModuleItem> *reuse, qsizetype reused)
+{
+    TPluginFrame *owner = nullptr;
+    if (PluginFrameList)
+        for (TPluginFrame *frame : *PluginFrameList)
+            if (frame->GetModuleKind() == entry.Kind) {
+                owner = frame;
+                break;
+            }
+    if (!owner)
+        return nullptr;
+    if (reused >= 0) {
+        TModuleItem *item = reuse->Get(reused);
+        reader.ShowLoadingCaption(item->Name);
+        owner->FModules.Add(item);
+        reuse->Put(reused, nullptr);
+        return item;
+    }
+    TModuleItem *item = owner->FModules.AddNew();
+    item->Name = entry.Name;
+    item->ShortName = entry.ShortName;
+    item->Path = entry.Path;
+    reader.ShowLoadingCaption(item->Name);
+    // A module that cannot be read (its box has said why) is left
+    // out: an empty record would be saved over the file later.
+    item->Loaded = reader.CacheModule->LoadModule(item);
+    if (!item->Loaded)
+        owner->FModules.Delete(owner->FModules.Count() - 1);
+    return nullptr;
+}
+
+// A Bible module into the Bible list: its record taken over from reuse, or a
+// new one from the catalogue's entry (read when it is opened).
+void catalogueBibleModule(TClassesList<TModuleItem> &modules, const TCatalogueEntry &entry,
+                          TClassesList<TModuleItem> *reuse, qsizetype reused)
+{
+    if (reused >= 0) {
+        modules.Add(reuse->Get(reused));
+        reuse->Put(reused, nullptr);
+        return;
+    }
+    TModuleItem *item = modules.AddNew();
+    item->Name = entry.Name;
+    item->ShortName = entry.ShortName;
+    item->Path = entry.Path;
+    item->Cached = entry.Cached;
+    item->Charset = entry.Charset;
+}
+
 } // namespace
 
 void TMainForm::StopIndexThread()
@@ -147,51 +200,22 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
             const qsizetype reused = findReusable(reuse, entry.Path);
 
             if (entry.Kind != mkBibleText) {
-                TPluginFrame *owner = nullptr;
-                if (PluginFrameList)
-                    for (TPluginFrame *frame : *PluginFrameList)
-                        if (frame->GetModuleKind() == entry.Kind) {
-                            owner = frame;
-                            break;
-                        }
-                if (!owner)
-                    continue;
-                if (reused >= 0) {
-                    TModuleItem *item = reuse->Get(reused);
-                    if (item == takenShown)
-                        shownModule = item;
-                    ModuleReader->ShowLoadingCaption(item->Name);
-                    owner->FModules.Add(item);
-                    reuse->Put(reused, nullptr);
-                    continue;
-                }
-                TModuleItem *item = owner->FModules.AddNew();
-                item->Name = entry.Name;
-                item->ShortName = entry.ShortName;
-                item->Path = entry.Path;
-                ModuleReader->ShowLoadingCaption(item->Name);
-                // A module that cannot be read (its box has said why) is left
-                // out: an empty record would be saved over the file later.
-                item->Loaded = ModuleReader->CacheModule->LoadModule(item);
-                if (!item->Loaded)
-                    owner->FModules.Delete(owner->FModules.Count() - 1);
+                if (const TModuleItem *taken = catalogueFrameModule(*ModuleReader, entry, reuse, reused);
+                    taken && taken == takenShown)
+                    shownModule = taken;
                 continue;
             }
 
-            if (reused >= 0) {
-                BibleModules.Add(reuse->Get(reused));
-                reuse->Put(reused, nullptr);
-                continue;
-            }
-            TModuleItem *item = BibleModules.AddNew();
-            item->Name = entry.Name;
-            item->ShortName = entry.ShortName;
-            item->Path = entry.Path;
-            item->Cached = entry.Cached;
-            item->Charset = entry.Charset;
+            catalogueBibleModule(BibleModules, entry, reuse, reused);
         }
     }
 
+    chooseBibleModules();
+    fillShownPageTabs(shownModule);
+}
+
+void TMainForm::chooseBibleModules()
+{
     // The Bible indices always follow the rebuilt list, so that they stay
     // valid whichever page is shown; the tabs are those of the page shown.
     const TPluginParams *bible = bibleStyle();
@@ -210,7 +234,11 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
         SecondModuleFolder.clear();
         ModuleReader->CurrentModuleFolder.clear();
     }
+}
 
+void TMainForm::fillShownPageTabs(const TModuleItem *shownModule)
+{
+    const int count = int(BibleModules.Count());
     if (MainPageControl->currentIndex() == 0) {
         if (count > 0)
             FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 const QString SongsFrameName = QStringLiteral("Songs");
@@ -69,6 +71,99 @@ TModuleItem *findModuleByPath(const TClassesList<TModuleItem> &modules, const QS
         if (item && item->Path.compare(path, Qt::CaseInsensitive) == 0)
             found = item;
     return found;
+}
+
+// Where a module folder goes, as stored: copied into modulesFolder under its
+// own name or used where it lies, as the operator answers; `replaced` when
+// files there were replaced. None when it is not installed.
+std::optional<QString> placeModuleFolder(const QFileInfo &info, const QString &label, const QString &modulesFolder,
+                                         bool &replaced)
+{
+    // A module folder is installed as a whole, under its own name.
+    const QString dir = QDir::cleanPath(info.absolutePath());
+    QString target = modulesFolder + QLatin1Char('/') + QFileInfo(dir).fileName();
+    if (FileUtils::sameEntry(target, dir)) {
+        if (askInstall(tmConnectModule, tmConnectCaption, label, false) != mrYes)
+            return std::nullopt;
+    } else {
+        const int answer = askInstall(tmCopyModule, tmInstallCaption, label, true);
+        if (answer == mrNo) {
+            target = dir;
+        } else if (answer == mrYes) {
+            if (existsOrLink(target)) {
+                if (askInstall(tmModuleExists, tmInstallCaption, label, false) != mrYes)
+                    return std::nullopt;
+                // Replacing a folder that holds the source would delete the source.
+                if (FileUtils::liesInside(dir, target))
+                    return std::nullopt;
+                if (!DeleteDirectoryTree(target, true, true, true))
+                    return std::nullopt;
+            }
+            if (!QDir().mkpath(target))
+                return std::nullopt;
+            CopyModuleFiles(dir, target);
+            replaced = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return CollapseDataPath(target + QLatin1Char('/'));
+}
+
+// Where a module file goes, as stored: a songbook, or a text module in one
+// file, which is installed as a file too rather than with the folder it lies
+// in. A songbook used where it lies is imported by the songs page instead.
+// None when it is not installed.
+std::optional<QString> placeModuleFile(TMainForm &form, const QString &path, const QString &label,
+                                       const QString &modulesFolder, bool songbook, bool &replaced)
+{
+    const QFileInfo info(path);
+    const int connectText = songbook ? tmConnectSongbook : tmConnectModule;
+    const int connectCaption = songbook ? tmConnectSongbookCaption : tmConnectCaption;
+    const int copyText = songbook ? tmCopySongbook : tmCopyModule;
+    const int existsText = songbook ? tmSongbookExists : tmModuleExists;
+    const int caption = songbook ? tmSongbookCaption : tmInstallCaption;
+    QString target = modulesFolder + QLatin1Char('/') + info.fileName();
+    if (FileUtils::sameEntry(target, path)) {
+        if (askInstall(connectText, connectCaption, label, false) != mrYes)
+            return std::nullopt;
+    } else {
+        const int answer = askInstall(copyText, caption, label, true);
+        if (answer == mrYes) {
+            if (existsOrLink(target) && askInstall(existsText, caption, label, false) != mrYes)
+                return std::nullopt;
+            // The old file is replaced only by a complete copy, a link
+            // there by the copy itself.
+            QByteArray data;
+            if (!QDir().mkpath(modulesFolder) || !FileUtils::readWholeFile(path, data)
+                || !FileUtils::writeFileAtomic(target, data, FileUtils::LinkAtPath::Replace))
+                return std::nullopt;
+            replaced = true;
+        } else if (answer == mrNo && songbook) {
+            if (TPluginFrame *frame = form.FindPluginFrame(SongsFrameName))
+                frame->ImportFromFile(path);
+            return std::nullopt;
+        } else if (answer == mrNo) {
+            target = QDir::cleanPath(info.absoluteFilePath());
+        } else {
+            return std::nullopt;
+        }
+    }
+    return CollapseDataPath(target);
+}
+
+// The installed module's path marked in the module paths (added when new),
+// which are stored at once.
+void markModulePath(TParams &params, const QString &target)
+{
+    TPathList &paths = params.BiblePaths;
+    const qsizetype at = paths.IndexOf(target);
+    if (at >= 0)
+        paths.SetFlag(at, true);
+    else
+        paths.Add(target, true);
+    params.SaveBiblePaths();
+    params.UpdateIniFile();
 }
 
 } // namespace
@@ -143,92 +238,27 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
     const bool songbook = kind == mkSongbook;
 
     // Where the module goes (as stored), and whether files there were replaced.
-    QString target;
     bool replaced = false;
-    if (description) {
-        // A module folder is installed as a whole, under its own name.
-        const QString dir = QDir::cleanPath(info.absolutePath());
-        target = modulesFolder + QLatin1Char('/') + QFileInfo(dir).fileName();
-        if (FileUtils::sameEntry(target, dir)) {
-            if (askInstall(tmConnectModule, tmConnectCaption, label, false) != mrYes)
-                return irNotInstalled;
-        } else {
-            const int answer = askInstall(tmCopyModule, tmInstallCaption, label, true);
-            if (answer == mrNo) {
-                target = dir;
-            } else if (answer == mrYes) {
-                if (existsOrLink(target)) {
-                    if (askInstall(tmModuleExists, tmInstallCaption, label, false) != mrYes)
-                        return irNotInstalled;
-                    // Replacing a folder that holds the source would delete the source.
-                    if (FileUtils::liesInside(dir, target))
-                        return irNotInstalled;
-                    if (!DeleteDirectoryTree(target, true, true, true))
-                        return irNotInstalled;
-                }
-                if (!QDir().mkpath(target))
-                    return irNotInstalled;
-                CopyModuleFiles(dir, target);
-                replaced = true;
-            } else {
-                return irNotInstalled;
-            }
-        }
-        target = CollapseDataPath(target + QLatin1Char('/'));
-    } else {
-        // A module file: a songbook, or a text module in one file, which is
-        // installed as a file too rather than with the folder it lies in.
-        const int connectText = songbook ? tmConnectSongbook : tmConnectModule;
-        const int connectCaption = songbook ? tmConnectSongbookCaption : tmConnectCaption;
-        const int copyText = songbook ? tmCopySongbook : tmCopyModule;
-        const int existsText = songbook ? tmSongbookExists : tmModuleExists;
-        const int caption = songbook ? tmSongbookCaption : tmInstallCaption;
-        target = modulesFolder + QLatin1Char('/') + info.fileName();
-        if (FileUtils::sameEntry(target, path)) {
-            if (askInstall(connectText, connectCaption, label, false) != mrYes)
-                return irNotInstalled;
-        } else {
-            const int answer = askInstall(copyText, caption, label, true);
-            if (answer == mrYes) {
-                if (existsOrLink(target) && askInstall(existsText, caption, label, false) != mrYes)
-                    return irNotInstalled;
-                // The old file is replaced only by a complete copy, a link
-                // there by the copy itself.
-                QByteArray data;
-                if (!QDir().mkpath(modulesFolder) || !FileUtils::readWholeFile(path, data)
-                    || !FileUtils::writeFileAtomic(target, data, FileUtils::LinkAtPath::Replace))
-                    return irNotInstalled;
-                replaced = true;
-            } else if (answer == mrNo && songbook) {
-                if (TPluginFrame *frame = FindPluginFrame(SongsFrameName))
-                    frame->ImportFromFile(path);
-                return irNotInstalled;
-            } else if (answer == mrNo) {
-                target = QDir::cleanPath(info.absoluteFilePath());
-            } else {
-                return irNotInstalled;
-            }
-        }
-        target = CollapseDataPath(target);
-    }
-    if (!Params)
+    const std::optional<QString> placed = description
+                                              ? placeModuleFolder(info, label, modulesFolder, replaced)
+                                              : placeModuleFile(*this, path, label, modulesFolder, songbook, replaced);
+    if (!placed || !Params)
         return irNotInstalled;
+    const QString &target = *placed;
     if (songbook)
         ShowPluginPage(FindPluginFrame(SongsFrameName));
     else
         ShowPage(0);
-
-    TPathList &paths = Params->BiblePaths;
-    const qsizetype at = paths.IndexOf(target);
-    if (at >= 0)
-        paths.SetFlag(at, true);
-    else
-        paths.Add(target, true);
-    Params->SaveBiblePaths();
-    Params->UpdateIniFile();
+    markModulePath(*Params, target);
 
     const int classRow = LBClass->currentRow();
-    const QString expanded = FileUtils::toSlashes(ExpandDataPath(target));
+    readInstalledModule(FileUtils::toSlashes(ExpandDataPath(target)), replaced);
+    followInstalledModule(classRow);
+    return irInstalled;
+}
+
+void TMainForm::readInstalledModule(const QString &expanded, bool replaced)
+{
     TClassesList<TModuleItem> reuse;
     TakeModuleItems(reuse);
     // A module whose files were replaced is read anew from them: its old
@@ -252,7 +282,10 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
     }
     emit installLoadFinished();
     QCoreApplication::processEvents();
+}
 
+void TMainForm::followInstalledModule(int classRow)
+{
     if (MainPageControl->currentIndex() == 0) {
         LoadBibleIndex(ModuleIndex);
         StartSearchThreads();
@@ -271,7 +304,6 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
         StartSearchThreads();
         UpdateSearchPanel(CTSBooks->TabIndex());
     }
-    return irInstalled;
 }
 
 void TMainForm::BindInstallProgress()

@@ -183,27 +183,20 @@ QWidget *TMainForm::createModuleBar()
     return Panel_MudulesSearch;
 }
 
-void TMainForm::createMenu()
+namespace {
+
+// An entry of a menu, by the name the language files know it by.
+QAction *addNamedMenuItem(QMenu *menu, const char *name, const QString &caption)
 {
-    MainMenu = Named(new QMenuBar(this), "MainMenu");
-    setMenuBar(MainMenu);
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
 
-    const auto menu = [this](const char *name, const QString &caption) {
-        QMenu *m = MainMenu->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    const auto item = [](QMenu *m, const char *name, const QString &caption) {
-        QAction *a = m->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-
-    QMenu *file = menu("N1", QStringLiteral("&Файл"));
-    connect(item(file, "N2", QStringLiteral("&Выход")), &QAction::triggered, this, &QWidget::close);
-
-    QMenu *actions = menu("N18", QStringLiteral("&Действия"));
+// The entries of the "Actions" menu.
+void fillActionsMenu(QMenu *actions)
+{
+    const auto item = addNamedMenuItem;
     item(actions, "N24", QStringLiteral("&Показать слайд"));
     item(actions, "N25", QStringLiteral("&Скрыть слайд"));
     actions->addSeparator();
@@ -222,6 +215,27 @@ void TMainForm::createMenu()
     item(actions, "N33", QStringLiteral("Быстрый Набор Стиха"));
     actions->addSeparator();
     item(actions, "N28", QStringLiteral("Создать скриншот"));
+}
+
+} // namespace
+
+void TMainForm::createMenu()
+{
+    MainMenu = Named(new QMenuBar(this), "MainMenu");
+    setMenuBar(MainMenu);
+
+    const auto menu = [this](const char *name, const QString &caption) {
+        QMenu *m = MainMenu->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto item = addNamedMenuItem;
+
+    QMenu *file = menu("N1", QStringLiteral("&Файл"));
+    connect(item(file, "N2", QStringLiteral("&Выход")), &QAction::triggered, this, &QWidget::close);
+
+    fillActionsMenu(menu("N18", QStringLiteral("&Действия")));
 
     QMenu *setup = menu("N13", QStringLiteral("&Настройка"));
     item(setup, "NSettings", QStringLiteral("&Установки"));

@@ -55,6 +55,48 @@
 // ===========================================================================
 // Creation
 
+namespace {
+
+// The pickers' windows, with room for 2 x 3 pictures or the size they had.
+void createPickerWindows(TMainForm &form)
+{
+    const struct
+    {
+        TDIBFlowImages *picker;
+        int width, height;
+    } pickers[] = {{form.BackgroundChoices->SlidePicker, Params ? Params->FISlideBGWidth : 0,
+                    Params ? Params->FISlideBGHeight : 0},
+                   {form.BackgroundChoices->CommonPicker, Params ? Params->FICommonBGWidth : 0,
+                    Params ? Params->FICommonBGHeight : 0}};
+    for (const auto &p : pickers) {
+        p.picker->CreateDlg(&form);
+        // Esc and the page keys stay with a picker; it hands on the others.
+        if (form.KeyDispatcher)
+            form.KeyDispatcher->AddKeyOwner(p.picker->Form());
+        p.picker->SetInsideBounds(2, 3);
+        if (p.width != 0 && p.height != 0)
+            p.picker->SetLastBounds(QRect(0, 0, p.width, p.height));
+    }
+}
+
+// The remembered sizes of the Bible page's columns and of the class list.
+void restoreBibleColumns(TMainForm &form, const TPluginParams &bible)
+{
+    if (bible.List1Height != 0) {
+        QList<int> sizes = form.Splitter1->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        form.Splitter1->setSizes({bible.List1Height, qMax(total - bible.List1Height, 1)});
+    }
+    QList<int> columns = form.Splitter2->sizes();
+    const int widths[] = {bible.List1Width, bible.List2Width, bible.List3Width};
+    for (int i = 0; i < 3 && i < columns.size(); ++i)
+        if (widths[i] != 0)
+            columns[i] = widths[i];
+    form.Splitter2->setSizes(columns);
+}
+
+} // namespace
+
 void TMainForm::FormCreate()
 {
     if (m_formCreated)
@@ -112,55 +154,13 @@ void TMainForm::ApplySettings()
     try {
         StartFonts = EnsureStartFonts(ProgramFolder + QStringLiteral("fonts/"));
 
-        PreviewArea->Label3D13->setVisible(Params && Params->ShowFPS);
-        {
-            const QSignalBlocker block(MainPageControl);
-            MainPageControl->setCurrentIndex(0);
-        }
-        PreviewDirty = true;
-        JournalShowing = false;
-        LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
-        SearchPanel->ForgetShownResult();
-        LastHistoryIndex = -1;
-        LastVerseSelCount = 0;
-
-        if (Params) {
-            TPluginParams *bible = Params->AddPluginParams(BibleModeName);
-            TPluginParams *text = Params->AddPluginParams(TextModeName);
-            text->defmoduletabindex = -1;
-            CurrentPluginParams = bible;
-            bible->WordWrap = true;
-        }
-
+        forgetPlacesShown();
+        if (Params)
+            takeStartStyles();
         ModuleReader->HtmlEntityList = BuildHtmlEntityList();
-
-        if (Params) {
-            move(Params->left, Params->top);
-            resize(Params->width, Params->height);
-            if (Params->winmax)
-                setWindowState(windowState() | Qt::WindowMaximized);
-            // Held to what the strip allows once it has its width.
-            SearchPanel->RestoreWidth(Params->searchpanelwidth);
-            JournalPanel->SetPlanShare(Params->PlanWidth);
-        }
-        // The pickers' windows, with room for 2 x 3 pictures or the size they had.
-        const struct
-        {
-            TDIBFlowImages *picker;
-            int width, height;
-        } pickers[] = {{BackgroundChoices->SlidePicker, Params ? Params->FISlideBGWidth : 0,
-                        Params ? Params->FISlideBGHeight : 0},
-                       {BackgroundChoices->CommonPicker, Params ? Params->FICommonBGWidth : 0,
-                        Params ? Params->FICommonBGHeight : 0}};
-        for (const auto &p : pickers) {
-            p.picker->CreateDlg(this);
-            // Esc and the page keys stay with a picker; it hands on the others.
-            if (KeyDispatcher)
-                KeyDispatcher->AddKeyOwner(p.picker->Form());
-            p.picker->SetInsideBounds(2, 3);
-            if (p.width != 0 && p.height != 0)
-                p.picker->SetLastBounds(QRect(0, 0, p.width, p.height));
-        }
+        if (Params)
+            placeAsStored();
+        createPickerWindows(*this);
 
         BuildModuleList();
         if (FontExtSettForm && CurrentPluginParams)
@@ -179,18 +179,7 @@ void TMainForm::ApplySettings()
     if (Params)
         StylePanel->NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
 
-    AddPageShortcut(1);
-    AddPageShortcut(2);
-    CreatePluginPages();
-    BuildLanguageMenu();
-
-    if (Localize)
-        LocalizeMainWindows(*Localize, this, {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker},
-                            FontExtSettForm);
-    LocalizeMainTexts();
-    // The pages took their captions from the frames' hints before the
-    // language reached those.
-    UpdatePluginTabCaptions();
+    createPagesInLanguage();
 
     ScanPictureFolders(true);
     LinkLiveBackgrounds();
@@ -203,6 +192,28 @@ void TMainForm::ApplySettings()
         const QSignalBlocker block(StylePanel->ATB_GUI_FontSize);
         StylePanel->ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
     }
+    restoreListLooks();
+    ApplyingSettings = false;
+}
+
+void TMainForm::createPagesInLanguage()
+{
+    AddPageShortcut(1);
+    AddPageShortcut(2);
+    CreatePluginPages();
+    BuildLanguageMenu();
+
+    if (Localize)
+        LocalizeMainWindows(*Localize, this, {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker},
+                            FontExtSettForm);
+    LocalizeMainTexts();
+    // The pages took their captions from the frames' hints before the
+    // language reached those.
+    UpdatePluginTabCaptions();
+}
+
+void TMainForm::restoreListLooks()
+{
     // The verse list's display mode, the grid button and the list font
     // sizes from the settings.
     if (const TPluginParams *bible = bibleStyle()) {
@@ -214,21 +225,43 @@ void TMainForm::ApplySettings()
     UpdateGridButton();
     ATB_GUI_FontSizeChange();
 
-    // The remembered sizes of the Bible page's columns and of the class list.
-    if (const TPluginParams *bible = bibleStyle()) {
-        if (bible->List1Height != 0) {
-            QList<int> sizes = Splitter1->sizes();
-            const int total = sizes.value(0) + sizes.value(1);
-            Splitter1->setSizes({bible->List1Height, qMax(total - bible->List1Height, 1)});
-        }
-        QList<int> columns = Splitter2->sizes();
-        const int widths[] = {bible->List1Width, bible->List2Width, bible->List3Width};
-        for (int i = 0; i < 3 && i < columns.size(); ++i)
-            if (widths[i] != 0)
-                columns[i] = widths[i];
-        Splitter2->setSizes(columns);
+    if (const TPluginParams *bible = bibleStyle())
+        restoreBibleColumns(*this, *bible);
+}
+
+void TMainForm::forgetPlacesShown()
+{
+    PreviewArea->Label3D13->setVisible(Params && Params->ShowFPS);
+    {
+        const QSignalBlocker block(MainPageControl);
+        MainPageControl->setCurrentIndex(0);
     }
-    ApplyingSettings = false;
+    PreviewDirty = true;
+    JournalShowing = false;
+    LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
+    SearchPanel->ForgetShownResult();
+    LastHistoryIndex = -1;
+    LastVerseSelCount = 0;
+}
+
+void TMainForm::takeStartStyles()
+{
+    TPluginParams *bible = Params->AddPluginParams(BibleModeName);
+    TPluginParams *text = Params->AddPluginParams(TextModeName);
+    text->defmoduletabindex = -1;
+    CurrentPluginParams = bible;
+    bible->WordWrap = true;
+}
+
+void TMainForm::placeAsStored()
+{
+    move(Params->left, Params->top);
+    resize(Params->width, Params->height);
+    if (Params->winmax)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    // Held to what the strip allows once it has its width.
+    SearchPanel->RestoreWidth(Params->searchpanelwidth);
+    JournalPanel->SetPlanShare(Params->PlanWidth);
 }
 
 void TMainForm::BindHotKeyParams()
@@ -248,6 +281,28 @@ void TMainForm::BindHotKeyParams()
 // ===========================================================================
 // First show
 
+void TMainForm::createPreview()
+{
+    PreviewForm = new TOutScreenForm(PreviewArea->PreviewPanel);
+    PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
+    PreviewForm->FPreviewMode = true;
+    const QSize live = LiveWindowSize();
+    PreviewForm->SetOutputSize(live.width(), live.height());
+    PreviewForm->show();
+    PreviewForm->SetSlideAlpha(255);
+    if (CurrentPluginParams)
+        PreviewForm->Style = CurrentPluginParams->SlideParams;
+    FitPreview();
+    // Without any template the styles would have nothing to show text in.
+    TOutScreenSurface::InstallDefaultScheme();
+    FillTemplateBox();
+    LoadModeTemplates();
+    ApplyTemplate(true);
+    ApplyFontParamToSurfaces();
+    PreviewForm->show();
+    CreateSlideViewport();
+}
+
 void TMainForm::FormShow()
 {
     BindThumbnails();
@@ -256,26 +311,8 @@ void TMainForm::FormShow()
     LBClassClick();
     StepStartupProgress();
 
-    if (!PreviewForm) {
-        PreviewForm = new TOutScreenForm(PreviewArea->PreviewPanel);
-        PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
-        PreviewForm->FPreviewMode = true;
-        const QSize live = LiveWindowSize();
-        PreviewForm->SetOutputSize(live.width(), live.height());
-        PreviewForm->show();
-        PreviewForm->SetSlideAlpha(255);
-        if (CurrentPluginParams)
-            PreviewForm->Style = CurrentPluginParams->SlideParams;
-        FitPreview();
-        // Without any template the styles would have nothing to show text in.
-        TOutScreenSurface::InstallDefaultScheme();
-        FillTemplateBox();
-        LoadModeTemplates();
-        ApplyTemplate(true);
-        ApplyFontParamToSurfaces();
-        PreviewForm->show();
-        CreateSlideViewport();
-    }
+    if (!PreviewForm)
+        createPreview();
 
     UpdateMirrorSources();
     SyncStyleControls();

@@ -58,6 +58,55 @@ void TMainForm::FillModuleTabs(const TClassesList<TModuleItem> &modules, int tab
     ModuleTabs->Fill(modules, style && style->TranslNameLen != 0, tabIndex, tabIndexSecond);
 }
 
+namespace {
+
+// The search passes from the previous module's thread, which forgets its
+// search, to the new one's: the same words are searched anew in the new
+// module, whose index is loaded before the first of them comes.
+void handOverSearchThread(TClassesList<TModuleItem> &modules, int previousIndex, int newTab)
+{
+    if (previousIndex >= 0 && previousIndex < modules.Count() && modules[previousIndex] &&
+        modules[previousIndex]->SearchThread)
+        modules[previousIndex]->SearchThread->Reset();
+    if (TModuleSearchThread *thread = modules[newTab]->SearchThread) {
+        thread->ForgetLastQuery();
+        thread->Preload();
+    }
+}
+
+} // namespace
+
+void TMainForm::changePluginModule(TPluginFrame *frame, int newTab, bool &allowChange)
+{
+    if (newTab == frame->FModuleIndex)
+        return;
+    allowChange = frame->SelectModule(newTab);
+    if (allowChange) {
+        HideSearchResults();
+        frame->FModuleIndex = newTab;
+        if (TPluginParams *style = modeStyle())
+            style->defmoduletabindex = newTab;
+    }
+}
+
+void TMainForm::takeListsPlace(TQuote &place) const
+{
+    const int bookRow = LBBook->currentRow();
+    if (bookRow < 0)
+        return;
+    const int classRow = LBClass->currentRow();
+    place.Class = qint16(classRow);
+    place.Book = qint16(bookRow);
+    place.Chapter = qint16(LBChapter->currentRow());
+    place.Verse = qint16(LBVerse->currentRow());
+    place.ClassIndex = classRow >= 0 ? LBClass->item(classRow)->data(GroupKindRole).toInt() : 0;
+    if (const TBook *book = RowBook(LBBook, bookRow))
+        CopyBookNames(*place.BookRecord, *book);
+    place.Ranges = std::make_unique<TVersRangeList>();
+    for (const TVersRange *range : VerseRanges)
+        place.Ranges->Add(new TVersRange(range->From, range->To));
+}
+
 void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
 {
     QuickInput.LastVersFastInputText.clear();
@@ -66,15 +115,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         ShowSecondText(second, false);
 
     if (TPluginFrame *frame = ActivePluginFrame()) {
-        if (newTab == frame->FModuleIndex)
-            return;
-        allowChange = frame->SelectModule(newTab);
-        if (allowChange) {
-            HideSearchResults();
-            frame->FModuleIndex = newTab;
-            if (TPluginParams *style = modeStyle())
-                style->defmoduletabindex = newTab;
-        }
+        changePluginModule(frame, newTab, allowChange);
         return;
     }
 
@@ -88,35 +129,14 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
     if (allowChange && BibleModules[newTab]->Path != previousFolder) {
         // The place in the lists, to be found again in the new module.
         TQuote place;
-        const int bookRow = LBBook->currentRow();
-        if (bookRow >= 0) {
-            const int classRow = LBClass->currentRow();
-            place.Class = qint16(classRow);
-            place.Book = qint16(bookRow);
-            place.Chapter = qint16(LBChapter->currentRow());
-            place.Verse = qint16(LBVerse->currentRow());
-            place.ClassIndex = classRow >= 0 ? LBClass->item(classRow)->data(GroupKindRole).toInt() : 0;
-            if (const TBook *book = RowBook(LBBook, bookRow))
-                CopyBookNames(*place.BookRecord, *book);
-            place.Ranges = std::make_unique<TVersRangeList>();
-            for (const TVersRange *range : VerseRanges)
-                place.Ranges->Add(new TVersRange(range->From, range->To));
-        }
+        takeListsPlace(place);
 
         ModuleReader->CurrentModuleFolder = BibleModules[newTab]->Path;
         if (LoadBibleIndex(newTab)) {
             // The lists show the new module: the place is resolved in it.
             ModuleIndex = newTab;
             ClearSearchResults();
-            if (previousIndex >= 0 && previousIndex < BibleModules.Count() && BibleModules[previousIndex] &&
-                BibleModules[previousIndex]->SearchThread)
-                BibleModules[previousIndex]->SearchThread->Reset();
-            // The same words are searched anew in the new module, whose
-            // index is loaded before the first of them comes.
-            if (TModuleSearchThread *thread = BibleModules[newTab]->SearchThread) {
-                thread->ForgetLastQuery();
-                thread->Preload();
-            }
+            handOverSearchThread(BibleModules, previousIndex, newTab);
         } else {
             ModuleReader->CurrentModuleFolder = previousFolder;
             LoadBibleIndex(ModuleIndex);

@@ -27,6 +27,18 @@ namespace {
 
 constexpr Qt::KeyboardModifiers ShiftOrCtrl = Qt::ShiftModifier | Qt::ControlModifier;
 
+// The verse selected alone and scrolled to the middle of the list.
+void selectCentredVerse(TNavListBox *verses, TVerseListDisplay &display, int verse)
+{
+    verses->clearSelection();
+    verses->SetItemIndex(verse);
+    verses->SetSelected(verse, true);
+    QList<int> heights;
+    for (int row = 0; row <= verse; ++row)
+        heights.append(display.RowHeight(row));
+    verses->SetTopIndex(CenteredTopRow(heights, verse, verses->viewport()->height()));
+}
+
 } // namespace
 
 TNavListBox *TMainForm::navList(QListWidget *list) const
@@ -525,90 +537,104 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
     TNavListBox *verses = navList(LBVerse);
     const TListUpdate update(verses);
     try {
-        LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
-        LastVerseSelCount = 0;
-        // The handlers below may take their position into the current quote,
-        // which can be this one: what to go to is read first.
-        TVersRangeList ranges;
-        if (quote->Ranges)
-            for (const TVersRange *range : *quote->Ranges)
-                ranges.Add(new TVersRange(range->From, range->To));
-        int chapter = quote->Chapter;
-        int verse = quote->Verse;
-        bool found = true;
-
-        if (keepClass) {
-            if (LBClass->currentRow() != quote->ClassIndex)
-                return false;
-        } else {
-            const auto kindOf = [this](int row) { return LBClass->item(row)->data(GroupKindRole).toInt(); };
-            int row = -1;
-            if (quote->Class >= 0 && quote->Class < LBClass->count() && kindOf(quote->Class) == quote->ClassIndex)
-                row = quote->Class;
-            for (int r = 0; row < 0 && r < LBClass->count(); ++r)
-                if (kindOf(r) == quote->ClassIndex)
-                    row = r;
-            if (row < 0) {
-                row = 0;
-                found = false;
-            }
-            SelectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
-            const QScopedValueRollback<bool> suppress(SuppressBookClick, true);
-            LBClassClick();
-        }
-
-        const int book = quote->Book;
-        bool bookFound = true;
-        if (book >= 0 && book < LBBook->count() &&
-            (quote->BookRecord->ShortNames.isEmpty() ||
-             BooksShareAbbreviation(RowBook(LBBook, book), quote->BookRecord.get())))
-            SelectRowSilently(LBBook, book);
-        else
-            bookFound = FindBookByNames(quote);
-        if (!bookFound) {
-            found = false;
-            chapter = 0;
-            verse = 0;
-        }
-        {
-            const QScopedValueRollback<bool> suppress(SuppressChapterClick, true);
-            LBBookClick();
-        }
-
-        // A position without chapter or verse (a typed book alone) starts at
-        // the first; one past the list's end is not found.
-        if (chapter < 0 || chapter >= LBChapter->count()) {
-            found = found && chapter < 0;
-            chapter = 0;
-        }
-        SelectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
-        {
-            const QScopedValueRollback<bool> keep(KeepQuotePosition, true);
-            LBChapterClick();
-        }
-
-        if (verse < 0 || verse >= verses->count()) {
-            found = found && verse < 0;
-            verse = 0;
-        }
-        if (verses->count() > 0) {
-            verses->clearSelection();
-            verses->SetItemIndex(verse);
-            verses->SetSelected(verse, true);
-            QList<int> heights;
-            for (int row = 0; row <= verse; ++row)
-                heights.append(VerseDisplay->RowHeight(row));
-            verses->SetTopIndex(CenteredTopRow(heights, verse, verses->viewport()->height()));
-        }
-
-        if (found && !ranges.isEmpty())
-            RangesToSelection(&ranges);
-        SelectionToRanges(VerseRanges);
-        LBVerseClick();
-        return found;
+        return goToQuotePlace(quote, keepClass, verses);
     } catch (const std::exception &) {
         return false;
     }
+}
+
+bool TMainForm::goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verses)
+{
+    LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
+    LastVerseSelCount = 0;
+    // The handlers below may take their position into the current quote,
+    // which can be this one: what to go to is read first.
+    TVersRangeList ranges;
+    if (quote->Ranges)
+        for (const TVersRange *range : *quote->Ranges)
+            ranges.Add(new TVersRange(range->From, range->To));
+    int chapter = quote->Chapter;
+    int verse = quote->Verse;
+    bool found = true;
+
+    if (keepClass) {
+        if (LBClass->currentRow() != quote->ClassIndex)
+            return false;
+    } else if (!selectQuoteClass(*quote)) {
+        found = false;
+    }
+
+    if (!selectQuoteBook(quote)) {
+        found = false;
+        chapter = 0;
+        verse = 0;
+    }
+    {
+        const QScopedValueRollback<bool> suppress(SuppressChapterClick, true);
+        LBBookClick();
+    }
+
+    // A position without chapter or verse (a typed book alone) starts at
+    // the first; one past the list's end is not found.
+    found = selectQuoteChapter(chapter) && found;
+
+    if (verse < 0 || verse >= verses->count()) {
+        found = found && verse < 0;
+        verse = 0;
+    }
+    if (verses->count() > 0)
+        selectCentredVerse(verses, *VerseDisplay, verse);
+
+    if (found && !ranges.isEmpty())
+        RangesToSelection(&ranges);
+    SelectionToRanges(VerseRanges);
+    LBVerseClick();
+    return found;
+}
+
+bool TMainForm::selectQuoteClass(const TQuote &quote)
+{
+    const auto kindOf = [this](int row) { return LBClass->item(row)->data(GroupKindRole).toInt(); };
+    bool found = true;
+    int row = -1;
+    if (quote.Class >= 0 && quote.Class < LBClass->count() && kindOf(quote.Class) == quote.ClassIndex)
+        row = quote.Class;
+    for (int r = 0; row < 0 && r < LBClass->count(); ++r)
+        if (kindOf(r) == quote.ClassIndex)
+            row = r;
+    if (row < 0) {
+        row = 0;
+        found = false;
+    }
+    SelectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
+    const QScopedValueRollback<bool> suppress(SuppressBookClick, true);
+    LBClassClick();
+    return found;
+}
+
+bool TMainForm::selectQuoteBook(TQuote *quote)
+{
+    const int book = quote->Book;
+    if (book >= 0 && book < LBBook->count() &&
+        (quote->BookRecord->ShortNames.isEmpty() ||
+         BooksShareAbbreviation(RowBook(LBBook, book), quote->BookRecord.get()))) {
+        SelectRowSilently(LBBook, book);
+        return true;
+    }
+    return FindBookByNames(quote);
+}
+
+bool TMainForm::selectQuoteChapter(int chapter)
+{
+    bool found = true;
+    if (chapter < 0 || chapter >= LBChapter->count()) {
+        found = chapter < 0;
+        chapter = 0;
+    }
+    SelectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
+    const QScopedValueRollback<bool> keep(KeepQuotePosition, true);
+    LBChapterClick();
+    return found;
 }
 
 bool TMainForm::goToRowQuote(const QListWidget *list, int row)

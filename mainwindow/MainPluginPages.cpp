@@ -303,6 +303,57 @@ void TMainForm::MainPageControlChanging()
     }
 }
 
+namespace {
+
+// The page's style for the preview and the live window.
+void takeSlideStyle(TOutScreenForm &preview, const TSlideParams &style)
+{
+    preview.Style = style;
+    if (SlideForm)
+        SlideForm->Style = style;
+}
+
+// The preview's quote and reference colours from the page's style.
+void applyPreviewColors(TOutScreenForm &preview, const TSlideParams &colors)
+{
+    preview.ApplyQuoteColors(&preview.Style);
+    preview.SetReferColors(colors.refercolor, colors.outlinecolor, colors.shadowcolor);
+}
+
+} // namespace
+
+void TMainForm::takePageLook(int page, const TPluginFrame *frame, const TPluginParams *style)
+{
+    Pages.LastPageIndex = page;
+    BackgroundChoices->SlideBgAppliedIndex = -1;
+    // The preview takes the page's own item, which the live window
+    // does not show: a page step must put it there whole.
+    PreviewDirty = true;
+    SyncStyleControls();
+    const int second = frame ? frame->FSecondModuleIndex : page == pgBible ? SecondModuleIndex : -1;
+    SetPreviewVariant(ParallelVariant(second));
+    TAnimScheme *scheme = style ? style->Scheme.get() : nullptr;
+    if (scheme)
+        PreviewForm->CopyObjectsTo(PreviewForm, nullptr, scheme);
+    if (SlideForm && SlideForm->FPhase != 0) {
+        SlideUpdatePending = true;
+    } else if (SlideForm) {
+        // The live window keeps showing what it shows.
+        SlideForm->TakeSnapShot();
+        if (SlideForm->ParamsVariant() != PreviewForm->ParamsVariant())
+            SlideForm->SetParamsVariant(PreviewForm->ParamsVariant());
+        if (scheme)
+            PreviewForm->CopyObjectsTo(SlideForm, nullptr, scheme);
+        if (SlideForm->TextLevel > 0) {
+            SlideForm->PlaceObjectsAtRest();
+        } else {
+            SlideForm->HideObjects();
+            SlideForm->HideSnapShot();
+        }
+        SlideUpdatePending = false;
+    }
+}
+
 void TMainForm::MainPageControlChange()
 {
     Pages.PageSwitching = true;
@@ -328,42 +379,11 @@ void TMainForm::MainPageControlChange()
         HideSearchResults();
 
         // Another page: its template, switches and layout variant.
-        if (page != Pages.LastPageIndex) {
-            Pages.LastPageIndex = page;
-            BackgroundChoices->SlideBgAppliedIndex = -1;
-            // The preview takes the page's own item, which the live window
-            // does not show: a page step must put it there whole.
-            PreviewDirty = true;
-            SyncStyleControls();
-            const int second = frame ? frame->FSecondModuleIndex : page == pgBible ? SecondModuleIndex : -1;
-            SetPreviewVariant(ParallelVariant(second));
-            TAnimScheme *scheme = style ? style->Scheme.get() : nullptr;
-            if (scheme)
-                PreviewForm->CopyObjectsTo(PreviewForm, nullptr, scheme);
-            if (SlideForm && SlideForm->FPhase != 0) {
-                SlideUpdatePending = true;
-            } else if (SlideForm) {
-                // The live window keeps showing what it shows.
-                SlideForm->TakeSnapShot();
-                if (SlideForm->ParamsVariant() != PreviewForm->ParamsVariant())
-                    SlideForm->SetParamsVariant(PreviewForm->ParamsVariant());
-                if (scheme)
-                    PreviewForm->CopyObjectsTo(SlideForm, nullptr, scheme);
-                if (SlideForm->TextLevel > 0) {
-                    SlideForm->PlaceObjectsAtRest();
-                } else {
-                    SlideForm->HideObjects();
-                    SlideForm->HideSnapShot();
-                }
-                SlideUpdatePending = false;
-            }
-        }
+        if (page != Pages.LastPageIndex)
+            takePageLook(page, frame, style);
 
-        if (style) {
-            PreviewForm->Style = style->SlideParams;
-            if (SlideForm)
-                SlideForm->Style = style->SlideParams;
-        }
+        if (style)
+            takeSlideStyle(*PreviewForm, style->SlideParams);
 
         JournalPanel->ShowPage(page, frame);
         if (page == pgBible)
@@ -373,11 +393,8 @@ void TMainForm::MainPageControlChange()
         else if (frame)
             showPluginPage(frame);
 
-        if (style) {
-            const TSlideParams &colors = style->SlideParams;
-            PreviewForm->ApplyQuoteColors(&PreviewForm->Style);
-            PreviewForm->SetReferColors(colors.refercolor, colors.outlinecolor, colors.shadowcolor);
-        }
+        if (style)
+            applyPreviewColors(*PreviewForm, style->SlideParams);
         PreviewForm->PlaceObjectsAtRest();
     } catch (const std::exception &) {
         // The page stays as far as it got; the flag and the frozen picture

@@ -391,27 +391,9 @@ void TMainForm::StepPage(int direction, int target)
     if (next >= 0 && next < PreviewPageCount()) {
         PreviewForm->ShowPage(next);
     } else if (page == pgBible) {
-        // The steps mark the preview changed when the selection moved. Nothing
-        // moves at the first verse of the first book or the last of the last,
-        // and the preview then stays as it is, even when it was changed before.
-        const bool changedBefore = PreviewDirty;
-        PreviewDirty = false;
-        QString text;
-        if (direction == drPrevious)
-            PrevVerseText(text);
-        else
-            NextVerseText(text);
-        moved = PreviewDirty;
-        PreviewDirty = moved || changedBefore;
-        if (moved) {
-            PreviewForm->FQuote2 = SecondVerseText(SecondBook);
-            ShowPreviewText(text, direction);
-        }
+        moved = stepPreviewVerse(direction);
     } else if (frame) {
-        // The frame's previous item from its last page, its next from the page shown now.
-        QString text = PreviewForm->FQuote;
-        frame->SetPreviewText(direction == drPrevious ? frame->PrevItemText(text) : frame->NextItemText(text));
-        frame->SetPreviewPage(direction == drPrevious ? PreviewPageCount() - 1 : PreviewForm->CurrentPage());
+        stepFramePreview(frame, direction);
     } else {
         // The Text page never leaves its text.
         PreviewForm->ShowPage(PreviewForm->CurrentPage());
@@ -432,7 +414,40 @@ void TMainForm::StepPage(int direction, int target)
         PreviewForm->FReferCommon = frame->GetCurrentCaption(caption);
     }
     FitReferenceLines();
+    putPageStepLive(target);
+}
 
+void TMainForm::stepFramePreview(TPluginFrame *frame, int direction)
+{
+    // The frame's previous item from its last page, its next from the page shown now.
+    QString text = PreviewForm->FQuote;
+    frame->SetPreviewText(direction == drPrevious ? frame->PrevItemText(text) : frame->NextItemText(text));
+    frame->SetPreviewPage(direction == drPrevious ? PreviewPageCount() - 1 : PreviewForm->CurrentPage());
+}
+
+bool TMainForm::stepPreviewVerse(int direction)
+{
+    // The steps mark the preview changed when the selection moved. Nothing
+    // moves at the first verse of the first book or the last of the last,
+    // and the preview then stays as it is, even when it was changed before.
+    const bool changedBefore = PreviewDirty;
+    PreviewDirty = false;
+    QString text;
+    if (direction == drPrevious)
+        PrevVerseText(text);
+    else
+        NextVerseText(text);
+    const bool moved = PreviewDirty;
+    PreviewDirty = moved || changedBefore;
+    if (moved) {
+        PreviewForm->FQuote2 = SecondVerseText(SecondBook);
+        ShowPreviewText(text, direction);
+    }
+    return moved;
+}
+
+void TMainForm::putPageStepLive(int target)
+{
     if (target == tgPreview)
         return;
     if (target == tgShownSlide && !(SlideForm && SlideForm->WindowVisible() && SlideForm->SlideAlpha() == 255))
