@@ -374,28 +374,18 @@ void TMainForm::EVersFastInputChange()
     if (QuickInput.VersFastInputLocked || text == QuickInput.LastVersFastInputText)
         return;
     QuickInput.LastVersFastInputText = text;
+    // While the search results are shown the text leads to one of them, by its words.
+    if (SearchPanel->FollowVerseInput(text, QuickInput.BackspaceTyped))
+        return;
 
-    const bool resultsShown = SearchPanel->ResultsShown();
-    const QString normalized = NormalizeSearchText(text);
-    SearchWords = normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (normalized.trimmed().isEmpty() && resultsShown)
-        SearchWords = SearchPanel->BoxWords();
-
-    // The row the text leads to: among the search results while they are
-    // shown (by their words), else in the verse list.
-    int row = -1;
+    SearchWords = NormalizeSearchText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The row the text leads to in the verse list.
     TNavListBox *verses = navList(LBVerse);
-    if (resultsShown) {
-        row = SearchPanel->ResultRowHolding(QuickInputWords(text.trimmed()));
-    } else {
-        row = VerseBoxRow(text, verses->count(), [verses](int r) { return verses->item(r)->text(); });
-    }
+    const int row = VerseBoxRow(text, verses->count(), [verses](int r) { return verses->item(r)->text(); });
     markQuickInputBox(EVersFastInput, QuickInput.VerseUnresolved, BoxTextResolves(text, row));
 
     if (QuickInput.BackspaceTyped) {
         QuickInput.BackspaceTyped = false;
-    } else if (row >= 0 && resultsShown) {
-        SearchPanel->PickResult(row);
     } else if (row >= 0) {
         {
             const TListUpdate update(verses);
@@ -406,10 +396,7 @@ void TMainForm::EVersFastInputChange()
         LBVerseClick();
     }
     // The highlighted words are drawn anew.
-    if (resultsShown)
-        SearchPanel->RepaintResults();
-    else
-        LBVerse->viewport()->update();
+    LBVerse->viewport()->update();
 }
 
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)

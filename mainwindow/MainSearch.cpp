@@ -101,6 +101,10 @@ public:
     void ListPopup(TVirtualListBox *list, const QPoint &pos) override { m_form.LBVerseContextPopup(list, pos); }
     void ResultKeyDown(int &key, Qt::KeyboardModifiers shift) override { m_form.LBSearchResKeyDown(key, shift); }
     void AddResultToPlan() override { m_form.N12Click(); }
+    void MarkVerseInput(bool resolves) override
+    {
+        m_form.markQuickInputBox(m_form.EVersFastInput, m_form.QuickInput.VerseUnresolved, resolves);
+    }
 
 private:
     TMainForm &m_form;

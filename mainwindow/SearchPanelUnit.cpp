@@ -509,6 +509,26 @@ QStringList TSearchPanel::BoxWords() const
     return IndexQueryWords(NormalizeSearchText(ESearch->text()));
 }
 
+bool TSearchPanel::FollowVerseInput(const QString &text, bool &backspaceTyped)
+{
+    if (!ResultsShown())
+        return false;
+    const QString normalized = NormalizeSearchText(text);
+    QStringList &words = m_host->SearchWords();
+    words = normalized.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (normalized.trimmed().isEmpty())
+        words = BoxWords();
+    const int row = ResultRowHolding(QuickInputWords(text.trimmed()));
+    m_host->MarkVerseInput(BoxTextResolves(text, row));
+    if (backspaceTyped)
+        backspaceTyped = false;
+    else if (row >= 0)
+        PickResult(row);
+    // The highlighted words are drawn anew.
+    RepaintResults();
+    return true;
+}
+
 // ===========================================================================
 // Showing and hiding the results
 

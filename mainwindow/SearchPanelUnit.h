@@ -215,6 +215,8 @@ public:
     virtual void ResultKeyDown(int &key, Qt::KeyboardModifiers shift) = 0;
     // "&Добавить в План" of the result list's popup.
     virtual void AddResultToPlan() = 0;
+    // The verse quick input's text leads to a result row (resolves) or nowhere.
+    virtual void MarkVerseInput(bool resolves) = 0;
 };
 
 // The search of the Bible and Text pages as the window shows it: the panel of
@@ -265,6 +267,12 @@ public:
     int ResultCount() const { return SearchResultCount; }
     // The words of the search box as the index searches them.
     QStringList BoxWords() const;
+    // The verse quick input's text while the results are shown: the lists
+    // highlight its words (the search box's when it has none), the host
+    // marks whether it leads to a result row, the first row holding its words
+    // is picked unless backspaceTyped (which is cleared). False, with nothing
+    // done, while the results are hidden.
+    bool FollowVerseInput(const QString &text, bool &backspaceTyped);
 
     // --- the results -----------------------------------------------------------
     void ShowResults();

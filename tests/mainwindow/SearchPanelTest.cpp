@@ -416,10 +416,12 @@ public:
     void ListPopup(TVirtualListBox *, const QPoint &) override {}
     void ResultKeyDown(int &, Qt::KeyboardModifiers) override {}
     void AddResultToPlan() override {}
+    void MarkVerseInput(bool resolves) override { marks.append(resolves); }
 
     QStringList words;
     QString verseInput;
     QStringList previewed;
+    QList<bool> marks;
 
 private:
     TModuleItem *m_module;
@@ -481,5 +483,48 @@ TEST(SearchPanel, ThePanelSearchesWithoutAWindow)
     EXPECT_EQ(probe.toggle()->text(), "5");
     EXPECT_EQ(host->words, QStringList{"Слово"});
     EXPECT_EQ(thread.asked, QStringList{"Быт"});
+    module->SearchThread = nullptr;
+}
+
+// The verse quick input over shown results: the first row holding its words
+// is picked, but not right after a backspace (which is then forgotten); the
+// host hears whether the text leads to a row; an empty text highlights the
+// box's words; hidden results leave the text to the verse list.
+TEST(SearchPanel, TheVerseInputPicksAResultByItsWords)
+{
+    const auto module = smallModule();
+    StandInSearchThread thread;
+    module->SearchThread = &thread;
+    QWidget window;
+    auto *column = new QSplitter(Qt::Vertical, &window);
+    column->addWidget(new QWidget);
+    auto *panel = new TSearchPanel;
+    panel->PlaceResultsIn(column, &window);
+    panel->PlaceIn(new QHBoxLayout(new QWidget(&window)));
+    auto *host = new StandInSearchHost(module.get());
+    panel->SetHost(std::unique_ptr<TSearchHost>(host));
+    const SearchPanelProbe probe(panel);
+    probe.box()->setText(QStringLiteral("Быт"));
+    panel->SearchTextChanged();
+    panel->Deliver(&thread, {TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)});
+
+    bool backspace = true;
+    EXPECT_TRUE(panel->FollowVerseInput(QStringLiteral("2:3"), backspace));
+    EXPECT_FALSE(backspace);
+    EXPECT_EQ(panel->LastResultIndex(), -1);
+    EXPECT_TRUE(panel->FollowVerseInput(QStringLiteral("2:3"), backspace));
+    EXPECT_EQ(panel->LastResultIndex(), 1);
+    EXPECT_EQ(host->previewed, QStringList{"3. Слово 2:3"});
+    EXPECT_TRUE(panel->FollowVerseInput(QStringLiteral("Исход"), backspace));
+    EXPECT_EQ(host->words, QStringList{"Исход"});
+    EXPECT_EQ(panel->LastResultIndex(), 1);
+    EXPECT_EQ(host->marks, (QList<bool>{true, true, false}));
+    EXPECT_TRUE(panel->FollowVerseInput(QString(), backspace));
+    EXPECT_EQ(host->words, QStringList{"быт"});
+
+    panel->HideResults();
+    host->marks.clear();
+    EXPECT_FALSE(panel->FollowVerseInput(QStringLiteral("2:3"), backspace));
+    EXPECT_TRUE(host->marks.isEmpty());
     module->SearchThread = nullptr;
 }
