@@ -285,9 +285,15 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     state.Focus = focusName();
     state.ResultsShown = SearchPanelProbe(f.SearchPanel).results()->isVisible();
     state.SearchHits = !SearchPanelProbe(f.SearchPanel).results()->SearchHits.isEmpty();
-    // A show is refused from the red reference box itself; once the focus
-    // left it, the preview (which the reference did not move) is shown.
-    state.Unresolved = state.Page == 0 && f.QuickInput.FastInputUnresolved && f.focusWidget() == f.EFastInput;
+    // A show is refused from a red quick input box itself (the reference
+    // box, and as well the book, chapter and verse boxes: a settings OK may
+    // leave the focus in one of them); once the focus left it, the preview
+    // (which the box did not move) is shown.
+    const QWidget *focus = f.focusWidget();
+    state.Unresolved = state.Page == 0 && ((f.QuickInput.FastInputUnresolved && focus == f.EFastInput) ||
+                                           (f.QuickInput.BookUnresolved && focus == f.EBookFastInput) ||
+                                           (f.QuickInput.ChapterUnresolved && focus == f.EChaptFastInput) ||
+                                           (f.QuickInput.VerseUnresolved && focus == f.EVersFastInput));
     if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan)
         planEntryState(f, RowQuote(JournalPanelProbe(f.JournalPanel).LBPlanBible(), JournalPanelProbe(f.JournalPanel).LBPlanBible()->currentRow()),
                        state.PlanModuleMissing, state.PlanBookMissing);
