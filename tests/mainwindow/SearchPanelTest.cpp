@@ -427,6 +427,29 @@ private:
     TModuleItem *m_module;
 };
 
+// A panel placed in a bare window with its stand-in host and a small module
+// whose searches go to a stand-in thread.
+struct StandInSearchWindow
+{
+    StandInSearchWindow()
+    {
+        module->SearchThread = &thread;
+        auto *column = new QSplitter(Qt::Vertical, &window);
+        column->addWidget(new QWidget);
+        panel->PlaceResultsIn(column, &window);
+        panel->PlaceIn(new QHBoxLayout(new QWidget(&window)));
+        panel->SetHost(std::unique_ptr<TSearchHost>(host));
+    }
+    ~StandInSearchWindow() { module->SearchThread = nullptr; }
+
+    const std::unique_ptr<TModuleItem> module = smallModule();
+    StandInSearchThread thread;
+    QWidget window;
+    TSearchPanel *const panel = new TSearchPanel;
+    StandInSearchHost *const host = new StandInSearchHost(module.get());
+    const SearchPanelProbe probe{panel};
+};
+
 } // namespace
 
 // The panel's steps with a stand-in for the window: the box's text goes to
@@ -435,19 +458,13 @@ private:
 // hides the results and the verse input's words are highlighted again.
 TEST(SearchPanel, ThePanelSearchesWithoutAWindow)
 {
-    const auto module = smallModule();
-    StandInSearchThread thread, other;
-    module->SearchThread = &thread;
-    QWidget window;
-    auto *column = new QSplitter(Qt::Vertical, &window);
-    column->addWidget(new QWidget);
-    auto *panel = new TSearchPanel;
-    panel->PlaceResultsIn(column, &window);
-    panel->PlaceIn(new QHBoxLayout(new QWidget(&window)));
-    auto *host = new StandInSearchHost(module.get());
-    panel->SetHost(std::unique_ptr<TSearchHost>(host));
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    auto *const host = stage.host;
+    auto &thread = stage.thread;
+    const SearchPanelProbe &probe = stage.probe;
+    StandInSearchThread other;
     host->verseInput = QStringLiteral("Слово");
-    const SearchPanelProbe probe(panel);
 
     probe.box()->setText(QStringLiteral("Быт"));
     panel->SearchTextChanged();
@@ -483,7 +500,6 @@ TEST(SearchPanel, ThePanelSearchesWithoutAWindow)
     EXPECT_EQ(probe.toggle()->text(), "5");
     EXPECT_EQ(host->words, QStringList{"Слово"});
     EXPECT_EQ(thread.asked, QStringList{"Быт"});
-    module->SearchThread = nullptr;
 }
 
 // The verse quick input over shown results: the first row holding its words
@@ -492,18 +508,11 @@ TEST(SearchPanel, ThePanelSearchesWithoutAWindow)
 // box's words; hidden results leave the text to the verse list.
 TEST(SearchPanel, TheVerseInputPicksAResultByItsWords)
 {
-    const auto module = smallModule();
-    StandInSearchThread thread;
-    module->SearchThread = &thread;
-    QWidget window;
-    auto *column = new QSplitter(Qt::Vertical, &window);
-    column->addWidget(new QWidget);
-    auto *panel = new TSearchPanel;
-    panel->PlaceResultsIn(column, &window);
-    panel->PlaceIn(new QHBoxLayout(new QWidget(&window)));
-    auto *host = new StandInSearchHost(module.get());
-    panel->SetHost(std::unique_ptr<TSearchHost>(host));
-    const SearchPanelProbe probe(panel);
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    auto *const host = stage.host;
+    auto &thread = stage.thread;
+    const SearchPanelProbe &probe = stage.probe;
     probe.box()->setText(QStringLiteral("Быт"));
     panel->SearchTextChanged();
     panel->Deliver(&thread, {TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)});
@@ -526,5 +535,4 @@ TEST(SearchPanel, TheVerseInputPicksAResultByItsWords)
     host->marks.clear();
     EXPECT_FALSE(panel->FollowVerseInput(QStringLiteral("2:3"), backspace));
     EXPECT_TRUE(host->marks.isEmpty());
-    module->SearchThread = nullptr;
 }
