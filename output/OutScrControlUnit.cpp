@@ -173,6 +173,11 @@ void TOutScrControl::StartShow(bool restartAnimation)
         const TBusyScope busy(FOutputBusy);
         if (L->TextFadeState != fdIn)
             L->StopTextFade();
+        // A hide caught before its fade took a step leaves no fade-out behind:
+        // what waits for the window's change to end (the template of another
+        // page or layout) would otherwise wait past the next show, which then
+        // draws its text in the objects of the slide before.
+        L->SetPhase(L->FPhase & ~phTextFadeOut);
         // The new slide comes in under a black screen the operator has on,
         // and shows when the black is taken away.
         if (!L->IsBlackScreenOn())

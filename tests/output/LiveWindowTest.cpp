@@ -265,6 +265,31 @@ TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
         }
 }
 
+// A show that catches a hide (at once, or while the text fades out; with the
+// common background on and off) brings the slide back whole and leaves the
+// window at rest: no fade-out stays behind in its phase, for which a
+// template waiting for the change to end would wait past the next show.
+TEST_F(LiveWindow, AShowThatCatchesAHideLeavesTheWindowAtRest)
+{
+    for (bool common : {false, true})
+        for (int between : {0, 3}) {
+            params->ShowCommonBackGr = common;
+            control->ShowSlide(&preview);
+            ASSERT_NE(ticksUntilIdle(), -1);
+            control->HideSlide();
+            ticksUntil([] { return false; }, between);
+            control->ShowSlide(&preview);
+            ASSERT_NE(ticksUntilIdle(), -1);
+            const std::string what = "common background " + std::to_string(common) + ", " +
+                                     std::to_string(between) + " tick(s) between";
+            EXPECT_EQ(live->FPhase, 0) << what;
+            EXPECT_EQ(live->SlideAlpha(), 255) << what;
+            EXPECT_EQ(frontLines(*live, sotQuote1), preview.QuotePages().Lines[0]) << what;
+            control->HideSlide();
+            ASSERT_NE(ticksUntilIdle(), -1);
+        }
+}
+
 // The second reference line is the preview's whatever the slide: a slide
 // whose second translation has no such book takes the line of the slide
 // before away.
