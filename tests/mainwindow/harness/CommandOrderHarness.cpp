@@ -73,19 +73,6 @@ int bright(const QImage &picture)
     return ink;
 }
 
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24;
-        }
-    return n;
-}
-
 struct Scene
 {
     QString folder;
@@ -133,7 +120,7 @@ int run(const QString &folder)
 
     const QImage verse3 = s.shownAlone(3, QStringLiteral("alone-5-3"));
     const QImage verse4 = s.shownAlone(4, QStringLiteral("alone-5-4"));
-    check(live.FReferCommon.startsWith(QStringLiteral("Matthew 5:4")) && differing(verse3, verse4) > 200,
+    check(live.FReferCommon.startsWith(QStringLiteral("Matthew 5:4")) && DifferingPixels(verse3, verse4) > 200,
           "the two verses alone look apart");
 
     // F5 and Esc in one go: the hide, given last, wins.
@@ -174,7 +161,7 @@ int run(const QString &folder)
             s.settle();
             const QString name = QStringLiteral("show-next-%1-%2").arg(delay).arg(shown);
             const QImage after = liveShot(folder, name);
-            const int diff = differing(after, verse4);
+            const int diff = DifferingPixels(after, verse4);
             std::printf("      %s: %d pixel(s) differ from 5:4 alone; live \"%s\" under \"%s\"\n", qPrintable(name),
                         diff, qPrintable(live.FQuote), qPrintable(live.FReferCommon));
             check(live.FQuote.startsWith(QStringLiteral("4.")) &&

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -287,6 +288,21 @@ inline double ScreenColorShare(const QString &file, const QString &name, const Q
     std::printf("      %s: %.2f%% near %s (%d x %d)\n", qPrintable(name), 100 * share, qPrintable(color.name()),
                 part.width(), part.height());
     return share;
+}
+
+// How many pixels of two pictures of the same place differ clearly (a
+// channel off by more than 24); every pixel when their sizes differ.
+inline int DifferingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24;
+        }
+    return n;
 }
 
 // The harness's main: `run` on the folder of the screenshots (the first

@@ -85,19 +85,6 @@ QImage liveShot(const QString &folder, const QString &name)
     return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
 }
 
-int differing(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += qAbs(qRed(p) - qRed(q)) > 24 || qAbs(qGreen(p) - qGreen(q)) > 24 || qAbs(qBlue(p) - qBlue(q)) > 24;
-        }
-    return n;
-}
-
 // Bright pixels in the right half of the live picture.
 int rightInk(const QImage &picture)
 {
@@ -190,7 +177,7 @@ int run(const QString &folder)
     QImage before = liveShot(folder, QStringLiteral("shown"));
     s.confirmSettings();
     QImage after = liveShot(folder, QStringLiteral("ok"));
-    std::printf("      %d pixel(s) differ\n", differing(before, after));
+    std::printf("      %d pixel(s) differ\n", DifferingPixels(before, after));
     check(after == before, "OK with nothing changed leaves the live picture as it was");
 
     // The panel's outline switch waits for the next show; OK does not show it.
@@ -200,7 +187,7 @@ int run(const QString &folder)
     check(liveShot(folder, QStringLiteral("outline-switched")) == before, "the outline switch leaves the live slide");
     s.confirmSettings();
     after = liveShot(folder, QStringLiteral("outline-ok"));
-    std::printf("      %d pixel(s) differ\n", differing(before, after));
+    std::printf("      %d pixel(s) differ\n", DifferingPixels(before, after));
     check(after == before, "nor does OK push it onto the live slide");
 
     // A second translation chosen beside the slide shown alone: OK keeps
@@ -212,7 +199,7 @@ int run(const QString &folder)
     check(liveShot(folder, QStringLiteral("second-chosen")) == before, "the live slide stays as it was shown");
     s.confirmSettings();
     after = liveShot(folder, QStringLiteral("second-ok"));
-    std::printf("      %d pixel(s) differ\n", differing(before, after));
+    std::printf("      %d pixel(s) differ\n", DifferingPixels(before, after));
     check(after == before, "OK leaves it alone, not moved into a column");
 
     // A real change (the quotation's bold switch on the fonts page): the
@@ -227,10 +214,11 @@ int run(const QString &folder)
         WindowInput::pause(50);
     });
     after = liveShot(folder, QStringLiteral("bold-ok"));
-    std::printf("      %d pixel(s) differ; %d bright in the right part\n", differing(before, after), rightInk(after));
+    std::printf("      %d pixel(s) differ; %d bright in the right part\n", DifferingPixels(before, after),
+                rightInk(after));
     check(Params->FindPluginParams(QStringLiteral("Bible"))->SlideParams.FontParam.QuoteBold != bold,
           "the bold switch was stored");
-    check(differing(before, after) > 500 && rightInk(after) > 500 && live.Style.outlineenable &&
+    check(DifferingPixels(before, after) > 500 && rightInk(after) > 500 && live.Style.outlineenable &&
               live.Style.FontParam.QuoteBold != bold && live.FQuote.startsWith(QStringLiteral("30")),
           "a real change restyles the slide in the layout and style it was shown with");
 
@@ -247,7 +235,7 @@ int run(const QString &folder)
     before = liveShot(folder, QStringLiteral("parallel"));
     s.confirmSettings();
     after = liveShot(folder, QStringLiteral("parallel-ok"));
-    std::printf("      %d pixel(s) differ\n", differing(before, after));
+    std::printf("      %d pixel(s) differ\n", DifferingPixels(before, after));
     check(after == before, "OK leaves a slide of two translations as it was");
     WindowInput::click(outline);
     s.settle();

@@ -978,10 +978,6 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         result.Slide = soSame;
         result.Black = m_view.Black == bkFadingIn || m_view.Black == bkBlack;
         bool slideShown = m_view.TextShown;
-        // The red reference box refuses a show from itself, not a step.
-        const bool unshowable =
-            before.Page == 0 && (before.PlanModuleMissing || before.PlanBookMissing || before.EmptyVerseList);
-        const bool refused = unshowable || (before.Page == 0 && before.Unresolved);
         bool missed = false;
         for (int i = 0; i < a.Args.size(); ++i) {
             const QString word = a.Arg(i);
@@ -998,7 +994,8 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             switch (command) {
             case ckShow:
             case ckStep:
-                if (!(command == ckShow ? refused : unshowable)) {
+                // The red reference box refuses a show from itself, not a step.
+                if (!before.Refused(command == ckShow)) {
                     result.Slide = soPreview;
                     slideShown = true;
                 }

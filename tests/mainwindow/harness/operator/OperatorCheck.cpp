@@ -427,8 +427,8 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
     const bool wasBlack = was.Black == bkFadingIn || was.Black == bkBlack;
     expected.Black = wasBlack;
     // Where there is nothing to show, a show or a step leaves the live window.
-    const bool unshowable = before.Page == 0 && (before.PlanModuleMissing || before.PlanBookMissing || before.EmptyVerseList);
-    const bool nothingToShow = unshowable || (before.Page == 0 && before.Unresolved);
+    const bool unshowable = before.Refused(false);
+    const bool nothingToShow = before.Refused(true);
     switch (kind) {
     case ckStill:
     case ckCommon:

@@ -172,6 +172,15 @@ private:
         bool PlanBookMissing = false;
         // The songs page edits its songbook.
         bool SongsEditing = false;
+
+        // A show (`show`) or a page step given now leaves the live window:
+        // there is nothing to show (a plan entry whose translation or book's
+        // file is missing, a verse list holding no verse), or, for a show
+        // alone, it comes from the red reference box.
+        bool Refused(bool show) const
+        {
+            return Page == 0 && (PlanModuleMissing || PlanBookMissing || EmptyVerseList || (show && Unresolved));
+        }
     };
 
     // --- the program -------------------------------------------------------------
