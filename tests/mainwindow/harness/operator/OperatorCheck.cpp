@@ -98,9 +98,9 @@ int TOperatorRandom::Below(int n)
 
 namespace {
 
-// Whether a Bible plan entry can be shown: its translation installed, its
-// book's file there.
-void planEntryState(const TMainForm &form, const TQuote *entry, bool &moduleMissing, bool &bookMissing)
+// Whether a Bible history or plan entry can be shown: its translation
+// installed, its book's file there.
+void journalEntryState(const TMainForm &form, const TQuote *entry, bool &moduleMissing, bool &bookMissing)
 {
     moduleMissing = bookMissing = false;
     if (!entry || entry->ModuleShortName.isEmpty())
@@ -294,9 +294,16 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
                                            (f.QuickInput.BookUnresolved && focus == f.EBookFastInput) ||
                                            (f.QuickInput.ChapterUnresolved && focus == f.EChaptFastInput) ||
                                            (f.QuickInput.VerseUnresolved && focus == f.EVersFastInput));
-    if (state.Page == 0 && f.QuoteSource == TMainForm::qsPlan)
-        planEntryState(f, RowQuote(JournalPanelProbe(f.JournalPanel).LBPlanBible(), JournalPanelProbe(f.JournalPanel).LBPlanBible()->currentRow()),
-                       state.PlanModuleMissing, state.PlanBookMissing);
+    // A history row is taken as a plan row is: one of a translation that is
+    // not installed, or of a book without its file, says so, empties the
+    // preview and is not shown.
+    if (state.Page == 0 && (f.QuoteSource == TMainForm::qsPlan || f.QuoteSource == TMainForm::qsHistory)) {
+        const JournalPanelProbe panel(f.JournalPanel);
+        const QListWidget *entries =
+            f.QuoteSource == TMainForm::qsPlan ? panel.LBPlanBible() : panel.LBHistoryBible();
+        journalEntryState(f, RowQuote(entries, entries->currentRow()), state.EntryModuleMissing,
+                          state.EntryBookMissing);
+    }
     const TModuleItem *module = f.CurrentModule();
     state.DamagedModule = state.Page == 0 && module && module->ShortName == TOperatorScene::BrokenModule();
     state.EmptyVerseList = state.Page == 0 && f.QuoteSource == TMainForm::qsVerseList && f.LBVerse->count() == 0;
@@ -489,16 +496,16 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
     // A show refused where there is nothing to show leaves the live window as it was.
     if (expected.Refusable && LiveViewDifferences(was, now).isEmpty())
         return;
-    // A plan entry that cannot be shown must not be: its translation is not
-    // installed, or its book's file is missing. A burst has foretold which of
-    // its commands are refused; its others (the black screen, a hide) are
-    // given all the same.
+    // A history or plan entry that cannot be shown must not be: its
+    // translation is not installed, or its book's file is missing. A burst
+    // has foretold which of its commands are refused; its others (the black
+    // screen, a hide) are given all the same.
     if (expected.Refusable && kind != ckBurst && before.Page == 0 &&
-        (before.PlanModuleMissing || before.PlanBookMissing)) {
-        list(before.PlanModuleMissing ? QStringLiteral("a plan entry whose translation is not installed changed "
-                                                       "the live window:")
-                                      : QStringLiteral("a plan entry whose book's file is missing changed the "
-                                                       "live window:"),
+        (before.EntryModuleMissing || before.EntryBookMissing)) {
+        list(before.EntryModuleMissing ? QStringLiteral("a history or plan entry whose translation is not installed "
+                                                        "changed the live window:")
+                                       : QStringLiteral("a history or plan entry whose book's file is missing "
+                                                        "changed the live window:"),
              LiveViewDifferences(was, now));
         return;
     }
@@ -810,18 +817,22 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     m_fileAnswers.clear();
     m_colourAnswers.clear();
     TModelState before = model();
-    if (action.Kind == QLatin1String("show") && action.Arg(0) == QLatin1String("dblclick") &&
-        action.Arg(1) != QLatin1String("LBPlanBible")) {
+    const bool journalRow =
+        action.Arg(1) == QLatin1String("LBPlanBible") || action.Arg(1) == QLatin1String("LBHistoryBible");
+    if (action.Kind == QLatin1String("show") && action.Arg(0) == QLatin1String("dblclick") && !journalRow) {
         // The double click's first click makes its own list the source.
-        before.PlanModuleMissing = false;
-        before.PlanBookMissing = false;
+        before.EntryModuleMissing = false;
+        before.EntryBookMissing = false;
         before.EmptyVerseList = false;
         before.Unresolved = false;
     }
-    if (action.Kind == QLatin1String("show") && action.Arg(1) == QLatin1String("LBPlanBible")) {
+    if (action.Kind == QLatin1String("show") && journalRow) {
         // The double click's first click chooses the row the show takes.
-        planEntryState(form(), RowQuote(JournalPanelProbe(form().JournalPanel).LBPlanBible(), action.Arg(2).toInt()),
-                       before.PlanModuleMissing, before.PlanBookMissing);
+        const JournalPanelProbe panel(form().JournalPanel);
+        const QListWidget *entries =
+            action.Arg(1) == QLatin1String("LBPlanBible") ? panel.LBPlanBible() : panel.LBHistoryBible();
+        journalEntryState(form(), RowQuote(entries, action.Arg(2).toInt()), before.EntryModuleMissing,
+                          before.EntryBookMissing);
         before.Unresolved = false;
     }
     const TLiveView was = m_view;
@@ -913,17 +924,35 @@ QStringList TOperatorCheck::startElsewhere()
                               .convertToFormat(QImage::Format_RGB32);
     notes.append(QStringLiteral("new process: ") + report.section(QLatin1String("ready\n"), 0, 0).simplified());
     const bool slide = report.contains(QLatin1String("slide=1"));
+    // The common switch shows the common picture that was on; with none
+    // chosen, the live window's own background, which the start took anew
+    // from the page's slide background.
+    const bool commonPicture = report.contains(QLatin1String("commonpicture=1"));
+    std::optional<QRgb> expected = m_commonColour;
+    if (!commonPicture) {
+        bool read = false;
+        const uint own = report.section(QLatin1String("own=#"), 1).left(6).toUInt(&read, 16);
+        expected = read ? std::optional<QRgb>(qRgb(int(own >> 16) & 0xFF, int(own >> 8) & 0xFF, int(own) & 0xFF))
+                        : std::nullopt;
+    }
+    const auto far = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >
+               40;
+    };
     if (slide)
         notes.append(QStringLiteral("FINDING: after a start in a new process the live window shows a slide nobody "
                                     "showed"));
-    else if (QRgb colour = 0; m_commonOn && PicturePlain(screen, &colour) && m_commonColour &&
-                                 std::max({std::abs(qRed(colour) - qRed(*m_commonColour)),
-                                           std::abs(qGreen(colour) - qGreen(*m_commonColour)),
-                                           std::abs(qBlue(colour) - qBlue(*m_commonColour))}) > 40)
-        notes.append(QStringLiteral("FINDING: after a start in a new process the projector shows another common "
-                                    "background than the one that was on (#%1, was #%2)")
-                         .arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                         .arg(*m_commonColour & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    else if (QRgb colour = 0; m_commonOn && PicturePlain(screen, &colour) && expected && far(colour, *expected))
+        notes.append(commonPicture
+                         ? QStringLiteral("FINDING: after a start in a new process the projector shows another common "
+                                          "background than the one that was on (#%1, was #%2)")
+                               .arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                               .arg(*expected & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                         : QStringLiteral("FINDING: after a start in a new process, with the common background on "
+                                          "and no common picture chosen, the projector shows another background "
+                                          "than the page's slide background (#%1, the page's #%2)")
+                               .arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                               .arg(*expected & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     else if (m_commonOn ? !PicturePlain(screen) : !PictureBlack(screen))
         notes.append(m_commonOn ? QStringLiteral("FINDING: after a start in a new process the projector shows more "
                                                  "than the common background")
@@ -972,8 +1001,18 @@ int TOperatorCheck::FirstLook(const QString &programFolder, const QString &shotF
     In::WaitFor([&] { return !program.live->FadesRunning() && !program.live->AnimationRunning(); }, 10000);
     In::Pause(300);
     const TLiveView view = CaptureLiveView(*program.form, *program.live, TOperatorScene::LiveRect);
-    std::printf("slide=%d black=%d common=%d shown=%d: %s\nready\n", view.TextShown ? 1 : 0, view.Black,
-                view.CommonShown ? 1 : 0, view.Shown ? 1 : 0, qPrintable(view.Describe()));
+    // Under the common switch the projector shows the stored common picture;
+    // where none is chosen (or its file is not there) the common layer holds
+    // none, and the live window's own background shows, which a start takes
+    // from the page's slide background (the preview's).
+    const bool commonPicture = Params && StoredPictureFound(Params->CommonBackgrFileName);
+    QRgb own = 0;
+    if (const std::shared_ptr<TImage32> page = program.form->DIBImageListMain.Item(TMainForm::miPreviewBackground);
+        page && page->Width() > 1 && page->Height() > 1)
+        own = DominantColour(page->ToQImage());
+    std::printf("slide=%d black=%d common=%d shown=%d commonpicture=%d own=#%06x: %s\nready\n", view.TextShown ? 1 : 0,
+                view.Black, view.CommonShown ? 1 : 0, view.Shown ? 1 : 0, commonPicture ? 1 : 0, own & 0xFFFFFFu,
+                qPrintable(view.Describe()));
     std::fflush(stdout);
     // Until the check has looked.
     for (;;) {

@@ -162,24 +162,25 @@ private:
         bool SearchHits = false;
         // The reference box is red on the Bible page.
         bool Unresolved = false;
-        // A show now would take a plan entry whose translation is not installed.
-        bool PlanModuleMissing = false;
+        // A show now would take a history or plan entry whose translation is
+        // not installed.
+        bool EntryModuleMissing = false;
         // The first translation is the module whose book file is missing.
         bool DamagedModule = false;
         // The verse list is the source and holds no verse (a book whose file is missing).
         bool EmptyVerseList = false;
-        // A show now would take a plan entry whose book's file is missing.
-        bool PlanBookMissing = false;
+        // A show now would take a history or plan entry whose book's file is missing.
+        bool EntryBookMissing = false;
         // The songs page edits its songbook.
         bool SongsEditing = false;
 
         // A show (`show`) or a page step given now leaves the live window:
-        // there is nothing to show (a plan entry whose translation or book's
+        // there is nothing to show (a history or plan entry whose translation or book's
         // file is missing, a verse list holding no verse), or, for a show
         // alone, it comes from the red reference box.
         bool Refused(bool show) const
         {
-            return Page == 0 && (PlanModuleMissing || PlanBookMissing || EmptyVerseList || (show && Unresolved));
+            return Page == 0 && (EntryModuleMissing || EntryBookMissing || EmptyVerseList || (show && Unresolved));
         }
     };
 
@@ -281,7 +282,10 @@ private:
     // The "Связать" box of each page as the operator saw it first and set it since.
     QHash<int, bool> m_linked;
     // The common background is on (the operator's switch), and its colour on
-    // the projector when it was last seen there alone.
+    // the projector when it was last seen there alone (with no common
+    // picture chosen, that of the live window's own background under the
+    // empty common layer: the background of the slide last shown, or the
+    // page's taken at the start).
     bool m_commonOn = false;
     std::optional<QRgb> m_commonColour;
     // The settings the slide's look follows, each as the number of times it
