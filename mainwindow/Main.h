@@ -429,12 +429,13 @@ public:
     // background, and the preview's fonts and charsets.
     void PushStyleToSlide();
     // The Bible quote taken again from the list it came from (QuoteSource,
-    // back to the verse list afterwards), with the module's or the Bible
-    // style's fonts.
+    // back to the verse list once a row was taken), with the module's or the
+    // Bible style's fonts.
     void RefreshFromQuoteSource(bool commit);
-    void TakeSearchResult(bool commit);
-    void TakeHistoryItem(bool commit);
-    void TakePlanItem(bool commit);
+    // Each true when the list had a row to take (the lists went to its place).
+    bool TakeSearchResult(bool commit);
+    bool TakeHistoryItem(bool commit);
+    bool TakePlanItem(bool commit);
     // The style of the mode whose page put the live window's slide there,
     // the style block and the layout (1 one text, 2 two) it was shown with:
     // a settings change restyles the slide as it was shown.
@@ -1130,7 +1131,8 @@ private:
     void FocusVerseList();
     // The quote of the list's current row, copied, to the navigation lists;
     // with commit the verse list takes the focus, else the list keeps it.
-    void TakeStoredQuote(QListWidget *list, bool commit);
+    // True when the list had a current row.
+    bool TakeStoredQuote(QListWidget *list, bool commit);
     // The preview's page count for stepping: the second text's when a second
     // translation is shown and it needs at least as many pages, else the first's.
     int PreviewPageCount() const;

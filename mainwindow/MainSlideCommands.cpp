@@ -256,6 +256,7 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
     // The lists stay where they are; the row stays the source.
     if (refuseMissingModuleSource())
         return;
+    bool taken = true;
     switch (QuoteSource) {
     case qsVerseList:
         // The preview keeps the text the verse click built; only the
@@ -264,25 +265,31 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
         RestoreVerseSelection();
         break;
     case qsHistory:
-        TakeHistoryItem(commit);
+        taken = TakeHistoryItem(commit);
         break;
     case qsSearch:
-        TakeSearchResult(commit);
+        taken = TakeSearchResult(commit);
         break;
     case qsPlan:
-        TakePlanItem(commit);
+        taken = TakePlanItem(commit);
         break;
     default:
         break;
     }
-    QuoteSource = qsVerseList;
+    // Only a row taken puts the lists where the preview's quote is. With its
+    // row gone (deleted, the list cleared) the preview still holds the row's
+    // text and the lists another place, perhaps a book without verses: the
+    // verse list as the source would refuse a show of what the preview shows.
+    if (taken)
+        QuoteSource = qsVerseList;
     ApplyModuleQuoteFonts(PreviewForm, CurrentModule(), Params ? bibleStyle() : CurrentPluginParams);
 }
 
-void TMainForm::TakeSearchResult(bool commit)
+bool TMainForm::TakeSearchResult(bool commit)
 {
     SearchPanel->TakeSelectedRow();
-    if (const TReferenceEx *hit = SelectedSearchHit()) {
+    const TReferenceEx *hit = SelectedSearchHit();
+    if (hit) {
         TQuote quote;
         quote.SetFromReference(*hit);
         // The class list shows another class than the hit's: go there through
@@ -297,10 +304,12 @@ void TMainForm::TakeSearchResult(bool commit)
     } else {
         SearchPanel->ResultList()->setFocus();
     }
+    return hit != nullptr;
 }
 
-void TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
+bool TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 {
+    const bool row = RowQuote(list, list->currentRow()) != nullptr;
     goToRowQuote(list, list->currentRow());
     if (commit) {
         SkipVerseReset = true;
@@ -308,24 +317,26 @@ void TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
     } else {
         list->setFocus();
     }
+    return row;
 }
 
-void TMainForm::TakeHistoryItem(bool commit)
+bool TMainForm::TakeHistoryItem(bool commit)
 {
     QListWidget *history = JournalPanel->BibleList(false);
     LastHistoryIndex = history->currentRow();
-    TakeStoredQuote(history, commit);
+    const bool taken = TakeStoredQuote(history, commit);
     if (commit) {
         const QSignalBlocker block(history);
         history->clearSelection();
         history->setCurrentRow(-1);
     }
+    return taken;
 }
 
 // The plan keeps its row.
-void TMainForm::TakePlanItem(bool commit)
+bool TMainForm::TakePlanItem(bool commit)
 {
-    TakeStoredQuote(JournalPanel->BibleList(true), commit);
+    return TakeStoredQuote(JournalPanel->BibleList(true), commit);
 }
 
 // ===========================================================================

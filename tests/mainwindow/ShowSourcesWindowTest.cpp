@@ -385,3 +385,42 @@ TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
     }
     EXPECT_TRUE(form->BalloonHint->Active());
 }
+
+// The history row the preview shows deleted, the last row, while the lists
+// are on a book whose file is missing: the preview keeps the row's text, and
+// neither a preview step nor F5 hands the show to the empty verse list, which
+// would refuse it. What the preview shows is what goes live.
+TEST_F(ShowSourcesWindow, APreviewedRowDeletedLeavesTheShowToThePreview)
+{
+    static constexpr int Gamma = 2;
+    writeModule("Gamma", "Гамма", "ГМ", {{"Genesis", "Быт"}, {"Exodus", "Исх"}});
+    ASSERT_TRUE(QFile::remove(DataFolder + "Modules/Gamma/book2.htm"));
+    start();
+    FreeTextNotFoundForms();
+    pressTab(moduleTabs(), Gamma);
+    ASSERT_EQ(form->ModuleIndex, Gamma);
+    openPlace(0, 0, 1);
+    showKey();
+    ASSERT_EQ(liveTexts().quote, "2. Гамма Быт 1:2");
+    QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
+    ASSERT_EQ(history->count(), 1);
+
+    // Exodus: no verses. The history row previewed, then deleted.
+    clickRow(form->LBBook, 1);
+    ASSERT_EQ(form->LBVerse->count(), 0);
+    clickStoredRow(history, 0);
+    ASSERT_EQ(form->PreviewForm->FQuote, "2. Гамма Быт 1:2");
+    form->MIDelHisItemClick();
+    ASSERT_EQ(history->count(), 0);
+    const std::string previewed = form->PreviewForm->FQuote.toStdString();
+
+    // A preview step has no verse to go to; the preview stays.
+    clickButton(form->PreviewArea->PSBPrewievNext);
+    EXPECT_EQ(form->PreviewForm->FQuote.toStdString(), previewed);
+    clickButton(form->PreviewArea->SBHideOutScr);
+    EXPECT_GE(ticksUntilIdle(), 0);
+    ASSERT_EQ(liveTexts(), LiveTexts{});
+    showKey();
+    EXPECT_EQ(liveTexts().quote, previewed);
+    EXPECT_EQ(liveTexts().common, form->PreviewForm->FReferCommon.toStdString());
+}
