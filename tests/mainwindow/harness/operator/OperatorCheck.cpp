@@ -609,6 +609,17 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                                  .arg(now.Describe()));
             for (int i = 0; i < 2; ++i)
                 unpictured.ArrowsDrawn[i] = was.ArrowsDrawn[i];
+        } else if (was.TextShown && now.TextShown && now.Page == was.Page && now.Pages != was.Pages) {
+            // The same page of a text that now takes another number of pages:
+            // its arrows are those of the new layout.
+            if (!black && (now.ArrowsDrawn[0] != (now.Page > 0) || now.ArrowsDrawn[1] != (now.Page < now.Pages - 1)))
+                lines.append(QStringLiteral("page %1 of the text laid out anew in %2 pages shows the arrows of "
+                                            "another page: %3")
+                                 .arg(now.Page + 1)
+                                 .arg(now.Pages)
+                                 .arg(now.Describe()));
+            for (int i = 0; i < 2; ++i)
+                unpictured.ArrowsDrawn[i] = was.ArrowsDrawn[i];
         }
         for (const QString &line : LiveViewDifferences(was, unpictured))
             if (!line.startsWith(QLatin1String("the picture")))
