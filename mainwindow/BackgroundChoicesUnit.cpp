@@ -1,9 +1,11 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 
 #include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
 #include "core/Thumbs.h"
+#include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -92,17 +94,17 @@ void TPickerBackImages::SetEntry(int index, const QString &text, const QString &
 // The pickers
 
 TBackgroundChoices::TBackgroundChoices(QListWidget *list, QObject *owner)
-    : List(list), SlidePicker(new TDIBFlowImages(owner)), CommonPicker(new TDIBFlowImages(owner))
+    : m_list(list), m_slidePicker(new TDIBFlowImages(owner)), m_commonPicker(new TDIBFlowImages(owner))
 {
     // Their windows are made when the settings are applied and float beside
     // the preview on demand.
-    SlidePicker->setObjectName(QStringLiteral("DIBFISlideBG"));
-    CommonPicker->setObjectName(QStringLiteral("DIBFICommonBG"));
+    m_slidePicker->setObjectName(QStringLiteral("DIBFISlideBG"));
+    m_commonPicker->setObjectName(QStringLiteral("DIBFICommonBG"));
 }
 
 void TBackgroundChoices::BindPickers()
 {
-    for (TDIBFlowImages *picker : {SlidePicker, CommonPicker}) {
+    for (TDIBFlowImages *picker : {m_slidePicker, m_commonPicker}) {
         // Runs in the picker's repaint thread: the caches' list is held while
         // their picture is looked up (a rebuild frees them only after that).
         picker->SetOnGetImage([](TDIBFlowImages *, const QString &fileName, int, bool,
@@ -114,10 +116,91 @@ void TBackgroundChoices::BindPickers()
                 dib = cache->GetDIBImg(QFileInfo(fileName).fileName());
         });
         picker->OnDeactivate = [](TDIBFlowImages *sender) { sender->HideDialog(); };
+        // Both hand on the keys they leave and rescan on their refresh.
+        if (m_parts.PickerKeyDown)
+            picker->OnKeyDown = [this](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
+                m_parts.PickerKeyDown(key, shift);
+            };
+        if (m_parts.PickerRefresh)
+            picker->OnRefresh = [this](TDIBFlowImages *) { m_parts.PickerRefresh(); };
+    }
+    if (m_parts.SlidePicked)
+        m_slidePicker->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
+            m_parts.SlidePicked(fileName, index);
+        };
+    if (m_parts.CommonPicked)
+        m_commonPicker->OnSelectImage = [this](TDIBFlowImages *, const QString &fileName, int index) {
+            m_parts.CommonPicked(fileName, index);
+        };
+    if (m_parts.SlidePickerDblClick)
+        m_slidePicker->OnDblClick = [this](TDIBFlowImages *) { m_parts.SlidePickerDblClick(); };
+}
+
+void TBackgroundChoices::CreatePickerWindows(QWidget *window, const TParams *params,
+                                             const std::function<void(QWidget *)> &made)
+{
+    const struct
+    {
+        TDIBFlowImages *picker;
+        int width, height;
+    } pickers[] = {{m_slidePicker, params ? params->FISlideBGWidth : 0, params ? params->FISlideBGHeight : 0},
+                   {m_commonPicker, params ? params->FICommonBGWidth : 0, params ? params->FICommonBGHeight : 0}};
+    for (const auto &p : pickers) {
+        p.picker->CreateDlg(window);
+        if (made)
+            made(p.picker->Form());
+        p.picker->SetInsideBounds(2, 3);
+        if (p.width != 0 && p.height != 0)
+            p.picker->SetLastBounds(QRect(0, 0, p.width, p.height));
     }
 }
 
-void TBackgroundChoices::OpenPicker(TDIBFlowImages *picker)
+void TBackgroundChoices::StorePickerBounds(TParams &params) const
+{
+    params.FISlideBGWidth = m_slidePicker->GetLastBounds().width();
+    params.FISlideBGHeight = m_slidePicker->GetLastBounds().height();
+    params.FICommonBGWidth = m_commonPicker->GetLastBounds().width();
+    params.FICommonBGHeight = m_commonPicker->GetLastBounds().height();
+}
+
+void TBackgroundChoices::LocalizePickers(TLocalize &localize) const
+{
+    for (TDIBFlowImages *picker : {m_slidePicker, m_commonPicker})
+        localize.LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
+}
+
+void TBackgroundChoices::SetPickerTitles(const QString &slide, const QString &common)
+{
+    m_slidePicker->SetTitle(slide);
+    m_commonPicker->SetTitle(common);
+}
+
+void TBackgroundChoices::OpenSlidePicker()
+{
+    openPicker(m_slidePicker);
+}
+
+void TBackgroundChoices::OpenCommonPicker()
+{
+    openPicker(m_commonPicker);
+}
+
+void TBackgroundChoices::HideSlidePicker()
+{
+    m_slidePicker->HideDialog();
+}
+
+void TBackgroundChoices::ShowSlideThumbnail(bool aspectLock)
+{
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, aspectLock);
+}
+
+void TBackgroundChoices::ShowCommonThumbnail(bool aspectLock)
+{
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *m_commonPicker, -1, aspectLock);
+}
+
+void TBackgroundChoices::openPicker(TDIBFlowImages *picker)
 {
     QWidget *anchor = m_parts.PickerAnchor;
     const QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
@@ -152,16 +235,16 @@ QStringList SubfoldersOf(const QString &folder)
 void TBackgroundChoices::Begin(TParams *params, const QString &scheme)
 {
     {
-        const QSignalBlocker block(List);
-        List->clear();
+        const QSignalBlocker block(m_list);
+        m_list->clear();
     }
     if (params)
         params->PictureSubfolders.clear();
-    SlidePicker->Items().Clear();
-    CommonPicker->Items().Clear();
+    m_slidePicker->Items().Clear();
+    m_commonPicker->Items().Clear();
 
-    TPickerBackImages common(CommonPicker), slide(SlidePicker);
-    TListBackImages list(List);
+    TPickerBackImages common(m_commonPicker), slide(m_slidePicker);
+    TListBackImages list(m_list);
     TOutScreenSurface::InsertSchemeBackImages(&common);
     TOutScreenSurface::AddSchemeBackImage(nullptr, &list, scheme);
     TOutScreenSurface::AddSchemeBackImage(nullptr, &slide, scheme);
@@ -186,26 +269,47 @@ void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
 
 void TBackgroundChoices::addPicture(const QString &name, const QString &path)
 {
-    TListBackImages(List).Add(name, path);
-    TPickerBackImages(SlidePicker).Add(name, path);
-    TPickerBackImages(CommonPicker).Add(name, path);
+    TListBackImages(m_list).Add(name, path);
+    TPickerBackImages(m_slidePicker).Add(name, path);
+    TPickerBackImages(m_commonPicker).Add(name, path);
+}
+
+void TBackgroundChoices::Rebuild(TParams *params, const QString &scheme, const std::function<void()> &scan)
+{
+    const std::scoped_lock pickers(m_slidePicker->Lock(), m_commonPicker->Lock());
+    Begin(params, scheme);
+    if (scan)
+        scan();
+    End();
+}
+
+void TBackgroundChoices::SelectSlideBackground(int index)
+{
+    SelectRowSilently(m_list, index);
+    m_slidePicker->SetItemIndex(index);
+}
+
+void TBackgroundChoices::SelectCommonBackground(const TParams *params)
+{
+    m_commonBgIndex = params ? m_commonPicker->GetIndexOfImage(ExpandDataPath(params->CommonBackgrFileName)) : -1;
+    m_commonPicker->SetItemIndex(m_commonBgIndex);
 }
 
 void TBackgroundChoices::End()
 {
-    SlidePicker->Refresh();
-    CommonPicker->Refresh();
+    m_slidePicker->Refresh();
+    m_commonPicker->Refresh();
 }
 
 QString TBackgroundChoices::RowPath(int row) const
 {
-    const QListWidgetItem *item = List->item(row);
+    const QListWidgetItem *item = m_list->item(row);
     return item ? item->data(BackgroundPathRole).toString() : QString();
 }
 
 int TBackgroundChoices::FirstPathRow() const
 {
-    for (int row = 0; row < List->count(); ++row)
+    for (int row = 0; row < m_list->count(); ++row)
         if (!RowPath(row).isEmpty())
             return row;
     return -1;
@@ -223,7 +327,7 @@ int TBackgroundChoices::ModeBackgroundIndex(TPluginParams *style, bool startup) 
         if (own.compare(FileUtils::toSlashes(style->BackgrFileName), Qt::CaseInsensitive) == 0)
             return 0;
     }
-    const int index = FindPickerImage(*SlidePicker, ExpandDataPath(style->BackgrFileName));
+    const int index = FindPickerImage(*m_slidePicker, ExpandDataPath(style->BackgrFileName));
     // Only a first start chooses for the operator, for a style that has
     // never stored a background. A stored choice is the operator's: black
     // stays black when a picture folder comes, and a picture whose folder is
@@ -244,18 +348,18 @@ int TBackgroundChoices::ModeBackgroundIndex(TPluginParams *style, bool startup) 
 void TBackgroundChoices::ShowSchemeBackImages(const QString &scheme, bool withCommon)
 {
     {
-        const std::scoped_lock pickers(SlidePicker->Lock(), CommonPicker->Lock());
-        TListBackImages list(List);
-        TPickerBackImages slide(SlidePicker);
+        const std::scoped_lock pickers(m_slidePicker->Lock(), m_commonPicker->Lock());
+        TListBackImages list(m_list);
+        TPickerBackImages slide(m_slidePicker);
         TOutScreenSurface::SetSchemeBackImage(&list, &slide, scheme);
         if (withCommon) {
-            TPickerBackImages common(CommonPicker);
+            TPickerBackImages common(m_commonPicker);
             TOutScreenSurface::InsertSchemeBackImages(&common);
         }
     }
-    SlidePicker->Refresh();
+    m_slidePicker->Refresh();
     if (withCommon)
-        CommonPicker->Refresh();
+        m_commonPicker->Refresh();
 }
 
 void TBackgroundChoices::ApplySchemeBackground(const QString &scheme)
@@ -264,30 +368,30 @@ void TBackgroundChoices::ApplySchemeBackground(const QString &scheme)
     // when it has none; a picture elsewhere keeps the selection.
     const QString back = TOutScreenSurface::ReadSchemeBackImg(scheme);
     const QString own = TOutScreenSurface::GetSchemeFolder(scheme) + QLatin1Char('/') + back;
-    const int index = back.isEmpty() ? 0 : FindPickerImage(*SlidePicker, own);
+    const int index = back.isEmpty() ? 0 : FindPickerImage(*m_slidePicker, own);
     if (index >= 0) {
-        SelectRowSilently(List, index);
-        SlidePicker->SetItemIndex(index);
+        SelectRowSilently(m_list, index);
+        m_slidePicker->SetItemIndex(index);
     }
     // The page takes the selection over whatever it had.
     ForgetPageBackground();
     ApplyListSelection();
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, -1, SlideAspectLocked());
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
 }
 
 void TBackgroundChoices::ShowPageBackground(int backgroundIndex)
 {
-    const int index = backgroundIndex < List->count() ? qMax(backgroundIndex, -1) : -1;
-    SelectRowSilently(List, index);
-    SlidePicker->SetItemIndex(index);
-    List->viewport()->update();
+    const int index = backgroundIndex < m_list->count() ? qMax(backgroundIndex, -1) : -1;
+    SelectRowSilently(m_list, index);
+    m_slidePicker->SetItemIndex(index);
+    m_list->viewport()->update();
     ShowPreviewBackground(PageBackground());
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, -1, SlideAspectLocked());
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
 }
 
 void TBackgroundChoices::ApplyListSelection()
 {
-    const int row = List->currentRow();
+    const int row = m_list->currentRow();
     const QString path = RowPath(row);
     // Only the head entry of a template without own background has no path:
     // it stands for black, as its pick in the picker does.
@@ -396,13 +500,13 @@ void TBackgroundChoices::ForgetPageBackground()
 void TBackgroundChoices::ApplySlideBackground(const QString &fileName, int index)
 {
     if (index < 0) {
-        SelectRowSilently(List, -1);
+        SelectRowSilently(m_list, -1);
         return;
     }
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, index, SlideAspectLocked());
-    SlidePicker->HideDialog();
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, index, SlideAspectLocked());
+    m_slidePicker->HideDialog();
     TakePageBackground(fileName, index);
-    SelectRowSilently(List, index);
+    SelectRowSilently(m_list, index);
 }
 
 void TBackgroundChoices::LoadCommonBackground(const QString &fileName)
@@ -419,19 +523,50 @@ void TBackgroundChoices::LoadCommonBackground(const QString &fileName)
     SlideForm->ChangeCommonBackGr();
 }
 
+void TBackgroundChoices::LoadPendingCommonBackground()
+{
+    LoadCommonBackground(m_pendingCommonBgFile);
+}
+
+TAppliedSlideBackground TBackgroundChoices::MarkSlideBackgroundApplied()
+{
+    m_slideBgApplied = {m_slidePicker->ItemIndex(), SlideAspectLocked()};
+    return m_slideBgApplied;
+}
+
+void TBackgroundChoices::ForgetAppliedSlideBackground()
+{
+    m_slideBgApplied.Index = -1;
+}
+
+bool TBackgroundChoices::changesOnlyAspect(int index) const
+{
+    return index == m_slideBgApplied.Index && SlideAspectLocked() != m_slideBgApplied.AspectLock;
+}
+
+bool TBackgroundChoices::PickerChangesOnlyAspect() const
+{
+    return changesOnlyAspect(m_slidePicker->ItemIndex());
+}
+
+bool TBackgroundChoices::ListChangesOnlyAspect() const
+{
+    return changesOnlyAspect(m_list->currentRow());
+}
+
 void TBackgroundChoices::ApplyCommonBackground(const QString &fileName, int index)
 {
     if (index < 0)
         return;
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *CommonPicker, index, CommonAspectLocked());
+    ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *m_commonPicker, index, CommonAspectLocked());
     if (Params) {
         Params->CommonBackgrFileName = CollapseDataPath(fileName);
         Params->SaveCommonBackground();
     }
-    CommonBgIndex = index;
-    CommonPicker->HideDialog();
+    m_commonBgIndex = index;
+    m_commonPicker->HideDialog();
     if (SlideForm && SlideForm->CrossfadeState == cfIncoming) {
-        PendingCommonBgFile = fileName;
+        m_pendingCommonBgFile = fileName;
         SlideForm->PendingAfterCrossfade = true;
         return;
     }
@@ -459,9 +594,9 @@ void TBackgroundChoices::ToggleSlideAspect()
         return;
     CurrentPluginParams->SlideBackGroundAspectRatio = !CurrentPluginParams->SlideBackGroundAspectRatio;
     ShowSlideAspect();
-    const int index = SlidePicker->ItemIndex();
+    const int index = m_slidePicker->ItemIndex();
     if (index >= 0)
-        ApplySlideBackground(PickerItemFile(*SlidePicker, index), index);
+        ApplySlideBackground(PickerItemFile(*m_slidePicker, index), index);
 }
 
 void TBackgroundChoices::ToggleCommonAspect()
@@ -470,8 +605,8 @@ void TBackgroundChoices::ToggleCommonAspect()
         return;
     Params->CommonBackGroundAspectRatio = !Params->CommonBackGroundAspectRatio;
     ShowCommonAspect();
-    const int index = CommonPicker->ItemIndex();
-    ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
+    const int index = m_commonPicker->ItemIndex();
+    ApplyCommonBackground(PickerItemFile(*m_commonPicker, index), index);
 }
 
 // The one picker's selected picture selected in the other: its index there,
@@ -488,23 +623,23 @@ static int takeOverPickerChoice(const TDIBFlowImages &from, TDIBFlowImages &to)
 
 void TBackgroundChoices::CopySlideToCommon()
 {
-    const int index = takeOverPickerChoice(*SlidePicker, *CommonPicker);
+    const int index = takeOverPickerChoice(*m_slidePicker, *m_commonPicker);
     if (index >= 0)
-        ApplyCommonBackground(PickerItemFile(*CommonPicker, index), index);
+        ApplyCommonBackground(PickerItemFile(*m_commonPicker, index), index);
 }
 
 void TBackgroundChoices::CopyCommonToSlide()
 {
-    const int index = takeOverPickerChoice(*CommonPicker, *SlidePicker);
+    const int index = takeOverPickerChoice(*m_commonPicker, *m_slidePicker);
     if (index >= 0)
-        ApplySlideBackground(PickerItemFile(*SlidePicker, index), index);
+        ApplySlideBackground(PickerItemFile(*m_slidePicker, index), index);
 }
 
 void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)
 {
-    List->viewport()->update();
-    SlidePicker->Refresh();
-    CommonPicker->Refresh();
+    m_list->viewport()->update();
+    m_slidePicker->Refresh();
+    m_commonPicker->Refresh();
     const TThumbsList &thumbs = cache->Thumbs();
     if (index < 0 || index >= thumbs.Count())
         return;
@@ -513,10 +648,10 @@ void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)
         const int selected = picker.ItemIndex();
         return selected >= 0 && QFileInfo(PickerItemFile(picker, selected)).fileName().toLower() == name;
     };
-    if (shows(*SlidePicker))
-        ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *SlidePicker, -1, SlideAspectLocked());
-    if (shows(*CommonPicker))
-        ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *CommonPicker, -1, CommonAspectLocked());
+    if (shows(*m_slidePicker))
+        ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
+    if (shows(*m_commonPicker))
+        ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *m_commonPicker, -1, CommonAspectLocked());
 }
 
 // ===========================================================================

@@ -22,6 +22,7 @@ class QAbstractButton;
 class QListWidget;
 class QWidget;
 class TDIBImageList;
+class TLocalize;
 class TParams;
 class TPluginFrame;
 class TPluginParams;
@@ -89,6 +90,22 @@ struct TBackgroundParts
     std::function<QSize()> LiveSize;
     // Who keeps the page's slide background now.
     std::function<TPageBackgroundOwner()> PageOwner;
+    // The window's handlers of the pickers: a key a picker hands on, its
+    // refresh button, a picture picked in either, a double click in the
+    // slide picker.
+    std::function<void(int &key, Qt::KeyboardModifiers shift)> PickerKeyDown;
+    std::function<void()> PickerRefresh;
+    std::function<void(const QString &fileName, int index)> SlidePicked;
+    std::function<void(const QString &fileName, int index)> CommonPicked;
+    std::function<void()> SlidePickerDblClick;
+};
+
+// The slide background last handed to the live window: the slide picker's
+// index and the style's aspect switch.
+struct TAppliedSlideBackground
+{
+    int Index = -1;
+    bool AspectLock = false;
 };
 
 // The choices: the background list and the two pickers, rebuilt together.
@@ -98,7 +115,7 @@ class TBackgroundChoices
 {
 public:
     TBackgroundChoices(QListWidget *list, TDIBFlowImages *slidePicker, TDIBFlowImages *commonPicker)
-        : List(list), SlidePicker(slidePicker), CommonPicker(commonPicker)
+        : m_list(list), m_slidePicker(slidePicker), m_commonPicker(commonPicker)
     {
     }
     // The window's choices: the pickers "DIBFISlideBG" and "DIBFICommonBG"
@@ -106,8 +123,22 @@ public:
     TBackgroundChoices(QListWidget *list, QObject *owner);
 
     // The pickers' own handlers: the thumbnails of the caches as their
-    // pictures (in their repaint threads), hidden when they lose activation.
+    // pictures (in their repaint threads), hidden when they lose activation;
+    // and the window's handlers of the parts.
     void BindPickers();
+    // The pickers themselves (the form factory hands out their windows).
+    TDIBFlowImages *SlidePicker() const { return m_slidePicker; }
+    TDIBFlowImages *CommonPicker() const { return m_commonPicker; }
+    // The pickers' windows made as windows of `window`, with room for 2 x 3
+    // pictures or the sizes the settings kept; each window then goes to
+    // `made` (the keys it keeps).
+    void CreatePickerWindows(QWidget *window, const TParams *params, const std::function<void(QWidget *)> &made);
+    // The pickers' sizes as the operator left them, for the next start.
+    void StorePickerBounds(TParams &params) const;
+    // The pickers' windows in the loaded language (their pictures' names
+    // left alone), and their titles.
+    void LocalizePickers(TLocalize &localize) const;
+    void SetPickerTitles(const QString &slide, const QString &common);
     // The window's parts; the picks below need them.
     void Bind(TBackgroundParts parts) { m_parts = std::move(parts); }
 
@@ -123,6 +154,14 @@ public:
     void AddFolder(const QString &folder, TParams *params);
     // The pickers lay out their grids again.
     void End();
+    // Begin, `scan` (which adds the folders) and End, all under the pickers'
+    // locks, while their repaint threads wait.
+    void Rebuild(TParams *params, const QString &scheme, const std::function<void()> &scan);
+    // The list's row and the slide picker's item of the index; the common
+    // picker's item of the settings' common background (none without
+    // settings).
+    void SelectSlideBackground(int index);
+    void SelectCommonBackground(const TParams *params);
 
     // The path of a list row; empty out of range.
     QString RowPath(int row) const;
@@ -182,6 +221,19 @@ public:
     // The common background loaded into the live window's incoming picture
     // and changed to (without a live window: into the window's entry).
     void LoadCommonBackground(const QString &fileName);
+    // The one that waited for the crossfade to end.
+    void LoadPendingCommonBackground();
+    // The slide background the live window gets with a show: the slide
+    // picker's choice with the style's aspect switch, recorded as handed
+    // over; and forgotten (a page change), so that the next show hands it
+    // over whatever it was.
+    TAppliedSlideBackground MarkSlideBackgroundApplied();
+    void ForgetAppliedSlideBackground();
+    // The slide picker's choice (the list's row) is the background the live
+    // window got last, with the aspect switch changed since: a double click
+    // on it does not show the slide again.
+    bool PickerChangesOnlyAspect() const;
+    bool ListChangesOnlyAspect() const;
     // The aspect buttons show the locked or unlocked picture.
     void ShowSlideAspect();
     void ShowCommonAspect();
@@ -192,29 +244,36 @@ public:
     // when the picture is not among the other's items.
     void CopySlideToCommon();
     void CopyCommonToSlide();
-    // The picker opened with its bottom-right corner at the anchor's.
-    void OpenPicker(TDIBFlowImages *picker);
+    // The picker opened with its bottom-right corner at the anchor's; the
+    // slide picker closed.
+    void OpenSlidePicker();
+    void OpenCommonPicker();
+    void HideSlidePicker();
+    // The picker's choice on its background button, letterboxed with the
+    // aspect lock.
+    void ShowSlideThumbnail(bool aspectLock);
+    void ShowCommonThumbnail(bool aspectLock);
     // A thumbnail of a cache has been made: the list and the pickers
     // repaint, and a button whose picture it is shows it.
     void ThumbnailArrived(TThumbnail *cache, int index);
 
-    QListWidget *List;
-    TDIBFlowImages *SlidePicker;
-    TDIBFlowImages *CommonPicker;
-
-    // Template entries at the head of the list.
-    int SchemeBgCount = 0;
-    // The common picker's index of the common background.
-    int CommonBgIndex = -1;
-    // A common background waiting for the live window's crossfade to end.
-    QString PendingCommonBgFile;
-    // The slide background last handed to the live window: the picker's
-    // index and the style's aspect switch.
-    int SlideBgAppliedIndex = -1;
-    bool SlideBgAppliedAspect = false;
-
 private:
+    friend class BackgroundChoicesProbe;
+
     void addPicture(const QString &name, const QString &path);
+    void openPicker(TDIBFlowImages *picker);
+    bool changesOnlyAspect(int index) const;
+
+    QListWidget *m_list;
+    TDIBFlowImages *m_slidePicker;
+    TDIBFlowImages *m_commonPicker;
+
+    // The common picker's index of the common background.
+    int m_commonBgIndex = -1;
+    // A common background waiting for the live window's crossfade to end.
+    QString m_pendingCommonBgFile;
+    // The slide background last handed to the live window.
+    TAppliedSlideBackground m_slideBgApplied;
 
     TBackgroundParts m_parts;
 };

@@ -159,16 +159,10 @@ void TMainForm::LocalizeMainTexts()
     if (SlideForm)
         SlideForm->UpdateCaption();
     // The viewport tabs read their captions from two hidden labels.
-    TCoolTabList *viewportTabs = PreviewArea->CTSSelectViewport->Tabs();
-    if (viewportTabs->Count() > 0)
-        viewportTabs->Put(0, PreviewArea->Label3D2->text());
-    if (viewportTabs->Count() > 1)
-        viewportTabs->Put(1, QLatin1Char(' ') + PreviewArea->Label3D21->text());
-    if (PreviewArea->CTSRealViewport->Tabs()->Count() > 0)
-        PreviewArea->CTSRealViewport->Tabs()->Put(0, PreviewArea->Label3D21->text());
+    PreviewArea->LocalizeTabCaptions();
     SearchPanel->SetNothingFoundText(MainTextMessages.value(tmNothingFound));
-    BackgroundChoices->SlidePicker->SetTitle(MainTextMessages.value(tmSlideBgPickerTitle));
-    BackgroundChoices->CommonPicker->SetTitle(MainTextMessages.value(tmCommonBgPickerTitle));
+    BackgroundChoices->SetPickerTitles(MainTextMessages.value(tmSlideBgPickerTitle),
+                                       MainTextMessages.value(tmCommonBgPickerTitle));
     // The class list's rows by the group each stands for, not by position: a
     // module may lack a group or list no all-books row.
     const bool allBooksRow = ModuleReader->WholeEntry == TBibleQtReader::weAll;

@@ -1105,6 +1105,8 @@ private:
     class TWindowSearchHost;
     // The window as the history and plan panel sees it (MainJournal.cpp).
     class TWindowJournalHost;
+    // The window as the preview area sees it (MainViewports.cpp).
+    class TWindowPreviewHost;
     // The reference box's place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();
@@ -1139,9 +1141,6 @@ private:
     // A new quotation in the preview, shown from its first page (direction 1)
     // or its last (direction 0).
     void ShowPreviewText(const QString &text, int direction);
-    // The slide viewport over the preview's bounds when docked, fitted to the
-    // output inside PreviewRealPanel when undocked.
-    void placeSlideViewport();
     // The placeholder over the slide viewport: full before the live window
     // has painted anything, none over its last picture once it is hidden,
     // else as the live window's fade sets it.

@@ -198,14 +198,12 @@ void bindCommonBackgroundSwitch(TMainForm &form)
 // background.
 void collectPictures(TMainForm &form, bool startup)
 {
-    TBackgroundChoices &choices = *form.BackgroundChoices;
-    const std::scoped_lock pickers(choices.SlidePicker->Lock(), choices.CommonPicker->Lock());
-    choices.Begin(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString());
-    choices.SchemeBgCount = form.StylePanel->LBBackGrFiles->count();
-    if (Params)
-        for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
-            form.ScanPictureFolder(Params->PicturePaths.Strings(i));
-    choices.End();
+    form.BackgroundChoices->Rebuild(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString(),
+                                    [&form] {
+                                        if (Params)
+                                            for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
+                                                form.ScanPictureFolder(Params->PicturePaths.Strings(i));
+                                    });
     if (startup) {
         form.DIBImageListMain.Clear();
         for (int i = 0; i < TMainForm::miCount; ++i)
@@ -232,40 +230,22 @@ void loadStoredPictures(TBackgroundChoices &choices, const TPluginParams *bible,
 }
 
 // The balloons of the preview's and the style panel's buttons, each on the
-// side the button leaves room on.
+// side the button leaves room on: the page buttons of the preview (tags 2 to
+// 5, on its left) to the right, the others to the left.
 void watchButtonBalloons(TMainForm *window, const TStylePanel &style, const TPreviewArea &preview)
 {
     auto *balloons = new TButtonBalloons(window);
-    for (QWidget *button : {preview.PSBPrewievPrev, preview.PSBAllPrev, preview.PSBPrewievNext, preview.PSBAllNext})
-        balloons->Watch(button, TBalloonHint::apRightDown);
-    for (QWidget *button : {preview.SBShowOutScr, preview.SBHideOutScr, style.PngSBShowingBackGr,
-                            style.PSBSelSlideBgAspectRatio, style.PSBSelCommonBgAspectRatio, style.PSBSlideBgToCommonBg,
-                            style.PSBCommonBgToSlideBg, preview.PSBBlackScreen, preview.PSBBlankSlide})
+    for (QToolButton *button : preview.SlideButtons()) {
+        const int tag = button->property("Tag").toInt();
+        balloons->Watch(button, tag >= 2 && tag <= 5 ? TBalloonHint::apRightDown : TBalloonHint::apLeftDown);
+    }
+    for (QWidget *button : {style.PngSBShowingBackGr, style.PSBSelSlideBgAspectRatio, style.PSBSelCommonBgAspectRatio,
+                            style.PSBSlideBgToCommonBg, style.PSBCommonBgToSlideBg})
         balloons->Watch(button, TBalloonHint::apLeftDown);
     for (QWidget *button : {style.PngSBSelSlideBg, style.PngSBSelCommonBg}) {
         button->setMouseTracking(true);
         balloons->Watch(button, TBalloonHint::apLeftUp);
     }
-}
-
-// Both pickers hand on the keys they leave and rescan on their refresh; a
-// picked picture goes to the window's handler of its picker.
-void bindPickerHandlers(TMainForm &form)
-{
-    TBackgroundChoices &choices = *form.BackgroundChoices;
-    for (TDIBFlowImages *picker : {choices.SlidePicker, choices.CommonPicker}) {
-        picker->OnKeyDown = [&form](TDIBFlowImages *, int &key, Qt::KeyboardModifiers shift) {
-            form.DIBFICommonBGKeyDown(key, shift);
-        };
-        picker->OnRefresh = [&form](TDIBFlowImages *) { form.DIBFIRefresh(); };
-    }
-    choices.SlidePicker->OnSelectImage = [&form](TDIBFlowImages *, const QString &fileName, int index) {
-        form.DIBFISlideBGSelectImage(fileName, index);
-    };
-    choices.CommonPicker->OnSelectImage = [&form](TDIBFlowImages *, const QString &fileName, int index) {
-        form.DIBFICommonBGSelectImage(fileName, index);
-    };
-    choices.SlidePicker->OnDblClick = [&form](TDIBFlowImages *) { form.DIBFISlideBGDblClick(); };
 }
 
 // Each plug-in page keeps its picture itself; one that cannot be loaded
@@ -298,7 +278,7 @@ void TMainForm::BindBackgrounds()
     parts.PreviewEntry = miPreviewBackground;
     parts.CommonEntry = miCommonBackground;
     parts.Window = this;
-    parts.PickerAnchor = PreviewArea->Panel2;
+    parts.PickerAnchor = PreviewArea->DialogAnchor();
     parts.LiveSize = [this] { return LiveWindowSize(); };
     parts.PageOwner = [this]() -> TPageBackgroundOwner {
         if (TPluginFrame *frame = ActivePluginFrame())
@@ -310,6 +290,13 @@ void TMainForm::BindBackgrounds()
             return {TextPageStyle(), nullptr, miTextBackground};
         return {};
     };
+    // Both pickers hand on the keys they leave and rescan on their refresh; a
+    // picked picture goes to the window's handler of its picker.
+    parts.PickerKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { DIBFICommonBGKeyDown(key, shift); };
+    parts.PickerRefresh = [this] { DIBFIRefresh(); };
+    parts.SlidePicked = [this](const QString &fileName, int index) { DIBFISlideBGSelectImage(fileName, index); };
+    parts.CommonPicked = [this](const QString &fileName, int index) { DIBFICommonBGSelectImage(fileName, index); };
+    parts.SlidePickerDblClick = [this] { DIBFISlideBGDblClick(); };
     BackgroundChoices->Bind(std::move(parts));
     BackgroundChoices->BindPickers();
     // The preview draws its background from the list: whatever picks a new
@@ -330,8 +317,6 @@ void TMainForm::BindBackgrounds()
     watchButtonBalloons(this, *StylePanel, *PreviewArea);
 
     bindCommonBackgroundSwitch(*this);
-
-    bindPickerHandlers(*this);
 }
 
 // ===========================================================================
@@ -343,16 +328,13 @@ void TMainForm::ScanPictureFolders(bool startup)
     collectPictures(*this, startup);
 
     const int current = ModeBackgroundIndex(CurrentPluginParams, startup);
-    SelectRowSilently(StylePanel->LBBackGrFiles, current);
-    choices.SlidePicker->SetItemIndex(current);
+    choices.SelectSlideBackground(current);
     TPluginParams *bible = bibleStyle();
     TPluginParams *text = TextPageStyle();
     for (TPluginParams *style : {bible, text})
         if (style)
             style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
-    choices.CommonBgIndex =
-        Params ? choices.CommonPicker->GetIndexOfImage(ExpandDataPath(Params->CommonBackgrFileName)) : -1;
-    choices.CommonPicker->SetItemIndex(choices.CommonBgIndex);
+    choices.SelectCommonBackground(Params);
 
     if (PluginFrameList)
         loadFramePictures(choices, *PluginFrameList, startup);
@@ -408,7 +390,7 @@ void TMainForm::ApplyCommonBackground(const QString &fileName, int index)
 // Called by the live window when its common-background crossfade has ended.
 void TMainForm::LoadPendingCommonBackground()
 {
-    BackgroundChoices->LoadCommonBackground(BackgroundChoices->PendingCommonBgFile);
+    BackgroundChoices->LoadPendingCommonBackground();
 }
 
 // ===========================================================================
@@ -469,12 +451,12 @@ void TMainForm::NShowBGrImgMediumClick()
 
 void TMainForm::PngSBSelSlideBgClick()
 {
-    BackgroundChoices->OpenPicker(BackgroundChoices->SlidePicker);
+    BackgroundChoices->OpenSlidePicker();
 }
 
 void TMainForm::PngSBSelCommonBgClick()
 {
-    BackgroundChoices->OpenPicker(BackgroundChoices->CommonPicker);
+    BackgroundChoices->OpenCommonPicker();
 }
 
 void TMainForm::DIBFISlideBGSelectImage(const QString &fileName, int index)
@@ -489,20 +471,16 @@ void TMainForm::DIBFICommonBGSelectImage(const QString &fileName, int index)
 
 void TMainForm::DIBFISlideBGDblClick()
 {
-    BackgroundChoices->SlidePicker->HideDialog();
+    BackgroundChoices->HideSlidePicker();
     ProcessMessages();
-    const TBackgroundChoices &choices = *BackgroundChoices;
-    if (choices.SlidePicker->ItemIndex() == choices.SlideBgAppliedIndex &&
-        choices.SlideAspectLocked() != choices.SlideBgAppliedAspect)
+    if (BackgroundChoices->PickerChangesOnlyAspect())
         return;
     ShowSlide();
 }
 
 void TMainForm::LBBackGrFilesDblClick()
 {
-    const TBackgroundChoices &choices = *BackgroundChoices;
-    if (StylePanel->LBBackGrFiles->currentRow() == choices.SlideBgAppliedIndex &&
-        choices.SlideAspectLocked() != choices.SlideBgAppliedAspect)
+    if (BackgroundChoices->ListChangesOnlyAspect())
         return;
     ShowSlide();
 }

@@ -71,8 +71,6 @@ void TMainForm::CreateControls()
     StylePanel = new TStylePanel;
     lower->addWidget(StylePanel);
     PreviewArea = new TPreviewArea;
-    PreviewArea->PreviewPanel->installEventFilter(this);
-    PreviewArea->PreviewRealPanel->installEventFilter(this);
     PreviewArea->CreateViewportMenu(this);
     lower->addWidget(PreviewArea);
     Panel1->setFixedHeight(280);

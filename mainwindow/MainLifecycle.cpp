@@ -60,23 +60,11 @@ namespace {
 // The pickers' windows, with room for 2 x 3 pictures or the size they had.
 void createPickerWindows(TMainForm &form)
 {
-    const struct
-    {
-        TDIBFlowImages *picker;
-        int width, height;
-    } pickers[] = {{form.BackgroundChoices->SlidePicker, Params ? Params->FISlideBGWidth : 0,
-                    Params ? Params->FISlideBGHeight : 0},
-                   {form.BackgroundChoices->CommonPicker, Params ? Params->FICommonBGWidth : 0,
-                    Params ? Params->FICommonBGHeight : 0}};
-    for (const auto &p : pickers) {
-        p.picker->CreateDlg(&form);
+    form.BackgroundChoices->CreatePickerWindows(&form, Params, [&form](QWidget *picker) {
         // Esc and the page keys stay with a picker; it hands on the others.
         if (form.KeyDispatcher)
-            form.KeyDispatcher->AddKeyOwner(p.picker->Form());
-        p.picker->SetInsideBounds(2, 3);
-        if (p.width != 0 && p.height != 0)
-            p.picker->SetLastBounds(QRect(0, 0, p.width, p.height));
-    }
+            form.KeyDispatcher->AddKeyOwner(picker);
+    });
 }
 
 // The remembered sizes of the Bible page's columns and of the class list.
@@ -204,8 +192,7 @@ void TMainForm::createPagesInLanguage()
     BuildLanguageMenu();
 
     if (Localize)
-        LocalizeMainWindows(*Localize, this, {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker},
-                            FontExtSettForm);
+        LocalizeMainWindows(*Localize, this, *BackgroundChoices, FontExtSettForm);
     LocalizeMainTexts();
     // The pages took their captions from the frames' hints before the
     // language reached those.
@@ -231,7 +218,7 @@ void TMainForm::restoreListLooks()
 
 void TMainForm::forgetPlacesShown()
 {
-    PreviewArea->Label3D13->setVisible(Params && Params->ShowFPS);
+    PreviewArea->ShowFrameRate(Params && Params->ShowFPS);
     {
         const QSignalBlocker block(MainPageControl);
         MainPageControl->setCurrentIndex(0);
@@ -283,7 +270,7 @@ void TMainForm::BindHotKeyParams()
 
 void TMainForm::createPreview()
 {
-    PreviewForm = new TOutScreenForm(PreviewArea->PreviewPanel);
+    PreviewForm = new TOutScreenForm(PreviewArea->ViewHolder());
     PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
     PreviewForm->FPreviewMode = true;
     const QSize live = LiveWindowSize();
@@ -318,8 +305,7 @@ void TMainForm::FormShow()
     SyncStyleControls();
 
     if (Params) {
-        if (Params->SelectViewPortMode >= 0 && Params->SelectViewPortMode < PreviewArea->CTSSelectViewport->Tabs()->Count())
-            PreviewArea->CTSSelectViewport->SetTabIndex(Params->SelectViewPortMode);
+        PreviewArea->SelectViewportTab(Params->SelectViewPortMode);
         if (Params->RealViewportPos == 1)
             NUnDocSlideViewportClick();
     }
@@ -336,10 +322,8 @@ void TMainForm::FormShow()
         Params->RebuildThumbnails();
     StepStartupProgress();
 
-    SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, BackgroundChoices->SlidePicker, -1,
-                         TBackgroundChoices::SlideAspectLocked());
-    SetBgButtonThumbnail(StylePanel->PngSBSelCommonBg, BackgroundChoices->CommonPicker, -1,
-                         TBackgroundChoices::CommonAspectLocked());
+    BackgroundChoices->ShowSlideThumbnail(TBackgroundChoices::SlideAspectLocked());
+    BackgroundChoices->ShowCommonThumbnail(TBackgroundChoices::CommonAspectLocked());
     StylePanel->GBBackGr->setTitle(QStringLiteral(" "));
     PostCommand(this, UM_SYNCCOMMONBACKGR);
     UpdateSlideBgAspectButton();
@@ -387,16 +371,7 @@ void TMainForm::ApplyTemplate(bool withStyle, bool toLiveWindow)
 
 void TMainForm::FitPreview()
 {
-    if (!PreviewForm)
-        return;
-    const QWidget *panel = PreviewArea->PreviewPanel;
-    const QRect bounds =
-        FitPreviewRect(panel->width(), panel->height(), PreviewForm->TargetWidth(), PreviewForm->TargetHeight());
-    if (bounds.isNull())
-        return;
-    PreviewForm->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
-    if (PreviewArea->SlideViewportDocked())
-        placeSlideViewport();
+    PreviewArea->FitPreview();
 }
 
 // ===========================================================================
@@ -458,11 +433,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         if (watched == JournalPanel && !StartupDone && Params)
             JournalPanel->ApplyPlanShare();
-        // The controls made before the preview area resize too.
-        else if (PreviewArea && watched == PreviewArea->PreviewPanel)
-            FitPreview();
-        else if (PreviewArea && watched == PreviewArea->PreviewRealPanel && !PreviewArea->SlideViewportDocked())
-            placeSlideViewport();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -541,10 +511,7 @@ void TMainForm::FormDestroy()
         // The share as the operator left it, not as a narrow window shows it
         // (a fifth of 853 pixels is 170, which alone would round it).
         Params->PlanWidth = JournalPanel->StoredPlanShare();
-        Params->FISlideBGWidth = BackgroundChoices->SlidePicker->GetLastBounds().width();
-        Params->FISlideBGHeight = BackgroundChoices->SlidePicker->GetLastBounds().height();
-        Params->FICommonBGWidth = BackgroundChoices->CommonPicker->GetLastBounds().width();
-        Params->FICommonBGHeight = BackgroundChoices->CommonPicker->GetLastBounds().height();
+        BackgroundChoices->StorePickerBounds(*Params);
     }
 
     SaveHistory();

@@ -118,21 +118,21 @@ void TMainForm::ApplyTemplateToLiveWindow(bool atRest)
     SlideUpdatePending = false;
 }
 
-// First show: the mirror of the live picture inside PreviewArea->PreviewPanel, with the
+// First show: the mirror of the live picture inside the preview area, with the
 // placeholder text of the window's text table.
 void TMainForm::CreateSlideViewport()
 {
     if (!SlideForm || SlideViewport)
         return;
     TDoubleSlideForm::NextOwnTaskbar = false;
-    SlideViewport = new TDoubleSlideForm(PreviewArea->PreviewPanel);
+    SlideViewport = new TDoubleSlideForm(PreviewArea->ViewHolder());
     SlideViewport->setObjectName(QStringLiteral("SlideViewport"));
     SlideViewport->SetSource(SlideForm);
     SlideViewport->SetPlaceholderText(MainTextMessages.value(tmNoSlide));
     SlideViewport->SetPlaceholderVisible(true);
     SlideViewport->SetPlaceholderOpacity(slideViewportPlaceholderOpacity());
     SlideViewport->hide();
-    placeSlideViewport();
+    PreviewArea->PlaceSlideViewport();
 }
 
 // The mirror windows of the settings pointed at the live picture.
@@ -180,7 +180,11 @@ void TMainForm::BindHosts()
     output.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     output.TemplatePending = &SlideUpdatePending;
     output.VerseRanges = &VerseRanges;
-    output.FrameRateLabel = [this] { return PreviewArea ? PreviewArea->Label3D13 : nullptr; };
+    output.FrameRateShown = [this] { return PreviewArea && PreviewArea->FrameRateShown(); };
+    output.SetFrameRateText = [this](const QString &text) {
+        if (PreviewArea)
+            PreviewArea->SetFrameRateText(text);
+    };
     output.LiveWindowSize = [this] { return LiveWindowSize(); };
     output.ShowSlideWindow = [this] {
         if (OutScrControl)

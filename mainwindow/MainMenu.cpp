@@ -12,6 +12,7 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -89,8 +90,7 @@ void TMainForm::LanguageItemClick(QAction *item)
 void TMainForm::LocalizeWindowTexts()
 {
     if (Localize)
-        LocalizeMainWindows(*Localize, this, {BackgroundChoices->SlidePicker, BackgroundChoices->CommonPicker},
-                            FontExtSettForm);
+        LocalizeMainWindows(*Localize, this, *BackgroundChoices, FontExtSettForm);
     LocalizeMainTexts();
     LocalizePluginPages();
     UpdatePluginTabCaptions();
@@ -163,7 +163,7 @@ void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
             SlideForm->Style = shown ? liveStyle : CurrentPluginParams->SlideParams;
     }
     FitPreview();
-    placeSlideViewport();
+    PreviewArea->PlaceSlideViewport();
     ScanPictureFolders(false);
     ApplyTemplate(true, !shown);
     if (shown && PreviewForm && CurrentPluginParams)

@@ -2,6 +2,7 @@
 
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
@@ -283,13 +284,12 @@ QSize TMenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
     return result;
 }
 
-void LocalizeMainWindows(TLocalize &localize, QWidget *window, const QList<TDIBFlowImages *> &pickers,
+void LocalizeMainWindows(TLocalize &localize, QWidget *window, const TBackgroundChoices &pickers,
                          QWidget *fontPopup)
 {
     localize.LocalizeForm(window);
     window->setWindowTitle(ApplicationTitle());
-    for (TDIBFlowImages *picker : pickers)
-        localize.LocalizeForm(picker->Form(), &TDIBFlowImages::GetSkipTranslateObjList());
+    pickers.LocalizePickers(localize);
     if (fontPopup)
         localize.LocalizeForm(fontPopup);
 }

@@ -23,7 +23,7 @@ class QMenuBar;
 class QWidget;
 class TOutScrControl;
 class TOutScreenSurface;
-class TDIBFlowImages;
+class TBackgroundChoices;
 class TPluginFrame;
 class TParams;
 class TPluginParams;
@@ -36,7 +36,7 @@ struct ProcessMemory;
 // alone) and the font popup (null: none yet). The main window's title names
 // the program and its version in every language; a caption from the
 // language file would stand beside the name the window system adds.
-void LocalizeMainWindows(TLocalize &localize, QWidget *window, const QList<TDIBFlowImages *> &pickers,
+void LocalizeMainWindows(TLocalize &localize, QWidget *window, const TBackgroundChoices &pickers,
                          QWidget *fontPopup);
 
 // The language menu "&Язык" (N14) of the bar, or null.

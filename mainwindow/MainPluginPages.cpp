@@ -94,7 +94,7 @@ void TMainForm::BindPluginPages()
     parts.Journal = JournalPanel->PluginList(false);
     parts.Plan = JournalPanel->PluginList(true);
     parts.SearchBox = SearchPanel->SearchBox();
-    parts.DialogAnchor = PreviewArea->Panel2;
+    parts.DialogAnchor = PreviewArea->DialogAnchor();
     parts.MessageOwner = this;
     parts.WheelControl = &Wheel.Control;
     parts.WheelStep = &Wheel.Step;
@@ -325,7 +325,7 @@ void applyPreviewColors(TOutScreenForm &preview, const TSlideParams &colors)
 void TMainForm::takePageLook(int page, const TPluginFrame *frame, const TPluginParams *style)
 {
     Pages.LastPageIndex = page;
-    BackgroundChoices->SlideBgAppliedIndex = -1;
+    BackgroundChoices->ForgetAppliedSlideBackground();
     // The preview takes the page's own item, which the live window
     // does not show: a page step must put it there whole.
     PreviewDirty = true;

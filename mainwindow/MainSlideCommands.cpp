@@ -228,10 +228,9 @@ void TMainForm::PushStyleToSlide()
         LiveSlideParams = SlideForm->Style;
         LiveSlideVariant = SlideForm->ParamsVariant();
     }
-    BackgroundChoices->SlideBgAppliedIndex = BackgroundChoices->SlidePicker->ItemIndex();
-    BackgroundChoices->SlideBgAppliedAspect = TBackgroundChoices::SlideAspectLocked();
+    const TAppliedSlideBackground applied = BackgroundChoices->MarkSlideBackgroundApplied();
     if (OutScrControl)
-        OutScrControl->ShowBackGrImage(BackgroundChoices->SlideBgAppliedIndex, BackgroundChoices->SlideBgAppliedAspect);
+        OutScrControl->ShowBackGrImage(applied.Index, applied.AspectLock);
     if (SlideForm && PreviewForm) {
         SlideForm->SetQuoteFontName(PreviewForm->QuoteFontName());
         SlideForm->SetReferFontName(PreviewForm->ReferFontName());

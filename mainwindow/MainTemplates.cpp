@@ -82,8 +82,7 @@ void TMainForm::CBAnimSchemeChange()
         style.SaveStyle();
         if (Params)
             Params->UpdateIniFile();
-        SetBgButtonThumbnail(StylePanel->PngSBSelSlideBg, BackgroundChoices->SlidePicker, -1,
-                             style.SlideBackGroundAspectRatio);
+        BackgroundChoices->ShowSlideThumbnail(style.SlideBackGroundAspectRatio);
     }
     if (Params && Params->Ini)
         Params->Ini->WriteString(QStringLiteral("OutScreen"), QStringLiteral("DefaultScheme"), name);

@@ -45,14 +45,13 @@ void TWindowOutputHost::LoadPendingCommonBackground()
 
 bool TWindowOutputHost::FrameRateVisible() const
 {
-    const QLabel *label = m_parts.FrameRateLabel ? m_parts.FrameRateLabel() : nullptr;
-    return label && label->isVisible();
+    return m_parts.FrameRateShown && m_parts.FrameRateShown();
 }
 
 void TWindowOutputHost::SetFrameRateText(const QString &text)
 {
-    if (QLabel *label = m_parts.FrameRateLabel ? m_parts.FrameRateLabel() : nullptr)
-        label->setText(text);
+    if (m_parts.SetFrameRateText)
+        m_parts.SetFrameRateText(text);
 }
 
 // Also the live window's keys: Esc, Up and Down.

@@ -21,8 +21,10 @@ struct TOutputHostParts
     // The window's state the surfaces read and set.
     bool *TemplatePending = nullptr;
     const TVersRangeList *VerseRanges = nullptr;
-    // Shown with the setting "ShowFPS"; null before the window's controls exist.
-    std::function<QLabel *()> FrameRateLabel;
+    // The frame rate's label, shown with the setting "ShowFPS": whether it
+    // shows, and its text.
+    std::function<bool()> FrameRateShown;
+    std::function<void(const QString &)> SetFrameRateText;
 
     // The window's commands.
     std::function<QSize()> LiveWindowSize;

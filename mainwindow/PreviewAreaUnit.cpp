@@ -4,7 +4,9 @@
 #include "mainwindow/FormControlsUnit.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 
 #include <cmath>
@@ -94,7 +96,13 @@ TPreviewArea::TPreviewArea(QWidget *parent) : QWidget(parent)
     real->addSpacing(buttons->sizeHint().height() + layout->spacing());
     Panel42->hide();
     areaLayout->addWidget(Panel42);
+
+    // The preview and the slide viewport follow their panels' sizes.
+    PreviewPanel->installEventFilter(this);
+    PreviewRealPanel->installEventFilter(this);
 }
+
+TPreviewArea::~TPreviewArea() = default;
 
 void TPreviewArea::CreateViewportMenu(QWidget *owner)
 {
@@ -108,15 +116,226 @@ void TPreviewArea::CreateViewportMenu(QWidget *owner)
     CTSRealViewport->SetPopupMenu(PMSelViewport);
 }
 
+void TPreviewArea::SetHost(std::unique_ptr<TPreviewHost> host)
+{
+    m_host = std::move(host);
+    for (TCoolTabSet *strip : {CTSSelectViewport, CTSRealViewport}) {
+        strip->OnChange = [this](int newTab, bool &) { ShowViewportTab(newTab); };
+        strip->OnMouseOnTab = [this](int tab, int, int) { OfferViewportMenu(tab); };
+        strip->OnMouseTabLive = [this](int) { WithdrawViewportMenu(); };
+    }
+    if (PMSelViewport) {
+        connect(PMSelViewport, &QMenu::aboutToShow, this, [this] { PrepareViewportMenu(); });
+        connect(NUnDocSlideViewport, &QAction::triggered, this, [this] { UndockSlideViewport(); });
+        connect(NDocSlideViewport, &QAction::triggered, this, [this] { DockSlideViewport(); });
+    }
+}
+
 QList<QToolButton *> TPreviewArea::SlideButtons() const
 {
     return {SBShowOutScr, SBHideOutScr, PSBPrewievPrev, PSBPrewievNext,
             PSBAllPrev,   PSBAllNext,   PSBBlackScreen, PSBBlankSlide};
 }
 
+QWidget *TPreviewArea::ViewHolder() const
+{
+    return PreviewPanel;
+}
+
+QWidget *TPreviewArea::DialogAnchor() const
+{
+    return Panel2;
+}
+
+void TPreviewArea::LocalizeTabCaptions()
+{
+    TCoolTabList *viewportTabs = CTSSelectViewport->Tabs();
+    if (viewportTabs->Count() > vtPreview)
+        viewportTabs->Put(vtPreview, Label3D2->text());
+    if (viewportTabs->Count() > vtSlide)
+        viewportTabs->Put(vtSlide, QLatin1Char(' ') + Label3D21->text());
+    if (CTSRealViewport->Tabs()->Count() > 0)
+        CTSRealViewport->Tabs()->Put(0, Label3D21->text());
+}
+
+void TPreviewArea::ShowFrameRate(bool shown)
+{
+    Label3D13->setVisible(shown);
+}
+
+bool TPreviewArea::FrameRateShown() const
+{
+    return Label3D13->isVisible();
+}
+
+void TPreviewArea::SetFrameRateText(const QString &text)
+{
+    Label3D13->setText(text);
+}
+
 bool TPreviewArea::SlideViewportDocked() const
 {
     return Panel42->isHidden();
+}
+
+// ===========================================================================
+// The tabs
+
+void TPreviewArea::ShowViewportTab(int tab)
+{
+    if (!m_host)
+        return;
+    m_host->ViewportTabChosen(tab);
+    QWidget *preview = m_host->Preview();
+    QWidget *viewport = m_host->SlideViewport();
+    if (tab == vtPreview) {
+        if (preview)
+            preview->show();
+        if (viewport && SlideViewportDocked())
+            viewport->hide();
+    } else if (tab == vtSlide) {
+        if (viewport) {
+            m_host->RefreshSlideViewport();
+            PlaceSlideViewport();
+            viewport->show();
+        }
+        if (preview)
+            preview->hide();
+    }
+}
+
+void TPreviewArea::SelectViewportTab(int tab)
+{
+    if (tab >= 0 && tab < CTSSelectViewport->Tabs()->Count())
+        CTSSelectViewport->SetTabIndex(tab);
+}
+
+void TPreviewArea::OfferViewportMenu(int tab)
+{
+    CTSSelectViewport->SetPopupMenu(tab == vtSlide ? PMSelViewport : nullptr);
+}
+
+void TPreviewArea::WithdrawViewportMenu()
+{
+    CTSSelectViewport->SetPopupMenu(nullptr);
+}
+
+void TPreviewArea::PrepareViewportMenu()
+{
+    NUnDocSlideViewport->setVisible(Panel42->isHidden());
+    NDocSlideViewport->setVisible(!Panel42->isHidden());
+}
+
+// ===========================================================================
+// Undocking and docking
+
+namespace {
+
+// Lays a panel out now and then its parent, which gives the panel its new
+// size, so that the widths read next are the new ones.
+void layOutPreviewArea(QWidget *area)
+{
+    if (area->layout())
+        area->layout()->activate();
+    if (QWidget *parent = area->parentWidget(); parent && parent->layout())
+        parent->layout()->activate();
+}
+
+} // namespace
+
+// Panel42 shown or hidden beside the preview: it takes its room from the
+// panel beside the area or gives it back (the plan keeping its share there).
+void TPreviewArea::showViewportPanel(bool shown)
+{
+    const auto change = [this, shown] {
+        Panel42->setVisible(shown);
+        layOutPreviewArea(this);
+    };
+    if (m_host)
+        m_host->ChangeRoomBeside(change);
+    else
+        change();
+}
+
+void TPreviewArea::UndockSlideViewport()
+{
+    CTSSelectViewport->SetTabIndex(vtPreview);
+    if (CTSSelectViewport->Tabs()->Count() > vtSlide)
+        CTSSelectViewport->Tabs()->Delete(vtSlide);
+
+    showViewportPanel(true);
+    if (QWidget *viewport = m_host ? m_host->SlideViewport() : nullptr) {
+        viewport->setParent(PreviewRealPanel);
+        PlaceSlideViewport();
+        viewport->show();
+    }
+    if (m_host)
+        m_host->SlideViewportUndocked(true);
+}
+
+void TPreviewArea::DockSlideViewport()
+{
+    showViewportPanel(false);
+    QWidget *viewport = m_host ? m_host->SlideViewport() : nullptr;
+    if (viewport) {
+        viewport->hide();
+        m_host->ReleaseSlideViewportAspect();
+        viewport->setParent(PreviewPanel);
+        PlaceSlideViewport();
+    }
+    if (CTSSelectViewport->Tabs()->Count() == 1)
+        CTSSelectViewport->Tabs()->Add(QLatin1Char(' ') + Label3D21->text());
+    if (viewport && CTSSelectViewport->TabIndex() == vtSlide)
+        viewport->show();
+    if (m_host)
+        m_host->SlideViewportUndocked(false);
+}
+
+// ===========================================================================
+// Fitting
+
+void TPreviewArea::FitPreview()
+{
+    QWidget *preview = m_host ? m_host->Preview() : nullptr;
+    if (!preview)
+        return;
+    const QSize target = m_host->PreviewTarget();
+    const QRect bounds = FitPreviewRect(PreviewPanel->width(), PreviewPanel->height(), target.width(), target.height());
+    if (bounds.isNull())
+        return;
+    preview->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
+    if (SlideViewportDocked())
+        PlaceSlideViewport();
+}
+
+void TPreviewArea::PlaceSlideViewport()
+{
+    QWidget *viewport = m_host ? m_host->SlideViewport() : nullptr;
+    QWidget *preview = m_host ? m_host->Preview() : nullptr;
+    if (!viewport || !preview)
+        return;
+    if (SlideViewportDocked()) {
+        viewport->setGeometry(preview->geometry());
+        return;
+    }
+    // Panel42 is narrower than the preview's panel: the viewport is fitted
+    // to the output inside its own panel as the preview is inside its one.
+    const QSize target = m_host->PreviewTarget();
+    const QRect bounds =
+        FitPreviewRect(PreviewRealPanel->width(), PreviewRealPanel->height(), target.width(), target.height());
+    if (!bounds.isNull())
+        viewport->setGeometry(bounds.x(), bounds.y(), qMax(bounds.width(), 1), qMax(bounds.height(), 1));
+}
+
+bool TPreviewArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == PreviewPanel)
+            FitPreview();
+        else if (watched == PreviewRealPanel && !SlideViewportDocked())
+            PlaceSlideViewport();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect FitPreviewRect(int pw, int ph, int ow, int oh)

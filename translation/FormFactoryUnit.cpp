@@ -21,12 +21,12 @@ TTranslatedWindow HandedOver;
 // The browser window of one of the main window's background pickers, made
 // when it is not there yet; it belongs to the picker. None without a main
 // window.
-QWidget *pickerForm(TDIBFlowImages *TBackgroundChoices::*picker)
+QWidget *pickerForm(TDIBFlowImages *(TBackgroundChoices::*picker)() const)
 {
     TBackgroundChoices *backgrounds = HandedOver.Backgrounds;
-    if (!backgrounds || !(backgrounds->*picker))
+    if (!backgrounds || !(backgrounds->*picker)())
         return nullptr;
-    return (backgrounds->*picker)->GetDIBFlowImagesForm();
+    return (backgrounds->*picker)()->GetDIBFlowImagesForm();
 }
 
 // A new window under its design name, which another window of its class may

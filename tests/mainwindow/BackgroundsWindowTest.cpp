@@ -13,6 +13,8 @@
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
+#include "tests/mainwindow/BackgroundChoicesProbe.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -77,10 +79,10 @@ protected:
 TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGivesBlackAtTheLiveSize)
 {
     startWindow();
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 0), "");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 0), "");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 1), a);
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 2), b);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 1), a);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 2), b);
     // A subfolder with pictures gets its thumbnail cache.
     EXPECT_EQ(params->PictureSubfolders, QStringList{DataFolder + "Pictures/Sub/"});
 
@@ -103,7 +105,7 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPi
     TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
     EXPECT_EQ(bible->BackgrFileName, "Pictures/gone.jpg");
     EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/gone.jpg");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), -1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), -1);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), -1);
     EXPECT_EQ(bible->BackgrPictureIndex, -1);
     // Nothing is said of a picture whose folder is missing (at a start a box
@@ -129,8 +131,8 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPi
     // The picture back: the next scan finds and shows it.
     ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/gone.jpg", Qt::green, 64, 48));
     form->ScanPictureFolders(false);
-    EXPECT_EQ(bible->BackgrPictureIndex, form->BackgroundChoices->SlidePicker->ItemIndex());
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, bible->BackgrPictureIndex),
+    EXPECT_EQ(bible->BackgrPictureIndex, form->BackgroundChoices->SlidePicker()->ItemIndex());
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), bible->BackgrPictureIndex),
               DataFolder + "Pictures/gone.jpg");
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
 }
@@ -144,7 +146,7 @@ TEST_F(BackgroundsWindow, AStartFillsOnlyAStyleThatNeverStoredABackgroundWithThe
     TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
     EXPECT_EQ(bible->BackgrFileName, "");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
     EXPECT_EQ(text->BackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString(TextModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
@@ -158,12 +160,12 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     params->Ini->WriteString(BibleModeName, "DefaultScheme", "Own");
     startWindow();
     // Heads: Bible's own template background, then Text's template without.
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, 0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, 1), "");
-    EXPECT_EQ(form->BackgroundChoices->CommonBgIndex, 1);
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker->ItemIndex(), 1);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), 1), "");
+    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).CommonBgIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->ItemIndex(), 1);
 
-    const int red = form->BackgroundChoices->CommonPicker->GetIndexOfImage(a);
+    const int red = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(a);
     form->DIBFICommonBGSelectImage(a, red);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", QString()), "Pictures/a.jpg");
@@ -174,7 +176,7 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     ticksUntilIdle();
     EXPECT_EQ(params->CommonBackgrFileName, "");
     EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", "x"), "");
-    EXPECT_EQ(form->BackgroundChoices->CommonBgIndex, 1);
+    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).CommonBgIndex(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::red)) << "nothing loaded";
 }
 
@@ -201,7 +203,7 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
 {
     startWindow();
     ASSERT_TRUE(waitForThumbnail(b));
-    form->BackgroundChoices->SlidePicker->SetItemIndex(2);
+    form->BackgroundChoices->SlidePicker()->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     const auto preview = [&] { return picture(TMainForm::miPreviewBackground); };
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
@@ -229,13 +231,13 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
     startWindow();
     live->SetCommonBackGrAlpha(255);
     live->SetCommonBackGrVisible(true);
-    const int red = form->BackgroundChoices->CommonPicker->GetIndexOfImage(a),
-              blue = form->BackgroundChoices->CommonPicker->GetIndexOfImage(b);
+    const int red = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(a),
+              blue = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(b);
     form->DIBFICommonBGSelectImage(a, red);
     ASSERT_EQ(live->CrossfadeState, cfIncoming);
     live->StepFades();
     form->DIBFICommonBGSelectImage(b, blue);
-    EXPECT_EQ(form->BackgroundChoices->PendingCommonBgFile, b);
+    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).PendingCommonBgFile(), b);
     EXPECT_TRUE(live->PendingAfterCrossfade);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
 
@@ -258,12 +260,12 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
 TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedOneIsDoubleClickedWithAnotherLock)
 {
     startWindow();
-    form->BackgroundChoices->SlidePicker->SetItemIndex(2);
+    form->BackgroundChoices->SlidePicker()->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     showSlide();
     ticksUntilIdle();
-    EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, 2);
-    EXPECT_FALSE(form->BackgroundChoices->SlideBgAppliedAspect);
+    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex(), 2);
+    EXPECT_FALSE(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedAspect());
     EXPECT_TRUE(near(picture(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::blue));
 
     // The applied picture with the lock changed: no show.
@@ -280,16 +282,16 @@ TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedO
 TEST_F(BackgroundsWindow, TheCopyButtonsTakeTheOtherPickersChoice)
 {
     startWindow();
-    form->BackgroundChoices->SlidePicker->SetItemIndex(2);
+    form->BackgroundChoices->SlidePicker()->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     form->PSBSlideBgToCommonBgClick();
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, form->BackgroundChoices->CommonPicker->ItemIndex()), b);
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), form->BackgroundChoices->CommonPicker()->ItemIndex()), b);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
 
-    const int red = form->BackgroundChoices->CommonPicker->GetIndexOfImage(a);
-    form->BackgroundChoices->CommonPicker->SetItemIndex(red);
+    const int red = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(a);
+    form->BackgroundChoices->CommonPicker()->SetItemIndex(red);
     form->PSBCommonBgToSlideBgClick();
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
     EXPECT_EQ(style(BibleModeName)->BackgrFileName, "Pictures/a.jpg");
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
 }
@@ -299,15 +301,15 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     params->FICommonBGWidth = 400;
     params->FICommonBGHeight = 500;
     startWindow();
-    TDIBFlowImagesForm *slide = form->BackgroundChoices->SlidePicker->Form();
+    TDIBFlowImagesForm *slide = form->BackgroundChoices->SlidePicker()->Form();
     EXPECT_EQ(slide->ClientWidth(), 209);
     EXPECT_EQ(slide->ClientHeight(), 327);
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker->GetLastBounds().size(), QSize(400, 500));
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->GetLastBounds().size(), QSize(400, 500));
     EXPECT_EQ(slide->LTitle->text(), MainTextMessages.value(44));
 
     form->PngSBSelSlideBgClick();
     ASSERT_TRUE(slide->isVisible());
-    const QPoint corner = form->PreviewArea->Panel2->mapToGlobal(QPoint(form->PreviewArea->Panel2->width(), form->PreviewArea->Panel2->height()));
+    const QPoint corner = PreviewAreaProbe(form->PreviewArea).Panel2()->mapToGlobal(QPoint(PreviewAreaProbe(form->PreviewArea).Panel2()->width(), PreviewAreaProbe(form->PreviewArea).Panel2()->height()));
     EXPECT_EQ(slide->geometry().topLeft() + QPoint(slide->width(), slide->height()), corner);
 
     // F5 reaches the show action; Esc stays with the picker though an action has it.
@@ -325,7 +327,7 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     EXPECT_FALSE(slide->isVisible());
 
     // Sizes go back into the settings at the end.
-    form->BackgroundChoices->SlidePicker->SetLastBounds(QRect(0, 0, 300, 350));
+    form->BackgroundChoices->SlidePicker()->SetLastBounds(QRect(0, 0, 300, 350));
     form.reset();
     EXPECT_EQ(params->FISlideBGWidth, 300);
     EXPECT_EQ(params->FISlideBGHeight, 350);
@@ -360,22 +362,22 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     };
     switchTo("Own");
     // The head of list and picker is the template's own picture, taken over.
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
     EXPECT_EQ(bible->BackgrFileName, "Templates/Own/Back.jpg");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
     // The common picker's head of the Bible style follows.
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker, 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), 0), DataFolder + "Templates/Own/Back.jpg");
 
     // Back to a template without background: its black head, the pictures
     // keeping their places.
     switchTo("Default");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
     EXPECT_EQ(form->BackgroundChoices->RowPath(1), a);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
 }
 
@@ -396,7 +398,7 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
 
     // Its page selects it and shows it behind the preview and on the button.
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
     EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red));
@@ -412,11 +414,11 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
     EXPECT_EQ(bible->BackgrFileName, "Pictures/Sub/b.jpg");
 
     form->ShowPage(0);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 2);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 2);
     EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 2);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
 }
 
@@ -435,7 +437,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
     frame->FParams->BackgrFileName = "Pictures/a.jpg";
     form->ScanPictureFolders(false);
     EXPECT_EQ(frame->FBackgroundIndex, 1);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 1);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
     EXPECT_TRUE(near(frame->GetBackground()->Pixel(320, 180), Qt::red));
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
 
@@ -471,8 +473,8 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
     {
         QWidget *button;
         TBalloonHint::TAnchorPosition anchor;
-    } entered[] = {{form->PreviewArea->PSBAllNext, TBalloonHint::apRightDown},
-                   {form->PreviewArea->SBShowOutScr, TBalloonHint::apLeftDown},
+    } entered[] = {{PreviewAreaProbe(form->PreviewArea).PSBAllNext(), TBalloonHint::apRightDown},
+                   {PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), TBalloonHint::apLeftDown},
                    {form->StylePanel->PSBSelSlideBgAspectRatio, TBalloonHint::apLeftDown}};
     for (const auto &e : entered) {
         enter(e.button);

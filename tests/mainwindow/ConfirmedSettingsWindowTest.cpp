@@ -19,6 +19,7 @@
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/output/TestFonts.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -160,11 +161,11 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
     ASSERT_TRUE(verse.startsWith("3. Благодать")) << verse.toStdString();
     ASSERT_GE(form->PreviewForm->QuotePages().Count, 3);
     showKey();
-    click(form->PreviewArea->PSBAllNext);
+    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
     ASSERT_EQ(live->CurrentPage(), 1);
     const QString page = liveLines();
     // The preview alone one page further.
-    click(form->PreviewArea->PSBPrewievNext);
+    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
     ASSERT_EQ(form->PreviewForm->CurrentPage(), 2);
     ASSERT_FALSE(form->PreviewDirty);
 
@@ -179,7 +180,7 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
     EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
 
     // Both step on from there.
-    click(form->PreviewArea->PSBAllNext);
+    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 3);
     EXPECT_EQ(live->CurrentPage(), 3);
     EXPECT_EQ(live->FQuote, verse);
@@ -211,9 +212,9 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
         }
         EXPECT_EQ(dialog->Paths->LBBackPict->count(), 2);
     });
-    ASSERT_EQ(form->BackgroundChoices->SlidePicker->Items().Count(), 7);
+    ASSERT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), 7);
     EXPECT_EQ(bible->BackgrFileName, "");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->ItemIndex(), 0);
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black)) << "the preview as its button shows";
     EXPECT_EQ(form->StylePanel->PngSBSelSlideBg->icon().pixmap(form->StylePanel->PngSBSelSlideBg->iconSize()).toImage(), button);
     showKey();
@@ -222,13 +223,13 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     // A picture of the first folder chosen and shown.
     const auto pick = [this](const QString &file) {
         const QString path = DataFolder + file;
-        const int index = form->FindBackgroundIndex(form->BackgroundChoices->SlidePicker, path);
+        const int index = form->FindBackgroundIndex(form->BackgroundChoices->SlidePicker(), path);
         ASSERT_GE(index, 0) << file.toStdString();
-        form->BackgroundChoices->SlidePicker->SetItemIndex(index);
+        form->BackgroundChoices->SlidePicker()->SetItemIndex(index);
         form->DIBFISlideBGSelectImage(path, index);
     };
     pick("Фоны/2.jpg");
-    const int greenIndex = form->BackgroundChoices->SlidePicker->ItemIndex();
+    const int greenIndex = form->BackgroundChoices->SlidePicker()->ItemIndex();
     showKey();
     ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
 
@@ -242,13 +243,13 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
         QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
         EXPECT_EQ(folders->count(), 1);
     });
-    ASSERT_EQ(form->BackgroundChoices->SlidePicker->Items().Count(), 4);
+    ASSERT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), 4);
     EXPECT_TRUE(bible->BackgrFileName.endsWith("Фоны/2.jpg")) << bible->BackgrFileName.toStdString();
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
     // The picture that lies at the index the live window took last reaches
     // it with the next show.
-    const QString now = form->BackgroundChoices->SlidePicker->Items().GetObject(greenIndex)->FileName;
+    const QString now = form->BackgroundChoices->SlidePicker()->Items().GetObject(greenIndex)->FileName;
     pick(now.mid(DataFolder.size()));
     showKey();
     const QColor expected = second[QFileInfo(now).baseName().toInt() - 1];

@@ -17,6 +17,7 @@
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -129,13 +130,13 @@ TEST_F(HotKeysWindow, WithoutSettingsEveryCommandHasItsBuiltInKey)
     EXPECT_EQ(keyOf("ReactionOnCtrlS"), QKeySequence(Qt::CTRL | Qt::Key_S));
 
     // One key at the end of each hint, however often the keys are applied.
-    const QString showHint = form->PreviewArea->SBShowOutScr->toolTip();
+    const QString showHint = PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip();
     EXPECT_TRUE(showHint.endsWith(" (F5)")) << showHint.toStdString();
     form->ApplyHotKeys();
     form->ApplyHotKeys();
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), showHint);
-    EXPECT_TRUE(form->PreviewArea->PSBBlankSlide->toolTip().endsWith(" (Ctrl+F5)"));
-    EXPECT_EQ(form->PreviewArea->PSBBlankSlide->toolTip().count('('), 1);
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), showHint);
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide()->toolTip().endsWith(" (Ctrl+F5)"));
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide()->toolTip().count('('), 1);
 
     // "(None)" and a text that names no key: no key, the hint shows the text.
     params->HotKeys = {"ShowSlide=(None)", "HideSlide=Ctrl+Q", "Search=ctrl+f11"};
@@ -143,13 +144,13 @@ TEST_F(HotKeysWindow, WithoutSettingsEveryCommandHasItsBuiltInKey)
     form->ApplyHotKeys();
     EXPECT_TRUE(keyOf("ReactionOnF5").isEmpty());
     EXPECT_TRUE(form->FindMenuItem("N24")->shortcut().isEmpty());
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), showHint.chopped(5) + " ((None))");
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), showHint.chopped(5) + " ((None))");
     EXPECT_TRUE(keyOf("ReactionOnEsc").isEmpty());
-    EXPECT_TRUE(form->PreviewArea->SBHideOutScr->toolTip().endsWith(" (Ctrl+Q)"));
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).SBHideOutScr()->toolTip().endsWith(" (Ctrl+Q)"));
     EXPECT_EQ(keyOf("ReactionOnF3"), QKeySequence(Qt::CTRL | Qt::Key_F11));
     params->HotKeys.clear();
     form->ApplyHotKeys();
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), showHint);
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), showHint);
 }
 
 TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
@@ -324,7 +325,7 @@ TEST_F(HotKeysWindow, AKeyChangedInTheDialogWorksRightAfterOk)
         dialog.BBOkClick();
     }
     EXPECT_TRUE(params->HotKeys.contains("ShowSlide=Shift+F2"));
-    EXPECT_TRUE(form->PreviewArea->SBShowOutScr->toolTip().endsWith(" (Shift+F2)"));
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip().endsWith(" (Shift+F2)"));
     form->LBVerse->setFocus();
     press(Qt::Key_F5);
     press(Qt::Key_F2, Qt::ShiftModifier);

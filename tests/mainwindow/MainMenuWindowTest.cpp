@@ -23,6 +23,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -123,7 +124,7 @@ TEST_F(MainMenuWindow, TheLanguageMenuListsEachLanguageWithItsFlag)
     EXPECT_TRUE(german->icon().isNull());
     EXPECT_EQ(languageMenu()->defaultAction(), nullptr) << "no language loaded";
     EXPECT_EQ(form->FindMenuItem("NTranslate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Показать слайд (F5)");
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Показать слайд (F5)");
 }
 
 TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
@@ -138,14 +139,14 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(menuCaption("N1"), "&File");
     EXPECT_EQ(menuCaption("NTranslate"), "&Interface translation");
     EXPECT_EQ(form->MainMenu->findChild<QMenu *>("N14")->title(), "&Language");
-    EXPECT_EQ(form->PreviewArea->CTSSelectViewport->Tabs()->Strings(0), "Preview");
-    EXPECT_EQ(form->PreviewArea->CTSRealViewport->Tabs()->Strings(0), "Slide window");
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Strings(0), "Preview");
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->Tabs()->Strings(0), "Slide window");
     ASSERT_NE(form->SlideViewport, nullptr);
     EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->Form()->LTitle->text(), "Slide background:");
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker->Form()->LTitle->text(), "Common background:");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->Form()->PngSBBClose->toolTip(), "Close");
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker->Form()->PngSBBRefresh->toolTip(), "Refresh");
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Form()->LTitle->text(), "Slide background:");
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->Form()->LTitle->text(), "Common background:");
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Form()->PngSBBClose->toolTip(), "Close");
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->Form()->PngSBBRefresh->toolTip(), "Refresh");
     EXPECT_EQ(classRows(), (QStringList{"Whole Bible", "Old Testament"}));
     EXPECT_EQ(BranchGroupName(2), "New Testament") << "a module read from now on";
     EXPECT_EQ(frame->log, QStringList{"Localize 1"});
@@ -153,8 +154,8 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "en");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("English"));
     EXPECT_TRUE(languageItem("English")->font().bold());
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->text(), "Show");
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Show the slide (F5)");
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->text(), "Show");
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Show the slide (F5)");
 
     // The other one: what it lacks keeps the first one's text.
     languageItem("Deutsch")->trigger();
@@ -163,7 +164,7 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "de");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("Deutsch"));
     EXPECT_FALSE(languageItem("English")->font().bold());
-    EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Show the slide (F5)") << "one key, however often applied";
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Show the slide (F5)") << "one key, however often applied";
     // The menu still only shows the keys: the key dispatcher fires each
     // command once, from its key or from its item.
     for (const QAction *item : form->MainMenu->findChildren<QAction *>()) {
@@ -303,16 +304,16 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndLeaveTheSlideAsItIs)
     // A picture folder given since the start.
     ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/a.jpg", Qt::red));
     params->PicturePaths.Add("Pictures");
-    const qsizetype slidePictures = form->BackgroundChoices->SlidePicker->Items().Count();
-    const qsizetype commonPictures = form->BackgroundChoices->CommonPicker->Items().Count();
+    const qsizetype slidePictures = form->BackgroundChoices->SlidePicker()->Items().Count();
+    const qsizetype commonPictures = form->BackgroundChoices->CommonPicker()->Items().Count();
     whenModal<TSettingsForm>([&](TSettingsForm *settings) { settings->BBOkClick(); });
     form->FindMenuItem("NSettings")->trigger();
     EXPECT_EQ(place(), before) << "the rebuilt lists selected their first rows";
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker->Items().Count(), slidePictures + 1)
+    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), slidePictures + 1)
         << "the pictures are scanned again";
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker->Items().Count(), commonPictures + 1);
+    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->Items().Count(), commonPictures + 1);
     EXPECT_EQ(form->PreviewForm->FQuote, quote);
-    const QRect fitted = FitPreviewRect(form->PreviewArea->PreviewPanel->width(), form->PreviewArea->PreviewPanel->height(),
+    const QRect fitted = FitPreviewRect(PreviewAreaProbe(form->PreviewArea).PreviewPanel()->width(), PreviewAreaProbe(form->PreviewArea).PreviewPanel()->height(),
                                         form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());
     EXPECT_EQ(form->PreviewForm->geometry(), fitted);
     EXPECT_EQ(live->FPhase, 0) << "nothing the slide is laid out with changed: it stays as it is drawn";

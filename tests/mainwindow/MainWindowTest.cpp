@@ -27,6 +27,7 @@
 
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -161,7 +162,7 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.value(0).text.toStdString();
 
     ASSERT_NE(form->PreviewForm, nullptr);
-    EXPECT_EQ(form->PreviewForm->parentWidget(), form->PreviewArea->PreviewPanel);
+    EXPECT_EQ(form->PreviewForm->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
     EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
     EXPECT_EQ(form->LBBook->count(), 2);
     EXPECT_EQ(form->LBChapter->count(), 2);
@@ -382,7 +383,7 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
     {
         std::unique_ptr<TMainForm> form(CreateMainForm());
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
-        EXPECT_EQ(form->BackgroundChoices->SlidePicker->Title(), "Slide background:");
+        EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Title(), "Slide background:");
         EXPECT_EQ(ObjTypeNames.value(1), "Common reference");
         EXPECT_EQ(form->StylePanel->CBPageSubDiv->text(), "&Pages");
         EXPECT_EQ(form->StylePanel->CBPageSubDiv->toolTip(), "Split into pages");

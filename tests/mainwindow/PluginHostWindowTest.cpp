@@ -16,6 +16,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/BackgroundChoicesProbe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -251,15 +252,15 @@ TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRe
     startWithFrame();
     form->ShowPluginPage(frame);
     EXPECT_EQ(form->Pages.LastPageIndex, 2);
-    EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, -1);
+    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex(), -1);
 
-    form->BackgroundChoices->SlideBgAppliedIndex = 7;
+    BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex() = 7;
     JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->hide();
     form->Panel_MudulesSearch->show();
     form->PreviewForm->Style.textcolor = 123;
     frame->log.clear();
     form->RefreshModePage();
-    EXPECT_EQ(form->BackgroundChoices->SlideBgAppliedIndex, 7) << "the template is not applied again";
+    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex(), 7) << "the template is not applied again";
     EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()));
     EXPECT_FALSE(shown(form->Panel_MudulesSearch));
     EXPECT_EQ(form->PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);

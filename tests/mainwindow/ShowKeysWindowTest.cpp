@@ -15,6 +15,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -115,7 +116,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
     }
 
     // The show button clicked meanwhile (it leaves the focus in the box).
-    QTest::mouseClick(form->PreviewArea->SBShowOutScr, Qt::LeftButton);
+    QTest::mouseClick(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(QApplication::focusWidget(), form->EFastInput);
@@ -168,7 +169,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
 
     // The slide steps on from the verse the lists hold.
     typeReference("Исх 1 55");
-    QTest::mouseClick(form->PreviewArea->PSBAllNext, Qt::LeftButton);
+    QTest::mouseClick(PreviewAreaProbe(form->PreviewArea).PSBAllNext(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "3. Альфа Быт 1:3");
@@ -252,7 +253,7 @@ TEST_F(ShowKeysWindow, TheBookChapterAndVerseBoxesShowNothingFromATextThatLeadsN
         EXPECT_TRUE(isRed(box));
         EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
         // The show button clicked meanwhile leaves the focus in the box.
-        QTest::mouseClick(form->PreviewArea->SBShowOutScr, Qt::LeftButton);
+        QTest::mouseClick(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_EQ(liveQuote(), "");
     }

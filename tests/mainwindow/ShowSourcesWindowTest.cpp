@@ -18,6 +18,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -204,13 +205,13 @@ TEST_F(ShowSourcesWindow, ATextPageShowPutsLiveThePageThePreviewShowsATypedTextI
     EXPECT_EQ(liveTexts().page, 0);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
-    clickButton(form->PreviewArea->PSBAllNext);
+    clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveTexts().page, 1);
 
     // The preview stepped back to page 1 and on to page 2 by the operator: page 2 is shown.
-    clickButton(form->PreviewArea->PSBPrewievPrev);
-    clickButton(form->PreviewArea->PSBPrewievNext);
+    clickButton(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
+    clickButton(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
     ASSERT_EQ(form->PreviewForm->CurrentPage(), 1);
     showKey();
     EXPECT_EQ(liveTexts().page, 1);
@@ -258,11 +259,11 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
         if (attempt == 0)
             showKey();
         else if (attempt == 1)
-            clickButton(form->PreviewArea->SBShowOutScr);
+            clickButton(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
         else if (attempt == 2)
             clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0, true);
         else
-            clickButton(form->PreviewArea->PSBAllNext);
+            clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
         EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1) << attempt;
@@ -370,11 +371,11 @@ TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
         if (attempt == 0)
             showKey();
         else if (attempt == 1)
-            clickButton(form->PreviewArea->SBShowOutScr);
+            clickButton(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
         else if (attempt == 2)
             clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0, true);
         else
-            clickButton(form->PreviewArea->PSBAllNext);
+            clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
         EXPECT_EQ(form->PreviewForm->FQuote, "") << attempt;

@@ -25,6 +25,7 @@
 
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -156,10 +157,10 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
         QToolButton *button;
         int command;
     } buttons[] = {
-        {form->PreviewArea->SBShowOutScr, UM_SHOWSLIDE},         {form->PreviewArea->SBHideOutScr, UM_HIDESLIDE},
-        {form->PreviewArea->PSBPrewievPrev, UM_PREVPAGEPREVIEW}, {form->PreviewArea->PSBPrewievNext, UM_NEXTPAGEPREVIEW},
-        {form->PreviewArea->PSBAllPrev, UM_PREVPAGESLIDE},       {form->PreviewArea->PSBAllNext, UM_NEXTPAGESLIDE},
-        {form->PreviewArea->PSBBlackScreen, UM_BLACKSCREEN},     {form->PreviewArea->PSBBlankSlide, UM_BLANKSLIDE},
+        {PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), UM_SHOWSLIDE},         {PreviewAreaProbe(form->PreviewArea).SBHideOutScr(), UM_HIDESLIDE},
+        {PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev(), UM_PREVPAGEPREVIEW}, {PreviewAreaProbe(form->PreviewArea).PSBPrewievNext(), UM_NEXTPAGEPREVIEW},
+        {PreviewAreaProbe(form->PreviewArea).PSBAllPrev(), UM_PREVPAGESLIDE},       {PreviewAreaProbe(form->PreviewArea).PSBAllNext(), UM_NEXTPAGESLIDE},
+        {PreviewAreaProbe(form->PreviewArea).PSBBlackScreen(), UM_BLACKSCREEN},     {PreviewAreaProbe(form->PreviewArea).PSBBlankSlide(), UM_BLANKSLIDE},
     };
     for (bool onPress : {false, true}) {
         params->showversbypressdown = onPress;
@@ -184,9 +185,9 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
     }
     // On press, any mouse button; on click only the left one clicks.
     posted.commands.clear();
-    press(form->PreviewArea->SBShowOutScr, Qt::RightButton);
+    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::RightButton);
     params->showversbypressdown = false;
-    press(form->PreviewArea->SBShowOutScr, Qt::RightButton);
+    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::RightButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>{UM_SHOWSLIDE});
     form->removeEventFilter(&posted);
@@ -202,7 +203,7 @@ TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
     EXPECT_TRUE(form->PreviewDirty);
     EXPECT_FALSE(live->WindowVisible());
 
-    click(form->PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     EXPECT_TRUE(live->isVisible());
     EXPECT_EQ(live->FQuote, verse);
     EXPECT_EQ(live->FReferCommon, "Бытие 1:1 ");
@@ -215,12 +216,12 @@ TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
     EXPECT_LE(ticks, 35);
 
     // The same quote again: the preview had not changed; a verse click changes it.
-    click(form->PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     EXPECT_FALSE(form->PreviewDirty);
     selectVerse(1);
     EXPECT_TRUE(form->PreviewDirty);
     EXPECT_EQ(live->FQuote, verse);
-    click(form->PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     EXPECT_TRUE(live->FQuote.contains("Земля же была"));
 }
 
@@ -228,21 +229,21 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 {
     const int pages = form->PreviewForm->QuotePages().Count;
     ASSERT_GE(pages, 3);
-    click(form->PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     ticksUntilIdle();
     ASSERT_EQ(live->CurrentPage(), 0);
 
     // The preview alone.
-    click(form->PreviewArea->PSBPrewievNext);
+    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
     EXPECT_EQ(live->CurrentPage(), 0);
     // Both: the live window turns to the preview's page.
-    click(form->PreviewArea->PSBAllNext);
+    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
     ticksUntilIdle();
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
     EXPECT_EQ(live->CurrentPage(), 2);
     EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    click(form->PreviewArea->PSBAllPrev);
+    click(PreviewAreaProbe(form->PreviewArea).PSBAllPrev());
     ticksUntilIdle();
     EXPECT_EQ(live->CurrentPage(), 1);
     EXPECT_FALSE(form->PreviewDirty);
@@ -250,9 +251,9 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
     // Past the last page: the next verse from its first page, and the live
     // window takes the whole preview.
     for (int page = 1; page < pages - 1; ++page)
-        click(form->PreviewArea->PSBAllNext);
+        click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
     ASSERT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
-    click(form->PreviewArea->PSBAllNext);
+    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
     EXPECT_EQ(form->LBVerse->currentRow(), 1);
     EXPECT_TRUE(form->PreviewForm->FQuote.contains("Земля же была"));
     EXPECT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:2 ");
@@ -263,7 +264,7 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 
     // Back before the first page: the previous verse from its last page,
     // in the preview alone.
-    click(form->PreviewArea->PSBPrewievPrev);
+    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
     EXPECT_TRUE(form->PreviewDirty);
@@ -271,9 +272,9 @@ TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 
     // At the first verse nothing moves any more.
     for (int page = 0; page < pages - 1; ++page)
-        click(form->PreviewArea->PSBPrewievPrev);
+        click(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
     ASSERT_EQ(form->PreviewForm->CurrentPage(), 0);
-    click(form->PreviewArea->PSBPrewievPrev);
+    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
 }
@@ -328,13 +329,13 @@ TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
 
 TEST_F(SlideCommands, BlankBlackScreenAndHide)
 {
-    click(form->PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     ticksUntilIdle();
     ASSERT_TRUE(liveShown());
 
     // An empty slide: every text gone, the preview and its state untouched.
     const QString preview = form->PreviewForm->FQuote;
-    click(form->PreviewArea->PSBBlankSlide);
+    click(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide());
     ticksUntilIdle();
     EXPECT_TRUE(live->WindowVisible());
     EXPECT_TRUE(live->FQuote.isEmpty());
@@ -343,19 +344,19 @@ TEST_F(SlideCommands, BlankBlackScreenAndHide)
     EXPECT_FALSE(form->PreviewDirty);
 
     // The black screen fades in, and the second press fades back from it.
-    click(form->PreviewArea->PSBBlackScreen);
+    click(PreviewAreaProbe(form->PreviewArea).PSBBlackScreen());
     EXPECT_TRUE(live->IsBlackScreenOn());
     ticksUntilIdle();
     EXPECT_EQ(live->BlackState, bkBlack);
-    click(form->PreviewArea->PSBBlackScreen);
+    click(PreviewAreaProbe(form->PreviewArea).PSBBlackScreen());
     EXPECT_EQ(live->BlackState, bkFadingOut);
     ticksUntilIdle();
     EXPECT_EQ(live->BlackState, bkNone);
 
     // Hide: the slide fades out and the window goes.
-    click(form->PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     ticksUntilIdle();
-    click(form->PreviewArea->SBHideOutScr);
+    click(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
     EXPECT_TRUE(live->WindowVisible());
     ticksUntilIdle();
     EXPECT_FALSE(live->WindowVisible());

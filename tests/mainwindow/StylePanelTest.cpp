@@ -8,6 +8,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -280,20 +281,20 @@ TEST(PreviewArea, TheViewportMenuBelongsToTheWindowAndTheDockedStateFollowsTheUn
 {
     QWidget window;
     TPreviewArea area;
-    EXPECT_EQ(area.CTSSelectViewport->Tabs()->Count(), 2);
-    EXPECT_EQ(area.CTSRealViewport->Tabs()->Count(), 1);
+    EXPECT_EQ(PreviewAreaProbe(area).CTSSelectViewport()->Tabs()->Count(), 2);
+    EXPECT_EQ(PreviewAreaProbe(area).CTSRealViewport()->Tabs()->Count(), 1);
     area.CreateViewportMenu(&window);
-    ASSERT_NE(area.PMSelViewport, nullptr);
-    EXPECT_EQ(area.PMSelViewport->parent(), &window);
-    EXPECT_EQ(area.PMSelViewport->objectName(), "PMSelViewport");
-    EXPECT_EQ(area.NUnDocSlideViewport->objectName(), "NUnDocSlideViewport");
-    EXPECT_EQ(area.NDocSlideViewport->objectName(), "NDocSlideViewport");
-    EXPECT_EQ(area.CTSRealViewport->PopupMenu(), area.PMSelViewport);
+    ASSERT_NE(PreviewAreaProbe(area).PMSelViewport(), nullptr);
+    EXPECT_EQ(PreviewAreaProbe(area).PMSelViewport()->parent(), &window);
+    EXPECT_EQ(PreviewAreaProbe(area).PMSelViewport()->objectName(), "PMSelViewport");
+    EXPECT_EQ(PreviewAreaProbe(area).NUnDocSlideViewport()->objectName(), "NUnDocSlideViewport");
+    EXPECT_EQ(PreviewAreaProbe(area).NDocSlideViewport()->objectName(), "NDocSlideViewport");
+    EXPECT_EQ(PreviewAreaProbe(area).CTSRealViewport()->PopupMenu(), PreviewAreaProbe(area).PMSelViewport());
 
     EXPECT_TRUE(area.SlideViewportDocked());
-    area.Panel42->show();
+    PreviewAreaProbe(area).Panel42()->show();
     EXPECT_FALSE(area.SlideViewportDocked());
-    area.Panel42->hide();
+    PreviewAreaProbe(area).Panel42()->hide();
     EXPECT_TRUE(area.SlideViewportDocked());
 }
 

@@ -10,6 +10,7 @@
 
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,7 +28,7 @@ protected:
         params->width = 1600;
     }
 
-    TCoolTabSet *strip() const { return form->PreviewArea->CTSSelectViewport; }
+    TCoolTabSet *strip() const { return PreviewAreaProbe(form->PreviewArea).CTSSelectViewport(); }
     TDoubleSlideForm *viewport() const { return form->SlideViewport; }
     float planShare() const { return float(JournalPanelProbe(form->JournalPanel).PPlan()->width()) / float(form->JournalPanel->width()); }
     void hover(TCoolTabSet *tabs, int tab)
@@ -56,18 +57,18 @@ TEST_F(ViewportsWindow, TheStripsAreBottomTabSetsCaptionedByTheirLabels)
     EXPECT_EQ(strip()->Tabs()->Items(), (QStringList{"Предварительный просмотр", " Окно Слайда"}));
     EXPECT_EQ(strip()->Position(), ctspBottom);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
-    EXPECT_EQ(form->PreviewArea->CTSRealViewport->Tabs()->Items(), QStringList{"Окно Слайда"});
-    EXPECT_EQ(form->PreviewArea->CTSRealViewport->Position(), ctspBottom);
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->Tabs()->Items(), QStringList{"Окно Слайда"});
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->Position(), ctspBottom);
     // The undocked strip always offers the menu, the other one over tab 1 only.
-    EXPECT_EQ(form->PreviewArea->CTSRealViewport->PopupMenu(), form->PreviewArea->PMSelViewport);
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->PopupMenu(), PreviewAreaProbe(form->PreviewArea).PMSelViewport());
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
     hover(strip(), SlideTab);
-    EXPECT_EQ(strip()->PopupMenu(), form->PreviewArea->PMSelViewport);
+    EXPECT_EQ(strip()->PopupMenu(), PreviewAreaProbe(form->PreviewArea).PMSelViewport());
     hover(strip(), PreviewTab);
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
     form->PMSelViewportPopup();
-    EXPECT_TRUE(form->PreviewArea->NUnDocSlideViewport->isVisible());
-    EXPECT_FALSE(form->PreviewArea->NDocSlideViewport->isVisible());
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->isVisible());
+    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->isVisible());
 }
 
 TEST_F(ViewportsWindow, TabOneShowsTheLiveWindowsPictureOrThePlaceholderBeforeAnyShow)
@@ -113,34 +114,34 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
     const float share = planShare();
     ASSERT_GT(planHistWidth, 400);
 
-    form->PreviewArea->NUnDocSlideViewport->trigger();
+    PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->trigger();
     EXPECT_EQ(strip()->Tabs()->Count(), 1);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
     EXPECT_EQ(params->SelectViewPortMode, PreviewTab);
     EXPECT_EQ(params->RealViewportPos, 1);
     EXPECT_TRUE(form->PreviewForm->isVisible());
-    EXPECT_TRUE(form->PreviewArea->Panel42->isVisible());
-    EXPECT_EQ(form->PreviewArea->Panel42->width(), 328);
-    EXPECT_GT(form->PreviewArea->Panel42->x(), form->PreviewArea->Panel2->geometry().right());
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewRealPanel);
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
+    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).Panel42()->width(), 328);
+    EXPECT_GT(PreviewAreaProbe(form->PreviewArea).Panel42()->x(), PreviewAreaProbe(form->PreviewArea).Panel2()->geometry().right());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewRealPanel());
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_TRUE(form->PreviewArea->PreviewRealPanel->rect().contains(viewport()->geometry()));
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).PreviewRealPanel()->rect().contains(viewport()->geometry()));
     // The room comes from the plan and history, which keep their shares.
     EXPECT_LE(form->JournalPanel->width(), planHistWidth - 328);
     EXPECT_NEAR(planShare(), share, 0.01);
     form->PMSelViewportPopup();
-    EXPECT_FALSE(form->PreviewArea->NUnDocSlideViewport->isVisible());
-    EXPECT_TRUE(form->PreviewArea->NDocSlideViewport->isVisible());
+    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->isVisible());
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->isVisible());
     // The undocked strip's tab shows the preview beside the viewport.
-    pressTab(form->PreviewArea->CTSRealViewport, 0);
+    pressTab(PreviewAreaProbe(form->PreviewArea).CTSRealViewport(), 0);
     EXPECT_TRUE(viewport()->isVisible());
 
-    form->PreviewArea->NDocSlideViewport->trigger();
+    PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->trigger();
     EXPECT_EQ(strip()->Tabs()->Items(), (QStringList{"Предварительный просмотр", " Окно Слайда"}));
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
     EXPECT_EQ(params->RealViewportPos, 0);
-    EXPECT_FALSE(form->PreviewArea->Panel42->isVisible());
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewPanel);
+    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
     EXPECT_FALSE(viewport()->isVisible());
     EXPECT_EQ(form->JournalPanel->width(), planHistWidth);
     EXPECT_NEAR(planShare(), share, 0.01);
@@ -153,11 +154,11 @@ TEST_F(ViewportsWindow, ClosingTheUndockedViewportDocksIt)
 {
     startWindow();
     form->NUnDocSlideViewportClick();
-    ASSERT_TRUE(form->PreviewArea->Panel42->isVisible());
+    ASSERT_TRUE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
     viewport()->close();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form->PreviewArea->Panel42->isVisible());
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewPanel);
+    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
     EXPECT_EQ(strip()->Tabs()->Count(), 2);
     EXPECT_EQ(params->RealViewportPos, 0);
     EXPECT_FALSE(viewport()->isVisible());
@@ -171,14 +172,14 @@ TEST_F(ViewportsWindow, BothSettingsComeBackAtTheNextStart)
     EXPECT_EQ(strip()->TabIndex(), SlideTab);
     EXPECT_TRUE(viewport()->isVisible());
     EXPECT_FALSE(form->PreviewForm->isVisible());
-    EXPECT_FALSE(form->PreviewArea->Panel42->isVisible());
+    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
 
     form->NUnDocSlideViewportClick();
     restartWindow();
-    EXPECT_TRUE(form->PreviewArea->Panel42->isVisible());
+    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
     EXPECT_EQ(strip()->Tabs()->Count(), 1);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
-    EXPECT_EQ(viewport()->parentWidget(), form->PreviewArea->PreviewRealPanel);
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewRealPanel());
     EXPECT_TRUE(viewport()->isVisible());
     EXPECT_TRUE(form->PreviewForm->isVisible());
 }
@@ -188,8 +189,8 @@ TEST_F(ViewportsWindow, ThePreviewStaysWhileItsPanelOrTheOutputHasNoSize)
     startWindow();
     const QRect bounds = form->PreviewForm->geometry();
     ASSERT_GT(bounds.width(), 100);
-    form->PreviewArea->PreviewPanel->resize(0, form->PreviewArea->PreviewPanel->height());
+    PreviewAreaProbe(form->PreviewArea).PreviewPanel()->resize(0, PreviewAreaProbe(form->PreviewArea).PreviewPanel()->height());
     EXPECT_EQ(form->PreviewForm->geometry(), bounds);
-    form->PreviewArea->PreviewPanel->resize(form->PreviewArea->PreviewPanel->width(), -5);
+    PreviewAreaProbe(form->PreviewArea).PreviewPanel()->resize(PreviewAreaProbe(form->PreviewArea).PreviewPanel()->width(), -5);
     EXPECT_EQ(form->PreviewForm->geometry(), bounds);
 }

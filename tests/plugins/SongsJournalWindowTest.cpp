@@ -13,6 +13,7 @@
 #include "tests/plugins/SongsJournalSamples.h"
 #include "tests/plugins/SongsWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -374,12 +375,12 @@ TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(placesOf(songs, lkJournal), c.recorded) << c.name;
         // ▶▶: the chorus of that song, then its second verse.
-        form->PreviewArea->PSBAllNext->click();
+        PreviewAreaProbe(form->PreviewArea).PSBAllNext()->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Слава") << c.name;
         EXPECT_EQ(live->FReferCommon, "Припев") << c.name;
         EXPECT_EQ(songs->LBName->currentRow(), 0) << c.name;
-        form->PreviewArea->PSBAllNext->click();
+        PreviewAreaProbe(form->PreviewArea).PSBAllNext()->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Вечер | ***") << c.name;
         EXPECT_GE(ticksUntilIdle(), 0);
@@ -423,7 +424,7 @@ TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
         recorded.append("0/0/1/1 ГМ Солнце Припев");
         EXPECT_EQ(placesOf(songs, lkJournal), recorded) << before;
         EXPECT_GE(ticksUntilIdle(), 0);
-        form->PreviewArea->PSBAllNext->click();
+        PreviewAreaProbe(form->PreviewArea).PSBAllNext()->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Вечер | ***") << before;
         EXPECT_GE(ticksUntilIdle(), 0);

@@ -27,6 +27,7 @@
 #include "tests/output/TestFonts.h"
 #include "tests/translation/HandedWindow.h"
 #include "tests/translation/ShownTexts.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -506,7 +507,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
         EXPECT_EQ(classRows(), QStringList({"Whole Bible", "Old Testament"}));
         EXPECT_EQ(songs()->LBGroup->item(0)->text(), "All songs");
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Warning");
-        EXPECT_FALSE(hasCyrillic(form->PreviewArea->SBShowOutScr->toolTip())) << form->PreviewArea->SBShowOutScr->toolTip().toStdString();
+        EXPECT_FALSE(hasCyrillic(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip())) << PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip().toStdString();
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&No", "&Yes", "Cancel"}));
         EXPECT_FALSE(hasCyrillic(SlideForm->windowTitle())) << SlideForm->windowTitle().toStdString();
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
@@ -523,7 +524,7 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
         EXPECT_EQ(classRows(), QStringList({"Вся Библия", "Ветх.Завет"}));
         EXPECT_EQ(songs()->LBGroup->item(0)->text(), "Все песни");
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Внимание");
-        EXPECT_EQ(form->PreviewArea->SBShowOutScr->toolTip(), "Показать слайд (F5)");
+        EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Показать слайд (F5)");
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
         EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag", "Русский flag *"}));

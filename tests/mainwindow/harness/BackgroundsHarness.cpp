@@ -18,6 +18,7 @@
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -151,7 +152,7 @@ QColor previewAfterPick(const TMainForm *form)
 
 QPoint panelCorner(const TMainForm *form)
 {
-    return form->PreviewArea->Panel2->mapToGlobal(QPoint(form->PreviewArea->Panel2->width(), form->PreviewArea->Panel2->height()));
+    return PreviewAreaProbe(form->PreviewArea).Panel2()->mapToGlobal(QPoint(PreviewAreaProbe(form->PreviewArea).Panel2()->width(), PreviewAreaProbe(form->PreviewArea).Panel2()->height()));
 }
 
 void shoot(const QString &folder, const QString &name)
@@ -163,7 +164,7 @@ void shoot(const QString &folder, const QString &name)
 int FindBackgroundIndexOf(TMainForm *form, const QString &name)
 {
     for (int i = 0; i < 6; ++i)
-        if (itemFile(form->BackgroundChoices->SlidePicker, i).endsWith(QLatin1Char('/') + name))
+        if (itemFile(form->BackgroundChoices->SlidePicker(), i).endsWith(QLatin1Char('/') + name))
             return i;
     return -1;
 }
@@ -175,8 +176,8 @@ int run(const QString &folder)
         return failed;
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
-    TDIBFlowImages *slides = form->BackgroundChoices->SlidePicker;
-    TDIBFlowImages *commons = form->BackgroundChoices->CommonPicker;
+    TDIBFlowImages *slides = form->BackgroundChoices->SlidePicker();
+    TDIBFlowImages *commons = form->BackgroundChoices->CommonPicker();
     // The slide picker with its size settings 0.
     press(form->StylePanel->PngSBSelSlideBg);
     TDIBFlowImagesForm *picker = slides->Form();
@@ -287,7 +288,7 @@ int run(const QString &folder)
     program.StartAgain();
     form = program.form.get();
     press(form->StylePanel->PngSBSelCommonBg);
-    common = form->BackgroundChoices->CommonPicker->Form();
+    common = form->BackgroundChoices->CommonPicker()->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(common->isVisible() && common->size() == QSize(420, 460), "the common picker opens at its stored size");
     check(common->frameGeometry().bottomRight() + QPoint(1, 1) == panelCorner(form), "again at Panel2's corner");

@@ -28,6 +28,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -174,14 +175,14 @@ int run(const QString &folder)
     checkEmpty(folder, live, QStringLiteral("resized"), "nor after it took a new size");
 
     // A slide of several pages shows the arrow to its next page, and only that.
-    click(form.PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form.PreviewArea).SBShowOutScr());
     waitUntilIdle(live);
     check(live.QuotePages().Count >= 2 && live.CurrentPage() == 0, "the first verse is shown from its first page");
     check(inkIn(folder, QStringLiteral("chosen-next-arrow"), objectArea(live, sotNextPage)) > 0 &&
               inkIn(folder, QStringLiteral("chosen-prev-arrow"), objectArea(live, sotPrevPage)) == 0,
           "a slide with further pages shows the arrow to the next one");
     // Hidden, it leaves nothing behind, also when the window takes a size again.
-    click(form.PreviewArea->SBHideOutScr);
+    click(PreviewAreaProbe(form.PreviewArea).SBHideOutScr());
     waitUntilIdle(live);
     checkEmpty(folder, live, QStringLiteral("hidden"), "the hidden slide leaves nothing on the window");
     confirmSettings(form, live, [](TSettingsForm *dialog) { dialog->Monitors->JvSECustomWidth->setValue(640); });
@@ -191,7 +192,7 @@ int run(const QString &folder)
     // A short verse shown, the next one clicked: OK leaves the picture of the
     // live window as it was, and the preview as it was.
     click(form.LBVerse->viewport(), form.LBVerse->visualItemRect(form.LBVerse->item(1)).center());
-    click(form.PreviewArea->SBShowOutScr);
+    click(PreviewAreaProbe(form.PreviewArea).SBShowOutScr());
     waitUntilIdle(live);
     click(form.LBVerse->viewport(), form.LBVerse->visualItemRect(form.LBVerse->item(2)).center());
     waitUntilIdle(live);

@@ -17,6 +17,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -157,7 +158,7 @@ int run(const QString &folder)
             WindowInput::key(Qt::Key_F5);
             if (delay)
                 WindowInput::pause(delay);
-            WindowInput::click(form.PreviewArea->PSBAllNext);
+            WindowInput::click(PreviewAreaProbe(form.PreviewArea).PSBAllNext());
             s.settle();
             const QString name = QStringLiteral("show-next-%1-%2").arg(delay).arg(shown);
             const QImage after = liveShot(folder, name);

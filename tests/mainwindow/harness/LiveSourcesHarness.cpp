@@ -25,6 +25,7 @@
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -237,7 +238,7 @@ int run(const QString &folder)
     QImage after = liveShot(folder, QStringLiteral("plan-f5"));
     check(after == genesis && s.previewShot() == emptied, "F5 changes neither the live window nor the preview");
     s.clickRow(plan, 0, true);
-    WindowInput::click(form.PreviewArea->PSBAllNext);
+    WindowInput::click(PreviewAreaProbe(form.PreviewArea).PSBAllNext());
     s.settle();
     after = liveShot(folder, QStringLiteral("plan-twice"));
     check(after == genesis, "nor do a double click on the entry and the next-page button");

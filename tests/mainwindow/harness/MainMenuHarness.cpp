@@ -18,6 +18,7 @@
 #include "mainwindow/cDIBSFlowImages.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -125,7 +126,7 @@ int run(const QString &folder)
     check(Localize->LanguageStem() == QStringLiteral("en"), "a click on \"English\" chooses it");
     check(file->text() == QStringLiteral("&File") && form->LBClass->item(0)->text() == QStringLiteral("Whole Bible"),
           "the menu and the class list follow English");
-    check(form->PreviewArea->CTSSelectViewport->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
+    check(PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
     check(form->MainMenu->actionGeometry(file).width() == canvas.horizontalAdvance(QStringLiteral("&File")) + 16,
           "\"&File\" is measured anew");
     shootArea(folder, QStringLiteral("menu-english-window"), QRect(form->mapToGlobal(QPoint(0, 0)), form->size()));
@@ -137,7 +138,7 @@ int run(const QString &folder)
     // The slide picker's window follows the language too; its title is the
     // window's own text.
     press(form->StylePanel->PngSBSelSlideBg);
-    TDIBFlowImagesForm *picker = form->BackgroundChoices->SlidePicker->Form();
+    TDIBFlowImagesForm *picker = form->BackgroundChoices->SlidePicker()->Form();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     ProcessMessagesUntil([] { return false; }, 300);
     check(picker->LTitle->text() == QStringLiteral("Slide background:") &&

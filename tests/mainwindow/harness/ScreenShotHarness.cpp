@@ -16,6 +16,7 @@
 
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ int run(const QString &folder)
     form->ShowPage(1);
     form->TSText->ETextHeader->setText(QStringLiteral("От Иоанна 3:16"));
     form->TSText->MText->setPlainText(QStringLiteral("Ибо так возлюбил Бог мир"));
-    press(form->PreviewArea->SBShowOutScr);
+    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     check(waitUntilIdle(*live), "the slide is shown");
     shootArea(folder, QStringLiteral("screenshot-live"), LiveRect);
     check(live->FReferCommon == QStringLiteral("От Иоанна 3:16 "), "the reference line ends with a blank");
@@ -97,7 +98,7 @@ int run(const QString &folder)
 
     for (const char *header : {"a/b", "../x"}) {
         form->TSText->ETextHeader->setText(QString::fromUtf8(header));
-        press(form->PreviewArea->SBShowOutScr);
+        press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
         waitUntilIdle(*live);
         form->ReactionOnF11Execute();
     }

@@ -14,6 +14,7 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,7 +60,7 @@ int run(const QString &folder)
     TMainForm *form = program.form.get();
     form->ShowPage(1);
     ProcessMessagesUntil([] { return false; }, 200);
-    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), form->PreviewArea->PreviewPanel);
+    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
 
     form->TSText->ETextHeader->setText(QStringLiteral("Объявления"));
     form->TSText->MText->setFocus();
@@ -68,7 +69,7 @@ int run(const QString &folder)
     check(form->PreviewForm->FQuote ==
               QStringLiteral("В среду молитвенное собрание | в 19:00 | Приглашаются все"),
           "the body's lines reach the preview trimmed and joined with bars");
-    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), form->PreviewArea->PreviewPanel);
+    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
     check(typed.ink > empty.ink, "the preview shows the typed text");
 
     form->TSText->SBAddTextToPlan->click();

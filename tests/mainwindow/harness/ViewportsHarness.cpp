@@ -13,6 +13,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
 
@@ -79,30 +80,30 @@ int run(const QString &folder)
     }
 
     // Undocked at the start, the second translation beside the first.
-    check(form->PreviewArea->Panel42->isVisible() && form->PreviewArea->CTSSelectViewport->Tabs()->Count() == 1 &&
-              form->PreviewArea->CTSSelectViewport->TabIndex() == 0,
+    check(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible() && PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Count() == 1 &&
+              PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->TabIndex() == 0,
           "started undocked: one tab, the preview's");
-    check(viewport->parentWidget() == form->PreviewArea->PreviewRealPanel && viewport->isVisible() &&
+    check(viewport->parentWidget() == PreviewAreaProbe(form->PreviewArea).PreviewRealPanel() && viewport->isVisible() &&
               form->PreviewForm->isVisible(),
           "the slide viewport lies beside the preview");
-    check(form->PreviewArea->Panel42->geometry().left() > form->PreviewArea->Panel2->geometry().right() && form->PreviewArea->Panel42->width() == 328,
+    check(PreviewAreaProbe(form->PreviewArea).Panel42()->geometry().left() > PreviewAreaProbe(form->PreviewArea).Panel2()->geometry().right() && PreviewAreaProbe(form->PreviewArea).Panel42()->width() == 328,
           "Panel42 is 328 pixels wide, right of the preview's panel");
     check(form->PreviewForm->ParamsVariant() == 2 && !form->PreviewForm->FQuote2.isEmpty(),
           "the preview shows the second translation beside the first");
     check(shoot(folder, QStringLiteral("before-show"), viewport).checker > 0.3,
           "before any show the viewport shows its placeholder");
 
-    press(form->PreviewArea->SBShowOutScr);
+    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
     check(waitUntilIdle(*live) && live->isVisible(), "the slide is shown");
     const TAreaShot undocked = shoot(folder, QStringLiteral("undocked"), viewport);
     check(undocked.ink > 0.01 && undocked.checker < 0.002, "the undocked viewport repeats the live window");
 
-    form->PreviewArea->NDocSlideViewport->trigger();
+    PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->trigger();
     ProcessMessagesUntil([] { return false; }, 300);
-    check(!form->PreviewArea->Panel42->isVisible() && form->PreviewArea->CTSSelectViewport->Tabs()->Count() == 2 &&
-              viewport->parentWidget() == form->PreviewArea->PreviewPanel,
+    check(!PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible() && PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Count() == 2 &&
+              viewport->parentWidget() == PreviewAreaProbe(form->PreviewArea).PreviewPanel(),
           "docked: both tabs, the viewport in the preview's panel");
-    form->PreviewArea->CTSSelectViewport->SetTabIndex(1);
+    PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->SetTabIndex(1);
     ProcessMessagesUntil([] { return false; }, 300);
     const TAreaShot docked = shoot(folder, QStringLiteral("docked-slide-tab"), viewport);
     check(viewport->isVisible() && !form->PreviewForm->isVisible() && docked.ink > 0.01,

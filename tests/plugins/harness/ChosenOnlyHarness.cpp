@@ -34,6 +34,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -303,7 +304,7 @@ void restartScene(const QString &folder)
 
     // The red picture picked and shown; a second folder added.
     TMainForm *form = program.form.get();
-    check(pickPicture(form->StylePanel->PngSBSelSlideBg, form->BackgroundChoices->SlidePicker,
+    check(pickPicture(form->StylePanel->PngSBSelSlideBg, form->BackgroundChoices->SlidePicker(),
                       QStringLiteral("red.jpg")),
           "the red picture is picked in the slide picker");
     key(Qt::Key_F5);
@@ -391,7 +392,7 @@ void blackScreenScene(const QString &folder)
     key(Qt::Key_F12);
     settle(live);
     check(colourShare(folder, QStringLiteral("black-again"), LiveRect, Black) > 0.99, "F12 turns it black again");
-    check(pickPicture(form.StylePanel->PngSBSelCommonBg, form.BackgroundChoices->CommonPicker,
+    check(pickPicture(form.StylePanel->PngSBSelCommonBg, form.BackgroundChoices->CommonPicker(),
                       QStringLiteral("blue.jpg")),
           "the blue picture is picked in the common picker");
     settle(live);
@@ -634,7 +635,7 @@ void textPageScene(const QString &folder)
           "the preview shows what it showed before the show");
 
     // The preview turned to the last page: F5 puts that page live.
-    while (form.PreviewForm->CurrentPage() < pages - 1 && click(form.PreviewArea->PSBPrewievNext))
+    while (form.PreviewForm->CurrentPage() < pages - 1 && click(PreviewAreaProbe(form.PreviewArea).PSBPrewievNext()))
         pause(200);
     check(form.PreviewForm->CurrentPage() == pages - 1, "the preview's next-page button reaches the last page");
     const int last = textRows(folder, QStringLiteral("text-last-preview"), previewArea(form));

@@ -18,6 +18,7 @@
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/operator/OperatorInput.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -416,7 +417,7 @@ bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
 bool TOperatorCheck::pickPicture(bool common, int cell)
 {
     TMainForm &f = form();
-    TDIBFlowImages *picker = common ? f.BackgroundChoices->CommonPicker : f.BackgroundChoices->SlidePicker;
+    TDIBFlowImages *picker = common ? f.BackgroundChoices->CommonPicker() : f.BackgroundChoices->SlidePicker();
     if (!clickCentre(common ? f.StylePanel->PngSBSelCommonBg : f.StylePanel->PngSBSelSlideBg))
         return false;
     TDIBFlowImagesForm *window = picker->Form();
@@ -552,7 +553,7 @@ void TOperatorCheck::tidyUp()
         In::Key(Qt::Key_Escape);
         In::Pause(100);
     }
-    for (TDIBFlowImages *picker : {form().BackgroundChoices->SlidePicker, form().BackgroundChoices->CommonPicker})
+    for (TDIBFlowImages *picker : {form().BackgroundChoices->SlidePicker(), form().BackgroundChoices->CommonPicker()})
         if (picker->Form()->isVisible()) {
             m_notes.append(QStringLiteral("a picker was left open; closed"));
             clickCentre(picker->Form()->PngSBBClose);
@@ -619,7 +620,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::performLive(const QString &command)
         return ckShow;
     }
     if (command == QLatin1String("show-button")) {
-        button(f.PreviewArea->SBShowOutScr);
+        button(PreviewAreaProbe(f.PreviewArea).SBShowOutScr());
         return ckShow;
     }
     if (command == QLatin1String("esc")) {
@@ -627,11 +628,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::performLive(const QString &command)
         return ckHide;
     }
     if (command == QLatin1String("hide-button")) {
-        button(f.PreviewArea->SBHideOutScr);
+        button(PreviewAreaProbe(f.PreviewArea).SBHideOutScr());
         return ckHide;
     }
     if (command == QLatin1String("next") || command == QLatin1String("prev")) {
-        button(command == QLatin1String("prev") ? f.PreviewArea->PSBAllPrev : f.PreviewArea->PSBAllNext);
+        button(command == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBAllPrev() : PreviewAreaProbe(f.PreviewArea).PSBAllNext());
         return ckStep;
     }
     if (command == QLatin1String("blank")) {
@@ -819,7 +820,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("preview-step")) {
-        clickCentre(a.Arg(0) == QLatin1String("prev") ? f.PreviewArea->PSBPrewievPrev : f.PreviewArea->PSBPrewievNext);
+        clickCentre(a.Arg(0) == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBPrewievPrev() : PreviewAreaProbe(f.PreviewArea).PSBPrewievNext());
         return ckStill;
     }
     if (kind == QLatin1String("link")) {
@@ -910,7 +911,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         if (how == QLatin1String("f5"))
             key(Qt::Key_F5);
         else if (how == QLatin1String("button"))
-            clickCentre(f.PreviewArea->SBShowOutScr);
+            clickCentre(PreviewAreaProbe(f.PreviewArea).SBShowOutScr());
         else if (how == QLatin1String("dblclick")) {
             QAbstractItemView *view = list(a.Arg(1));
             const int row = a.Arg(2).toInt();
@@ -943,25 +944,25 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         if (a.Arg(0) == QLatin1String("esc"))
             key(Qt::Key_Escape);
         else
-            clickCentre(f.PreviewArea->SBHideOutScr);
+            clickCentre(PreviewAreaProbe(f.PreviewArea).SBHideOutScr());
         return ckHide;
     }
     if (kind == QLatin1String("step")) {
-        clickCentre(a.Arg(0) == QLatin1String("prev") ? f.PreviewArea->PSBAllPrev : f.PreviewArea->PSBAllNext);
+        clickCentre(a.Arg(0) == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBAllPrev() : PreviewAreaProbe(f.PreviewArea).PSBAllNext());
         return ckStep;
     }
     if (kind == QLatin1String("black")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F12);
         else
-            clickCentre(f.PreviewArea->PSBBlackScreen);
+            clickCentre(PreviewAreaProbe(f.PreviewArea).PSBBlackScreen());
         return ckBlack;
     }
     if (kind == QLatin1String("blank")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F5, Qt::ControlModifier);
         else
-            clickCentre(f.PreviewArea->PSBBlankSlide);
+            clickCentre(PreviewAreaProbe(f.PreviewArea).PSBBlankSlide());
         return ckBlank;
     }
     if (kind == QLatin1String("common")) {

@@ -23,6 +23,7 @@
 #include "translation/LocalizeTranslateUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorInput.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/BackgroundChoicesProbe.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -277,10 +278,10 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     }
     state.PreviewBackground = PictureFingerprint(f.DIBImageListMain.Item(TMainForm::miPreviewBackground).get());
     {
-        const std::lock_guard lock(f.BackgroundChoices->SlidePicker->Lock());
-        const int slideBg = f.BackgroundChoices->SlidePicker->ItemIndex();
-        if (slideBg >= 0 && slideBg < f.BackgroundChoices->SlidePicker->Items().Count())
-            state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker->Items().GetObject(slideBg)->FileName;
+        const std::lock_guard lock(f.BackgroundChoices->SlidePicker()->Lock());
+        const int slideBg = f.BackgroundChoices->SlidePicker()->ItemIndex();
+        if (slideBg >= 0 && slideBg < f.BackgroundChoices->SlidePicker()->Items().Count())
+            state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker()->Items().GetObject(slideBg)->FileName;
     }
     state.Focus = focusName();
     state.ResultsShown = SearchPanelProbe(f.SearchPanel).results()->isVisible();
@@ -664,7 +665,7 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
             findings.append(QStringLiteral("the live window's background is not the preview's (the preview's: %1, "
                                            "number %2 of the slide picker)")
                                 .arg(after.SlideBackgroundFile)
-                                .arg(form().BackgroundChoices->SlidePicker->ItemIndex()));
+                                .arg(form().BackgroundChoices->SlidePicker()->ItemIndex()));
         if (now.Parallel != preview.Parallel)
             findings.append(QStringLiteral("the live window lays the slide out %1, the preview %2")
                                 .arg(now.Parallel ? QStringLiteral("with two translations") : QStringLiteral("with one"),
@@ -891,8 +892,8 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
                                       "window); focus %5")
                            .arg(state.Preview.Texts.Describe())
                            .arg(state.PreviewBackground, 16, 16, QLatin1Char('0'))
-                           .arg(form().BackgroundChoices->SlidePicker->ItemIndex())
-                           .arg(form().BackgroundChoices->SlideBgAppliedIndex)
+                           .arg(form().BackgroundChoices->SlidePicker()->ItemIndex())
+                           .arg(BackgroundChoicesProbe(form().BackgroundChoices).SlideBgAppliedIndex())
                            .arg(state.Focus, QFileInfo(state.SlideBackgroundFile).fileName()));
     }
     m_view = now;
