@@ -68,8 +68,9 @@ public:
     QList<QToolButton *> SlideButtons() const;
     // The dark panel the preview and the docked slide viewport are made in.
     QWidget *ViewHolder() const;
-    // The panel whose bottom-right corner the pickers and the song dialogs
-    // open at.
+    // The preview's panel, which the background pickers open at (its
+    // bottom-right corner) and the plug-ins place their dialogs from (its
+    // top-left one).
     QWidget *DialogAnchor() const;
     // The tab captions taken from the two hidden labels the language files
     // translate.
