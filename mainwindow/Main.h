@@ -267,7 +267,7 @@ public:
     void SelectFirstItems();
     // Builds the language menu from the language files.
     void BuildLanguageMenu();
-    // CBAnimScheme refilled with the template names, the current style's chosen.
+    // The template list refilled with the template names, the current style's chosen.
     void FillTemplateBox();
     // Every style's template loaded into its holder.
     void LoadModeTemplates();
@@ -566,8 +566,8 @@ public:
     void NDocSlideViewportClick();
 
     // --- the mode's text style (the style panel edits it) ---------------------------
-    // The style panel's and the template list's handlers, hover hints and the
-    // popup bound (construction; StylePanel->Unbind lets go).
+    // The style panel given its host, the extended font settings popup bound
+    // (construction; the panel's Unbind lets go).
     void BindStyleControls();
     // One colour of the active style, its swatch and the surfaces' copies.
     void SetOutlineColor(TColor color);
@@ -1107,6 +1107,13 @@ private:
     class TWindowJournalHost;
     // The window as the preview area sees it (MainViewports.cpp).
     class TWindowPreviewHost;
+    // The window as the style panel sees it (MainTextStyle.cpp).
+    class TWindowStyleHost;
+    // The active mode switched to the named template (CBAnimSchemeChange
+    // with an item chosen): the preview's and the live window's pictures
+    // frozen, the template loaded with its background, the style taken from
+    // it and written, the controls synchronised, the choice stored.
+    void switchModeTemplate(const QString &name);
     // The reference box's place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();

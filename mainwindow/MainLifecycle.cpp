@@ -45,7 +45,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -177,8 +176,7 @@ void TMainForm::ApplySettings()
     CreateMirrorForms();
     if (Params) {
         OutputHost->SetPendingCommonBackGr(Params->ShowCommonBackGr);
-        const QSignalBlocker block(StylePanel->ATB_GUI_FontSize);
-        StylePanel->ATB_GUI_FontSize->setValue(Params->GUI_FontSize);
+        StylePanel->ShowListFontStep(Params->GUI_FontSize);
     }
     restoreListLooks();
     ApplyingSettings = false;

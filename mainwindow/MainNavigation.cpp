@@ -13,14 +13,12 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 
 namespace {
@@ -102,8 +100,6 @@ void TMainForm::BindNavigationLists()
         navList(list)->OnMouseMove = [this, list](const QPoint &) { LBMouseMove(list); };
         navList(list)->OnMouseLeave = [this] { LBVerseMouseLeave(); };
     }
-
-    connect(StylePanel->ATB_GUI_FontSize, &QSlider::valueChanged, this, [this] { ATB_GUI_FontSizeChange(); });
 }
 
 // ===========================================================================

@@ -1,7 +1,7 @@
-// The slide templates of the modes in the main window: the template list,
-// every mode's template loaded into its holder, the switch of the active mode
-// to another template, and the active template saved with the current style
-// under a new name.
+// The slide templates of the modes in the main window: the template list
+// (the style panel's), every mode's template loaded into its holder, the
+// switch of the active mode to another template, and the active template
+// saved with the current style under a new name.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
@@ -21,12 +21,7 @@
 
 void TMainForm::FillTemplateBox()
 {
-    QStringList schemes;
-    TOutScreenSurface::ListSchemes(schemes);
-    const QSignalBlocker block(StylePanel->CBAnimScheme);
-    StylePanel->CBAnimScheme->clear();
-    StylePanel->CBAnimScheme->addItems(schemes);
-    StylePanel->SelectModeTemplate();
+    StylePanel->FillTemplates();
 }
 
 void TMainForm::LoadModeTemplates()
@@ -52,12 +47,12 @@ void TMainForm::LoadModeTemplates()
 
 void TMainForm::CBAnimSchemeChange()
 {
-    ReactionOnF6Execute();
-    const int index = StylePanel->CBAnimScheme->currentIndex();
-    if (index < 0 || !CurrentPluginParams)
-        return;
+    StylePanel->TemplateChosen();
+}
+
+void TMainForm::switchModeTemplate(const QString &name)
+{
     TPluginParams &style = *CurrentPluginParams;
-    const QString name = StylePanel->CBAnimScheme->itemText(index);
     style.DefaultScheme = name;
     // The template's background heads the background choices.
     BackgroundChoices->ShowSchemeBackImages(name, true);
@@ -86,7 +81,6 @@ void TMainForm::CBAnimSchemeChange()
     }
     if (Params && Params->Ini)
         Params->Ini->WriteString(QStringLiteral("OutScreen"), QStringLiteral("DefaultScheme"), name);
-    StylePanel->LastTemplateIndex = index;
 }
 
 void TMainForm::CBAnimSchemeCloseUp()
@@ -96,31 +90,5 @@ void TMainForm::CBAnimSchemeCloseUp()
 
 void TMainForm::PngSBOpenFontSettSaveAsClick()
 {
-    if (!PreviewForm || !CurrentPluginParams || !StylePanel->AskTemplateName)
-        return;
-    const QString caption = MainTextMessages.value(tmSaveTemplateCaption);
-    const QString oldName = StylePanel->CBAnimScheme->currentText();
-    QString name = oldName;
-    QStringList names;
-    TOutScreenSurface::ListSchemes(names);
-    if (!StylePanel->AskTemplateName(caption, MainTextMessages.value(tmSaveTemplatePrompt), name, names))
-        return;
-    // A name that cannot be a file name has no file to ask about; the save
-    // refuses it below. An existing template is not deleted first: the save
-    // replaces it whole or keeps it.
-    if (QFileInfo::exists(TOutScreenSurface::GetSchemeFile(name)) &&
-        ShowMessageBox(MainTextMessages.value(tmTemplateExists), caption, MsgIcon::Question, MsgButtons::YesNo, this) !=
-            mrYes)
-        return;
-    PreviewForm->FBackImg = CurrentPluginParams->Scheme ? CurrentPluginParams->Scheme->BackImg : QString();
-    try {
-        PreviewForm->SaveScheme(name);
-    } catch (const EFileError &error) {
-        ShowMessageBox(error.message(), caption, MsgIcon::Warning, MsgButtons::OK, this);
-        return;
-    }
-    ReportTemplateCopyFailures(CopyTemplatePictures(oldName, name), this);
-    FillTemplateBox();
-    StylePanel->SelectTemplate(name);
-    CBAnimSchemeChange();
+    StylePanel->SaveTemplateAs();
 }

@@ -1,12 +1,11 @@
-// The style panel of the main window: the active mode's colours with their
-// swatches and the colour dialog, the outline and shadow switches, the four
-// option switches and what each page allows of them, the extended font
-// settings popup, the hover hints, and the style pushed to the preview and
-// the live window.
+// The style panel of the main window: the window's side of the active
+// mode's colours, the outline and shadow switches, the four option switches
+// and what each page allows of them, the extended font settings popup, the
+// hover hints, and the style pushed to the preview and the live window. The
+// panel does the steps; the window answers it through a host and its
+// handlers hand the operator's steps to it.
 #include "mainwindow/Main.h"
 
-#include "core/ColorUnit.h"
-#include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
@@ -14,17 +13,11 @@
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/TextStyleUnit.h"
+#include "mainwindow/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
-#include "output/SlideFormUnit.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QListWidget>
-#include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace {
 
@@ -49,56 +42,75 @@ TPageSwitches pageSwitchesOf(const TMainForm &form)
 
 } // namespace
 
+// The window as the style panel sees it.
+class TMainForm::TWindowStyleHost : public TStyleHost
+{
+public:
+    explicit TWindowStyleHost(TMainForm &form) : m_form(form) {}
+
+    TOutScreenForm *Preview() const override { return m_form.PreviewForm; }
+    void RefitReferences() override { m_form.FitReferenceLines(); }
+    void UpdateLiveFontSizeLimits() override
+    {
+        if (m_form.OutScrControl)
+            m_form.OutScrControl->UpdateFontSizeLimits();
+    }
+    void ShowSelectionAgain() override { m_form.ReactionOnF6Execute(); }
+    void ForgetPreviewedVerse() override { m_form.LastVerseIndex = -1; }
+    void RepaintVerseList() override { m_form.LBVerse->viewport()->update(); }
+
+    TPageSwitches ShownPageSwitches() const override { return pageSwitchesOf(m_form); }
+    void AllowSecondTranslation(bool allowed) override { m_form.CTSBooks->SetTwoSelTab(allowed); }
+    void ShowTemplateBackgrounds(const QString &scheme) override
+    {
+        m_form.BackgroundChoices->ShowSchemeBackImages(scheme, false);
+    }
+    void ShowSlideBackgroundAspect() override { m_form.UpdateSlideBgAspectButton(); }
+    void SwitchTemplate(const QString &name) override { m_form.switchModeTemplate(name); }
+
+    void ColorClicked(TStyleColor which) override
+    {
+        static void (TMainForm::*const clicks[])() = {
+            &TMainForm::SBTextColorClick,
+            &TMainForm::SBReferColorClick,
+            &TMainForm::SBOutLineColorClick,
+            &TMainForm::SBShadowColorClick,
+        };
+        (m_form.*clicks[which])();
+    }
+    void SwitchClicked(TStyleSwitch which) override
+    {
+        static void (TMainForm::*const clicks[])() = {
+            &TMainForm::CBOutLineActiveClick, &TMainForm::CBShadowActiveClick, &TMainForm::CBPageSubDivClick,
+            &TMainForm::CBVersSubDivClick,    &TMainForm::CBLinkSlidesClick,   &TMainForm::CBWordWrapClick,
+        };
+        (m_form.*clicks[which])();
+    }
+    void HintMoved(QWidget *control, const QPoint &pos) override { m_form.SBTextColorMouseMove(control, pos); }
+    void HintLeft() override { m_form.SBTextColorMouseLeave(); }
+    void FontExtButtonClicked() override { m_form.PngSBOpenFontExtSettClick(); }
+    void FontExtButtonHovered(bool over) override
+    {
+        over ? m_form.PngSBOpenFontExtSettMouseEnter() : m_form.PngSBOpenFontExtSettMouseLeave();
+    }
+    void TemplateActivated() override { m_form.CBAnimSchemeChange(); }
+    void TemplateListClosed() override { m_form.CBAnimSchemeCloseUp(); }
+    void SaveTemplateClicked() override { m_form.PngSBOpenFontSettSaveAsClick(); }
+    void ListFontStepChanged() override { m_form.ATB_GUI_FontSizeChange(); }
+
+private:
+    TMainForm &m_form;
+};
+
 // ===========================================================================
 // Construction
 
 void TMainForm::BindStyleControls()
 {
-    TStylePanel &panel = *StylePanel;
-    connect(panel.SBTextColor, &QToolButton::clicked, this, [this] { SBTextColorClick(); });
-    connect(panel.SBReferColor, &QToolButton::clicked, this, [this] { SBReferColorClick(); });
-    connect(panel.SBOutLineColor, &QToolButton::clicked, this, [this] { SBOutLineColorClick(); });
-    connect(panel.SBShadowColor, &QToolButton::clicked, this, [this] { SBShadowColorClick(); });
-    // The operator's clicks only: a box set from code runs no handler.
-    connect(panel.CBOutLineActive, &QCheckBox::clicked, this, [this] { CBOutLineActiveClick(); });
-    connect(panel.CBShadowActive, &QCheckBox::clicked, this, [this] { CBShadowActiveClick(); });
-    connect(panel.CBPageSubDiv, &QCheckBox::clicked, this, [this] { CBPageSubDivClick(); });
-    connect(panel.CBVersSubDiv, &QCheckBox::clicked, this, [this] { CBVersSubDivClick(); });
-    connect(panel.CBLinkSlides, &QCheckBox::clicked, this, [this] { CBLinkSlidesClick(); });
-    connect(panel.CBWordWrap, &QCheckBox::clicked, this, [this] { CBWordWrapClick(); });
-    connect(panel.PngSBOpenFontExtSett, &QToolButton::clicked, this, [this] { PngSBOpenFontExtSettClick(); });
-    connect(panel.CBAnimScheme, &QComboBox::activated, this, [this] { CBAnimSchemeChange(); });
-    connect(panel.PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] { PngSBOpenFontSettSaveAsClick(); });
-
-    panel.Preview = [this] { return PreviewForm; };
-    panel.RefitReferences = [this] { FitReferenceLines(); };
-    panel.OnSwitchClick = [this](TStyleSwitch which) {
-        static void (TMainForm::*const clicks[])() = {
-            &TMainForm::CBOutLineActiveClick, &TMainForm::CBShadowActiveClick, &TMainForm::CBPageSubDivClick,
-            &TMainForm::CBVersSubDivClick,    &TMainForm::CBLinkSlidesClick,   &TMainForm::CBWordWrapClick,
-        };
-        (this->*clicks[which])();
-    };
-    panel.OnHintMove = [this](QWidget *control, const QPoint &pos) { SBTextColorMouseMove(control, pos); };
-    panel.OnHintLeave = [this] { SBTextColorMouseLeave(); };
-    panel.OnFontExtButtonHover = [this](bool over) {
-        over ? PngSBOpenFontExtSettMouseEnter() : PngSBOpenFontExtSettMouseLeave();
-    };
-    panel.OnTemplateCloseUp = [this] { CBAnimSchemeCloseUp(); };
-    panel.AskTemplateName = [](const QString &caption, const QString &prompt, QString &name,
-                               const QStringList &names) { return InputQueryCombo(caption, prompt, name, &names); };
-    panel.WatchControls();
-
+    StylePanel->SetHost(std::make_unique<TWindowStyleHost>(*this));
     if (FontExtSettForm) {
         FontExtSettForm->OnStyleChanged = [this] { ApplyStyleToSurfaces(); };
-        FontExtSettForm->OnDeactivate = [this] {
-            // Over the button its own click follows and closes the popup.
-            if (StylePanel->MouseOverFontExtButton)
-                return;
-            const QSignalBlocker quiet(StylePanel->PngSBOpenFontExtSett);
-            StylePanel->PngSBOpenFontExtSett->setChecked(false);
-            PngSBOpenFontExtSettClick();
-        };
+        FontExtSettForm->OnDeactivate = [this] { StylePanel->FontExtSettDeactivated(); };
     }
 }
 
@@ -150,52 +162,22 @@ void TMainForm::CBShadowActiveClick()
 
 void TMainForm::CBPageSubDivClick()
 {
-    const bool on = StylePanel->CBPageSubDiv->isChecked();
-    if (!PreviewForm || PreviewForm->FPageSubDivide == on)
-        return;
-    for (TOutScreenSurface *surface : StylePanel->Surfaces())
-        surface->FPageSubDivide = on;
-    LastVerseIndex = -1;
-    if (CurrentPluginParams && CurrentPluginParams->PageSubDivide != on) {
-        CurrentPluginParams->PageSubDivide = on;
-        CurrentPluginParams->SaveStyle();
-    }
-    if (!StylePanel->SynchronizingStyle)
-        ReactionOnF6Execute();
+    StylePanel->OptionSwitchClicked(ssPageSubDivide);
 }
 
 void TMainForm::CBVersSubDivClick()
 {
-    const bool on = StylePanel->CBVersSubDiv->isChecked();
-    LastVerseIndex = -1;
-    if (CurrentPluginParams && CurrentPluginParams->VersSubDivide != on) {
-        CurrentPluginParams->VersSubDivide = on;
-        CurrentPluginParams->SaveStyle();
-    }
-    // The caret row of a selection is drawn by this switch.
-    LBVerse->viewport()->update();
-    if (!StylePanel->SynchronizingStyle)
-        ReactionOnF6Execute();
+    StylePanel->OptionSwitchClicked(ssVersSubDivide);
 }
 
 void TMainForm::CBLinkSlidesClick()
 {
-    // Written with the next written change of the style, or at exit.
-    if (CurrentPluginParams)
-        CurrentPluginParams->LinkPreviewAndSlide = StylePanel->CBLinkSlides->isChecked();
-    if (!StylePanel->SynchronizingStyle)
-        ReactionOnF6Execute();
+    StylePanel->OptionSwitchClicked(ssLinkSlides);
 }
 
 void TMainForm::CBWordWrapClick()
 {
-    const bool on = StylePanel->CBWordWrap->isChecked();
-    if (CurrentPluginParams)
-        CurrentPluginParams->WordWrap = on;
-    for (TOutScreenSurface *surface : StylePanel->Surfaces())
-        surface->FWordWrap = on;
-    if (!StylePanel->SynchronizingStyle)
-        ReactionOnF6Execute();
+    StylePanel->OptionSwitchClicked(ssWordWrap);
 }
 
 // ===========================================================================
@@ -203,62 +185,17 @@ void TMainForm::CBWordWrapClick()
 
 void TMainForm::SyncStyleControls()
 {
-    if (!CurrentPluginParams)
-        return;
-    const QScopedValueRollback<bool> synchronizing(StylePanel->SynchronizingStyle, true);
-    TPluginParams &style = *CurrentPluginParams;
-    // 1. The colours, with their swatches and both surfaces' copies.
-    const TSlideParams colours = style.SlideParams;
-    for (int which = 0; which < StyleColorCount; ++which)
-        StylePanel->SetColor(TStyleColor(which), StyleColor(colours, TStyleColor(which)));
-    // 2. The switches; a box that changes has its effects, short of the verses action.
-    for (const TStyleSwitch which : {ssOutline, ssShadow, ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
-        StylePanel->SetSwitch(which, StyleSwitch(style, which), false);
-    // 3. The popup's size limits.
-    if (FontExtSettForm)
-        FontExtSettForm->ShowSizeLimits(style.SlideParams.fontminsize, style.SlideParams.fontmaxsize);
-    // 4. What the page allows.
-    const TPageSwitches switches = pageSwitchesOf(*this);
-    StylePanel->ApplyPageSwitches(switches);
-    CTSBooks->SetTwoSelTab(switches.SecondTab);
-    // 5. The mode's template in the list, its background at the head of the
-    // background choices.
-    StylePanel->SelectModeTemplate();
-    BackgroundChoices->ShowSchemeBackImages(style.DefaultScheme, false);
-    // 6. The popup's sliders.
-    if (FontExtSettForm)
-        FontExtSettForm->ShowSliders(style.SlideParams);
-    // 7. The slide background's aspect-lock button.
-    UpdateSlideBgAspectButton();
+    StylePanel->SyncWithStyle();
 }
 
 void TMainForm::ApplyFontParamToSurfaces()
 {
-    if (!CurrentPluginParams)
-        return;
-    for (TOutScreenSurface *surface : StylePanel->Surfaces())
-        surface->ApplyFontParam(&CurrentPluginParams->SlideParams.FontParam);
+    StylePanel->ApplyFontParamToSurfaces();
 }
 
 void TMainForm::ApplyStyleToSurfaces()
 {
-    if (!CurrentPluginParams)
-        return;
-    const TSlideParams &style = CurrentPluginParams->SlideParams;
-    if (PreviewForm) {
-        PreviewForm->Style = style;
-        PreviewForm->CalcFontSizeLimits();
-        if (!StylePanel->SynchronizingStyle) {
-            PreviewForm->PaginateQuote();
-            PreviewForm->ShowPage(PreviewForm->CurrentPage());
-            FitReferenceLines();
-        }
-    }
-    if (SlideForm) {
-        SlideForm->Style = style;
-        if (OutScrControl)
-            OutScrControl->UpdateFontSizeLimits();
-    }
+    StylePanel->ApplyStyleToSurfaces();
 }
 
 // ===========================================================================
@@ -279,18 +216,15 @@ void TMainForm::SBTextColorMouseLeave()
 
 void TMainForm::PngSBOpenFontExtSettClick()
 {
-    const bool open = StylePanel->PngSBOpenFontExtSett->isChecked();
-    StylePanel->ShowFontExtSettOpen(open);
-    if (FontExtSettForm)
-        open ? FontExtSettForm->OpenAbove(StylePanel->PColors) : void(FontExtSettForm->close());
+    StylePanel->FontExtSettToggled();
 }
 
 void TMainForm::PngSBOpenFontExtSettMouseEnter()
 {
-    StylePanel->MouseOverFontExtButton = true;
+    StylePanel->HoverFontExtButton(true);
 }
 
 void TMainForm::PngSBOpenFontExtSettMouseLeave()
 {
-    StylePanel->MouseOverFontExtButton = false;
+    StylePanel->HoverFontExtButton(false);
 }

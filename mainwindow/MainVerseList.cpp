@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSlider>
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 
@@ -104,7 +103,7 @@ void TMainForm::Panel15Resize()
 
 void TMainForm::ATB_GUI_FontSizeChange()
 {
-    const int step = StylePanel->ATB_GUI_FontSize->value();
+    const int step = StylePanel->ListFontStep();
     if (Params)
         Params->GUI_FontSize = step;
     SetListFontSizes();
@@ -118,7 +117,7 @@ void TMainForm::ATB_GUI_FontSizeChange()
 
 void TMainForm::SetListFontSizes()
 {
-    const int step = Params ? Params->GUI_FontSize : StylePanel->ATB_GUI_FontSize->value();
+    const int step = Params ? Params->GUI_FontSize : StylePanel->ListFontStep();
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
              LBClass, LBBook, LBChapter, LBVerse, SearchPanel->ResultList()})
         SetListFontSize(list, step);

@@ -2,12 +2,17 @@
 
 #include "core/ColorUnit.h"
 #include "core/ControlClassesUnit.h"
+#include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/FormControlsUnit.h"
+#include "mainwindow/MainMessagesUnit.h"
 #include "output/OutScreenUnit.h"
+#include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/ColorDialogUnit.h"
+#include "platform/Exceptions.h"
+#include "platform/MessageBoxUnit.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,8 +24,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFileInfo>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 
@@ -155,7 +163,13 @@ TStylePanel::TStylePanel(QWidget *parent) : QWidget(parent)
     ATB_GUI_FontSize->setPageStep(1);
     ATB_GUI_FontSize->setToolTip(QStringLiteral("Размер шрифта списков"));
     layout->addWidget(ATB_GUI_FontSize);
+
+    AskTemplateName = [](const QString &caption, const QString &prompt, QString &name, const QStringList &names) {
+        return InputQueryCombo(caption, prompt, name, &names);
+    };
 }
+
+TStylePanel::~TStylePanel() = default;
 
 QList<QWidget *> TStylePanel::HintControls() const
 {
@@ -181,10 +195,39 @@ void TStylePanel::ShowFontExtSettOpen(bool open)
 }
 
 // ===========================================================================
-// The window's handlers
+// The host
 
-void TStylePanel::WatchControls()
+void TStylePanel::SetHost(std::unique_ptr<TStyleHost> host)
 {
+    m_host = std::move(host);
+    // The operator's clicks only: a box set from code runs no handler.
+    for (int which = 0; which < StyleColorCount; ++which)
+        connect(ColorButton(TStyleColor(which)), &QToolButton::clicked, this, [this, which] {
+            if (m_host)
+                m_host->ColorClicked(TStyleColor(which));
+        });
+    for (const TStyleSwitch which : {ssOutline, ssShadow, ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
+        connect(SwitchBox(which), &QCheckBox::clicked, this, [this, which] {
+            if (m_host)
+                m_host->SwitchClicked(which);
+        });
+    connect(PngSBOpenFontExtSett, &QToolButton::clicked, this, [this] {
+        if (m_host)
+            m_host->FontExtButtonClicked();
+    });
+    connect(CBAnimScheme, &QComboBox::activated, this, [this] {
+        if (m_host)
+            m_host->TemplateActivated();
+    });
+    connect(PngSBOpenFontSettSaveAs, &QToolButton::clicked, this, [this] {
+        if (m_host)
+            m_host->SaveTemplateClicked();
+    });
+    connect(ATB_GUI_FontSize, &QSlider::valueChanged, this, [this] {
+        if (m_host)
+            m_host->ListFontStepChanged();
+    });
+
     // The hints of these controls come as balloons at the mouse, not as tooltips.
     for (QWidget *control : HintControls()) {
         control->setMouseTracking(true);
@@ -197,13 +240,7 @@ void TStylePanel::WatchControls()
 
 void TStylePanel::Unbind()
 {
-    Preview = nullptr;
-    RefitReferences = nullptr;
-    OnSwitchClick = nullptr;
-    OnHintMove = nullptr;
-    OnHintLeave = nullptr;
-    OnFontExtButtonHover = nullptr;
-    OnTemplateCloseUp = nullptr;
+    m_host.reset();
     if (!FontExtSettForm)
         return;
     FontExtSettForm->OnStyleChanged = nullptr;
@@ -211,28 +248,33 @@ void TStylePanel::Unbind()
     FontExtSettForm->hide();
 }
 
+TOutScreenForm *TStylePanel::preview() const
+{
+    return m_host ? m_host->Preview() : nullptr;
+}
+
 bool TStylePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PngSBOpenFontExtSett) {
-        if (OnFontExtButtonHover && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
-            OnFontExtButtonHover(event->type() == QEvent::Enter);
+        if (m_host && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+            m_host->FontExtButtonHovered(event->type() == QEvent::Enter);
         return false;
     }
     if (watched == CBAnimScheme->view()->window()) {
-        if (event->type() == QEvent::Hide && OnTemplateCloseUp)
-            OnTemplateCloseUp();
+        if (event->type() == QEvent::Hide && m_host)
+            m_host->TemplateListClosed();
         return false;
     }
     if (!HintControls().contains(qobject_cast<QWidget *>(watched)))
         return false;
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (OnHintMove)
-            OnHintMove(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (m_host)
+            m_host->HintMoved(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event)->position().toPoint());
         return false;
     case QEvent::Leave:
-        if (OnHintLeave)
-            OnHintLeave();
+        if (m_host)
+            m_host->HintLeft();
         return false;
     case QEvent::ToolTip:
         // The balloon is the hint.
@@ -250,8 +292,8 @@ QList<TOutScreenSurface *> TStylePanel::Surfaces() const
     QList<TOutScreenSurface *> surfaces;
     if (SlideForm)
         surfaces.append(SlideForm);
-    if (TOutScreenForm *preview = Preview ? Preview() : nullptr)
-        surfaces.append(preview);
+    if (TOutScreenForm *form = preview())
+        surfaces.append(form);
     return surfaces;
 }
 
@@ -274,7 +316,7 @@ void TStylePanel::PickColor(TStyleColor which)
     if (!chosen)
         return;
     SetColor(which, QColorToTColor(*chosen));
-    if (TOutScreenForm *preview = Preview ? Preview() : nullptr) {
+    if (TOutScreenForm *preview = this->preview()) {
         // The quotation and the page arrows take the text colour, the
         // references the reference colour; outline and shadow go to both.
         const TSlideParams &style = CurrentPluginParams->SlideParams;
@@ -305,11 +347,10 @@ void TStylePanel::TextEffectClicked(TStyleSwitch which)
         SetStyleSwitch(*CurrentPluginParams, which, on);
         for (TOutScreenSurface *surface : Surfaces())
             (outline ? surface->Style.outlineenable : surface->Style.shadowenable) = on;
-        TOutScreenForm *preview = Preview ? Preview() : nullptr;
+        TOutScreenForm *preview = this->preview();
         if (!SynchronizingStyle && preview) {
             preview->ShowPage(preview->CurrentPage());
-            if (RefitReferences)
-                RefitReferences();
+            m_host->RefitReferences();
         }
     }
     if (FontExtSettForm)
@@ -326,8 +367,57 @@ void TStylePanel::SetSwitch(TStyleSwitch which, bool on, bool force)
     }
     // A forced state reaches the style even when the box showed it already.
     const bool styleDiffers = force && CurrentPluginParams && StyleSwitch(*CurrentPluginParams, which) != on;
-    if ((changed || styleDiffers) && OnSwitchClick)
-        OnSwitchClick(which);
+    if ((changed || styleDiffers) && m_host)
+        m_host->SwitchClicked(which);
+}
+
+void TStylePanel::OptionSwitchClicked(TStyleSwitch which)
+{
+    const bool on = SwitchBox(which)->isChecked();
+    TPluginParams *style = CurrentPluginParams;
+    switch (which) {
+    case ssPageSubDivide: {
+        TOutScreenForm *preview = this->preview();
+        if (!preview || preview->FPageSubDivide == on)
+            return;
+        for (TOutScreenSurface *surface : Surfaces())
+            surface->FPageSubDivide = on;
+        m_host->ForgetPreviewedVerse();
+        if (style && style->PageSubDivide != on) {
+            style->PageSubDivide = on;
+            style->SaveStyle();
+        }
+        break;
+    }
+    case ssVersSubDivide:
+        if (m_host)
+            m_host->ForgetPreviewedVerse();
+        if (style && style->VersSubDivide != on) {
+            style->VersSubDivide = on;
+            style->SaveStyle();
+        }
+        // The caret row of a selection is drawn by this switch.
+        if (m_host)
+            m_host->RepaintVerseList();
+        break;
+    case ssLinkSlides:
+        // Written with the next written change of the style, or at exit.
+        if (style)
+            style->LinkPreviewAndSlide = on;
+        break;
+    case ssWordWrap:
+        if (style)
+            style->WordWrap = on;
+        for (TOutScreenSurface *surface : Surfaces())
+            surface->FWordWrap = on;
+        break;
+    case ssOutline:
+    case ssShadow:
+        TextEffectClicked(which);
+        return;
+    }
+    if (!SynchronizingStyle && m_host)
+        m_host->ShowSelectionAgain();
 }
 
 void TStylePanel::ApplyPageSwitches(const TPageSwitches &switches)
@@ -340,8 +430,105 @@ void TStylePanel::ApplyPageSwitches(const TPageSwitches &switches)
     }
 }
 
+void TStylePanel::SyncWithStyle()
+{
+    if (!CurrentPluginParams || !m_host)
+        return;
+    const QScopedValueRollback<bool> synchronizing(SynchronizingStyle, true);
+    TPluginParams &style = *CurrentPluginParams;
+    // 1. The colours, with their swatches and both surfaces' copies.
+    const TSlideParams colours = style.SlideParams;
+    for (int which = 0; which < StyleColorCount; ++which)
+        SetColor(TStyleColor(which), StyleColor(colours, TStyleColor(which)));
+    // 2. The switches; a box that changes has its effects, short of the verses action.
+    for (const TStyleSwitch which : {ssOutline, ssShadow, ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
+        SetSwitch(which, StyleSwitch(style, which), false);
+    // 3. The popup's size limits.
+    if (FontExtSettForm)
+        FontExtSettForm->ShowSizeLimits(style.SlideParams.fontminsize, style.SlideParams.fontmaxsize);
+    // 4. What the page allows.
+    const TPageSwitches switches = m_host->ShownPageSwitches();
+    ApplyPageSwitches(switches);
+    m_host->AllowSecondTranslation(switches.SecondTab);
+    // 5. The mode's template in the list, its background at the head of the
+    // background choices.
+    SelectModeTemplate();
+    m_host->ShowTemplateBackgrounds(style.DefaultScheme);
+    // 6. The popup's sliders.
+    if (FontExtSettForm)
+        FontExtSettForm->ShowSliders(style.SlideParams);
+    // 7. The slide background's aspect-lock button.
+    m_host->ShowSlideBackgroundAspect();
+}
+
+void TStylePanel::ApplyStyleToSurfaces()
+{
+    if (!CurrentPluginParams)
+        return;
+    const TSlideParams &style = CurrentPluginParams->SlideParams;
+    if (TOutScreenForm *preview = this->preview()) {
+        preview->Style = style;
+        preview->CalcFontSizeLimits();
+        if (!SynchronizingStyle) {
+            preview->PaginateQuote();
+            preview->ShowPage(preview->CurrentPage());
+            m_host->RefitReferences();
+        }
+    }
+    if (SlideForm) {
+        SlideForm->Style = style;
+        if (m_host)
+            m_host->UpdateLiveFontSizeLimits();
+    }
+}
+
+void TStylePanel::ApplyFontParamToSurfaces()
+{
+    if (!CurrentPluginParams)
+        return;
+    for (TOutScreenSurface *surface : Surfaces())
+        surface->ApplyFontParam(&CurrentPluginParams->SlideParams.FontParam);
+}
+
+// ===========================================================================
+// The extended font settings popup
+
+void TStylePanel::FontExtSettToggled()
+{
+    const bool open = PngSBOpenFontExtSett->isChecked();
+    ShowFontExtSettOpen(open);
+    if (FontExtSettForm)
+        open ? FontExtSettForm->OpenAbove(PColors) : void(FontExtSettForm->close());
+}
+
+void TStylePanel::HoverFontExtButton(bool over)
+{
+    MouseOverFontExtButton = over;
+}
+
+void TStylePanel::FontExtSettDeactivated()
+{
+    // Over the button its own click follows and closes the popup.
+    if (MouseOverFontExtButton)
+        return;
+    const QSignalBlocker quiet(PngSBOpenFontExtSett);
+    PngSBOpenFontExtSett->setChecked(false);
+    if (m_host)
+        m_host->FontExtButtonClicked();
+}
+
 // ===========================================================================
 // The template list
+
+void TStylePanel::FillTemplates()
+{
+    QStringList schemes;
+    TOutScreenSurface::ListSchemes(schemes);
+    const QSignalBlocker block(CBAnimScheme);
+    CBAnimScheme->clear();
+    CBAnimScheme->addItems(schemes);
+    SelectModeTemplate();
+}
 
 void TStylePanel::SelectTemplate(const QString &name)
 {
@@ -354,4 +541,61 @@ void TStylePanel::SelectModeTemplate()
 {
     if (CurrentPluginParams)
         SelectTemplate(CurrentPluginParams->DefaultScheme);
+}
+
+void TStylePanel::TemplateChosen()
+{
+    if (m_host)
+        m_host->ShowSelectionAgain();
+    const int index = CBAnimScheme->currentIndex();
+    if (index < 0 || !CurrentPluginParams || !m_host)
+        return;
+    m_host->SwitchTemplate(CBAnimScheme->itemText(index));
+    LastTemplateIndex = index;
+}
+
+void TStylePanel::SaveTemplateAs()
+{
+    TOutScreenForm *preview = this->preview();
+    if (!preview || !CurrentPluginParams || !AskTemplateName)
+        return;
+    const QString caption = MainTextMessages.value(tmSaveTemplateCaption);
+    const QString oldName = CBAnimScheme->currentText();
+    QString name = oldName;
+    QStringList names;
+    TOutScreenSurface::ListSchemes(names);
+    if (!AskTemplateName(caption, MainTextMessages.value(tmSaveTemplatePrompt), name, names))
+        return;
+    // A name that cannot be a file name has no file to ask about; the save
+    // refuses it below. An existing template is not deleted first: the save
+    // replaces it whole or keeps it.
+    if (QFileInfo::exists(TOutScreenSurface::GetSchemeFile(name)) &&
+        ShowMessageBox(MainTextMessages.value(tmTemplateExists), caption, MsgIcon::Question, MsgButtons::YesNo,
+                       window()) != mrYes)
+        return;
+    preview->FBackImg = CurrentPluginParams->Scheme ? CurrentPluginParams->Scheme->BackImg : QString();
+    try {
+        preview->SaveScheme(name);
+    } catch (const EFileError &error) {
+        ShowMessageBox(error.message(), caption, MsgIcon::Warning, MsgButtons::OK, window());
+        return;
+    }
+    ReportTemplateCopyFailures(CopyTemplatePictures(oldName, name), window());
+    FillTemplates();
+    SelectTemplate(name);
+    TemplateChosen();
+}
+
+// ===========================================================================
+// The list font size
+
+int TStylePanel::ListFontStep() const
+{
+    return ATB_GUI_FontSize->value();
+}
+
+void TStylePanel::ShowListFontStep(int step)
+{
+    const QSignalBlocker block(ATB_GUI_FontSize);
+    ATB_GUI_FontSize->setValue(step);
 }

@@ -10,6 +10,7 @@
 
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
@@ -357,7 +358,7 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     startWindow();
     TPluginParams *bible = style(BibleModeName);
     const auto switchTo = [&](const QString &name) {
-        form->StylePanel->CBAnimScheme->setCurrentIndex(form->StylePanel->CBAnimScheme->findText(name));
+        StylePanelProbe(form->StylePanel).CBAnimScheme()->setCurrentIndex(StylePanelProbe(form->StylePanel).CBAnimScheme()->findText(name));
         form->CBAnimSchemeChange();
     };
     switchTo("Own");
@@ -445,7 +446,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
     // head keeps its index but the page takes the template's picture.
     form->DIBFISlideBGSelectImage("", 0);
     ASSERT_EQ(frame->FBackgroundIndex, 0);
-    form->StylePanel->CBAnimScheme->setCurrentIndex(form->StylePanel->CBAnimScheme->findText("Own"));
+    StylePanelProbe(form->StylePanel).CBAnimScheme()->setCurrentIndex(StylePanelProbe(form->StylePanel).CBAnimScheme()->findText("Own"));
     form->CBAnimSchemeChange();
     EXPECT_EQ(frame->FBackgroundIndex, 0);
     EXPECT_EQ(frame->FParams->BackgrFileName, "Templates/Own/Back.jpg");

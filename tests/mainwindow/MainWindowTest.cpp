@@ -9,6 +9,7 @@
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 
@@ -163,7 +164,7 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
 
     ASSERT_NE(form->PreviewForm, nullptr);
     EXPECT_EQ(form->PreviewForm->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
-    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
     EXPECT_EQ(form->LBBook->count(), 2);
     EXPECT_EQ(form->LBChapter->count(), 2);
     ASSERT_EQ(form->LBVerse->count(), 2);
@@ -385,8 +386,8 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
         EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Title(), "Slide background:");
         EXPECT_EQ(ObjTypeNames.value(1), "Common reference");
-        EXPECT_EQ(form->StylePanel->CBPageSubDiv->text(), "&Pages");
-        EXPECT_EQ(form->StylePanel->CBPageSubDiv->toolTip(), "Split into pages");
+        EXPECT_EQ(StylePanelProbe(form->StylePanel).CBPageSubDiv()->text(), "&Pages");
+        EXPECT_EQ(StylePanelProbe(form->StylePanel).CBPageSubDiv()->toolTip(), "Split into pages");
         // The settings store says its save errors in the window's words.
         ASSERT_EQ(params->ErrorTexts.size(), 2);
         EXPECT_EQ(params->ErrorTexts[1], MainErrorMessages.value(14));

@@ -6,6 +6,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideObjectsUnit.h"
@@ -148,8 +149,8 @@ protected:
     // Verses shown one by one or joined, as the operator ticks "Стихи".
     void setVersesOneByOne(bool on)
     {
-        if (form->StylePanel->CBVersSubDiv->isChecked() != on)
-            form->StylePanel->CBVersSubDiv->click();
+        if (StylePanelProbe(form->StylePanel).CBVersSubDiv()->isChecked() != on)
+            StylePanelProbe(form->StylePanel).CBVersSubDiv()->click();
         ASSERT_EQ(VersesOneByOne(), on);
     }
 

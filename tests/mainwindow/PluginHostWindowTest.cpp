@@ -6,6 +6,7 @@
 #include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include "core/ParamsUnit.h"
@@ -233,13 +234,13 @@ TEST_F(PluginHostWindow, APlugInPageAllowsItsSwitchesAndSecondTab)
     frame->FAllowWordWrap = false;
     frame->FAllowLinkSlides = false;
     form->ShowPluginPage(frame);
-    EXPECT_TRUE(form->StylePanel->CBPageSubDiv->isEnabled());
-    EXPECT_TRUE(form->StylePanel->CBVersSubDiv->isEnabled());
-    EXPECT_FALSE(form->StylePanel->CBLinkSlides->isEnabled());
-    EXPECT_FALSE(form->StylePanel->CBWordWrap->isEnabled());
+    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBPageSubDiv()->isEnabled());
+    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBVersSubDiv()->isEnabled());
+    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBLinkSlides()->isEnabled());
+    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBWordWrap()->isEnabled());
     EXPECT_FALSE(form->CTSBooks->TwoSelTab());
     form->ShowPage(0);
-    EXPECT_TRUE(form->StylePanel->CBLinkSlides->isEnabled());
+    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBLinkSlides()->isEnabled());
     EXPECT_TRUE(form->CTSBooks->TwoSelTab());
 
     frame->FSecondTabMode = 1;

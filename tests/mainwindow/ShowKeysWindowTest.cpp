@@ -12,6 +12,7 @@
 #include "mainwindow/SettingsUnit.h"
 
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
@@ -289,18 +290,18 @@ TEST_F(ShowKeysWindow, TheBookChapterAndVerseBoxesShowNothingFromATextThatLeadsN
 
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
 {
-    ASSERT_EQ(form->StylePanel->CBAnimScheme->count(), 2);
+    ASSERT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->count(), 2);
     const std::string verse = form->PreviewForm->FQuote.toStdString();
     ASSERT_FALSE(verse.empty());
-    const int shown = form->StylePanel->CBAnimScheme->currentIndex();
-    QTest::mouseClick(form->StylePanel->CBAnimScheme, Qt::LeftButton);
+    const int shown = StylePanelProbe(form->StylePanel).CBAnimScheme()->currentIndex();
+    QTest::mouseClick(StylePanelProbe(form->StylePanel).CBAnimScheme(), Qt::LeftButton);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     typeKey(shown == 0 ? Qt::Key_Down : Qt::Key_Up);
     typeKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     // The template is chosen, the verse list has the focus as after a
     // mouse pick, and the hidden slide stays hidden.
-    EXPECT_NE(form->StylePanel->CBAnimScheme->currentIndex(), shown);
+    EXPECT_NE(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentIndex(), shown);
     EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
@@ -311,7 +312,7 @@ TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
     EXPECT_GE(ticksUntilIdle(), 0);
 
     // Esc that closes the list leaves the slide shown.
-    QTest::mouseClick(form->StylePanel->CBAnimScheme, Qt::LeftButton);
+    QTest::mouseClick(StylePanelProbe(form->StylePanel).CBAnimScheme(), Qt::LeftButton);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     typeKey(Qt::Key_Escape);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -341,7 +342,7 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     activate(form.get());
 
     // The extended font settings: a size typed and confirmed.
-    form->StylePanel->PngSBOpenFontExtSett->click();
+    StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett()->click();
     ASSERT_TRUE(fontPopup->isVisible());
     activate(fontPopup.get());
     fontPopup->EFontMin->setFocus();

@@ -5,6 +5,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "platform/MessageBoxUnit.h"
@@ -78,8 +79,8 @@ protected:
     QStringList templateBox() const
     {
         QStringList names;
-        for (int i = 0; i < form->StylePanel->CBAnimScheme->count(); ++i)
-            names << form->StylePanel->CBAnimScheme->itemText(i);
+        for (int i = 0; i < StylePanelProbe(form->StylePanel).CBAnimScheme()->count(); ++i)
+            names << StylePanelProbe(form->StylePanel).CBAnimScheme()->itemText(i);
         return names;
     }
 
@@ -133,7 +134,7 @@ TEST_F(DesignerFromMenu, AfterASaveTheTemplateListTheModesTemplateAndThePreviewF
     });
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(templateBox(), (QStringList{"Default", "Вечер"}));
-    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
     EXPECT_EQ(CurrentPluginParams->Scheme->Objects.Count(), objects + 1);
     EXPECT_EQ(form->PreviewForm->Objects().Count(), objects + 1);
     EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, form->StylePanel->LBBackGrFiles->currentRow())

@@ -5,10 +5,12 @@
 // the window, the slide buttons' commands, the viewport popup and the docked
 // state.
 #include "core/ParamsUnit.h"
+#include "platform/IniFile.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGroupBox>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
@@ -35,6 +38,75 @@ struct TActiveStyle
     TPluginParams style;
 };
 
+// The active style kept in a settings file in memory, which its writes go to.
+struct TWrittenStyle
+{
+    TWrittenStyle()
+    {
+        style.Ini = &ini;
+        style.Section = QStringLiteral("Bible");
+        CurrentPluginParams = &style;
+    }
+    ~TWrittenStyle() { CurrentPluginParams = nullptr; }
+    bool written(const char *key) const { return ini.ValueExists(QStringLiteral("Bible"), QLatin1String(key)); }
+    TMemIniFile ini{QString(), TMemIniFile::TFresh{}};
+    TPluginParams style;
+};
+
+// A window that writes down what the panel asks of it; the window's click
+// handler of a switch is recorded by the switch, the rest by name.
+class TRecordingStyleHost : public TStyleHost
+{
+public:
+    TRecordingStyleHost(QStringList &seen, QList<TStyleSwitch> &clicks) : m_seen(seen), m_clicks(clicks) {}
+
+    TOutScreenForm *Preview() const override { return nullptr; }
+    void RefitReferences() override { m_seen.append(QStringLiteral("refit")); }
+    void UpdateLiveFontSizeLimits() override { m_seen.append(QStringLiteral("live limits")); }
+    void ShowSelectionAgain() override { m_seen.append(QStringLiteral("verses action")); }
+    void ForgetPreviewedVerse() override { m_seen.append(QStringLiteral("forget verse")); }
+    void RepaintVerseList() override { m_seen.append(QStringLiteral("repaint verses")); }
+    TPageSwitches ShownPageSwitches() const override { return PageSwitches(spBible); }
+    void AllowSecondTranslation(bool allowed) override
+    {
+        m_seen.append(QStringLiteral("second %1").arg(allowed));
+    }
+    void ShowTemplateBackgrounds(const QString &scheme) override
+    {
+        m_seen.append(QStringLiteral("backgrounds of %1").arg(scheme));
+    }
+    void ShowSlideBackgroundAspect() override { m_seen.append(QStringLiteral("aspect")); }
+    void SwitchTemplate(const QString &name) override { m_seen.append(QStringLiteral("switch to %1").arg(name)); }
+    void ColorClicked(TStyleColor which) override { m_seen.append(QStringLiteral("colour %1").arg(int(which))); }
+    void SwitchClicked(TStyleSwitch which) override
+    {
+        m_clicks.append(which);
+        if (OnSwitch)
+            OnSwitch(which);
+    }
+    void HintMoved(QWidget *control, const QPoint &pos) override
+    {
+        m_seen.append(QStringLiteral("hint %1 %2,%3").arg(control->objectName()).arg(pos.x()).arg(pos.y()));
+    }
+    void HintLeft() override { m_seen.append(QStringLiteral("hint gone")); }
+    void FontExtButtonClicked() override { m_seen.append(QStringLiteral("popup button")); }
+    void FontExtButtonHovered(bool over) override
+    {
+        m_seen.append(over ? QStringLiteral("over") : QStringLiteral("off"));
+    }
+    void TemplateActivated() override { m_seen.append(QStringLiteral("template chosen")); }
+    void TemplateListClosed() override { m_seen.append(QStringLiteral("closed up")); }
+    void SaveTemplateClicked() override { m_seen.append(QStringLiteral("save template")); }
+    void ListFontStepChanged() override { m_seen.append(QStringLiteral("font step")); }
+
+    // The window's click handler of a switch, which hands it to the panel.
+    std::function<void(TStyleSwitch)> OnSwitch;
+
+private:
+    QStringList &m_seen;
+    QList<TStyleSwitch> &m_clicks;
+};
+
 TEST(StylePanel, BuildsItsControlsUnderTheirNamesAsAPlainPanel)
 {
     TStylePanel panel;
@@ -46,20 +118,20 @@ TEST(StylePanel, BuildsItsControlsUnderTheirNamesAsAPlainPanel)
         const char *name;
         QObject *control;
     } controls[] = {
-        {"CBPageSubDiv", panel.CBPageSubDiv},
-        {"CBVersSubDiv", panel.CBVersSubDiv},
-        {"CBLinkSlides", panel.CBLinkSlides},
-        {"CBWordWrap", panel.CBWordWrap},
-        {"PColors", panel.PColors},
-        {"SBTextColor", panel.SBTextColor},
-        {"SBReferColor", panel.SBReferColor},
-        {"SBOutLineColor", panel.SBOutLineColor},
-        {"SBShadowColor", panel.SBShadowColor},
-        {"CBOutLineActive", panel.CBOutLineActive},
-        {"CBShadowActive", panel.CBShadowActive},
-        {"PngSBOpenFontExtSett", panel.PngSBOpenFontExtSett},
-        {"PngSBOpenFontSettSaveAs", panel.PngSBOpenFontSettSaveAs},
-        {"CBAnimScheme", panel.CBAnimScheme},
+        {"CBPageSubDiv", StylePanelProbe(&panel).CBPageSubDiv()},
+        {"CBVersSubDiv", StylePanelProbe(&panel).CBVersSubDiv()},
+        {"CBLinkSlides", StylePanelProbe(&panel).CBLinkSlides()},
+        {"CBWordWrap", StylePanelProbe(&panel).CBWordWrap()},
+        {"PColors", StylePanelProbe(&panel).PColors()},
+        {"SBTextColor", StylePanelProbe(&panel).SBTextColor()},
+        {"SBReferColor", StylePanelProbe(&panel).SBReferColor()},
+        {"SBOutLineColor", StylePanelProbe(&panel).SBOutLineColor()},
+        {"SBShadowColor", StylePanelProbe(&panel).SBShadowColor()},
+        {"CBOutLineActive", StylePanelProbe(&panel).CBOutLineActive()},
+        {"CBShadowActive", StylePanelProbe(&panel).CBShadowActive()},
+        {"PngSBOpenFontExtSett", StylePanelProbe(&panel).PngSBOpenFontExtSett()},
+        {"PngSBOpenFontSettSaveAs", StylePanelProbe(&panel).PngSBOpenFontSettSaveAs()},
+        {"CBAnimScheme", StylePanelProbe(&panel).CBAnimScheme()},
         {"GBBackGr", panel.GBBackGr},
         {"PngSBSelSlideBg", panel.PngSBSelSlideBg},
         {"PngSBSelCommonBg", panel.PngSBSelCommonBg},
@@ -70,7 +142,7 @@ TEST(StylePanel, BuildsItsControlsUnderTheirNamesAsAPlainPanel)
         {"PSBSelCommonBgAspectRatio", panel.PSBSelCommonBgAspectRatio},
         {"LBBackGrFiles", panel.LBBackGrFiles},
         {"NShowBGrImgMedium", panel.NShowBGrImgMedium},
-        {"ATB_GUI_FontSize", panel.ATB_GUI_FontSize},
+        {"ATB_GUI_FontSize", StylePanelProbe(&panel).ATB_GUI_FontSize()},
         {"LAnimScheme", nullptr},
         {"LBackGr", nullptr},
     };
@@ -96,7 +168,7 @@ TEST(StylePanel, EachColourAndSwitchHasItsOwnControl)
     } colours[] = {{scText, "SBTextColor"}, {scRefer, "SBReferColor"}, {scOutline, "SBOutLineColor"},
                    {scShadow, "SBShadowColor"}};
     for (const auto &c : colours)
-        EXPECT_EQ(panel.ColorButton(c.which)->objectName(), c.button) << c.button;
+        EXPECT_EQ(StylePanelProbe(&panel).ColorButton(c.which)->objectName(), c.button) << c.button;
     const struct
     {
         TStyleSwitch which;
@@ -105,21 +177,21 @@ TEST(StylePanel, EachColourAndSwitchHasItsOwnControl)
                     {ssPageSubDivide, "CBPageSubDiv"}, {ssVersSubDivide, "CBVersSubDiv"},
                     {ssLinkSlides, "CBLinkSlides"},    {ssWordWrap, "CBWordWrap"}};
     for (const auto &s : switches)
-        EXPECT_EQ(panel.SwitchBox(s.which)->objectName(), s.box) << s.box;
+        EXPECT_EQ(StylePanelProbe(&panel).SwitchBox(s.which)->objectName(), s.box) << s.box;
 }
 
 TEST(StylePanel, ThePopupButtonShowsWhetherThePopupIsOpen)
 {
     TStylePanel panel;
-    ASSERT_EQ(panel.PngILFontExtSett.size(), 2);
-    const qint64 closed = panel.PngILFontExtSett.value(0).cacheKey();
-    const qint64 open = panel.PngILFontExtSett.value(1).cacheKey();
+    ASSERT_EQ(StylePanelProbe(&panel).PngILFontExtSett().size(), 2);
+    const qint64 closed = StylePanelProbe(&panel).PngILFontExtSett().value(0).cacheKey();
+    const qint64 open = StylePanelProbe(&panel).PngILFontExtSett().value(1).cacheKey();
     ASSERT_NE(closed, open);
-    EXPECT_EQ(panel.PngSBOpenFontExtSett->icon().cacheKey(), closed);
+    EXPECT_EQ(StylePanelProbe(&panel).PngSBOpenFontExtSett()->icon().cacheKey(), closed);
     panel.ShowFontExtSettOpen(true);
-    EXPECT_EQ(panel.PngSBOpenFontExtSett->icon().cacheKey(), open);
+    EXPECT_EQ(StylePanelProbe(&panel).PngSBOpenFontExtSett()->icon().cacheKey(), open);
     panel.ShowFontExtSettOpen(false);
-    EXPECT_EQ(panel.PngSBOpenFontExtSett->icon().cacheKey(), closed);
+    EXPECT_EQ(StylePanelProbe(&panel).PngSBOpenFontExtSett()->icon().cacheKey(), closed);
 }
 
 TEST(StylePanel, ASwitchSetFromCodeRunsItsHandlerOnlyWhenItChangesOrAForcedStateIsNotTheStyles)
@@ -141,14 +213,15 @@ TEST(StylePanel, ASwitchSetFromCodeRunsItsHandlerOnlyWhenItChangesOrAForcedState
         TActiveStyle active;
         active.style.WordWrap = c.style;
         TStylePanel panel;
-        panel.CBWordWrap->setChecked(c.box);
+        StylePanelProbe(&panel).CBWordWrap()->setChecked(c.box);
+        QStringList seen;
         QList<TStyleSwitch> clicks;
-        panel.OnSwitchClick = [&](TStyleSwitch which) { clicks.append(which); };
+        panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
         int toggled = 0;
-        QObject::connect(panel.CBWordWrap, &QCheckBox::toggled, [&] { ++toggled; });
+        QObject::connect(StylePanelProbe(&panel).CBWordWrap(), &QCheckBox::toggled, [&] { ++toggled; });
 
         panel.SetSwitch(ssWordWrap, c.on, c.force);
-        EXPECT_EQ(panel.CBWordWrap->isChecked(), c.on);
+        EXPECT_EQ(StylePanelProbe(&panel).CBWordWrap()->isChecked(), c.on);
         EXPECT_EQ(toggled, 0) << "set quietly";
         EXPECT_EQ(clicks, c.clicked ? QList<TStyleSwitch>{ssWordWrap} : QList<TStyleSwitch>{});
     }
@@ -177,15 +250,16 @@ TEST(StylePanel, EachPageEnablesAndForcesTheOptionSwitchesItDecides)
         active.style.LinkPreviewAndSlide = active.style.WordWrap = false;
         TStylePanel panel;
         for (const TStyleSwitch which : {ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap})
-            panel.SwitchBox(which)->setChecked(StyleSwitch(active.style, which));
+            StylePanelProbe(&panel).SwitchBox(which)->setChecked(StyleSwitch(active.style, which));
+        QStringList seen;
         QList<TStyleSwitch> clicks;
-        panel.OnSwitchClick = [&](TStyleSwitch which) { clicks.append(which); };
+        panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
 
         panel.ApplyPageSwitches(p.switches);
         QList<bool> enabled, checked;
         for (const TStyleSwitch which : {ssPageSubDivide, ssVersSubDivide, ssLinkSlides, ssWordWrap}) {
-            enabled.append(panel.SwitchBox(which)->isEnabled());
-            checked.append(panel.SwitchBox(which)->isChecked());
+            enabled.append(StylePanelProbe(&panel).SwitchBox(which)->isEnabled());
+            checked.append(StylePanelProbe(&panel).SwitchBox(which)->isChecked());
         }
         EXPECT_EQ(enabled, p.enabled);
         EXPECT_EQ(checked, p.checked);
@@ -197,14 +271,9 @@ TEST(StylePanel, HandsTheWindowItsHintsThePopupButtonsHoverAndTheTemplateListClo
 {
     TStylePanel panel;
     QStringList seen;
-    panel.OnHintMove = [&](QWidget *control, const QPoint &pos) {
-        seen.append(QStringLiteral("hint %1 %2,%3").arg(control->objectName()).arg(pos.x()).arg(pos.y()));
-    };
-    panel.OnHintLeave = [&] { seen.append(QStringLiteral("hint gone")); };
-    panel.OnFontExtButtonHover = [&](bool over) { seen.append(over ? QStringLiteral("over") : QStringLiteral("off")); };
-    panel.OnTemplateCloseUp = [&] { seen.append(QStringLiteral("closed up")); };
-    panel.WatchControls();
-    QWidget *dropDown = panel.CBAnimScheme->view()->window();
+    QList<TStyleSwitch> clicks;
+    panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
+    QWidget *dropDown = StylePanelProbe(&panel).CBAnimScheme()->view()->window();
 
     const auto send = [](QObject *to, QEvent &&event) { return QCoreApplication::sendEvent(to, &event); };
     const QPointF at(3, 4);
@@ -215,19 +284,19 @@ TEST(StylePanel, HandsTheWindowItsHintsThePopupButtonsHoverAndTheTemplateListClo
         const char *seen; // empty: nothing
         bool eaten;
     } events[] = {
-        {panel.SBReferColor,
+        {StylePanelProbe(&panel).SBReferColor(),
          [&](QObject *to) {
              return send(to, QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
          },
          "hint SBReferColor 3,4", false},
-        {panel.CBShadowActive, [&](QObject *to) { return send(to, QEvent(QEvent::Leave)); }, "hint gone", false},
-        {panel.SBTextColor,
+        {StylePanelProbe(&panel).CBShadowActive(), [&](QObject *to) { return send(to, QEvent(QEvent::Leave)); }, "hint gone", false},
+        {StylePanelProbe(&panel).SBTextColor(),
          [&](QObject *to) { return send(to, QHelpEvent(QEvent::ToolTip, QPoint(3, 4), QPoint(3, 4))); }, "", true},
-        {panel.PngSBOpenFontExtSett, [&](QObject *to) { return send(to, QEnterEvent(at, at, at)); }, "over", false},
-        {panel.PngSBOpenFontExtSett, [&](QObject *to) { return send(to, QEvent(QEvent::Leave)); }, "off", false},
+        {StylePanelProbe(&panel).PngSBOpenFontExtSett(), [&](QObject *to) { return send(to, QEnterEvent(at, at, at)); }, "over", false},
+        {StylePanelProbe(&panel).PngSBOpenFontExtSett(), [&](QObject *to) { return send(to, QEvent(QEvent::Leave)); }, "off", false},
         {dropDown, [&](QObject *to) { return send(to, QEvent(QEvent::Hide)); }, "closed up", false},
         // Not a hint control: nothing.
-        {panel.CBWordWrap,
+        {StylePanelProbe(&panel).CBWordWrap(),
          [&](QObject *to) {
              return send(to, QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier));
          },
@@ -249,6 +318,148 @@ TEST(StylePanel, HandsTheWindowItsHintsThePopupButtonsHoverAndTheTemplateListClo
     for (const auto &e : events)
         e.deliver(e.control);
     EXPECT_TRUE(seen.isEmpty()) << seen.join(", ").toStdString();
+}
+
+TEST(StylePanel, AnOptionSwitchTakesTheBoxIntoTheStyleAndHasTheWindowShowTheSelectionAgain)
+{
+    // Without a preview page subdivision has nothing to follow.
+    const struct
+    {
+        TStyleSwitch which;
+        const char *key; // written at once; null: with the next written change
+        QStringList seen;
+    } cases[] = {
+        {ssPageSubDivide, nullptr, {}},
+        {ssVersSubDivide, "VersSubDivide", {"forget verse", "repaint verses", "verses action"}},
+        {ssLinkSlides, nullptr, {"verses action"}},
+        {ssWordWrap, nullptr, {"verses action"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.which));
+        TWrittenStyle active;
+        SetStyleSwitch(active.style, c.which, false);
+        TStylePanel panel;
+        QStringList seen;
+        QList<TStyleSwitch> clicks;
+        panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
+        StylePanelProbe(&panel).SwitchBox(c.which)->setChecked(true);
+
+        panel.OptionSwitchClicked(c.which);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(StyleSwitch(active.style, c.which), c.which != ssPageSubDivide);
+        if (c.key) {
+            EXPECT_TRUE(active.written(c.key));
+        }
+        EXPECT_TRUE(clicks.isEmpty());
+    }
+}
+
+TEST(StylePanel, FollowingTheStyleRunsTheSwitchesEffectsWithoutTheVersesActionInTheWindowsOrder)
+{
+    TWrittenStyle active;
+    active.style.SlideParams.textcolor = 0x0000FF;
+    active.style.VersSubDivide = true;
+    active.style.WordWrap = false;
+    active.style.DefaultScheme = QStringLiteral("evening");
+    TStylePanel panel;
+    StylePanelProbe(&panel).CBAnimScheme()->addItems({QStringLiteral("Default"), QStringLiteral("Evening")});
+    QStringList seen;
+    QList<TStyleSwitch> clicks;
+    auto host = std::make_unique<TRecordingStyleHost>(seen, clicks);
+    host->OnSwitch = [&](TStyleSwitch which) { panel.OptionSwitchClicked(which); };
+    panel.SetHost(std::move(host));
+
+    panel.SyncWithStyle();
+    // Verse subdivision changed; the Bible page forces word wrap on.
+    EXPECT_EQ(clicks, (QList<TStyleSwitch>{ssVersSubDivide, ssWordWrap}));
+    EXPECT_EQ(seen, (QStringList{"forget verse", "repaint verses", "second 1", "backgrounds of evening", "aspect"}));
+    EXPECT_TRUE(active.style.WordWrap);
+    EXPECT_FALSE(StylePanelProbe(&panel).SynchronizingStyle());
+    EXPECT_EQ(StylePanelProbe(&panel).CBAnimScheme()->currentText(), "Evening");
+    const QImage swatch = StylePanelProbe(&panel).SBTextColor()->icon().pixmap(20, 20).toImage();
+    EXPECT_EQ(swatch.pixelColor(10, 10), QColor(255, 0, 0));
+
+    // Once synchronised a click has its verses action again.
+    seen.clear();
+    StylePanelProbe(&panel).CBLinkSlides()->click();
+    EXPECT_EQ(seen, QStringList{"verses action"});
+
+    // Without an active style nothing follows.
+    CurrentPluginParams = nullptr;
+    seen.clear();
+    panel.SyncWithStyle();
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST(StylePanel, AChosenTemplateRunsTheVersesActionThenTheWindowSwitchesToItAndItIsRemembered)
+{
+    TWrittenStyle active;
+    TStylePanel panel;
+    QComboBox *list = StylePanelProbe(&panel).CBAnimScheme();
+    QStringList seen;
+    QList<TStyleSwitch> clicks;
+    panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
+
+    // An empty list: nothing to switch to.
+    panel.TemplateChosen();
+    EXPECT_EQ(seen, QStringList{"verses action"});
+    EXPECT_EQ(StylePanelProbe(&panel).LastTemplateIndex(), -1);
+
+    list->addItems({QStringLiteral("Default"), QStringLiteral("Evening")});
+    panel.SelectTemplate(QStringLiteral("EVENING"));
+    EXPECT_EQ(list->currentIndex(), 1) << "letter case ignored";
+    seen.clear();
+    panel.TemplateChosen();
+    EXPECT_EQ(seen, (QStringList{"verses action", "switch to Evening"}));
+    EXPECT_EQ(StylePanelProbe(&panel).LastTemplateIndex(), 1);
+
+    // Without an active style the list only runs the verses action.
+    CurrentPluginParams = nullptr;
+    list->setCurrentIndex(0);
+    seen.clear();
+    panel.TemplateChosen();
+    EXPECT_EQ(seen, QStringList{"verses action"});
+    EXPECT_EQ(StylePanelProbe(&panel).LastTemplateIndex(), 1);
+}
+
+TEST(StylePanel, ThePopupLosingTheFocusLetsTheButtonUpUnlessTheMouseIsOverIt)
+{
+    TStylePanel panel;
+    QStringList seen;
+    QList<TStyleSwitch> clicks;
+    panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
+    QToolButton *button = StylePanelProbe(&panel).PngSBOpenFontExtSett();
+    button->setChecked(true);
+    panel.FontExtSettToggled();
+    EXPECT_EQ(button->icon().cacheKey(), StylePanelProbe(&panel).PngILFontExtSett().value(1).cacheKey());
+
+    // Over the button its own click closes the popup.
+    panel.HoverFontExtButton(true);
+    panel.FontExtSettDeactivated();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(seen.isEmpty());
+
+    panel.HoverFontExtButton(false);
+    int toggled = 0;
+    QObject::connect(button, &QToolButton::toggled, [&] { ++toggled; });
+    panel.FontExtSettDeactivated();
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(toggled, 0) << "let up quietly";
+    EXPECT_EQ(seen, QStringList{"popup button"});
+}
+
+TEST(StylePanel, TheListFontSliderSetFromTheSettingsRunsNoHandler)
+{
+    TStylePanel panel;
+    QStringList seen;
+    QList<TStyleSwitch> clicks;
+    panel.SetHost(std::make_unique<TRecordingStyleHost>(seen, clicks));
+    panel.ShowListFontStep(5);
+    EXPECT_EQ(panel.ListFontStep(), 5);
+    EXPECT_TRUE(seen.isEmpty());
+    StylePanelProbe(&panel).ATB_GUI_FontSize()->setValue(6);
+    EXPECT_EQ(seen, QStringList{"font step"});
+    EXPECT_EQ(panel.ListFontStep(), 6);
 }
 
 TEST(PreviewArea, SlideButtonsCarryTheTagOfTheirCommand)

@@ -4,6 +4,7 @@
 // nothing, a failed save, and a start with no template at all.
 #include "core/ParamsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/ColorDialogUnit.h"
@@ -78,9 +79,9 @@ protected:
 
     void chooseTemplate(const QString &name)
     {
-        const int index = form->StylePanel->CBAnimScheme->findText(name);
+        const int index = StylePanelProbe(form->StylePanel).CBAnimScheme()->findText(name);
         ASSERT_GE(index, 0) << name.toStdString();
-        form->StylePanel->CBAnimScheme->setCurrentIndex(index);
+        StylePanelProbe(form->StylePanel).CBAnimScheme()->setCurrentIndex(index);
         form->CBAnimSchemeChange();
     }
 
@@ -106,14 +107,14 @@ protected:
     // The save button, the name answered as given.
     void saveAs(const QString &name)
     {
-        form->StylePanel->AskTemplateName = [this, name](const QString &caption, const QString &prompt,
+        StylePanelProbe(form->StylePanel).AskTemplateName() = [this, name](const QString &caption, const QString &prompt,
                                                          QString &answer, const QStringList &names) {
             asked = {caption, prompt, answer};
             offered = names;
             answer = name;
             return true;
         };
-        form->StylePanel->PngSBOpenFontSettSaveAs->click();
+        StylePanelProbe(form->StylePanel).PngSBOpenFontSettSaveAs()->click();
     }
 
     TOutScrObjCoord *quoteObject() const
@@ -134,7 +135,7 @@ TEST_F(TemplateWindow, SwitchingTakesTheTemplatesObjectsOutlineAndShadow)
 {
     startAndShowAVerse();
     TPluginParams *bible = CurrentPluginParams;
-    ASSERT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
+    ASSERT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
     ASSERT_FLOAT_EQ(quoteObject()->Params1().Width, 94);
 
     chooseTemplate(Evening);
@@ -144,7 +145,7 @@ TEST_F(TemplateWindow, SwitchingTakesTheTemplatesObjectsOutlineAndShadow)
     EXPECT_EQ(form->PreviewForm->Style.outlinecolor, 255u);
     EXPECT_FLOAT_EQ(quoteObject()->Params1().Width, 60);
     EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible());
-    EXPECT_EQ(form->StylePanel->LastTemplateIndex, form->StylePanel->CBAnimScheme->findText(Evening));
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).LastTemplateIndex(), StylePanelProbe(form->StylePanel).CBAnimScheme()->findText(Evening));
     EXPECT_EQ(params->Ini->ReadString("OutScreen", "DefaultScheme", ""), Evening);
     EXPECT_EQ(params->Ini->ReadString("Bible", "DefaultScheme", ""), Evening);
     EXPECT_EQ(params->Ini->ReadString("Bible", "outlinecolor", ""), "255");
@@ -180,7 +181,7 @@ TEST_F(TemplateWindow, ANewNameTakesThePicturesTheStyleAndTheLook)
     // An outline colour changed just before saving.
     {
         const ScopedColorDialogAnswer green(QColor(0, 255, 0));
-        form->StylePanel->SBOutLineColor->click();
+        StylePanelProbe(form->StylePanel).SBOutLineColor()->click();
     }
     const QImage look = form->PreviewForm->ComposeFrame();
     ASSERT_EQ(QColor(look.pixel(look.width() / 10, look.height() / 10)), QColor(255, 0, 0)) << "the template's picture";
@@ -191,7 +192,7 @@ TEST_F(TemplateWindow, ANewNameTakesThePicturesTheStyleAndTheLook)
     EXPECT_TRUE(saved.contains("QuoteOutLineColor=\"65280\"")) << saved.left(400).toStdString();
     EXPECT_EQ(read("Templates/Копия/pic.png"), read("Templates/Default/pic.png"));
     EXPECT_EQ(read("Templates/Копия/notes.txt"), "kept with the pictures");
-    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Копия");
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Копия");
     EXPECT_EQ(CurrentPluginParams->DefaultScheme, "Копия");
     EXPECT_EQ(CurrentPluginParams->SlideParams.outlinecolor, 0x00FF00u);
     EXPECT_TRUE(form->PreviewForm->ComposeFrame() == look) << "the preview looks the same on the copy";
@@ -214,10 +215,10 @@ TEST_F(TemplateWindow, NamesThatCannotBeFileNamesAreRefused)
     }
     // Cancelled: not even asked.
     unexpectedBoxes.shown.clear();
-    form->StylePanel->AskTemplateName = [](const QString &, const QString &, QString &, const QStringList &) {
+    StylePanelProbe(form->StylePanel).AskTemplateName() = [](const QString &, const QString &, QString &, const QStringList &) {
         return false;
     };
-    form->StylePanel->PngSBOpenFontSettSaveAs->click();
+    StylePanelProbe(form->StylePanel).PngSBOpenFontSettSaveAs()->click();
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     EXPECT_EQ(files(), before);
 }
@@ -233,8 +234,8 @@ TEST_F(TemplateWindow, SavingUnderItsOwnNameKeepsItsPictures)
     EXPECT_EQ(read("Templates/Default/pic.png"), picture);
     EXPECT_EQ(read("Templates/Default/notes.txt"), "kept with the pictures");
     EXPECT_FALSE(QFileInfo::exists(DataFolder + "Templates/default.sch"));
-    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
-    EXPECT_EQ(form->StylePanel->CBAnimScheme->count(), 2);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->count(), 2);
 }
 
 // Every mode starts on the same template: one that does not read is told
@@ -301,7 +302,7 @@ TEST_F(EmptyTemplatesWindow, ThePreviewShowsTheVerseInTheProgramsOwnTemplate)
     ASSERT_TRUE(QDir(DataFolder + "Templates").isEmpty());
     startWindow();
     EXPECT_TRUE(QFileInfo::exists(DataFolder + "Templates/Default.sch"));
-    EXPECT_EQ(form->StylePanel->CBAnimScheme->currentText(), "Default");
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
     EXPECT_GT(form->PreviewForm->Objects().Count(), 0);
     EXPECT_FALSE(form->PreviewForm->FQuote.isEmpty());
     // Bright text on the black slide.

@@ -4,6 +4,7 @@
 // keeping the selection, and the list font size.
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include "core/HighlightUnit.h"
@@ -321,7 +322,7 @@ TEST_F(NavigationWindow, TheListFontSizeFollowsTheSlider)
     EXPECT_EQ(ListItemHeight(form->LBVerse->font(), dpi), int(std::lround(8 * dpi / 72)) + 2);
 
     openChapter(OldTestament, 0, 0);
-    form->StylePanel->ATB_GUI_FontSize->setValue(4);
+    StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->setValue(4);
     EXPECT_EQ(params->GUI_FontSize, 4);
     for (QListWidget *list : {form->LBClass, form->LBChapter, form->LBVerse, JournalPanelProbe(form->JournalPanel).LBPlanText()})
         EXPECT_EQ(list->font().pointSize(), 12) << list->objectName().toStdString();

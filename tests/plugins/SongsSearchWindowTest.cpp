@@ -3,6 +3,7 @@
 // cards and their heights; the highlighting of the two lists.
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "core/ColorUnit.h"
@@ -271,8 +272,8 @@ TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowLis
     EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), before);
     // A larger list font: every list of the page takes it, the cards are measured again.
     const int narrowed = songs->LBText->visualItemRect(songs->LBText->item(0)).height();
-    form->StylePanel->ATB_GUI_FontSize->setValue(form->StylePanel->ATB_GUI_FontSize->value() + 4);
-    const int size = form->StylePanel->ATB_GUI_FontSize->value() + 8;
+    StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->setValue(StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->value() + 4);
+    const int size = StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->value() + 8;
     for (QWidget *list : std::initializer_list<QWidget *>{songs->LBGroup, songs->LBName, songs->LBText,
                                                            songs->LBSearchRes})
         EXPECT_EQ(list->font().pointSize(), size) << list->objectName().toStdString();

@@ -16,6 +16,7 @@
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"
@@ -152,7 +153,7 @@ struct Scene
     // Template `index` picked in the style panel's box.
     void pickTemplate(int index)
     {
-        QComboBox *box = form->StylePanel->CBAnimScheme;
+        QComboBox *box = StylePanelProbe(form->StylePanel).CBAnimScheme();
         WindowInput::click(box);
         QAbstractItemView *view = box->view();
         ProcessMessagesUntil([view] { return view->isVisible(); }, 2000);
@@ -181,7 +182,7 @@ int run(const QString &folder)
     check(after == before, "OK with nothing changed leaves the live picture as it was");
 
     // The panel's outline switch waits for the next show; OK does not show it.
-    QCheckBox *outline = form.StylePanel->CBOutLineActive;
+    QCheckBox *outline = StylePanelProbe(form.StylePanel).CBOutLineActive();
     WindowInput::click(outline);
     s.settle();
     check(liveShot(folder, QStringLiteral("outline-switched")) == before, "the outline switch leaves the live slide");

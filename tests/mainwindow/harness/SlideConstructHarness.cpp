@@ -11,6 +11,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "output/DesignerControlsUnit.h"
 #include "output/ObjFXPanelUnit.h"
 #include "output/ObjParamPanelUnit.h"
@@ -271,7 +272,7 @@ int run(const QString &folder)
     preview.FindObject(sotReferCommon, pos, false, &previewReference);
     check(previewReference && previewReference->Front()->Top() < referenceBefore.y(),
           "the preview shows the reference where the designer put it");
-    check(form->StylePanel->CBAnimScheme->currentText() == QStringLiteral("Default"), "the template list still shows it");
+    check(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText() == QStringLiteral("Default"), "the template list still shows it");
     shoot(folder, QStringLiteral("main-after"));
 
     return 0;

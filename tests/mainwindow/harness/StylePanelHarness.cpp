@@ -11,6 +11,7 @@
 // could not be set up.
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "platform/ColorDialogUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
@@ -87,26 +88,26 @@ int run(const QString &folder)
 
     shootArea(folder, QStringLiteral("style-panel"), panel);
     zoom(folder, QStringLiteral("style-panel"), panel);
-    check(share(onScreen(form->StylePanel->SBTextColor), QColor(255, 255, 255)) > 0.4 &&
-              share(onScreen(form->StylePanel->SBOutLineColor), QColor(0, 0, 255)) > 0.3,
+    check(share(onScreen(StylePanelProbe(form->StylePanel).SBTextColor()), QColor(255, 255, 255)) > 0.4 &&
+              share(onScreen(StylePanelProbe(form->StylePanel).SBOutLineColor()), QColor(0, 0, 255)) > 0.3,
           "the swatches show the text (white) and outline (blue) colours");
 
     {
         const ScopedColorDialogAnswer red(QColor(255, 0, 0));
-        press(form->StylePanel->SBTextColor);
+        press(StylePanelProbe(form->StylePanel).SBTextColor());
     }
     settle();
     shootArea(folder, QStringLiteral("style-red-text"), onScreen(form->PreviewForm));
     check(share(onScreen(form->PreviewForm), QColor(255, 0, 0)) > 0.003, "the preview shows the red text at once");
-    check(share(onScreen(form->StylePanel->SBTextColor), QColor(255, 0, 0)) > 0.3, "the text swatch is red");
+    check(share(onScreen(StylePanelProbe(form->StylePanel).SBTextColor()), QColor(255, 0, 0)) > 0.3, "the text swatch is red");
 
-    press(form->StylePanel->PngSBOpenFontExtSett);
+    press(StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett());
     ProcessMessagesUntil([&] { return popup.isActiveWindow(); }, 3000);
     settle();
     const QRect shown = onScreen(&popup);
     shootArea(folder, QStringLiteral("popup-open"), shown.united(panel));
     check(popup.isVisible() && popup.isActiveWindow(), "the popup is open and active");
-    check(shown.bottom() + 1 == onScreen(form->StylePanel->PColors).top() && shown.left() == onScreen(form->StylePanel->PColors).left(),
+    check(shown.bottom() + 1 == onScreen(StylePanelProbe(form->StylePanel).PColors()).top() && shown.left() == onScreen(StylePanelProbe(form->StylePanel).PColors()).left(),
           "it stands on the colour buttons");
     check(share(QRect(shown.left(), shown.top(), shown.width(), 1), QColor(0, 128, 0)) > 0.9,
           "a green frame around it");
@@ -127,7 +128,7 @@ int run(const QString &folder)
           "the opacity slider shows 128 while dragged");
 
     // The outline switched off: its slider greys at once.
-    form->StylePanel->CBOutLineActive->click();
+    StylePanelProbe(form->StylePanel).CBOutLineActive()->click();
     settle();
     shootArea(folder, QStringLiteral("popup-outline-off"), shown);
     zoom(folder, QStringLiteral("popup-outline-off"), shown);
@@ -139,7 +140,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([&] { return !popup.isVisible(); }, 3000);
     settle();
     shootArea(folder, QStringLiteral("popup-closed"), shown.united(panel));
-    check(!popup.isVisible() && !form->StylePanel->PngSBOpenFontExtSett->isChecked(), "losing the activation closes it");
+    check(!popup.isVisible() && !StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett()->isChecked(), "losing the activation closes it");
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -516,10 +517,10 @@ void songsScene(const QString &folder)
         check(false, "the songs page is installed");
         return;
     }
-    check(form.StylePanel->CBLinkSlides->isChecked(), "the Bible page's link box is ticked");
+    check(StylePanelProbe(form.StylePanel).CBLinkSlides()->isChecked(), "the Bible page's link box is ticked");
     key(Qt::Key_3, Qt::ControlModifier);
     pause(300);
-    check(form.MainPageControl->currentIndex() == 2 && !form.StylePanel->CBLinkSlides->isChecked(),
+    check(form.MainPageControl->currentIndex() == 2 && !StylePanelProbe(form.StylePanel).CBLinkSlides()->isChecked(),
           "Ctrl+3 shows the songs page, whose link box is not ticked");
 
     clickRow(songs->LBText, 1);
@@ -540,7 +541,7 @@ void songsScene(const QString &folder)
           "Down pages the preview back and leaves the projector too");
 
     // The songs page's box ticked: both keys move the projector.
-    check(click(form.StylePanel->CBLinkSlides) && form.StylePanel->CBLinkSlides->isChecked(),
+    check(click(StylePanelProbe(form.StylePanel).CBLinkSlides()) && StylePanelProbe(form.StylePanel).CBLinkSlides()->isChecked(),
           "the songs page's link box is ticked with a click");
     songs->LBText->setFocus();
     key(Qt::Key_Up);

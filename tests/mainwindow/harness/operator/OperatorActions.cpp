@@ -1,6 +1,7 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
 
@@ -455,7 +456,7 @@ bool TOperatorCheck::pickPicture(bool common, int cell)
 
 bool TOperatorCheck::pickTemplate(int index)
 {
-    QComboBox *box = form().StylePanel->CBAnimScheme;
+    QComboBox *box = StylePanelProbe(form().StylePanel).CBAnimScheme();
     if (!box->isVisible() || index >= box->count() || !clickCentre(box))
         return false;
     QAbstractItemView *popup = box->view();
@@ -757,8 +758,8 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("style-switch")) {
-        QCheckBox *boxes[] = {f.StylePanel->CBOutLineActive, f.StylePanel->CBShadowActive, f.StylePanel->CBPageSubDiv,
-                              f.StylePanel->CBVersSubDiv, f.StylePanel->CBWordWrap};
+        QCheckBox *boxes[] = {StylePanelProbe(f.StylePanel).CBOutLineActive(), StylePanelProbe(f.StylePanel).CBShadowActive(), StylePanelProbe(f.StylePanel).CBPageSubDiv(),
+                              StylePanelProbe(f.StylePanel).CBVersSubDiv(), StylePanelProbe(f.StylePanel).CBWordWrap()};
         for (QCheckBox *box : boxes)
             if (box->objectName() == a.Arg(0))
                 clickCentre(box);
@@ -768,7 +769,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         m_colourAnswers.append(QColor(a.Arg(1)));
         const QHash<QString, TStyleColor> which = {
             {"text", scText}, {"refer", scRefer}, {"outline", scOutline}, {"shadow", scShadow}};
-        clickCentre(f.StylePanel->ColorButton(which.value(a.Arg(0), scText)));
+        clickCentre(StylePanelProbe(f.StylePanel).ColorButton(which.value(a.Arg(0), scText)));
         return ckStill;
     }
     if (kind == QLatin1String("designer")) {
@@ -825,9 +826,9 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
     }
     if (kind == QLatin1String("link")) {
         // The box as the operator sees it after clicking it.
-        clickCentre(f.StylePanel->CBLinkSlides);
+        clickCentre(StylePanelProbe(f.StylePanel).CBLinkSlides());
         In::Pause(30);
-        m_linked[page()] = f.StylePanel->CBLinkSlides->isChecked();
+        m_linked[page()] = StylePanelProbe(f.StylePanel).CBLinkSlides()->isChecked();
         m_notes.append(QStringLiteral("\"Связать\" of page %1 %2").arg(page()).arg(
             m_linked.value(page()) ? QStringLiteral("ticked") : QStringLiteral("not ticked")));
         return ckStill;
@@ -860,7 +861,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         m_notes.append(QStringLiteral("\"Связать\" of page %1: %2 as the operator set it, %3 as shown")
                            .arg(before.Page)
                            .arg(boxTicked ? QStringLiteral("ticked") : QStringLiteral("not ticked"),
-                                f.StylePanel->CBLinkSlides->isChecked() ? QStringLiteral("ticked")
+                                StylePanelProbe(f.StylePanel).CBLinkSlides()->isChecked() ? QStringLiteral("ticked")
                                                                         : QStringLiteral("not ticked")));
         ensureKeyboard();
         const QString focus = focusName();
@@ -1295,9 +1296,9 @@ TOperatorAction TOperatorCheck::generateStill()
         return {QStringLiteral("common-to-slide"), {}};
     }
     if (roll < 600) {
-        if (f.StylePanel->CBAnimScheme->count() < 2)
+        if (StylePanelProbe(f.StylePanel).CBAnimScheme()->count() < 2)
             return {};
-        return {QStringLiteral("template"), {QString::number(m_random.Below(f.StylePanel->CBAnimScheme->count()))}};
+        return {QStringLiteral("template"), {QString::number(m_random.Below(StylePanelProbe(f.StylePanel).CBAnimScheme()->count()))}};
     }
     if (roll < 610)
         return {QStringLiteral("designer"), {}};

@@ -1,6 +1,7 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
 
@@ -234,7 +235,7 @@ bool TOperatorCheck::linked(int page)
 {
     // What the operator sees on the page the first time, then what they set.
     if (!m_linked.contains(page) && page == this->page())
-        m_linked[page] = form().StylePanel->CBLinkSlides->isChecked();
+        m_linked[page] = StylePanelProbe(form().StylePanel).CBLinkSlides()->isChecked();
     return m_linked.value(page);
 }
 
