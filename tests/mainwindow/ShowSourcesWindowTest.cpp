@@ -416,9 +416,9 @@ TEST_F(ShowSourcesWindow, APreviewedRowDeletedLeavesTheShowToThePreview)
     const std::string previewed = form->PreviewForm->FQuote.toStdString();
 
     // A preview step has no verse to go to; the preview stays.
-    clickButton(form->PreviewArea->PSBPrewievNext);
+    clickButton(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
     EXPECT_EQ(form->PreviewForm->FQuote.toStdString(), previewed);
-    clickButton(form->PreviewArea->SBHideOutScr);
+    clickButton(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
     EXPECT_GE(ticksUntilIdle(), 0);
     ASSERT_EQ(liveTexts(), LiveTexts{});
     showKey();
