@@ -167,7 +167,11 @@ void TOutScreenSurface::StartFade(int &state, int value)
 
 void TOutScreenSurface::StartTextFadeOut()
 {
-    if (WindowFadeState != fdIdle)
+    // A window fading out takes its text with it. One coming up (for a black
+    // screen given just before, with nothing shown) does not: a slide shown
+    // and hidden under that black must still go, or it is there when the
+    // black is taken away.
+    if (WindowFadeState == fdOut)
         return;
     SetPhase(phTextFadeOut);
     StartFade(TextFadeState, fdOut);

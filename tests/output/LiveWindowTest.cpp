@@ -434,6 +434,24 @@ TEST_F(LiveWindow, UnderTheBlackScreenEveryCommandLeavesTheWindowBlackUntilItIsT
     }
 }
 
+TEST_F(LiveWindow, ASlideShownAndHiddenWhileTheBlackComesUpOverNothingIsGone)
+{
+    // Nothing on the screen: the black screen brings the window up, and a
+    // show and a hide given before it is up leave no slide under the black,
+    // nor once the black is taken away.
+    scoped.host.onShowSlideWindow = [this] { control->ShowSlideWindow(); };
+    live->ShowBlackScreen();
+    control->ShowSlide(&preview);
+    control->HideSlide();
+    ASSERT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->BlackState, bkBlack);
+    EXPECT_EQ(live->TextLevel, 0.0f);
+    live->HideBlackScreen(0);
+    ASSERT_GE(ticksUntilIdle(), 0);
+    EXPECT_EQ(live->BlackState, bkNone);
+    EXPECT_EQ(live->TextLevel, 0.0f);
+}
+
 TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
 {
     TDoubleSlideForm monitorMirror;
