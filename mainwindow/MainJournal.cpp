@@ -282,13 +282,17 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
     const int index =
         entry.ModuleShortName.isEmpty() ? ModuleIndex : FindModuleByShortName(BibleModules, entry.ModuleShortName);
     const TModuleItem *module = index >= 0 && index < BibleModules.Count() ? BibleModules[index] : nullptr;
+    // The show takes the entry's translations as second too: its text and
+    // reference line are those of the second translation it will have.
+    const int second = ModuleTabs->QuoteModules(entry, BibleModules).second;
     const std::optional<QString> placed =
         ModuleReader->LoadAllBooks ? StoredQuotePlaceText(module, entry, VersesOneByOne()) : std::nullopt;
     if (placed) {
         ApplyModuleQuoteFonts(PreviewForm, module, Params ? bibleStyle() : CurrentPluginParams);
-        PreviewForm->FQuote2 = SecondQuoteText(CTSBooks->TabIndexSecond(), &entry);
+        PreviewForm->FQuote2 = SecondQuoteText(second, &entry);
         PreviewForm->ShowQuote(*placed, 0);
-        setReferenceLines(QuoteReference(&entry, -2, 0), QuoteReference(&entry, -2, 1), QuoteReference(&entry, -2, 2));
+        setReferenceLines(QuoteReference(&entry, second, 0), QuoteReference(&entry, second, 1),
+                          QuoteReference(&entry, second, 2));
         FitReferenceLines();
         return;
     }
@@ -301,9 +305,10 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
                                   : fonts                     ? fonts->ReferFontName
                                                               : PreviewForm->ReferFontName());
     PreviewForm->SetQuoteCharset(entry.QuoteCharSet);
-    PreviewForm->FQuote2 = SecondQuoteText(CTSBooks->TabIndexSecond(), &entry);
+    PreviewForm->FQuote2 = SecondQuoteText(second, &entry);
     PreviewForm->ShowQuote(entry.Quote, 0);
-    setReferenceLines(QuoteReference(&entry, -2, 0), QuoteReference(&entry, -2, 1), QuoteReference(&entry, -2, 2));
+    setReferenceLines(QuoteReference(&entry, second, 0), QuoteReference(&entry, second, 1),
+                          QuoteReference(&entry, second, 2));
     FitReferenceLines();
 }
 

@@ -9,6 +9,7 @@
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
@@ -100,10 +101,15 @@ TBook *TMainForm::FindSecondBook(int moduleIndex, const TQuote *quote)
             return nullptr;
     }
     // The quote's book in the first translation, found on a copy of its
-    // position so that the quote keeps its own.
+    // position so that the quote keeps its own. A stored quote names the
+    // translation it was shown in, which its show goes to: before that, while
+    // it is only previewed, another one may be first.
     TQuote position(quote->Class, quote->Book, quote->Chapter, quote->Verse);
     position.ClassIndex = quote->ClassIndex;
-    return FindMatchingBook(BibleModules[moduleIndex], ::ResolveFlatBook(CurrentModule(), position));
+    const int named =
+        quote->ModuleShortName.isEmpty() ? -1 : FindModuleByShortName(BibleModules, quote->ModuleShortName);
+    const TModuleItem *first = named >= 0 ? BibleModules[named] : CurrentModule();
+    return FindMatchingBook(BibleModules[moduleIndex], ::ResolveFlatBook(first, position));
 }
 
 // ===========================================================================

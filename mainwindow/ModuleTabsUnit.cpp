@@ -144,21 +144,34 @@ void TModuleTabs::ShowCaptionLength(bool longNames)
 
 void TModuleTabs::SelectQuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules)
 {
+    const auto [first, second] = QuoteModules(quote, modules);
+    if (second != Strip->TabIndexSecond() && second < 0)
+        Strip->SetTabIndexSecond(-1);
+    if (first != Strip->TabIndex())
+        Strip->SetTabIndex(first);
+    if (second != Strip->TabIndexSecond() && second >= 0)
+        Strip->SetTabIndexSecond(second);
+}
+
+std::pair<int, int> TModuleTabs::QuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules) const
+{
     const auto shortNameOf = [&modules](int index) {
         return index >= 0 && index < modules.Count() && modules[index] ? modules[index]->ShortName : QString();
     };
-    if (!quote.ModuleShortName.isEmpty() && quote.ModuleShortName != shortNameOf(Strip->TabIndex())) {
-        const int first = FindModuleByShortName(modules, quote.ModuleShortName);
-        if (first >= 0) {
-            if (first == Strip->TabIndexSecond())
-                Strip->SetTabIndexSecond(-1);
-            Strip->SetTabIndex(first);
+    int first = Strip->TabIndex();
+    int second = Strip->TabIndexSecond();
+    if (!quote.ModuleShortName.isEmpty() && quote.ModuleShortName != shortNameOf(first)) {
+        const int found = FindModuleByShortName(modules, quote.ModuleShortName);
+        if (found >= 0) {
+            if (found == second)
+                second = -1;
+            first = found;
         }
     }
-    const int second = Strip->TabIndexSecond();
     if (!quote.ModuleShortNameSecond.isEmpty() && second >= 0 && quote.ModuleShortNameSecond != shortNameOf(second)) {
-        const int index = FindModuleByShortName(modules, quote.ModuleShortNameSecond);
-        if (index >= 0)
-            Strip->SetTabIndexSecond(index);
+        const int found = FindModuleByShortName(modules, quote.ModuleShortNameSecond);
+        if (found >= 0)
+            second = found;
     }
+    return {first, second};
 }

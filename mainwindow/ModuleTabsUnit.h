@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -82,4 +83,8 @@ public:
     // unless it is already (taking it from the second selection), the second
     // only while one is selected. A name not found changes nothing.
     void SelectQuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules);
+    // The first and second tab indices SelectQuoteModules would leave
+    // selected, the tabs left as they are: a preview of the quote shows it in
+    // the translations its show will go to.
+    std::pair<int, int> QuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules) const;
 };
