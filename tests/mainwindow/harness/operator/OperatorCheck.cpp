@@ -599,24 +599,23 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
         QStringList lines;
         // Laid out anew (a smaller line spacing, a larger window), the text
         // may take fewer pages than the page the slide showed: it then shows
-        // its last page, with that page's arrows (none under the black screen).
-        if (was.TextShown && now.TextShown && now.Page != was.Page && was.Page >= now.Pages &&
-            now.Page == now.Pages - 1) {
-            unpictured.Page = was.Page;
-            if (!black && (now.ArrowsDrawn[0] != (now.Page > 0) || now.ArrowsDrawn[1]))
-                lines.append(QStringLiteral("the last page of the text laid out anew (%1 of %2) shows the arrows of "
-                                            "another page: %3")
-                                 .arg(now.Page + 1)
-                                 .arg(now.Pages)
-                                 .arg(now.Describe()));
-            for (int i = 0; i < 2; ++i)
-                unpictured.ArrowsDrawn[i] = was.ArrowsDrawn[i];
-        } else if (was.TextShown && now.TextShown && now.Page == was.Page && now.Pages != was.Pages) {
-            // The same page of a text that now takes another number of pages:
-            // its arrows are those of the new layout.
-            if (!black && (now.ArrowsDrawn[0] != (now.Page > 0) || now.ArrowsDrawn[1] != (now.Page < now.Pages - 1)))
-                lines.append(QStringLiteral("page %1 of the text laid out anew in %2 pages shows the arrows of "
-                                            "another page: %3")
+        // its last page. The same page of a text that now takes another
+        // number of pages stays. Either way its arrows are the new layout's
+        // (none under the black screen).
+        const bool lastOfFewer = was.TextShown && now.TextShown && now.Page != was.Page && was.Page >= now.Pages &&
+                                 now.Page == now.Pages - 1;
+        const bool samePageRepaged =
+            was.TextShown && now.TextShown && now.Page == was.Page && now.Pages != was.Pages;
+        if (lastOfFewer || samePageRepaged) {
+            if (lastOfFewer)
+                unpictured.Page = was.Page;
+            const bool arrowsOfLayout =
+                now.ArrowsDrawn[0] == (now.Page > 0) && now.ArrowsDrawn[1] == (now.Page < now.Pages - 1);
+            if (!black && !arrowsOfLayout)
+                lines.append((lastOfFewer ? QStringLiteral("the last page of the text laid out anew (%1 of %2) shows "
+                                                           "the arrows of another page: %3")
+                                          : QStringLiteral("page %1 of the text laid out anew in %2 pages shows the "
+                                                           "arrows of another page: %3"))
                                  .arg(now.Page + 1)
                                  .arg(now.Pages)
                                  .arg(now.Describe()));
