@@ -367,6 +367,15 @@ bool TOutScreenSurface::DoAnimationTick(TListObj &objects)
                 PlaceObjectsAtRest();
                 ProcessPendingMessages();
             }
+            // A slide given while those events ran found this change still
+            // under way and waits for its end: it comes in now, as it does
+            // when given a tick earlier, instead of being left waiting on a
+            // window at rest (the old text under the new slide's reference).
+            if (FTextPending) {
+                ApplyPendingPage();
+                StartObjectAnimation();
+                return false;
+            }
             SyncTemplateFromPreview(true, true);
         }
         ResetCrossfadeProgress();

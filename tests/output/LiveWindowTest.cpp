@@ -265,6 +265,35 @@ TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
         }
 }
 
+// A show given while the last change comes to rest, as the window lets its
+// events run at that moment (a second click of a presentation clicker
+// arriving then), still comes in whole: its text under its reference, nothing
+// left waiting on a window that stands still. Each show is given as the main
+// window gives it, the live picture frozen first for the background.
+TEST_F(LiveWindow, AShowGivenAsTheLastChangeEndsComesInWhole)
+{
+    const auto put = [this](const QString &text, const QString &reference) {
+        preview.ShowQuote(text, 0);
+        preview.FReferCommon = reference;
+        preview.SetReferText(reference);
+        control->ShowBackGrImage(0, false);
+        control->ShowSlide(&preview);
+    };
+    put(QStringLiteral("Первый стих"), QStringLiteral("От Матфея 5:3"));
+    ASSERT_NE(ticksUntilIdle(), -1);
+    put(QStringLiteral("Второй стих"), QStringLiteral("От Матфея 5:4"));
+    // Runs the first time the window lets events through: at the end of
+    // the change just begun.
+    QMetaObject::invokeMethod(
+        qApp, [&put] { put(QStringLiteral("Третий стих"), QStringLiteral("От Матфея 5:5")); }, Qt::QueuedConnection);
+    ASSERT_NE(ticksUntilIdle(), -1);
+    EXPECT_EQ(live->FQuote, QStringLiteral("Третий стих"));
+    EXPECT_FALSE(live->FTextPending);
+    EXPECT_EQ(frontLines(*live, sotQuote1), QStringList({QStringLiteral("Третий стих")}));
+    EXPECT_EQ(frontLines(*live, sotReferCommon), QStringList({QStringLiteral("От Матфея 5:5")}));
+    EXPECT_EQ(live->SlideAlpha(), 255);
+}
+
 // A show that catches a hide (at once, or while the text fades out; with the
 // common background on and off) brings the slide back whole and leaves the
 // window at rest: no fade-out stays behind in its phase, for which a
