@@ -45,6 +45,11 @@ bool TMainForm::SetSecondTranslation(int secondIndex)
     PreviewForm->PrepareObjectsAnimation();
     ShowSecondText(secondIndex, false);
     PreviewForm->ShowQuote(PreviewForm->FQuote, 0);
+    // Laid out for one text or two, the preview has pages of its own that
+    // the live window, still in the layout it was shown in, does not: a
+    // page step after it takes the whole preview live instead of turning to
+    // a page the slide shown before may not have.
+    PreviewDirty = true;
     PreviewForm->PlaceObjectsAtRest();
     PreviewForm->HideSnapShot();
     // The live window keeps its frozen picture until it shows the next slide.

@@ -893,9 +893,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             // The body takes Enter as a line break; a row of the Text page's
             // history or plan is shown.
             return focus == QLatin1String("LBHistoryText") || focus == QLatin1String("LBPlanText") ? ckShow : ckStill;
+        // In the search results Enter is the show command even on the row
+        // that says nothing was found (the double click on that row is not):
+        // the preview, which no hit moved, goes live.
         if (before.Page == 0 && (focus == QLatin1String("LBVerse") || focus == QLatin1String("EVersFastInput") ||
-                                 focus == QLatin1String("EFastInput") ||
-                                 (focus == QLatin1String("LBSearchRes") && before.SearchHits)))
+                                 focus == QLatin1String("EFastInput") || focus == QLatin1String("LBSearchRes")))
             return ckShow;
         if (before.Page >= 2 &&
             QStringList{"Songs.LBText", "Songs.LBSearchRes", "Songs.ETextFastInput"}.contains(focus))

@@ -286,7 +286,6 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     }
     state.Focus = focusName();
     state.ResultsShown = SearchPanelProbe(f.SearchPanel).results()->isVisible();
-    state.SearchHits = !SearchPanelProbe(f.SearchPanel).results()->SearchHits.isEmpty();
     // A show is refused from a red quick input box itself (the reference
     // box, and as well the book, chapter and verse boxes: a settings OK may
     // leave the focus in one of them); once the focus left it, the preview

@@ -159,7 +159,6 @@ private:
         QString Focus;
         // The search results are shown under the verse list.
         bool ResultsShown = false;
-        bool SearchHits = false;
         // The reference box is red on the Bible page.
         bool Unresolved = false;
         // A show now would take a history or plan entry whose translation is
