@@ -868,17 +868,22 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         key(keys.value(a.Arg(0), Qt::Key_Down), modifiers(a.Arg(1)));
         // The keys turn pages where the operator reads a list of texts to
         // show (the verse list, a song's parts) or types where to go (the
-        // quick inputs and the search box, up and down, while no search
-        // results lie under the verse list); elsewhere they move in their
-        // own control. Which of the preview alone and the live window too
-        // they turn follows the page's own "Связать" box: left and right
-        // reach the live window when Ctrl is held as the box is ticked, up
-        // and down when it is not.
+        // quick inputs and the search box, up and down, while the Bible
+        // page's search results are not open); elsewhere they move in their
+        // own control. The search box is the same box on the Songs page,
+        // and its up and down turn that page's parts as well: the songs'
+        // own hits under the parts do not take them, while Bible results
+        // left open on their page do (they walk those, unseen). Which of
+        // the preview alone and the live window too they turn follows the
+        // page's own "Связать" box: left and right reach the live window
+        // when Ctrl is held as the box is ticked, up and down when it is not.
+        const bool typedWhere = vertical && !before.ResultsShown;
         const bool turns =
             (before.Page == 0 && focus == QLatin1String("LBVerse")) ||
-            (before.Page == 0 && vertical && !before.ResultsShown &&
+            (before.Page == 0 && typedWhere &&
              QStringList{"EFastInput", "EVersFastInput", "ESearch"}.contains(focus)) ||
-            (before.Page >= 2 && focus == QLatin1String("Songs.LBText"));
+            (before.Page >= 2 && focus == QLatin1String("Songs.LBText")) ||
+            (before.Page >= 2 && typedWhere && focus == QLatin1String("ESearch"));
         if (!turns)
             return ckStill;
         const bool reachesLive = vertical ? ctrl != boxTicked : ctrl == boxTicked;

@@ -285,7 +285,9 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
             state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker()->Items().GetObject(slideBg)->FileName;
     }
     state.Focus = focusName();
-    state.ResultsShown = SearchPanelProbe(f.SearchPanel).results()->isVisible();
+    // Open on the Bible page, whether that page is seen or not: another
+    // page leaves the panel as it was.
+    state.ResultsShown = !SearchPanelProbe(f.SearchPanel).results()->isHidden();
     // A show is refused from a red quick input box itself (the reference
     // box, and as well the book, chapter and verse boxes: a settings OK may
     // leave the focus in one of them); once the focus left it, the preview

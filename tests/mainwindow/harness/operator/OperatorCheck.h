@@ -157,7 +157,8 @@ private:
         QString SlideBackgroundFile;
         // The control with the keyboard focus.
         QString Focus;
-        // The search results are shown under the verse list.
+        // The search results are open under the verse list (on the Bible
+        // page, seen there or not).
         bool ResultsShown = false;
         // The reference box is red on the Bible page.
         bool Unresolved = false;
