@@ -22,6 +22,7 @@ namespace {
 const QString Name = QStringLiteral("f");
 
 TPluginParams *g_bible = nullptr;
+TFakeHost *g_host = nullptr;
 
 // The designer's canvas: editor mode and the designer's sample texts, for an
 // output as small as a thumbnail: every size in a template is a share of the
@@ -71,11 +72,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     g_bible->DefaultScheme = QStringLiteral("Default");
     CurrentPluginParams = g_bible;
     static ScopedHost host;
+    g_host = &host.host;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // What the canvas told of the input goes with it (the designer shows it
+    // and forgets it): kept, it would grow with every input, and libFuzzer
+    // scans the whole heap for leaks after each input that kept memory.
+    const struct Forget {
+        ~Forget() { g_host->errors.clear(); }
+    } forget;
     const QList<QByteArray> parts = Fuzz::Split(Fuzz::Bytes(data, size), 2);
     FileUtils::removeTree(Fuzz::Folder() + QStringLiteral("Templates"));
     Fuzz::WriteFile(QStringLiteral("Templates/f.sch"), parts[0]);

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +72,7 @@ public:
         if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData())))
             return false;
         m_matches.clear();
+        ++m_generation;
         return true;
     }
 
@@ -79,7 +81,11 @@ public:
         QMutexLocker lock(&m_mutex);
         m_aliases.insert(family.toLower(), standIn);
         m_matches.clear();
+        ++m_generation;
     }
+
+    // Counts the changes that may match a family to another face.
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
 
     // The families of the scalable fonts fontconfig knows, the process's own
     // among them; each once, in no particular order.
@@ -223,6 +229,7 @@ private:
     }
 
     QMutex m_mutex;
+    std::atomic<quint64> m_generation{0};
     FT_Library m_library = nullptr;
     bool m_libraryOk = false;
     QHash<QByteArray, TFontFace *> m_faces;
@@ -248,9 +255,25 @@ TAggFontEngine::TAggFontEngine(unsigned maxFonts) : agg::font_engine_freetype_in
 
 bool TAggFontEngine::create_font(const QString &typeface, agg::glyph_rendering rendering)
 {
-    const TFontFace *face = FaceRegistry::instance().match(typeface, m_weight, m_italic);
-    if (!face)
-        return false;
+    // A text sets its font again at every change of size or colour, mostly
+    // with the family it had: the face matched then stands until a font file
+    // or an alias is added.
+    FaceRegistry &registry = FaceRegistry::instance();
+    const quint64 generation = registry.generation();
+    const TFontFace *face;
+    if (m_matched && m_matchedGeneration == generation && m_matchedWeight == m_weight &&
+        m_matchedItalic == m_italic && m_matchedFamily == typeface) {
+        face = m_matched;
+    } else {
+        face = registry.match(typeface, m_weight, m_italic);
+        if (!face)
+            return false;
+        m_matched = face;
+        m_matchedFamily = typeface;
+        m_matchedWeight = m_weight;
+        m_matchedItalic = m_italic;
+        m_matchedGeneration = generation;
+    }
 
     // Heights come from templates and settings as they stand: no glyph is
     // drawn larger than the largest output, whose side bounds the em too.

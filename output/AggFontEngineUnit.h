@@ -88,4 +88,10 @@ private:
     int m_weight = 400;
     bool m_italic = false;
     bool m_underline = false;
+    // The face the last family given was matched to, and what it was matched by.
+    const TFontFace *m_matched = nullptr;
+    QString m_matchedFamily;
+    int m_matchedWeight = 0;
+    bool m_matchedItalic = false;
+    quint64 m_matchedGeneration = 0;
 };
