@@ -640,7 +640,11 @@ void TSearchPanel::ResultMouseMove(const QPoint &pos)
 
 void TSearchPanel::ResultMouseDown(Qt::MouseButton button, const QPoint &pos)
 {
-    m_host->ResultTouched();
+    // The row saying nothing was found is no source: the preview's quote
+    // keeps the list it came from and its place in the verse list, from
+    // which a page step goes on.
+    if (!Results->SearchHits.isEmpty())
+        m_host->ResultTouched();
     if (button != Qt::LeftButton)
         return;
     if (SkipResultMouseDown || Results->SearchHits.isEmpty()) {
@@ -657,6 +661,11 @@ void TSearchPanel::ResultMouseDown(Qt::MouseButton button, const QPoint &pos)
 
 void TSearchPanel::ResultClick()
 {
+    // Nothing found takes nothing: neither the source nor the verse list's
+    // caret nor the history row changes (a step would find no verse to go
+    // from, and F5 would put live a row's text the lists never went to).
+    if (Results->SearchHits.isEmpty())
+        return;
     m_host->ResultTouched();
     const int row = ResultList()->ItemIndex();
     const QList<TReferenceEx> &hits = Results->SearchHits;

@@ -406,10 +406,10 @@ public:
     }
     void RepaintVerseList() override {}
     void CanResize(int &) override {}
-    void ResultTouched() override {}
+    void ResultTouched() override { ++touched; }
     void ClearVerseSelection() override {}
     void PreviewHit(const TReferenceEx &, const QString &verseText) override { previewed.append(verseText); }
-    void ResultClicked() override {}
+    void ResultClicked() override { ++clicked; }
     void OpenResult(bool) override {}
     void ListHovered(TVirtualListBox *) override {}
     void ListLeft() override {}
@@ -422,6 +422,7 @@ public:
     QString verseInput;
     QStringList previewed;
     QList<bool> marks;
+    int touched = 0, clicked = 0;
 
 private:
     TModuleItem *m_module;
@@ -535,4 +536,36 @@ TEST(SearchPanel, TheVerseInputPicksAResultByItsWords)
     host->marks.clear();
     EXPECT_FALSE(panel->FollowVerseInput(QStringLiteral("2:3"), backspace));
     EXPECT_TRUE(host->marks.isEmpty());
+}
+
+// The row saying nothing was found is no source: pressed with either button,
+// clicked or stepped onto, it leaves the window's quote where it came from
+// (the host hears nothing); a row found is taken as before.
+TEST(SearchPanel, TheRowSayingNothingWasFoundTakesNothing)
+{
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    auto *const host = stage.host;
+    stage.probe.box()->setText(QStringLiteral("zzyzx"));
+    panel->SearchTextChanged();
+    panel->Deliver(&stage.thread, {});
+    ASSERT_TRUE(panel->ResultsShown());
+    ASSERT_EQ(panel->RowText(0), "Ничего не найдено");
+
+    const QPoint onText(60, 5);
+    panel->ResultMouseDown(Qt::LeftButton, onText);
+    panel->ResultMouseDown(Qt::RightButton, onText);
+    panel->PickResult(0);
+    panel->StepResult(1);
+    EXPECT_EQ(host->touched, 0);
+    EXPECT_EQ(host->clicked, 0);
+    EXPECT_TRUE(host->previewed.isEmpty());
+
+    panel->SearchTextChanged();
+    panel->Deliver(&stage.thread, {TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)});
+    panel->ResultMouseDown(Qt::LeftButton, onText);
+    panel->PickResult(1);
+    EXPECT_EQ(host->touched, 2);
+    EXPECT_EQ(host->clicked, 1);
+    EXPECT_EQ(host->previewed, QStringList{"3. Слово 2:3"});
 }

@@ -425,3 +425,57 @@ TEST_F(ShowSourcesWindow, APreviewedRowDeletedLeavesTheShowToThePreview)
     EXPECT_EQ(liveTexts().quote, previewed);
     EXPECT_EQ(liveTexts().common, form->PreviewForm->FReferCommon.toStdString());
 }
+
+// The row saying nothing was found, clicked between a verse shown and a page
+// step of preview and slide, takes nothing: ◀◀ and ▶▶ go on from the verse
+// the preview shows, shown from the verse list or from its history row, and
+// put the verse they go to live over the empty slide.
+TEST_F(ShowSourcesWindow, TheRowSayingNothingWasFoundLeavesThePageStepsTheirVerse)
+{
+    start();
+    ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
+    form->StopIndexThread();
+    form->UpdateSearchPanel(form->ModuleIndex);
+    QTest::mouseClick(form->SearchPanel->SearchBox(), Qt::LeftButton);
+    typeText(form->SearchPanel->SearchBox(), QStringLiteral("zzyzx"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultsShown(); }));
+    ASSERT_EQ(form->SearchPanel->ResultList()->RowText(0), "Ничего не найдено");
+    QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
+    const PreviewAreaProbe area(form->PreviewArea);
+
+    const struct
+    {
+        const char *how;
+        bool fromHistory;
+    } cases[] = {
+        {"a verse clicked and shown", false},
+        {"its history row double-clicked while the lists stood elsewhere", true},
+    };
+    for (const auto &c : cases) {
+        openPlace(0, 1, 1);
+        showKey();
+        ASSERT_EQ(liveTexts().quote, "2. Альфа Быт 2:2") << c.how;
+        if (c.fromHistory) {
+            clickRow(form->LBBook, 1);
+            clickStoredRow(history, 0, true);
+            EXPECT_GE(ticksUntilIdle(), 0);
+            ASSERT_EQ(liveTexts().quote, "2. Альфа Быт 2:2") << c.how;
+        }
+        clickButton(area.PSBBlankSlide());
+        EXPECT_GE(ticksUntilIdle(), 0);
+        ASSERT_EQ(liveTexts().quote, "") << c.how;
+
+        clickResult(0, 60, false);
+        clickButton(area.PSBAllPrev());
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(form->PreviewForm->FQuote, "1. Альфа Быт 2:1") << c.how;
+        EXPECT_EQ(liveTexts().quote, "1. Альфа Быт 2:1") << c.how;
+        EXPECT_EQ(liveTexts().common, form->PreviewForm->FReferCommon.toStdString()) << c.how;
+
+        clickResult(0, 60, false);
+        clickButton(area.PSBAllNext());
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(liveTexts().quote, "2. Альфа Быт 2:2") << c.how;
+    }
+}
