@@ -442,12 +442,15 @@ void TOutScreenSurface::FadeOutCommonBackGrTwin()
 
 void TOutScreenSurface::SwitchCommonBackGr(bool on, bool instant)
 {
+    // A slide whose fade in has not yet taken a step is a slide all the
+    // same: its window is neither taken away nor brought up empty.
+    const bool slide = TextLevel != 0 || TextFadeState == fdIn;
     if (!on) {
-        if (WindowLevel != 0 && TextLevel == 0)
+        if (WindowLevel != 0 && !slide)
             StartWindowFadeOut();
         return;
     }
-    if (WindowLevel >= 1 || TextLevel != 0)
+    if (WindowLevel >= 1 || slide)
         return;
     // The host shows the live window: the designer's canvas is not it.
     if (OutScreenHost && !FEditorMode)
@@ -517,6 +520,11 @@ void TOutScreenSurface::HideBlackScreen(int mode)
         m_blackScreen->SetVisible(false);
         return;
     }
+    // A slide shown under the black came in unseen: taken away by the
+    // operator, the black fades from the slide whole, as from one at rest,
+    // rather than leaving it to fade in from an empty window.
+    if (mode == 0 && TextFadeState == fdIn && IsBlackScreenOn() && (!m_alphaBlend || m_alphaBlendValue == 255))
+        TextLevel = 1;
     SwitchCommonBackGr(OutScreenSettings::ShowCommonBackGr(), true);
     const auto fadeOut = [this] {
         if (BlackState == bkBlack) {
@@ -528,7 +536,8 @@ void TOutScreenSurface::HideBlackScreen(int mode)
         BlackState = bkFadingOut;
         RunFades();
     };
-    if (OutScreenSettings::ShowCommonBackGr() || !((TextLevel == 0 || mode == 1) && mode != 2)) {
+    const bool slide = TextLevel != 0 || TextFadeState == fdIn;
+    if (OutScreenSettings::ShowCommonBackGr() || !((!slide || mode == 1) && mode != 2)) {
         fadeOut();
         return;
     }

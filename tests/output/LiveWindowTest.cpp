@@ -481,6 +481,77 @@ TEST_F(LiveWindow, ASlideShownAndHiddenWhileTheBlackComesUpOverNothingIsGone)
     EXPECT_EQ(live->TextLevel, 0.0f);
 }
 
+// The black screen on with no slide under it (it came up over nothing, or
+// the slide under it was hidden), then a show, and the black taken away
+// before the show's fade has come far, or at once: the slide comes in under
+// the black and is what the window shows once the black is gone, the black
+// fading from it as from a slide at rest. A window whose text is still
+// coming in is no empty window to take away with the black.
+TEST_F(LiveWindow, ASlideShownUnderABlackOverNothingShowsWhenTheBlackGoes)
+{
+    scoped.host.onShowSlideWindow = [this] { control->ShowSlideWindow(); };
+    const std::function<void()> blackOverNothing[] = {
+        [&] { live->ShowBlackScreen(); },
+        [&] {
+            control->ShowSlide(&preview);
+            ticksUntilIdle();
+            live->ShowBlackScreen();
+            ticksUntilIdle();
+            control->HideSlide();
+        },
+        [&] {
+            // An empty slide, the black and a hide given together.
+            control->ShowBlankSlide();
+            ticksUntil([] { return false; }, 1);
+            live->ShowBlackScreen();
+            control->HideSlide();
+        },
+    };
+    for (const bool showCommon : {false, true})
+        for (int how = 0; how < int(std::size(blackOverNothing)); ++how)
+            for (const int shows : {1, 2})
+                for (const int between : {0, 1, 3}) {
+                    const std::string what = "common background " + std::to_string(showCommon) + ", black way " +
+                                             std::to_string(how) + ", " + std::to_string(shows) + " show(s), " +
+                                             std::to_string(between) + " tick(s) before the black goes";
+                    SCOPED_TRACE(what);
+                    params->ShowCommonBackGr = showCommon;
+                    blackOverNothing[how]();
+                    ASSERT_GE(ticksUntilIdle(), 0);
+                    ASSERT_EQ(live->BlackState, bkBlack);
+                    ASSERT_EQ(live->TextLevel, 0.0f);
+                    for (int i = 0; i < shows; ++i)
+                        control->ShowSlide(&preview);
+                    ticksUntil([] { return false; }, between);
+                    const auto opaque = [&] {
+                        return live->WindowVisible() && (!live->AlphaBlend() || live->AlphaBlendValue() == 255);
+                    };
+                    ASSERT_TRUE(opaque());
+                    live->HideBlackScreen(0);
+                    // From the black straight to the slide: the window never
+                    // lets the desktop through meanwhile.
+                    bool stayedOpaque = opaque();
+                    ASSERT_GE(ticksUntil([&] {
+                                  stayedOpaque = stayedOpaque && opaque();
+                                  return !live->FadesRunning() && !live->AnimationRunning();
+                              }),
+                              0);
+                    EXPECT_TRUE(stayedOpaque);
+                    EXPECT_EQ(live->BlackState, bkNone);
+                    EXPECT_FALSE(live->DIBImageBlackScreen().Visible());
+                    EXPECT_TRUE(live->isVisible());
+                    EXPECT_TRUE(live->WindowVisible());
+                    EXPECT_TRUE(!live->AlphaBlend() || live->AlphaBlendValue() == 255);
+                    EXPECT_EQ(live->TextLevel, 1.0f);
+                    EXPECT_EQ(live->SlideAlpha(), 255);
+                    EXPECT_EQ(frontLines(*live, sotQuote1), preview.QuotePages().Lines[0]);
+                    EXPECT_EQ(frontLines(*live, sotReferCommon), QStringList({LiveTestReference}));
+                    EXPECT_EQ(live->ComposeFrame().pixel(1, 1), QRgb(Blue));
+                    control->HideSlide();
+                    ASSERT_GE(ticksUntilIdle(), 0);
+                }
+}
+
 TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
 {
     TDoubleSlideForm monitorMirror;
