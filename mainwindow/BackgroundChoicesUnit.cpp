@@ -1,10 +1,12 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 
+#include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
 #include "core/Thumbs.h"
+#include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/StylePanelUnit.h"
@@ -15,13 +17,66 @@
 #include "platform/ThreadUnit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
 
 #include <mutex>
+
+namespace {
+
+// A small picture of the background buttons, drawn.
+QIcon smallButtonPicture(const std::function<void(QPainter &)> &paint)
+{
+    QPixmap pixmap(12, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return QIcon(pixmap);
+}
+
+// The copy buttons' arrow, to the right (slide to common) or to the left.
+QIcon copyArrowPicture(bool right)
+{
+    return smallButtonPicture([right](QPainter &p) {
+        p.setPen(QPen(QColor(40, 40, 40), 1.6));
+        p.drawLine(QPointF(1.5, 7), QPointF(10.5, 7));
+        const qreal tip = right ? 10.5 : 1.5, back = right ? 6.5 : 5.5;
+        p.drawLine(QPointF(tip, 7), QPointF(back, 3.5));
+        p.drawLine(QPointF(tip, 7), QPointF(back, 10.5));
+    });
+}
+
+// The background buttons' pictures: the common background's switch off and
+// on, and the picture frame stretched (aspect free) and letterboxed (aspect
+// locked).
+QList<QIcon> backgroundButtonPictures()
+{
+    return {
+        CommonBackGrPicture(0),
+        CommonBackGrPicture(1),
+        smallButtonPicture([](QPainter &p) {
+            p.setPen(QColor(40, 40, 40));
+            p.setBrush(QColor(110, 150, 200));
+            p.drawRect(QRectF(0.5, 2.5, 11, 9));
+        }),
+        smallButtonPicture([](QPainter &p) {
+            p.setPen(QColor(40, 40, 40));
+            p.setBrush(Qt::black);
+            p.drawRect(QRectF(0.5, 2.5, 11, 9));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(110, 150, 200));
+            p.drawRect(QRectF(3, 3, 6, 8));
+        }),
+    };
+}
+
+} // namespace
 
 // ===========================================================================
 // The list and a picker as template-background entries
@@ -93,8 +148,9 @@ void TPickerBackImages::SetEntry(int index, const QString &text, const QString &
 // ===========================================================================
 // The pickers
 
-TBackgroundChoices::TBackgroundChoices(QListWidget *list, QObject *owner)
-    : m_list(list), m_slidePicker(new TDIBFlowImages(owner)), m_commonPicker(new TDIBFlowImages(owner))
+TBackgroundChoices::TBackgroundChoices(const TBackgroundControls &controls, QObject *owner)
+    : m_controls(controls), m_list(controls.LBBackGrFiles), m_slidePicker(new TDIBFlowImages(owner)),
+      m_commonPicker(new TDIBFlowImages(owner))
 {
     // Their windows are made when the settings are applied and float beside
     // the preview on demand.
@@ -135,6 +191,101 @@ void TBackgroundChoices::BindPickers()
     if (m_parts.SlidePickerDblClick)
         m_slidePicker->OnDblClick = [this](TDIBFlowImages *) { m_parts.SlidePickerDblClick(); };
 }
+
+// ===========================================================================
+// The controls
+
+void TBackgroundChoices::BindControls()
+{
+    const TBackgroundControls &c = m_controls;
+    m_buttonPictures = backgroundButtonPictures();
+    c.PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
+    c.PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));
+    ShowSlideAspect();
+    ShowCommonAspect();
+
+    // The handlers are the window's: they go with it.
+    QObject *window = m_parts.Window;
+    const auto onClick = [window](QAbstractButton *button, const std::function<void()> &handler) {
+        if (handler)
+            QObject::connect(button, &QAbstractButton::clicked, window ? window : button, handler);
+    };
+    onClick(c.PngSBSelSlideBg, m_parts.SlidePictureClick);
+    onClick(c.PngSBSelCommonBg, m_parts.CommonPictureClick);
+    onClick(c.PSBSlideBgToCommonBg, m_parts.SlideToCommonClick);
+    onClick(c.PSBCommonBgToSlideBg, m_parts.CommonToSlideClick);
+    onClick(c.PSBSelSlideBgAspectRatio, m_parts.SlideAspectClick);
+    onClick(c.PSBSelCommonBgAspectRatio, m_parts.CommonAspectClick);
+    if (m_parts.MediumThumbnailsClick)
+        QObject::connect(c.NShowBGrImgMedium, &QAction::triggered, window ? window : c.NShowBGrImgMedium,
+                         m_parts.MediumThumbnailsClick);
+    if (m_parts.ListDblClick)
+        QObject::connect(c.LBBackGrFiles, &QListWidget::itemDoubleClicked, window ? window : c.LBBackGrFiles,
+                         m_parts.ListDblClick);
+
+    // The common background's switch acts on click, or on press when
+    // "showversbypressdown" is set (as the slide buttons do).
+    SetButtonPicture(m_buttonPictures, 1, c.PngSBShowingBackGr);
+    const std::function<void()> toggle = m_parts.CommonSwitchToggle;
+    if (!toggle)
+        return;
+    const auto actOnPress = [] { return Params && Params->showversbypressdown; };
+    QObject::connect(c.PngSBShowingBackGr, &QToolButton::clicked, window ? window : c.PngSBShowingBackGr,
+                     [toggle, actOnPress] {
+                         if (!actOnPress())
+                             toggle();
+                     });
+    for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick})
+        OnEvent(c.PngSBShowingBackGr, press, [toggle, actOnPress] {
+            if (actOnPress())
+                toggle();
+        });
+}
+
+QList<QWidget *> TBackgroundChoices::HintButtons() const
+{
+    return {m_controls.PngSBShowingBackGr, m_controls.PSBSelSlideBgAspectRatio, m_controls.PSBSelCommonBgAspectRatio,
+            m_controls.PSBSlideBgToCommonBg, m_controls.PSBCommonBgToSlideBg};
+}
+
+QList<QWidget *> TBackgroundChoices::PictureButtons() const
+{
+    return {m_controls.PngSBSelSlideBg, m_controls.PngSBSelCommonBg};
+}
+
+void TBackgroundChoices::ShowCommonSwitch(bool on)
+{
+    SetButtonPicture(m_buttonPictures, on ? 1 : 0, m_controls.PngSBShowingBackGr);
+    m_controls.PngSBShowingBackGr->setProperty("ImageIndex", on ? 1 : 0);
+}
+
+void TBackgroundChoices::ShowMediumThumbnailsChoice(bool medium)
+{
+    m_controls.NShowBGrImgMedium->setChecked(medium);
+}
+
+void TBackgroundChoices::StoreMediumThumbnailsChoice()
+{
+    if (!Params)
+        return;
+    Params->showbgrimgmedium = m_controls.NShowBGrImgMedium->isChecked();
+    if (Params->Ini)
+        Params->Ini->WriteBool(QStringLiteral("settings"), QStringLiteral("showbgrimgmedium"),
+                               Params->showbgrimgmedium);
+}
+
+int TBackgroundChoices::SelectedListRow() const
+{
+    return m_list->currentRow();
+}
+
+void TBackgroundChoices::ClearList()
+{
+    m_list->clear();
+}
+
+// ===========================================================================
+// The pickers' windows
 
 void TBackgroundChoices::CreatePickerWindows(QWidget *window, const TParams *params,
                                              const std::function<void(QWidget *)> &made)
@@ -192,12 +343,12 @@ void TBackgroundChoices::HideSlidePicker()
 
 void TBackgroundChoices::ShowSlideThumbnail(bool aspectLock)
 {
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, aspectLock);
+    ShowButtonThumbnail(m_controls.PngSBSelSlideBg, *m_slidePicker, -1, aspectLock);
 }
 
 void TBackgroundChoices::ShowCommonThumbnail(bool aspectLock)
 {
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *m_commonPicker, -1, aspectLock);
+    ShowButtonThumbnail(m_controls.PngSBSelCommonBg, *m_commonPicker, -1, aspectLock);
 }
 
 void TBackgroundChoices::openPicker(TDIBFlowImages *picker)
@@ -376,7 +527,7 @@ void TBackgroundChoices::ApplySchemeBackground(const QString &scheme)
     // The page takes the selection over whatever it had.
     ForgetPageBackground();
     ApplyListSelection();
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
+    ShowButtonThumbnail(m_controls.PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
 }
 
 void TBackgroundChoices::ShowPageBackground(int backgroundIndex)
@@ -386,7 +537,7 @@ void TBackgroundChoices::ShowPageBackground(int backgroundIndex)
     m_slidePicker->SetItemIndex(index);
     m_list->viewport()->update();
     ShowPreviewBackground(PageBackground());
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
+    ShowButtonThumbnail(m_controls.PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
 }
 
 void TBackgroundChoices::ApplyListSelection()
@@ -503,7 +654,7 @@ void TBackgroundChoices::ApplySlideBackground(const QString &fileName, int index
         SelectRowSilently(m_list, -1);
         return;
     }
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, index, SlideAspectLocked());
+    ShowButtonThumbnail(m_controls.PngSBSelSlideBg, *m_slidePicker, index, SlideAspectLocked());
     m_slidePicker->HideDialog();
     TakePageBackground(fileName, index);
     SelectRowSilently(m_list, index);
@@ -558,7 +709,7 @@ void TBackgroundChoices::ApplyCommonBackground(const QString &fileName, int inde
 {
     if (index < 0)
         return;
-    ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *m_commonPicker, index, CommonAspectLocked());
+    ShowButtonThumbnail(m_controls.PngSBSelCommonBg, *m_commonPicker, index, CommonAspectLocked());
     if (Params) {
         Params->CommonBackgrFileName = CollapseDataPath(fileName);
         Params->SaveCommonBackground();
@@ -578,14 +729,14 @@ void TBackgroundChoices::ApplyCommonBackground(const QString &fileName, int inde
 
 void TBackgroundChoices::ShowSlideAspect()
 {
-    SetButtonPicture(m_parts.Panel->PngILButtBackGr, SlideAspectLocked() ? 3 : 2,
-                     m_parts.Panel->PSBSelSlideBgAspectRatio);
+    SetButtonPicture(m_buttonPictures, SlideAspectLocked() ? 3 : 2,
+                     m_controls.PSBSelSlideBgAspectRatio);
 }
 
 void TBackgroundChoices::ShowCommonAspect()
 {
-    SetButtonPicture(m_parts.Panel->PngILButtBackGr, CommonAspectLocked() ? 3 : 2,
-                     m_parts.Panel->PSBSelCommonBgAspectRatio);
+    SetButtonPicture(m_buttonPictures, CommonAspectLocked() ? 3 : 2,
+                     m_controls.PSBSelCommonBgAspectRatio);
 }
 
 void TBackgroundChoices::ToggleSlideAspect()
@@ -649,9 +800,9 @@ void TBackgroundChoices::ThumbnailArrived(TThumbnail *cache, int index)
         return selected >= 0 && QFileInfo(PickerItemFile(picker, selected)).fileName().toLower() == name;
     };
     if (shows(*m_slidePicker))
-        ShowButtonThumbnail(m_parts.Panel->PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
+        ShowButtonThumbnail(m_controls.PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
     if (shows(*m_commonPicker))
-        ShowButtonThumbnail(m_parts.Panel->PngSBSelCommonBg, *m_commonPicker, -1, CommonAspectLocked());
+        ShowButtonThumbnail(m_controls.PngSBSelCommonBg, *m_commonPicker, -1, CommonAspectLocked());
 }
 
 // ===========================================================================

@@ -3,9 +3,10 @@
 // list that models the slide backgrounds (each row the file's name, owning the
 // picture's full path), the two pickers with their items, the scan of the
 // picture folders that fills them, the look-ups of a picture among them, the
-// pictures the background buttons show, and what a pick does: the page's
-// mode keeps its slide background, the common background goes to the live
-// window.
+// style panel's background controls with the pictures they show, and what a
+// pick does: the page's mode keeps its slide background, the common
+// background goes to the live window.
+#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "platform/Image32.h"
@@ -26,7 +27,6 @@ class TLocalize;
 class TParams;
 class TPluginFrame;
 class TPluginParams;
-class TStylePanel;
 class TThumbnail;
 
 // Row data of the background list: the picture's full path (empty for the
@@ -77,8 +77,6 @@ struct TPageBackgroundOwner
 // What the choices use of the main window to apply a pick.
 struct TBackgroundParts
 {
-    // The background buttons and their pictures.
-    TStylePanel *Panel = nullptr;
     // The window's pictures: the preview's and the common background's entries.
     TDIBImageList *Pictures = nullptr;
     int PreviewEntry = 0;
@@ -98,6 +96,19 @@ struct TBackgroundParts
     std::function<void(const QString &fileName, int index)> SlidePicked;
     std::function<void(const QString &fileName, int index)> CommonPicked;
     std::function<void()> SlidePickerDblClick;
+    // The window's handlers of the background controls: the two pictures,
+    // the aspect and copy buttons, the common background's switch (on click,
+    // or on press when the settings act on press), the list's double click
+    // and its popup item.
+    std::function<void()> SlidePictureClick;
+    std::function<void()> CommonPictureClick;
+    std::function<void()> SlideAspectClick;
+    std::function<void()> CommonAspectClick;
+    std::function<void()> SlideToCommonClick;
+    std::function<void()> CommonToSlideClick;
+    std::function<void()> CommonSwitchToggle;
+    std::function<void()> ListDblClick;
+    std::function<void()> MediumThumbnailsClick;
 };
 
 // The slide background last handed to the live window: the slide picker's
@@ -108,19 +119,23 @@ struct TAppliedSlideBackground
     bool AspectLock = false;
 };
 
-// The choices: the background list and the two pickers, rebuilt together.
-// Every change of the pickers' items is made under their locks, which the
-// caller holds for the whole rebuild (their repaint threads read the items).
+// The choices: the background list and the two pickers, rebuilt together,
+// and the background controls that show them. Every change of the pickers'
+// items is made under their locks, which the caller holds for the whole
+// rebuild (their repaint threads read the items).
 class TBackgroundChoices
 {
 public:
+    // Choices without controls but the list.
     TBackgroundChoices(QListWidget *list, TDIBFlowImages *slidePicker, TDIBFlowImages *commonPicker)
         : m_list(list), m_slidePicker(slidePicker), m_commonPicker(commonPicker)
     {
+        m_controls.LBBackGrFiles = list;
     }
-    // The window's choices: the pickers "DIBFISlideBG" and "DIBFICommonBG"
-    // made as objects of `owner`, which frees them.
-    TBackgroundChoices(QListWidget *list, QObject *owner);
+    // The window's choices of the style panel's background controls: the
+    // pickers "DIBFISlideBG" and "DIBFICommonBG" made as objects of `owner`,
+    // which frees them.
+    TBackgroundChoices(const TBackgroundControls &controls, QObject *owner);
 
     // The pickers' own handlers: the thumbnails of the caches as their
     // pictures (in their repaint threads), hidden when they lose activation;
@@ -141,6 +156,15 @@ public:
     void SetPickerTitles(const QString &slide, const QString &common);
     // The window's parts; the picks below need them.
     void Bind(TBackgroundParts parts) { m_parts = std::move(parts); }
+    // The controls' pictures (the copy arrows; the aspect buttons as the
+    // styles have them; the common background's switch on) and the
+    // operator's steps on them to the window's handlers of the parts.
+    void BindControls();
+    // The buttons whose hints the window shows as balloons: the common
+    // background's switch with the aspect and copy buttons, and the two
+    // pictures (their balloons follow the mouse).
+    QList<QWidget *> HintButtons() const;
+    QList<QWidget *> PictureButtons() const;
 
     // The list, both pickers and the discovered picture subfolders emptied;
     // every style's template background at the head of the common picker, the
@@ -256,6 +280,17 @@ public:
     // A thumbnail of a cache has been made: the list and the pickers
     // repaint, and a button whose picture it is shows it.
     void ThumbnailArrived(TThumbnail *cache, int index);
+    // The common background's switch shows it on or off.
+    void ShowCommonSwitch(bool on);
+    // The list's popup item shows the settings' choice of medium
+    // thumbnails; the operator's switch of it goes into the settings and is
+    // written at once.
+    void ShowMediumThumbnailsChoice(bool medium);
+    void StoreMediumThumbnailsChoice();
+    // The list's row: the slide background selected.
+    int SelectedListRow() const;
+    // The list emptied (the window closing).
+    void ClearList();
 
 private:
     friend class BackgroundChoicesProbe;
@@ -264,6 +299,8 @@ private:
     void openPicker(TDIBFlowImages *picker);
     bool changesOnlyAspect(int index) const;
 
+    // The background controls; m_list is their list.
+    TBackgroundControls m_controls;
     QListWidget *m_list;
     TDIBFlowImages *m_slidePicker;
     TDIBFlowImages *m_commonPicker;
@@ -274,6 +311,9 @@ private:
     QString m_pendingCommonBgFile;
     // The slide background last handed to the live window.
     TAppliedSlideBackground m_slideBgApplied;
+    // Pictures of the background buttons: the common background's switch 0
+    // off and 1 on, the aspect buttons 2 unlocked and 3 locked.
+    QList<QIcon> m_buttonPictures;
 
     TBackgroundParts m_parts;
 };

@@ -4,7 +4,6 @@
 // applied, the aspect and copy buttons, and the thumbnails on the buttons.
 #include "mainwindow/Main.h"
 
-#include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
@@ -12,13 +11,11 @@
 #include "core/TitleUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
 #include "mainwindow/MainPages.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/StylePanelUnit.h"
 #include "mainwindow/TextStyleUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -29,12 +26,9 @@
 #include "platform/MessageBoxUnit.h"
 #include "platform/ThreadUnit.h"
 
-#include <QAction>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QHash>
-#include <QListWidget>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -55,56 +49,11 @@ void showButtonBalloon(TBalloonHint *balloon, QWidget *button, const QPoint &pos
     balloon->ActivateHintPos(button, pos, QString(), button->toolTip(), ButtonHintTime, TBalloonHint::biNone, anchor);
 }
 
-// A small picture of the background buttons, drawn.
-QIcon smallButtonPicture(const std::function<void(QPainter &)> &paint)
-{
-    QPixmap pixmap(12, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter);
-    return QIcon(pixmap);
-}
-
-// The copy buttons' arrow, to the right (slide to common) or to the left.
-QIcon copyArrowPicture(bool right)
-{
-    return smallButtonPicture([right](QPainter &p) {
-        p.setPen(QPen(QColor(40, 40, 40), 1.6));
-        p.drawLine(QPointF(1.5, 7), QPointF(10.5, 7));
-        const qreal tip = right ? 10.5 : 1.5, back = right ? 6.5 : 5.5;
-        p.drawLine(QPointF(tip, 7), QPointF(back, 3.5));
-        p.drawLine(QPointF(tip, 7), QPointF(back, 10.5));
-    });
-}
-
-// StylePanel->PngILButtBackGr: the common background's switch off and on, and the
-// picture frame stretched (aspect free) and letterboxed (aspect locked).
-QList<QIcon> backgroundButtonPictures()
-{
-    return {
-        CommonBackGrPicture(0),
-        CommonBackGrPicture(1),
-        smallButtonPicture([](QPainter &p) {
-            p.setPen(QColor(40, 40, 40));
-            p.setBrush(QColor(110, 150, 200));
-            p.drawRect(QRectF(0.5, 2.5, 11, 9));
-        }),
-        smallButtonPicture([](QPainter &p) {
-            p.setPen(QColor(40, 40, 40));
-            p.setBrush(Qt::black);
-            p.drawRect(QRectF(0.5, 2.5, 11, 9));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(110, 150, 200));
-            p.drawRect(QRectF(3, 3, 6, 8));
-        }),
-    };
-}
-
 // The window shows the hints of its slide and background buttons as its
 // balloon: on entering the paging buttons right-down, the other slide and
-// background buttons left-down, and over the two picture buttons left-up,
-// following the mouse; leaving a button takes the balloon away.
+// background buttons left-down, and over the two picture buttons (the only
+// ones watched left-up) left-up, following the mouse; leaving a button takes
+// the balloon away.
 class TButtonBalloons : public QObject
 {
 public:
@@ -123,8 +72,7 @@ protected:
         if (!qobject_cast<TMainForm *>(parent()))
             return false;
         auto *button = static_cast<QWidget *>(watched);
-        const TStylePanel &style = *m_form->StylePanel;
-        const bool pictureButton = button == style.PngSBSelSlideBg || button == style.PngSBSelCommonBg;
+        const bool pictureButton = m_anchors.value(button) == TBalloonHint::apLeftUp;
         switch (event->type()) {
         case QEvent::Enter:
             if (pictureButton)
@@ -154,42 +102,6 @@ private:
     TMainForm *m_form;
     QHash<QWidget *, TBalloonHint::TAnchorPosition> m_anchors;
 };
-
-// The style panel's background buttons, its picture list and its menu entry
-// to the window's handlers.
-void bindBackgroundButtons(TMainForm &form)
-{
-    const TStylePanel &style = *form.StylePanel;
-    TMainForm *f = &form;
-    QObject::connect(style.PngSBSelSlideBg, &QToolButton::clicked, f, [f] { f->PngSBSelSlideBgClick(); });
-    QObject::connect(style.PngSBSelCommonBg, &QToolButton::clicked, f, [f] { f->PngSBSelCommonBgClick(); });
-    QObject::connect(style.PSBSlideBgToCommonBg, &QToolButton::clicked, f, [f] { f->PSBSlideBgToCommonBgClick(); });
-    QObject::connect(style.PSBCommonBgToSlideBg, &QToolButton::clicked, f, [f] { f->PSBCommonBgToSlideBgClick(); });
-    QObject::connect(style.PSBSelSlideBgAspectRatio, &QToolButton::clicked, f,
-                     [f] { f->PSBSelSlideBgAspectRatioClick(); });
-    QObject::connect(style.PSBSelCommonBgAspectRatio, &QToolButton::clicked, f,
-                     [f] { f->PSBSelCommonBgAspectRatioClick(); });
-    QObject::connect(style.NShowBGrImgMedium, &QAction::triggered, f, [f] { f->NShowBGrImgMediumClick(); });
-    QObject::connect(style.LBBackGrFiles, &QListWidget::itemDoubleClicked, f, [f] { f->LBBackGrFilesDblClick(); });
-}
-
-// The common background's switch acts on click, or on press when
-// "showversbypressdown" is set (as the slide buttons do).
-void bindCommonBackgroundSwitch(TMainForm &form)
-{
-    TStylePanel &style = *form.StylePanel;
-    form.SetPngButtonImage(style.PngILButtBackGr, 1, style.PngSBShowingBackGr);
-    const auto actOnPress = [] { return Params && Params->showversbypressdown; };
-    QObject::connect(style.PngSBShowingBackGr, &QToolButton::clicked, &form, [&form, actOnPress] {
-        if (!actOnPress())
-            form.ToggleCommonBackGr();
-    });
-    for (const QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick})
-        OnEvent(style.PngSBShowingBackGr, press, [&form, actOnPress] {
-            if (actOnPress())
-                form.ToggleCommonBackGr();
-        });
-}
 
 // The pictures of the folders scanned anew into the choices, while the
 // pickers' repaint threads wait (they read the items and the thumbnails the
@@ -229,20 +141,19 @@ void loadStoredPictures(TBackgroundChoices &choices, const TPluginParams *bible,
                             Params->CommonBackGroundAspectRatio);
 }
 
-// The balloons of the preview's and the style panel's buttons, each on the
+// The balloons of the preview's and the background buttons, each on the
 // side the button leaves room on: the page buttons of the preview (tags 2 to
 // 5, on its left) to the right, the others to the left.
-void watchButtonBalloons(TMainForm *window, const TStylePanel &style, const TPreviewArea &preview)
+void watchButtonBalloons(TMainForm *window, const TBackgroundChoices &backgrounds, const TPreviewArea &preview)
 {
     auto *balloons = new TButtonBalloons(window);
     for (QToolButton *button : preview.SlideButtons()) {
         const int tag = button->property("Tag").toInt();
         balloons->Watch(button, tag >= 2 && tag <= 5 ? TBalloonHint::apRightDown : TBalloonHint::apLeftDown);
     }
-    for (QWidget *button : {style.PngSBShowingBackGr, style.PSBSelSlideBgAspectRatio, style.PSBSelCommonBgAspectRatio,
-                            style.PSBSlideBgToCommonBg, style.PSBCommonBgToSlideBg})
+    for (QWidget *button : backgrounds.HintButtons())
         balloons->Watch(button, TBalloonHint::apLeftDown);
-    for (QWidget *button : {style.PngSBSelSlideBg, style.PngSBSelCommonBg}) {
+    for (QWidget *button : backgrounds.PictureButtons()) {
         button->setMouseTracking(true);
         balloons->Watch(button, TBalloonHint::apLeftUp);
     }
@@ -273,7 +184,6 @@ void loadFramePictures(TBackgroundChoices &choices, TClassesList<TPluginFrame> &
 void TMainForm::BindBackgrounds()
 {
     TBackgroundParts parts;
-    parts.Panel = StylePanel;
     parts.Pictures = &DIBImageListMain;
     parts.PreviewEntry = miPreviewBackground;
     parts.CommonEntry = miCommonBackground;
@@ -297,6 +207,15 @@ void TMainForm::BindBackgrounds()
     parts.SlidePicked = [this](const QString &fileName, int index) { DIBFISlideBGSelectImage(fileName, index); };
     parts.CommonPicked = [this](const QString &fileName, int index) { DIBFICommonBGSelectImage(fileName, index); };
     parts.SlidePickerDblClick = [this] { DIBFISlideBGDblClick(); };
+    parts.SlidePictureClick = [this] { PngSBSelSlideBgClick(); };
+    parts.CommonPictureClick = [this] { PngSBSelCommonBgClick(); };
+    parts.SlideAspectClick = [this] { PSBSelSlideBgAspectRatioClick(); };
+    parts.CommonAspectClick = [this] { PSBSelCommonBgAspectRatioClick(); };
+    parts.SlideToCommonClick = [this] { PSBSlideBgToCommonBgClick(); };
+    parts.CommonToSlideClick = [this] { PSBCommonBgToSlideBgClick(); };
+    parts.CommonSwitchToggle = [this] { ToggleCommonBackGr(); };
+    parts.ListDblClick = [this] { LBBackGrFilesDblClick(); };
+    parts.MediumThumbnailsClick = [this] { NShowBGrImgMediumClick(); };
     BackgroundChoices->Bind(std::move(parts));
     BackgroundChoices->BindPickers();
     // The preview draws its background from the list: whatever picks a new
@@ -306,17 +225,8 @@ void TMainForm::BindBackgrounds()
         if (PreviewForm)
             PreviewForm->Container().Invalidate();
     };
-    StylePanel->PngILButtBackGr = backgroundButtonPictures();
-    StylePanel->PSBSlideBgToCommonBg->setIcon(copyArrowPicture(true));
-    StylePanel->PSBCommonBgToSlideBg->setIcon(copyArrowPicture(false));
-    UpdateSlideBgAspectButton();
-    UpdateCommonBgAspectButton();
-
-    bindBackgroundButtons(*this);
-
-    watchButtonBalloons(this, *StylePanel, *PreviewArea);
-
-    bindCommonBackgroundSwitch(*this);
+    BackgroundChoices->BindControls();
+    watchButtonBalloons(this, *BackgroundChoices, *PreviewArea);
 }
 
 // ===========================================================================
@@ -349,7 +259,7 @@ void TMainForm::ScanPictureFolders(bool startup)
         // made again): it is pointed at this one's before it freezes its picture.
         LinkLiveBackgrounds();
         if (OutScrControl)
-            OutScrControl->ShowBackGrImage(StylePanel->LBBackGrFiles->currentRow(), choices.SlideAspectLocked());
+            OutScrControl->ShowBackGrImage(choices.SelectedListRow(), choices.SlideAspectLocked());
     }
     StepStartupProgress();
 }
@@ -438,12 +348,7 @@ void TMainForm::PSBCommonBgToSlideBgClick()
 
 void TMainForm::NShowBGrImgMediumClick()
 {
-    if (!Params)
-        return;
-    Params->showbgrimgmedium = StylePanel->NShowBGrImgMedium->isChecked();
-    if (Params->Ini)
-        Params->Ini->WriteBool(QStringLiteral("settings"), QStringLiteral("showbgrimgmedium"),
-                               Params->showbgrimgmedium);
+    BackgroundChoices->StoreMediumThumbnailsChoice();
 }
 
 // ===========================================================================

@@ -6,9 +6,9 @@
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/ScreenShotUnit.h"
-#include "mainwindow/StylePanelUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
@@ -16,7 +16,6 @@
 
 #include <QEvent>
 #include <QScopeGuard>
-#include <QToolButton>
 
 namespace {
 
@@ -32,8 +31,7 @@ void TMainForm::ToggleCommonBackGr(QObject *)
 
 void TMainForm::SyncCommonBackGrButton(bool show)
 {
-    SetPngButtonImage(StylePanel->PngILButtBackGr, show ? 1 : 0, StylePanel->PngSBShowingBackGr);
-    StylePanel->PngSBShowingBackGr->setProperty("ImageIndex", show ? 1 : 0);
+    BackgroundChoices->ShowCommonSwitch(show);
     PostCommand(this, UM_SHOWCOMMONBACKGR);
 }
 

@@ -78,7 +78,7 @@ void TMainForm::CreateControls()
     setCentralWidget(central);
 
     // The background pickers' windows are made when the settings are applied.
-    BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->LBBackGrFiles, this);
+    BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->BackgroundControls(), this);
 }
 
 QWidget *TMainForm::createBiblePage()

@@ -164,7 +164,7 @@ void TMainForm::ApplySettings()
     if (const TPluginParams *bible = CurrentPluginParams)
         StylePanel->ShowColorsAndSwitches(bible->SlideParams);
     if (Params)
-        StylePanel->NShowBGrImgMedium->setChecked(Params->showbgrimgmedium);
+        BackgroundChoices->ShowMediumThumbnailsChoice(Params->showbgrimgmedium);
 
     createPagesInLanguage();
 
@@ -322,7 +322,7 @@ void TMainForm::FormShow()
 
     BackgroundChoices->ShowSlideThumbnail(TBackgroundChoices::SlideAspectLocked());
     BackgroundChoices->ShowCommonThumbnail(TBackgroundChoices::CommonAspectLocked());
-    StylePanel->GBBackGr->setTitle(QStringLiteral(" "));
+    StylePanel->BlankBackgroundCaption();
     PostCommand(this, UM_SYNCCOMMONBACKGR);
     UpdateSlideBgAspectButton();
     UpdateCommonBgAspectButton();
@@ -519,7 +519,7 @@ void TMainForm::FormDestroy()
     delete PreviewForm;
     PreviewForm = nullptr;
     ReleaseOutputControl();
-    StylePanel->LBBackGrFiles->clear();
+    BackgroundChoices->ClearList();
     JournalPanel->ClearHistories();
     SearchWords.clear();
     VerseRanges.Clear();

@@ -106,7 +106,7 @@ void TMainForm::NTranslateClick()
         // Languages may have been added or deleted.
         BuildLanguageMenu();
     }
-    StylePanel->GBBackGr->setTitle(QStringLiteral(" "));
+    StylePanel->BlankBackgroundCaption();
 }
 
 // ===========================================================================

@@ -110,50 +110,51 @@ TStylePanel::TStylePanel(QWidget *parent) : QWidget(parent)
 
     // Backgrounds: the slide and the common background as pictures that open
     // their pickers, the common background's switch and the small buttons.
+    TBackgroundControls &b = m_backgrounds;
     GBBackGr = Named(new QGroupBox(this), "GBBackGr");
     auto *backgrounds = new QGridLayout(GBBackGr);
     backgrounds->setContentsMargins(4, 4, 4, 4);
     backgrounds->setSpacing(2);
-    PngSBSelSlideBg = NewButton("PngSBSelSlideBg", QString(), QStringLiteral("Фон Слайда"), GBBackGr);
-    PngSBSelCommonBg = NewButton("PngSBSelCommonBg", QString(), QStringLiteral("Общий фон"), GBBackGr);
-    for (QToolButton *button : {PngSBSelSlideBg, PngSBSelCommonBg}) {
+    b.PngSBSelSlideBg = NewButton("PngSBSelSlideBg", QString(), QStringLiteral("Фон Слайда"), GBBackGr);
+    b.PngSBSelCommonBg = NewButton("PngSBSelCommonBg", QString(), QStringLiteral("Общий фон"), GBBackGr);
+    for (QToolButton *button : {b.PngSBSelSlideBg, b.PngSBSelCommonBg}) {
         button->setFixedSize(64, 48);
         button->setIconSize(QSize(58, 42));
         button->setAutoRaise(false);
     }
-    PSBSelSlideBgAspectRatio = NewButton("PSBSelSlideBgAspectRatio", QString(),
-                                         QStringLiteral("Зафиксировать пропорции\nФона Слайда"), GBBackGr);
-    PSBSelCommonBgAspectRatio = NewButton("PSBSelCommonBgAspectRatio", QString(),
-                                          QStringLiteral("Зафиксировать пропорции\nОбщего Фона"), GBBackGr);
-    PSBSlideBgToCommonBg = NewButton("PSBSlideBgToCommonBg", QString(),
-                                     QStringLiteral("Скопировать Фон слайда\nв Общий фон"), GBBackGr);
-    PSBCommonBgToSlideBg = NewButton("PSBCommonBgToSlideBg", QString(),
-                                     QStringLiteral("Скопировать Общий фон\nв Фон слайда"), GBBackGr);
+    b.PSBSelSlideBgAspectRatio = NewButton("PSBSelSlideBgAspectRatio", QString(),
+                                           QStringLiteral("Зафиксировать пропорции\nФона Слайда"), GBBackGr);
+    b.PSBSelCommonBgAspectRatio = NewButton("PSBSelCommonBgAspectRatio", QString(),
+                                            QStringLiteral("Зафиксировать пропорции\nОбщего Фона"), GBBackGr);
+    b.PSBSlideBgToCommonBg = NewButton("PSBSlideBgToCommonBg", QString(),
+                                       QStringLiteral("Скопировать Фон слайда\nв Общий фон"), GBBackGr);
+    b.PSBCommonBgToSlideBg = NewButton("PSBCommonBgToSlideBg", QString(),
+                                       QStringLiteral("Скопировать Общий фон\nв Фон слайда"), GBBackGr);
     for (QToolButton *button :
-         {PSBSelSlideBgAspectRatio, PSBSelCommonBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg})
+         {b.PSBSelSlideBgAspectRatio, b.PSBSelCommonBgAspectRatio, b.PSBSlideBgToCommonBg, b.PSBCommonBgToSlideBg})
         button->setFixedSize(16, 19);
-    PngSBShowingBackGr = NewButton("PngSBShowingBackGr", QString(), QStringLiteral("Отображение общего фона"),
-                                   GBBackGr);
-    PngSBShowingBackGr->setFixedSize(26, 48);
-    PngSBShowingBackGr->setIconSize(QSize(22, 40));
-    PngSBShowingBackGr->setProperty("Tag", 6);
+    b.PngSBShowingBackGr = NewButton("PngSBShowingBackGr", QString(), QStringLiteral("Отображение общего фона"),
+                                     GBBackGr);
+    b.PngSBShowingBackGr->setFixedSize(26, 48);
+    b.PngSBShowingBackGr->setIconSize(QSize(22, 40));
+    b.PngSBShowingBackGr->setProperty("Tag", 6);
     auto *smallButtons = new QVBoxLayout;
     smallButtons->setSpacing(1);
     for (QToolButton *button :
-         {PSBSelSlideBgAspectRatio, PSBSlideBgToCommonBg, PSBCommonBgToSlideBg, PSBSelCommonBgAspectRatio})
+         {b.PSBSelSlideBgAspectRatio, b.PSBSlideBgToCommonBg, b.PSBCommonBgToSlideBg, b.PSBSelCommonBgAspectRatio})
         smallButtons->addWidget(button);
-    LBBackGrFiles = NewList("LBBackGrFiles", GBBackGr);
-    LBBackGrFiles->hide();
-    NShowBGrImgMedium = new QAction(QStringLiteral("Средний размер миниатюр"), LBBackGrFiles);
-    NShowBGrImgMedium->setObjectName(QStringLiteral("NShowBGrImgMedium"));
-    NShowBGrImgMedium->setCheckable(true);
-    LBBackGrFiles->addAction(NShowBGrImgMedium);
-    LBBackGrFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
-    backgrounds->addWidget(NewLabel("LBackGr", QStringLiteral("&Фон:"), GBBackGr, PngSBSelSlideBg), 0, 0, 1, 4);
-    backgrounds->addWidget(PngSBSelSlideBg, 1, 0);
+    b.LBBackGrFiles = NewList("LBBackGrFiles", GBBackGr);
+    b.LBBackGrFiles->hide();
+    b.NShowBGrImgMedium = new QAction(QStringLiteral("Средний размер миниатюр"), b.LBBackGrFiles);
+    b.NShowBGrImgMedium->setObjectName(QStringLiteral("NShowBGrImgMedium"));
+    b.NShowBGrImgMedium->setCheckable(true);
+    b.LBBackGrFiles->addAction(b.NShowBGrImgMedium);
+    b.LBBackGrFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
+    backgrounds->addWidget(NewLabel("LBackGr", QStringLiteral("&Фон:"), GBBackGr, b.PngSBSelSlideBg), 0, 0, 1, 4);
+    backgrounds->addWidget(b.PngSBSelSlideBg, 1, 0);
     backgrounds->addLayout(smallButtons, 1, 1);
-    backgrounds->addWidget(PngSBSelCommonBg, 1, 2);
-    backgrounds->addWidget(PngSBShowingBackGr, 1, 3);
+    backgrounds->addWidget(b.PngSBSelCommonBg, 1, 2);
+    backgrounds->addWidget(b.PngSBShowingBackGr, 1, 3);
     layout->addWidget(GBBackGr);
     layout->addStretch(1);
 
@@ -192,6 +193,11 @@ void TStylePanel::ShowFontExtSettOpen(bool open)
 {
     PngSBOpenFontExtSett->setIcon(PngILFontExtSett.value(open ? 1 : 0));
     PngSBOpenFontExtSett->update();
+}
+
+void TStylePanel::BlankBackgroundCaption()
+{
+    GBBackGr->setTitle(QStringLiteral(" "));
 }
 
 // ===========================================================================

@@ -5,7 +5,8 @@
 // picture buttons, and the list font size. The panel builds and owns its
 // controls under the names the language files address them by, and does the
 // steps of the text style and the template list; the window answers it
-// through a host and its handlers hand the operator's steps to it. The panel
+// through a host and its handlers hand the operator's steps to it. The
+// background group's controls are driven by the background choices. The panel
 // edits the active mode's style (CurrentPluginParams) and the copies of it
 // that the preview and the live window keep.
 #include "mainwindow/TextStyleUnit.h"
@@ -26,6 +27,24 @@ class QSlider;
 class QToolButton;
 class TOutScreenForm;
 class TOutScreenSurface;
+
+// The background controls of the style panel, which the panel lays out and
+// the background choices (TBackgroundChoices) drive: the slide and the common
+// background's pictures, which open their pickers, the common background's
+// switch, the aspect and copy buttons, and the background list (never shown)
+// with its popup item.
+struct TBackgroundControls
+{
+    QToolButton *PngSBSelSlideBg = nullptr;
+    QToolButton *PngSBSelCommonBg = nullptr;
+    QToolButton *PngSBShowingBackGr = nullptr;
+    QToolButton *PSBCommonBgToSlideBg = nullptr;
+    QToolButton *PSBSlideBgToCommonBg = nullptr;
+    QToolButton *PSBSelSlideBgAspectRatio = nullptr;
+    QToolButton *PSBSelCommonBgAspectRatio = nullptr;
+    QListWidget *LBBackGrFiles = nullptr;
+    QAction *NShowBGrImgMedium = nullptr;
+};
 
 // What the style panel asks of the window it lies in: the preview and the
 // window's steps that follow a changed style, the window's parts of showing
@@ -175,22 +194,12 @@ public:
     // The slider set without its handler.
     void ShowListFontStep(int step);
 
-    // The backgrounds: the slide and the common background's pictures, which
-    // open their pickers, the common background's switch, the aspect and copy
-    // buttons, and the background list (never shown) with its popup item.
-    QGroupBox *GBBackGr = nullptr;
-    QToolButton *PngSBSelSlideBg = nullptr;
-    QToolButton *PngSBSelCommonBg = nullptr;
-    QToolButton *PngSBShowingBackGr = nullptr;
-    QToolButton *PSBCommonBgToSlideBg = nullptr;
-    QToolButton *PSBSlideBgToCommonBg = nullptr;
-    QToolButton *PSBSelSlideBgAspectRatio = nullptr;
-    QToolButton *PSBSelCommonBgAspectRatio = nullptr;
-    QListWidget *LBBackGrFiles = nullptr;
-    QAction *NShowBGrImgMedium = nullptr;
-    // Pictures of the background buttons: the common background's switch 0
-    // off and 1 on, the aspect buttons 2 unlocked and 3 locked.
-    QList<QIcon> PngILButtBackGr;
+    // --- the backgrounds ----------------------------------------------------
+    // The background controls, which the background choices drive.
+    const TBackgroundControls &BackgroundControls() const { return m_backgrounds; }
+    // The background group without a caption: the label over its pictures
+    // names it, and a language loaded may have given the group one.
+    void BlankBackgroundCaption();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -225,6 +234,9 @@ private:
     QToolButton *PngSBOpenFontExtSett = nullptr;
     QToolButton *PngSBOpenFontSettSaveAs = nullptr;
     QComboBox *CBAnimScheme = nullptr;
+    // The background group and its controls.
+    QGroupBox *GBBackGr = nullptr;
+    TBackgroundControls m_backgrounds;
     QSlider *ATB_GUI_FontSize = nullptr;
     // The open button's pictures: 0 while it is up, 1 while it is down.
     QList<QIcon> PngILFontExtSett;

@@ -16,6 +16,7 @@ public:
     QString &PendingCommonBgFile() const { return m_choices->m_pendingCommonBgFile; }
     int &SlideBgAppliedIndex() const { return m_choices->m_slideBgApplied.Index; }
     bool &SlideBgAppliedAspect() const { return m_choices->m_slideBgApplied.AspectLock; }
+    const QList<QIcon> &PngILButtBackGr() const { return m_choices->m_buttonPictures; }
 
 private:
     TBackgroundChoices *m_choices;

@@ -1,7 +1,7 @@
 // The background choices without a main window: the picture scan into the
 // background list and both pickers, the template entries at their heads, the
-// look-up of a picture, the letterboxed button picture, and a pick kept by
-// the page's mode.
+// look-up of a picture, the letterboxed button picture, a pick kept by the
+// page's mode, and the style panel's background controls the choices drive.
 #include "mainwindow/BackgroundChoicesUnit.h"
 
 #include "core/ParamsUnit.h"
@@ -9,10 +9,15 @@
 #include "output/OutScreenUnit.h"
 
 #include "tests/core/DataFolderFixture.h"
+#include "tests/mainwindow/BackgroundChoicesProbe.h"
 #include "tests/mainwindow/BackgroundPictures.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 
+#include <QAction>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -289,6 +294,98 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
     onPage = false;
     EXPECT_EQ(choices.PageBackground(), nullptr);
     CurrentPluginParams = nullptr;
+}
+
+TEST_F(BackgroundChoices, EachBackgroundControlOfTheStylePanelReachesItsOwnHandler)
+{
+    TStylePanel panel;
+    QObject owner;
+    TBackgroundChoices driven(panel.BackgroundControls(), &owner);
+    QStringList calls;
+    const auto handler = [&calls](const char *name) { return [&calls, name] { calls.append(name); }; };
+    TBackgroundParts parts;
+    parts.SlidePictureClick = handler("slide picture");
+    parts.CommonPictureClick = handler("common picture");
+    parts.SlideAspectClick = handler("slide aspect");
+    parts.CommonAspectClick = handler("common aspect");
+    parts.SlideToCommonClick = handler("slide to common");
+    parts.CommonToSlideClick = handler("common to slide");
+    parts.CommonSwitchToggle = handler("common switch");
+    parts.ListDblClick = handler("list double click");
+    parts.MediumThumbnailsClick = handler("medium thumbnails");
+    driven.Bind(std::move(parts));
+    driven.BindControls();
+
+    const StylePanelProbe probe(&panel);
+    const QList<QIcon> &pictures = BackgroundChoicesProbe(&driven).PngILButtBackGr();
+    ASSERT_EQ(pictures.size(), 4);
+    // The switch shows the common background on, the aspect buttons unlocked,
+    // the copy buttons their arrows.
+    EXPECT_EQ(probe.PngSBShowingBackGr()->icon().cacheKey(), pictures[1].cacheKey());
+    EXPECT_EQ(probe.PSBSelSlideBgAspectRatio()->icon().cacheKey(), pictures[2].cacheKey());
+    EXPECT_EQ(probe.PSBSelCommonBgAspectRatio()->icon().cacheKey(), pictures[2].cacheKey());
+    EXPECT_FALSE(probe.PSBSlideBgToCommonBg()->icon().isNull());
+    EXPECT_FALSE(probe.PSBCommonBgToSlideBg()->icon().isNull());
+
+    params->showversbypressdown = false;
+    const struct
+    {
+        QToolButton *button;
+        const char *handler;
+    } buttons[] = {
+        {probe.PngSBSelSlideBg(), "slide picture"},
+        {probe.PngSBSelCommonBg(), "common picture"},
+        {probe.PSBSelSlideBgAspectRatio(), "slide aspect"},
+        {probe.PSBSelCommonBgAspectRatio(), "common aspect"},
+        {probe.PSBSlideBgToCommonBg(), "slide to common"},
+        {probe.PSBCommonBgToSlideBg(), "common to slide"},
+        {probe.PngSBShowingBackGr(), "common switch"},
+    };
+    for (const auto &b : buttons) {
+        calls.clear();
+        b.button->click();
+        EXPECT_EQ(calls, QStringList{b.handler}) << b.handler;
+    }
+    calls.clear();
+    probe.NShowBGrImgMedium()->trigger();
+    auto *row = new QListWidgetItem(QStringLiteral("a.jpg"), probe.LBBackGrFiles());
+    emit probe.LBBackGrFiles()->itemDoubleClicked(row);
+    EXPECT_EQ(calls, (QStringList{"medium thumbnails", "list double click"}));
+
+    // Acting on press, the switch toggles as the button goes down, not on its click.
+    params->showversbypressdown = true;
+    calls.clear();
+    probe.PngSBShowingBackGr()->click();
+    EXPECT_TRUE(calls.isEmpty());
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(probe.PngSBShowingBackGr(), &down);
+    EXPECT_EQ(calls, QStringList{"common switch"});
+
+    // The switch shown off and on again, with its picture's number.
+    driven.ShowCommonSwitch(false);
+    EXPECT_EQ(probe.PngSBShowingBackGr()->icon().cacheKey(), pictures[0].cacheKey());
+    EXPECT_EQ(probe.PngSBShowingBackGr()->property("ImageIndex").toInt(), 0);
+    driven.ShowCommonSwitch(true);
+    EXPECT_EQ(probe.PngSBShowingBackGr()->icon().cacheKey(), pictures[1].cacheKey());
+    EXPECT_EQ(probe.PngSBShowingBackGr()->property("ImageIndex").toInt(), 1);
+
+    // The popup item shows the settings' choice and writes the operator's.
+    driven.ShowMediumThumbnailsChoice(true);
+    EXPECT_TRUE(probe.NShowBGrImgMedium()->isChecked());
+    probe.NShowBGrImgMedium()->setChecked(false);
+    params->showbgrimgmedium = true;
+    params->Ini->WriteBool("settings", "showbgrimgmedium", true);
+    driven.StoreMediumThumbnailsChoice();
+    EXPECT_FALSE(params->showbgrimgmedium);
+    EXPECT_FALSE(params->Ini->ReadBool("settings", "showbgrimgmedium", true));
+
+    // The list's row is the slide background selected; emptied, none.
+    probe.LBBackGrFiles()->setCurrentRow(0);
+    EXPECT_EQ(driven.SelectedListRow(), 0);
+    driven.ClearList();
+    EXPECT_EQ(probe.LBBackGrFiles()->count(), 0);
+    EXPECT_EQ(driven.SelectedListRow(), -1);
 }
 
 TEST(BackgroundButtonPicture, AThumbnailIsLetterboxedOnOpaqueBlack)

@@ -95,7 +95,7 @@ TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGi
         EXPECT_EQ(preview->Pixel(p.x(), p.y()), Black);
     EXPECT_EQ(style(BibleModeName)->BackgrPictureIndex, 0);
     EXPECT_EQ(style(BibleModeName)->BackgrFileName, "");
-    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 0);
 }
 
 TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPictureInItsPlace)
@@ -107,7 +107,7 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPi
     EXPECT_EQ(bible->BackgrFileName, "Pictures/gone.jpg");
     EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/gone.jpg");
     EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), -1);
-    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), -1);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), -1);
     EXPECT_EQ(bible->BackgrPictureIndex, -1);
     // Nothing is said of a picture whose folder is missing (at a start a box
     // would wait behind the splash window).
@@ -191,13 +191,13 @@ TEST_F(BackgroundsWindow, PickingTheCurrentPictureStoresNothingButReloadsPreview
     TImage32 green(8, 8);
     green.Fill(0xFF00FF00);
     form->DIBImageListMain.Assign(TMainForm::miPreviewBackground, green);
-    form->StylePanel->PngSBSelSlideBg->setIcon(QIcon());
+    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->setIcon(QIcon());
 
     form->DIBFISlideBGSelectImage(a, 1);
     EXPECT_EQ(bible->BackgrFileName, "marker") << "nothing stored";
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    ASSERT_FALSE(form->StylePanel->PngSBSelSlideBg->icon().isNull());
-    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+    ASSERT_FALSE(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->icon().isNull());
+    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red));
 }
 
 TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
@@ -208,7 +208,7 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
     form->DIBFISlideBGSelectImage(b, 2);
     const auto preview = [&] { return picture(TMainForm::miPreviewBackground); };
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
-    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
+    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(5, 21), Qt::blue));
 
     // Locked: the portrait picture stands 180 wide in the middle of black.
     form->PSBSelSlideBgAspectRatioClick();
@@ -218,13 +218,13 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
     EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::blue));
     EXPECT_EQ(picture(TMainForm::miBibleBackground)->Pixel(100, 180), Black);
     EXPECT_TRUE(style(BibleModeName)->BackgrPictureAspect);
-    const QImage locked = face(form->StylePanel->PngSBSelSlideBg);
+    const QImage locked = face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg());
     EXPECT_EQ(QColor(locked.pixel(5, 21)), QColor(Qt::black));
     EXPECT_TRUE(near(locked.pixel(29, 21), Qt::blue));
 
     form->PSBSelSlideBgAspectRatioClick();
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
-    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(5, 21), Qt::blue));
+    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(5, 21), Qt::blue));
 }
 
 TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASecondCrossfade)
@@ -344,8 +344,8 @@ TEST_F(BackgroundsWindow, AFinishedThumbnailReachesTheButtonsOfItsPicture)
     QElapsedTimer timer;
     timer.start();
     const auto shown = [&] {
-        return near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red) &&
-               near(face(form->StylePanel->PngSBSelCommonBg).pixel(29, 21), Qt::blue);
+        return near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red) &&
+               near(face(StylePanelProbe(form->StylePanel).PngSBSelCommonBg()).pixel(29, 21), Qt::blue);
     };
     while (!shown() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -366,7 +366,7 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(form->BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
     EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
-    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 0);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 0);
     EXPECT_EQ(bible->BackgrFileName, "Templates/Own/Back.jpg");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
@@ -400,9 +400,9 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
     // Its page selects it and shows it behind the preview and on the button.
     form->ShowPluginPage(frame);
     EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
-    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 1);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    EXPECT_TRUE(near(face(form->StylePanel->PngSBSelSlideBg).pixel(29, 21), Qt::red));
+    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red));
 
     // A pick there is the page's: the black head goes to the frame and its
     // section, the Bible page keeps its picture.
@@ -416,7 +416,7 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
 
     form->ShowPage(0);
     EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 2);
-    EXPECT_EQ(form->StylePanel->LBBackGrFiles->currentRow(), 2);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 2);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
     form->ShowPluginPage(frame);
     EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
@@ -476,7 +476,7 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
         TBalloonHint::TAnchorPosition anchor;
     } entered[] = {{PreviewAreaProbe(form->PreviewArea).PSBAllNext(), TBalloonHint::apRightDown},
                    {PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), TBalloonHint::apLeftDown},
-                   {form->StylePanel->PSBSelSlideBgAspectRatio, TBalloonHint::apLeftDown}};
+                   {StylePanelProbe(form->StylePanel).PSBSelSlideBgAspectRatio(), TBalloonHint::apLeftDown}};
     for (const auto &e : entered) {
         enter(e.button);
         EXPECT_TRUE(balloon->Active()) << qPrintable(e.button->objectName());
@@ -486,13 +486,13 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
         EXPECT_FALSE(balloon->Active());
     }
     // The picture buttons follow the mouse, above it.
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), form->StylePanel->PngSBSelCommonBg->mapToGlobal(QPointF(10, 10)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), StylePanelProbe(form->StylePanel).PngSBSelCommonBg()->mapToGlobal(QPointF(10, 10)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->StylePanel->PngSBSelCommonBg, &move);
+    QCoreApplication::sendEvent(StylePanelProbe(form->StylePanel).PngSBSelCommonBg(), &move);
     EXPECT_TRUE(balloon->Active());
     EXPECT_EQ(balloon->Anchor(), TBalloonHint::apLeftUp);
     EXPECT_EQ(balloon->Text(), "Общий фон");
-    leave(form->StylePanel->PngSBSelCommonBg);
+    leave(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
     EXPECT_FALSE(balloon->Active());
 }
 

@@ -20,6 +20,7 @@
 #include "tests/output/TestFonts.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -195,7 +196,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     ASSERT_EQ(bible->BackgrFileName, "");
     ASSERT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black));
     ASSERT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
-    const QImage button = form->StylePanel->PngSBSelSlideBg->icon().pixmap(form->StylePanel->PngSBSelSlideBg->iconSize()).toImage();
+    const QImage button = StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->icon().pixmap(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->iconSize()).toImage();
 
     // Two folders of three pictures each, added on the paths page.
     const QList<QColor> first = {Qt::red, Qt::green, Qt::blue};
@@ -216,7 +217,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     EXPECT_EQ(bible->BackgrFileName, "");
     EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black)) << "the preview as its button shows";
-    EXPECT_EQ(form->StylePanel->PngSBSelSlideBg->icon().pixmap(form->StylePanel->PngSBSelSlideBg->iconSize()).toImage(), button);
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->icon().pixmap(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->iconSize()).toImage(), button);
     showKey();
     EXPECT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
 

@@ -9,6 +9,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/output/TestFonts.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -114,7 +115,7 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
     openPlace(0, 0, 2);
     pressF5();
     ASSERT_NE(live->FPhase, 0);
-    sendClick(form->StylePanel->PngSBShowingBackGr, form->StylePanel->PngSBShowingBackGr->rect().center());
+    sendClick(StylePanelProbe(form->StylePanel).PngSBShowingBackGr(), StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->rect().center());
     QCoreApplication::processEvents();
     ASSERT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
     ASSERT_FALSE(form->OutputHost->PendingCommonBackGr());

@@ -24,6 +24,7 @@
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -347,7 +348,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
 {
     startWindow();
     languageItem("English")->trigger();
-    form->StylePanel->GBBackGr->setTitle("Фон");
+    StylePanelProbe(form->StylePanel).GBBackGr()->setTitle("Фон");
     bool ok = false, current = false;
     QWidget *edited = nullptr;
     const TranslateEditorHandler previous = SetTranslateEditorHandler([&](QWidget *window, bool &changed) {
@@ -369,7 +370,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
     EXPECT_TRUE(form->KeyDispatcher->Dispatch(QKeyCombination(Qt::ControlModifier, Qt::Key_F12)));
     EXPECT_EQ(edited, form.get());
     EXPECT_EQ(languageItems().size(), 2);
-    EXPECT_EQ(form->StylePanel->GBBackGr->title(), " ");
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).GBBackGr()->title(), " ");
     // Another language edited: the menu only.
     ok = true;
     form->FindMenuItem("NTranslate")->trigger();

@@ -137,7 +137,7 @@ TEST_F(DesignerFromMenu, AfterASaveTheTemplateListTheModesTemplateAndThePreviewF
     EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
     EXPECT_EQ(CurrentPluginParams->Scheme->Objects.Count(), objects + 1);
     EXPECT_EQ(form->PreviewForm->Objects().Count(), objects + 1);
-    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, form->StylePanel->LBBackGrFiles->currentRow())
+    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow())
         << "the background list's selection is taken over again";
     EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible()) << "the frozen picture is gone again";
 }

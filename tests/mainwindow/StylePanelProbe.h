@@ -3,8 +3,11 @@
 // keeps them to itself; the window reaches it through its interface only.
 #include "mainwindow/StylePanelUnit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QSlider>
 #include <QToolButton>
 
@@ -29,6 +32,16 @@ public:
     QComboBox *CBAnimScheme() const { return m_panel->CBAnimScheme; }
     QSlider *ATB_GUI_FontSize() const { return m_panel->ATB_GUI_FontSize; }
     const QList<QIcon> &PngILFontExtSett() const { return m_panel->PngILFontExtSett; }
+    QGroupBox *GBBackGr() const { return m_panel->GBBackGr; }
+    QToolButton *PngSBSelSlideBg() const { return m_panel->m_backgrounds.PngSBSelSlideBg; }
+    QToolButton *PngSBSelCommonBg() const { return m_panel->m_backgrounds.PngSBSelCommonBg; }
+    QToolButton *PngSBShowingBackGr() const { return m_panel->m_backgrounds.PngSBShowingBackGr; }
+    QToolButton *PSBCommonBgToSlideBg() const { return m_panel->m_backgrounds.PSBCommonBgToSlideBg; }
+    QToolButton *PSBSlideBgToCommonBg() const { return m_panel->m_backgrounds.PSBSlideBgToCommonBg; }
+    QToolButton *PSBSelSlideBgAspectRatio() const { return m_panel->m_backgrounds.PSBSelSlideBgAspectRatio; }
+    QToolButton *PSBSelCommonBgAspectRatio() const { return m_panel->m_backgrounds.PSBSelCommonBgAspectRatio; }
+    QListWidget *LBBackGrFiles() const { return m_panel->m_backgrounds.LBBackGrFiles; }
+    QAction *NShowBGrImgMedium() const { return m_panel->m_backgrounds.NShowBGrImgMedium; }
     QToolButton *ColorButton(TStyleColor which) const { return m_panel->ColorButton(which); }
     QCheckBox *SwitchBox(TStyleSwitch which) const { return m_panel->SwitchBox(which); }
     bool MouseOverFontExtButton() const { return m_panel->MouseOverFontExtButton; }

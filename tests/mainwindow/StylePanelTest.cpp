@@ -132,16 +132,16 @@ TEST(StylePanel, BuildsItsControlsUnderTheirNamesAsAPlainPanel)
         {"PngSBOpenFontExtSett", StylePanelProbe(&panel).PngSBOpenFontExtSett()},
         {"PngSBOpenFontSettSaveAs", StylePanelProbe(&panel).PngSBOpenFontSettSaveAs()},
         {"CBAnimScheme", StylePanelProbe(&panel).CBAnimScheme()},
-        {"GBBackGr", panel.GBBackGr},
-        {"PngSBSelSlideBg", panel.PngSBSelSlideBg},
-        {"PngSBSelCommonBg", panel.PngSBSelCommonBg},
-        {"PngSBShowingBackGr", panel.PngSBShowingBackGr},
-        {"PSBCommonBgToSlideBg", panel.PSBCommonBgToSlideBg},
-        {"PSBSlideBgToCommonBg", panel.PSBSlideBgToCommonBg},
-        {"PSBSelSlideBgAspectRatio", panel.PSBSelSlideBgAspectRatio},
-        {"PSBSelCommonBgAspectRatio", panel.PSBSelCommonBgAspectRatio},
-        {"LBBackGrFiles", panel.LBBackGrFiles},
-        {"NShowBGrImgMedium", panel.NShowBGrImgMedium},
+        {"GBBackGr", StylePanelProbe(&panel).GBBackGr()},
+        {"PngSBSelSlideBg", StylePanelProbe(&panel).PngSBSelSlideBg()},
+        {"PngSBSelCommonBg", StylePanelProbe(&panel).PngSBSelCommonBg()},
+        {"PngSBShowingBackGr", StylePanelProbe(&panel).PngSBShowingBackGr()},
+        {"PSBCommonBgToSlideBg", StylePanelProbe(&panel).PSBCommonBgToSlideBg()},
+        {"PSBSlideBgToCommonBg", StylePanelProbe(&panel).PSBSlideBgToCommonBg()},
+        {"PSBSelSlideBgAspectRatio", StylePanelProbe(&panel).PSBSelSlideBgAspectRatio()},
+        {"PSBSelCommonBgAspectRatio", StylePanelProbe(&panel).PSBSelCommonBgAspectRatio()},
+        {"LBBackGrFiles", StylePanelProbe(&panel).LBBackGrFiles()},
+        {"NShowBGrImgMedium", StylePanelProbe(&panel).NShowBGrImgMedium()},
         {"ATB_GUI_FontSize", StylePanelProbe(&panel).ATB_GUI_FontSize()},
         {"LAnimScheme", nullptr},
         {"LBackGr", nullptr},
@@ -154,8 +154,8 @@ TEST(StylePanel, BuildsItsControlsUnderTheirNamesAsAPlainPanel)
         }
     }
     // The common background's switch posts the switch command by its Tag.
-    EXPECT_EQ(panel.PngSBShowingBackGr->property("Tag").toInt(), 6);
-    EXPECT_TRUE(panel.LBBackGrFiles->isHidden());
+    EXPECT_EQ(StylePanelProbe(&panel).PngSBShowingBackGr()->property("Tag").toInt(), 6);
+    EXPECT_TRUE(StylePanelProbe(&panel).LBBackGrFiles()->isHidden());
 }
 
 TEST(StylePanel, EachColourAndSwitchHasItsOwnControl)

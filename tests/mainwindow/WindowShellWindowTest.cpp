@@ -15,6 +15,8 @@
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/StylePanelProbe.h"
+#include "tests/mainwindow/BackgroundChoicesProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +52,7 @@ protected:
         form->ShowSlide();
         ASSERT_NE(live->FPhase, 0);
     }
-    int picture() const { return form->StylePanel->PngSBShowingBackGr->property("ImageIndex").toInt(); }
+    int picture() const { return StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->property("ImageIndex").toInt(); }
     QString shots() const { return DataFolder + "ScreenShots/"; }
     QStringList shotFiles() const { return QDir(shots()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
@@ -83,12 +85,12 @@ TEST_F(WindowShellWindow, TogglesDuringATextChangeWaitForItsEnd)
     EXPECT_TRUE(params->ShowCommonBackGr);
     EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
     EXPECT_EQ(picture(), 1);
-    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->StylePanel->PngILButtBackGr[1].cacheKey());
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->icon().cacheKey(), BackgroundChoicesProbe(form->BackgroundChoices).PngILButtBackGr()[1].cacheKey());
 
     // Outside a change: at once, through the posted command.
     form->ToggleCommonBackGr();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_EQ(form->StylePanel->PngSBShowingBackGr->icon().cacheKey(), form->StylePanel->PngILButtBackGr[0].cacheKey());
+    EXPECT_EQ(StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->icon().cacheKey(), BackgroundChoicesProbe(form->BackgroundChoices).PngILButtBackGr()[0].cacheKey());
 }
 
 TEST_F(WindowShellWindow, SwitchedOnOverABlackScreenTheBackgroundShowsAtOnce)
@@ -115,13 +117,13 @@ TEST_F(WindowShellWindow, TheButtonTheMenuItemAndTheActionToggle)
         params->showversbypressdown = onPress;
         const bool before = params->ShowCommonBackGr;
         const QPointF at(10, 10);
-        QMouseEvent down(QEvent::MouseButtonPress, at, form->StylePanel->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent down(QEvent::MouseButtonPress, at, StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->mapToGlobal(at), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->StylePanel->PngSBShowingBackGr, &down);
+        QApplication::sendEvent(StylePanelProbe(form->StylePanel).PngSBShowingBackGr(), &down);
         EXPECT_EQ(params->ShowCommonBackGr, onPress ? !before : before) << onPress;
-        QMouseEvent up(QEvent::MouseButtonRelease, at, form->StylePanel->PngSBShowingBackGr->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent up(QEvent::MouseButtonRelease, at, StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->mapToGlobal(at), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->StylePanel->PngSBShowingBackGr, &up);
+        QApplication::sendEvent(StylePanelProbe(form->StylePanel).PngSBShowingBackGr(), &up);
         QCoreApplication::processEvents();
         EXPECT_EQ(params->ShowCommonBackGr, !before) << "exactly one of press and click, on press " << onPress;
     }

@@ -19,6 +19,7 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -179,7 +180,7 @@ int run(const QString &folder)
     TDIBFlowImages *slides = form->BackgroundChoices->SlidePicker();
     TDIBFlowImages *commons = form->BackgroundChoices->CommonPicker();
     // The slide picker with its size settings 0.
-    press(form->StylePanel->PngSBSelSlideBg);
+    press(StylePanelProbe(form->StylePanel).PngSBSelSlideBg());
     TDIBFlowImagesForm *picker = slides->Form();
     ProcessMessagesUntil([picker] { return picker->isActiveWindow(); }, 3000);
     check(picker->isVisible(), "the slide picker opens from its button");
@@ -200,7 +201,7 @@ int run(const QString &folder)
     check(waitUntilIdle(*live) && live->isVisible() && live->TextLevel > 0, "F5 in the picker shows the slide");
 
     // A picture picked: the picker hides, preview and button take it.
-    form->StylePanel->PngSBSelSlideBg->click();
+    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     picker->LayoutGrid();
     const QPoint cell(picker->ItemWidth() * 1 + picker->ItemWidth() / 2, picker->ItemHeight() / 2);
@@ -211,7 +212,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([] { return false; }, 500);
     const int picked = slides->ItemIndex();
     check(!picker->isVisible() && picked >= 1, "a pick hides the picker");
-    check(form->StylePanel->LBBackGrFiles->currentRow() == picked, "the background list follows the pick");
+    check(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow() == picked, "the background list follows the pick");
     shoot(folder, QStringLiteral("picked"));
     QColor seen = previewAfterPick(form);
     printColour("preview after the pick", seen);
@@ -219,7 +220,7 @@ int run(const QString &folder)
 
     // A second pick, of another colour: in the preview at once, not with the
     // next verse.
-    form->StylePanel->PngSBSelSlideBg->click();
+    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     int second = -1;
     for (int i = 1; i < 6 && second < 0; ++i)
@@ -235,23 +236,23 @@ int run(const QString &folder)
 
     // The aspect button: the portrait picture letterboxed on black at once.
     const int portrait = FindBackgroundIndexOf(form, QStringLiteral("Field.JPG"));
-    form->StylePanel->PngSBSelSlideBg->click();
+    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     pickCell(picker, portrait);
     seen = previewAfterPick(form);
     check(slides->ItemIndex() == portrait && near(seen, pictureColour(QStringLiteral("Field.JPG"))),
           "the portrait picture fills the preview while its proportions are free");
-    press(form->StylePanel->PSBSelSlideBgAspectRatio);
+    press(StylePanelProbe(form->StylePanel).PSBSelSlideBgAspectRatio());
     seen = previewAfterPick(form);
     printColour("preview corner with the proportions kept", seen);
     shoot(folder, QStringLiteral("aspect-kept"));
     check(near(seen, QColor(0, 0, 0)), "the aspect button letterboxes it in the preview at once");
-    press(form->StylePanel->PSBSelSlideBgAspectRatio);
+    press(StylePanelProbe(form->StylePanel).PSBSelSlideBgAspectRatio());
     seen = previewAfterPick(form);
     check(near(seen, pictureColour(QStringLiteral("Field.JPG"))), "and stretches it again at once");
 
     // The common picker, resized; its size comes back at the next start.
-    press(form->StylePanel->PngSBSelCommonBg);
+    press(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
     TDIBFlowImagesForm *common = commons->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(waitForThumbnails(commons), "the common picker's thumbnails arrive");
@@ -267,14 +268,14 @@ int run(const QString &folder)
     pickCell(common, moon);
     ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000);
     check(commons->ItemIndex() == moon, "a common pick");
-    press(form->StylePanel->PSBCommonBgToSlideBg);
+    press(StylePanelProbe(form->StylePanel).PSBCommonBgToSlideBg());
     seen = previewAfterPick(form);
     printColour("preview after the copy arrow", seen);
     shoot(folder, QStringLiteral("common-to-slide"));
     check(itemFile(slides, slides->ItemIndex()).endsWith(QStringLiteral("Moon.jpg")) &&
               near(seen, pictureColour(QStringLiteral("Moon.jpg"))),
           "the copy arrow's slide background is in the preview at once");
-    press(form->StylePanel->PngSBSelCommonBg);
+    press(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     common->resize(420, 460);
     form->activateWindow();
@@ -287,7 +288,7 @@ int run(const QString &folder)
     // The next start, with a live window of its own as the program makes it.
     program.StartAgain();
     form = program.form.get();
-    press(form->StylePanel->PngSBSelCommonBg);
+    press(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
     common = form->BackgroundChoices->CommonPicker()->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(common->isVisible() && common->size() == QSize(420, 460), "the common picker opens at its stored size");

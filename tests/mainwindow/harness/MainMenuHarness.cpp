@@ -19,6 +19,7 @@
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
+#include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -137,7 +138,7 @@ int run(const QString &folder)
 
     // The slide picker's window follows the language too; its title is the
     // window's own text.
-    press(form->StylePanel->PngSBSelSlideBg);
+    press(StylePanelProbe(form->StylePanel).PngSBSelSlideBg());
     TDIBFlowImagesForm *picker = form->BackgroundChoices->SlidePicker()->Form();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     ProcessMessagesUntil([] { return false; }, 300);

@@ -305,7 +305,7 @@ void restartScene(const QString &folder)
 
     // The red picture picked and shown; a second folder added.
     TMainForm *form = program.form.get();
-    check(pickPicture(form->StylePanel->PngSBSelSlideBg, form->BackgroundChoices->SlidePicker(),
+    check(pickPicture(StylePanelProbe(form->StylePanel).PngSBSelSlideBg(), form->BackgroundChoices->SlidePicker(),
                       QStringLiteral("red.jpg")),
           "the red picture is picked in the slide picker");
     key(Qt::Key_F5);
@@ -393,7 +393,7 @@ void blackScreenScene(const QString &folder)
     key(Qt::Key_F12);
     settle(live);
     check(colourShare(folder, QStringLiteral("black-again"), LiveRect, Black) > 0.99, "F12 turns it black again");
-    check(pickPicture(form.StylePanel->PngSBSelCommonBg, form.BackgroundChoices->CommonPicker(),
+    check(pickPicture(StylePanelProbe(form.StylePanel).PngSBSelCommonBg(), form.BackgroundChoices->CommonPicker(),
                       QStringLiteral("blue.jpg")),
           "the blue picture is picked in the common picker");
     settle(live);

@@ -419,7 +419,7 @@ bool TOperatorCheck::pickPicture(bool common, int cell)
 {
     TMainForm &f = form();
     TDIBFlowImages *picker = common ? f.BackgroundChoices->CommonPicker() : f.BackgroundChoices->SlidePicker();
-    if (!clickCentre(common ? f.StylePanel->PngSBSelCommonBg : f.StylePanel->PngSBSelSlideBg))
+    if (!clickCentre(common ? StylePanelProbe(f.StylePanel).PngSBSelCommonBg() : StylePanelProbe(f.StylePanel).PngSBSelSlideBg()))
         return false;
     TDIBFlowImagesForm *window = picker->Form();
     if (!In::WaitFor([window] { return window->isVisible() && window->isActiveWindow(); }, 3000)) {
@@ -742,15 +742,15 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckCommon;
     }
     if (kind == QLatin1String("slide-aspect")) {
-        clickCentre(f.StylePanel->PSBSelSlideBgAspectRatio);
+        clickCentre(StylePanelProbe(f.StylePanel).PSBSelSlideBgAspectRatio());
         return ckStill;
     }
     if (kind == QLatin1String("common-to-slide")) {
-        clickCentre(f.StylePanel->PSBCommonBgToSlideBg);
+        clickCentre(StylePanelProbe(f.StylePanel).PSBCommonBgToSlideBg());
         return ckStill;
     }
     if (kind == QLatin1String("slide-to-common")) {
-        clickCentre(f.StylePanel->PSBSlideBgToCommonBg);
+        clickCentre(StylePanelProbe(f.StylePanel).PSBSlideBgToCommonBg());
         return ckCommon;
     }
     if (kind == QLatin1String("template")) {
@@ -977,7 +977,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F9, Qt::ControlModifier);
         else
-            clickCentre(f.StylePanel->PngSBShowingBackGr);
+            clickCentre(StylePanelProbe(f.StylePanel).PngSBShowingBackGr());
         return ckCommon;
     }
     if (kind == QLatin1String("burst")) {
