@@ -81,6 +81,50 @@ void TMainForm::CreateControls()
     BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->BackgroundControls(), this);
 }
 
+namespace {
+
+// The class column: the class list at the top, its height remembered.
+void buildClassColumn(TMainForm &form)
+{
+    form.Panel5 = NewPanel("Panel5");
+    auto *classes = ColumnLayout(form.Panel5);
+    form.Splitter1 = Named(new QSplitter(Qt::Vertical, form.Panel5), "Splitter1");
+    form.Splitter1->setChildrenCollapsible(false);
+    form.Panel7 = NewPanel("Panel7");
+    form.LBClass = Named(new TNavListBox(form.Panel7), "LBClass");
+    ColumnLayout(form.Panel7)->addWidget(form.LBClass);
+    form.Splitter1->addWidget(form.Panel7);
+    form.Splitter1->addWidget(NewPanel("Panel8"));
+    form.Splitter1->setSizes({110, 300});
+    classes->addWidget(form.Splitter1);
+}
+
+// The verse column: its buttons, the verse list with the search results
+// docked under it, and the verse quick input at the bottom.
+void buildVerseColumn(TMainForm &form)
+{
+    form.Panel9 = NewPanel("Panel9");
+    auto *verseLayout = ColumnLayout(form.Panel9, 0, 0);
+    form.VerseDisplay = new TVerseListDisplay;
+    verseLayout->addWidget(form.VerseDisplay);
+    form.Splitter7 = Named(new QSplitter(Qt::Vertical, form.Panel9), "Splitter7");
+    form.Splitter7->setChildrenCollapsible(false);
+    QWidget *verses = NewPanel("Panel11");
+    auto *verseList = Named(new TNavListBox(verses), "LBVerse");
+    form.LBVerse = verseList;
+    form.VerseDisplay->Verses = verseList;
+    ColumnLayout(verses)->addWidget(verseList);
+    form.Splitter7->addWidget(verses);
+    // The search's results lie here, its panel in the module bar.
+    form.SearchPanel = new TSearchPanel;
+    form.SearchPanel->PlaceResultsIn(form.Splitter7, &form);
+    verseLayout->addWidget(form.Splitter7, 1);
+    form.EVersFastInput = NewEdit("EVersFastInput", form.Panel9);
+    verseLayout->addWidget(form.EVersFastInput);
+}
+
+} // namespace
+
 QWidget *TMainForm::createBiblePage()
 {
     auto *page = NewPanel("TSBible");
@@ -89,41 +133,10 @@ QWidget *TMainForm::createBiblePage()
     Splitter2->setChildrenCollapsible(false);
     layout->addWidget(Splitter2);
 
-    // The class column: the class list at the top, its height remembered.
-    Panel5 = NewPanel("Panel5");
-    auto *classes = ColumnLayout(Panel5);
-    Splitter1 = Named(new QSplitter(Qt::Vertical, Panel5), "Splitter1");
-    Splitter1->setChildrenCollapsible(false);
-    Panel7 = NewPanel("Panel7");
-    LBClass = Named(new TNavListBox(Panel7), "LBClass");
-    ColumnLayout(Panel7)->addWidget(LBClass);
-    Splitter1->addWidget(Panel7);
-    Splitter1->addWidget(NewPanel("Panel8"));
-    Splitter1->setSizes({110, 300});
-    classes->addWidget(Splitter1);
-
+    buildClassColumn(*this);
     Panel10 = listColumn("Panel10", "LBBook", "EBookFastInput", LBBook, EBookFastInput);
     Panel6 = listColumn("Panel6", "LBChapter", "EChaptFastInput", LBChapter, EChaptFastInput);
-
-    // The verse column: its buttons, the verse list with the search results
-    // docked under it, and the verse quick input at the bottom.
-    Panel9 = NewPanel("Panel9");
-    auto *verseLayout = ColumnLayout(Panel9, 0, 0);
-    VerseDisplay = new TVerseListDisplay;
-    verseLayout->addWidget(VerseDisplay);
-    Splitter7 = Named(new QSplitter(Qt::Vertical, Panel9), "Splitter7");
-    Splitter7->setChildrenCollapsible(false);
-    QWidget *verses = NewPanel("Panel11");
-    LBVerse = Named(new TNavListBox(verses), "LBVerse");
-    VerseDisplay->Verses = navList(LBVerse);
-    ColumnLayout(verses)->addWidget(LBVerse);
-    Splitter7->addWidget(verses);
-    // The search's results lie here, its panel in the module bar.
-    SearchPanel = new TSearchPanel;
-    SearchPanel->PlaceResultsIn(Splitter7, this);
-    verseLayout->addWidget(Splitter7, 1);
-    EVersFastInput = NewEdit("EVersFastInput", Panel9);
-    verseLayout->addWidget(EVersFastInput);
+    buildVerseColumn(*this);
 
     Panel5->setMinimumWidth(90);
     Panel10->setMinimumWidth(130);

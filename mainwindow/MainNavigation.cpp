@@ -37,6 +37,38 @@ void selectCentredVerse(TNavListBox *verses, TVerseListDisplay &display, int ver
     verses->SetTopIndex(CenteredTopRow(heights, verse, verses->viewport()->height()));
 }
 
+// The book list holds the books of a class row, each row owning its book:
+// the whole-module row (0) lists the first three groups; "other" books are
+// only found under their own row.
+void fillClassBooks(QListWidget *list, const std::array<TClassesStringList<TBook> *, 4> &groups, int row)
+{
+    list->clear();
+    const auto addBooks = [list](const TClassesStringList<TBook> *books) {
+        if (!books)
+            return;
+        for (qsizetype i = 0; i < books->Count(); ++i) {
+            auto *item = new QListWidgetItem(books->Strings(i), list);
+            item->setData(BookRole, quintptr(books->GetObject(i)));
+        }
+    };
+    if (row == 0)
+        for (int group = 0; group < 3; ++group)
+            addBooks(groups[group]);
+    else if (row > 0 && row - 1 < int(groups.size()))
+        addBooks(groups[row - 1]);
+}
+
+// The chapter list holds the book's chapter numbers (none without a book),
+// filled at once and silently.
+void fillBookChapters(QListWidget *list, const TBook *book)
+{
+    const TListUpdate update(list);
+    const QSignalBlocker block(list);
+    list->clear();
+    for (int chapter = 1; book && chapter <= book->ChapterQty; ++chapter)
+        list->addItem(QString::number(chapter));
+}
+
 } // namespace
 
 TNavListBox *TMainForm::navList(QListWidget *list) const
@@ -191,22 +223,7 @@ void TMainForm::LBClassClick()
     {
         const TListUpdate update(LBBook);
         const QSignalBlocker block(LBBook);
-        LBBook->clear();
-        const auto addBooks = [this](const TClassesStringList<TBook> *books) {
-            if (!books)
-                return;
-            for (qsizetype i = 0; i < books->Count(); ++i) {
-                auto *item = new QListWidgetItem(books->Strings(i), LBBook);
-                item->setData(BookRole, quintptr(books->GetObject(i)));
-            }
-        };
-        // The whole-module row lists the first three groups; "other" books
-        // are only found under their own row.
-        if (index == 0)
-            for (int list = 0; list < 3; ++list)
-                addBooks(ModuleReader->ClassBookLists[list]);
-        else if (index > 0 && index - 1 < int(ModuleReader->ClassBookLists.size()))
-            addBooks(ModuleReader->ClassBookLists[index - 1]);
+        fillClassBooks(LBBook, ModuleReader->ClassBookLists, index);
         // The book is looked for among all books of the whole-module row.
         if (index == 0 && withMouse) {
             FlattenQuoteBook(CurrentQuote);
@@ -253,13 +270,7 @@ void TMainForm::LBBookClick()
         SelectRowSilently(LBBook, index);
         book = RowBook(LBBook, index);
     }
-    {
-        const TListUpdate update(LBChapter);
-        const QSignalBlocker block(LBChapter);
-        LBChapter->clear();
-        for (int chapter = 1; book && chapter <= book->ChapterQty; ++chapter)
-            LBChapter->addItem(QString::number(chapter));
-    }
+    fillBookChapters(LBChapter, book);
     const bool loaded = book && (ModuleReader->LoadAllBooks || IndexBookChapters(book->PathName));
     LastBookIndex = loaded ? index : -1;
     if (loaded && ModuleReader->LoadAllBooks && CurrentModule())

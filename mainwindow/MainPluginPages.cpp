@@ -84,6 +84,57 @@ TModuleBarParts moduleBarPartsOf(const TMainForm &form)
             form.PFastInput};
 }
 
+// The page tabs turned through the window's steps: leaving the page, the tab
+// turned without its handler, entering the new page.
+TMainPages::TSteps pageTurnSteps(TMainForm &form)
+{
+    TMainPages::TSteps steps;
+    steps.PageCount = [&form] { return form.MainPageControl->count(); };
+    steps.Leave = [&form] { form.MainPageControlChanging(); };
+    steps.Turn = [&form](int page) {
+        const QSignalBlocker block(form.MainPageControl);
+        form.MainPageControl->setCurrentIndex(page);
+    };
+    steps.Enter = [&form] { form.MainPageControlChange(); };
+    return steps;
+}
+
+// The plug-ins' history or plan list draws its rows and takes the mouse
+// through the window's handlers.
+void bindPluginJournalList(TMainForm &form, TVirtualListBox *list)
+{
+    TMainForm *f = &form;
+    list->Delegate()->DrawItem = [f, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+        f->LBHistoryPlugDrawItem(list, painter, option, row);
+    };
+    list->OnMouseMove = [f, list](const QPoint &pos) { f->LBHistoryPlugMouseMove(list, pos); };
+    list->OnMouseDown = [f, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+        f->LBHistoryPlugMouseDown(list, button, pos);
+    };
+    list->OnClick = [f, list] { f->LBHistoryPlugClick(list); };
+    list->OnDblClick = [f, list] { f->LBHistoryPlugDblClick(list); };
+}
+
+// The frame's settings commands, copied under an item of their own in the
+// window's settings menu (named by the frame's place, after a separator the
+// first one adds), with the frame's picture.
+void addFrameSettingsMenu(QMenu *settingsMenu, const TPluginFrame &frame, qsizetype place)
+{
+    if (!settingsMenu->findChild<QAction *>(QStringLiteral("N13Plugins")))
+        settingsMenu->addSeparator()->setObjectName(QStringLiteral("N13Plugins"));
+    auto *items = new QMenu(frame.toolTip(), settingsMenu);
+    QAction *item = settingsMenu->addMenu(items);
+    item->setObjectName(QStringLiteral("MenuItemSett") + QString::number(place));
+    items->setObjectName(item->objectName());
+    if (!frame.PngILMainMenuSett.isEmpty())
+        item->setIcon(frame.PngILMainMenuSett.first());
+    for (QAction *source : frame.PMMainMenuSett->actions()) {
+        auto *copy = new QAction(items);
+        CopyMenuItem(copy, source);
+        items->addAction(copy);
+    }
+}
+
 } // namespace
 
 void TMainForm::BindPluginPages()
@@ -119,29 +170,12 @@ void TMainForm::BindPluginPages()
     parts.SetListFontSize = [this](QAbstractItemView *list, int step) { SetListFontSize(list, step); };
     m_pluginHost = std::make_unique<TWindowPluginHost>(std::move(parts));
 
-    TMainPages::TSteps steps;
-    steps.PageCount = [this] { return MainPageControl->count(); };
-    steps.Leave = [this] { MainPageControlChanging(); };
-    steps.Turn = [this](int page) {
-        const QSignalBlocker block(MainPageControl);
-        MainPageControl->setCurrentIndex(page);
-    };
-    steps.Enter = [this] { MainPageControlChange(); };
-    Pages.SetSteps(std::move(steps));
+    Pages.SetSteps(pageTurnSteps(*this));
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(new TPageTabInput(this));
-    for (TVirtualListBox *list : {parts.Journal, parts.Plan}) {
-        list->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
-            LBHistoryPlugDrawItem(list, painter, option, row);
-        };
-        list->OnMouseMove = [this, list](const QPoint &pos) { LBHistoryPlugMouseMove(list, pos); };
-        list->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
-            LBHistoryPlugMouseDown(list, button, pos);
-        };
-        list->OnClick = [this, list] { LBHistoryPlugClick(list); };
-        list->OnDblClick = [this, list] { LBHistoryPlugDblClick(list); };
-    }
+    for (TVirtualListBox *list : {parts.Journal, parts.Plan})
+        bindPluginJournalList(*this, list);
 }
 
 // ===========================================================================
@@ -166,22 +200,8 @@ void TMainForm::CreatePluginPages()
         frame->FOnPageRefresh = [this] { RefreshModePage(); };
         frame->SetHost(m_pluginHost.get());
 
-        // The frame's settings commands, under an item of its own.
-        if (settingsMenu && !frame->PMMainMenuSett->actions().isEmpty()) {
-            if (!settingsMenu->findChild<QAction *>(QStringLiteral("N13Plugins")))
-                settingsMenu->addSeparator()->setObjectName(QStringLiteral("N13Plugins"));
-            auto *items = new QMenu(frame->toolTip(), settingsMenu);
-            QAction *item = settingsMenu->addMenu(items);
-            item->setObjectName(QStringLiteral("MenuItemSett") + QString::number(i));
-            items->setObjectName(item->objectName());
-            if (!frame->PngILMainMenuSett.isEmpty())
-                item->setIcon(frame->PngILMainMenuSett.first());
-            for (QAction *source : frame->PMMainMenuSett->actions()) {
-                auto *copy = new QAction(items);
-                CopyMenuItem(copy, source);
-                items->addAction(copy);
-            }
-        }
+        if (settingsMenu && !frame->PMMainMenuSett->actions().isEmpty())
+            addFrameSettingsMenu(settingsMenu, *frame, i);
 
         auto *sheet = new QWidget(this);
         auto *layout = new QVBoxLayout(sheet);
