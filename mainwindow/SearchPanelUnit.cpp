@@ -682,9 +682,14 @@ void TSearchPanel::ResultClick()
     m_host->ResultClicked();
 }
 
+bool TSearchPanel::ResultRowShows() const
+{
+    return !Results->SearchHits.isEmpty();
+}
+
 void TSearchPanel::ResultDblClick()
 {
-    if (Results->SearchHits.isEmpty())
+    if (!ResultRowShows())
         return;
     SkipResultMouseDown = true;
     Results->SearchResHighlight = ResultList()->ItemIndex();

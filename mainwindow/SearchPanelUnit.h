@@ -296,6 +296,9 @@ public:
     void DrawRow(QPainter &painter, const QStyleOptionViewItem &option, int row);
     void ResultClick();
     void ResultDblClick();
+    // A row of the result list that Enter or a double click shows: none
+    // while the list says nothing was found.
+    bool ResultRowShows() const;
     void ResultMouseDown(Qt::MouseButton button, const QPoint &pos);
     void ResultMouseMove(const QPoint &pos);
     // The first result whose row holds every word, -1 none.
