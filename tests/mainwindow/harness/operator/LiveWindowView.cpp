@@ -1,5 +1,6 @@
 #include "tests/mainwindow/harness/operator/LiveWindowView.h"
 
+#include "output/cDIBSImage.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"
@@ -70,6 +71,7 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
             continue;
         const QRect rect(control->Left(), control->Top(), control->Width(), control->Height());
         QRect *slot = nullptr;
+        bool *shadow = nullptr;
         switch (params.Type) {
         case sotPrevPage:
             slot = &regions.Arrows[0];
@@ -79,24 +81,34 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
             break;
         case sotQuote1:
             slot = &regions.Quotes[0];
+            shadow = &regions.QuoteShadows[0];
             break;
         case sotQuote2:
             slot = &regions.Quotes[1];
+            shadow = &regions.QuoteShadows[1];
             break;
         case sotReferCommon:
             slot = &regions.Refers[0];
+            shadow = &regions.ReferShadows[0];
             break;
         case sotRefer1:
             slot = &regions.Refers[1];
+            shadow = &regions.ReferShadows[1];
             break;
         case sotRefer2:
             slot = &regions.Refers[2];
+            shadow = &regions.ReferShadows[2];
             break;
         default:
             break;
         }
         if (slot)
             *slot = slot->united(rect);
+        if (shadow)
+            if (TDIBImagesText *text = const_cast<TSlideControl *>(control)->AggText()) {
+                const TAggFont &font = text->AggFont();
+                *shadow = *shadow || (font.ShadowOpacity() > 0 && (font.ShadowOffset() > 0 || font.ShadowBlur() > 0));
+            }
     }
     return regions;
 }
@@ -106,7 +118,7 @@ TSlideRegions TSlideRegions::Scaled(const QSize &from, const QSize &to) const
     if (from.isEmpty() || from == to)
         return *this;
     const double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
-    TSlideRegions scaled;
+    TSlideRegions scaled = *this;
     for (int i = 0; i < 2; ++i) {
         scaled.Arrows[i] = scaledRect(Arrows[i], sx, sy);
         scaled.Quotes[i] = scaledRect(Quotes[i], sx, sy);
@@ -429,7 +441,10 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
     if (channelDistance(liveGround, previewGround) > 40)
         differences.append(QStringLiteral("the background: the live window's is %1, the preview's %2")
                                .arg(colourName(liveGround), colourName(previewGround)));
-    const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow) {
+    // A line with a shadow at one size and none at the other covers more of
+    // its place where the shadow is: only whether it is drawn is compared.
+    const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
+                             bool shadowsDiffer = false) {
         const double liveInk = InkShare(live.Screen, liveRect, liveGround);
         const double previewInk = InkShare(preview.Picture, previewRect, previewGround);
         const double bar = arrow ? 0.03 : TextInk;
@@ -440,7 +455,7 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
                                         previewDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"))
                                    .arg(100 * liveInk, 0, 'f', 2)
                                    .arg(100 * previewInk, 0, 'f', 2));
-        } else if (liveDrawn && !arrow) {
+        } else if (liveDrawn && !arrow && !shadowsDiffer) {
             // The same text laid out the same way covers about as much of its
             // place at both sizes; another text or page does not.
             const double ratio = std::max(liveInk, previewInk) / std::max(1e-9, std::min(liveInk, previewInk));
@@ -452,9 +467,11 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
         }
     };
     for (int i = 0; i < 2; ++i)
-        compare(QuoteNames[i], live.Regions.Quotes[i], preview.Regions.Quotes[i], false);
+        compare(QuoteNames[i], live.Regions.Quotes[i], preview.Regions.Quotes[i], false,
+                live.Regions.QuoteShadows[i] != preview.Regions.QuoteShadows[i]);
     for (int i = 0; i < 3; ++i)
-        compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false);
+        compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false,
+                live.Regions.ReferShadows[i] != preview.Regions.ReferShadows[i]);
     for (int i = 0; i < 2; ++i)
         compare(ArrowNames[i], live.Regions.Arrows[i], preview.Regions.Arrows[i], true);
     return differences;

@@ -29,6 +29,12 @@ struct TSlideRegions
     QRect Arrows[2];
     QRect Quotes[2];
     QRect Refers[3];
+    // The quotations and reference lines that draw a shadow beside their
+    // strokes. Its offset and blur are whole pixels rounded from a share of
+    // the font height, so a small line can have one on the live window and
+    // none at the preview's size.
+    bool QuoteShadows[2] = {false, false};
+    bool ReferShadows[3] = {false, false, false};
 
     static TSlideRegions Of(const TOutScreenSurface &surface);
     // Every rectangle scaled from a surface of `from` pixels to one of `to`.
