@@ -83,10 +83,6 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     const TJournalPanel &journals = *JournalPanel;
     if (focus == LBVerse || focus == journals.TextList(false) || focus == journals.TextList(true) ||
         focus == SearchPanel->ResultList() || focus == EVersFastInput) {
-        // The row that says nothing was found holds no verse: Enter on it
-        // shows nothing, as its double click does, and the slide stays.
-        if (focus == SearchPanel->ResultList() && !SearchPanel->ResultRowShows())
-            return;
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
             QuickInput.LastVersFastInputText.clear();

@@ -296,8 +296,8 @@ public:
     void DrawRow(QPainter &painter, const QStyleOptionViewItem &option, int row);
     void ResultClick();
     void ResultDblClick();
-    // A row of the result list that Enter or a double click shows: none
-    // while the list says nothing was found.
+    // A row of the result list that a double click shows: none while the
+    // list says nothing was found.
     bool ResultRowShows() const;
     void ResultMouseDown(Qt::MouseButton button, const QPoint &pos);
     void ResultMouseMove(const QPoint &pos);
