@@ -66,6 +66,17 @@ protected:
     int ticksUntil(const std::function<bool()> &done, int limit = 300) { return ::ticksUntil(*live, done, limit); }
     int ticksUntilIdle() { return ::ticksUntilIdle(*live); }
 
+    // A show as the main window gives it: the live picture frozen first for
+    // the background, then the preview's text and reference.
+    void put(const QString &text, const QString &reference)
+    {
+        preview.ShowQuote(text, 0);
+        preview.FReferCommon = reference;
+        preview.SetReferText(reference);
+        control->ShowBackGrImage(0, false);
+        control->ShowSlide(&preview);
+    }
+
     quint32 picture(int index) const { return scoped.host.images.Item(index)->Pixel(0, 0); }
 
     Monitors::TScopedMonitors monitors;
@@ -233,13 +244,6 @@ TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
 // while the window fades in as well as over a slide at rest.
 TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
 {
-    const auto put = [this](const QString &text, const QString &reference) {
-        preview.ShowQuote(text, 0);
-        preview.FReferCommon = reference;
-        preview.SetReferText(reference);
-        control->ShowBackGrImage(0, false);
-        control->ShowSlide(&preview);
-    };
     const QString second = QStringLiteral("Второй стих"), third = QStringLiteral("Третий стих");
     for (bool atRest : {false, true})
         for (int between : {0, 1}) {
@@ -272,20 +276,13 @@ TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
 // window gives it, the live picture frozen first for the background.
 TEST_F(LiveWindow, AShowGivenAsTheLastChangeEndsComesInWhole)
 {
-    const auto put = [this](const QString &text, const QString &reference) {
-        preview.ShowQuote(text, 0);
-        preview.FReferCommon = reference;
-        preview.SetReferText(reference);
-        control->ShowBackGrImage(0, false);
-        control->ShowSlide(&preview);
-    };
     put(QStringLiteral("Первый стих"), QStringLiteral("От Матфея 5:3"));
     ASSERT_NE(ticksUntilIdle(), -1);
     put(QStringLiteral("Второй стих"), QStringLiteral("От Матфея 5:4"));
     // Runs the first time the window lets events through: at the end of
     // the change just begun.
     QMetaObject::invokeMethod(
-        qApp, [&put] { put(QStringLiteral("Третий стих"), QStringLiteral("От Матфея 5:5")); }, Qt::QueuedConnection);
+        qApp, [this] { put(QStringLiteral("Третий стих"), QStringLiteral("От Матфея 5:5")); }, Qt::QueuedConnection);
     ASSERT_NE(ticksUntilIdle(), -1);
     EXPECT_EQ(live->FQuote, QStringLiteral("Третий стих"));
     EXPECT_FALSE(live->FTextPending);
