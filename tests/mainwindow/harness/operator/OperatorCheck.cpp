@@ -285,6 +285,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
             state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker()->Items().GetObject(slideBg)->FileName;
     }
     state.Focus = focusName();
+    state.PreviewDirty = f.PreviewDirty;
     // Open on the Bible page, whether that page is seen or not: another
     // page leaves the panel as it was.
     state.ResultsShown = !SearchPanelProbe(f.SearchPanel).results()->isHidden();
@@ -498,6 +499,13 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
 
     // A show refused where there is nothing to show leaves the live window as it was.
     if (expected.Refusable && LiveViewDifferences(was, now).isEmpty())
+        return;
+    // A page step that moved nothing in the preview (before the first verse
+    // of the first book, past the last of the last) while the preview held
+    // nothing new only turns the live slide's own page: another slide kept
+    // live as it was (the empty slide) is what the program does.
+    if ((kind == ckStep || kind == ckLiveStep) && !before.PreviewDirty && before.Preview.Texts == after.Preview.Texts &&
+        LiveViewDifferences(was, now).isEmpty())
         return;
     // A history or plan entry that cannot be shown must not be: its
     // translation is not installed, or its book's file is missing. A burst

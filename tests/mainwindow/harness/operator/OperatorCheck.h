@@ -173,6 +173,9 @@ private:
         bool EntryBookMissing = false;
         // The songs page edits its songbook.
         bool SongsEditing = false;
+        // The preview holds content the live window has not taken (a page
+        // step puts it live whole rather than turning the live slide's page).
+        bool PreviewDirty = false;
 
         // A show (`show`) or a page step given now leaves the live window:
         // there is nothing to show (a history or plan entry whose translation or book's
