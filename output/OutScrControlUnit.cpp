@@ -140,9 +140,14 @@ void TOutScrControl::FitReferTexts()
 void TOutScrControl::BeginTextChange()
 {
     TSlideForm *L = m_slide;
-    // A change still running: the page display waits for it.
+    // A change still running: the page display waits for it. Otherwise a
+    // change begins here, its objects from the start: one cut short by a
+    // hide left them where it stopped, and an object that had already
+    // swapped its text would not take the new one.
     if (L->FPhase & (phCrossfade | phUnderSnapShot))
         L->FTextPending = true;
+    else
+        L->ResetCrossfadeProgress();
     if (L->SlideAlpha() < 255) {
         // The text still fades in (or out): the new one takes its place as it
         // fades, with no frozen picture of the old one left over it.

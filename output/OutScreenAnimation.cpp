@@ -361,25 +361,24 @@ bool TOutScreenSurface::DoAnimationTick(TListObj &objects)
     }
     if (change <= 0) {
         ended = true;
+        bool letEventsThrough = false;
         if (entry <= 0 || !(FPhase & phEntry)) {
             StopObjectAnimation();
             if (TextLevel != 0) {
                 PlaceObjectsAtRest();
-                ProcessPendingMessages();
-            }
-            // A slide given while those events ran found this change still
-            // under way and waits for its end: it comes in now, as it does
-            // when given a tick earlier, instead of being left waiting on a
-            // window at rest (the old text under the new slide's reference).
-            if (FTextPending) {
-                ApplyPendingPage();
-                StartObjectAnimation();
-                return false;
+                letEventsThrough = true;
             }
             SyncTemplateFromPreview(true, true);
         }
         ResetCrossfadeProgress();
         SetPhase(FPhase & ~(phCrossfade | phUnderSnapShot | phChangeDone));
+        // The change is over before the waiting events run: a command among
+        // them (a page step, a show, a hide, a blank slide) begins its own
+        // change on a window at rest, and nothing of this one is undone over
+        // it afterwards (the phase cleared under it left the frozen picture
+        // of the old slide standing over the new one).
+        if (letEventsThrough)
+            ProcessPendingMessages();
     }
     return ended;
 }

@@ -409,6 +409,8 @@ public:
     // --- object animation ---------------------------------------------------------
     // Every change of FPhase goes through here.
     void SetPhase(int bits);
+    // Every object's crossfade back at its start, as a change begins.
+    void ResetCrossfadeProgress();
     // Readies every object for its entry animation: objects without one are
     // put at rest, the others wait at their start. The preview, whose timer
     // never runs, keeps its objects at rest.
@@ -617,7 +619,6 @@ private:
     // Fades and animation.
     float FadeStep(int timeMs) const;
     float CrossfadeStepNow() const;
-    void ResetCrossfadeProgress();
     // Sets a fade's state and runs the fades from the set interval on.
     void StartFade(int &state, int value);
     void RunFades();

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -736,3 +737,47 @@ TEST_F(LiveWindow, TheAnimationRateIsAppliedOnlyWhenItChanges)
 }
 
 } // namespace
+
+// A show, a hide and a blank slide given one after the other while the show
+// still changes the slide (directly, or as events the window lets through
+// when that change ends) leave the empty slide: only its background on the
+// screen, nothing of the verse, neither in the objects in front nor in a
+// frozen picture left standing over them.
+TEST_F(LiveWindow, ABlankSlideAfterAHideThatCutAShowShortShowsOnlyItsBackground)
+{
+    for (const bool common : {false, true})
+        for (const bool asEvents : {false, true})
+            for (const int ticks : {0, 1, 2, 3, 8}) {
+                const std::string what = std::string(common ? "common background, " : "") +
+                                         (asEvents ? "as events, " : "directly, ") + std::to_string(ticks) + " tick(s)";
+                params->ShowCommonBackGr = common;
+                put(QStringLiteral("Первый стих"), QStringLiteral("От Матфея 5:3"));
+                ASSERT_NE(ticksUntilIdle(), -1) << what;
+                put(quote, LiveTestReference);
+                ticksUntil([] { return false; }, ticks);
+                const auto hideAndBlank = [this] {
+                    control->HideSlide();
+                    control->ShowBlankSlide();
+                };
+                if (asEvents)
+                    QMetaObject::invokeMethod(qApp, hideAndBlank, Qt::QueuedConnection);
+                else
+                    hideAndBlank();
+                ASSERT_NE(ticksUntilIdle(), -1) << what;
+                QCoreApplication::processEvents();
+                ASSERT_NE(ticksUntilIdle(), -1) << what;
+
+                EXPECT_TRUE(live->FQuote.isEmpty()) << what;
+                EXPECT_TRUE(frontLines(*live, sotQuote1).isEmpty()) << what;
+                EXPECT_FALSE(live->DIBImageSnapShot().Visible() && live->DIBImageSnapShot().Opacity() > 0) << what;
+                EXPECT_TRUE(live->WindowVisible()) << what;
+                const QImage frame = live->ComposeFrame();
+                QSet<QRgb> colours;
+                for (int y = 0; y < frame.height(); y += 2)
+                    for (int x = 0; x < frame.width(); x += 2)
+                        colours.insert(frame.pixel(x, y));
+                EXPECT_EQ(colours.size(), 1) << what;
+                control->HideSlide();
+                ASSERT_NE(ticksUntilIdle(), -1) << what;
+            }
+}
