@@ -394,12 +394,27 @@ bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
                              if (monitors && monitors->currentIndex() == 0 && width && height)
                                  size = QSize(width->value(), height->value());
                          };
-                         if (m_lookToggles.isEmpty()) {
-                             // The first time: the look the slide was shown with.
+                         // The fonts page shows and sets the fonts of the
+                         // page in front; the live slide looks as those of
+                         // the page it was shown from.
+                         const int mode = page();
+                         if (!m_modeLooks.contains(mode)) {
+                             // The first time: the look that page's slides had.
                              const QString unknown = lookKey();
-                             readLook(m_lookToggles, m_outputSize);
+                             QSize size = m_outputSize;
+                             readLook(m_modeLooks[mode], size);
+                             if (!m_outputSize.isValid() || m_modeLooks.size() == 1)
+                                 m_outputSize = size;
                              if (m_looks.contains(unknown))
                                  m_looks.insert(lookKey(), m_looks.take(unknown));
+                         } else {
+                             QMap<QString, int> shown;
+                             QSize size = m_outputSize;
+                             readLook(shown, size);
+                             if (shown != m_modeLooks.value(mode))
+                                 m_notes.append(QStringLiteral("the fonts page of page %1 shows other fonts than were "
+                                                               "last confirmed there")
+                                                    .arg(mode));
                          }
                          const QString look = lookKey();
                          changeSetting(dialog, change);
@@ -407,7 +422,7 @@ bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
                              QMap<QString, int> chosen;
                              QSize size = m_outputSize;
                              readLook(chosen, size);
-                             m_lookToggles = chosen;
+                             m_modeLooks[mode] = chosen;
                              m_outputSize = size;
                              m_lookChanged = lookKey() != look;
                          }

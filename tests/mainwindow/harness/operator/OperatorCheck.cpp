@@ -371,7 +371,8 @@ bool TOperatorCheck::Start()
 QString TOperatorCheck::lookKey() const
 {
     QStringList parts;
-    for (auto it = m_lookToggles.begin(); it != m_lookToggles.end(); ++it)
+    const QMap<QString, int> toggles = m_modeLooks.value(m_shownMode);
+    for (auto it = toggles.begin(); it != toggles.end(); ++it)
         parts.append(QStringLiteral("%1=%2").arg(it.key()).arg(it.value()));
     parts.append(QStringLiteral("size=%1x%2").arg(m_outputSize.width()).arg(m_outputSize.height()));
     return parts.join(QLatin1Char(';'));
@@ -729,6 +730,8 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
     switch (expected.Slide) {
     case soPreview:
         if (now.TextShown && now.Quote == after.Preview.Texts.Quote && now.Page == after.Preview.Texts.Page) {
+            // Every show and step hands the live window the style of the page in front.
+            m_shownMode = after.Page;
             m_shown = shownSlide;
             m_shownPreview = after.Preview;
             m_shownRegions = now.Regions;
@@ -736,8 +739,10 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
         }
         break;
     case soBlank:
-        if (now.TextShown && now.Quote.isEmpty())
+        if (now.TextShown && now.Quote.isEmpty()) {
             m_shown = shownBlank;
+            m_shownMode = after.Page;
+        }
         break;
     case soNone:
     case soRestart:

@@ -291,9 +291,13 @@ private:
     // page's taken at the start).
     bool m_commonOn = false;
     std::optional<QRgb> m_commonColour;
-    // The settings the slide's look follows, each as the number of times it
-    // was switched, and the live window's size.
-    QMap<QString, int> m_lookToggles;
+    // The fonts the slides' look follows, per page (each page's mode has
+    // fonts of its own, which the settings' fonts page shows and sets while
+    // that page is in front), as the dialog showed them, and the live
+    // window's size. The live slide looks as the fonts of the page it was
+    // shown from say.
+    QHash<int, QMap<QString, int>> m_modeLooks;
+    int m_shownMode = 0;
     QSize m_outputSize;
     // The last settings action changed one of them.
     bool m_lookChanged = false;
