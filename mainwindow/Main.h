@@ -387,7 +387,7 @@ public:
     // search hit and of a stored quote. secondIndex: a module of BibleModules,
     // -2 the second translation selected now, -1 none.
     QString HitReference(int secondIndex, int kind, const TReference &hit);
-    QString QuoteReference(const TQuote *quote, int secondIndex, int kind);
+    QString QuoteReference(const TQuote *quote, int secondIndex, int kind, int pageVerse = -1);
     // The second translation's book for the quote (without one, for the
     // list the quote came from): its full name, or its first abbreviation in
     // parentheses; empty when there is none.

@@ -63,12 +63,12 @@ QString TMainForm::HitReference(int secondIndex, int kind, const TReference &hit
     return HitReferenceLine(position, hit.Chapter, kind, second);
 }
 
-QString TMainForm::QuoteReference(const TQuote *quote, int secondIndex, int kind)
+QString TMainForm::QuoteReference(const TQuote *quote, int secondIndex, int kind, int pageVerse)
 {
     if (!quote)
         return QString();
     const QString second = kind == 0 || kind == 2 ? SecondBookName(secondIndex, quote, kind == 2) : QString();
-    return QuoteReferenceLine(*quote, kind, second);
+    return QuoteReferenceLine(*quote, kind, second, pageVerse);
 }
 
 QString TMainForm::SecondBookName(int secondIndex, const TQuote *quote, bool full)

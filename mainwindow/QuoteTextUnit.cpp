@@ -75,8 +75,11 @@ QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote)
     return JoinVerseTexts(verses);
 }
 
-std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne)
+std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne,
+                                            int *verses)
 {
+    if (verses)
+        *verses = 0;
     if (!module || !module->Branches || !quote.BookRecord)
         return std::nullopt;
     TQuote place(quote.Class, quote.Book, quote.Chapter, quote.Verse);
@@ -105,6 +108,8 @@ std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQu
                 if (!rows.contains(n - 1))
                     rows.append(n - 1);
     std::sort(rows.begin(), rows.end());
+    if (verses)
+        *verses = int(rows.size());
     if (!oneByOne && rows.size() > 1)
         return JoinChapterVerses(chapter, rows);
     return chapter->Verses[quote.Verse];
@@ -224,7 +229,7 @@ QString HitReferenceLine(const THitPosition &position, int chapter, int kind, co
     return line;
 }
 
-QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second)
+QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second, int pageVerse)
 {
     if (kind == 2 && second.isEmpty())
         return QString();
@@ -241,6 +246,8 @@ QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second)
         line = second;
     const bool runs = quote.Ranges && !quote.Ranges->isEmpty();
     line += QLatin1Char(' ') + QString::number(quote.Chapter + 1) + QLatin1Char(':') +
-            (runs ? RangesText(quote.Ranges.get()) : QString::number(quote.Verse + 1)) + QLatin1Char(' ');
-    return line;
+            (runs ? RangesText(quote.Ranges.get()) : QString::number(quote.Verse + 1));
+    if (runs && pageVerse >= 0)
+        line += QLatin1Char('(') + QString::number(pageVerse + 1) + QLatin1Char(')');
+    return line + QLatin1Char(' ');
 }

@@ -47,7 +47,10 @@ QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote);
 // abbreviation with the quote's book, else the first of the module that does.
 // Nothing when the module lacks the book, has not read its chapters, or
 // lacks the chapter or verse (the quote is then opened elsewhere).
-std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne);
+// `verses`, when given, receives how many verses of the chapter the runs hold
+// there (0 with nothing to open).
+std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne,
+                                            int *verses = nullptr);
 
 // Where a search hit lies in a module: its branch, the book as the branch
 // lists it, the chapter and the verse's text.
@@ -76,7 +79,9 @@ QString HitReferenceLine(const THitPosition &position, int chapter, int kind, co
 // A stored quote's line: the book's full name, else the quote's reference
 // text, else the book's first abbreviation (none on the second's line), then
 // " <chapter + 1>:<verses> " with the quote's runs ("3-5,8") or its one verse.
-QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second);
+// With `pageVerse` (0-based) the runs name the verse shown of them, as the
+// verse list's line does while verses are shown one by one ("3-5(3)").
+QString QuoteReferenceLine(const TQuote &quote, int kind, const QString &second, int pageVerse = -1);
 
 // The book of a module's branches of the book's group kind that matches it,
 // branch by branch in order: first a book whose last abbreviation equals the

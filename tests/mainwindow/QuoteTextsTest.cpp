@@ -106,6 +106,17 @@ TEST(QuoteTexts, ReferenceLinesOfAHitAndOfAStoredQuote)
             quote.Ranges = rangesOf(c.runs);
         EXPECT_EQ(QuoteReferenceLine(quote, c.kind, c.second), c.line) << c.line.toStdString();
     }
+
+    // Verses shown one by one: the runs name the verse shown of them, as the
+    // verse list's line does; a quote of one verse has no runs to name it in.
+    TQuote runs(0, 42, 2, 15);
+    runs.BookRecord->ShortNames = QStringList{"Ин"};
+    runs.Ranges = rangesOf({{16, 18}});
+    EXPECT_EQ(QuoteReferenceLine(runs, 1, QString(), 15), "Ин 3:16-18(16) ");
+    EXPECT_EQ(QuoteReferenceLine(runs, 0, QStringLiteral("(Jn)"), 16), "Ин(Jn) 3:16-18(17) ");
+    TQuote single(0, 42, 2, 15);
+    single.BookRecord->ShortNames = QStringList{"Ин"};
+    EXPECT_EQ(QuoteReferenceLine(single, 1, QString(), 15), "Ин 3:16 ");
 }
 
 // The clipboard text and the rows behind it, from lists alone: the label is
@@ -246,8 +257,16 @@ TEST(QuoteTexts, TheTextAStoredQuotesPlaceHoldsInItsTranslation)
         quote.BookRecord->ShortNames = c.names;
         if (!c.runs.empty())
             quote.Ranges = rangesOf(c.runs);
-        EXPECT_EQ(StoredQuotePlaceText(&module, quote, c.oneByOne), c.text)
+        int verses = -1;
+        EXPECT_EQ(StoredQuotePlaceText(&module, quote, c.oneByOne, &verses), c.text)
             << c.book << " " << c.chapter << ":" << c.verse;
+        // How many verses of the chapter the runs hold there decides whether
+        // the reference names the one shown.
+        if (!c.text || c.runs.empty()) {
+            EXPECT_EQ(verses, 0);
+        } else if (c.oneByOne) {
+            EXPECT_EQ(verses, 3);
+        }
         if (&c == &cases[0]) {
             EXPECT_EQ(StoredQuotePlaceText(nullptr, quote, false), std::nullopt);
         }
