@@ -27,6 +27,8 @@ public:
     bool PreviewShowsRow(const QAbstractItemView *) const override { return false; }
     std::optional<QString> PickPlanFile(bool, const QString &) override { return std::nullopt; }
     void GoToBibleRow() override {}
+    bool ComingUp() const override { return false; }
+    bool Started() const override { return false; }
 };
 
 TJournalPanel &planPanel()

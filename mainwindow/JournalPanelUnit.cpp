@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolTip>
@@ -182,7 +183,33 @@ void TJournalPanel::SetHost(std::unique_ptr<TJournalHost> host)
     }
     OnEvent(PPlan, QEvent::Resize, [this] { PlacePlanToolbar(); });
     connect(SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { DragPlanShare(); });
+    SplitterPlanHist->installEventFilter(this);
     PlacePlanToolbar();
+}
+
+void TJournalPanel::resizeEvent(QResizeEvent *event)
+{
+    // While the window comes up the panel changes size several times: the
+    // stored share is put on again each time, so that the size the panel
+    // ends with has it.
+    if (m_host && m_host->ComingUp())
+        ApplyPlanShare();
+    QWidget::resizeEvent(event);
+}
+
+bool TJournalPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != SplitterPlanHist || event->type() != QEvent::Resize)
+        return QWidget::eventFilter(watched, event);
+    // The splitter shares its new width out first; then the plan's share,
+    // as the operator left it, is given back: a narrow window does not take
+    // the plan away, and a wider one gives it its share again.
+    const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
+    const int plan = SplitterPlanHist->sizes().value(0);
+    const bool handled = static_cast<QObject *>(SplitterPlanHist)->event(event);
+    if (m_host && m_host->Started() && oldWidth > 0)
+        KeepPlanShare(plan <= 1);
+    return handled;
 }
 
 int TJournalPanel::shownPage() const
@@ -264,6 +291,27 @@ QAbstractItemView *TJournalPanel::CurrentHistoryList() const
 QAbstractItemView *TJournalPanel::CurrentPlanList() const
 {
     return PlanList(shownPage());
+}
+
+void TJournalPanel::AddEntry(int page, bool plan, std::unique_ptr<TQuote> entry,
+                             const std::optional<TListPlace> &place)
+{
+    TJournalListBox *list = journalBox(page == 0 ? BibleList(plan) : TextList(plan));
+    TQuoteJournal &journal = list->Journal();
+    QString reference = entry->Reference;
+    const QString quote = entry->Quote;
+    if (page != 0) {
+        AppendTextItem(journal, reference, std::move(entry), page, quote);
+    } else if (!place) {
+        AppendBibleQuote(journal, reference, std::move(entry), quote);
+    } else {
+        if (!entry->BookRecord->ShortNames.isEmpty())
+            reference = entry->BookRecord->ShortNames.first();
+        AppendBibleItem(journal, reference, std::move(entry), place->Verse, place->Chapter, place->Book, place->Class,
+                        quote);
+    }
+    journal.Trim(journal.Capacity());
+    list->ShowEnd();
 }
 
 void TJournalPanel::ClearAll()

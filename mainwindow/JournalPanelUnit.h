@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QResizeEvent;
 class QSplitter;
 class QToolBar;
 class TPluginFrame;
@@ -50,6 +51,11 @@ public:
     virtual std::optional<QString> PickPlanFile(bool save, const QString &mask) = 0;
     // "Перейти" on the Bible page: the history's selected entry opened.
     virtual void GoToBibleRow() = 0;
+    // The window is coming up with its stored sizes read: the plan's stored
+    // share goes onto the splitter as the panel gets its size.
+    virtual bool ComingUp() const = 0;
+    // The window has come up: the panel's resizes keep the plan's share.
+    virtual bool Started() const = 0;
 };
 
 class TJournalPanel : public QWidget
@@ -63,7 +69,8 @@ public:
     // language files find them among its components), each list given its own.
     void CreateContextMenus(QWidget *owner);
     // The window the panel serves; the toolbar and the menus' commands of the
-    // panel's own are bound to the panel's steps.
+    // panel's own are bound to the panel's steps, and the plan keeps its
+    // share as the panel and its splitter change size.
     void SetHost(std::unique_ptr<TJournalHost> host);
 
     TQuoteJournals &Journals() { return m_journals; }
@@ -89,6 +96,23 @@ public:
     // The splitter between plan and history, whose resizes the window
     // follows.
     QSplitter *Splitter() const { return SplitterPlanHist; }
+
+    // Where the navigation lists stand (their current rows), which a new
+    // Bible entry records.
+    struct TListPlace
+    {
+        int Verse = -1;
+        int Chapter = -1;
+        int Book = -1;
+        int Class = -1;
+    };
+    // An entry recorded in the Bible (page 0) or Text (page 1) history or
+    // plan by the journals' add rule: a repeat of the last entry is not
+    // recorded again, and the journal keeps to its capacity; the list shows
+    // its end. A new Bible entry (place given) is listed under its book's
+    // first abbreviation and records where the lists stand; one taken from
+    // elsewhere keeps its own place and reference.
+    void AddEntry(int page, bool plan, std::unique_ptr<TQuote> entry, const std::optional<TListPlace> &place);
 
     // The shown page's lists.
     QAbstractItemView *CurrentHistoryList() const;
@@ -220,6 +244,10 @@ public:
     void ReportDamaged(const QString &fileName, const QString &error, const QString &savedAs = QString(),
                        bool plan = false);
     void PlanLoaded();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class JournalPanelProbe;

@@ -1091,7 +1091,6 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Tab and Shift+Tab that the focused control leaves to the window (DialogKey).
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;

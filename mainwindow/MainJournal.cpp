@@ -68,6 +68,8 @@ public:
         m_form.GoToHistoryQuote();
         m_form.RefreshFromQuoteSource(true);
     }
+    bool ComingUp() const override { return !m_form.StartupDone && Params; }
+    bool Started() const override { return m_form.StartupDone; }
 
 private:
     TMainForm &m_form;
@@ -177,23 +179,11 @@ void TMainForm::AddQuoteItem(const QString &reference, const QString &quote, std
             CopyBookNames(*entry->BookRecord, *book);
     }
     SetJournalEntry(*entry, reference, quote, std::move(ranges), fontName, charset);
-
-    TJournalListBox *list = journalBox(page == pgBible ? JournalPanel->BibleList(toPlan) : JournalPanel->TextList(toPlan));
-    TQuoteJournal &journal = list->Journal();
-    QString rowReference = entry->Reference;
-    const QString rowQuote = entry->Quote;
-    if (page == pgText) {
-        AppendTextItem(journal, rowReference, std::move(entry), pgText, rowQuote);
-    } else if (!isNew) {
-        AppendBibleQuote(journal, rowReference, std::move(entry), rowQuote);
-    } else {
-        if (!entry->BookRecord->ShortNames.isEmpty())
-            rowReference = entry->BookRecord->ShortNames.first();
-        AppendBibleItem(journal, rowReference, std::move(entry), LBVerse->currentRow(), LBChapter->currentRow(),
-                        LBBook->currentRow(), LBClass->currentRow(), rowQuote);
-    }
-    list->Journal().Trim(list->Journal().Capacity());
-    list->ShowEnd();
+    std::optional<TJournalPanel::TListPlace> place;
+    if (isNew && page == pgBible)
+        place = TJournalPanel::TListPlace{LBVerse->currentRow(), LBChapter->currentRow(), LBBook->currentRow(),
+                                          LBClass->currentRow()};
+    JournalPanel->AddEntry(page, toPlan, std::move(entry), place);
 }
 
 void TMainForm::ClearJournalList(QAbstractItemView *list)

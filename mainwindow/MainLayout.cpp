@@ -64,9 +64,6 @@ void TMainForm::CreateControls()
     Panel1 = NewPanel("Panel1", central);
     auto *lower = RowLayout(Panel1, 0, 4);
     JournalPanel = new TJournalPanel;
-    // The plan panel's share is re-applied as the panel changes size while
-    // the window starts.
-    JournalPanel->installEventFilter(this);
     lower->addWidget(JournalPanel, 1);
     StylePanel = new TStylePanel;
     lower->addWidget(StylePanel);

@@ -426,15 +426,6 @@ void TMainForm::OnAppActivate()
     }
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (watched == JournalPanel && !StartupDone && Params)
-            JournalPanel->ApplyPlanShare();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // ===========================================================================
 // Closing and destruction
 

@@ -71,16 +71,8 @@ public:
     {
         if (event->type() != QEvent::Resize)
             return false;
-        const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
-        if (QSplitter *splitter = m_form->JournalPanel->Splitter(); watched == splitter) {
-            // The splitter shares its new width out first; then the plan's rule.
-            const int plan = splitter->sizes().value(0);
-            const bool handled = static_cast<QObject *>(watched)->event(event);
-            m_form->PPlanHistResize(oldWidth, plan);
-            return handled;
-        }
         if (watched == m_form->Panel_MudulesSearch)
-            m_form->Panel_MudulesSearchResize(oldWidth);
+            m_form->Panel_MudulesSearchResize(static_cast<QResizeEvent *>(event)->oldSize().width());
         else if (watched == m_form->Panel5)
             m_form->Panel5Resize();
         else if (watched == m_form->Panel7)
@@ -102,8 +94,7 @@ void TMainForm::BindWindowShell()
 {
     qApp->installEventFilter(new TWheelFilter(this));
     auto *resizes = new TResizeFilter(this);
-    for (QWidget *watched : std::initializer_list<QWidget *>{JournalPanel->Splitter(), Panel_MudulesSearch, Panel5, Panel7,
-                                                             Panel10, Panel6})
+    for (QWidget *watched : std::initializer_list<QWidget *>{Panel_MudulesSearch, Panel5, Panel7, Panel10, Panel6})
         watched->installEventFilter(resizes);
     for (QWidget *pages : std::initializer_list<QWidget *>{MainPageControl, MainPageControl->tabBar()}) {
         pages->setMouseTracking(true);

@@ -479,9 +479,13 @@ public:
         return file;
     }
     void GoToBibleRow() override {}
+    bool ComingUp() const override { return comingUp; }
+    bool Started() const override { return started; }
 
     std::optional<QString> file;
     QStringList asked;
+    bool comingUp = false;
+    bool started = false;
 };
 
 } // namespace
@@ -505,4 +509,65 @@ TEST_F(JournalPanel, ThePagesPlanIsSavedAndOpenedThroughItsHostWithoutAWindow)
     panel->Journals().TextPlan.Clear();
     panel->OpenPlanFile();
     EXPECT_TRUE(planTexts().isEmpty());
+}
+
+// The panel follows its own sizes as its host says how far the window has
+// come: while it comes up each resize puts the stored share on; once it has
+// come up the splitter's resizes give the plan its share back, a collapsed
+// plan staying collapsed.
+TEST_F(JournalPanel, ThePlanKeepsItsShareAsThePanelResizesThroughItsHost)
+{
+    auto host = std::make_unique<StandInJournalHost>();
+    StandInJournalHost &window = *host;
+    panel->SetHost(std::move(host));
+    owner.show();
+    QCoreApplication::processEvents();
+    QSplitter *splitter = JournalPanelProbe(panel).SplitterPlanHist();
+
+    window.comingUp = true;
+    JournalPanelProbe(panel).PlanShare() = 0.25f;
+    panel->resize(560, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes()[0], int(560 * 0.25f));
+
+    window.comingUp = false;
+    window.started = true;
+    JournalPanelProbe(panel).PlanShare() = 0.5f;
+    panel->resize(520, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes()[0], int(float(splitter->width()) * 0.5f));
+    splitter->setSizes({1, splitter->width()});
+    QCoreApplication::processEvents();
+    panel->resize(580, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes()[0], 1);
+}
+
+// An entry goes into the page's history or plan by the journals' add rule:
+// a new Bible entry is listed under its book's first abbreviation and
+// records where the lists stand, one taken from elsewhere keeps its own; the
+// last entry again is not recorded twice; the list shows its end.
+TEST_F(JournalPanel, AnEntryIsRecordedByTheAddRule)
+{
+    auto fresh = bibleEntry(QStringLiteral("Быт"), QStringLiteral("1 В начале"));
+    fresh->Reference = QStringLiteral("Бытие 1:1");
+    fresh->BookRecord->ShortNames = {QStringLiteral("Быт"), QStringLiteral("Бт")};
+    panel->AddEntry(0, false, std::move(fresh), TJournalPanel::TListPlace{0, 1, 2, 3});
+    auto kept = bibleEntry(QStringLiteral("Ин 3:16"), QStringLiteral("16 Ибо так"));
+    kept->BookRecord->ShortNames = {QStringLiteral("Ин")};
+    panel->AddEntry(0, false, std::move(kept), std::nullopt);
+    panel->AddEntry(0, false, bibleEntry(QStringLiteral("Ин 3:16"), QStringLiteral("16 Ибо так")), std::nullopt);
+    const TQuoteJournal &history = panel->Journals().BibleHistory;
+    ASSERT_EQ(history.Count(), 2);
+    EXPECT_EQ(history.Get(0)->Reference, "Быт");
+    EXPECT_EQ(std::make_tuple(history.Get(0)->Verse, history.Get(0)->Chapter, history.Get(0)->Book, history.Get(0)->ClassIndex),
+              std::make_tuple(0, 1, 2, 3));
+    EXPECT_EQ(history.Get(1)->Reference, "Ин 3:16");
+    EXPECT_EQ(JournalPanelProbe(panel).LBHistoryBible()->count(), 2);
+    EXPECT_TRUE(panel->Journals().BiblePlan.isEmpty());
+
+    panel->AddEntry(1, true, textEntry(QStringLiteral("Пункт 4"), QStringLiteral("Текст 4")), std::nullopt);
+    panel->AddEntry(1, true, textEntry(QStringLiteral("Пункт 4"), QStringLiteral("Текст 4")), std::nullopt);
+    EXPECT_EQ(planTexts(), QStringList({"Текст 1", "Текст 2", "Текст 3", "Текст 4"}));
+    EXPECT_TRUE(panel->Journals().TextHistory.isEmpty());
 }
