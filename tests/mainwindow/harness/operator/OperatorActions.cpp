@@ -1003,6 +1003,10 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         result.Black = m_view.Black == bkFadingIn || m_view.Black == bkBlack;
         bool slideShown = m_view.TextShown;
         bool missed = false;
+        // What each command finds is what the ones before it left: a show or
+        // a step that takes its source moves the keyboard to the verse list,
+        // so a show given after it no longer comes from a red reference box.
+        TModelState during = before;
         for (int i = 0; i < a.Args.size(); ++i) {
             const QString word = a.Arg(i);
             bool number = false;
@@ -1019,9 +1023,10 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             case ckShow:
             case ckStep:
                 // The red reference box refuses a show from itself, not a step.
-                if (!before.Refused(command == ckShow)) {
+                if (!during.Refused(command == ckShow)) {
                     result.Slide = soPreview;
                     slideShown = true;
+                    during.Unresolved = false;
                 }
                 break;
             case ckHide:
