@@ -33,9 +33,9 @@ int charactersOn(const QStringList &lines)
 struct TOutScreenSurface::Fit
 {
     const QStringList *tokens = nullptr;
-    // Pages: the element is styled per trial, its surplus comes off the
-    // object's size and the sizes are scaled to the target; lines use a
-    // fixed area and no line spacing.
+    // Pages: the element is styled per trial at the target's scale and its
+    // surplus comes off the object's size there; lines use a fixed area and
+    // no line spacing.
     bool page = true;
     bool wordWrap = true;
     TOutScrObjCoord *obj = nullptr;
@@ -185,8 +185,17 @@ int TOutScreenSurface::PaginateInto(const QString &text, TQuotePages &pages, TOu
     fit.control = control;
     fit.sx = double(TargetWidth()) / Width();
     fit.sy = double(TargetHeight()) / Height();
+    // The object's size at the target, taken from its place as the target
+    // lays it out: scaling this surface's rounded size (and with it the
+    // outline's surplus, which is already at the target's scale) would
+    // break lines where the target does not.
     fit.objectWidth = control->Width();
     fit.objectHeight = control->Height();
+    if (obj && (TargetWidth() != Width() || TargetHeight() != Height())) {
+        const TSpriteParam &p = obj->Active();
+        fit.objectWidth = NumberFormat::TruncToInt(double(TargetWidth()) * p.Width / 100 + 0.5);
+        fit.objectHeight = NumberFormat::TruncToInt(double(TargetHeight()) * p.Height / 100 + 0.5);
+    }
 
     const TUpdateParametersScope bracket(e);
     {
@@ -266,8 +275,8 @@ void TOutScreenSurface::FitPage(Fit &fit, QStringList &lines, int lo, int hi)
             canvasFont.SetStyle(e->AggFont().Style());
             fit.lineInterval = e->LineInterval();
             const int s = e->GetSurPlusSize();
-            fit.W = NumberFormat::TruncToInt((fit.objectWidth - s) * fit.sx + 0.5);
-            fit.H = NumberFormat::TruncToInt((fit.objectHeight - s) * fit.sy + 0.5);
+            fit.W = fit.objectWidth - s;
+            fit.H = fit.objectHeight - s;
         }
         canvasFont.SetHeight(float(-cur));
         // Words are measured when the fit reaches them: a trial that

@@ -435,6 +435,51 @@ TEST_F(Pagination, PreviewPagesCopiedToTheLiveSurface)
     EXPECT_EQ(live.Objects().Items(0)->Front()->AggText()->Lines(), pages.Lines[1]);
 }
 
+// The preview breaks its lines where the live window breaks them laying
+// out the same text itself (as a restyle does): a preview that scaled its
+// own rounded object size and the outline's surplus broke lines a word
+// earlier, so a restyle re-wrapped the live slide that the show had copied.
+TEST_F(Pagination, ThePreviewBreaksLinesWhereTheLiveWindowDoes)
+{
+    struct Case
+    {
+        int previewWidth, previewHeight, liveWidth, liveHeight;
+        float outline;
+        int words;
+    };
+    const Case cases[] = {
+        {320, 180, 640, 360, 1.0f, 14},  {320, 180, 640, 360, 4.0f, 30},   {480, 270, 1920, 1080, 4.0f, 60},
+        {400, 300, 1024, 768, 2.0f, 45}, {333, 187, 1280, 720, 3.0f, 120},
+    };
+    for (const Case &c : cases) {
+        TOutScreenSurface preview, live;
+        for (TOutScreenSurface *s : {&preview, &live}) {
+            setUpStyle(*s);
+            s->Style.FontParam.QuoteOutLineWidth = c.outline;
+            s->FPageSubDivide = true;
+            addObject(*s, {sotQuote1, 3, 3, 94, 80});
+        }
+        preview.FPreviewMode = true;
+        layOut(preview, c.previewWidth, c.previewHeight, c.liveWidth, c.liveHeight);
+        layOut(live, c.liveWidth, c.liveHeight);
+        const QString text = makeQuotation(c.words);
+        preview.ShowQuote(text, 0);
+        live.ShowQuote(text, 0);
+        const TQuotePages &shown = preview.QuotePages();
+        const TQuotePages &own = live.QuotePages();
+        const QString where = QStringLiteral("%1x%2 outline %3, %4 words")
+                                  .arg(c.liveWidth)
+                                  .arg(c.liveHeight)
+                                  .arg(double(c.outline))
+                                  .arg(c.words);
+        ASSERT_EQ(shown.Count, own.Count) << where.toStdString();
+        for (int i = 0; i < own.Count; ++i) {
+            EXPECT_EQ(shown.Lines[i], own.Lines[i]) << where.toStdString() << ", page " << i;
+            EXPECT_EQ(shown.MeasureHeight[i], own.MeasureHeight[i]) << where.toStdString() << ", page " << i;
+        }
+    }
+}
+
 // A whole chapter on a 1920 x 1080 output: every page but the last at the
 // smallest size (the rest never fits at a larger one), every word once, and
 // every page drawn inside the object's rectangle without touching its edges
