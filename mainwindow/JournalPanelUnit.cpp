@@ -167,24 +167,91 @@ TJournalPanel::~TJournalPanel() = default;
 void TJournalPanel::SetHost(std::unique_ptr<TJournalHost> host)
 {
     m_host = std::move(host);
-    connect(TBPlanNew, &QAction::triggered, this, [this] { AskClearPlan(); });
-    connect(TBPlanOpen, &QAction::triggered, this, [this] { OpenPlanFile(); });
-    connect(TBPlanSave, &QAction::triggered, this, [this] { SavePlanFile(); });
-    connect(TBPlanDel, &QAction::triggered, this, [this] { DeleteCurrentPlanRow(); });
-    connect(TBPlanUp, &QAction::triggered, this, [this] { MoveCurrentPlanRow(-1); });
-    connect(TBPlanDown, &QAction::triggered, this, [this] { MoveCurrentPlanRow(1); });
+    const auto bind = [this](QAction *action, TJournalCommand command) {
+        connect(action, &QAction::triggered, this, [this, command] { Run(command); });
+    };
+    bind(TBPlanNew, TJournalCommand::ClearPlan);
+    bind(TBPlanOpen, TJournalCommand::OpenPlan);
+    bind(TBPlanSave, TJournalCommand::SavePlan);
+    bind(TBPlanDel, TJournalCommand::DeletePlanRow);
+    bind(TBPlanUp, TJournalCommand::PlanRowUp);
+    bind(TBPlanDown, TJournalCommand::PlanRowDown);
     if (PMPlanContext) {
-        connect(N15, &QAction::triggered, this, [this] { GoToContextRow(); });
-        connect(MIPlanGoTo, &QAction::triggered, this, [this] { GoToContextRow(); });
-        connect(MIDelHisItem, &QAction::triggered, this, [this] { DeleteCurrentHistoryRow(); });
+        bind(N15, TJournalCommand::GoToRow);
+        bind(MIPlanGoTo, TJournalCommand::GoToRow);
+        bind(MIDelHisItem, TJournalCommand::DeleteHistoryRow);
         connect(MIHistClear, &QAction::triggered, this, [this] { ClearJournalList(CurrentHistoryList()); });
-        connect(MIDelPlanItem, &QAction::triggered, this, [this] { DeleteCurrentPlanRow(); });
-        connect(MIPlanClear, &QAction::triggered, this, [this] { AskClearPlan(); });
+        bind(MIDelPlanItem, TJournalCommand::DeletePlanRow);
+        bind(MIPlanClear, TJournalCommand::ClearPlan);
     }
-    OnEvent(PPlan, QEvent::Resize, [this] { PlacePlanToolbar(); });
-    connect(SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { DragPlanShare(); });
+    OnEvent(PPlan, QEvent::Resize, [this] { Run(TJournalCommand::PlacePlanToolbar); });
+    connect(SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { Run(TJournalCommand::DragPlanShare); });
     SplitterPlanHist->installEventFilter(this);
     PlacePlanToolbar();
+}
+
+void TJournalPanel::Run(TJournalCommand command)
+{
+    switch (command) {
+    case TJournalCommand::ClearPlan:
+        AskClearPlan();
+        break;
+    case TJournalCommand::OpenPlan:
+        OpenPlanFile();
+        break;
+    case TJournalCommand::SavePlan:
+        SavePlanFile();
+        break;
+    case TJournalCommand::DeletePlanRow:
+        DeleteCurrentPlanRow();
+        break;
+    case TJournalCommand::PlanRowUp:
+        MoveCurrentPlanRow(-1);
+        break;
+    case TJournalCommand::PlanRowDown:
+        MoveCurrentPlanRow(1);
+        break;
+    case TJournalCommand::DeleteHistoryRow:
+        DeleteCurrentHistoryRow();
+        break;
+    case TJournalCommand::GoToRow:
+        GoToContextRow();
+        break;
+    case TJournalCommand::PlacePlanToolbar:
+        PlacePlanToolbar();
+        break;
+    case TJournalCommand::DragPlanShare:
+        DragPlanShare();
+        break;
+    case TJournalCommand::ForgetHistoryRow:
+        journalBox(LBHistoryBible)->SelectSilently(-1);
+        break;
+    case TJournalCommand::RecordPluginShow:
+        if (TPluginFrame *frame = shownFrame())
+            AddToPluginJournal(frame);
+        break;
+    case TJournalCommand::LoadHistory:
+        LoadFile(DataFolder + HistoryFileName, QString(), false);
+        break;
+    case TJournalCommand::SaveHistory:
+        SaveHistory(DataFolder + HistoryFileName);
+        break;
+    case TJournalCommand::ClearAll:
+        ClearAll();
+        break;
+    case TJournalCommand::ClearHistories:
+        ClearHistories();
+        break;
+    }
+}
+
+TJournalListRole TJournalPanel::RoleOf(const QAbstractItemView *list) const
+{
+    for (const bool plan : {false, true})
+        for (int page = 0; page <= 2; ++page)
+            if (list && list == (plan ? PlanList(page) : HistoryList(page)))
+                return {page, plan};
+    return {};
 }
 
 void TJournalPanel::resizeEvent(QResizeEvent *event)
@@ -278,6 +345,12 @@ TVirtualListBox *TJournalPanel::PluginList(bool plan) const
     return plan ? LBPlanPlug : LBHistoryPlug;
 }
 
+void TJournalPanel::GivePluginLists(TPluginHostParts &parts) const
+{
+    parts.Journal = LBHistoryPlug;
+    parts.Plan = LBPlanPlug;
+}
+
 QList<QAbstractItemView *> TJournalPanel::Lists() const
 {
     return {LBPlanBible, LBPlanPlug, LBPlanText, LBHistoryBible, LBHistoryPlug, LBHistoryText};
@@ -325,12 +398,6 @@ void TJournalPanel::ClearHistories()
 {
     m_journals.BibleHistory.Clear();
     m_journals.TextHistory.Clear();
-}
-
-void TJournalPanel::BibleRowClicked(const QAbstractItemView *list)
-{
-    if (list == LBPlanBible)
-        journalBox(LBHistoryBible)->SelectSilently(-1);
 }
 
 void TJournalPanel::ShowPage(int page, TPluginFrame *frame)

@@ -28,6 +28,7 @@ class QResizeEvent;
 class QSplitter;
 class QToolBar;
 class TPluginFrame;
+struct TPluginHostParts;
 
 // What the panel needs of the window around it: the page shown and the
 // plug-in pages, where the preview's entry came from, the plan file the
@@ -58,6 +59,38 @@ public:
     virtual bool Started() const = 0;
 };
 
+// What a list is to the panel: the page whose list it is (0 Bible, 1 Text,
+// 2 a plug-in page's; -1 for a list not of the panel) and whether it is that
+// page's plan or its history.
+struct TJournalListRole
+{
+    int Page = -1;
+    bool Plan = false;
+};
+
+// What the window asks of the panel on the shown page's lists: the
+// operator's toolbar, menu and key commands, and the panel's share of the
+// window's own steps (a show recorded, the start and the close).
+enum class TJournalCommand
+{
+    ClearPlan,        // the plan emptied after asking
+    OpenPlan,         // a plan file opened into the plan
+    SavePlan,         // the plan saved as a plan file
+    DeletePlanRow,    // the plan's current row deleted
+    PlanRowUp,        // and moved
+    PlanRowDown,
+    DeleteHistoryRow, // the history's current row deleted
+    GoToRow,          // the row of the list whose menu opened last gone to
+    PlacePlanToolbar, // the plan column resized
+    DragPlanShare,    // the splitter between plan and history dragged
+    ForgetHistoryRow, // the Bible history without a current row
+    RecordPluginShow, // a plug-in page's show recorded in its frame's journal
+    LoadHistory,      // the history kept between runs read at the start
+    SaveHistory,      // and written at the close
+    ClearAll,         // every journal emptied
+    ClearHistories,   // the Bible and Text histories emptied
+};
+
 class TJournalPanel : public QWidget
 {
 public:
@@ -73,6 +106,11 @@ public:
     // share as the panel and its splitter change size.
     void SetHost(std::unique_ptr<TJournalHost> host);
 
+    // One of the window's requests carried out.
+    void Run(TJournalCommand command);
+    // What the list is to the panel.
+    TJournalListRole RoleOf(const QAbstractItemView *list) const;
+
     TQuoteJournals &Journals() { return m_journals; }
     const TQuoteJournals &Journals() const { return m_journals; }
 
@@ -86,6 +124,8 @@ public:
     // The Text page's, and a plug-in page's.
     QListWidget *TextList(bool plan) const;
     TVirtualListBox *PluginList(bool plan) const;
+    // The plug-in lists handed to the plug-in host, whose frames fill them.
+    void GivePluginLists(TPluginHostParts &parts) const;
     // Every list, for what the window does to all lists alike (fonts).
     QList<QAbstractItemView *> Lists() const;
     void ShowLists(int page);
@@ -121,9 +161,6 @@ public:
     // Text histories alone emptied.
     void ClearAll();
     void ClearHistories();
-    // A Bible list's row clicked: after a plan row the history has no
-    // current row.
-    void BibleRowClicked(const QAbstractItemView *list);
     // The plug-in lists show the frame's rows, its plan's current row.
     void ShowPluginRows(TPluginFrame *frame);
 
@@ -253,7 +290,6 @@ private:
     friend class JournalPanelProbe;
 
     void previewRowAfterDelete(QAbstractItemView *list, bool previewed);
-    void bindCommands();
     const TClassesList<TPluginFrame> *frames() const;
     TPluginFrame *shownFrame() const;
     int shownPage() const;

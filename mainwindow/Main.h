@@ -65,6 +65,8 @@ class TCoolTabSet;
 class TDIBFlowImages;
 class TDoubleSlideForm;
 class TJournalPanel;
+struct TJournalListRole;
+enum class TJournalCommand;
 class TKeyDispatcher;
 class TModuleTabs;
 class TNavListBox;
@@ -688,7 +690,7 @@ public:
     void TBPlanDownClick();
     // The plan lists' mouse-ups: the buttons follow the current row.
     void LBPlanBibleMouseUp(QAbstractItemView *list);
-    void LBPlanTextMouseUp();
+    void LBPlanTextMouseUp(QAbstractItemView *list);
     // The toolbar beside the caption, or on a line of its own in a narrow column.
     void PPlanResize();
     // While the splitter is dragged: a history column at the splitter's
@@ -1104,6 +1106,15 @@ private:
     class TWindowSearchHost;
     // The window as the history and plan panel sees it (MainJournal.cpp).
     class TWindowJournalHost;
+    // The history and plan panel asked to carry out a command, and what a
+    // list is to it (the page it belongs to, history or plan).
+    void journalCommand(TJournalCommand command);
+    TJournalListRole journalRole(const QAbstractItemView *list) const;
+    // The quote source a click on a Bible history or plan list names.
+    int journalQuoteSource(const QAbstractItemView *list) const;
+    // The Bible history (plan false) or plan list, whose rows the quote
+    // source takes stored quotes from.
+    QListWidget *storedQuoteList(bool plan) const;
     // The window as the preview area sees it (MainViewports.cpp).
     class TWindowPreviewHost;
     // The window as the style panel sees it (MainTextStyle.cpp).

@@ -80,9 +80,8 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
         return;
     QWidget *focus = focusWidget();
-    const TJournalPanel &journals = *JournalPanel;
-    if (focus == LBVerse || focus == journals.TextList(false) || focus == journals.TextList(true) ||
-        focus == SearchPanel->ResultList() || focus == EVersFastInput) {
+    const TJournalListRole journal = journalRole(qobject_cast<const QAbstractItemView *>(focus));
+    if (focus == LBVerse || journal.Page == pgText || focus == SearchPanel->ResultList() || focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
             QuickInput.LastVersFastInputText.clear();
@@ -91,11 +90,11 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
         ShowSlide();
         return;
     }
-    if (focus == journals.BibleList(false) || focus == journals.BibleList(true)) {
+    if (journal.Page == pgBible) {
         RefreshFromQuoteSource(true);
         return;
     }
-    if (focus == journals.PluginList(false) || focus == journals.PluginList(true)) {
+    if (journal.Page > pgText) {
         auto *list = static_cast<TVirtualListBox *>(focus);
         int kind = -1;
         if (TPluginFrame *frame = ActivePluginFrame(&kind, list))

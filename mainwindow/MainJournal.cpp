@@ -142,8 +142,8 @@ void TMainForm::AddShownToHistory()
     } else if (page == pgText) {
         AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, nullptr, Params ? Params->ListFontName : ListFontName,
                      1);
-    } else if (TPluginFrame *frame = ActivePluginFrame()) {
-        JournalPanel->AddToPluginJournal(frame);
+    } else {
+        journalCommand(TJournalCommand::RecordPluginShow);
     }
 }
 
@@ -201,12 +201,33 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
     return JournalPanel->CurrentPlanList();
 }
 
+void TMainForm::journalCommand(TJournalCommand command)
+{
+    JournalPanel->Run(command);
+}
+
+TJournalListRole TMainForm::journalRole(const QAbstractItemView *list) const
+{
+    return JournalPanel->RoleOf(list);
+}
+
+int TMainForm::journalQuoteSource(const QAbstractItemView *list) const
+{
+    const TJournalListRole role = journalRole(list);
+    return role.Page == pgBible && !role.Plan ? qsHistory : qsPlan;
+}
+
+QListWidget *TMainForm::storedQuoteList(bool plan) const
+{
+    return JournalPanel->BibleList(plan);
+}
+
 // ===========================================================================
 // The journal files
 
 void TMainForm::SaveHistory()
 {
-    JournalPanel->SaveHistory(DataFolder + HistoryFileName);
+    journalCommand(TJournalCommand::SaveHistory);
 }
 
 void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
@@ -216,7 +237,7 @@ void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 
 void TMainForm::LoadHistory()
 {
-    JournalPanel->LoadFile(DataFolder + HistoryFileName, QString(), false);
+    journalCommand(TJournalCommand::LoadHistory);
 }
 
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
@@ -229,7 +250,7 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 
 void TMainForm::LBHistoryBibleClick(QListWidget *list)
 {
-    QuoteSource = list == JournalPanel->BibleList(false) ? qsHistory : qsPlan;
+    QuoteSource = journalQuoteSource(list);
     if (QuoteHeadClick) {
         // The press opened the entry's place already.
         if (MainPageControl->currentIndex() != pgBible)
@@ -260,7 +281,9 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
         }
     }
     SearchPanel->ResultList()->SelectRow(-1);
-    JournalPanel->BibleRowClicked(list);
+    // After a plan row the history has no current row.
+    if (journalRole(list).Plan)
+        journalCommand(TJournalCommand::ForgetHistoryRow);
 }
 
 void TMainForm::previewStoredQuote(const TQuote &entry)
@@ -333,7 +356,7 @@ bool TMainForm::refuseMissingModuleSource()
 {
     if (QuoteSource != qsHistory && QuoteSource != qsPlan)
         return false;
-    const QListWidget *list = JournalPanel->BibleList(QuoteSource == qsPlan);
+    const QListWidget *list = storedQuoteList(QuoteSource == qsPlan);
     return sayModuleMissing(list, list->currentRow());
 }
 
@@ -361,11 +384,9 @@ void TMainForm::LBHistoryTextClick(QListWidget *list)
 
 void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 {
-    QuoteSource = qsPlan;
-    if (list == JournalPanel->BibleList(false)) {
-        QuoteSource = qsHistory;
+    QuoteSource = journalQuoteSource(list);
+    if (QuoteSource == qsHistory)
         JournalShowing = true;
-    }
     ShowSlide();
     JournalShowing = false;
 }
@@ -374,7 +395,8 @@ void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, con
                                        int index)
 {
     TJournalRowLook look;
-    look.HeadColor = list == JournalPanel->BibleList(true) ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
+    const TJournalListRole role = journalRole(list);
+    look.HeadColor = role.Page == pgBible && role.Plan ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
     look.Unavailable = [this](const TQuote &entry) {
@@ -398,7 +420,7 @@ void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton butto
     const QModelIndex index = list->indexAt(pos);
     if (!index.isValid() || index.row() != list->currentRow())
         return;
-    QuoteSource = list == JournalPanel->BibleList(false) ? qsHistory : qsPlan;
+    QuoteSource = journalQuoteSource(list);
     // An entry of a translation that is not installed, or of a book without
     // its file, has no place to open: the click that follows says so.
     const TQuote *entry = RowQuote(list, index.row());
@@ -432,25 +454,22 @@ void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
 
 void TMainForm::N15Click()
 {
-    JournalPanel->GoToContextRow();
+    journalCommand(TJournalCommand::GoToRow);
 }
 
 void TMainForm::MIDelHisItemClick()
 {
-    JournalPanel->DeleteCurrentHistoryRow();
+    journalCommand(TJournalCommand::DeleteHistoryRow);
 }
 
 bool TMainForm::previewFromListRow(const QAbstractItemView *list) const
 {
-    const TJournalPanel &panel = *JournalPanel;
-    for (const bool plan : {false, true}) {
-        const TQuoteSource source = plan ? qsPlan : qsHistory;
-        if (list == panel.BibleList(plan))
-            return QuoteSource == source;
-        if (list == panel.PluginList(plan)) {
-            const TPluginFrame *frame = ActivePluginFrame();
-            return frame && frame->FFocusSource == (plan ? pfsPlan : pfsJournal);
-        }
+    const TJournalListRole role = journalRole(list);
+    if (role.Page == pgBible)
+        return QuoteSource == (role.Plan ? qsPlan : qsHistory);
+    if (role.Page > pgText) {
+        const TPluginFrame *frame = ActivePluginFrame();
+        return frame && frame->FFocusSource == (role.Plan ? pfsPlan : pfsJournal);
     }
     return false;
 }

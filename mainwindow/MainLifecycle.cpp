@@ -159,7 +159,7 @@ void TMainForm::ApplySettings()
         ShowMessageBox(MainErrorMessages.value(emOutputSettingsFailed), MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     }
 
-    JournalPanel->ClearAll();
+    journalCommand(TJournalCommand::ClearAll);
 
     if (const TPluginParams *bible = CurrentPluginParams)
         StylePanel->ShowColorsAndSwitches(bible->SlideParams);
@@ -511,7 +511,7 @@ void TMainForm::FormDestroy()
     PreviewForm = nullptr;
     ReleaseOutputControl();
     BackgroundChoices->ClearList();
-    JournalPanel->ClearHistories();
+    journalCommand(TJournalCommand::ClearHistories);
     SearchWords.clear();
     VerseRanges.Clear();
 

@@ -372,7 +372,7 @@ void TMainForm::LBVerseClick()
     }
     LastVerseSelCount = count;
     SearchPanel->ForgetShownResult();
-    JournalPanel->BibleList(false)->clearSelection();
+    storedQuoteList(false)->clearSelection();
     LastHistoryIndex = -1;
 }
 
@@ -656,7 +656,7 @@ bool TMainForm::goToRowQuote(const QListWidget *list, int row)
 
 bool TMainForm::GoToHistoryQuote()
 {
-    QListWidget *history = JournalPanel->BibleList(false);
+    QListWidget *history = storedQuoteList(false);
     const int row = history->currentRow();
     if (row < 0 || !history->item(row)->isSelected())
         return false;

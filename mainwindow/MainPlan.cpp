@@ -38,7 +38,9 @@ void TMainForm::BindPlanToolbar()
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{panel.BibleList(true), panel.PluginList(true)})
         dynamic_cast<TListBoxHandlers *>(list)->OnMouseUp = [this, list](Qt::MouseButton, Qt::KeyboardModifiers,
                                                                          const QPoint &) { LBPlanBibleMouseUp(list); };
-    dynamic_cast<TListBoxHandlers *>(panel.TextList(true))->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBPlanTextMouseUp(); };
+    QAbstractItemView *text = panel.TextList(true);
+    dynamic_cast<TListBoxHandlers *>(text)->OnMouseUp = [this, text](Qt::MouseButton, Qt::KeyboardModifiers,
+                                                                     const QPoint &) { LBPlanTextMouseUp(text); };
 }
 
 // ===========================================================================
@@ -64,22 +66,22 @@ QString TMainForm::CurrentJournalName() const
 
 void TMainForm::TBPlanNewClick()
 {
-    JournalPanel->AskClearPlan();
+    journalCommand(TJournalCommand::ClearPlan);
 }
 
 void TMainForm::TBPlanDelClick()
 {
-    JournalPanel->DeleteCurrentPlanRow();
+    journalCommand(TJournalCommand::DeletePlanRow);
 }
 
 void TMainForm::TBPlanUpClick()
 {
-    JournalPanel->MoveCurrentPlanRow(-1);
+    journalCommand(TJournalCommand::PlanRowUp);
 }
 
 void TMainForm::TBPlanDownClick()
 {
-    JournalPanel->MoveCurrentPlanRow(1);
+    journalCommand(TJournalCommand::PlanRowDown);
 }
 
 void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
@@ -88,9 +90,9 @@ void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
     UpdatePlanButtons(list);
 }
 
-void TMainForm::LBPlanTextMouseUp()
+void TMainForm::LBPlanTextMouseUp(QAbstractItemView *list)
 {
-    UpdatePlanButtons(JournalPanel->TextList(true));
+    UpdatePlanButtons(list);
 }
 
 // ===========================================================================
@@ -98,12 +100,12 @@ void TMainForm::LBPlanTextMouseUp()
 
 void TMainForm::PPlanResize()
 {
-    JournalPanel->PlacePlanToolbar();
+    journalCommand(TJournalCommand::PlacePlanToolbar);
 }
 
 void TMainForm::SplitterPlanHistCanResize()
 {
-    JournalPanel->DragPlanShare();
+    journalCommand(TJournalCommand::DragPlanShare);
 }
 
 // ===========================================================================
@@ -111,10 +113,10 @@ void TMainForm::SplitterPlanHistCanResize()
 
 void TMainForm::TBPlanOpenClick()
 {
-    JournalPanel->OpenPlanFile();
+    journalCommand(TJournalCommand::OpenPlan);
 }
 
 void TMainForm::TBPlanSaveClick()
 {
-    JournalPanel->SavePlanFile();
+    journalCommand(TJournalCommand::SavePlan);
 }

@@ -142,8 +142,7 @@ void TMainForm::BindPluginPages()
     TPluginHostParts parts;
     parts.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     parts.ModuleTabs = CTSBooks;
-    parts.Journal = JournalPanel->PluginList(false);
-    parts.Plan = JournalPanel->PluginList(true);
+    JournalPanel->GivePluginLists(parts);
     parts.SearchBox = SearchPanel->SearchBox();
     parts.DialogAnchor = PreviewArea->DialogAnchor();
     parts.MessageOwner = this;
@@ -272,7 +271,8 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
         return frame;
     if (!box) {
         *listKind = FocusSourceListKind(frame->FFocusSource);
-    } else if (const int kind = JournalPanel->OwnPluginListKind(box); kind >= 0) {
+    } else if (const TJournalListRole role = journalRole(box); role.Page > pgText) {
+        const int kind = role.Plan ? lkPlan : lkJournal;
         *listKind = kind;
         frame->FFocusSource = kind == lkPlan ? pfsPlan : pfsJournal;
     }
@@ -487,7 +487,8 @@ void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, 
     TPluginFrame *frame = ActivePluginFrame();
     if (!frame)
         return;
-    DrawPluginListRow(painter, option.rect, *frame, JournalPanel->PluginListKind(list), index,
+    const TJournalListRole role = journalRole(list);
+    DrawPluginListRow(painter, option.rect, *frame, role.Page > pgText && role.Plan ? lkPlan : lkJournal, index,
                       option.state & QStyle::State_Selected, list->hasFocus(), list->palette(),
                       Params ? Params->ListFontName : ListFontName);
 }

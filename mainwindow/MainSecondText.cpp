@@ -147,7 +147,7 @@ const TQuote *TMainForm::SelectedStoredQuote() const
 {
     if (QuoteSource != qsHistory && QuoteSource != qsPlan)
         return nullptr;
-    const QListWidget *list = JournalPanel->BibleList(QuoteSource == qsPlan);
+    const QListWidget *list = storedQuoteList(QuoteSource == qsPlan);
     return RowQuote(list, list->currentRow());
 }
 

@@ -321,7 +321,7 @@ bool TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 
 bool TMainForm::TakeHistoryItem(bool commit)
 {
-    QListWidget *history = JournalPanel->BibleList(false);
+    QListWidget *history = storedQuoteList(false);
     LastHistoryIndex = history->currentRow();
     const bool taken = TakeStoredQuote(history, commit);
     if (commit) {
@@ -335,7 +335,7 @@ bool TMainForm::TakeHistoryItem(bool commit)
 // The plan keeps its row.
 bool TMainForm::TakePlanItem(bool commit)
 {
-    return TakeStoredQuote(JournalPanel->BibleList(true), commit);
+    return TakeStoredQuote(storedQuoteList(true), commit);
 }
 
 // ===========================================================================

@@ -3,6 +3,7 @@
 // them (which journals, in which order, a plug-in item that does not read),
 // and the panel's own controls: their names, which lists a page shows, rows
 // moved, deleted and emptied with the toolbar following, the context menu.
+#include "core/FoldersUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 
@@ -11,7 +12,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -569,5 +572,66 @@ TEST_F(JournalPanel, AnEntryIsRecordedByTheAddRule)
     panel->AddEntry(1, true, textEntry(QStringLiteral("Пункт 4"), QStringLiteral("Текст 4")), std::nullopt);
     panel->AddEntry(1, true, textEntry(QStringLiteral("Пункт 4"), QStringLiteral("Текст 4")), std::nullopt);
     EXPECT_EQ(planTexts(), QStringList({"Текст 1", "Текст 2", "Текст 3", "Текст 4"}));
+    EXPECT_TRUE(panel->Journals().TextHistory.isEmpty());
+}
+
+// What the window asks of the panel: what a list is to it, and the commands
+// of its toolbar, its menus and the window's own steps, carried out on the
+// shown page's lists (the Text page's, as the stand-in host says).
+TEST_F(JournalPanel, TheWindowsRequestsAreCarriedOutOnTheShownPage)
+{
+    const JournalPanelProbe probe(panel);
+    const struct
+    {
+        QAbstractItemView *list;
+        int page;
+        bool plan;
+    } roles[] = {
+        {probe.LBHistoryBible(), 0, false}, {probe.LBPlanBible(), 0, true}, {probe.LBHistoryText(), 1, false},
+        {probe.LBPlanText(), 1, true},      {probe.LBHistoryPlug(), 2, false}, {probe.LBPlanPlug(), 2, true},
+    };
+    for (const auto &r : roles) {
+        const TJournalListRole role = panel->RoleOf(r.list);
+        EXPECT_EQ(std::make_pair(role.Page, role.Plan), std::make_pair(r.page, r.plan))
+            << r.list->objectName().toStdString();
+    }
+    QListWidget foreign;
+    EXPECT_EQ(panel->RoleOf(&foreign).Page, -1);
+    EXPECT_EQ(panel->RoleOf(nullptr).Page, -1);
+
+    panel->SetHost(std::make_unique<StandInJournalHost>());
+    setCurrentRowSilently(probe.LBPlanText(), 0);
+    panel->Run(TJournalCommand::PlanRowDown);
+    EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 1", "Текст 3"}));
+    panel->Run(TJournalCommand::PlanRowUp);
+    EXPECT_EQ(planTexts(), QStringList({"Текст 1", "Текст 2", "Текст 3"}));
+    panel->Run(TJournalCommand::DeletePlanRow);
+    EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 3"}));
+    EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
+
+    // The Bible history loses its current row (a plan row was clicked).
+    panel->AddEntry(0, false, bibleEntry(QStringLiteral("Ин 3:16"), QStringLiteral("16 Ибо так")), std::nullopt);
+    setCurrentRowSilently(probe.LBHistoryBible(), 0);
+    panel->Run(TJournalCommand::ForgetHistoryRow);
+    EXPECT_EQ(currentRowOf(probe.LBHistoryBible()), -1);
+
+    // The history kept between runs is written at the close and read at the
+    // start; the histories alone are emptied at the close, all at the start.
+    QTemporaryDir folder;
+    const QString dataFolder = DataFolder;
+    const auto restore = qScopeGuard([&dataFolder] { DataFolder = dataFolder; });
+    DataFolder = folder.path() + QLatin1Char('/');
+    panel->AddEntry(1, false, textEntry(QStringLiteral("Песнь"), QStringLiteral("Слава")), std::nullopt);
+    panel->Run(TJournalCommand::SaveHistory);
+    panel->Run(TJournalCommand::ClearHistories);
+    EXPECT_TRUE(panel->Journals().BibleHistory.isEmpty());
+    EXPECT_TRUE(panel->Journals().TextHistory.isEmpty());
+    EXPECT_EQ(planTexts(), QStringList({"Текст 2", "Текст 3"}));
+    panel->Run(TJournalCommand::LoadHistory);
+    ASSERT_EQ(panel->Journals().TextHistory.Count(), 1);
+    EXPECT_EQ(panel->Journals().TextHistory.Get(0)->Quote, "Слава");
+    EXPECT_EQ(panel->Journals().BibleHistory.Count(), 1);
+    panel->Run(TJournalCommand::ClearAll);
+    EXPECT_TRUE(planTexts().isEmpty());
     EXPECT_TRUE(panel->Journals().TextHistory.isEmpty());
 }
