@@ -493,6 +493,12 @@ int TBackgroundChoices::ModeBackgroundIndex(TPluginParams *style, bool startup) 
             return first;
         }
     }
+    // Black on a template without own background is the head entry, whatever
+    // template headed the picker at this scan (the page in front may have
+    // one with its own picture): the page's own template heads it whenever
+    // the page is in front, and the picker names black there, not none.
+    if (index < 0 && back.isEmpty() && style->BackgrFileName.isEmpty())
+        return 0;
     return index;
 }
 
@@ -841,6 +847,16 @@ void ShowButtonThumbnail(QAbstractButton *button, const TDIBFlowImages &picker, 
 {
     if (index == -1)
         index = picker.ItemIndex();
+    if (index < 0) {
+        // The picker names none: the page's or the common background's
+        // stored picture is not among its items (its folder taken from the
+        // picture folders, or missing at this start) while it may still
+        // stand behind the slides. The button then shows no picture at all,
+        // not the black one that is a choice of its own.
+        button->setIcon(QIcon());
+        button->update();
+        return;
+    }
     const QString file = PickerItemFile(picker, index);
     TThumbnail *cache = file.isEmpty() ? nullptr : FindFolderThumbnail(file);
     if (!cache) {

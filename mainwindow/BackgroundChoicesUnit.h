@@ -341,7 +341,8 @@ QString PickerItemFile(const TDIBFlowImages &picker, int index);
 
 // The item's thumbnail on the button (index -1: the picker's selection),
 // letterboxed on black with the aspect lock, stretched without; a blank
-// picture without one.
+// (black) picture for an item without one (the black head entry); no
+// picture at all when the picker names none.
 void ShowButtonThumbnail(QAbstractButton *button, const TDIBFlowImages &picker, int index, bool aspectLock);
 // Picture `index` of the list onto the button; nothing out of range.
 void SetButtonPicture(const QList<QIcon> &list, int index, QAbstractButton *button);

@@ -250,8 +250,15 @@ void TMainForm::ScanPictureFolders(bool startup)
         loadFramePictures(choices, *PluginFrameList, startup);
     loadStoredPictures(choices, bible, text);
 
-    // The page's own picture behind the preview.
+    // The page's own picture behind the preview. A stored picture the scan
+    // no longer offers stays there (a settings OK changes no background),
+    // and the buttons name what the pickers name: none for it, or the
+    // picture again once its folder is back.
     choices.ShowPreviewBackground(choices.PageBackground());
+    if (!startup) {
+        choices.ShowSlideThumbnail(choices.SlideAspectLocked());
+        choices.ShowCommonThumbnail(choices.CommonAspectLocked());
+    }
     if (startup) {
         if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
             DIBImageListMain.Assign(miLiveBackground, *preview);

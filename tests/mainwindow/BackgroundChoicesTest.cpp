@@ -195,7 +195,7 @@ TEST_F(BackgroundChoices, OnlyAFirstStartChoosesABackgroundForTheOperator)
         {"a picture whose folder is missing stays the choice", "Gone/red.jpg", true, -1, "Gone/red.jpg"},
         {"and at a later scan", "Gone/red.jpg", false, -1, "Gone/red.jpg"},
     };
-    for (const auto &c : cases) {
+    const auto runCase = [&](const auto &c) {
         SCOPED_TRACE(c.what);
         if (c.stored)
             params->Ini->WriteString(BibleModeName, "BackgrFileName", QString::fromUtf8(c.stored));
@@ -209,7 +209,18 @@ TEST_F(BackgroundChoices, OnlyAFirstStartChoosesABackgroundForTheOperator)
         if (c.kept) {
             EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", "?"), QString::fromUtf8(c.kept));
         }
-    }
+    };
+    for (const auto &c : cases)
+        runCase(c);
+    // Scanned while another page's template with a picture of its own heads
+    // the picker, a page that keeps black names the head entry all the
+    // same: its own template heads the picker whenever it is in front.
+    ASSERT_TRUE(writeTemplateWithBackground("Own", "own.jpg", Qt::green));
+    scan("Own");
+    ASSERT_EQ(PickerItemFile(slide, 0), DataFolder + "Templates/Own/own.jpg");
+    for (const auto &c : cases)
+        if (QByteArray(c.what).startsWith("black") || QByteArray(c.what).startsWith("a picture whose"))
+            runCase(c);
     // Only a stored picture that is there is loaded, whatever its letter case.
     EXPECT_TRUE(StoredPictureFound("Pictures/red.jpg"));
     EXPECT_TRUE(StoredPictureFound("pictures/RED.JPG"));

@@ -4,9 +4,13 @@
 // settings; nothing goes live or into the history; the preview keeps its
 // text and page; and the chosen backgrounds stay as their buttons show them,
 // whatever picture folders come or go.
+#include "core/ParamsUnit.h"
+#include "core/Thumbs.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/MainPages.h"
+#include "mainwindow/cDIBSFlowImages.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SettingsBasicUnit.h"
 #include "mainwindow/SettingsPathsUnit.h"
@@ -23,6 +27,8 @@
 #include "tests/mainwindow/StylePanelProbe.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -256,4 +262,106 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     const QColor expected = second[QFileInfo(now).baseName().toInt() - 1];
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), expected));
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), expected));
+}
+
+TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAndTheirPicturesOnceItIsBack)
+{
+    startWindow();
+    StylePanelProbe panel(form->StylePanel);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(writeJpeg(DataFolder + QStringLiteral("Фоны/%1.jpg").arg(i + 1), QList<QColor>{Qt::red, Qt::green, Qt::blue}[i]));
+    const auto addFolder = [this] {
+        confirmSettings([](TSettingsForm *dialog) {
+            openPage(dialog, dialog->TSPath);
+            ScopedFileDialogAnswer chooser(DataFolder + "Фоны");
+            QTest::mouseClick(dialog->Paths->SBAddPath, Qt::LeftButton);
+        });
+    };
+    addFolder();
+    const QString green = DataFolder + "Фоны/2.jpg", blue = DataFolder + "Фоны/3.jpg";
+    for (const QString &file : {green, blue}) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!(FindFolderThumbnail(file) && FindFolderThumbnail(file)->GetDIBImg(QFileInfo(file).fileName())) &&
+               timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Green behind the Bible page's slides, shown; blue the common background.
+    TDIBFlowImages *slide = form->BackgroundChoices->SlidePicker();
+    TDIBFlowImages *common = form->BackgroundChoices->CommonPicker();
+    const int greenIndex = form->FindBackgroundIndex(slide, green);
+    const int blueIndex = form->FindBackgroundIndex(common, blue);
+    ASSERT_GE(greenIndex, 1);
+    ASSERT_GE(blueIndex, 1);
+    slide->SetItemIndex(greenIndex);
+    form->DIBFISlideBGSelectImage(green, greenIndex);
+    common->SetItemIndex(blueIndex);
+    form->DIBFICommonBGSelectImage(blue, blueIndex);
+    showKey();
+    ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::blue));
+    const struct
+    {
+        const char *name;
+        TDIBFlowImages *picker;
+        QToolButton *button;
+        QString file;
+        int entry;
+        QColor colour;
+    } cases[] = {
+        {"slide", slide, panel.PngSBSelSlideBg(), green, TMainForm::miPreviewBackground, Qt::green},
+        {"common", common, panel.PngSBSelCommonBg(), blue, TMainForm::miCommonBackground, Qt::blue},
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(nearColour(c.button->icon().pixmap(c.button->iconSize()).toImage().pixel(29, 21), c.colour)) << c.name;
+
+    // The folder taken away: the pictures stay where they stand, and neither
+    // picker nor button names another item for them, the black head entry
+    // least of all; the button shows no picture, so it cannot be taken for
+    // black.
+    confirmSettings([](TSettingsForm *dialog) {
+        openPage(dialog, dialog->TSPath);
+        QListWidget *folders = dialog->Paths->LBBackPict;
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          folders->visualItemRect(folders->item(0)).center());
+        QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
+    });
+    ASSERT_EQ(FindPickerImage(*slide, green), -1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.picker->ItemIndex(), -1);
+        EXPECT_TRUE(c.button->icon().isNull()) << "the button names a picture or black";
+        EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(c.entry)->Pixel(320, 180), c.colour));
+    }
+    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    // Opened by its button, the picker shows no item chosen.
+    click(panel.PngSBSelSlideBg());
+    ASSERT_TRUE(slide->Form() && slide->Form()->isVisible());
+    EXPECT_EQ(slide->Form()->SelectedIndex(), -1);
+    if (qEnvironmentVariableIsSet("LUMI_TEST_PICTURES"))
+        slide->Form()->grab().save(qEnvironmentVariable("LUMI_TEST_PICTURES") + "/picker-folder-away.png");
+    QTest::keyClick(slide->Form(), Qt::Key_Escape);
+    slide->HideDialog();
+    // A page switch and back names none again.
+    QTest::mouseClick(form->MainPageControl->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      form->MainPageControl->tabBar()->tabRect(pgText).center());
+    QTest::mouseClick(form->MainPageControl->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      form->MainPageControl->tabBar()->tabRect(pgBible).center());
+    EXPECT_EQ(slide->ItemIndex(), -1);
+    EXPECT_TRUE(panel.PngSBSelSlideBg()->icon().isNull());
+    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+
+    // The folder back: each picker and its button name the picture again.
+    addFolder();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PickerItemFile(*c.picker, c.picker->ItemIndex()), c.file);
+        QElapsedTimer timer;
+        timer.start();
+        while (c.button->icon().isNull() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(c.button->icon().isNull());
+        EXPECT_TRUE(nearColour(c.button->icon().pixmap(c.button->iconSize()).toImage().pixel(29, 21), c.colour));
+    }
 }
