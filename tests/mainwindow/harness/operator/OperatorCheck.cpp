@@ -1,3 +1,5 @@
+#include "core/FoldersUnit.h"
+#include "core/ParamsUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
@@ -99,6 +101,25 @@ int TOperatorRandom::Below(int n)
 
 
 namespace {
+
+// Every pixel of the background is black (no picture loaded: not black).
+bool backgroundAllBlack(const TImage32 *picture)
+{
+    if (!picture || picture->Width() <= 1 || picture->Height() <= 1)
+        return false;
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x)
+            if ((picture->Pixel(x, y) & 0x00FFFFFFu) != 0)
+                return false;
+    return true;
+}
+
+// The same picture file: the pickers hold full paths, the settings keep
+// them in the letter case they were chosen in.
+bool sameBackgroundFile(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+}
 
 // Whether a Bible history or plan entry can be shown: its translation
 // installed, its book's file there.
@@ -277,13 +298,29 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
         state.PluginJournal = frame->GetListCount(lkJournal);
         state.SongsEditing = frame->EditMode();
     }
-    state.PreviewBackground = PictureFingerprint(f.DIBImageListMain.Item(TMainForm::miPreviewBackground).get());
-    {
-        const std::lock_guard lock(f.BackgroundChoices->SlidePicker()->Lock());
-        const int slideBg = f.BackgroundChoices->SlidePicker()->ItemIndex();
-        if (slideBg >= 0 && slideBg < f.BackgroundChoices->SlidePicker()->Items().Count())
-            state.SlideBackgroundFile = f.BackgroundChoices->SlidePicker()->Items().GetObject(slideBg)->FileName;
-    }
+    const std::shared_ptr<TImage32> previewBackground = f.DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    state.PreviewBackground = PictureFingerprint(previewBackground.get());
+    state.PreviewBackgroundBlack = backgroundAllBlack(previewBackground.get());
+    const auto readPicker = [](TDIBFlowImages &picker, int &index, QString &file, QStringList &files) {
+        const std::lock_guard lock(picker.Lock());
+        for (qsizetype i = 0; i < picker.Items().Count(); ++i)
+            files.append(picker.Items().GetObject(i)->FileName);
+        index = picker.ItemIndex();
+        if (index >= files.size())
+            index = -1;
+        if (index >= 0)
+            file = files[index];
+    };
+    readPicker(*f.BackgroundChoices->SlidePicker(), state.SlidePickerIndex, state.SlideBackgroundFile,
+               state.SlidePickerFiles);
+    readPicker(*f.BackgroundChoices->CommonPicker(), state.CommonPickerIndex, state.CommonBackgroundFile,
+               state.CommonPickerFiles);
+    state.SlideButtonEmpty = StylePanelProbe(f.StylePanel).PngSBSelSlideBg()->icon().isNull();
+    state.CommonButtonEmpty = StylePanelProbe(f.StylePanel).PngSBSelCommonBg()->icon().isNull();
+    if (CurrentPluginParams && !CurrentPluginParams->BackgrFileName.isEmpty())
+        state.StoredSlideBackground = ExpandDataPath(CurrentPluginParams->BackgrFileName);
+    if (Params && !Params->CommonBackgrFileName.isEmpty())
+        state.StoredCommonBackground = ExpandDataPath(Params->CommonBackgrFileName);
     state.Focus = focusName();
     state.PreviewDirty = f.PreviewDirty;
     // Open on the Bible page, whether that page is seen or not: another
@@ -359,9 +396,7 @@ bool TOperatorCheck::Start()
     m_commonOn = Params && Params->ShowCommonBackGr;
     m_outputSize = QSize(live().width(), live().height());
     m_view = capture();
-    const TModelState state = model();
-    m_chosenBackground[page()] = state.PreviewBackground;
-    m_chosenBackgroundFile[page()] = state.SlideBackgroundFile;
+    takeBackgroundChoices(model(), true, true);
     return true;
 }
 
@@ -801,38 +836,91 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
                             after.Preview.Texts.Describe());
     }
 
-    // The slide background each page shows is the one the operator chose,
-    // also after a start; a page's choice is taken anew where its picture's
-    // folder is no longer one of the settings'.
-    const bool backgroundChosen = action.Kind == QLatin1String("slide-bg") ||
-                                  action.Kind == QLatin1String("slide-aspect") ||
-                                  action.Kind == QLatin1String("common-to-slide") ||
-                                  action.Kind == QLatin1String("template");
-    const QString chosenFile = m_chosenBackgroundFile.value(after.Page);
-    const bool folderGone = !chosenFile.isEmpty() && !QFileInfo::exists(chosenFile);
-    const bool awayFolder = kind == ckRestart && !chosenFile.isEmpty() && Params &&
-                            !Params->IsPicturePath(QFileInfo(chosenFile).path() + QLatin1Char('/')) &&
-                            !Params->IsPictureSubfolder(QFileInfo(chosenFile).path() + QLatin1Char('/'));
-    // After a start the picture is the same file (its pixels may be scaled
-    // anew); within a run, the same pixels.
-    const bool sameChoice = m_chosenBackground.value(after.Page) == 0
-                                ? chosenFile == after.SlideBackgroundFile
-                                : m_chosenBackground.value(after.Page) == after.PreviewBackground;
-    if (backgroundChosen || !m_chosenBackground.contains(after.Page) || folderGone || awayFolder || sameChoice) {
-        // The same picture: its file as the picker names it now (the picker
-        // may name it only once its folder has been read).
-        m_chosenBackground[after.Page] = after.PreviewBackground;
-        m_chosenBackgroundFile[after.Page] = after.SlideBackgroundFile;
-    } else if (!sameChoice) {
-        findings.append(QStringLiteral("the preview's background is not the one chosen for the page (chosen was %1; "
-                                       "the picker now names %2, and the preview shows %3 picture)")
-                            .arg(chosenFile.isEmpty() ? QStringLiteral("black") : chosenFile,
-                                 after.SlideBackgroundFile.isEmpty() ? QStringLiteral("black") : after.SlideBackgroundFile,
-                                 m_chosenBackground.value(after.Page) == 0 ? QStringLiteral("that")
-                                                                            : QStringLiteral("another")));
-        m_chosenBackground[after.Page] = after.PreviewBackground;
-        m_chosenBackgroundFile[after.Page] = after.SlideBackgroundFile;
+    checkBackgroundChoices(action, after, findings);
+}
+
+void TOperatorCheck::takeBackgroundChoices(const TModelState &state, bool slide, bool common)
+{
+    // What the picker names; the stored choice while it names none (the
+    // first look at a page whose picture it does not offer).
+    if (slide) {
+        m_chosenBackground[state.Page] = state.PreviewBackground;
+        m_chosenBackgroundFile[state.Page] =
+            state.SlidePickerIndex >= 0 ? state.SlideBackgroundFile : state.StoredSlideBackground;
     }
+    if (common)
+        m_chosenCommonFile = state.CommonPickerIndex >= 0 ? state.CommonBackgroundFile : state.StoredCommonBackground;
+}
+
+void TOperatorCheck::checkBackgroundChoices(const TOperatorAction &action, const TModelState &after,
+                                            QStringList &findings)
+{
+    // A pick that the picker then names is the operator's new choice (one
+    // that names none changed nothing: the aspect of a picture not offered,
+    // a template whose own picture is not offered).
+    const bool slideChosen = action.Kind == QLatin1String("slide-bg") ||
+                             action.Kind == QLatin1String("slide-aspect") ||
+                             action.Kind == QLatin1String("common-to-slide") ||
+                             action.Kind == QLatin1String("template");
+    const bool commonChosen =
+        action.Kind == QLatin1String("common-bg") || action.Kind == QLatin1String("slide-to-common");
+    takeBackgroundChoices(after,
+                          !m_chosenBackgroundFile.contains(after.Page) || (slideChosen && after.SlidePickerIndex >= 0),
+                          !m_chosenCommonFile || (commonChosen && after.CommonPickerIndex >= 0));
+
+    const auto named = [](int index, const QString &file) {
+        return index < 0 ? QStringLiteral("none") : file.isEmpty() ? QStringLiteral("black") : file;
+    };
+    // A picker names the choice while one of its items is that picture (or
+    // the black head entry for black), and none while none is; its button
+    // shows no picture for none and black for the black head entry.
+    const auto judgePicker = [&](const QString &what, const QString &chosen, int index, const QString &file,
+                                 const QStringList &files, bool buttonEmpty) {
+        bool offered = false;
+        for (const QString &item : files)
+            offered = offered || sameBackgroundFile(item, chosen);
+        if (offered ? index < 0 || !sameBackgroundFile(file, chosen) : index >= 0)
+            findings.append(QStringLiteral("the %1 picker names %2, while the chosen background %3 is %4 its "
+                                           "pictures")
+                                .arg(what, named(index, file), chosen.isEmpty() ? QStringLiteral("black") : chosen,
+                                     offered ? QStringLiteral("among") : QStringLiteral("not among")));
+        if (index < 0 && !buttonEmpty)
+            findings.append(QStringLiteral("the %1 picker names none, yet its button shows a picture").arg(what));
+        if (index >= 0 && file.isEmpty() && buttonEmpty)
+            findings.append(QStringLiteral("the %1 picker names black, yet its button shows no picture").arg(what));
+    };
+
+    // The page's chosen background stands behind its preview, offered or
+    // not: a picture folder taken from the settings, or missing at a start,
+    // takes no picture away. A picture whose file is gone cannot be loaded
+    // at a start: it is taken as it comes.
+    const QString chosen = m_chosenBackgroundFile.value(after.Page);
+    if (!chosen.isEmpty() && !QFileInfo::exists(chosen)) {
+        m_chosenBackground[after.Page] = after.PreviewBackground;
+    } else {
+        judgePicker(QStringLiteral("slide"), chosen, after.SlidePickerIndex, after.SlideBackgroundFile,
+                    after.SlidePickerFiles, after.SlideButtonEmpty);
+        // Within a run the same pixels; after a start or a new output size
+        // the same file, its pixels scaled anew (no picture of the scene is
+        // black).
+        const quint64 seen = m_chosenBackground.value(after.Page);
+        if (seen != 0 ? seen != after.PreviewBackground : chosen.isEmpty() != after.PreviewBackgroundBlack)
+            findings.append(QStringLiteral("the preview's background is not the one chosen for the page (chosen "
+                                           "was %1; the slide picker names %2, and the preview shows %3)")
+                                .arg(chosen.isEmpty() ? QStringLiteral("black") : chosen,
+                                     named(after.SlidePickerIndex, after.SlideBackgroundFile),
+                                     after.PreviewBackgroundBlack ? QStringLiteral("black")
+                                                                  : QStringLiteral("another picture")));
+        m_chosenBackground[after.Page] = after.PreviewBackground;
+    }
+
+    // The common picker alike, once a common picture has been chosen (its
+    // picture on the live window is checked with the live window).
+    if (m_chosenCommonFile && !m_chosenCommonFile->isEmpty() && QFileInfo::exists(*m_chosenCommonFile))
+        judgePicker(QStringLiteral("common"), *m_chosenCommonFile, after.CommonPickerIndex,
+                    after.CommonBackgroundFile, after.CommonPickerFiles, after.CommonButtonEmpty);
+    else if (after.CommonPickerIndex < 0 && !after.CommonButtonEmpty)
+        findings.append(QStringLiteral("the common picker names none, yet its button shows a picture"));
 }
 
 QStringList TOperatorCheck::Perform(const TOperatorAction &action)

@@ -154,7 +154,23 @@ private:
         int Page = 0;
         int BibleHistory = 0, TextHistory = 0, PluginJournal = 0;
         quint64 PreviewBackground = 0;
+        // Nothing but black behind the preview.
+        bool PreviewBackgroundBlack = false;
+        // The item each picker names (-1: none) with its file (empty for the
+        // black head entry), the files of all its items, and whether its
+        // button shows no picture at all.
+        int SlidePickerIndex = -1;
         QString SlideBackgroundFile;
+        QStringList SlidePickerFiles;
+        bool SlideButtonEmpty = false;
+        int CommonPickerIndex = -1;
+        QString CommonBackgroundFile;
+        QStringList CommonPickerFiles;
+        bool CommonButtonEmpty = false;
+        // The slide background the page in front keeps stored, and the
+        // common background of the settings (full paths; empty for none).
+        QString StoredSlideBackground;
+        QString StoredCommonBackground;
         // The control with the keyboard focus.
         QString Focus;
         // The search results are open under the verse list (on the Bible
@@ -279,9 +295,18 @@ private:
     std::unique_ptr<QTimer> m_modalGuard;
     bool m_modalExpected = false;
     // The slide background each page showed in its preview when the
-    // operator last chose it (a pick, a template), by page, with its file.
+    // operator last chose it (a pick, a template), by page (0: its pixels
+    // not known, after a start or a new output size), with its file (empty
+    // for black). The choice stays while its picture's folder is away.
     QHash<int, quint64> m_chosenBackground;
     QHash<int, QString> m_chosenBackgroundFile;
+    // The common background the operator last chose (empty: none).
+    std::optional<QString> m_chosenCommonFile;
+    // Each picker names the operator's choice while it offers it and none
+    // while it does not, and its button agrees: no picture for none, black
+    // for the black head entry.
+    void checkBackgroundChoices(const TOperatorAction &action, const TModelState &after, QStringList &findings);
+    void takeBackgroundChoices(const TModelState &state, bool slide, bool common);
     // The "Связать" box of each page as the operator saw it first and set it since.
     QHash<int, bool> m_linked;
     // The common background is on (the operator's switch), and its colour on
