@@ -160,7 +160,6 @@ void TMainForm::LocalizeMainTexts()
         SlideForm->UpdateCaption();
     // The viewport tabs read their captions from two hidden labels.
     PreviewArea->LocalizeTabCaptions();
-    SearchPanel->SetNothingFoundText(MainTextMessages.value(tmNothingFound));
     BackgroundChoices->SetPickerTitles(MainTextMessages.value(tmSlideBgPickerTitle),
                                        MainTextMessages.value(tmCommonBgPickerTitle));
     // The class list's rows by the group each stands for, not by position: a

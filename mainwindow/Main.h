@@ -1026,9 +1026,8 @@ public:
     void LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
     void LBSearchResMouseMove(const QPoint &pos);
     void LBSearchResKeyDown(int &key, Qt::KeyboardModifiers shift);
-    // The splitter asks for a new width of the search panel: after start-up
-    // it is kept so that the module tabs keep their least width, and never
-    // below 150.
+    // A new width of the search panel: after start-up the panel keeps it so
+    // that the module tabs keep their least width, and never below 150.
     void PanelSearchCanResize(int &newWidth);
     // The notebook and the search box follow the panel's width.
     void PanelSearchResize();

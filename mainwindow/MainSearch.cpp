@@ -38,6 +38,7 @@ public:
     QString VerseInputText() const override { return m_form.EVersFastInput->text(); }
     QString ListFontName() const override { return Params ? Params->ListFontName : m_form.ListFontName; }
     QString MatchesText() const override { return MainTextMessages.value(tmMatches); }
+    QString NothingFoundText() const override { return MainTextMessages.value(tmNothingFound); }
     void ListColors(QColor &book, QColor &chapter) const override
     {
         book = m_form.LBBook->palette().color(QPalette::Text);
@@ -50,7 +51,7 @@ public:
         quickInputRow = m_form.EVersFastInput->height();
     }
     void RepaintVerseList() override { m_form.LBVerse->viewport()->update(); }
-    void CanResize(int &width) override { m_form.PanelSearchCanResize(width); }
+    bool Started() const override { return m_form.StartupDone; }
 
     void ResultTouched() override { m_form.QuoteSource = qsSearch; }
     void ClearVerseSelection() override
@@ -124,8 +125,7 @@ void TMainForm::UpdateSearchPanel(int index)
 
 void TMainForm::PanelSearchCanResize(int &newWidth)
 {
-    if (StartupDone)
-        newWidth = SearchPanel->AllowedWidth(newWidth);
+    SearchPanel->CanResize(newWidth);
 }
 
 void TMainForm::PanelSearchResize()

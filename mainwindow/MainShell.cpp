@@ -151,7 +151,7 @@ void TMainForm::FormResize()
 
 void TMainForm::Panel_MudulesSearchResize(int oldWidth)
 {
-    SearchPanel->FollowBar(StartupDone, Panel_MudulesSearch->width(), oldWidth);
+    SearchPanel->FollowBar(Panel_MudulesSearch->width(), oldWidth);
 }
 
 void TMainForm::PPlanHistResize(int oldWidth, int planWidth)

@@ -286,8 +286,7 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
 
 bool TMainForm::TakeSearchResult(bool commit)
 {
-    SearchPanel->TakeSelectedRow();
-    const TReferenceEx *hit = SelectedSearchHit();
+    const TReferenceEx *hit = SearchPanel->TakeSelectedRow();
     if (hit) {
         TQuote quote;
         quote.SetFromReference(*hit);
@@ -301,7 +300,7 @@ bool TMainForm::TakeSearchResult(bool commit)
         SearchResultOpened = true;
         FocusVerseList();
     } else {
-        SearchPanel->ResultList()->setFocus();
+        SearchPanel->FocusResults();
     }
     return hit != nullptr;
 }

@@ -213,10 +213,15 @@ void TSearchResultsPanel::ResetList()
     SetSearching(false);
 }
 
+QString TSearchResultsPanel::nothingFoundText() const
+{
+    return NothingFound ? NothingFound() : QStringLiteral("Ничего не найдено");
+}
+
 QString TSearchResultsPanel::RowText(int row) const
 {
     if (row < 0 || row >= SearchHits.size())
-        return row == 0 ? NothingFoundText : QString();
+        return row == 0 ? nothingFoundText() : QString();
     return SearchResultRowText(Module ? Module() : nullptr, SearchHits[row]);
 }
 
@@ -230,7 +235,7 @@ void TSearchResultsPanel::DrawRow(QPainter &painter, const QStyleOptionViewItem 
         if (row == 0) {
             painter.setPen(palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
             painter.drawText(QPoint(option.rect.left() + 2, option.rect.top() + painter.fontMetrics().ascent()),
-                             NothingFoundText);
+                             nothingFoundText());
         }
         return;
     }
@@ -358,6 +363,7 @@ void TSearchPanel::SetHost(std::unique_ptr<TSearchHost> host)
     SetToggle(false);
 
     Results->Module = [this] { return m_host->ResultModule(); };
+    Results->NothingFound = [this] { return m_host->NothingFoundText(); };
     Results->Look = [this] {
         TSearchRowLook look;
         m_host->ListColors(look.BookColor, look.ChapterColor);
@@ -383,7 +389,7 @@ void TSearchPanel::SetHost(std::unique_ptr<TSearchHost> host)
     results->OnContextPopup = [this, results](const QPoint &pos) { m_host->ListPopup(results, pos); };
 
     SplitterTransSearch->OnMoved = [this](int width) {
-        m_host->CanResize(width);
+        CanResize(width);
         setFixedWidth(width);
     };
 }
@@ -735,9 +741,15 @@ const TReferenceEx *TSearchPanel::SelectedHit() const
     return row >= 0 && row < hits.size() ? &hits[row] : nullptr;
 }
 
-void TSearchPanel::TakeSelectedRow()
+const TReferenceEx *TSearchPanel::TakeSelectedRow()
 {
     LastSearchResIndex = ResultList()->ItemIndex();
+    return SelectedHit();
+}
+
+void TSearchPanel::FocusResults()
+{
+    ResultList()->setFocus();
 }
 
 void TSearchPanel::ForgetShownResult()
@@ -765,9 +777,9 @@ int TSearchPanel::WidthToStore(int gain) const
     return qMax(AllowedWidth(width()) - gain, MinSearchPanelWidth);
 }
 
-void TSearchPanel::FollowBar(bool started, int barWidth, int oldBarWidth)
+void TSearchPanel::FollowBar(int barWidth, int oldBarWidth)
 {
-    if (!started) {
+    if (!m_host || !m_host->Started()) {
         // Coming up: the stored width, as far as the window allows.
         SearchPanelWidth = StartSearchPanelWidth(SearchPanelStoredWidth, AllowedWidth(SearchPanelStoredWidth),
                                                  MinSearchPanelWidth);
@@ -780,9 +792,10 @@ void TSearchPanel::FollowBar(bool started, int barWidth, int oldBarWidth)
     setFixedWidth(SearchPanelWidth);
 }
 
-void TSearchPanel::SetNothingFoundText(const QString &text)
+void TSearchPanel::CanResize(int &width) const
 {
-    Results->NothingFoundText = text;
+    if (m_host && m_host->Started())
+        width = AllowedWidth(width);
 }
 
 void TSearchPanel::resizeEvent(QResizeEvent *event)

@@ -118,8 +118,9 @@ public:
     std::function<const TModuleItem *()> Module;
     // Read before every row is drawn.
     std::function<TSearchRowLook()> Look;
-    // The one row of a search without hits.
-    QString NothingFoundText = QStringLiteral("Ничего не найдено");
+    // The one row of a search without hits, read as the row is drawn (the
+    // language may have changed since the search); unset: the built-in text.
+    std::function<QString()> NothingFound;
 
     // A search is on its way: hourglass over caption row and list, the list
     // disabled; and back.
@@ -140,6 +141,9 @@ public:
     // x lies on the row's label: from 2 to the label's end.
     bool OverLabel(int row, int x) const;
     int HitCount() const { return int(SearchHits.size()); }
+
+private:
+    QString nothingFoundText() const;
 };
 
 // A splitter of a row of panels: a thin bar that the mouse drags sideways;
@@ -189,13 +193,16 @@ public:
     virtual QString ListFontName() const = 0;
     // The word of the count caption ("совпадений").
     virtual QString MatchesText() const = 0;
+    // The one row of a search without hits ("Ничего не найдено").
+    virtual QString NothingFoundText() const = 0;
     // The colours of the book and chapter lists' text.
     virtual void ListColors(QColor &book, QColor &chapter) const = 0;
     // The heights of the verse column, its caption row and its quick-input row.
     virtual void ColumnHeights(int &column, int &captionRow, int &quickInputRow) const = 0;
     virtual void RepaintVerseList() = 0;
-    // The splitter bar asks for a width of the panel: the window's answer.
-    virtual void CanResize(int &width) = 0;
+    // The window has come up: until then the panel keeps the stored width,
+    // after it follows the operator and the window's size.
+    virtual bool Started() const = 0;
 
     // A result row was pressed or clicked: the quote comes from the results.
     virtual void ResultTouched() = 0;
@@ -311,8 +318,11 @@ public:
     void RepaintResults();
     // The hit of the selected row, or null.
     const TReferenceEx *SelectedHit() const;
-    // The selected row taken by the navigation lists: it is the row last acted on.
-    void TakeSelectedRow();
+    // The selected row taken by the navigation lists: it is the row last
+    // acted on. Its hit, or null.
+    const TReferenceEx *TakeSelectedRow();
+    // The focus goes to the result list.
+    void FocusResults();
     // The verse list took over: no row selected, none previewed.
     void ForgetShownResult();
     // The result last put into the preview, -1 none.
@@ -330,7 +340,10 @@ public:
     int WidthToStore(int gain) const;
     // The module bar changed its width from oldBarWidth: coming up the stored
     // width as far as the bar allows, later the panel takes the whole change.
-    void FollowBar(bool started, int barWidth, int oldBarWidth);
+    void FollowBar(int barWidth, int oldBarWidth);
+    // The splitter bar asks for `width`: once the window has come up it is
+    // held to what the bar allows (AllowedWidth); before, it stands.
+    void CanResize(int &width) const;
     // The width the panel may take instead of `width` in the module bar it
     // lies in (SearchPanelAllowedWidth over the bar's room).
     int AllowedWidth(int width) const;
@@ -339,9 +352,6 @@ public:
     // The shown results take half of the free height of the verse column
     // they lie in, beside its caption row and quick-input row.
     void PlaceResults(int columnHeight, int captionRow, int quickInputRow);
-
-    // The one row of a search without hits.
-    void SetNothingFoundText(const QString &text);
 
     // The result list's popup, a child of owner, set on the list.
     void CreateResultMenu(QWidget *owner);

@@ -398,6 +398,7 @@ public:
     QString VerseInputText() const override { return verseInput; }
     QString ListFontName() const override { return QStringLiteral("Liberation Sans"); }
     QString MatchesText() const override { return QStringLiteral("совпадений"); }
+    QString NothingFoundText() const override { return QStringLiteral("Ничего не найдено"); }
     void ListColors(QColor &, QColor &) const override {}
     void ColumnHeights(int &column, int &captionRow, int &quickInputRow) const override
     {
@@ -405,7 +406,7 @@ public:
         captionRow = quickInputRow = 20;
     }
     void RepaintVerseList() override {}
-    void CanResize(int &) override {}
+    bool Started() const override { return false; }
     void ResultTouched() override { ++touched; }
     void ClearVerseSelection() override {}
     void PreviewHit(const TReferenceEx &, const QString &verseText) override { previewed.append(verseText); }
