@@ -98,7 +98,7 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
               ticksUntilIdle();
               return !live->WindowVisible();
           }}},
-        {"ReactionOnF3", focusMoves(form->LBVerse, form->SearchPanel->SearchBox())},
+        {"ReactionOnF3", focusMoves(form->LBVerse, searchProbe().box())},
         {"ReactionOnF4", focusMoves(form->LBVerse, form->EFastInput)},
         {"ReactionOnF2", focusMoves(form->LBVerse, JournalPanelProbe(form->JournalPanel).LBPlanBible())},
         {"ReactionOnF6", focusMoves(form->LBBook, form->LBVerse)},
@@ -119,9 +119,9 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
         {"ReactionOnCtrlF3",
          {[this, searchShown] {
               onBiblePage(form->LBVerse);
-              *searchShown = !SearchPanelProbe(form->SearchPanel).results()->isHidden();
+              *searchShown = !searchProbe().results()->isHidden();
           },
-          [this, searchShown] { return SearchPanelProbe(form->SearchPanel).results()->isHidden() == *searchShown; }}},
+          [this, searchShown] { return searchProbe().results()->isHidden() == *searchShown; }}},
         {"ReactionOnF9",
          {[this, commonShown] {
               onBiblePage(form->LBVerse);

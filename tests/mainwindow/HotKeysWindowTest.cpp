@@ -241,9 +241,9 @@ TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
     press(Qt::Key_F4);
     EXPECT_EQ(form->focusWidget(), form->EFastInput);
     // The search box shows only for a module with a word index; shown, F3 goes there.
-    if (form->SearchPanel->SearchBox()->isVisible()) {
+    if (searchProbe().box()->isVisible()) {
         press(Qt::Key_F3);
-        EXPECT_EQ(form->focusWidget(), form->SearchPanel->SearchBox());
+        EXPECT_EQ(form->focusWidget(), searchProbe().box());
     }
 
     // Ctrl+S on the Bible page: nothing.
@@ -259,7 +259,7 @@ TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
     EXPECT_EQ(form->focusWidget(), form->TSText->MText);
     // Ctrl+F3 on the Text page leaves the search results alone.
     form->ReactionOnCtrlF3Execute(nullptr);
-    EXPECT_TRUE(SearchPanelProbe(form->SearchPanel).results()->isHidden());
+    EXPECT_TRUE(searchProbe().results()->isHidden());
 }
 
 TEST_F(HotKeysWindow, ShowSlideByKeyAndByMenuPostsTheSameCommand)

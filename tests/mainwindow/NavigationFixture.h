@@ -6,6 +6,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
@@ -133,6 +134,9 @@ protected:
         LastShiftState = Qt::NoModifier;
         LocalizeEngineTest::TearDown();
     }
+
+    // The search panel's controls as the tests reach them.
+    SearchPanelProbe searchProbe() const { return SearchPanelProbe(form->SearchPanel); }
 
     void startWindow()
     {

@@ -179,7 +179,7 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
         form->ShowPluginPage(frame);
         EXPECT_EQ(shown(form->Panel_MudulesSearch), c.bar) << c.flags;
         EXPECT_EQ(shown(form->PanelModulesSel), c.tabs) << c.flags;
-        EXPECT_EQ(shown(form->SearchPanel->Splitter()), c.splitter) << c.flags;
+        EXPECT_EQ(shown(searchProbe().splitter()), c.splitter) << c.flags;
         EXPECT_EQ(shown(form->SearchPanel), c.search) << c.flags;
         EXPECT_EQ(shown(form->PFastInput), c.fastInput) << c.flags;
         EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()) && shown(JournalPanelProbe(form->JournalPanel).LBPlanPlug()));
@@ -191,7 +191,7 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
     form->ShowPage(0);
     for (QWidget *part : std::initializer_list<QWidget *>{form->Panel_MudulesSearch, form->PanelModulesSel,
-                                                          form->SearchPanel->Splitter(), form->SearchPanel,
+                                                          searchProbe().splitter(), form->SearchPanel,
                                                           form->PFastInput})
         EXPECT_TRUE(shown(part)) << part->objectName().toStdString();
     EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
@@ -207,14 +207,14 @@ TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOn
     auto *thread = new CancelledThread(form.get());
     alpha->SearchThread = thread;
     Params->FindPluginParams(BibleModeName)->defmoduletabindex = Alpha;
-    SearchPanelProbe(form->SearchPanel).results()->SetResults({TReference(0, 0, 1, 0)}, QString(), true, QString());
-    ASSERT_EQ(SearchPanelProbe(form->SearchPanel).results()->SearchHits.size(), 1);
+    searchProbe().results()->SetResults({TReference(0, 0, 1, 0)}, QString(), true, QString());
+    ASSERT_EQ(searchProbe().results()->SearchHits.size(), 1);
 
     ctrl(3);
     EXPECT_EQ(form->ActivePluginFrame(), frame);
     EXPECT_EQ(thread->cancels, 1);
     EXPECT_TRUE(thread->onBiblePage);
-    EXPECT_TRUE(SearchPanelProbe(form->SearchPanel).results()->SearchHits.isEmpty());
+    EXPECT_TRUE(searchProbe().results()->SearchHits.isEmpty());
 
     frame->log.clear();
     frame->calls.clear();
@@ -419,7 +419,7 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     frame->SetWheelStep(5);
     EXPECT_EQ(form->Wheel.Step, 5);
     QString text;
-    form->SearchPanel->SearchBox()->setText("слава");
+    searchProbe().box()->setText("слава");
     EXPECT_EQ(frame->GetHostSearchText(text), "слава");
 }
 

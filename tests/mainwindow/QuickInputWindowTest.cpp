@@ -214,7 +214,7 @@ TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
 {
     ASSERT_EQ(params->ActiveInputFieldColor, TColor(15790335));
     for (QLineEdit *edit : {form->EFastInput, form->EBookFastInput, form->EChaptFastInput, form->EVersFastInput,
-                            form->SearchPanel->SearchBox()}) {
+                            searchProbe().box()}) {
         const QColor normal = edit->palette().color(QPalette::Base);
         edit->setText(QStringLiteral("12"));
         QFocusEvent in(QEvent::FocusIn);
@@ -225,7 +225,7 @@ TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
         EXPECT_EQ(edit->palette().color(QPalette::Base), normal) << edit->objectName().toStdString();
     }
     // Leaving the book, chapter, search or reference edit selects its text.
-    EXPECT_TRUE(form->SearchPanel->SearchBox()->hasSelectedText());
+    EXPECT_TRUE(searchProbe().box()->hasSelectedText());
 }
 
 // Closing the window takes the focus from the edit that has it while the

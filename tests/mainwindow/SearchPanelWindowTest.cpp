@@ -52,14 +52,14 @@ protected:
     // Typed into the search box, and its result waited for.
     void search(const QString &text)
     {
-        typeInto(form->SearchPanel->SearchBox(), text);
-        ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
+        typeInto(probe().box(), text);
+        ASSERT_TRUE(waitUntil([this] { return probe().list()->isEnabled(); }));
     }
     QStringList rows() const
     {
         QStringList texts;
-        for (int row = 0; row < form->SearchPanel->ResultList()->Count(); ++row)
-            texts.append(form->SearchPanel->ResultList()->RowText(row));
+        for (int row = 0; row < probe().list()->Count(); ++row)
+            texts.append(probe().list()->RowText(row));
         return texts;
     }
     SearchPanelProbe probe() const { return SearchPanelProbe(form->SearchPanel); }
@@ -68,7 +68,7 @@ protected:
     // A press and release at x on a result row.
     void clickResult(int row, int x, bool twice = false)
     {
-        TVirtualListBox *list = form->SearchPanel->ResultList();
+        TVirtualListBox *list = probe().list();
         list->scrollTo(list->model()->index(row, 0));
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         const QPoint pos(x, rect.center().y());
@@ -111,9 +111,9 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     EXPECT_EQ(found[7], "Исх 2:3. Альфа Исх 2:3");
     EXPECT_EQ(form->SearchWords, QStringList{"исх"});
     // The rows drawn: each label's end is known, inside the row.
-    form->SearchPanel->ResultList()->viewport()->repaint();
+    probe().list()->viewport()->repaint();
     EXPECT_GT(labelEnd(0), 20);
-    EXPECT_LT(labelEnd(0), form->SearchPanel->ResultList()->viewport()->width() / 2);
+    EXPECT_LT(labelEnd(0), probe().list()->viewport()->width() / 2);
 
     // Words split where the index splits them.
     search(QStringLiteral("«Исх»—Альфа"));
@@ -125,11 +125,11 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     EXPECT_EQ(probe().results()->LSearchResCount->text(), "(0 совпадений)");
     EXPECT_EQ(form->SearchPanel->ResultCount(), 0);
 
-    typeInto(form->SearchPanel->SearchBox(), QString());
+    typeInto(probe().box(), QString());
     EXPECT_FALSE(resultsShown());
     EXPECT_EQ(probe().toggle()->text(), "5");
     EXPECT_EQ(form->SearchWords, QStringList{"Альфа"});
-    EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 0);
+    EXPECT_EQ(probe().list()->Count(), 0);
 
     // The toggle shows the results again, the close button hides them.
     probe().toggle()->click();
@@ -182,9 +182,9 @@ TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
     probe().results()->Clear();
     // The thread answers at once, before any event is served.
     form->ESearchChange();
-    EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
-    EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 8);
-    EXPECT_EQ(form->SearchPanel->ResultList()->RowText(0), "Быт 1:1. Альфа Быт 1:1");
+    EXPECT_TRUE(probe().list()->isEnabled());
+    EXPECT_EQ(probe().list()->Count(), 8);
+    EXPECT_EQ(probe().list()->RowText(0), "Быт 1:1. Альфа Быт 1:1");
 }
 
 TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
@@ -195,9 +195,9 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
 
-    typeInto(form->SearchPanel->SearchBox(), QStringLiteral("Быт"));
+    typeInto(probe().box(), QStringLiteral("Быт"));
     EXPECT_EQ(slow->asked, QStringList{"Быт"});
-    EXPECT_FALSE(form->SearchPanel->ResultList()->isEnabled());
+    EXPECT_FALSE(probe().list()->isEnabled());
     pressTab(moduleTabs(), Beta);
     ASSERT_EQ(form->ModuleIndex, Beta);
     EXPECT_FALSE(resultsShown());
@@ -223,18 +223,18 @@ TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
     alpha->StopSearchThread();
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
-    typeInto(form->SearchPanel->SearchBox(), QStringLiteral("Быт"));
+    typeInto(probe().box(), QStringLiteral("Быт"));
     ASSERT_EQ(slow->asked, QStringList{"Быт"});
-    ASSERT_FALSE(form->SearchPanel->ResultList()->isEnabled());
+    ASSERT_FALSE(probe().list()->isEnabled());
 
     pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
     ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
-    EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
-    EXPECT_EQ(form->SearchPanel->ResultList()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(form->SearchPanel->ResultList()->Count(), 0);
+    EXPECT_TRUE(probe().list()->isEnabled());
+    EXPECT_EQ(probe().list()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(probe().list()->Count(), 0);
     EXPECT_TRUE(probe().results()->LSearchResCount->text().isEmpty());
     pressKey(form.get(), Qt::Key_1, Qt::ControlModifier);
-    EXPECT_TRUE(form->SearchPanel->ResultList()->isEnabled());
+    EXPECT_TRUE(probe().list()->isEnabled());
 }
 
 TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
@@ -267,7 +267,7 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
     alpha->Searchable = false;
     form->UpdateSearchPanel(Alpha);
     EXPECT_TRUE(form->SearchPanel->isHidden());
-    EXPECT_TRUE(form->SearchPanel->Splitter()->isHidden());
+    EXPECT_TRUE(probe().splitter()->isHidden());
 }
 
 TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
@@ -290,7 +290,7 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
     EXPECT_EQ(form->EVersFastInput->y(), form->Splitter7->geometry().bottom() + 1) << "the quick input right under it";
 
     // The splitter left of the search panel: never below 150, the tabs keep their room.
-    TSplitterBar *splitter = form->SearchPanel->Splitter();
+    TSplitterBar *splitter = probe().splitter();
     const auto drag = [&](int dx) {
         const QPoint at(1, 5);
         const QPoint global = splitter->mapToGlobal(at);
@@ -315,31 +315,31 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
                                               splitter->width() - form->PFastInput->width());
     EXPECT_EQ(form->PanelModulesSel->width(), SplitterMinSize);
     EXPECT_EQ(probe().notebook()->width(), form->SearchPanel->width() - SearchNotebookMargin);
-    EXPECT_EQ(form->SearchPanel->SearchBox()->width(), probe().notebook()->width() - SearchBoxMargin);
+    EXPECT_EQ(probe().box()->width(), probe().notebook()->width() - SearchBoxMargin);
 }
 
 TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
 {
     startIndexed();
     search(QStringLiteral("Исх"));
-    ASSERT_EQ(form->SearchPanel->ResultList()->ItemIndex(), -1);
-    for (QLineEdit *edit : {form->EVersFastInput, form->SearchPanel->SearchBox(), form->EFastInput}) {
-        form->SearchPanel->ResultList()->SelectRow(-1);
+    ASSERT_EQ(probe().list()->ItemIndex(), -1);
+    for (QLineEdit *edit : {form->EVersFastInput, probe().box(), form->EFastInput}) {
+        probe().list()->SelectRow(-1);
         pressKey(edit, Qt::Key_Down);
-        EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 0) << edit->objectName().toStdString();
+        EXPECT_EQ(probe().list()->ItemIndex(), 0) << edit->objectName().toStdString();
         pressKey(edit, Qt::Key_Down);
         pressKey(edit, Qt::Key_Down);
         pressKey(edit, Qt::Key_Up);
-        EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 1);
+        EXPECT_EQ(probe().list()->ItemIndex(), 1);
         EXPECT_TRUE(preview().FQuote.startsWith("2. Альфа Исх 1:2")) << edit->objectName().toStdString();
         pressKey(edit, Qt::Key_Up);
         pressKey(edit, Qt::Key_Up);
-        EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 0) << "no row before the first";
+        EXPECT_EQ(probe().list()->ItemIndex(), 0) << "no row before the first";
     }
 
     // Words of the verse edit: the first result holding them all.
     typeInto(form->EVersFastInput, QStringLiteral("исх 2 3"));
-    EXPECT_EQ(form->SearchPanel->ResultList()->ItemIndex(), 7);
+    EXPECT_EQ(probe().list()->ItemIndex(), 7);
     EXPECT_TRUE(preview().FQuote.startsWith("3. Альфа Исх 2:3"));
     EXPECT_EQ(form->SearchWords, (QStringList{"исх", "2", "3"}));
 }
@@ -361,7 +361,7 @@ TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
     ASSERT_EQ(form->ActivePluginFrame(), frame);
     frame->calls.clear();
 
-    typeInto(form->SearchPanel->SearchBox(), QStringLiteral("Слава"));
+    typeInto(probe().box(), QStringLiteral("Слава"));
     EXPECT_EQ(slow->asked, QStringList{"Слава"});
     form->SearchDone(slow, {TReference(0, 0, 1, 0), TReference(0, 0, 1, 2)});
     EXPECT_EQ(frame->calls, (QStringList{"started", "results 2 слава (2 совпадений)"}));
@@ -371,7 +371,7 @@ TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
     EXPECT_EQ(probe().toggle()->text(), "6");
 
     frame->calls.clear();
-    typeInto(form->SearchPanel->SearchBox(), QString());
+    typeInto(probe().box(), QString());
     EXPECT_EQ(frame->calls, (QStringList{"hide", "clear"}));
     EXPECT_EQ(probe().toggle()->text(), "5");
 }

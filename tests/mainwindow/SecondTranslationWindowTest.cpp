@@ -95,12 +95,12 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     EXPECT_EQ(form->SecondBook, nullptr);
 
     // A search hit: its verse.
-    SearchPanelProbe(form->SearchPanel).results()->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
-    form->SearchPanel->ResultList()->SelectRow(0);
+    searchProbe().results()->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
+    searchProbe().list()->SelectRow(0);
     form->QuoteSource = TMainForm::qsSearch;
     EXPECT_TRUE(form->SecondQuoteText(Beta, nullptr).startsWith("5. Бета Быт 1:5"));
     // No row selected: no second text.
-    form->SearchPanel->ResultList()->SelectRow(-1);
+    searchProbe().list()->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
     form->JournalPanel->Journals().BibleHistory.Clear();

@@ -330,13 +330,13 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     form->StopIndexThread();
     form->UpdateSearchPanel(form->ModuleIndex);
     typeKey(Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), form->SearchPanel->SearchBox());
-    typeText(form->SearchPanel->SearchBox(), "Исх");
+    ASSERT_EQ(QApplication::focusWidget(), searchProbe().box());
+    typeText(searchProbe().box(), "Исх");
     ASSERT_TRUE(waitUntil(
-        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultCount() > 0; }));
+        [this] { return searchProbe().list()->isEnabled() && form->SearchPanel->ResultCount() > 0; }));
     typeKey(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([this] { return form->SearchPanel->ResultList()->isEnabled(); }));
-    EXPECT_EQ(QApplication::focusWidget(), form->SearchPanel->ResultList());
+    ASSERT_TRUE(waitUntil([this] { return searchProbe().list()->isEnabled(); }));
+    EXPECT_EQ(QApplication::focusWidget(), searchProbe().list());
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
     activate(form.get());

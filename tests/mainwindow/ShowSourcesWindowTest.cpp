@@ -93,7 +93,7 @@ protected:
     // A press and release at x on a row of the search results (twice: a double click).
     void clickResult(int row, int x, bool twice)
     {
-        TVirtualListBox *list = form->SearchPanel->ResultList();
+        TVirtualListBox *list = searchProbe().list();
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         // Rows are drawn (their labels measured) before they can be clicked.
         list->viewport()->repaint();
@@ -144,11 +144,11 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
     ASSERT_EQ(fromVerseList.quote2, "3. Бета Исх 1:3");
     ASSERT_EQ(fromVerseList.second, "Exodus 1:3 ");
 
-    QTest::mouseClick(form->SearchPanel->SearchBox(), Qt::LeftButton);
-    typeText(form->SearchPanel->SearchBox(), QStringLiteral("Исх"));
+    QTest::mouseClick(searchProbe().box(), Qt::LeftButton);
+    typeText(searchProbe().box(), QStringLiteral("Исх"));
     ASSERT_TRUE(waitUntil(
-        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultCount() == 8; }));
-    ASSERT_EQ(form->SearchPanel->ResultList()->RowText(2), "Исх 1:3. Альфа Исх 1:3");
+        [this] { return searchProbe().list()->isEnabled() && form->SearchPanel->ResultCount() == 8; }));
+    ASSERT_EQ(searchProbe().list()->RowText(2), "Исх 1:3. Альфа Исх 1:3");
 
     const struct
     {
@@ -436,11 +436,11 @@ TEST_F(ShowSourcesWindow, TheRowSayingNothingWasFoundLeavesThePageStepsTheirVers
     ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
     form->StopIndexThread();
     form->UpdateSearchPanel(form->ModuleIndex);
-    QTest::mouseClick(form->SearchPanel->SearchBox(), Qt::LeftButton);
-    typeText(form->SearchPanel->SearchBox(), QStringLiteral("zzyzx"));
+    QTest::mouseClick(searchProbe().box(), Qt::LeftButton);
+    typeText(searchProbe().box(), QStringLiteral("zzyzx"));
     ASSERT_TRUE(waitUntil(
-        [this] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultsShown(); }));
-    ASSERT_EQ(form->SearchPanel->ResultList()->RowText(0), "Ничего не найдено");
+        [this] { return searchProbe().list()->isEnabled() && form->SearchPanel->ResultsShown(); }));
+    ASSERT_EQ(searchProbe().list()->RowText(0), "Ничего не найдено");
     QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
     const PreviewAreaProbe area(form->PreviewArea);
 
