@@ -291,7 +291,8 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
     // A show opens the entry's place and puts live what its translation
     // holds there (another verse-number form, a text edited since, a
     // refrain): the preview shows that, and the entry's own copy only
-    // where the place is not there to open.
+    // where the translation's books are not read into memory (a place
+    // they lack is refused before this).
     const int index =
         entry.ModuleShortName.isEmpty() ? ModuleIndex : FindModuleByShortName(BibleModules, entry.ModuleShortName);
     const TModuleItem *module = index >= 0 && index < BibleModules.Count() ? BibleModules[index] : nullptr;
@@ -335,13 +336,16 @@ bool TMainForm::sayModuleMissing(const QListWidget *list, int row)
     const TQuote *entry = RowQuote(list, row);
     if (!entry)
         return false;
-    // A translation that is not installed, or a book of it whose file is
-    // missing or empty: nothing of the entry can be shown.
+    // A translation that is not installed, a book of it whose file is
+    // missing or empty, or a place it does not hold: nothing of the entry can
+    // be shown, and nothing else stands in for it.
     QString text;
     if (const QString missing = MissingQuoteModule(*entry, BibleModules); !missing.isEmpty())
         text = MainErrorMessages.value(emModuleNotInstalled).arg(missing);
     else if (const QString file = EmptyQuoteBookFile(*entry, BibleModules, ModuleIndex); !file.isEmpty())
         text = MainErrorMessages.value(emBookNotOpened) + QLatin1Char(' ') + file;
+    else if (ModuleReader->LoadAllBooks && StoredQuotePlaceMissing(*entry, BibleModules, ModuleIndex))
+        text = MainErrorMessages.value(emAddressNotFound).trimmed();
     if (text.isEmpty())
         return false;
     const QListWidgetItem *item = list->item(row);

@@ -564,18 +564,27 @@ bool TMainForm::goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verse
     int verse = quote->Verse;
     bool found = true;
 
+    bool classFound = true;
     if (keepClass) {
         if (LBClass->currentRow() != quote->ClassIndex)
             return false;
-    } else if (!selectQuoteClass(*quote)) {
-        found = false;
+    } else {
+        classFound = selectQuoteClass(*quote);
     }
 
-    if (!selectQuoteBook(quote)) {
+    const bool bookFound = selectQuoteBook(quote);
+    if (!bookFound) {
         found = false;
         chapter = 0;
         verse = 0;
     }
+    // A quote that names its book is in place once the book is found by its
+    // names, whatever group the class list files it under: a history row
+    // keeps the row of the class list it was shown from, and a translation
+    // of a single group of books lists them under that group alone. Its
+    // verse runs then come back as its preview showed them.
+    if (!classFound && !(bookFound && !quote->BookRecord->ShortNames.isEmpty()))
+        found = false;
     {
         const QScopedValueRollback<bool> suppress(SuppressChapterClick, true);
         LBBookClick();

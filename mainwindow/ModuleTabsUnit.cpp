@@ -3,6 +3,7 @@
 #include "core/ControlsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
 #include "modules/BibleQtUnit.h"
 
 #include <QAction>
@@ -69,6 +70,17 @@ QString EmptyQuoteBookFile(const TQuote &quote, const TClassesList<TModuleItem> 
                 break;
         }
     return found && found->ChapterQty <= 0 ? BookFileName(*module, *found) : QString();
+}
+
+bool StoredQuotePlaceMissing(const TQuote &quote, const TClassesList<TModuleItem> &modules, int current)
+{
+    if (quote.Class == TextEntryClass || !quote.BookRecord)
+        return false;
+    const int index = quote.ModuleShortName.isEmpty() ? current : FindModuleByShortName(modules, quote.ModuleShortName);
+    const TModuleItem *module = index >= 0 && index < modules.Count() ? modules[index] : nullptr;
+    if (!module || !module->Branches || !EmptyQuoteBookFile(quote, modules, current).isEmpty())
+        return false;
+    return !StoredQuotePlaceText(module, quote, false).has_value();
 }
 
 void RebuildModuleMenu(QMenu *popup, QMenu *pluginMenu)

@@ -47,6 +47,14 @@ QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> 
 // is not found, for a translation that is not installed, and for a Text entry.
 QString EmptyQuoteBookFile(const TQuote &quote, const TClassesList<TModuleItem> &modules, int current);
 
+// Whether a stored Bible quote's place is not in its installed translation
+// (in module `current` for a quote that names none) whose books are read: no
+// book of it is the quote's, by its stored position or its abbreviations, or
+// the book lacks the chapter or verse. False for a translation not installed
+// or not read, for a book without chapters (both told as such instead) and
+// for a Text entry.
+bool StoredQuotePlaceMissing(const TQuote &quote, const TClassesList<TModuleItem> &modules, int current);
+
 // The popup keeps its first two items (the caption lengths); every item after
 // them goes. A plug-in menu with a visible item follows them, after a
 // separator, as copies of all its items.

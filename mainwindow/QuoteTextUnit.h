@@ -46,7 +46,8 @@ QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote);
 // writes it. The book is the one at the quote's place when it shares an
 // abbreviation with the quote's book, else the first of the module that does.
 // Nothing when the module lacks the book, has not read its chapters, or
-// lacks the chapter or verse (the quote is then opened elsewhere).
+// lacks the chapter or verse (a stored row then says that its place is not
+// found, and nothing of it is shown).
 // `verses`, when given, receives how many verses of the chapter the runs hold
 // there (0 with nothing to open).
 std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne,

@@ -130,6 +130,76 @@ TEST(ModuleTabs, AStoredQuoteOfABookWithoutChaptersNamesItsFile)
     }
 }
 
+// A stored quote whose place its installed translation does not hold is
+// told so, as one of a translation not installed is: a show would put some
+// other place live. A translation of one group of books (filed as "Other")
+// holds the place of a row stored from the class list's first row.
+TEST(ModuleTabs, AStoredQuoteOfAPlaceItsTranslationLacksIsToldSo)
+{
+    TClassesList<TModuleItem> modules;
+    const auto addModule = [&modules](const QString &shortName, int groupKind) {
+        TModuleItem *module = modules.AddNew();
+        module->ShortName = shortName;
+        module->Path = "/bibles/" + shortName.toLower() + "/";
+        module->Branches = std::make_unique<TClassesList<TBranch>>();
+        TBranch *branch = module->Branches->AddNew();
+        branch->GroupKind = groupKind;
+        // Genesis: one chapter of three verses; Psalms: its file missing.
+        const struct
+        {
+            const char *name, *file, *shortNames;
+            int verses;
+        } books[] = {{"Бытие", "gen.htm", "Быт", 3}, {"Псалтирь", "psa.htm", "Пс", -1}};
+        for (const auto &b : books) {
+            auto *book = new TBook;
+            book->FullName = b.name;
+            book->PathName = b.file;
+            book->ShortNames = QString(b.shortNames).split(',');
+            book->Group = groupKind;
+            if (b.verses >= 0) {
+                book->ChapterQty = 1;
+                TChapter *chapter = book->Chapters.AddNew();
+                for (int v = 1; v <= b.verses; ++v)
+                    chapter->Verses.append(QStringLiteral("%1 Стих %1").arg(v));
+            }
+            branch->Books.AddObject(book->FullName, book);
+        }
+    };
+    addModule("RST", 4);
+    addModule("KJV", 1);
+    TModuleItem *unread = modules.AddNew(); // installed, its books not read
+    unread->ShortName = "NIV";
+    unread->Branches.reset();
+
+    const struct
+    {
+        const char *module, *shortNames;
+        int cls, book, chapter, verse;
+        bool missing;
+    } cases[] = {
+        {"RST", "Быт", 0, 0, 0, 2, false},  // there, its class row's group aside
+        {"RST", "Быт", 0, 1, 0, 0, false},  // another book at its index: found by its names
+        {"RST", "", 0, 0, 0, 1, false},     // no names kept: its stored position
+        {"RST", "Быт", 0, 0, 0, 3, true},   // past the chapter's last verse
+        {"RST", "Быт", 0, 0, 1, 0, true},   // past the book's last chapter
+        {"RST", "Ин", 0, 0, 0, 0, true},    // a book the translation lacks
+        {"", "Ин", 0, 0, 0, 0, true},       // naming no translation: the current one lacks it
+        {"", "Быт", 0, 0, 0, 0, false},     //   and holds this
+        {"RST", "Пс", 0, 1, 0, 0, false},   // a book without its file: told as such instead
+        {"XYZ", "Ин", 0, 0, 0, 0, false},   // not installed: told as such instead
+        {"NIV", "Ин", 0, 0, 0, 0, false},   // its books not read: nothing to tell
+        {"RST", "Ин", -1, 0, 0, 0, false},  // a Text entry
+    };
+    for (const auto &c : cases) {
+        TQuote quote(qint16(c.cls), qint16(c.book), qint16(c.chapter), qint16(c.verse));
+        quote.ClassIndex = c.cls;
+        quote.ModuleShortName = c.module;
+        quote.BookRecord->ShortNames = QString(c.shortNames).split(',', Qt::SkipEmptyParts);
+        EXPECT_EQ(StoredQuotePlaceMissing(quote, modules, 0), c.missing)
+            << c.module << " " << c.shortNames << " " << c.book << " " << c.chapter << ":" << c.verse;
+    }
+}
+
 TEST(ModuleTabs, ThePopupNeverKeepsCommandsOfAnotherPage)
 {
     QMenu popup;

@@ -387,6 +387,62 @@ TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
     EXPECT_TRUE(form->BalloonHint->Active());
 }
 
+// A translation of one group of books lists them all under that group, not
+// under the class row a plan row was stored from: the row's verses go live
+// as its preview shows them. A row whose place the translation does not
+// hold (a chapter it lacks) says so and puts nothing live.
+TEST_F(ShowSourcesWindow, APlanRowOfAOneGroupTranslationGoesLiveAsPreviewedOneOfAPlaceItLacksNot)
+{
+    static constexpr int Gamma = 2;
+    writeModule("Gamma", "Гамма", "ГМ", {{"Genesis", "Быт"}, {"Exodus", "Исх"}}, {"Bible = N"});
+    const auto item = [](int chapter) {
+        const QByteArray number = QByteArray::number(chapter);
+        return "    <Item Reference=\"Исх\" Quote=\"2. Гамма Исх " + number + ":2\" Class=\"0\" Book=\"1\" Chapter=\"" +
+               number +
+               "\" Verse=\"1\" QuoteCharSet=\"1\" ModuleShortName=\"ГМ\" ShortName=\"Исх\" FullName=\"Exodus\" "
+               "VersesRangeCount=\"1\">\r\n      <Range_0 From=\"2\" To=\"3\"/>\r\n    </Item>\r\n";
+    };
+    const QByteArray plan = "<LumiscriptJournal>\r\n  <Journal Name=\"Bible\">\r\n" + item(0) + item(6) +
+                            "  </Journal>\r\n</LumiscriptJournal>\r\n";
+    ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
+    start();
+    QListWidget *planList = JournalPanelProbe(form->JournalPanel).LBPlanBible();
+    ASSERT_EQ(planList->count(), 2);
+    openPlace(0, 0, 0);
+    showKey();
+
+    for (const bool oneByOne : {false, true}) {
+        setVersesOneByOne(oneByOne);
+        clickStoredRow(planList, 0);
+        const LiveTexts previewed = {form->PreviewForm->FQuote.toStdString(), form->PreviewForm->FQuote2.toStdString(),
+                                     form->PreviewForm->FReferCommon.toStdString(),
+                                     form->PreviewForm->FRefer1.toStdString(),
+                                     form->PreviewForm->FRefer2.toStdString(), form->PreviewForm->CurrentPage()};
+        EXPECT_EQ(previewed.quote.find("3. Гамма Исх 1:3") != std::string::npos, !oneByOne) << previewed;
+        showKey();
+        EXPECT_EQ(form->ModuleIndex, Gamma);
+        EXPECT_EQ(liveTexts(), previewed) << oneByOne;
+        EXPECT_EQ(runsOf(form->VerseRanges), (Runs{{2, 3}})) << oneByOne;
+    }
+
+    // The chapter the translation lacks: a balloon says so, the preview is
+    // empty, and neither a show nor a page step changes the live window.
+    const LiveTexts before = liveTexts();
+    clickStoredRow(planList, 1);
+    EXPECT_TRUE(form->BalloonHint->Active());
+    EXPECT_TRUE(form->BalloonHint->Header().contains("Адрес не найден")) << form->BalloonHint->Header().toStdString();
+    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 0)
+            showKey();
+        else
+            clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+        EXPECT_GE(ticksUntilIdle(), 0);
+        EXPECT_EQ(liveTexts(), before) << attempt;
+        EXPECT_EQ(form->LBChapter->currentRow(), 0) << attempt;
+    }
+}
+
 // The history row the preview shows deleted, the last row, while the lists
 // are on a book whose file is missing: the preview keeps the row's text, and
 // neither a preview step nor F5 hands the show to the empty verse list, which

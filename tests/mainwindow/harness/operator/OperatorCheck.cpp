@@ -11,6 +11,7 @@
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/SettingsPathsUnit.h"
 #include "mainwindow/SettingsUnit.h"
@@ -122,10 +123,11 @@ bool sameBackgroundFile(const QString &a, const QString &b)
 }
 
 // Whether a Bible history or plan entry can be shown: its translation
-// installed, its book's file there.
-void journalEntryState(const TMainForm &form, const TQuote *entry, bool &moduleMissing, bool &bookMissing)
+// installed, its book's file there, its place in the translation.
+void journalEntryState(const TMainForm &form, const TQuote *entry, bool &moduleMissing, bool &bookMissing,
+                       bool &placeMissing)
 {
-    moduleMissing = bookMissing = false;
+    moduleMissing = bookMissing = placeMissing = false;
     if (!entry || entry->ModuleShortName.isEmpty())
         return;
     const TModuleItem *module = nullptr;
@@ -140,6 +142,7 @@ void journalEntryState(const TMainForm &form, const TQuote *entry, bool &moduleM
     place.Assign(*entry);
     if (const TBook *book = ResolveFlatBook(module, place))
         bookMissing = !QFileInfo::exists(QDir(DataFolder).filePath(module->Path + book->PathName));
+    placeMissing = !bookMissing && StoredQuotePlaceMissing(*entry, form.BibleModules, form.ModuleIndex);
 }
 
 } // namespace
@@ -343,7 +346,7 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
         const QListWidget *entries =
             f.QuoteSource == TMainForm::qsPlan ? panel.LBPlanBible() : panel.LBHistoryBible();
         journalEntryState(f, RowQuote(entries, entries->currentRow()), state.EntryModuleMissing,
-                          state.EntryBookMissing);
+                          state.EntryBookMissing, state.EntryPlaceMissing);
     }
     const TModuleItem *module = f.CurrentModule();
     state.DamagedModule = state.Page == 0 && module && module->ShortName == TOperatorScene::BrokenModule();
@@ -548,10 +551,12 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
     // has foretold which of its commands are refused; its others (the black
     // screen, a hide) are given all the same.
     if (expected.Refusable && kind != ckBurst && before.Page == 0 &&
-        (before.EntryModuleMissing || before.EntryBookMissing)) {
+        (before.EntryModuleMissing || before.EntryBookMissing || before.EntryPlaceMissing)) {
         list(before.EntryModuleMissing ? QStringLiteral("a history or plan entry whose translation is not installed "
                                                         "changed the live window:")
-                                       : QStringLiteral("a history or plan entry whose book's file is missing "
+             : before.EntryBookMissing ? QStringLiteral("a history or plan entry whose book's file is missing "
+                                                        "changed the live window:")
+                                       : QStringLiteral("a history or plan entry whose place its translation lacks "
                                                         "changed the live window:"),
              LiveViewDifferences(was, now));
         return;
@@ -937,6 +942,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
         // The double click's first click makes its own list the source.
         before.EntryModuleMissing = false;
         before.EntryBookMissing = false;
+        before.EntryPlaceMissing = false;
         before.EmptyVerseList = false;
         before.Unresolved = false;
     }
@@ -946,7 +952,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
         const QListWidget *entries =
             action.Arg(1) == QLatin1String("LBPlanBible") ? panel.LBPlanBible() : panel.LBHistoryBible();
         journalEntryState(form(), RowQuote(entries, action.Arg(2).toInt()), before.EntryModuleMissing,
-                          before.EntryBookMissing);
+                          before.EntryBookMissing, before.EntryPlaceMissing);
         before.Unresolved = false;
     }
     const TLiveView was = m_view;

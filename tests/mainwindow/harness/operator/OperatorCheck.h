@@ -187,6 +187,9 @@ private:
         bool EmptyVerseList = false;
         // A show now would take a history or plan entry whose book's file is missing.
         bool EntryBookMissing = false;
+        // A show now would take a history or plan entry whose place its
+        // translation does not hold.
+        bool EntryPlaceMissing = false;
         // The songs page edits its songbook.
         bool SongsEditing = false;
         // The preview holds content the live window has not taken (a page
@@ -194,12 +197,12 @@ private:
         bool PreviewDirty = false;
 
         // A show (`show`) or a page step given now leaves the live window:
-        // there is nothing to show (a history or plan entry whose translation or book's
-        // file is missing, a verse list holding no verse), or, for a show
+        // there is nothing to show (a history or plan entry whose translation, book's
+        // file or place is missing, a verse list holding no verse), or, for a show
         // alone, it comes from the red reference box.
         bool Refused(bool show) const
         {
-            return Page == 0 && (EntryModuleMissing || EntryBookMissing || EmptyVerseList || (show && Unresolved));
+            return Page == 0 && (EntryModuleMissing || EntryBookMissing || EntryPlaceMissing || EmptyVerseList || (show && Unresolved));
         }
     };
 
