@@ -1,6 +1,7 @@
 // Stepping the verse list past the pages of a quote, through a selection
 // shown one by one or joined, across chapter and book ends; and going to a
 // stored quote: the history entry, the centred verse.
+#include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
@@ -161,13 +162,15 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
     EXPECT_EQ(form->LBChapter->currentRow(), 1);
     EXPECT_EQ(preview(), verseText(39, 2, 2));
 
-    // A book the module lacks: its class's first book at 1:1; the entry
-    // itself keeps its place.
+    // A book the module lacks: the entry says that its place is not found,
+    // the lists stay where they were (no other place stands in for it), and
+    // the entry itself keeps its place.
     JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(1);
     EXPECT_FALSE(form->GoToHistoryQuote());
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+    EXPECT_TRUE(form->BalloonHint->Active());
+    EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_EQ(preview(), verseText(39, 2, 2));
     EXPECT_EQ(missing->Chapter, 1);
     EXPECT_EQ(missing->Verse, 1);
 }
