@@ -205,7 +205,11 @@ void TMainForm::LBSearchResDblClick()
 
 void TMainForm::LBSearchResKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    // Up and Down walk the results; Left and Right page as on the verse list.
-    if (key == Qt::Key_Left || key == Qt::Key_Right)
-        NavigationKeyDown(key, shift, nullptr);
+    // Up and Down walk the results, each previewed; no key of the list turns
+    // a page. Left and Right stepped as on the verse list, and with "Связать"
+    // unticked that put the verse before or after the preview's live while the
+    // operator was only looking through the hits, even from the row saying
+    // nothing was found. The verse list and the buttons turn the pages.
+    Q_UNUSED(key);
+    Q_UNUSED(shift);
 }
