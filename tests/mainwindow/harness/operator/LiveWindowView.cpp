@@ -153,7 +153,7 @@ QRgb DominantColour(const QImage &picture)
     return qRgb(int(best[0] / best[3]), int(best[1] / best[3]), int(best[2] / best[3]));
 }
 
-double InkShare(const QImage &picture, const QRect &rect, QRgb ground)
+double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar)
 {
     const QRect area = rect.intersected(picture.rect());
     if (area.isEmpty())
@@ -162,9 +162,42 @@ double InkShare(const QImage &picture, const QRect &rect, QRgb ground)
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
-            ink += channelDistance(line[x], ground) > 28;
+            ink += channelDistance(line[x], ground) > bar;
     }
     return double(ink) / (double(area.width()) * area.height());
+}
+
+int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground)
+{
+    const QRect area = rect.intersected(picture.rect());
+    if (area.isEmpty())
+        return 28;
+    // The commonest colour off the ground is the text's fill; a faint one
+    // (close to the ground, as anti-aliasing leaves on any text) does not
+    // count unless it is most of what stands off the ground.
+    QHash<QRgb, qint64> colours;
+    qint64 off = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (channelDistance(line[x], ground) > 3) {
+                ++off;
+                ++colours[line[x] | 0xFF000000u];
+            }
+        }
+    }
+    QRgb fill = ground;
+    qint64 most = 0;
+    for (auto it = colours.cbegin(); it != colours.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            fill = it.key();
+        }
+    }
+    const int distance = channelDistance(fill, ground);
+    if (distance > 28 || most * 3 < off)
+        return 28;
+    return std::max(3, distance / 2);
 }
 
 bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground)
@@ -445,9 +478,29 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
     // its place where the shadow is: only whether it is drawn is compared.
     const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
                              bool shadowsDiffer = false) {
-        const double liveInk = InkShare(live.Screen, liveRect, liveGround);
-        const double previewInk = InkShare(preview.Picture, previewRect, previewGround);
+        double liveInk = InkShare(live.Screen, liveRect, liveGround);
+        double previewInk = InkShare(preview.Picture, previewRect, previewGround);
         const double bar = arrow ? 0.03 : TextInk;
+        const auto ratioOf = [](double a, double b) { return std::max(a, b) / std::max(1e-9, std::min(a, b)); };
+        const auto agree = [&] {
+            if ((liveInk > bar) != (previewInk > bar))
+                return false;
+            // The same text laid out the same way covers about as much of its
+            // place at both sizes; another text or page does not.
+            return !(liveInk > bar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= 2.5;
+        };
+        if (!arrow && !agree()) {
+            // A text near its ground's colour leaves at the usual bar mostly
+            // its outline and shadow, which the smaller picture draws
+            // relatively thicker: it is measured again with its fill.
+            int fill = FillInkBar(live.Screen, liveRect, liveGround);
+            if (fill == 28)
+                fill = FillInkBar(preview.Picture, previewRect, previewGround);
+            if (fill < 28) {
+                liveInk = InkShare(live.Screen, liveRect, liveGround, fill);
+                previewInk = InkShare(preview.Picture, previewRect, previewGround, fill);
+            }
+        }
         const bool liveDrawn = liveInk > bar, previewDrawn = previewInk > bar;
         if (liveDrawn != previewDrawn) {
             differences.append(QStringLiteral("%1: %2 on the live window, %3 in the preview (ink %4% and %5%)")
@@ -455,15 +508,11 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
                                         previewDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"))
                                    .arg(100 * liveInk, 0, 'f', 2)
                                    .arg(100 * previewInk, 0, 'f', 2));
-        } else if (liveDrawn && !arrow && !shadowsDiffer) {
-            // The same text laid out the same way covers about as much of its
-            // place at both sizes; another text or page does not.
-            const double ratio = std::max(liveInk, previewInk) / std::max(1e-9, std::min(liveInk, previewInk));
-            if (ratio > 2.5)
-                differences.append(QStringLiteral("%1: the live window's covers %2% of its place, the preview's %3%")
-                                       .arg(QString::fromLatin1(what))
-                                       .arg(100 * liveInk, 0, 'f', 2)
-                                       .arg(100 * previewInk, 0, 'f', 2));
+        } else if (!agree()) {
+            differences.append(QStringLiteral("%1: the live window's covers %2% of its place, the preview's %3%")
+                                   .arg(QString::fromLatin1(what))
+                                   .arg(100 * liveInk, 0, 'f', 2)
+                                   .arg(100 * previewInk, 0, 'f', 2));
         }
     };
     for (int i = 0; i < 2; ++i)

@@ -45,7 +45,12 @@ struct TSlideRegions
 QRgb DominantColour(const QImage &picture);
 // The share of a rectangle's pixels that stand clearly off `ground` (the
 // strokes of a text or an arrow drawn over a plain background).
-double InkShare(const QImage &picture, const QRect &rect, QRgb ground);
+double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar = 28);
+// How far off `ground` a pixel of the rectangle must stand to count as ink
+// there: 28, or less where the text's own colour stands closer to the ground
+// (a dark text on a dark background), so that its fill counts and not only
+// its outline and shadow.
+int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground);
 // A page arrow's place shows an arrow: enough of it stands off the ground.
 bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground);
 
