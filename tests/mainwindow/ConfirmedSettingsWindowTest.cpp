@@ -103,6 +103,17 @@ protected:
                           tabs->tabRect(dialog->PCSettings->indexOf(page)).center());
         ASSERT_EQ(dialog->PCSettings->currentWidget(), page);
     }
+    // The first picture folder taken away on the dialog's folders page, by
+    // clicks; the folders left.
+    static int removeFirstPictureFolder(TSettingsForm *dialog)
+    {
+        openPage(dialog, dialog->TSPath);
+        QListWidget *folders = dialog->Paths->LBBackPict;
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          folders->visualItemRect(folders->item(0)).center());
+        QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
+        return folders->count();
+    }
     void showKey()
     {
         pressKey(form.get(), Qt::Key_F5);
@@ -242,14 +253,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
 
     // That folder taken away: the chosen picture stays in the preview and
     // on the live window.
-    confirmSettings([](TSettingsForm *dialog) {
-        openPage(dialog, dialog->TSPath);
-        QListWidget *folders = dialog->Paths->LBBackPict;
-        QTest::mouseClick(folders->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          folders->visualItemRect(folders->item(0)).center());
-        QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
-        EXPECT_EQ(folders->count(), 1);
-    });
+    confirmSettings([](TSettingsForm *dialog) { EXPECT_EQ(removeFirstPictureFolder(dialog), 1); });
     ASSERT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), 4);
     EXPECT_TRUE(bible->BackgrFileName.endsWith("Фоны/2.jpg")) << bible->BackgrFileName.toStdString();
     EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
@@ -320,13 +324,7 @@ TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAnd
     // picker nor button names another item for them, the black head entry
     // least of all; the button shows no picture, so it cannot be taken for
     // black.
-    confirmSettings([](TSettingsForm *dialog) {
-        openPage(dialog, dialog->TSPath);
-        QListWidget *folders = dialog->Paths->LBBackPict;
-        QTest::mouseClick(folders->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          folders->visualItemRect(folders->item(0)).center());
-        QTest::mouseClick(dialog->Paths->SBDelPath, Qt::LeftButton);
-    });
+    confirmSettings([](TSettingsForm *dialog) { removeFirstPictureFolder(dialog); });
     ASSERT_EQ(FindPickerImage(*slide, green), -1);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
