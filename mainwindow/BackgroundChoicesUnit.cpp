@@ -502,8 +502,9 @@ int TBackgroundChoices::ModeBackgroundIndex(TPluginParams *style, bool startup) 
     return index;
 }
 
-void TBackgroundChoices::ShowSchemeBackImages(const QString &scheme, bool withCommon)
+void TBackgroundChoices::ShowSchemeBackImages(const QString &scheme, const TParams *common)
 {
+    const bool withCommon = common != nullptr;
     {
         const std::scoped_lock pickers(m_slidePicker->Lock(), m_commonPicker->Lock());
         TListBackImages list(m_list);
@@ -515,8 +516,13 @@ void TBackgroundChoices::ShowSchemeBackImages(const QString &scheme, bool withCo
         }
     }
     m_slidePicker->Refresh();
-    if (withCommon)
+    if (withCommon) {
+        // The renewed head entries moved the items under the picker's
+        // selection: the same place may now hold another template's entry.
+        SelectCommonBackground(common);
+        ShowCommonThumbnail(CommonAspectLocked());
         m_commonPicker->Refresh();
+    }
 }
 
 void TBackgroundChoices::ApplySchemeBackground(const QString &scheme)

@@ -205,9 +205,10 @@ public:
     // not offered.
     int ModeBackgroundIndex(TPluginParams *style, bool startup) const;
     // The template's background at the head of the background list and the
-    // slide picker; withCommon renews every style's template entry at the
-    // head of the common picker too.
-    void ShowSchemeBackImages(const QString &scheme, bool withCommon);
+    // slide picker; with the settings given, every style's template entry at
+    // the head of the common picker is renewed too, and the picker and its
+    // button name the stored common choice again, wherever it now stands.
+    void ShowSchemeBackImages(const QString &scheme, const TParams *common);
     // A template switched to: its background selected (its own picture, or
     // black without one) and taken over by the page, on the button too.
     void ApplySchemeBackground(const QString &scheme);

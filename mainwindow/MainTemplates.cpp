@@ -55,7 +55,7 @@ void TMainForm::switchModeTemplate(const QString &name)
     TPluginParams &style = *CurrentPluginParams;
     style.DefaultScheme = name;
     // The template's background heads the background choices.
-    BackgroundChoices->ShowSchemeBackImages(name, true);
+    BackgroundChoices->ShowSchemeBackImages(name, Params);
     if (PreviewForm) {
         // The frozen pictures hide the change until the next one fades them; a
         // hidden live window has nothing to freeze.

@@ -63,7 +63,7 @@ public:
     void AllowSecondTranslation(bool allowed) override { m_form.CTSBooks->SetTwoSelTab(allowed); }
     void ShowTemplateBackgrounds(const QString &scheme) override
     {
-        m_form.BackgroundChoices->ShowSchemeBackImages(scheme, false);
+        m_form.BackgroundChoices->ShowSchemeBackImages(scheme, nullptr);
     }
     void ShowSlideBackgroundAspect() override { m_form.UpdateSlideBgAspectButton(); }
     void SwitchTemplate(const QString &name) override { m_form.switchModeTemplate(name); }
