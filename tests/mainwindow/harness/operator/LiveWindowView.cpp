@@ -264,6 +264,19 @@ TSlideTexts TSlideTexts::Of(const TOutScreenSurface &surface)
     return texts;
 }
 
+bool TSlideTexts::SameText(const TSlideTexts &other) const
+{
+    TSlideTexts paged = other;
+    paged.Page = Page;
+    return *this == paged;
+}
+
+bool LiveHoldsText(const TLiveView &live, const TSlideTexts &texts)
+{
+    return live.TextShown && live.Quote == texts.Quote && live.ReferCommon == texts.ReferCommon &&
+           live.Refer1 == texts.Refer1 && (!live.Parallel || (live.Quote2 == texts.Quote2 && live.Refer2 == texts.Refer2));
+}
+
 QString TSlideTexts::Describe() const
 {
     return QStringLiteral("page %1, %2 / %3, reference %4 %5 %6")

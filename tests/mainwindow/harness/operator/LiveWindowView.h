@@ -88,6 +88,8 @@ struct TSlideTexts
     int Page = 0;
     static TSlideTexts Of(const TOutScreenSurface &surface);
     bool operator==(const TSlideTexts &) const = default;
+    // The same text, whatever page each shows.
+    bool SameText(const TSlideTexts &other) const;
     QString Describe() const;
 };
 
@@ -105,6 +107,9 @@ struct TPreviewView
 
 // A fingerprint of a picture's pixels (0 for none).
 quint64 PictureFingerprint(const class TImage32 *picture);
+
+// The live window shows a slide of this text (at any of its pages).
+bool LiveHoldsText(const TLiveView &live, const TSlideTexts &texts);
 
 // The live window as it shows now; `screenRect` is its place on the screen.
 TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screenRect);

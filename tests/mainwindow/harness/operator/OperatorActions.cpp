@@ -1007,6 +1007,10 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         // a step that takes its source moves the keyboard to the verse list,
         // so a show given after it no longer comes from a red reference box.
         TModelState during = before;
+        // Whether the live window holds the preview's text: a step while the
+        // preview holds nothing new turns the page of the live window's own
+        // slide, which is another one where it does not.
+        bool liveIsPreview = LiveHoldsText(m_view, before.Preview.Texts);
         for (int i = 0; i < a.Args.size(); ++i) {
             const QString word = a.Arg(i);
             bool number = false;
@@ -1024,18 +1028,30 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             case ckStep:
                 // The red reference box refuses a show from itself, not a step.
                 if (!during.Refused(command == ckShow)) {
+                    result.StepTurnsLiveSlide =
+                        command == ckStep && slideShown && !during.PreviewDirty && !liveIsPreview;
+                    if (result.StepTurnsLiveSlide)
+                        result.TurnedSlide = result.Slide == soBlank ? soBlank : soSame;
                     result.Slide = soPreview;
                     slideShown = true;
                     during.Unresolved = false;
+                    if (!result.StepTurnsLiveSlide) {
+                        during.PreviewDirty = false;
+                        liveIsPreview = true;
+                    }
                 }
                 break;
             case ckHide:
                 result.Slide = soNone;
+                result.StepTurnsLiveSlide = false;
                 slideShown = false;
+                liveIsPreview = false;
                 break;
             case ckBlank:
                 result.Slide = soBlank;
+                result.StepTurnsLiveSlide = false;
                 slideShown = true;
+                liveIsPreview = false;
                 break;
             case ckBlack:
                 result.Black = !result.Black;

@@ -493,12 +493,15 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
     case ckStep:
         expected.Slide = soPreview;
         expected.Refusable = unshowable;
+        expected.StepTurnsLiveSlide =
+            was.TextShown && !before.PreviewDirty && !LiveHoldsText(was, before.Preview.Texts);
         break;
     case ckLiveStep:
         // Only a slide on the live window turns; with none the preview alone does.
         if (was.TextShown) {
             expected.Slide = soPreview;
             expected.Refusable = unshowable;
+            expected.StepTurnsLiveSlide = !before.PreviewDirty && !LiveHoldsText(was, before.Preview.Texts);
         }
         break;
     case ckHide:
@@ -516,8 +519,8 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
         expected.Black = false;
         break;
     case ckBurst:
+        // The burst's model has foretold each command's refusal.
         expected = m_burstOutcome;
-        expected.Refusable = nothingToShow;
         break;
     }
     return expected;
@@ -546,6 +549,33 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
     if ((kind == ckStep || kind == ckLiveStep) && !before.PreviewDirty && before.Preview.Texts == after.Preview.Texts &&
         LiveViewDifferences(was, now).isEmpty())
         return;
+    // A page step while the preview held nothing new turns the page of the
+    // slide the live window holds. Where that slide is not the preview's (the
+    // empty slide put live over a verse) and the preview stayed within its
+    // text, the live window keeps its own slide, at its page or turned to the
+    // preview's; the empty slide has but one page.
+    if (expected.StepTurnsLiveSlide && before.Preview.Texts.SameText(after.Preview.Texts)) {
+        if (expected.TurnedSlide == soBlank) {
+            TOutcome blank = expected;
+            blank.Slide = soBlank;
+            blank.StepTurnsLiveSlide = false;
+            checkSlide(blank, kind, before, after, was, now, findings);
+            return;
+        }
+        TLiveView kept = now;
+        if (now.TextShown && now.Page != was.Page && now.Page == after.Preview.Texts.Page && now.Page < was.Pages) {
+            // Turned: the same text at the preview's page, drawn anew.
+            kept.Page = was.Page;
+            kept.Screen = was.Screen;
+            kept.Regions = was.Regions;
+            for (int i = 0; i < 2; ++i)
+                kept.ArrowsDrawn[i] = was.ArrowsDrawn[i];
+        }
+        list(QStringLiteral("a page step while the live window held another slide than the preview's did not keep "
+                            "that slide (or turn it to the preview's page):"),
+             LiveViewDifferences(was, kept));
+        return;
+    }
     // A history or plan entry that cannot be shown must not be: its
     // translation is not installed, or its book's file is missing. A burst
     // has foretold which of its commands are refused; its others (the black

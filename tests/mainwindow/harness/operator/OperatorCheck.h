@@ -146,6 +146,14 @@ private:
         bool AsSeen = false;
         // Nothing may change where the source shows nothing.
         bool Refusable = false;
+        // A page step given while the preview held nothing new and the live
+        // window held another slide than the preview's (the empty slide put
+        // live over a verse): it turns the page of the live window's own
+        // slide, which keeps its text, unless the step went on to another verse.
+        bool StepTurnsLiveSlide = false;
+        // The slide that step turns: the one live before the action (soSame),
+        // or the empty slide a burst put live before it (soBlank).
+        int TurnedSlide = 0;
     };
     // What the checks compare besides the live window.
     struct TModelState
