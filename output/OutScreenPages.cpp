@@ -193,8 +193,8 @@ int TOutScreenSurface::PaginateInto(const QString &text, TQuotePages &pages, TOu
     fit.objectHeight = control->Height();
     if (obj && (TargetWidth() != Width() || TargetHeight() != Height())) {
         const TSpriteParam &p = obj->Active();
-        fit.objectWidth = NumberFormat::TruncToInt(double(TargetWidth()) * p.Width / 100 + 0.5);
-        fit.objectHeight = NumberFormat::TruncToInt(double(TargetHeight()) * p.Height / 100 + 0.5);
+        fit.objectWidth = p.WidthOn(TargetWidth());
+        fit.objectHeight = p.HeightOn(TargetHeight());
     }
 
     const TUpdateParametersScope bracket(e);

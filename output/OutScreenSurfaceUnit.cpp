@@ -189,8 +189,8 @@ void TOutScreenSurface::LayoutObject(TOutScrObjCoord *obj)
 {
     const double W = Width(), H = Height();
     const TSpriteParam &p = obj->Active();
-    const int w = NumberFormat::TruncToInt(W * p.Width / 100 + 0.5);
-    const int h = NumberFormat::TruncToInt(H * p.Height / 100 + 0.5);
+    const int w = p.WidthOn(W);
+    const int h = p.HeightOn(H);
     for (bool back : {false, true}) {
         TSlideControl *c = obj->Control(back);
         if (!c)

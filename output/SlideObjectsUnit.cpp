@@ -3,6 +3,16 @@
 #include "core/ParamsUnit.h"
 #include "platform/NumberFormat.h"
 
+int TSpriteParam::WidthOn(double surfaceWidth) const
+{
+    return NumberFormat::TruncToInt(surfaceWidth * Width / 100 + 0.5);
+}
+
+int TSpriteParam::HeightOn(double surfaceHeight) const
+{
+    return NumberFormat::TruncToInt(surfaceHeight * Height / 100 + 0.5);
+}
+
 QStringList ObjTypeNames = {
     QStringLiteral("Цитата 1"),      QStringLiteral("Ссылка общая"), QStringLiteral("Пред.Страница"),
     QStringLiteral("След.Страница"), QStringLiteral("Текст"),        QStringLiteral("Изображение"),

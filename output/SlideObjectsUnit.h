@@ -85,6 +85,9 @@ struct TSpriteParam
 
     void Assign(const TSpriteParam &source) { *this = source; }
     bool operator==(const TSpriteParam &) const = default;
+    // The object's size on a surface of this size: its share of each side, rounded.
+    int WidthOn(double surfaceWidth) const;
+    int HeightOn(double surfaceHeight) const;
 };
 
 // One slide object: two parameter sets, one of them active, and two controls
