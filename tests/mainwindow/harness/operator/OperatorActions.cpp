@@ -1029,7 +1029,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                 // The red reference box refuses a show from itself, not a step.
                 if (!during.Refused(command == ckShow)) {
                     result.StepTurnsLiveSlide =
-                        command == ckStep && slideShown && !during.PreviewDirty && !liveIsPreview;
+                        command == ckStep && slideShown && during.Page == 0 && !during.PreviewDirty && !liveIsPreview;
                     if (result.StepTurnsLiveSlide)
                         result.TurnedSlide = result.Slide == soBlank ? soBlank : soSame;
                     result.Slide = soPreview;

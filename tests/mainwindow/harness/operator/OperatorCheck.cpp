@@ -493,15 +493,14 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
     case ckStep:
         expected.Slide = soPreview;
         expected.Refusable = unshowable;
-        expected.StepTurnsLiveSlide =
-            was.TextShown && !before.PreviewDirty && !LiveHoldsText(was, before.Preview.Texts);
+        expected.StepTurnsLiveSlide = before.StepTurnsLiveSlide(was);
         break;
     case ckLiveStep:
         // Only a slide on the live window turns; with none the preview alone does.
         if (was.TextShown) {
             expected.Slide = soPreview;
             expected.Refusable = unshowable;
-            expected.StepTurnsLiveSlide = !before.PreviewDirty && !LiveHoldsText(was, before.Preview.Texts);
+            expected.StepTurnsLiveSlide = before.StepTurnsLiveSlide(was);
         }
         break;
     case ckHide:

@@ -208,6 +208,15 @@ private:
         // there is nothing to show (a history or plan entry whose translation, book's
         // file or place is missing, a verse list holding no verse), or, for a show
         // alone, it comes from the red reference box.
+        // A page step given now turns the page of the slide the live window
+        // holds rather than putting the preview live: on the Bible page, while
+        // the preview holds nothing new and the live window another slide
+        // (a step that goes on to another verse puts that verse live all the
+        // same; the other pages put every step of the preview live).
+        bool StepTurnsLiveSlide(const TLiveView &live) const
+        {
+            return Page == 0 && live.TextShown && !PreviewDirty && !LiveHoldsText(live, Preview.Texts);
+        }
         bool Refused(bool show) const
         {
             return Page == 0 && (EntryModuleMissing || EntryBookMissing || EntryPlaceMissing || EmptyVerseList || (show && Unresolved));
