@@ -936,9 +936,11 @@ void TOperatorCheck::checkBackgroundChoices(const TOperatorAction &action, const
                     after.SlidePickerFiles, after.SlideButtonEmpty);
         // Within a run the same pixels; after a start or a new output size
         // the same file, its pixels scaled anew (no picture of the scene is
-        // black).
+        // black). Black is black at whatever size the preview takes it.
         const quint64 seen = m_chosenBackground.value(after.Page);
-        if (seen != 0 ? seen != after.PreviewBackground : chosen.isEmpty() != after.PreviewBackgroundBlack)
+        if (chosen.isEmpty() ? !after.PreviewBackgroundBlack
+            : seen != 0      ? seen != after.PreviewBackground
+                             : after.PreviewBackgroundBlack)
             findings.append(QStringLiteral("the preview's background is not the one chosen for the page (chosen "
                                            "was %1; the slide picker names %2, and the preview shows %3)")
                                 .arg(chosen.isEmpty() ? QStringLiteral("black") : chosen,
