@@ -60,7 +60,6 @@ TMainForm::TMainForm(QWidget *parent)
     BindNavigationLists();
     BindQuickInput();
     BindModuleTabs();
-    BindSearchPanel();
     BindViewports();
     BindStyleControls();
     BindPluginPages();

@@ -73,6 +73,7 @@ class TNavListBox;
 class TOutScrControl;
 class TOutScreenForm;
 class TPreviewArea;
+class TSearchHost;
 class TSearchPanel;
 class TSlideCommandQueue;
 class TTextPage;
@@ -1000,9 +1001,8 @@ public:
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
 
     // --- search panel and results ---------------------------------------------------
-    // The search panel takes the window as its host (construction); its
-    // controls call its own steps, which the handlers below also run.
-    void BindSearchPanel();
+    // The search panel is made with the window as its host (createBiblePage);
+    // its controls call its own steps, which the handlers below also run.
     // The search panel of module `index` of the mode's list follows its index
     // state: the index's progress while it is built, then the search box;
     // hidden for a module that has neither.
@@ -1101,8 +1101,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The window as the search panel sees it (MainSearch.cpp).
+    // The window as the search panel sees it (MainSearch.cpp), made for the
+    // panel as the window builds it.
     class TWindowSearchHost;
+    std::unique_ptr<TSearchHost> newSearchHost();
     // The window as the history and plan panel sees it (MainJournal.cpp).
     class TWindowJournalHost;
     // The history and plan panel asked to carry out a command, and what a

@@ -81,7 +81,7 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
         return;
     QWidget *focus = focusWidget();
     const TJournalListRole journal = journalRole(qobject_cast<const QAbstractItemView *>(focus));
-    if (focus == LBVerse || journal.Page == pgText || focus == SearchPanel->ResultList() || focus == EVersFastInput) {
+    if (focus == LBVerse || journal.Page == pgText || SearchPanel->HoldsResults(focus) || focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
             QuickInput.LastVersFastInputText.clear();
@@ -153,7 +153,7 @@ void TMainForm::ReactionOnShowBlankSlideExecute(QObject *)
 
 void TMainForm::ReactionOnF3Execute(QObject *)
 {
-    focusEdit(SearchPanel->SearchBox());
+    SearchPanel->FocusBox();
 }
 
 void TMainForm::ReactionOnF4Execute(QObject *)

@@ -280,7 +280,7 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
             LastVerseSelCount = 0;
         }
     }
-    SearchPanel->ResultList()->SelectRow(-1);
+    SearchPanel->ClearResultSelection();
     // After a plan row the history has no current row.
     if (journalRole(list).Plan)
         journalCommand(TJournalCommand::ForgetHistoryRow);

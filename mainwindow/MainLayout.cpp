@@ -98,7 +98,7 @@ void buildClassColumn(TMainForm &form)
 
 // The verse column: its buttons, the verse list with the search results
 // docked under it, and the verse quick input at the bottom.
-void buildVerseColumn(TMainForm &form)
+void buildVerseColumn(TMainForm &form, std::unique_ptr<TSearchHost> searchHost)
 {
     form.Panel9 = NewPanel("Panel9");
     auto *verseLayout = ColumnLayout(form.Panel9, 0, 0);
@@ -113,8 +113,7 @@ void buildVerseColumn(TMainForm &form)
     ColumnLayout(verses)->addWidget(verseList);
     form.Splitter7->addWidget(verses);
     // The search's results lie here, its panel in the module bar.
-    form.SearchPanel = new TSearchPanel;
-    form.SearchPanel->PlaceResultsIn(form.Splitter7, &form);
+    form.SearchPanel = new TSearchPanel(std::move(searchHost), form.Splitter7, &form);
     verseLayout->addWidget(form.Splitter7, 1);
     form.EVersFastInput = NewEdit("EVersFastInput", form.Panel9);
     verseLayout->addWidget(form.EVersFastInput);
@@ -133,7 +132,7 @@ QWidget *TMainForm::createBiblePage()
     buildClassColumn(*this);
     Panel10 = listColumn("Panel10", "LBBook", "EBookFastInput", LBBook, EBookFastInput);
     Panel6 = listColumn("Panel6", "LBChapter", "EChaptFastInput", LBChapter, EChaptFastInput);
-    buildVerseColumn(*this);
+    buildVerseColumn(*this, newSearchHost());
 
     Panel5->setMinimumWidth(90);
     Panel10->setMinimumWidth(130);

@@ -143,7 +143,7 @@ void TMainForm::BindPluginPages()
     parts.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     parts.ModuleTabs = CTSBooks;
     JournalPanel->GivePluginLists(parts);
-    parts.SearchBox = SearchPanel->SearchBox();
+    parts.Search = SearchPanel;
     parts.DialogAnchor = PreviewArea->DialogAnchor();
     parts.MessageOwner = this;
     parts.WheelControl = &Wheel.Control;
@@ -430,9 +430,7 @@ void TMainForm::RefreshModePage()
 
 void TMainForm::showBiblePage()
 {
-    SearchWords = NormalizeSearchText(EVersFastInput->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (EVersFastInput->text().isEmpty())
-        SearchPanel->HighlightBoxTextWhenShown();
+    SearchPanel->HighlightOnBiblePage();
     ShowModuleBar(moduleBarPartsOf(*this), TPageBars{true, true, true, true, true});
     RefreshFromQuoteSource(true);
     // The verse selection as the verse click shows it (joined verses too).

@@ -32,7 +32,19 @@ class TQuickInputEvents : public QObject
 {
 public:
     static constexpr const char *Name = "QuickInputEvents";
-    explicit TQuickInputEvents(TMainForm *form) : QObject(form), m_form(form) { setObjectName(QLatin1String(Name)); }
+    // searchBox: the search panel's box, whose Up and Down go where the
+    // verse quick input's go.
+    TQuickInputEvents(TMainForm *form, QLineEdit *searchBox) : QObject(form), m_form(form), m_searchBox(searchBox)
+    {
+        setObjectName(QLatin1String(Name));
+    }
+
+    // The edits whose keys the filter reads first.
+    std::array<QLineEdit *, 5> Edits() const
+    {
+        return {m_form->EFastInput, m_form->EBookFastInput, m_form->EChaptFastInput, m_form->EVersFastInput,
+                m_searchBox};
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -64,7 +76,7 @@ private:
     // True when the key is taken from the edit.
     bool keyPress(QLineEdit *edit, QKeyEvent *event)
     {
-        if (edit == m_form->EVersFastInput || edit == m_form->SearchPanel->SearchBox() || edit == m_form->EFastInput) {
+        if (edit == m_form->EVersFastInput || edit == m_searchBox || edit == m_form->EFastInput) {
             int key = event->key();
             m_form->EVersFastInputKeyDown(edit, key, event->modifiers());
             if (key == 0)
@@ -83,6 +95,7 @@ private:
     }
 
     TMainForm *m_form;
+    QLineEdit *m_searchBox;
 };
 
 QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
@@ -110,20 +123,13 @@ void setReferenceBoxRed(QLineEdit *edit, bool red)
         SetControlColor(edit, role, red ? QColor(Qt::red) : defaultColor(edit, role));
 }
 
-// The edits whose keys the quick input's filter reads first.
-std::array<QLineEdit *, 5> quickInputEditsOf(const TMainForm &form)
-{
-    return {form.EFastInput, form.EBookFastInput, form.EChaptFastInput, form.EVersFastInput,
-            form.SearchPanel->SearchBox()};
-}
-
 } // namespace
 
 void TMainForm::BindQuickInput()
 {
     BalloonHint = new TBalloonHint(this);
-    auto *events = new TQuickInputEvents(this);
-    for (QLineEdit *edit : quickInputEditsOf(*this))
+    auto *events = new TQuickInputEvents(this, SearchPanel->SearchBox());
+    for (QLineEdit *edit : events->Edits())
         edit->installEventFilter(events);
     // Only the operator's edits move the lists; a text set by code does not.
     connect(EFastInput, &QLineEdit::textEdited, this, [this] { EFastInputChange(); });
@@ -134,10 +140,14 @@ void TMainForm::BindQuickInput()
 
 void TMainForm::UnbindQuickInput()
 {
-    delete findChild<QObject *>(QLatin1String(TQuickInputEvents::Name), Qt::FindDirectChildrenOnly);
-    for (QLineEdit *edit : quickInputEditsOf(*this))
+    auto *events = static_cast<TQuickInputEvents *>(
+        findChild<QObject *>(QLatin1String(TQuickInputEvents::Name), Qt::FindDirectChildrenOnly));
+    if (!events)
+        return;
+    for (QLineEdit *edit : events->Edits())
         if (edit)
             edit->disconnect(this);
+    delete events;
 }
 
 bool TMainForm::ParseReference(const QString &text, TQuote *quote)

@@ -6,7 +6,6 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -87,7 +86,7 @@ public:
             m_form.LastVerseIndex = -1;
             m_form.LastVerseSelCount = 0;
         }
-        QListWidget *history = m_form.JournalPanel->BibleList(false);
+        QListWidget *history = m_form.storedQuoteList(false);
         const QSignalBlocker block(history);
         history->clearSelection();
     }
@@ -111,9 +110,9 @@ private:
     TMainForm &m_form;
 };
 
-void TMainForm::BindSearchPanel()
+std::unique_ptr<TSearchHost> TMainForm::newSearchHost()
 {
-    SearchPanel->SetHost(std::make_unique<TWindowSearchHost>(*this));
+    return std::make_unique<TWindowSearchHost>(*this);
 }
 
 void TMainForm::UpdateSearchPanel(int index)

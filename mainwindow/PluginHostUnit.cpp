@@ -4,10 +4,10 @@
 #include "core/LocalizeUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
-#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
@@ -264,7 +264,7 @@ void TWindowPluginHost::FillFrameModuleTabs(const TClassesList<TModuleItem> &mod
 
 QString TWindowPluginHost::SearchBoxText() const
 {
-    return m_parts.SearchBox ? m_parts.SearchBox->text() : QString();
+    return m_parts.Search ? m_parts.Search->BoxText() : QString();
 }
 
 void TWindowPluginHost::ShowFrameSearchResults()

@@ -10,13 +10,13 @@
 #include <functional>
 
 class QAbstractItemView;
-class QLineEdit;
 class QPainter;
 class QPalette;
 class QRect;
 class QWidget;
 class TCoolTabSet;
 class TOutScreenSurface;
+class TSearchPanel;
 class TVirtualListBox;
 
 // The parts of the module bar a page shows.
@@ -71,7 +71,8 @@ struct TPluginHostParts
     // The lists of TPluginListKind: lkJournal, lkPlan.
     TVirtualListBox *Journal = nullptr;
     TVirtualListBox *Plan = nullptr;
-    QLineEdit *SearchBox = nullptr;
+    // The search panel, whose box text the frames read.
+    const TSearchPanel *Search = nullptr;
     // The frames place their dialogs from its top-left corner.
     QWidget *DialogAnchor = nullptr;
     // The window the frames' message tables are registered for.

@@ -349,11 +349,18 @@ TSearchPanel::TSearchPanel()
     setFixedWidth(MinSearchPanelWidth);
 }
 
-TSearchPanel::~TSearchPanel() = default;
-
-void TSearchPanel::SetHost(std::unique_ptr<TSearchHost> host)
+TSearchPanel::TSearchPanel(std::unique_ptr<TSearchHost> host, QSplitter *verseColumn, QWidget *menuOwner)
+    : TSearchPanel()
 {
     m_host = std::move(host);
+    placeResultsIn(verseColumn, menuOwner);
+    bindControls();
+}
+
+TSearchPanel::~TSearchPanel() = default;
+
+void TSearchPanel::bindControls()
+{
     // Only the operator's edits search; a text set by code does not.
     connect(ESearch, &QLineEdit::textEdited, this, [this] { SearchTextChanged(); });
     connect(SBSearchToggle, &QToolButton::clicked, this, [this] { ToggleResults(); });
@@ -394,7 +401,7 @@ void TSearchPanel::SetHost(std::unique_ptr<TSearchHost> host)
     };
 }
 
-void TSearchPanel::PlaceResultsIn(QSplitter *verseColumn, QWidget *menuOwner)
+void TSearchPanel::placeResultsIn(QSplitter *verseColumn, QWidget *menuOwner)
 {
     CreateResultMenu(menuOwner);
     verseColumn->addWidget(Results);
@@ -412,6 +419,20 @@ void TSearchPanel::PlaceIn(QBoxLayout *moduleBar)
 TVirtualListBox *TSearchPanel::ResultList() const
 {
     return Results->LBSearchRes;
+}
+
+bool TSearchPanel::HoldsResults(const QWidget *widget) const
+{
+    return widget && widget == ResultList();
+}
+
+void TSearchPanel::FocusBox()
+{
+    if (!ESearch->isVisible() || !ESearch->isEnabled())
+        return;
+    if (ESearch->hasFocus())
+        ESearch->selectAll();
+    ESearch->setFocus();
 }
 
 // ===========================================================================
@@ -510,6 +531,11 @@ bool TSearchPanel::TakeEnter(const QWidget *focus)
     return true;
 }
 
+QString TSearchPanel::BoxText() const
+{
+    return ESearch->text();
+}
+
 QStringList TSearchPanel::BoxWords() const
 {
     return IndexQueryWords(NormalizeSearchText(ESearch->text()));
@@ -597,10 +623,11 @@ void TSearchPanel::ResetResultList()
     Results->ResetList();
 }
 
-void TSearchPanel::HighlightBoxTextWhenShown()
+void TSearchPanel::HighlightOnBiblePage()
 {
-    if (!Results->isHidden())
-        m_host->SearchWords() = NormalizeSearchText(ESearch->text()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString verseInput = m_host->VerseInputText();
+    const QString text = verseInput.isEmpty() && !Results->isHidden() ? ESearch->text() : verseInput;
+    m_host->SearchWords() = NormalizeSearchText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 void TSearchPanel::FollowModule(const TModuleItem *module)
@@ -750,6 +777,11 @@ const TReferenceEx *TSearchPanel::TakeSelectedRow()
 void TSearchPanel::FocusResults()
 {
     ResultList()->setFocus();
+}
+
+void TSearchPanel::ClearResultSelection()
+{
+    ResultList()->SelectRow(-1);
 }
 
 void TSearchPanel::ForgetShownResult()

@@ -236,27 +236,33 @@ public:
 class TSearchPanel : public QWidget
 {
 public:
+    // The panel of the window that `host` answers, its controls bound to the
+    // panel's steps: the results placed as the lower pane of the verse
+    // column's splitter (hidden), their popup a child of menuOwner (where the
+    // language files look for it).
+    TSearchPanel(std::unique_ptr<TSearchHost> host, QSplitter *verseColumn, QWidget *menuOwner);
+    // A panel with neither host nor results placed: its parts alone.
     TSearchPanel();
     ~TSearchPanel() override;
 
-    // The window that answers the panel; the controls are bound to the
-    // panel's steps from here on.
-    void SetHost(std::unique_ptr<TSearchHost> host);
-    // Where the window puts the parts: the results as the lower pane of the
-    // verse column's splitter (hidden), their popup a child of menuOwner
-    // (where the language files look for it); the splitter bar and the panel
-    // next in the module bar, where the panel right of them (the quick
-    // input) keeps its width while it shows.
-    void PlaceResultsIn(QSplitter *verseColumn, QWidget *menuOwner);
+    // The splitter bar and the panel next in the module bar, where the panel
+    // right of them (the quick input) keeps its width while it shows.
     void PlaceIn(QBoxLayout *moduleBar);
 
     // The search box and the result list take the module's family.
     void SetTextFamily(const QString &family);
 
-    // The controls the window's keys, fonts and pages reach.
+    // The box whose keys the window's quick-input filter reads, the list
+    // whose font size the window sets with its other lists, the bar the
+    // module bar shows or hides with the panel.
     QLineEdit *SearchBox() const { return ESearch; }
     TVirtualListBox *ResultList() const;
     TSplitterBar *Splitter() const { return SplitterTransSearch; }
+    // `widget` is the result list.
+    bool HoldsResults(const QWidget *widget) const;
+    // F3: the focus goes to the search box, its text selected when it had the
+    // focus already; nothing while the box cannot take it.
+    void FocusBox();
 
     // --- searching -------------------------------------------------------------
     // The search text changed: it goes to the search module's thread; an
@@ -272,7 +278,8 @@ public:
     bool TakeEnter(const QWidget *focus);
     // Hits of the last delivered search, plug-in pages included.
     int ResultCount() const { return SearchResultCount; }
-    // The words of the search box as the index searches them.
+    // The search box's text as typed, and its words as the index searches them.
+    QString BoxText() const;
     QStringList BoxWords() const;
     // The verse quick input's text while the results are shown: the lists
     // highlight its words (the search box's when it has none), the host
@@ -291,8 +298,9 @@ public:
     void ClearResults();
     // No row and no caption, the list ready for input; the hits stay (the page changed).
     void ResetResultList();
-    // While the results are shown the lists highlight the box's text.
-    void HighlightBoxTextWhenShown();
+    // The Bible page comes back: the lists highlight the verse quick input's
+    // words, the box's while that input is empty and the results are shown.
+    void HighlightOnBiblePage();
     // The panel follows a module's index: the index's progress while it is
     // made again, the search box once it can be searched, hidden for a
     // module that has neither.
@@ -323,6 +331,8 @@ public:
     const TReferenceEx *TakeSelectedRow();
     // The focus goes to the result list.
     void FocusResults();
+    // No row of the result list selected (a stored quote became the source).
+    void ClearResultSelection();
     // The verse list took over: no row selected, none previewed.
     void ForgetShownResult();
     // The result last put into the preview, -1 none.
@@ -369,6 +379,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bindControls();
+    void placeResultsIn(QSplitter *verseColumn, QWidget *menuOwner);
     void placeShownResults();
 
     std::unique_ptr<TSearchHost> m_host;

@@ -11,6 +11,7 @@
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/RecordingFrame.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 
 #include <QImage>
 #include <QLabel>
@@ -175,7 +176,7 @@ struct THostParts
 {
     TVirtualListBox journal, plan;
     TCoolTabSet tabs;
-    QLineEdit search;
+    TSearchPanel search;
     QObject *wheelControl = nullptr;
     int wheelStep = 3;
     bool previewDirty = true;
@@ -189,7 +190,7 @@ struct THostParts
         p.ModuleTabs = &tabs;
         p.Journal = &journal;
         p.Plan = &plan;
-        p.SearchBox = &search;
+        p.Search = &search;
         p.WheelControl = &wheelControl;
         p.WheelStep = &wheelStep;
         p.PreviewDirty = &previewDirty;
@@ -290,7 +291,7 @@ TEST(PluginHost, TheFrameSetsTheWindowsStateAndRunsItsCommands)
     EXPECT_EQ(window.ran, (QStringList{"show", "step 1 2", QStringLiteral("key %1 shift").arg(int(Qt::Key_Up)), "stop",
                                        "wake"}));
 
-    window.search.setText("слава");
+    SearchPanelProbe(&window.search).box()->setText("слава");
     QString text;
     EXPECT_EQ(frame.GetHostSearchText(text), "слава");
 

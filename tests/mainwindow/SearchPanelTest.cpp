@@ -436,19 +436,23 @@ struct StandInSearchWindow
     StandInSearchWindow()
     {
         module->SearchThread = &thread;
-        auto *column = new QSplitter(Qt::Vertical, &window);
-        column->addWidget(new QWidget);
-        panel->PlaceResultsIn(column, &window);
         panel->PlaceIn(new QHBoxLayout(new QWidget(&window)));
-        panel->SetHost(std::unique_ptr<TSearchHost>(host));
     }
     ~StandInSearchWindow() { module->SearchThread = nullptr; }
+
+    static QSplitter *verseColumn(QWidget *window)
+    {
+        auto *column = new QSplitter(Qt::Vertical, window);
+        column->addWidget(new QWidget);
+        return column;
+    }
 
     const std::unique_ptr<TModuleItem> module = smallModule();
     StandInSearchThread thread;
     QWidget window;
-    TSearchPanel *const panel = new TSearchPanel;
     StandInSearchHost *const host = new StandInSearchHost(module.get());
+    TSearchPanel *const panel =
+        new TSearchPanel(std::unique_ptr<TSearchHost>(host), verseColumn(&window), &window);
     const SearchPanelProbe probe{panel};
 };
 
