@@ -80,8 +80,7 @@ private:
 
 TModuleBarParts moduleBarPartsOf(const TMainForm &form)
 {
-    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel->Splitter(), form.SearchPanel,
-            form.PFastInput};
+    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel, form.PFastInput};
 }
 
 // The page tabs turned through the window's steps: leaving the page, the tab

@@ -1,5 +1,6 @@
 #include "mainwindow/PagesUnit.h"
 
+#include "mainwindow/SearchPanelUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/ThreadUnit.h"
@@ -12,8 +13,7 @@ void ShowModuleBar(const TModuleBarParts &parts, const TPageBars &bars)
 {
     parts.Bar->hide();
     parts.Tabs->setVisible(bars.Tabs);
-    parts.Splitter->setVisible(bars.Splitter);
-    parts.Search->setVisible(bars.Search);
+    parts.Search->ShowInBar(bars.Search, bars.Splitter);
     parts.FastInput->setVisible(bars.FastInput);
     parts.Bar->setVisible(bars.Bar);
 }

@@ -14,16 +14,16 @@
 
 class QWidget;
 class TPluginFrame;
+class TSearchPanel;
 struct FileDialogRequest;
 
-// The module bar and its four parts, in their layout order.
+// The module bar and its parts, in their layout order.
 struct TModuleBarParts
 {
-    QWidget *Bar = nullptr;       // Panel_MudulesSearch
-    QWidget *Tabs = nullptr;      // PanelModulesSel
-    QWidget *Splitter = nullptr;  // between the tabs and the search panel
-    QWidget *Search = nullptr;    // the search panel
-    QWidget *FastInput = nullptr; // PFastInput
+    QWidget *Bar = nullptr;          // Panel_MudulesSearch
+    QWidget *Tabs = nullptr;         // PanelModulesSel
+    TSearchPanel *Search = nullptr;  // the search panel with its splitter bar
+    QWidget *FastInput = nullptr;    // PFastInput
 };
 // The parts shown as the page asks and then the bar; the bar stays hidden
 // while its parts change, so that its layout keeps their order.

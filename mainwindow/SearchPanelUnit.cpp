@@ -882,8 +882,13 @@ void TSearchPanel::ShowSearchBox()
 
 void TSearchPanel::ShowWithSplitter(bool shown)
 {
-    setVisible(shown);
-    SplitterTransSearch->setVisible(shown);
+    ShowInBar(shown, shown);
+}
+
+void TSearchPanel::ShowInBar(bool panel, bool splitter)
+{
+    setVisible(panel);
+    SplitterTransSearch->setVisible(splitter);
 }
 
 int TSearchPanel::AllowedWidth(int width) const

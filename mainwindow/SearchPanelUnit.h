@@ -253,11 +253,9 @@ public:
     void SetTextFamily(const QString &family);
 
     // The box whose keys the window's quick-input filter reads, the list
-    // whose font size the window sets with its other lists, the bar the
-    // module bar shows or hides with the panel.
+    // whose font size the window sets with its other lists.
     QLineEdit *SearchBox() const { return ESearch; }
     TVirtualListBox *ResultList() const;
-    TSplitterBar *Splitter() const { return SplitterTransSearch; }
     // `widget` is the result list.
     bool HoldsResults(const QWidget *widget) const;
     // F3: the focus goes to the search box, its text selected when it had the
@@ -373,12 +371,17 @@ public:
     void ShowSearchBox();
     // The panel with its splitter shown or hidden.
     void ShowWithSplitter(bool shown);
+    // As a page shows the module bar: the panel, and the splitter bar left of
+    // it (only where the module tabs show too).
+    void ShowInBar(bool panel, bool splitter);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class SearchPanelProbe;
+
     void bindControls();
     void placeResultsIn(QSplitter *verseColumn, QWidget *menuOwner);
     void placeShownResults();

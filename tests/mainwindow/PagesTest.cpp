@@ -2,6 +2,7 @@
 // module bar, without a window.
 #include "mainwindow/PagesUnit.h"
 #include "platform/FileDialogUnit.h"
+#include "tests/mainwindow/SearchPanelProbe.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -124,9 +125,11 @@ TEST(Pages, TheModuleBarShowsThePartsThePageAsksFor)
     QWidget window;
     auto *bar = new QWidget(&window);
     auto *layout = new QHBoxLayout(bar);
-    TModuleBarParts parts{bar, new QWidget, new QWidget, new QWidget, new QWidget};
-    for (QWidget *part : {parts.Tabs, parts.Splitter, parts.Search, parts.FastInput})
-        layout->addWidget(part);
+    TModuleBarParts parts{bar, new QWidget, new TSearchPanel, new QWidget};
+    layout->addWidget(parts.Tabs);
+    parts.Search->PlaceIn(layout);
+    layout->addWidget(parts.FastInput);
+    const QWidget *splitter = SearchPanelProbe(parts.Search).splitter();
     window.show();
     const TPageBars shown[] = {
         {true, true, true, true, true},
@@ -138,7 +141,7 @@ TEST(Pages, TheModuleBarShowsThePartsThePageAsksFor)
         ShowModuleBar(parts, bars);
         EXPECT_EQ(bar->isVisible(), bars.Bar);
         EXPECT_EQ(!parts.Tabs->isHidden(), bars.Tabs);
-        EXPECT_EQ(!parts.Splitter->isHidden(), bars.Splitter);
+        EXPECT_EQ(!splitter->isHidden(), bars.Splitter);
         EXPECT_EQ(!parts.Search->isHidden(), bars.Search);
         EXPECT_EQ(!parts.FastInput->isHidden(), bars.FastInput);
     }

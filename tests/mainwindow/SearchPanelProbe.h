@@ -23,7 +23,7 @@ public:
     QToolButton *toggle() const { return child<QToolButton>("SBSearchToggle"); }
     QStackedWidget *notebook() const { return child<QStackedWidget>("NotebookSearch"); }
     QProgressBar *progress() const { return child<QProgressBar>("PBCreaIDX"); }
-    TSplitterBar *splitter() const { return m_panel->Splitter(); }
+    TSplitterBar *splitter() const { return m_panel->SplitterTransSearch; }
     // The results under the verse list: the panel that holds the result list.
     TSearchResultsPanel *results() const
     {

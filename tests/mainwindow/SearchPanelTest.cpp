@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -573,4 +574,64 @@ TEST(SearchPanel, TheRowSayingNothingWasFoundTakesNothing)
     EXPECT_EQ(host->touched, 2);
     EXPECT_EQ(host->clicked, 1);
     EXPECT_EQ(host->previewed, QStringList{"3. Слово 2:3"});
+}
+
+// Back on the Bible page the lists highlight the verse quick input's words;
+// with that input empty, the search box's while the results are shown.
+TEST(SearchPanel, TheBiblePageHighlightsTheVerseInputOrTheShownSearch)
+{
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    auto *const host = stage.host;
+    stage.probe.box()->setText(QStringLiteral("Быт Слово"));
+    panel->SearchTextChanged();
+    panel->Deliver(&stage.thread, {TReference(0, 0, 1, 0)});
+    const struct
+    {
+        const char *verseInput;
+        bool shown;
+        QStringList words;
+    } cases[] = {
+        {"дело и слово", true, {"дело", "и", "слово"}},
+        {"", true, {"Быт", "Слово"}},
+        {"", false, {}},
+        {"дело", false, {"дело"}},
+    };
+    for (const auto &c : cases) {
+        if (c.shown)
+            panel->ShowResults();
+        else
+            panel->HideResults();
+        host->verseInput = QString::fromUtf8(c.verseInput);
+        host->words = {QStringLiteral("прежнее")};
+        panel->HighlightOnBiblePage();
+        EXPECT_EQ(host->words, c.words) << c.verseInput << " " << c.shown;
+    }
+}
+
+// F3 puts the focus into the search box, and selects its text when the box
+// had the focus already; a hidden box leaves the focus where it is.
+TEST(SearchPanel, FocusGoesToTheBoxAndSelectsItsTextTheSecondTime)
+{
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    QLineEdit *const box = stage.probe.box();
+    auto *const other = new QLineEdit(&stage.window);
+    stage.window.show();
+    stage.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stage.window));
+    box->setText(QStringLiteral("Быт"));
+    other->setFocus();
+
+    panel->FocusBox();
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_FALSE(box->hasSelectedText());
+    panel->FocusBox();
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), "Быт");
+
+    other->setFocus();
+    panel->ShowInBar(false, false);
+    panel->FocusBox();
+    EXPECT_TRUE(other->hasFocus());
 }
