@@ -8,6 +8,7 @@
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "platform/FileUtils.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -187,7 +190,52 @@ void TJournalPanel::SetHost(std::unique_ptr<TJournalHost> host)
     OnEvent(PPlan, QEvent::Resize, [this] { Run(TJournalCommand::PlacePlanToolbar); });
     connect(SplitterPlanHist, &QSplitter::splitterMoved, this, [this] { Run(TJournalCommand::DragPlanShare); });
     SplitterPlanHist->installEventFilter(this);
+    bindLists();
     PlacePlanToolbar();
+}
+
+void TJournalPanel::bindLists()
+{
+    for (QListWidget *list : {LBHistoryBible, LBPlanBible}) {
+        TJournalListBox *box = journalBox(list);
+        box->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+            DrawBibleRow(list, painter, option, row);
+        };
+        box->OnClick = [this, list] { ClickBibleList(list); };
+        box->OnMouseMove = [this, list](const QPoint &pos) { MoveOverBibleList(list, pos); };
+        box->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+            PressBibleList(list, button, pos);
+        };
+    }
+    for (QListWidget *list : {LBHistoryText, LBPlanText})
+        journalBox(list)->OnClick = [this, list] { ClickTextList(list); };
+    for (TVirtualListBox *list : {LBHistoryPlug, LBPlanPlug}) {
+        list->Delegate()->DrawItem = [this, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
+            DrawPluginRow(list, painter, option, row);
+        };
+        list->OnMouseMove = [this, list](const QPoint &pos) { MoveOverPluginList(list, pos); };
+        list->OnMouseDown = [this, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
+            PressPluginList(list, button, pos);
+        };
+        list->OnClick = [this, list] { ClickPluginList(list); };
+        list->OnDblClick = [this, list] { DoubleClickPluginList(list); };
+    }
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
+             LBHistoryBible, LBPlanBible, LBHistoryText, LBPlanText, LBHistoryPlug, LBPlanPlug}) {
+        TListBoxHandlers *box = dynamic_cast<TListBoxHandlers *>(list);
+        box->OnContextPopup = [this, list](const QPoint &pos) { PrepareContextMenu(list, pos, shownFrame()); };
+        if (list != LBHistoryPlug && list != LBPlanPlug)
+            box->OnDblClick = [this, list] { DoubleClickList(list); };
+        if (list != LBHistoryBible && list != LBPlanBible)
+            box->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
+                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_host)
+                    m_host->EnterTyped();
+            };
+        if (list != LBHistoryText && list != LBHistoryPlug)
+            box->OnMouseUp = [this, list](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) {
+                ReleaseMouse(list);
+            };
+    }
 }
 
 void TJournalPanel::Run(TJournalCommand command)
@@ -540,6 +588,126 @@ void TJournalPanel::PrepareContextMenu(QAbstractItemView *list, const QPoint &po
         items[2]->setEnabled(row >= 0);
     if (row >= 0)
         runClick(list);
+}
+
+// ===========================================================================
+// The mouse, the keys and the drawing on the lists
+
+void TJournalPanel::ClickBibleList(QListWidget *list)
+{
+    const bool plan = list == LBPlanBible;
+    if (m_host)
+        m_host->BibleRowClicked(list, plan);
+    // After a plan row the history has no current row.
+    if (plan)
+        journalBox(LBHistoryBible)->SelectSilently(-1);
+}
+
+void TJournalPanel::PressBibleList(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::LeftButton || !m_host)
+        return;
+    const QModelIndex index = list->indexAt(pos);
+    const bool current = index.isValid() && index.row() == list->currentRow();
+    m_host->BibleRowPressed(list, current ? index.row() : -1, list == LBPlanBible,
+                            current && journalBox(list)->OverHead(pos));
+}
+
+void TJournalPanel::MoveOverBibleList(QListWidget *list, const QPoint &pos)
+{
+    if (m_host)
+        m_host->PointerOver(list);
+    list->viewport()->setCursor(journalBox(list)->OverHead(pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+TJournalRowLook TJournalPanel::RowLook(const QAbstractItemView *list) const
+{
+    TJournalRowLook look = m_host ? m_host->RowLook() : TJournalRowLook();
+    if (list == LBPlanBible)
+        look.HeadColor = QColor(0, 0, 128);
+    return look;
+}
+
+void TJournalPanel::DrawBibleRow(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option, int row)
+{
+    journalBox(list)->DrawRow(painter, option, row, RowLook(list));
+}
+
+void TJournalPanel::ClickTextList(QListWidget *list)
+{
+    if (const TQuote *entry = RowQuote(list, list->currentRow()); entry && m_host)
+        m_host->TextRowClicked(*entry);
+}
+
+void TJournalPanel::DoubleClickList(QAbstractItemView *list)
+{
+    if (m_host)
+        m_host->RowShown(list == LBHistoryBible);
+}
+
+void TJournalPanel::ReleaseMouse(QAbstractItemView *list)
+{
+    if (list != LBPlanText && m_host)
+        m_host->PressEnded();
+    if (list != LBHistoryBible)
+        UpdatePlanButtons(list);
+}
+
+TPluginFrame *TJournalPanel::focusPluginList(const TVirtualListBox *list, int &kind) const
+{
+    TPluginFrame *frame = shownFrame();
+    if (!frame)
+        return nullptr;
+    kind = list == LBPlanPlug ? lkPlan : lkJournal;
+    frame->FFocusSource = kind == lkPlan ? pfsPlan : pfsJournal;
+    return frame;
+}
+
+void TJournalPanel::DrawPluginRow(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,
+                                  int row)
+{
+    TPluginFrame *frame = shownFrame();
+    if (!frame)
+        return;
+    DrawPluginListRow(painter, option.rect, *frame, list == LBPlanPlug ? lkPlan : lkJournal, row,
+                      option.state & QStyle::State_Selected, list->hasFocus(), list->palette(),
+                      RowLook(list).DefaultFontName);
+}
+
+void TJournalPanel::MoveOverPluginList(TVirtualListBox *list, const QPoint &pos)
+{
+    if (m_host)
+        m_host->PointerOver(list);
+    HoverPluginRow(list, shownFrame(), pos);
+}
+
+void TJournalPanel::PressPluginList(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::LeftButton || list->ItemAtPos(pos) < 0)
+        return;
+    int kind = -1;
+    if (TPluginFrame *frame = focusPluginList(list, kind))
+        PressPluginRow(list, *frame, kind, pos);
+}
+
+void TJournalPanel::ClickPluginList(TVirtualListBox *list)
+{
+    int kind = -1;
+    if (TPluginFrame *frame = focusPluginList(list, kind))
+        ClickPluginRow(list, *frame, kind);
+}
+
+void TJournalPanel::DoubleClickPluginList(TVirtualListBox *list)
+{
+    int kind = -1;
+    if (TPluginFrame *frame = focusPluginList(list, kind); frame && m_host)
+        m_host->PluginRowShown(*frame, kind, list->ItemIndex());
+}
+
+const TQuote *TJournalPanel::StoredQuote(bool plan) const
+{
+    const QListWidget *list = BibleList(plan);
+    return RowQuote(list, list->currentRow());
 }
 
 // ===========================================================================

@@ -24,7 +24,9 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QResizeEvent;
+class QStyleOptionViewItem;
 class QSplitter;
 class QToolBar;
 class TPluginFrame;
@@ -57,6 +59,27 @@ public:
     virtual bool ComingUp() const = 0;
     // The window has come up: the panel's resizes keep the plan's share.
     virtual bool Started() const = 0;
+
+    // The window's part of the operator's mouse and keys on the lists, which
+    // the panel takes first. A Bible row clicked: the preview and the verse
+    // lists follow its entry (plan: the plan's row). A left press on a Bible
+    // list: row is the current row pressed (-1: another row or none), over
+    // its head when overHead. The press over (the mouse released). A Text
+    // row's entry clicked. A row double-clicked: the entry shown, the Bible
+    // history's when fromHistory. Enter on a Text or plug-in list. A plug-in
+    // row double-clicked (kind lkJournal or lkPlan). The pointer over a list.
+    // A host without a window (the plan files alone) leaves them out.
+    virtual void BibleRowClicked(QListWidget *list, bool plan) {}
+    virtual void BibleRowPressed(QListWidget *list, int row, bool plan, bool overHead) {}
+    virtual void PressEnded() {}
+    virtual void TextRowClicked(const TQuote &entry) {}
+    virtual void RowShown(bool fromHistory) {}
+    virtual void EnterTyped() {}
+    virtual void PluginRowShown(TPluginFrame &frame, int kind, int row) {}
+    virtual void PointerOver(QAbstractItemView *list) {}
+    // How the rows are drawn: the head's colour in a history, the chapter's,
+    // the list font, and which Bible entries cannot be shown here.
+    virtual TJournalRowLook RowLook() const { return {}; }
 };
 
 // What a list is to the panel: the page whose list it is (0 Bible, 1 Text,
@@ -102,8 +125,9 @@ public:
     // language files find them among its components), each list given its own.
     void CreateContextMenus(QWidget *owner);
     // The window the panel serves; the toolbar and the menus' commands of the
-    // panel's own are bound to the panel's steps, and the plan keeps its
-    // share as the panel and its splitter change size.
+    // panel's own are bound to the panel's steps, the lists' mouse, keys and
+    // drawing to the list handlers below, and the plan keeps its share as the
+    // panel and its splitter change size.
     void SetHost(std::unique_ptr<TJournalHost> host);
 
     // One of the window's requests carried out.
@@ -220,6 +244,38 @@ public:
     // then previewed when a row is current.
     void ClickPluginRow(TVirtualListBox *list, TPluginFrame &frame, int kind);
 
+    // The lists' handlers. A Bible row clicked goes to the host, and after a
+    // plan row the history has no current row; a left press on the current
+    // row tells the host whether it hit the row's head; the pointer over a
+    // row's head shows the hand. A Text row clicked with an entry goes to the
+    // host. A double click shows the row (the Bible history's as such, any
+    // other list's as a plan's), Enter on a Text or plug-in list shows too.
+    // The mouse released over a Bible list ends the press, over a plan the
+    // toolbar follows its current row.
+    void ClickBibleList(QListWidget *list);
+    void PressBibleList(QListWidget *list, Qt::MouseButton button, const QPoint &pos);
+    void MoveOverBibleList(QListWidget *list, const QPoint &pos);
+    void DrawBibleRow(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option, int row);
+    void ClickTextList(QListWidget *list);
+    void DoubleClickList(QAbstractItemView *list);
+    void ReleaseMouse(QAbstractItemView *list);
+    // How the list's rows are drawn: the host's look, the head navy in the
+    // Bible plan.
+    TJournalRowLook RowLook(const QAbstractItemView *list) const;
+    // A plug-in list's rows drawn from the shown frame, the pointer over
+    // them, a left press on an existing row, a click and a double click: the
+    // frame's focus goes to the list pressed or clicked (its journal or its
+    // plan), and a double click has the host show the row.
+    void DrawPluginRow(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option, int row);
+    void MoveOverPluginList(TVirtualListBox *list, const QPoint &pos);
+    void PressPluginList(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos);
+    void ClickPluginList(TVirtualListBox *list);
+    void DoubleClickPluginList(TVirtualListBox *list);
+
+    // The Bible history's or plan's entry at its current row (none: null),
+    // which the window's show and preview read.
+    const TQuote *StoredQuote(bool plan) const;
+
     // The toolbar beside the caption or on a line of its own, the lists on
     // the column's foot.
     void PlacePlanToolbar();
@@ -290,6 +346,8 @@ private:
     friend class JournalPanelProbe;
 
     void previewRowAfterDelete(QAbstractItemView *list, bool previewed);
+    void bindLists();
+    TPluginFrame *focusPluginList(const TVirtualListBox *list, int &kind) const;
     const TClassesList<TPluginFrame> *frames() const;
     TPluginFrame *shownFrame() const;
     int shownPage() const;

@@ -74,7 +74,6 @@ TMainForm::TMainForm(QWidget *parent)
     CreateVerseCopyAction();
     // History and plan lists, their menus and the verse list's menu.
     BindJournalLists();
-    BindPlanToolbar();
     BindWindowShell();
     BindTextPage();
     BindKeyboardActions();

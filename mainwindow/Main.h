@@ -65,8 +65,6 @@ class TCoolTabSet;
 class TDIBFlowImages;
 class TDoubleSlideForm;
 class TJournalPanel;
-struct TJournalListRole;
-enum class TJournalCommand;
 class TKeyDispatcher;
 class TModuleTabs;
 class TNavListBox;
@@ -613,8 +611,8 @@ public:
     void PngSBOpenFontSettSaveAsClick();
 
     // --- history and plan -------------------------------------------------------------
-    // The lists' handlers and their context menus, and the verse list's
-    // context menu (construction).
+    // The panel's context menus and its host, which binds the lists'
+    // handlers, and the verse list's context menu (construction).
     void BindJournalLists();
     // What the live window has just shown goes into the active mode's history
     // (nothing while a journal row is being shown).
@@ -671,9 +669,6 @@ public:
     QAction *MIAddToPlan = nullptr;
 
     // --- plan toolbar and plan files ----------------------------------------------------
-    // The toolbar's buttons, the plan menu's delete and empty items, the
-    // plan lists' mouse-ups and the column's placement rules (construction).
-    void BindPlanToolbar();
     // Delete, up and down from the list's current row.
     void UpdatePlanButtons(QAbstractItemView *list);
     // The active page's plan file mask ("*.lplb", "*.lplt", the frame's own)
@@ -1107,15 +1102,19 @@ private:
     std::unique_ptr<TSearchHost> newSearchHost();
     // The window as the history and plan panel sees it (MainJournal.cpp).
     class TWindowJournalHost;
-    // The history and plan panel asked to carry out a command, and what a
-    // list is to it (the page it belongs to, history or plan).
-    void journalCommand(TJournalCommand command);
-    TJournalListRole journalRole(const QAbstractItemView *list) const;
-    // The quote source a click on a Bible history or plan list names.
-    int journalQuoteSource(const QAbstractItemView *list) const;
-    // The Bible history (plan false) or plan list, whose rows the quote
-    // source takes stored quotes from.
-    QListWidget *storedQuoteList(bool plan) const;
+    // The window's part of the history and plan lists' mouse (the panel
+    // takes it first): a Bible row clicked (the preview and the verse lists
+    // follow it; it becomes the quote source), the current Bible row pressed
+    // (row -1: another row or none; over its head its place opens), a Text
+    // row's entry clicked into the preview, a row shown by a double click
+    // (the Bible history's not recorded again), a plug-in row shown, and how
+    // a Bible row is drawn.
+    void takeStoredRowClick(QListWidget *list, bool plan);
+    void takeStoredRowPress(QListWidget *list, int row, bool plan, bool overHead);
+    void previewTextEntry(const TQuote &entry);
+    void showStoredRow(bool fromHistory);
+    void showPluginRow(TPluginFrame &frame, int kind, int row);
+    TJournalRowLook journalRowLook() const;
     // The window as the preview area sees it (MainViewports.cpp).
     class TWindowPreviewHost;
     // The window as the style panel sees it (MainTextStyle.cpp).

@@ -80,7 +80,7 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
         return;
     QWidget *focus = focusWidget();
-    const TJournalListRole journal = journalRole(qobject_cast<const QAbstractItemView *>(focus));
+    const TJournalListRole journal = JournalPanel->RoleOf(qobject_cast<const QAbstractItemView *>(focus));
     if (focus == LBVerse || journal.Page == pgText || SearchPanel->HoldsResults(focus) || focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.

@@ -70,6 +70,22 @@ public:
     }
     bool ComingUp() const override { return !m_form.StartupDone && Params; }
     bool Started() const override { return m_form.StartupDone; }
+    void BibleRowClicked(QListWidget *list, bool plan) override { m_form.takeStoredRowClick(list, plan); }
+    void BibleRowPressed(QListWidget *list, int row, bool plan, bool overHead) override
+    {
+        m_form.takeStoredRowPress(list, row, plan, overHead);
+    }
+    void PressEnded() override { m_form.LBHistoryBibleMouseUp(); }
+    void TextRowClicked(const TQuote &entry) override { m_form.previewTextEntry(entry); }
+    void RowShown(bool fromHistory) override { m_form.showStoredRow(fromHistory); }
+    void EnterTyped() override
+    {
+        QChar typed(u'\r');
+        m_form.LBHistoryTextKeyPress(typed);
+    }
+    void PluginRowShown(TPluginFrame &frame, int kind, int row) override { m_form.showPluginRow(frame, kind, row); }
+    void PointerOver(QAbstractItemView *list) override { m_form.Wheel.Aim(list); }
+    TJournalRowLook RowLook() const override { return m_form.journalRowLook(); }
 
 private:
     TMainForm &m_form;
@@ -80,43 +96,8 @@ private:
 
 void TMainForm::BindJournalLists()
 {
-    TJournalPanel &panel = *JournalPanel;
-    panel.CreateContextMenus(this);
-    panel.SetHost(std::make_unique<TWindowJournalHost>(*this));
-
-    for (QListWidget *list : {panel.BibleList(false), panel.BibleList(true)}) {
-        TJournalListBox *box = journalBox(list);
-        box->Delegate()->DrawItem = [this, box](QPainter &painter, const QStyleOptionViewItem &option, int row) {
-            LBHistoryBibleDrawItem(box, painter, option, row);
-        };
-        box->OnClick = [this, box] { LBHistoryBibleClick(box); };
-        box->OnMouseMove = [this, box](const QPoint &pos) { LBHistoryBibleMouseMove(box, pos); };
-        box->OnMouseDown = [this, box](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
-            LBHistoryBibleMouseDown(box, button, pos);
-        };
-        // The plan's own mouse-up (its toolbar) ends a head click too.
-        box->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &) { LBHistoryBibleMouseUp(); };
-    }
-    for (QListWidget *list : {panel.TextList(false), panel.TextList(true)})
-        journalBox(list)->OnClick = [this, list] { LBHistoryTextClick(list); };
-    const QList<QAbstractItemView *> bible{panel.BibleList(false), panel.BibleList(true)};
-    const QList<QAbstractItemView *> plugin{panel.PluginList(false), panel.PluginList(true)};
-    for (QAbstractItemView *list : {bible[0], bible[1], static_cast<QAbstractItemView *>(panel.TextList(false)),
-                                    static_cast<QAbstractItemView *>(panel.TextList(true)), plugin[0], plugin[1]}) {
-        TListBoxHandlers *box = handlersOf(list);
-        box->OnContextPopup = [this, list](const QPoint &pos) { LBContextPopup(list, pos); };
-        if (!plugin.contains(list))
-            box->OnDblClick = [this, list] { LBHistoryBibleDblClick(list); };
-        if (!bible.contains(list))
-            box->OnKeyDown = [this](int &key, Qt::KeyboardModifiers) {
-                if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                    return;
-                QChar typed(u'\r');
-                LBHistoryTextKeyPress(typed);
-                if (typed.isNull())
-                    key = 0;
-            };
-    }
+    JournalPanel->CreateContextMenus(this);
+    JournalPanel->SetHost(std::make_unique<TWindowJournalHost>(*this));
 
     PMVerseContext = Named(new QMenu(this), "PMVerseContext");
     PMVerseContext->addAction(MICopyToClipboard);
@@ -143,7 +124,7 @@ void TMainForm::AddShownToHistory()
         AddToHistory(PreviewForm->FReferCommon, PreviewForm->FQuote, nullptr, Params ? Params->ListFontName : ListFontName,
                      1);
     } else {
-        journalCommand(TJournalCommand::RecordPluginShow);
+        JournalPanel->Run(TJournalCommand::RecordPluginShow);
     }
 }
 
@@ -201,33 +182,12 @@ QAbstractItemView *TMainForm::CurrentPlanList() const
     return JournalPanel->CurrentPlanList();
 }
 
-void TMainForm::journalCommand(TJournalCommand command)
-{
-    JournalPanel->Run(command);
-}
-
-TJournalListRole TMainForm::journalRole(const QAbstractItemView *list) const
-{
-    return JournalPanel->RoleOf(list);
-}
-
-int TMainForm::journalQuoteSource(const QAbstractItemView *list) const
-{
-    const TJournalListRole role = journalRole(list);
-    return role.Page == pgBible && !role.Plan ? qsHistory : qsPlan;
-}
-
-QListWidget *TMainForm::storedQuoteList(bool plan) const
-{
-    return JournalPanel->BibleList(plan);
-}
-
 // ===========================================================================
 // The journal files
 
 void TMainForm::SaveHistory()
 {
-    journalCommand(TJournalCommand::SaveHistory);
+    JournalPanel->Run(TJournalCommand::SaveHistory);
 }
 
 void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
@@ -237,7 +197,7 @@ void TMainForm::SavePlan(const QString &fileName, const QString &journalName)
 
 void TMainForm::LoadHistory()
 {
-    journalCommand(TJournalCommand::LoadHistory);
+    JournalPanel->Run(TJournalCommand::LoadHistory);
 }
 
 void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
@@ -250,7 +210,12 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 
 void TMainForm::LBHistoryBibleClick(QListWidget *list)
 {
-    QuoteSource = journalQuoteSource(list);
+    JournalPanel->ClickBibleList(list);
+}
+
+void TMainForm::takeStoredRowClick(QListWidget *list, bool plan)
+{
+    QuoteSource = plan ? qsPlan : qsHistory;
     if (QuoteHeadClick) {
         // The press opened the entry's place already.
         if (MainPageControl->currentIndex() != pgBible)
@@ -281,9 +246,6 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
         }
     }
     SearchPanel->ClearResultSelection();
-    // After a plan row the history has no current row.
-    if (journalRole(list).Plan)
-        journalCommand(TJournalCommand::ForgetHistoryRow);
 }
 
 void TMainForm::previewStoredQuote(const TQuote &entry)
@@ -360,7 +322,7 @@ bool TMainForm::refuseMissingModuleSource()
 {
     if (QuoteSource != qsHistory && QuoteSource != qsPlan)
         return false;
-    const QListWidget *list = storedQuoteList(QuoteSource == qsPlan);
+    const QListWidget *list = JournalPanel->BibleList(QuoteSource == qsPlan);
     return sayModuleMissing(list, list->currentRow());
 }
 
@@ -373,22 +335,29 @@ void TMainForm::showTextEntry(const TQuote &entry)
 
 void TMainForm::LBHistoryTextClick(QListWidget *list)
 {
-    const TQuote *entry = RowQuote(list, list->currentRow());
-    if (!entry)
-        return;
+    JournalPanel->ClickTextList(list);
+}
+
+void TMainForm::previewTextEntry(const TQuote &entry)
+{
     PreviewDirty = true;
-    if (entry->Class == TextEntryClass)
-        showTextEntry(*entry);
+    if (entry.Class == TextEntryClass)
+        showTextEntry(entry);
     if (PreviewForm) {
-        PreviewForm->ShowQuote(entry->Quote, 0);
-        PreviewForm->FReferCommon = entry->Reference.trimmed() + QLatin1Char(' ');
+        PreviewForm->ShowQuote(entry.Quote, 0);
+        PreviewForm->FReferCommon = entry.Reference.trimmed() + QLatin1Char(' ');
         FitReferenceLines();
     }
 }
 
 void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 {
-    QuoteSource = journalQuoteSource(list);
+    JournalPanel->DoubleClickList(list);
+}
+
+void TMainForm::showStoredRow(bool fromHistory)
+{
+    QuoteSource = fromHistory ? qsHistory : qsPlan;
     if (QuoteSource == qsHistory)
         JournalShowing = true;
     ShowSlide();
@@ -398,39 +367,44 @@ void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option,
                                        int index)
 {
+    JournalPanel->DrawBibleRow(list, painter, option, index);
+}
+
+TJournalRowLook TMainForm::journalRowLook() const
+{
     TJournalRowLook look;
-    const TJournalListRole role = journalRole(list);
-    look.HeadColor = role.Page == pgBible && role.Plan ? QColor(0, 0, 128) : LBBook->palette().color(QPalette::Text);
+    look.HeadColor = LBBook->palette().color(QPalette::Text);
     look.ChapterColor = LBChapter->palette().color(QPalette::Text);
     look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
     look.Unavailable = [this](const TQuote &entry) {
         return !MissingQuoteModule(entry, BibleModules).isEmpty() ||
                !EmptyQuoteBookFile(entry, BibleModules, ModuleIndex).isEmpty();
     };
-    journalBox(list)->DrawRow(painter, option, index, look);
+    return look;
 }
 
 void TMainForm::LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos)
 {
-    Wheel.Aim(list);
-    list->viewport()->setCursor(journalBox(list)->OverHead(pos) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    JournalPanel->MoveOverBibleList(list, pos);
 }
 
 void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
 {
-    if (button != Qt::LeftButton)
-        return;
+    JournalPanel->PressBibleList(list, button, pos);
+}
+
+void TMainForm::takeStoredRowPress(QListWidget *list, int row, bool plan, bool overHead)
+{
     SkipVerseReset = false;
-    const QModelIndex index = list->indexAt(pos);
-    if (!index.isValid() || index.row() != list->currentRow())
+    if (row < 0)
         return;
-    QuoteSource = journalQuoteSource(list);
+    QuoteSource = plan ? qsPlan : qsHistory;
     // An entry of a translation that is not installed, or of a book without
     // its file, has no place to open: the click that follows says so.
-    const TQuote *entry = RowQuote(list, index.row());
+    const TQuote *entry = RowQuote(list, row);
     const bool missing = entry && (!MissingQuoteModule(*entry, BibleModules).isEmpty() ||
                                    !EmptyQuoteBookFile(*entry, BibleModules, ModuleIndex).isEmpty());
-    if (journalBox(list)->OverHead(pos) && !missing) {
+    if (overHead && !missing) {
         QuoteHeadClick = true;
         RefreshFromQuoteSource(true);
     }
@@ -458,17 +432,17 @@ void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
 
 void TMainForm::N15Click()
 {
-    journalCommand(TJournalCommand::GoToRow);
+    JournalPanel->GoToContextRow();
 }
 
 void TMainForm::MIDelHisItemClick()
 {
-    journalCommand(TJournalCommand::DeleteHistoryRow);
+    JournalPanel->DeleteCurrentHistoryRow();
 }
 
 bool TMainForm::previewFromListRow(const QAbstractItemView *list) const
 {
-    const TJournalListRole role = journalRole(list);
+    const TJournalListRole role = JournalPanel->RoleOf(list);
     if (role.Page == pgBible)
         return QuoteSource == (role.Plan ? qsPlan : qsHistory);
     if (role.Page > pgText) {

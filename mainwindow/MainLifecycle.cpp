@@ -159,7 +159,7 @@ void TMainForm::ApplySettings()
         ShowMessageBox(MainErrorMessages.value(emOutputSettingsFailed), MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     }
 
-    journalCommand(TJournalCommand::ClearAll);
+    JournalPanel->ClearAll();
 
     if (const TPluginParams *bible = CurrentPluginParams)
         StylePanel->ShowColorsAndSwitches(bible->SlideParams);
@@ -511,7 +511,7 @@ void TMainForm::FormDestroy()
     PreviewForm = nullptr;
     ReleaseOutputControl();
     BackgroundChoices->ClearList();
-    journalCommand(TJournalCommand::ClearHistories);
+    JournalPanel->ClearHistories();
     SearchWords.clear();
     VerseRanges.Clear();
 

@@ -372,7 +372,7 @@ void TMainForm::LBVerseClick()
     }
     LastVerseSelCount = count;
     SearchPanel->ForgetShownResult();
-    storedQuoteList(false)->clearSelection();
+    JournalPanel->BibleList(false)->clearSelection();
     LastHistoryIndex = -1;
 }
 
@@ -665,7 +665,7 @@ bool TMainForm::goToRowQuote(const QListWidget *list, int row)
 
 bool TMainForm::GoToHistoryQuote()
 {
-    QListWidget *history = storedQuoteList(false);
+    QListWidget *history = JournalPanel->BibleList(false);
     const int row = history->currentRow();
     if (row < 0 || !history->item(row)->isSelected())
         return false;

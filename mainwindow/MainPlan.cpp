@@ -27,23 +27,6 @@
 #include <QToolBar>
 
 // ===========================================================================
-// Construction
-
-void TMainForm::BindPlanToolbar()
-{
-    // The toolbar, the menus' plan commands and the column's placement are
-    // the panel's own (TJournalPanel::SetHost); the plan lists' mouse-ups end
-    // a head click of the window's too.
-    const TJournalPanel &panel = *JournalPanel;
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{panel.BibleList(true), panel.PluginList(true)})
-        dynamic_cast<TListBoxHandlers *>(list)->OnMouseUp = [this, list](Qt::MouseButton, Qt::KeyboardModifiers,
-                                                                         const QPoint &) { LBPlanBibleMouseUp(list); };
-    QAbstractItemView *text = panel.TextList(true);
-    dynamic_cast<TListBoxHandlers *>(text)->OnMouseUp = [this, text](Qt::MouseButton, Qt::KeyboardModifiers,
-                                                                     const QPoint &) { LBPlanTextMouseUp(text); };
-}
-
-// ===========================================================================
 // Which plan
 
 void TMainForm::UpdatePlanButtons(QAbstractItemView *list)
@@ -66,33 +49,32 @@ QString TMainForm::CurrentJournalName() const
 
 void TMainForm::TBPlanNewClick()
 {
-    journalCommand(TJournalCommand::ClearPlan);
+    JournalPanel->AskClearPlan();
 }
 
 void TMainForm::TBPlanDelClick()
 {
-    journalCommand(TJournalCommand::DeletePlanRow);
+    JournalPanel->DeleteCurrentPlanRow();
 }
 
 void TMainForm::TBPlanUpClick()
 {
-    journalCommand(TJournalCommand::PlanRowUp);
+    JournalPanel->MoveCurrentPlanRow(-1);
 }
 
 void TMainForm::TBPlanDownClick()
 {
-    journalCommand(TJournalCommand::PlanRowDown);
+    JournalPanel->MoveCurrentPlanRow(1);
 }
 
 void TMainForm::LBPlanBibleMouseUp(QAbstractItemView *list)
 {
-    LBHistoryBibleMouseUp();
-    UpdatePlanButtons(list);
+    JournalPanel->ReleaseMouse(list);
 }
 
 void TMainForm::LBPlanTextMouseUp(QAbstractItemView *list)
 {
-    UpdatePlanButtons(list);
+    JournalPanel->ReleaseMouse(list);
 }
 
 // ===========================================================================
@@ -100,12 +82,12 @@ void TMainForm::LBPlanTextMouseUp(QAbstractItemView *list)
 
 void TMainForm::PPlanResize()
 {
-    journalCommand(TJournalCommand::PlacePlanToolbar);
+    JournalPanel->PlacePlanToolbar();
 }
 
 void TMainForm::SplitterPlanHistCanResize()
 {
-    journalCommand(TJournalCommand::DragPlanShare);
+    JournalPanel->DragPlanShare();
 }
 
 // ===========================================================================
@@ -113,10 +95,10 @@ void TMainForm::SplitterPlanHistCanResize()
 
 void TMainForm::TBPlanOpenClick()
 {
-    journalCommand(TJournalCommand::OpenPlan);
+    JournalPanel->OpenPlanFile();
 }
 
 void TMainForm::TBPlanSaveClick()
 {
-    journalCommand(TJournalCommand::SavePlan);
+    JournalPanel->SavePlanFile();
 }

@@ -98,22 +98,6 @@ TMainPages::TSteps pageTurnSteps(TMainForm &form)
     return steps;
 }
 
-// The plug-ins' history or plan list draws its rows and takes the mouse
-// through the window's handlers.
-void bindPluginJournalList(TMainForm &form, TVirtualListBox *list)
-{
-    TMainForm *f = &form;
-    list->Delegate()->DrawItem = [f, list](QPainter &painter, const QStyleOptionViewItem &option, int row) {
-        f->LBHistoryPlugDrawItem(list, painter, option, row);
-    };
-    list->OnMouseMove = [f, list](const QPoint &pos) { f->LBHistoryPlugMouseMove(list, pos); };
-    list->OnMouseDown = [f, list](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos) {
-        f->LBHistoryPlugMouseDown(list, button, pos);
-    };
-    list->OnClick = [f, list] { f->LBHistoryPlugClick(list); };
-    list->OnDblClick = [f, list] { f->LBHistoryPlugDblClick(list); };
-}
-
 // The frame's settings commands, copied under an item of their own in the
 // window's settings menu (named by the frame's place, after a separator the
 // first one adds), with the frame's picture.
@@ -172,8 +156,6 @@ void TMainForm::BindPluginPages()
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(new TPageTabInput(this));
-    for (TVirtualListBox *list : {parts.Journal, parts.Plan})
-        bindPluginJournalList(*this, list);
 }
 
 // ===========================================================================
@@ -270,7 +252,7 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
         return frame;
     if (!box) {
         *listKind = FocusSourceListKind(frame->FFocusSource);
-    } else if (const TJournalListRole role = journalRole(box); role.Page > pgText) {
+    } else if (const TJournalListRole role = JournalPanel->RoleOf(box); role.Page > pgText) {
         const int kind = role.Plan ? lkPlan : lkJournal;
         *listKind = kind;
         frame->FFocusSource = kind == lkPlan ? pfsPlan : pfsJournal;
@@ -481,49 +463,36 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
 void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,
                                       int index)
 {
-    TPluginFrame *frame = ActivePluginFrame();
-    if (!frame)
-        return;
-    const TJournalListRole role = journalRole(list);
-    DrawPluginListRow(painter, option.rect, *frame, role.Page > pgText && role.Plan ? lkPlan : lkJournal, index,
-                      option.state & QStyle::State_Selected, list->hasFocus(), list->palette(),
-                      Params ? Params->ListFontName : ListFontName);
+    JournalPanel->DrawPluginRow(list, painter, option, index);
 }
 
 void TMainForm::LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos)
 {
-    Wheel.Aim(list);
-    JournalPanel->HoverPluginRow(list, ActivePluginFrame(), pos);
+    JournalPanel->MoveOverPluginList(list, pos);
 }
 
 void TMainForm::LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos)
 {
-    if (button != Qt::LeftButton || list->ItemAtPos(pos) < 0)
-        return;
-    int kind = -1;
-    if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
-        JournalPanel->PressPluginRow(list, *frame, kind, pos);
+    JournalPanel->PressPluginList(list, button, pos);
 }
 
 void TMainForm::LBHistoryPlugClick(TVirtualListBox *list)
 {
-    int kind = -1;
-    if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
-        JournalPanel->ClickPluginRow(list, *frame, kind);
+    JournalPanel->ClickPluginList(list);
 }
 
 void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)
 {
-    int kind = -1;
-    TPluginFrame *frame = ActivePluginFrame(&kind, list);
-    if (!frame)
-        return;
-    const int row = list->ItemIndex();
+    JournalPanel->DoubleClickPluginList(list);
+}
+
+void TMainForm::showPluginRow(TPluginFrame &frame, int kind, int row)
+{
     // A journal row shown again is not recorded again.
     if (kind == lkJournal)
         JournalShowing = true;
     const auto end = qScopeGuard([this] { JournalShowing = false; });
-    frame->OpenListItem(kind, row);
+    frame.OpenListItem(kind, row);
     ShowSlide();
-    frame->ListItemShown(kind, row);
+    frame.ListItemShown(kind, row);
 }

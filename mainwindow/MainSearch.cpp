@@ -6,6 +6,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -86,7 +87,7 @@ public:
             m_form.LastVerseIndex = -1;
             m_form.LastVerseSelCount = 0;
         }
-        QListWidget *history = m_form.storedQuoteList(false);
+        QListWidget *history = m_form.JournalPanel->BibleList(false);
         const QSignalBlocker block(history);
         history->clearSelection();
     }

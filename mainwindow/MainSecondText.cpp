@@ -147,8 +147,7 @@ const TQuote *TMainForm::SelectedStoredQuote() const
 {
     if (QuoteSource != qsHistory && QuoteSource != qsPlan)
         return nullptr;
-    const QListWidget *list = storedQuoteList(QuoteSource == qsPlan);
-    return RowQuote(list, list->currentRow());
+    return JournalPanel->StoredQuote(QuoteSource == qsPlan);
 }
 
 const TReferenceEx *TMainForm::SelectedSearchHit() const

@@ -320,7 +320,7 @@ bool TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
 
 bool TMainForm::TakeHistoryItem(bool commit)
 {
-    QListWidget *history = storedQuoteList(false);
+    QListWidget *history = JournalPanel->BibleList(false);
     LastHistoryIndex = history->currentRow();
     const bool taken = TakeStoredQuote(history, commit);
     if (commit) {
@@ -334,7 +334,7 @@ bool TMainForm::TakeHistoryItem(bool commit)
 // The plan keeps its row.
 bool TMainForm::TakePlanItem(bool commit)
 {
-    return TakeStoredQuote(storedQuoteList(true), commit);
+    return TakeStoredQuote(JournalPanel->BibleList(true), commit);
 }
 
 // ===========================================================================

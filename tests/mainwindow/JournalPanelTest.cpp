@@ -467,7 +467,8 @@ TEST_F(JournalPanel, ThePlanKeepsItsShareOfThePanel)
 namespace {
 
 // The window stood in for: the Text page shown, the plan file the operator
-// would pick given, and what the panel asked for recorded.
+// would pick given, and what the panel asked for recorded (the window's
+// steps on the lists' mouse and keys apart).
 class StandInJournalHost : public TJournalHost
 {
 public:
@@ -484,9 +485,27 @@ public:
     void GoToBibleRow() override {}
     bool ComingUp() const override { return comingUp; }
     bool Started() const override { return started; }
+    void BibleRowClicked(QListWidget *, bool plan) override { steps.append(plan ? "click plan" : "click history"); }
+    void BibleRowPressed(QListWidget *, int row, bool plan, bool overHead) override
+    {
+        steps.append(QStringLiteral("press %1 %2%3").arg(plan ? "plan" : "history").arg(row).arg(overHead ? " head" : ""));
+    }
+    void PressEnded() override { steps.append("press ended"); }
+    void TextRowClicked(const TQuote &entry) override { steps.append("click " + entry.Quote); }
+    void RowShown(bool fromHistory) override { steps.append(fromHistory ? "show history" : "show plan"); }
+    void EnterTyped() override { steps.append("enter"); }
+    void PluginRowShown(TPluginFrame &, int kind, int row) override { steps.append(QStringLiteral("show %1 %2").arg(kind).arg(row)); }
+    void PointerOver(QAbstractItemView *) override {}
+    TJournalRowLook RowLook() const override
+    {
+        TJournalRowLook look;
+        look.HeadColor = Qt::darkGreen;
+        return look;
+    }
 
     std::optional<QString> file;
     QStringList asked;
+    QStringList steps;
     bool comingUp = false;
     bool started = false;
 };
@@ -634,4 +653,59 @@ TEST_F(JournalPanel, TheWindowsRequestsAreCarriedOutOnTheShownPage)
     panel->Run(TJournalCommand::ClearAll);
     EXPECT_TRUE(planTexts().isEmpty());
     EXPECT_TRUE(panel->Journals().TextHistory.isEmpty());
+}
+
+// The lists' mouse and keys as the panel binds them: which of the window's
+// steps each list asks for, a double click showing the Bible history's row
+// as such and any other Bible or Text row as a plan's, Enter only on the
+// Text and plug-in lists, the mouse released over a Bible list or the
+// plug-ins' plan ending a press and over a plan moving the toolbar to its
+// row; a plan row clicked takes the history's current row away. The head of
+// a row is navy in the Bible plan only.
+TEST_F(JournalPanel, TheListsMouseAndKeysAskTheWindowForItsSteps)
+{
+    auto host = std::make_unique<StandInJournalHost>();
+    StandInJournalHost &window = *host;
+    panel->SetHost(std::move(host));
+    const JournalPanelProbe probe(panel);
+    panel->AddEntry(0, false, bibleEntry(QStringLiteral("Ин 3:16"), QStringLiteral("16 Ибо так")), std::nullopt);
+    panel->AddEntry(0, true, bibleEntry(QStringLiteral("Пс 1"), QStringLiteral("1 Блажен")), std::nullopt);
+    panel->AddEntry(0, true, bibleEntry(QStringLiteral("Пс 2"), QStringLiteral("1 Зачем")), std::nullopt);
+    const struct
+    {
+        QAbstractItemView *list;
+        QStringList steps;
+        bool buttonsFollow;
+        QColor head;
+    } cases[] = {
+        {probe.LBHistoryBible(), {"click history", "show history", "press ended"}, false, Qt::darkGreen},
+        {probe.LBPlanBible(), {"click plan", "show plan", "press ended"}, true, QColor(0, 0, 128)},
+        {probe.LBHistoryText(), {"show plan", "enter"}, false, Qt::darkGreen},
+        {probe.LBPlanText(), {"click Текст 1", "show plan", "enter"}, true, Qt::darkGreen},
+        {probe.LBHistoryPlug(), {"enter"}, false, Qt::darkGreen},
+        {probe.LBPlanPlug(), {"enter", "press ended"}, true, Qt::darkGreen},
+    };
+    for (const auto &c : cases) {
+        const std::string name = c.list->objectName().toStdString();
+        auto *box = dynamic_cast<TListBoxHandlers *>(c.list);
+        ASSERT_NE(box, nullptr) << name;
+        window.steps.clear();
+        setCurrentRowSilently(probe.LBHistoryBible(), 0);
+        setCurrentRowSilently(c.list, 0);
+        panel->UpdatePlanButtons(probe.LBHistoryPlug());
+        for (const auto &handler : {box->OnClick, box->OnDblClick})
+            if (handler)
+                handler();
+        int key = Qt::Key_Return;
+        if (box->OnKeyDown)
+            box->OnKeyDown(key, Qt::NoModifier);
+        EXPECT_EQ(key, Qt::Key_Return) << name;
+        if (box->OnMouseUp)
+            box->OnMouseUp(Qt::LeftButton, Qt::NoModifier, QPoint());
+        EXPECT_EQ(window.steps, c.steps) << name;
+        EXPECT_EQ(buttons() == std::make_tuple(true, false, true), c.buttonsFollow && c.list->model()->rowCount() > 1)
+            << name;
+        EXPECT_EQ(currentRowOf(probe.LBHistoryBible()), c.list == probe.LBPlanBible() ? -1 : 0) << name;
+        EXPECT_EQ(panel->RowLook(c.list).HeadColor, c.head) << name;
+    }
 }
