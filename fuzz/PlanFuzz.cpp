@@ -24,7 +24,7 @@ public:
     TPluginFrame *ShownFrame() const override { return nullptr; }
     const TClassesList<TPluginFrame> *Frames() const override { return PluginFrameList; }
     QString JournalName() const override { return QString(); }
-    bool PreviewShowsRow(const QAbstractItemView *) const override { return false; }
+    bool PreviewShowsRow(TJournalListRole) const override { return false; }
     std::optional<QString> PickPlanFile(bool, const QString &) override { return std::nullopt; }
     void GoToBibleRow() override {}
     bool ComingUp() const override { return false; }

@@ -404,6 +404,15 @@ QList<QAbstractItemView *> TJournalPanel::Lists() const
     return {LBPlanBible, LBPlanPlug, LBPlanText, LBHistoryBible, LBHistoryPlug, LBHistoryText};
 }
 
+void TJournalPanel::SetTextListsFamily(const QString &family)
+{
+    for (QListWidget *list : {LBPlanText, LBHistoryText}) {
+        QFont font = list->font();
+        font.setFamily(family);
+        list->setFont(font);
+    }
+}
+
 QAbstractItemView *TJournalPanel::CurrentHistoryList() const
 {
     return HistoryList(shownPage());
@@ -723,7 +732,7 @@ void TJournalPanel::AskClearPlan()
 void TJournalPanel::DeleteCurrentPlanRow()
 {
     QAbstractItemView *list = CurrentPlanList();
-    DeletePlanRow(list, shownFrame(), m_host && m_host->PreviewShowsRow(list));
+    DeletePlanRow(list, shownFrame(), m_host && m_host->PreviewShowsRow(RoleOf(list)));
 }
 
 void TJournalPanel::MoveCurrentPlanRow(int step)
@@ -734,7 +743,7 @@ void TJournalPanel::MoveCurrentPlanRow(int step)
 void TJournalPanel::DeleteCurrentHistoryRow()
 {
     QAbstractItemView *list = CurrentHistoryList();
-    DeleteHistoryRow(list, shownFrame(), m_host && m_host->PreviewShowsRow(list));
+    DeleteHistoryRow(list, shownFrame(), m_host && m_host->PreviewShowsRow(RoleOf(list)));
 }
 
 void TJournalPanel::GoToContextRow()

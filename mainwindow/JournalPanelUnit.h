@@ -32,6 +32,15 @@ class QToolBar;
 class TPluginFrame;
 struct TPluginHostParts;
 
+// What a list is to the panel: the page whose list it is (0 Bible, 1 Text,
+// 2 a plug-in page's; -1 for a list not of the panel) and whether it is that
+// page's plan or its history.
+struct TJournalListRole
+{
+    int Page = -1;
+    bool Plan = false;
+};
+
 // What the panel needs of the window around it: the page shown and the
 // plug-in pages, where the preview's entry came from, the plan file the
 // operator picks, and the window's own steps for a row's "Перейти".
@@ -47,8 +56,9 @@ public:
     virtual const TClassesList<TPluginFrame> *Frames() const = 0;
     // The name of the page's journal in a plan file.
     virtual QString JournalName() const = 0;
-    // The preview shows the entry of the list's current row.
-    virtual bool PreviewShowsRow(const QAbstractItemView *list) const = 0;
+    // The preview shows the entry of the current row of the list of that
+    // role.
+    virtual bool PreviewShowsRow(TJournalListRole list) const = 0;
     // The plan file to open or save (with its mask); none when the operator
     // cancels.
     virtual std::optional<QString> PickPlanFile(bool save, const QString &mask) = 0;
@@ -80,15 +90,6 @@ public:
     // How the rows are drawn: the head's colour in a history, the chapter's,
     // the list font, and which Bible entries cannot be shown here.
     virtual TJournalRowLook RowLook() const { return {}; }
-};
-
-// What a list is to the panel: the page whose list it is (0 Bible, 1 Text,
-// 2 a plug-in page's; -1 for a list not of the panel) and whether it is that
-// page's plan or its history.
-struct TJournalListRole
-{
-    int Page = -1;
-    bool Plan = false;
 };
 
 // What the window asks of the panel on the shown page's lists: the
@@ -152,6 +153,8 @@ public:
     void GivePluginLists(TPluginHostParts &parts) const;
     // Every list, for what the window does to all lists alike (fonts).
     QList<QAbstractItemView *> Lists() const;
+    // The Text page's lists in the list font's family.
+    void SetTextListsFamily(const QString &family);
     void ShowLists(int page);
     // The page about to show: its lists, a plug-in page's showing its
     // frame's rows (a plug-in page without a frame keeps the lists as they

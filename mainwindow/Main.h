@@ -65,6 +65,7 @@ class TCoolTabSet;
 class TDIBFlowImages;
 class TDoubleSlideForm;
 class TJournalPanel;
+struct TJournalListRole;
 class TKeyDispatcher;
 class TModuleTabs;
 class TNavListBox;
@@ -1148,10 +1149,11 @@ private:
     void FocusAfterShow();
     // The verse list takes the focus unless it or the live window has it.
     void FocusVerseList();
-    // The quote of the list's current row, copied, to the navigation lists;
-    // with commit the verse list takes the focus, else the list keeps it.
-    // True when the list had a current row.
-    bool TakeStoredQuote(QListWidget *list, bool commit);
+    // The quote of the Bible history's or plan's current row, copied, to the
+    // navigation lists; with commit the verse list takes the focus (and the
+    // history is left without a current row), else the list keeps it. True
+    // when the list had a current row.
+    bool TakeStoredQuote(bool plan, bool commit);
     // The preview's page count for stepping: the second text's when a second
     // translation is shown and it needs at least as many pages, else the first's.
     int PreviewPageCount() const;
@@ -1203,9 +1205,10 @@ private:
     // is not installed, or its book's file is missing or empty there: the
     // balloon says so at the row; true then.
     bool sayModuleMissing(const QListWidget *list, int row);
-    // The preview shows the current entry of this history or plan list, the
-    // one a show takes from it (the Text page's show takes the preview itself).
-    bool previewFromListRow(const QAbstractItemView *list) const;
+    // The preview shows the current entry of the history or plan list of
+    // that role, the one a show takes from it (the Text page's show takes
+    // the preview itself).
+    bool previewFromListRow(TJournalListRole list) const;
     // The history or plan row the quote source names holds such an entry:
     // nothing of it goes into the lists or live; true then.
     bool refuseMissingModuleSource();

@@ -54,7 +54,7 @@ public:
     TPluginFrame *ShownFrame() const override { return m_form.ActivePluginFrame(); }
     const TClassesList<TPluginFrame> *Frames() const override { return PluginFrameList; }
     QString JournalName() const override { return m_form.CurrentJournalName(); }
-    bool PreviewShowsRow(const QAbstractItemView *list) const override { return m_form.previewFromListRow(list); }
+    bool PreviewShowsRow(TJournalListRole list) const override { return m_form.previewFromListRow(list); }
     std::optional<QString> PickPlanFile(bool save, const QString &mask) override
     {
         FileDialogRequest request =
@@ -440,9 +440,8 @@ void TMainForm::MIDelHisItemClick()
     JournalPanel->DeleteCurrentHistoryRow();
 }
 
-bool TMainForm::previewFromListRow(const QAbstractItemView *list) const
+bool TMainForm::previewFromListRow(TJournalListRole role) const
 {
-    const TJournalListRole role = JournalPanel->RoleOf(list);
     if (role.Page == pgBible)
         return QuoteSource == (role.Plan ? qsPlan : qsHistory);
     if (role.Page > pgText) {

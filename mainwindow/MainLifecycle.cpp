@@ -99,12 +99,12 @@ void TMainForm::FormCreate()
     StepStartupProgress();
 
     const QString listFont = Params ? Params->ListFontName : ListFontName;
-    const TJournalPanel &journals = *JournalPanel;
-    for (QListWidget *list : {LBClass, LBChapter, journals.TextList(true), journals.TextList(false)}) {
+    for (QListWidget *list : {LBClass, LBChapter}) {
         QFont font = list->font();
         font.setFamily(listFont);
         list->setFont(font);
     }
+    JournalPanel->SetTextListsFamily(listFont);
 
     BindOutputControl();
     BindHotKeyParams();

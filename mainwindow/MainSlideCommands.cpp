@@ -305,8 +305,11 @@ bool TMainForm::TakeSearchResult(bool commit)
     return hit != nullptr;
 }
 
-bool TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
+bool TMainForm::TakeStoredQuote(bool plan, bool commit)
 {
+    QListWidget *list = JournalPanel->BibleList(plan);
+    if (!plan)
+        LastHistoryIndex = list->currentRow();
     const bool row = RowQuote(list, list->currentRow()) != nullptr;
     goToRowQuote(list, list->currentRow());
     if (commit) {
@@ -315,26 +318,23 @@ bool TMainForm::TakeStoredQuote(QListWidget *list, bool commit)
     } else {
         list->setFocus();
     }
+    // The history is left without a current row, the plan keeps its row.
+    if (commit && !plan) {
+        const QSignalBlocker block(list);
+        list->clearSelection();
+        list->setCurrentRow(-1);
+    }
     return row;
 }
 
 bool TMainForm::TakeHistoryItem(bool commit)
 {
-    QListWidget *history = JournalPanel->BibleList(false);
-    LastHistoryIndex = history->currentRow();
-    const bool taken = TakeStoredQuote(history, commit);
-    if (commit) {
-        const QSignalBlocker block(history);
-        history->clearSelection();
-        history->setCurrentRow(-1);
-    }
-    return taken;
+    return TakeStoredQuote(false, commit);
 }
 
-// The plan keeps its row.
 bool TMainForm::TakePlanItem(bool commit)
 {
-    return TakeStoredQuote(JournalPanel->BibleList(true), commit);
+    return TakeStoredQuote(true, commit);
 }
 
 // ===========================================================================

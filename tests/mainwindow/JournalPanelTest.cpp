@@ -476,7 +476,7 @@ public:
     TPluginFrame *ShownFrame() const override { return nullptr; }
     const TClassesList<TPluginFrame> *Frames() const override { return nullptr; }
     QString JournalName() const override { return TextJournalName; }
-    bool PreviewShowsRow(const QAbstractItemView *) const override { return false; }
+    bool PreviewShowsRow(TJournalListRole) const override { return false; }
     std::optional<QString> PickPlanFile(bool save, const QString &mask) override
     {
         asked.append((save ? QStringLiteral("save ") : QStringLiteral("open ")) + mask);
