@@ -2,9 +2,10 @@
 // The history and plan panel below the pages: the plan column (caption,
 // toolbar, a list per kind of page), the history column, the splitter between
 // them, the two context menus, and the journals the Bible and Text lists show.
-// The panel works on the journals and on the plug-in frame it is handed; the
-// main window binds the operator's handlers to its controls and decides which
-// page is shown. The journal files are bytes made from the journals and the
+// The panel works on the journals and on the plug-in frame it is handed, and
+// takes the operator's mouse and keys on its lists itself; the main window
+// carries out its own part of them (the preview, the show) as the panel's
+// host and decides which page is shown. The journal files are bytes made from the journals and the
 // plug-in frames, and documents taken back into them, by the free functions
 // at the end, which need no window.
 #include "core/ClassesListUnit.h"
