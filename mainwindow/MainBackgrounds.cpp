@@ -159,8 +159,8 @@ void watchButtonBalloons(TMainForm *window, const TBackgroundChoices &background
     }
 }
 
-// Each plug-in page keeps its picture itself; one that cannot be loaded
-// leaves the frame's as it was.
+// Each plug-in page keeps its picture itself, loaded with the page's aspect
+// switch; one that cannot be loaded leaves the frame's as it was.
 void loadFramePictures(TBackgroundChoices &choices, TClassesList<TPluginFrame> &frames, bool startup)
 {
     for (qsizetype i = 0; i < frames.Count(); ++i) {
@@ -169,6 +169,7 @@ void loadFramePictures(TBackgroundChoices &choices, TClassesList<TPluginFrame> &
         if (!own)
             continue;
         frame->FBackgroundIndex = choices.ModeBackgroundIndex(own, startup);
+        frame->FBackgroundAspect = own->SlideBackGroundAspectRatio;
         TImage32 picture;
         if (StoredPictureFound(own->BackgrFileName) &&
             choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
@@ -241,9 +242,14 @@ void TMainForm::ScanPictureFolders(bool startup)
     choices.SelectSlideBackground(current);
     TPluginParams *bible = bibleStyle();
     TPluginParams *text = TextPageStyle();
+    // Each page's picture is loaded below with the page's aspect switch, and
+    // its mode says so: a pick of the same picture with the switch turned
+    // the other way is then taken as new.
     for (TPluginParams *style : {bible, text})
-        if (style)
+        if (style) {
             style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
+            style->BackgrPictureAspect = style->SlideBackGroundAspectRatio;
+        }
     choices.SelectCommonBackground(Params);
 
     if (PluginFrameList)
