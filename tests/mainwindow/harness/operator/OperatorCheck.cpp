@@ -798,6 +798,10 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
     // What the live window holds, seen or under the black screen.
     switch (expected.Slide) {
     case soPreview:
+        // A refused show keeps the slide that was live, whatever the preview
+        // now shows of the same text (a background copied to it meanwhile).
+        if (expected.Refusable && LiveViewDifferences(was, now).isEmpty())
+            break;
         if (now.TextShown && now.Quote == after.Preview.Texts.Quote && now.Page == after.Preview.Texts.Page) {
             // Every show and step hands the live window the style of the page in front.
             m_shownMode = after.Page;
