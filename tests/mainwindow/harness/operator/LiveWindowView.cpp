@@ -108,6 +108,8 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
             if (TDIBImagesText *text = const_cast<TSlideControl *>(control)->AggText()) {
                 const TAggFont &font = text->AggFont();
                 *shadow = *shadow || (font.ShadowOpacity() > 0 && (font.ShadowOffset() > 0 || font.ShadowBlur() > 0));
+                if (params.Type == sotQuote1 || params.Type == sotQuote2)
+                    regions.QuoteFontHeights[params.Type == sotQuote1 ? 0 : 1] = std::abs(font.Height());
             }
     }
     return regions;
@@ -122,6 +124,7 @@ TSlideRegions TSlideRegions::Scaled(const QSize &from, const QSize &to) const
     for (int i = 0; i < 2; ++i) {
         scaled.Arrows[i] = scaledRect(Arrows[i], sx, sy);
         scaled.Quotes[i] = scaledRect(Quotes[i], sx, sy);
+        scaled.QuoteFontHeights[i] = QuoteFontHeights[i] * sy;
     }
     for (int i = 0; i < 3; ++i)
         scaled.Refers[i] = scaledRect(Refers[i], sx, sy);
@@ -487,10 +490,25 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
     if (channelDistance(liveGround, previewGround) > 40)
         differences.append(QStringLiteral("the background: the live window's is %1, the preview's %2")
                                .arg(colourName(liveGround), colourName(previewGround)));
+    // The preview takes a page's font a pixel smaller where its widest line,
+    // at the live window's size scaled down, would not fit its object: with
+    // a font of a few pixels that pixel is a good part of every stroke. A
+    // text covers its place by the square of its font's share of it, so the
+    // preview's text may cover that much less, for one pixel at most (and
+    // a little for the places' rounding).
+    const auto smallerFont = [](double liveHeight, const QRect &liveRect, double previewHeight,
+                                const QRect &previewRect) {
+        if (liveHeight <= 0 || previewHeight <= 0 || liveRect.height() <= 0 || previewRect.height() <= 0)
+            return 1.0;
+        const double scaled = liveHeight * previewRect.height() / liveRect.height();
+        if (previewHeight >= scaled || previewHeight < scaled - 1.1)
+            return 1.0;
+        return (scaled / previewHeight) * (scaled / previewHeight);
+    };
     // A line with a shadow at one size and none at the other covers more of
     // its place where the shadow is: only whether it is drawn is compared.
     const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
-                             bool shadowsDiffer = false) {
+                             bool shadowsDiffer = false, double shrink = 1.0) {
         double liveInk = InkShare(live.Screen, liveRect, liveGround);
         double previewInk = InkShare(preview.Picture, previewRect, previewGround);
         const double bar = arrow ? 0.03 : TextInk;
@@ -500,7 +518,8 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
                 return false;
             // The same text laid out the same way covers about as much of its
             // place at both sizes; another text or page does not.
-            return !(liveInk > bar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= 2.5;
+            const double allowed = 2.5 * (liveInk > previewInk ? shrink : 1.0);
+            return !(liveInk > bar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= allowed;
         };
         if (!arrow && !agree()) {
             // A text near its ground's colour leaves at the usual bar mostly
@@ -530,7 +549,9 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
     };
     for (int i = 0; i < 2; ++i)
         compare(QuoteNames[i], live.Regions.Quotes[i], preview.Regions.Quotes[i], false,
-                live.Regions.QuoteShadows[i] != preview.Regions.QuoteShadows[i]);
+                live.Regions.QuoteShadows[i] != preview.Regions.QuoteShadows[i],
+                smallerFont(live.Regions.QuoteFontHeights[i], live.Regions.Quotes[i],
+                            preview.Regions.QuoteFontHeights[i], preview.Regions.Quotes[i]));
     for (int i = 0; i < 3; ++i)
         compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false,
                 live.Regions.ReferShadows[i] != preview.Regions.ReferShadows[i]);

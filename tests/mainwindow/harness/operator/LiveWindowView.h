@@ -35,6 +35,8 @@ struct TSlideRegions
     // none at the preview's size.
     bool QuoteShadows[2] = {false, false};
     bool ReferShadows[3] = {false, false, false};
+    // The quotations' font heights in pixels of the picture (0: none).
+    double QuoteFontHeights[2] = {0, 0};
 
     static TSlideRegions Of(const TOutScreenSurface &surface);
     // Every rectangle scaled from a surface of `from` pixels to one of `to`.
