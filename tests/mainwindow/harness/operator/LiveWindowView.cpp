@@ -1,5 +1,6 @@
 #include "tests/mainwindow/harness/operator/LiveWindowView.h"
 
+#include "core/ColorUnit.h"
 #include "output/cDIBSImage.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -72,6 +73,7 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
         const QRect rect(control->Left(), control->Top(), control->Width(), control->Height());
         QRect *slot = nullptr;
         bool *shadow = nullptr;
+        QRgb *fill = nullptr;
         switch (params.Type) {
         case sotPrevPage:
             slot = &regions.Arrows[0];
@@ -82,22 +84,27 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
         case sotQuote1:
             slot = &regions.Quotes[0];
             shadow = &regions.QuoteShadows[0];
+            fill = &regions.QuoteFills[0];
             break;
         case sotQuote2:
             slot = &regions.Quotes[1];
             shadow = &regions.QuoteShadows[1];
+            fill = &regions.QuoteFills[1];
             break;
         case sotReferCommon:
             slot = &regions.Refers[0];
             shadow = &regions.ReferShadows[0];
+            fill = &regions.ReferFills[0];
             break;
         case sotRefer1:
             slot = &regions.Refers[1];
             shadow = &regions.ReferShadows[1];
+            fill = &regions.ReferFills[1];
             break;
         case sotRefer2:
             slot = &regions.Refers[2];
             shadow = &regions.ReferShadows[2];
+            fill = &regions.ReferFills[2];
             break;
         default:
             break;
@@ -110,6 +117,8 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
                 *shadow = *shadow || (font.ShadowOpacity() > 0 && (font.ShadowOffset() > 0 || font.ShadowBlur() > 0));
                 if (params.Type == sotQuote1 || params.Type == sotQuote2)
                     regions.QuoteFontHeights[params.Type == sotQuote1 ? 0 : 1] = std::abs(font.Height());
+                if (fill)
+                    *fill = TColorToQColor(font.Color()).rgb();
             }
     }
     return regions;
@@ -508,7 +517,7 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
     // A line with a shadow at one size and none at the other covers more of
     // its place where the shadow is: only whether it is drawn is compared.
     const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
-                             bool shadowsDiffer = false, double shrink = 1.0) {
+                             bool shadowsDiffer = false, double shrink = 1.0, QRgb textFill = 0) {
         double liveInk = InkShare(live.Screen, liveRect, liveGround);
         double previewInk = InkShare(preview.Picture, previewRect, previewGround);
         const double bar = arrow ? 0.03 : TextInk;
@@ -528,6 +537,11 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
             int fill = FillInkBar(live.Screen, liveRect, liveGround);
             if (fill == 28)
                 fill = FillInkBar(preview.Picture, previewRect, previewGround);
+            // A small line's anti-aliased edges can outnumber its fill, and a
+            // shadow's pixels the fill of the larger one: the fill is then
+            // taken from the line's style.
+            if (fill == 28 && textFill != 0 && channelDistance(textFill, liveGround) <= 28)
+                fill = std::max(3, channelDistance(textFill, liveGround) / 2);
             if (fill < 28) {
                 liveInk = InkShare(live.Screen, liveRect, liveGround, fill);
                 previewInk = InkShare(preview.Picture, previewRect, previewGround, fill);
@@ -551,10 +565,11 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
         compare(QuoteNames[i], live.Regions.Quotes[i], preview.Regions.Quotes[i], false,
                 live.Regions.QuoteShadows[i] != preview.Regions.QuoteShadows[i],
                 smallerFont(live.Regions.QuoteFontHeights[i], live.Regions.Quotes[i],
-                            preview.Regions.QuoteFontHeights[i], preview.Regions.Quotes[i]));
+                            preview.Regions.QuoteFontHeights[i], preview.Regions.Quotes[i]),
+                live.Regions.QuoteFills[i]);
     for (int i = 0; i < 3; ++i)
         compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false,
-                live.Regions.ReferShadows[i] != preview.Regions.ReferShadows[i]);
+                live.Regions.ReferShadows[i] != preview.Regions.ReferShadows[i], 1.0, live.Regions.ReferFills[i]);
     for (int i = 0; i < 2; ++i)
         compare(ArrowNames[i], live.Regions.Arrows[i], preview.Regions.Arrows[i], true);
     return differences;

@@ -37,6 +37,10 @@ struct TSlideRegions
     bool ReferShadows[3] = {false, false, false};
     // The quotations' font heights in pixels of the picture (0: none).
     double QuoteFontHeights[2] = {0, 0};
+    // The colour the quotations and reference lines fill their strokes
+    // with (0: no such line drawn).
+    QRgb QuoteFills[2] = {0, 0};
+    QRgb ReferFills[3] = {0, 0, 0};
 
     static TSlideRegions Of(const TOutScreenSurface &surface);
     // Every rectangle scaled from a surface of `from` pixels to one of `to`.
