@@ -176,8 +176,15 @@ void TMainForm::ApplyConfirmedSettings(TQuote *place, const TSettingsHold &hold)
             FitReferenceLines();
         PreviewDirty = hold.PreviewDirty || !kept;
     }
-    if (restyle && OutScrControl)
+    if (restyle && OutScrControl) {
         restyleShownSlide(hold);
+    } else if (shown && PreviewForm && SlideForm->ParamsVariant() != PreviewForm->ParamsVariant()) {
+        // A translation taken away in the settings switched the preview's
+        // layout: the live window takes it under its frozen picture, as with
+        // a translation switch, and shows the next slide in it.
+        SlideForm->TakeSnapShot();
+        ApplyTemplateToLiveWindow(true);
+    }
     UpdateMirrorSources();
 }
 
