@@ -1011,6 +1011,10 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         // preview holds nothing new turns the page of the live window's own
         // slide, which is another one where it does not.
         bool liveIsPreview = LiveHoldsText(m_view, before.Preview.Texts);
+        // The preview's page as the steps that turn the live slide leave it,
+        // and whether one of them was given at its text's edge.
+        int previewPage = before.Preview.Texts.Page;
+        bool atEdge = false;
         for (int i = 0; i < a.Args.size(); ++i) {
             const QString word = a.Arg(i);
             bool number = false;
@@ -1028,10 +1032,20 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             case ckStep:
                 // The red reference box refuses a show from itself, not a step.
                 if (!during.Refused(command == ckShow)) {
-                    result.StepTurnsLiveSlide =
+                    const bool turns =
                         command == ckStep && slideShown && during.Page == 0 && !during.PreviewDirty && !liveIsPreview;
-                    if (result.StepTurnsLiveSlide)
+                    // A step after one that turned the slide turns the same slide.
+                    if (turns && !result.StepTurnsLiveSlide)
                         result.TurnedSlide = result.Slide == soBlank ? soBlank : soSame;
+                    result.StepsMayComeBack = turns && atEdge;
+                    if (turns) {
+                        const bool previous = word == QLatin1String("prev");
+                        atEdge = atEdge || (previous ? previewPage <= 0 : previewPage >= before.Preview.Pages - 1);
+                        previewPage += previous ? -1 : 1;
+                    } else {
+                        atEdge = false;
+                    }
+                    result.StepTurnsLiveSlide = turns;
                     result.Slide = soPreview;
                     slideShown = true;
                     during.Unresolved = false;
@@ -1044,12 +1058,16 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             case ckHide:
                 result.Slide = soNone;
                 result.StepTurnsLiveSlide = false;
+                result.StepsMayComeBack = false;
+                atEdge = false;
                 slideShown = false;
                 liveIsPreview = false;
                 break;
             case ckBlank:
                 result.Slide = soBlank;
                 result.StepTurnsLiveSlide = false;
+                result.StepsMayComeBack = false;
+                atEdge = false;
                 slideShown = true;
                 liveIsPreview = false;
                 break;

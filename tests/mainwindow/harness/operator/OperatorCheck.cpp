@@ -552,27 +552,46 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
     // slide the live window holds. Where that slide is not the preview's (the
     // empty slide put live over a verse) and the preview stayed within its
     // text, the live window keeps its own slide, at its page or turned to the
-    // preview's; the empty slide has but one page.
+    // preview's; the empty slide has but one page. Steps of a burst that may
+    // have gone on to another verse and back to the preview's text each put
+    // their verse live: the preview's page is then live.
     if (expected.StepTurnsLiveSlide && before.Preview.Texts.SameText(after.Preview.Texts)) {
+        const qsizetype mark = findings.size();
         if (expected.TurnedSlide == soBlank) {
             TOutcome blank = expected;
             blank.Slide = soBlank;
             blank.StepTurnsLiveSlide = false;
             checkSlide(blank, kind, before, after, was, now, findings);
-            return;
+        } else {
+            TLiveView kept = now;
+            if (now.TextShown && now.Page != was.Page && now.Page == after.Preview.Texts.Page &&
+                now.Page < was.Pages) {
+                // Turned: the same text at the preview's page, drawn anew.
+                kept.Page = was.Page;
+                kept.Screen = was.Screen;
+                kept.Regions = was.Regions;
+                for (int i = 0; i < 2; ++i)
+                    kept.ArrowsDrawn[i] = was.ArrowsDrawn[i];
+            }
+            list(QStringLiteral("a page step while the live window held another slide than the preview's did not "
+                                "keep that slide (or turn it to the preview's page):"),
+                 LiveViewDifferences(was, kept));
         }
-        TLiveView kept = now;
-        if (now.TextShown && now.Page != was.Page && now.Page == after.Preview.Texts.Page && now.Page < was.Pages) {
-            // Turned: the same text at the preview's page, drawn anew.
-            kept.Page = was.Page;
-            kept.Screen = was.Screen;
-            kept.Regions = was.Regions;
-            for (int i = 0; i < 2; ++i)
-                kept.ArrowsDrawn[i] = was.ArrowsDrawn[i];
+        if (findings.size() > mark && expected.StepsMayComeBack) {
+            TOutcome put = expected;
+            put.StepTurnsLiveSlide = false;
+            put.StepsMayComeBack = false;
+            QStringList lines;
+            checkSlide(put, kind, before, after, was, now, lines);
+            if (lines.isEmpty()) {
+                findings.resize(mark);
+                return;
+            }
+            findings.append(QStringLiteral("nor does it show the preview's page, as steps to another verse and back "
+                                           "would have left it:"));
+            for (const QString &line : lines)
+                findings.append(QStringLiteral("  ") + line);
         }
-        list(QStringLiteral("a page step while the live window held another slide than the preview's did not keep "
-                            "that slide (or turn it to the preview's page):"),
-             LiveViewDifferences(was, kept));
         return;
     }
     // A history or plan entry that cannot be shown must not be: its
