@@ -76,6 +76,18 @@ void TOutScreenSurface::TakeIncomingCommonBackGr()
     m_container.Invalidate();
 }
 
+void TOutScreenSurface::DropCoveredSnapShot()
+{
+    // The new picture came in over the frozen one: nothing shows that one
+    // any more, and the next raise of the overlays (a template copied to the
+    // window) would bring it back over the new picture.
+    if (FPhase != 0 || !m_snapShot->Visible() || !m_commonBackGrVisible || m_commonBackGrAlpha != 255)
+        return;
+    const QList<TSlideControl *> &controls = m_container.Controls();
+    if (controls.indexOf(m_commonBackGr.get()) > controls.indexOf(m_snapShot.get()))
+        HideSnapShot();
+}
+
 // ===========================================================================
 // The window
 
@@ -299,6 +311,7 @@ void TOutScreenSurface::StepFades()
             CrossfadeState = cfIdle;
             TakeIncomingCommonBackGr();
             m_commonBackGrTwin->SetVisible(false);
+            DropCoveredSnapShot();
             if (PendingAfterCrossfade) {
                 PendingAfterCrossfade = false;
                 if (OutScreenHost)

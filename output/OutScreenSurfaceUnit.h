@@ -625,6 +625,9 @@ private:
     void SendCommonBackGrToBack();
     void RaiseOverlays();
     void TakeIncomingCommonBackGr();
+    // Ends the frozen picture when the common background, whole and on top
+    // of it, covers it.
+    void DropCoveredSnapShot();
     void ResizeWorkPictures();
 
     std::shared_ptr<TImage32> LoadSchemeImage(TOutScrObjCoord *obj, TDIBImageList *images, const QString &name);

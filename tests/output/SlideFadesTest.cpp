@@ -359,6 +359,27 @@ TEST_F(SurfaceFades, CommonBackgroundArrivingDuringACrossfadeWaitsForIt)
     EXPECT_EQ(scoped.host.pendingBackgroundLoads, 1);
 }
 
+// A new common picture crossfaded in over the frozen picture covers it for
+// good: raising the overlays again (a template copied to the window) leaves
+// the new picture on the screen.
+TEST_F(SurfaceFades, CommonPictureOverTheFrozenPictureStaysOnTop)
+{
+    params->ShowCommonBackGr = true;
+    surface->WindowLevel = 1;
+    surface->SetWindowVisible(true);
+    surface->SetCommonBackGrVisible(true);
+    surface->SetCommonBackGrAlpha(255);
+    surface->TakeSnapShot();
+    ASSERT_TRUE(near(pixel(), 0, 255, 0));
+    *surface->DIBILCF().Item(1) = *solid(4, 4, BlueArgb);
+    surface->ChangeCommonBackGr();
+    ASSERT_GT(ticksUntilFadesEnd(), 0);
+    ASSERT_TRUE(near(pixel(), 0, 0, 255));
+
+    surface->PlaceObjectsAtRest();
+    EXPECT_TRUE(near(pixel(), 0, 0, 255));
+}
+
 // The frozen picture covers the objects but not a black screen, which is
 // left out of it.
 TEST_F(SurfaceFades, SnapShotFreezesTheFrameWithoutTheBlackScreen)
