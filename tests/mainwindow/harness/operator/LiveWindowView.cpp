@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -64,6 +65,13 @@ const char *const ArrowNames[2] = {"the arrow to the previous page", "the arrow 
 TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
 {
     TSlideRegions regions;
+    if (surface.Width() > 0 && surface.Height() > 0) {
+        regions.TextStrokes = QImage(surface.Width(), surface.Height(), QImage::Format_ARGB32_Premultiplied);
+        regions.TextStrokes.fill(Qt::transparent);
+    }
+    QPainter strokes;
+    if (!regions.TextStrokes.isNull())
+        strokes.begin(&regions.TextStrokes);
     const TListObj &objects = const_cast<TOutScreenSurface &>(surface).Objects();
     for (const auto &object : objects) {
         const TSpriteParam &params = object->Active();
@@ -111,6 +119,9 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
         }
         if (slot)
             *slot = slot->united(rect);
+        if ((SlideObjIsQuote(params.Type) || SlideObjIsRefer(params.Type)) && strokes.isActive() &&
+            control->Visible())
+            const_cast<TSlideControl *>(control)->Paint(strokes);
         if (shadow)
             if (TDIBImagesText *text = const_cast<TSlideControl *>(control)->AggText()) {
                 const TAggFont &font = text->AggFont();
@@ -121,6 +132,8 @@ TSlideRegions TSlideRegions::Of(const TOutScreenSurface &surface)
                     *fill = TColorToQColor(font.Color()).rgb();
             }
     }
+    if (strokes.isActive())
+        strokes.end();
     return regions;
 }
 
@@ -135,6 +148,9 @@ TSlideRegions TSlideRegions::Scaled(const QSize &from, const QSize &to) const
         scaled.Quotes[i] = scaledRect(Quotes[i], sx, sy);
         scaled.QuoteFontHeights[i] = QuoteFontHeights[i] * sy;
     }
+    // Smoothly: a pixel the lines touch in part counts at the new size.
+    if (!TextStrokes.isNull())
+        scaled.TextStrokes = TextStrokes.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     for (int i = 0; i < 3; ++i)
         scaled.Refers[i] = scaledRect(Refers[i], sx, sy);
     return scaled;
@@ -212,9 +228,29 @@ int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground)
     return std::max(3, distance / 2);
 }
 
-bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground)
+double ArrowInk(const QImage &picture, const QRect &rect, QRgb ground, const QImage &strokes)
 {
-    return InkShare(picture, rect, ground) > 0.03;
+    const QRect area = rect.intersected(picture.rect());
+    if (area.isEmpty())
+        return 0;
+    const bool masked = strokes.size() == picture.size();
+    qint64 ink = 0, free = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const QRgb *mask = masked ? reinterpret_cast<const QRgb *>(strokes.constScanLine(y)) : nullptr;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (mask && qAlpha(mask[x]) > 0)
+                continue;
+            ++free;
+            ink += channelDistance(line[x], ground) > 28;
+        }
+    }
+    return free ? double(ink) / double(free) : 0;
+}
+
+bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground, const QImage &strokes)
+{
+    return ArrowInk(picture, rect, ground, strokes) > 0.03;
 }
 
 quint64 PictureFingerprint(const TImage32 *picture)
@@ -347,7 +383,8 @@ TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screen
     view.Regions = TSlideRegions::Of(live).Scaled(QSize(live.Width(), live.Height()), view.Screen.size());
     const QRgb ground = DominantColour(view.Screen);
     for (int i = 0; i < 2; ++i)
-        view.ArrowsDrawn[i] = view.Shown && ArrowDrawn(view.Screen, view.Regions.Arrows[i], ground);
+        view.ArrowsDrawn[i] =
+            view.Shown && ArrowDrawn(view.Screen, view.Regions.Arrows[i], ground, view.Regions.TextStrokes);
     return view;
 }
 
@@ -364,7 +401,7 @@ TPreviewView CapturePreview(TMainForm &form)
     view.Regions = TSlideRegions::Of(preview).Scaled(QSize(preview.Width(), preview.Height()), view.Picture.size());
     const QRgb ground = DominantColour(view.Picture);
     for (int i = 0; i < 2; ++i)
-        view.ArrowsDrawn[i] = ArrowDrawn(view.Picture, view.Regions.Arrows[i], ground);
+        view.ArrowsDrawn[i] = ArrowDrawn(view.Picture, view.Regions.Arrows[i], ground, view.Regions.TextStrokes);
     return view;
 }
 
@@ -518,8 +555,10 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
     // its place where the shadow is: only whether it is drawn is compared.
     const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
                              bool shadowsDiffer = false, double shrink = 1.0, QRgb textFill = 0) {
-        double liveInk = InkShare(live.Screen, liveRect, liveGround);
-        double previewInk = InkShare(preview.Picture, previewRect, previewGround);
+        double liveInk = arrow ? ArrowInk(live.Screen, liveRect, liveGround, live.Regions.TextStrokes)
+                               : InkShare(live.Screen, liveRect, liveGround);
+        double previewInk = arrow ? ArrowInk(preview.Picture, previewRect, previewGround, preview.Regions.TextStrokes)
+                                  : InkShare(preview.Picture, previewRect, previewGround);
         const double bar = arrow ? 0.03 : TextInk;
         const auto ratioOf = [](double a, double b) { return std::max(a, b) / std::max(1e-9, std::min(a, b)); };
         const auto agree = [&] {

@@ -10,6 +10,8 @@
 // Whether a page arrow shows is read off the picture, in the arrow's own
 // place, never off the arrow objects: a hidden object may still be drawn
 // under a frozen picture, and a shown one may lie under the black screen.
+// The strokes a text line beside it reaches into that place with are left
+// out of it.
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -41,6 +43,10 @@ struct TSlideRegions
     // with (0: no such line drawn).
     QRgb QuoteFills[2] = {0, 0};
     QRgb ReferFills[3] = {0, 0, 0};
+    // Where the quotations and reference lines draw their strokes and
+    // shadows (the pixels they touch are not transparent). A line that
+    // reaches into a page arrow's place draws there what is no arrow.
+    QImage TextStrokes;
 
     static TSlideRegions Of(const TOutScreenSurface &surface);
     // Every rectangle scaled from a surface of `from` pixels to one of `to`.
@@ -57,8 +63,13 @@ double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar =
 // (a dark text on a dark background), so that its fill counts and not only
 // its outline and shadow.
 int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground);
-// A page arrow's place shows an arrow: enough of it stands off the ground.
-bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground);
+// The share of a page arrow's place, less the pixels where `strokes` (a
+// picture of the slide's lines at the same size) draws, that stands off
+// `ground`.
+double ArrowInk(const QImage &picture, const QRect &rect, QRgb ground, const QImage &strokes);
+// A page arrow's place shows an arrow: enough of it stands off the ground
+// where no line of the slide draws.
+bool ArrowDrawn(const QImage &picture, const QRect &rect, QRgb ground, const QImage &strokes);
 
 struct TLiveView
 {
