@@ -6,6 +6,7 @@
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
 #include "core/Thumbs.h"
+#include "core/TitleUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/PluginBaseUnit.h"
@@ -190,6 +191,19 @@ void TBackgroundChoices::BindPickers()
         };
     if (m_parts.SlidePickerDblClick)
         m_slidePicker->OnDblClick = [this](TDIBFlowImages *) { m_parts.SlidePickerDblClick(); };
+}
+
+void TBackgroundChoices::SetHost(std::unique_ptr<TBackgroundHost> host)
+{
+    m_host = std::move(host);
+}
+
+void TBackgroundChoices::Attach(TBackgroundParts parts, std::unique_ptr<TBackgroundHost> host)
+{
+    Bind(std::move(parts));
+    SetHost(std::move(host));
+    BindPickers();
+    BindControls();
 }
 
 // ===========================================================================
@@ -434,6 +448,81 @@ void TBackgroundChoices::Rebuild(TParams *params, const QString &scheme, const s
     End();
 }
 
+void TBackgroundChoices::ScanFolders(bool startup)
+{
+    Rebuild(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString(), [this] {
+        if (Params)
+            for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
+                AddFolder(Params->PicturePaths.Strings(i), Params);
+    });
+    // Coming up the window's pictures get their entries; later the
+    // thumbnails are made again and the live window forgets its last
+    // background.
+    if (startup) {
+        m_parts.Pictures->Clear();
+        for (int i = 0; i < m_parts.EntryCount; ++i)
+            m_parts.Pictures->Add();
+    } else {
+        if (Params)
+            Params->RebuildThumbnails();
+        m_host->ForgetLiveBackground();
+    }
+
+    SelectSlideBackground(ModeBackgroundIndex(CurrentPluginParams, startup));
+    TPluginParams *bible = m_host->PageStyle(bpBible);
+    TPluginParams *text = m_host->PageStyle(bpText);
+    // Each page's picture is loaded below with the page's aspect switch, and
+    // its mode says so: a pick of the same picture with the switch turned
+    // the other way is then taken as new.
+    for (TPluginParams *style : {bible, text})
+        if (style) {
+            style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
+            style->BackgrPictureAspect = style->SlideBackGroundAspectRatio;
+        }
+    SelectCommonBackground(Params);
+
+    // Each plug-in page keeps its picture itself; one that cannot be loaded
+    // leaves the frame's as it was.
+    for (TPluginFrame *frame : m_host->Frames()) {
+        TPluginParams *own = frame->FParams;
+        if (!own)
+            continue;
+        frame->FBackgroundIndex = ModeBackgroundIndex(own, startup);
+        frame->FBackgroundAspect = own->SlideBackGroundAspectRatio;
+        TImage32 picture;
+        if (StoredPictureFound(own->BackgrFileName) &&
+            LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
+            frame->SetBackground(picture);
+    }
+    // The Bible and Text pages' and the common background's stored
+    // pictures, those that are found.
+    if (bible && StoredPictureFound(bible->BackgrFileName))
+        LoadPicture(m_parts.BibleEntry, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
+    if (text && StoredPictureFound(text->BackgrFileName))
+        LoadPicture(m_parts.TextEntry, text->BackgrFileName, text->SlideBackGroundAspectRatio);
+    if (Params && StoredPictureFound(Params->CommonBackgrFileName))
+        LoadPicture(m_parts.CommonEntry, Params->CommonBackgrFileName, Params->CommonBackGroundAspectRatio);
+
+    // The page's own picture behind the preview. A stored picture the scan
+    // no longer offers stays there (a settings OK changes no background),
+    // and the buttons name what the pickers name: none for it, or the
+    // picture again once its folder is back.
+    ShowPreviewBackground(PageBackground());
+    if (!startup) {
+        ShowSlideThumbnail(SlideAspectLocked());
+        ShowCommonThumbnail(CommonAspectLocked());
+    } else {
+        if (const std::shared_ptr<TImage32> preview = m_parts.Pictures->Item(m_parts.PreviewEntry))
+            m_parts.Pictures->Assign(m_parts.LiveEntry, *preview);
+        // The live window may still show another window's pictures (a window
+        // made again): it is pointed at this one's before it freezes its
+        // picture.
+        m_host->LinkLiveBackgrounds();
+        m_host->ShowLiveBackground(SelectedListRow(), SlideAspectLocked());
+    }
+    StepStartupProgress();
+}
+
 void TBackgroundChoices::SelectSlideBackground(int index)
 {
     SelectRowSilently(m_list, index);
@@ -603,9 +692,27 @@ void TBackgroundChoices::ShowPreviewBackground(const TImage32 *picture)
     m_parts.Pictures->Assign(m_parts.PreviewEntry, black);
 }
 
+TPageBackgroundOwner TBackgroundChoices::PageOwner() const
+{
+    if (!m_host)
+        return {};
+    // A plug-in page's frame keeps the picture, its style the file.
+    if (TPluginFrame *frame = m_host->ShownFrame())
+        return {CurrentPluginParams, frame, -1};
+    switch (m_host->ShownPage()) {
+    case bpBible:
+        return {m_host->PageStyle(bpBible), nullptr, m_parts.BibleEntry};
+    case bpText:
+        return {m_host->PageStyle(bpText), nullptr, m_parts.TextEntry};
+    case bpOther:
+        break;
+    }
+    return {};
+}
+
 const TImage32 *TBackgroundChoices::PageBackground() const
 {
-    const TPageBackgroundOwner owner = m_parts.PageOwner();
+    const TPageBackgroundOwner owner = PageOwner();
     // The one empty picture a frame or an entry starts with (1 x 1) counts
     // as none: nothing was loaded into it (black chosen, a picture missing).
     const std::shared_ptr<TImage32> picture = owner.Frame ? owner.Frame->GetBackground()
@@ -626,7 +733,7 @@ void TBackgroundChoices::TakePageBackground(const QString &fileName, int index)
 
     // The page's mode keeps the picture unless it has it already: a plug-in
     // page in its frame, the Bible and Text pages in their entries.
-    const TPageBackgroundOwner owner = m_parts.PageOwner();
+    const TPageBackgroundOwner owner = PageOwner();
     TPluginParams *mode = owner.Style;
     if (!mode)
         return;
@@ -653,7 +760,7 @@ void TBackgroundChoices::TakePageBackground(const QString &fileName, int index)
 
 void TBackgroundChoices::ForgetPageBackground()
 {
-    const TPageBackgroundOwner owner = m_parts.PageOwner();
+    const TPageBackgroundOwner owner = PageOwner();
     if (owner.Frame)
         owner.Frame->FBackgroundIndex = -1;
     else if (owner.Style)
@@ -715,6 +822,13 @@ bool TBackgroundChoices::PickerChangesOnlyAspect() const
 bool TBackgroundChoices::ListChangesOnlyAspect() const
 {
     return changesOnlyAspect(m_list->currentRow());
+}
+
+bool TBackgroundChoices::CloseSlidePickerForShow()
+{
+    m_slidePicker->HideDialog();
+    ProcessMessages();
+    return !PickerChangesOnlyAspect();
 }
 
 void TBackgroundChoices::ApplyCommonBackground(const QString &fileName, int index)

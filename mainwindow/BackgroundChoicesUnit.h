@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QListWidget;
@@ -74,20 +75,48 @@ struct TPageBackgroundOwner
     int Entry = -1;
 };
 
+// The page in front as its slide background goes: the Bible page, the Text
+// page, or another (a plug-in page the host names by its frame).
+enum TBackgroundPage { bpOther, bpBible, bpText };
+
+// The main window as the choices see it: the page in front, the plug-in
+// pages, and the live window.
+class TBackgroundHost
+{
+public:
+    virtual ~TBackgroundHost() = default;
+    // The plug-in page in front (null: none), else which page is.
+    virtual TPluginFrame *ShownFrame() const = 0;
+    virtual TBackgroundPage ShownPage() const = 0;
+    // The style of the Bible or the Text page (null without one).
+    virtual TPluginParams *PageStyle(TBackgroundPage page) const = 0;
+    // The plug-in pages' frames.
+    virtual QList<TPluginFrame *> Frames() const = 0;
+    // The live window forgets the background it got last (the pictures were
+    // scanned anew), is pointed at the window's pictures, and shows the slide
+    // background of the index with the aspect lock.
+    virtual void ForgetLiveBackground() = 0;
+    virtual void LinkLiveBackgrounds() = 0;
+    virtual void ShowLiveBackground(int index, bool aspectLock) = 0;
+};
+
 // What the choices use of the main window to apply a pick.
 struct TBackgroundParts
 {
-    // The window's pictures: the preview's and the common background's entries.
+    // The window's pictures: the preview's, the live window's, the common
+    // background's, the Bible and Text pages' entries, of so many.
     TDIBImageList *Pictures = nullptr;
     int PreviewEntry = 0;
+    int LiveEntry = 1;
     int CommonEntry = 2;
+    int BibleEntry = 3;
+    int TextEntry = 4;
+    int EntryCount = 5;
     // The pickers open at this widget's bottom-right corner, as windows of `Window`.
     QWidget *Window = nullptr;
     QWidget *PickerAnchor = nullptr;
     // The live window's output size.
     std::function<QSize()> LiveSize;
-    // Who keeps the page's slide background now.
-    std::function<TPageBackgroundOwner()> PageOwner;
     // The window's handlers of the pickers: a key a picker hands on, its
     // refresh button, a picture picked in either, a double click in the
     // slide picker.
@@ -156,6 +185,12 @@ public:
     void SetPickerTitles(const QString &slide, const QString &common);
     // The window's parts; the picks below need them.
     void Bind(TBackgroundParts parts) { m_parts = std::move(parts); }
+    // The window that shows the pages and the live window; the scan and
+    // the page's picture need it.
+    void SetHost(std::unique_ptr<TBackgroundHost> host);
+    // The window's parts and host bound, and the pickers and controls with
+    // them.
+    void Attach(TBackgroundParts parts, std::unique_ptr<TBackgroundHost> host);
     // The controls' pictures (the copy arrows; the aspect buttons as the
     // styles have them; the common background's switch on) and the
     // operator's steps on them to the window's handlers of the parts.
@@ -181,6 +216,17 @@ public:
     // Begin, `scan` (which adds the folders) and End, all under the pickers'
     // locks, while their repaint threads wait.
     void Rebuild(TParams *params, const QString &scheme, const std::function<void()> &scan);
+    // The choices rebuilt from the templates and the settings' picture
+    // folders, and every page's and the common background chosen and
+    // loaded: the current style's picture selected; the Bible and Text
+    // styles and each plug-in page's frame told their picture's index and
+    // aspect lock (a pick of the same picture with the lock turned is new);
+    // the stored pictures that are found loaded into the pages' entries and
+    // frames; the page's own picture behind the preview. Coming up the
+    // window's pictures get their entries and the live window its first
+    // background; later the thumbnails are made again, the buttons show the
+    // pickers' choices and the live window forgets its last background.
+    void ScanFolders(bool startup);
     // The list's row and the slide picker's item of the index; the common
     // picker's item of the settings' common background (none without
     // settings).
@@ -227,6 +273,8 @@ public:
     // The preview's entry shows the picture, or black at the live window's
     // size without one.
     void ShowPreviewBackground(const TImage32 *picture);
+    // Who keeps the slide background of the page in front.
+    TPageBackgroundOwner PageOwner() const;
     // The page's stored slide background; null when it has none (a frame
     // without one, an entry nothing was loaded into).
     const TImage32 *PageBackground() const;
@@ -259,6 +307,10 @@ public:
     // on it does not show the slide again.
     bool PickerChangesOnlyAspect() const;
     bool ListChangesOnlyAspect() const;
+    // The slide picker closed by a double click on its choice (what the
+    // closing brings handled): true when the slide is to be shown, that is
+    // unless only the aspect switch changed since the live window got it.
+    bool CloseSlidePickerForShow();
     // The aspect buttons show the locked or unlocked picture.
     void ShowSlideAspect();
     void ShowCommonAspect();
@@ -317,6 +369,7 @@ private:
     QList<QIcon> m_buttonPictures;
 
     TBackgroundParts m_parts;
+    std::unique_ptr<TBackgroundHost> m_host;
 };
 
 // The ".jpg" files of a folder (any letter case, hidden ones too) in

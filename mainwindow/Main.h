@@ -330,10 +330,6 @@ public:
     // The choices rebuilt from the templates and picture folders, every mode's
     // and the common background selected and loaded (start-up: anew).
     void ScanPictureFolders(bool startup);
-    // One picture folder with its subfolders.
-    void ScanPictureFolder(const QString &folder);
-    // The style's background as an index of the slide picker (the choices').
-    int ModeBackgroundIndex(TPluginParams *style, bool startup = true);
     // The picker's first item of that file (letter case ignored), else -1.
     int FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const;
     // The list's selection taken over by the page; the slide shown unless the
@@ -1120,6 +1116,8 @@ private:
     class TWindowPreviewHost;
     // The window as the style panel sees it (MainTextStyle.cpp).
     class TWindowStyleHost;
+    // The window as the background choices see it (MainBackgrounds.cpp).
+    class TWindowBackgroundHost;
     // The active mode switched to the named template (CBAnimSchemeChange
     // with an item chosen): the preview's and the live window's pictures
     // frozen, the template loaded with its background, the style taken from

@@ -103,44 +103,6 @@ private:
     QHash<QWidget *, TBalloonHint::TAnchorPosition> m_anchors;
 };
 
-// The pictures of the folders scanned anew into the choices, while the
-// pickers' repaint threads wait (they read the items and the thumbnails the
-// caches lend them). Coming up the window's picture list gets its places,
-// later the thumbnails are made again and the live window forgets its last
-// background.
-void collectPictures(TMainForm &form, bool startup)
-{
-    form.BackgroundChoices->Rebuild(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString(),
-                                    [&form] {
-                                        if (Params)
-                                            for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
-                                                form.ScanPictureFolder(Params->PicturePaths.Strings(i));
-                                    });
-    if (startup) {
-        form.DIBImageListMain.Clear();
-        for (int i = 0; i < TMainForm::miCount; ++i)
-            form.DIBImageListMain.Add();
-    } else {
-        if (Params)
-            Params->RebuildThumbnails();
-        if (form.OutScrControl)
-            form.OutScrControl->ForgetLastBackground();
-    }
-}
-
-// The stored pictures of the Bible and Text pages and the common background,
-// those that are found.
-void loadStoredPictures(TBackgroundChoices &choices, const TPluginParams *bible, const TPluginParams *text)
-{
-    if (bible && StoredPictureFound(bible->BackgrFileName))
-        choices.LoadPicture(TMainForm::miBibleBackground, bible->BackgrFileName, bible->SlideBackGroundAspectRatio);
-    if (text && StoredPictureFound(text->BackgrFileName))
-        choices.LoadPicture(TMainForm::miTextBackground, text->BackgrFileName, text->SlideBackGroundAspectRatio);
-    if (Params && StoredPictureFound(Params->CommonBackgrFileName))
-        choices.LoadPicture(TMainForm::miCommonBackground, Params->CommonBackgrFileName,
-                            Params->CommonBackGroundAspectRatio);
-}
-
 // The balloons of the preview's and the background buttons, each on the
 // side the button leaves room on: the page buttons of the preview (tags 2 to
 // 5, on its left) to the right, the others to the left.
@@ -159,28 +121,49 @@ void watchButtonBalloons(TMainForm *window, const TBackgroundChoices &background
     }
 }
 
-// Each plug-in page keeps its picture itself, loaded with the page's aspect
-// switch; one that cannot be loaded leaves the frame's as it was.
-void loadFramePictures(TBackgroundChoices &choices, TClassesList<TPluginFrame> &frames, bool startup)
-{
-    for (qsizetype i = 0; i < frames.Count(); ++i) {
-        TPluginFrame *frame = frames.Get(i);
-        TPluginParams *own = frame->FParams;
-        if (!own)
-            continue;
-        frame->FBackgroundIndex = choices.ModeBackgroundIndex(own, startup);
-        frame->FBackgroundAspect = own->SlideBackGroundAspectRatio;
-        TImage32 picture;
-        if (StoredPictureFound(own->BackgrFileName) &&
-            choices.LoadLivePicture(own->BackgrFileName, own->SlideBackGroundAspectRatio, picture))
-            frame->SetBackground(picture);
-    }
-}
-
 } // namespace
 
 // ===========================================================================
 // Binding
+
+class TMainForm::TWindowBackgroundHost : public TBackgroundHost
+{
+public:
+    explicit TWindowBackgroundHost(TMainForm &form) : m_form(form) {}
+
+    TPluginFrame *ShownFrame() const override { return m_form.ActivePluginFrame(); }
+    TBackgroundPage ShownPage() const override
+    {
+        const int page = m_form.MainPageControl->currentIndex();
+        return page == pgBible ? bpBible : page == pgText ? bpText : bpOther;
+    }
+    TPluginParams *PageStyle(TBackgroundPage page) const override
+    {
+        return page == bpBible ? m_form.bibleStyle() : page == bpText ? TextPageStyle() : nullptr;
+    }
+    QList<TPluginFrame *> Frames() const override
+    {
+        QList<TPluginFrame *> frames;
+        if (PluginFrameList)
+            for (qsizetype i = 0; i < PluginFrameList->Count(); ++i)
+                frames.append(PluginFrameList->Get(i));
+        return frames;
+    }
+    void ForgetLiveBackground() override
+    {
+        if (m_form.OutScrControl)
+            m_form.OutScrControl->ForgetLastBackground();
+    }
+    void LinkLiveBackgrounds() override { m_form.LinkLiveBackgrounds(); }
+    void ShowLiveBackground(int index, bool aspectLock) override
+    {
+        if (m_form.OutScrControl)
+            m_form.OutScrControl->ShowBackGrImage(index, aspectLock);
+    }
+
+private:
+    TMainForm &m_form;
+};
 
 void TMainForm::BindBackgrounds()
 {
@@ -190,17 +173,11 @@ void TMainForm::BindBackgrounds()
     parts.CommonEntry = miCommonBackground;
     parts.Window = this;
     parts.PickerAnchor = PreviewArea->DialogAnchor();
+    parts.LiveEntry = miLiveBackground;
+    parts.BibleEntry = miBibleBackground;
+    parts.TextEntry = miTextBackground;
+    parts.EntryCount = miCount;
     parts.LiveSize = [this] { return LiveWindowSize(); };
-    parts.PageOwner = [this]() -> TPageBackgroundOwner {
-        if (TPluginFrame *frame = ActivePluginFrame())
-            return {CurrentPluginParams, frame, -1};
-        const int page = MainPageControl->currentIndex();
-        if (page == pgBible)
-            return {bibleStyle(), nullptr, miBibleBackground};
-        if (page == pgText)
-            return {TextPageStyle(), nullptr, miTextBackground};
-        return {};
-    };
     // Both pickers hand on the keys they leave and rescan on their refresh; a
     // picked picture goes to the window's handler of its picker.
     parts.PickerKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { DIBFICommonBGKeyDown(key, shift); };
@@ -217,8 +194,6 @@ void TMainForm::BindBackgrounds()
     parts.CommonSwitchToggle = [this] { ToggleCommonBackGr(); };
     parts.ListDblClick = [this] { LBBackGrFilesDblClick(); };
     parts.MediumThumbnailsClick = [this] { NShowBGrImgMediumClick(); };
-    BackgroundChoices->Bind(std::move(parts));
-    BackgroundChoices->BindPickers();
     // The preview draws its background from the list: whatever picks a new
     // one (a picker, a button, a copy arrow, a page or template change) is
     // seen at once, not with the next quote.
@@ -226,7 +201,7 @@ void TMainForm::BindBackgrounds()
         if (PreviewForm)
             PreviewForm->Container().Invalidate();
     };
-    BackgroundChoices->BindControls();
+    BackgroundChoices->Attach(std::move(parts), std::make_unique<TWindowBackgroundHost>(*this));
     watchButtonBalloons(this, *BackgroundChoices, *PreviewArea);
 }
 
@@ -235,56 +210,7 @@ void TMainForm::BindBackgrounds()
 
 void TMainForm::ScanPictureFolders(bool startup)
 {
-    TBackgroundChoices &choices = *BackgroundChoices;
-    collectPictures(*this, startup);
-
-    const int current = ModeBackgroundIndex(CurrentPluginParams, startup);
-    choices.SelectSlideBackground(current);
-    TPluginParams *bible = bibleStyle();
-    TPluginParams *text = TextPageStyle();
-    // Each page's picture is loaded below with the page's aspect switch, and
-    // its mode says so: a pick of the same picture with the switch turned
-    // the other way is then taken as new.
-    for (TPluginParams *style : {bible, text})
-        if (style) {
-            style->BackgrPictureIndex = ModeBackgroundIndex(style, startup);
-            style->BackgrPictureAspect = style->SlideBackGroundAspectRatio;
-        }
-    choices.SelectCommonBackground(Params);
-
-    if (PluginFrameList)
-        loadFramePictures(choices, *PluginFrameList, startup);
-    loadStoredPictures(choices, bible, text);
-
-    // The page's own picture behind the preview. A stored picture the scan
-    // no longer offers stays there (a settings OK changes no background),
-    // and the buttons name what the pickers name: none for it, or the
-    // picture again once its folder is back.
-    choices.ShowPreviewBackground(choices.PageBackground());
-    if (!startup) {
-        choices.ShowSlideThumbnail(choices.SlideAspectLocked());
-        choices.ShowCommonThumbnail(choices.CommonAspectLocked());
-    }
-    if (startup) {
-        if (const std::shared_ptr<TImage32> preview = DIBImageListMain.Item(miPreviewBackground))
-            DIBImageListMain.Assign(miLiveBackground, *preview);
-        // The live window may still show another window's pictures (a window
-        // made again): it is pointed at this one's before it freezes its picture.
-        LinkLiveBackgrounds();
-        if (OutScrControl)
-            OutScrControl->ShowBackGrImage(choices.SelectedListRow(), choices.SlideAspectLocked());
-    }
-    StepStartupProgress();
-}
-
-void TMainForm::ScanPictureFolder(const QString &folder)
-{
-    BackgroundChoices->AddFolder(folder, Params);
-}
-
-int TMainForm::ModeBackgroundIndex(TPluginParams *style, bool startup)
-{
-    return BackgroundChoices->ModeBackgroundIndex(style, startup);
+    BackgroundChoices->ScanFolders(startup);
 }
 
 int TMainForm::FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const
@@ -389,11 +315,8 @@ void TMainForm::DIBFICommonBGSelectImage(const QString &fileName, int index)
 
 void TMainForm::DIBFISlideBGDblClick()
 {
-    BackgroundChoices->HideSlidePicker();
-    ProcessMessages();
-    if (BackgroundChoices->PickerChangesOnlyAspect())
-        return;
-    ShowSlide();
+    if (BackgroundChoices->CloseSlidePickerForShow())
+        ShowSlide();
 }
 
 void TMainForm::LBBackGrFilesDblClick()

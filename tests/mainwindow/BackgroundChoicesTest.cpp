@@ -11,6 +11,7 @@
 #include "tests/core/DataFolderFixture.h"
 #include "tests/mainwindow/BackgroundChoicesProbe.h"
 #include "tests/mainwindow/BackgroundPictures.h"
+#include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 
@@ -23,6 +24,33 @@
 #include <memory>
 
 namespace {
+
+// The window as the choices see it: the page in front and the plug-in
+// pages set by the test, the live window's steps recorded.
+class StandInBackgroundHost : public TBackgroundHost
+{
+public:
+    TPluginFrame *Frame = nullptr;
+    TBackgroundPage Page = bpOther;
+    TPluginParams *Bible = nullptr;
+    TPluginParams *Text = nullptr;
+    QList<TPluginFrame *> PageFrames;
+    QStringList LiveSteps;
+
+    TPluginFrame *ShownFrame() const override { return Frame; }
+    TBackgroundPage ShownPage() const override { return Page; }
+    TPluginParams *PageStyle(TBackgroundPage page) const override
+    {
+        return page == bpBible ? Bible : page == bpText ? Text : nullptr;
+    }
+    QList<TPluginFrame *> Frames() const override { return PageFrames; }
+    void ForgetLiveBackground() override { LiveSteps.append("forget"); }
+    void LinkLiveBackgrounds() override { LiveSteps.append("link"); }
+    void ShowLiveBackground(int index, bool aspectLock) override
+    {
+        LiveSteps.append(QString("show %1 %2").arg(index).arg(aspectLock));
+    }
+};
 
 class BackgroundChoices : public DataFolderTest
 {
@@ -240,14 +268,14 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
     TDIBImageList pictures;
     for (int i = 0; i < 5; ++i)
         pictures.Add();
-    bool onPage = true;
     TBackgroundParts parts;
     parts.Pictures = &pictures;
     parts.LiveSize = [] { return QSize(32, 20); };
-    parts.PageOwner = [&]() -> TPageBackgroundOwner {
-        return onPage ? TPageBackgroundOwner{bible, nullptr, 3} : TPageBackgroundOwner{};
-    };
     choices.Bind(parts);
+    auto *host = new StandInBackgroundHost;
+    host->Bible = bible;
+    choices.SetHost(std::unique_ptr<TBackgroundHost>(host));
+    const auto onPage = [host](bool on) { host->Page = on ? bpBible : bpOther; };
     bible->BackgrPictureIndex = -1;
 
     const QRgb blue = QColor(Qt::blue).rgb(), red = QColor(Qt::red).rgb(), black = 0xFF000000;
@@ -275,7 +303,7 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
-        onPage = step.onPage;
+        onPage(step.onPage);
         bible->SlideBackGroundAspectRatio = step.aspectLock;
         // A file the style still names after a pick that keeps nothing.
         bible->BackgrFileName = "marker";
@@ -298,12 +326,106 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
     }
 
     // The page's picture is its entry; forgotten, the next pick is kept whatever it is.
-    onPage = true;
+    onPage(true);
     EXPECT_EQ(choices.PageBackground(), pictures.Item(3).get());
     choices.ForgetPageBackground();
     EXPECT_EQ(bible->BackgrPictureIndex, -1);
-    onPage = false;
+    onPage(false);
     EXPECT_EQ(choices.PageBackground(), nullptr);
+    CurrentPluginParams = nullptr;
+}
+
+TEST_F(BackgroundChoices, AScanLoadsEveryPagesOwnPictureAndPutsThePageInFrontBehindThePreview)
+{
+    for (const auto &[name, colour] : {std::pair{"blue", Qt::blue}, {"red", Qt::red}, {"green", Qt::green}})
+        ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/" + name + ".jpg", colour));
+    params->PicturePaths.Add("Pictures");
+    params->CommonBackgrFileName = "Pictures/blue.jpg";
+    TPluginParams *bible = params->FindPluginParams(BibleModeName);
+    TPluginParams *text = params->FindPluginParams(TextModeName);
+    TPluginParams *plug = params->AddPluginParams("Plug");
+    // The operator's choices, stored: a start keeps them.
+    for (const auto &[style, file] : {std::pair{bible, "Pictures/red.jpg"},
+                                      {text, "Pictures/green.jpg"},
+                                      {plug, "Pictures/blue.jpg"}}) {
+        style->DefaultScheme = "Default";
+        style->BackgrFileName = file;
+        style->SaveBackground();
+    }
+    text->SlideBackGroundAspectRatio = true;
+    TRecordingFrame frame, withoutStyle;
+    frame.FParams = plug;
+
+    TDIBImageList pictures;
+    TBackgroundParts parts;
+    parts.Pictures = &pictures;
+    parts.LiveSize = [] { return QSize(32, 20); };
+    choices.Bind(parts);
+    auto *host = new StandInBackgroundHost;
+    host->Bible = bible;
+    host->Text = text;
+    host->PageFrames = {&frame, &withoutStyle};
+    choices.SetHost(std::unique_ptr<TBackgroundHost>(host));
+
+    const QRgb blue = QColor(Qt::blue).rgb(), red = QColor(Qt::red).rgb(), green = QColor(Qt::green).rgb(),
+               black = 0xFF000000;
+    const auto colourOf = [](const TImage32 *picture) -> QRgb {
+        return picture ? QRgb(picture->Pixel(16, 10)) : 0;
+    };
+    const auto near = [](QRgb seen, QRgb wanted) {
+        return qAbs(qRed(seen) - qRed(wanted)) < 16 && qAbs(qGreen(seen) - qGreen(wanted)) < 16 &&
+               qAbs(qBlue(seen) - qBlue(wanted)) < 16;
+    };
+    // The list: the template's head, then blue, green, red.
+    const struct
+    {
+        const char *what;
+        TBackgroundPage page;
+        bool onFrame;
+        bool startup;
+        QRgb preview;      // behind the preview afterwards
+        int slideChoice;   // the slide picker's item: the current style's (Bible's off the pages)
+        QStringList live;  // what the live window was told
+    } cases[] = {
+        {"coming up on the Bible page", bpBible, false, true, red, 3, {"link", "show 3 0"}},
+        {"the Text page rescanned", bpText, false, false, green, 2, {"forget"}},
+        {"a plug-in page rescanned", bpOther, true, false, blue, 1, {"forget"}},
+        {"coming up on a page without own picture", bpOther, false, true, black, 3, {"link", "show 3 0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        host->Page = c.page;
+        host->Frame = c.onFrame ? &frame : nullptr;
+        host->LiveSteps.clear();
+        CurrentPluginParams = c.onFrame ? plug : c.page == bpText ? text : bible;
+        bible->BackgrPictureIndex = text->BackgrPictureIndex = frame.FBackgroundIndex = -7;
+        withoutStyle.FBackgroundIndex = -7;
+
+        choices.ScanFolders(c.startup);
+
+        // Every page is told its picture's index and aspect lock, whichever is in front.
+        EXPECT_EQ(bible->BackgrPictureIndex, 3);
+        EXPECT_FALSE(bible->BackgrPictureAspect);
+        EXPECT_EQ(text->BackgrPictureIndex, 2);
+        EXPECT_TRUE(text->BackgrPictureAspect);
+        EXPECT_EQ(frame.FBackgroundIndex, 1);
+        EXPECT_EQ(withoutStyle.FBackgroundIndex, -7);
+        EXPECT_EQ(choices.SelectedListRow(), c.slideChoice);
+        EXPECT_EQ(slide.ItemIndex(), c.slideChoice);
+        EXPECT_EQ(common.ItemIndex(), FindPickerImage(common, DataFolder + "Pictures/blue.jpg"));
+        // Each page's own picture is loaded where it keeps it.
+        ASSERT_EQ(pictures.Count(), 5);
+        EXPECT_TRUE(near(colourOf(pictures.Item(3).get()), red));
+        EXPECT_TRUE(near(colourOf(pictures.Item(4).get()), green));
+        EXPECT_TRUE(near(colourOf(pictures.Item(2).get()), blue));
+        EXPECT_TRUE(near(colourOf(frame.GetBackground().get()), blue));
+        // The page in front is behind the preview; coming up the live window too.
+        EXPECT_TRUE(near(colourOf(pictures.Item(0).get()), c.preview));
+        if (c.startup) {
+            EXPECT_TRUE(near(colourOf(pictures.Item(1).get()), c.preview));
+        }
+        EXPECT_EQ(host->LiveSteps, c.live);
+    }
     CurrentPluginParams = nullptr;
 }
 
