@@ -631,8 +631,12 @@ void TBackgroundChoices::ApplySchemeBackground(const QString &scheme)
     ShowButtonThumbnail(m_controls.PngSBSelSlideBg, *m_slidePicker, -1, SlideAspectLocked());
 }
 
-void TBackgroundChoices::ShowPageBackground(int backgroundIndex)
+void TBackgroundChoices::ShowPageBackground()
 {
+    const TPageBackgroundOwner owner = PageOwner();
+    const int backgroundIndex = owner.Frame   ? owner.Frame->FBackgroundIndex
+                                : owner.Style ? owner.Style->BackgrPictureIndex
+                                              : -1;
     const int index = backgroundIndex < m_list->count() ? qMax(backgroundIndex, -1) : -1;
     SelectRowSilently(m_list, index);
     m_slidePicker->SetItemIndex(index);
@@ -798,10 +802,10 @@ void TBackgroundChoices::LoadPendingCommonBackground()
     LoadCommonBackground(m_pendingCommonBgFile);
 }
 
-TAppliedSlideBackground TBackgroundChoices::MarkSlideBackgroundApplied()
+void TBackgroundChoices::ShowOnLiveWindow()
 {
     m_slideBgApplied = {m_slidePicker->ItemIndex(), SlideAspectLocked()};
-    return m_slideBgApplied;
+    m_host->ShowLiveBackground(m_slideBgApplied.Index, m_slideBgApplied.AspectLock);
 }
 
 void TBackgroundChoices::ForgetAppliedSlideBackground()

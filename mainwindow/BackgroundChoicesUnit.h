@@ -258,9 +258,10 @@ public:
     // A template switched to: its background selected (its own picture, or
     // black without one) and taken over by the page, on the button too.
     void ApplySchemeBackground(const QString &scheme);
-    // The page's slide background shown: the list's and the picker's row,
-    // the preview's picture and the button.
-    void ShowPageBackground(int index);
+    // The slide background of the page in front shown: the list's and the
+    // picker's row of the index its style or frame keeps, the preview's
+    // picture and the button.
+    void ShowPageBackground();
     // The list's selection taken over by the page (the head entry of a
     // template without own background stands for black).
     void ApplyListSelection();
@@ -300,7 +301,7 @@ public:
     // picker's choice with the style's aspect switch, recorded as handed
     // over; and forgotten (a page change), so that the next show hands it
     // over whatever it was.
-    TAppliedSlideBackground MarkSlideBackgroundApplied();
+    void ShowOnLiveWindow();
     void ForgetAppliedSlideBackground();
     // The slide picker's choice (the list's row) is the background the live
     // window got last, with the aspect switch changed since: a double click

@@ -419,8 +419,7 @@ void TMainForm::showBiblePage()
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(true);
     PreviewForm->show();
-    const TPluginParams *bible = bibleStyle();
-    BackgroundChoices->ShowPageBackground(bible ? bible->BackgrPictureIndex : -1);
+    BackgroundChoices->ShowPageBackground();
     FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
 }
 
@@ -438,8 +437,7 @@ void TMainForm::showTextPage()
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(false);
     PreviewForm->show();
-    const TPluginParams *text = TextPageStyle();
-    BackgroundChoices->ShowPageBackground(text ? text->BackgrPictureIndex : -1);
+    BackgroundChoices->ShowPageBackground();
 }
 
 void TMainForm::showPluginPage(TPluginFrame *frame)
@@ -448,7 +446,7 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
     // text and takes it away): it must not depend on the page left.
     if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(true);
-    BackgroundChoices->ShowPageBackground(frame->FBackgroundIndex);
+    BackgroundChoices->ShowPageBackground();
     frame->PageActivated();
     ShowModuleBar(moduleBarPartsOf(*this), PluginPageBars(frame->FPageFlags));
     if (!frame->FModules.isEmpty())

@@ -228,9 +228,7 @@ void TMainForm::PushStyleToSlide()
         LiveSlideParams = SlideForm->Style;
         LiveSlideVariant = SlideForm->ParamsVariant();
     }
-    const TAppliedSlideBackground applied = BackgroundChoices->MarkSlideBackgroundApplied();
-    if (OutScrControl)
-        OutScrControl->ShowBackGrImage(applied.Index, applied.AspectLock);
+    BackgroundChoices->ShowOnLiveWindow();
     if (SlideForm && PreviewForm) {
         SlideForm->SetQuoteFontName(PreviewForm->QuoteFontName());
         SlideForm->SetReferFontName(PreviewForm->ReferFontName());
