@@ -60,7 +60,6 @@ TMainForm::TMainForm(QWidget *parent)
     BindNavigationLists();
     BindQuickInput();
     BindModuleTabs();
-    BindViewports();
     BindStyleControls();
     BindPluginPages();
     BindBackgrounds();
@@ -69,8 +68,7 @@ TMainForm::TMainForm(QWidget *parent)
     setAcceptDrops(true);
     BindInstallProgress();
     connect(MainPageControl, &QTabWidget::currentChanged, this, [this] { MainPageControlChange(); });
-    // The slide buttons post their commands; the verse list's copy command.
-    BindSlideButtons();
+    // The verse list's copy command.
     CreateVerseCopyAction();
     // History and plan lists, their menus and the verse list's menu.
     BindJournalLists();

@@ -549,8 +549,10 @@ public:
     void ApplySecondModuleFont(int index);
 
     // --- preview and slide viewports ---------------------------------------------
-    // The handlers of the two viewport strips and of PMSelViewport (construction).
-    void BindViewports();
+    // The preview area with the window as its host (construction): the
+    // viewport strips and PMSelViewport bound to its steps, the slide
+    // buttons to SBSlideCtrlClick and SBSlideCtrlMouseDown.
+    TPreviewArea *createPreviewArea();
     // Either strip chose a tab (stored in "SelectViewPortMode"): 0 the
     // preview, 1 the slide viewport in its place.
     void CTSSelectViewportChange(int newTab, bool &allowChange);
@@ -1133,8 +1135,6 @@ private:
     void createMenu();
     // The pickers' and background buttons' handlers (construction).
     void BindBackgrounds();
-    // The slide buttons' click and mouse-down handlers.
-    void BindSlideButtons();
     // MICopyToClipboard, for the verse list's context menu.
     void CreateVerseCopyAction();
     void PostSlideCommand(const QToolButton *button);

@@ -67,8 +67,7 @@ void TMainForm::CreateControls()
     lower->addWidget(JournalPanel, 1);
     StylePanel = new TStylePanel;
     lower->addWidget(StylePanel);
-    PreviewArea = new TPreviewArea;
-    PreviewArea->CreateViewportMenu(this);
+    PreviewArea = createPreviewArea();
     lower->addWidget(PreviewArea);
     Panel1->setFixedHeight(280);
     layout->addWidget(Panel1);

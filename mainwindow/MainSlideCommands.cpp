@@ -10,7 +10,6 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/TextPageUnit.h"
@@ -23,7 +22,6 @@
 #include "platform/ThreadUnit.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -41,25 +39,6 @@ bool actOnPress()
     return Params && Params->showversbypressdown;
 }
 
-// Any mouse button pressed on a slide button (a quick second press arrives
-// as a double click).
-class TSlideButtonPress : public QObject
-{
-public:
-    explicit TSlideButtonPress(TMainForm *form) : QObject(form), m_form(form) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            if (auto *button = qobject_cast<QToolButton *>(watched))
-                m_form->SBSlideCtrlMouseDown(button);
-        return false;
-    }
-
-private:
-    TMainForm *m_form;
-};
-
 enum TDirection { drPrevious = 0, drNext = 1 };
 enum TTarget { tgPreview = 0, tgBoth = 1, tgShownSlide = 2 };
 
@@ -67,15 +46,6 @@ enum TTarget { tgPreview = 0, tgBoth = 1, tgShownSlide = 2 };
 
 // ===========================================================================
 // Buttons and posted commands
-
-void TMainForm::BindSlideButtons()
-{
-    auto *press = new TSlideButtonPress(this);
-    for (QToolButton *button : PreviewArea->SlideButtons()) {
-        connect(button, &QToolButton::clicked, this, [this, button] { SBSlideCtrlClick(button); });
-        button->installEventFilter(press);
-    }
-}
 
 void TMainForm::PostSlideCommand(const QToolButton *button)
 {

@@ -2,7 +2,8 @@
 // live window's picture) chosen on the viewport strip, and the slide viewport
 // undocked into a panel of its own beside the preview, and docked back. The
 // preview area does it (TPreviewArea); the window hands it the preview, the
-// slide viewport and the settings through its host.
+// slide viewport and the settings through its host, and takes the slide
+// buttons' clicks and presses from it.
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
@@ -46,14 +47,16 @@ public:
     {
         m_form.JournalPanel->KeepPlanWidthAcross(change);
     }
+    void SlideButtonClicked(QToolButton *button) override { m_form.SBSlideCtrlClick(button); }
+    void SlideButtonPressed(QToolButton *button) override { m_form.SBSlideCtrlMouseDown(button); }
 
 private:
     TMainForm &m_form;
 };
 
-void TMainForm::BindViewports()
+TPreviewArea *TMainForm::createPreviewArea()
 {
-    PreviewArea->SetHost(std::make_unique<TWindowPreviewHost>(*this));
+    return new TPreviewArea(std::make_unique<TWindowPreviewHost>(*this), this);
 }
 
 // ===========================================================================

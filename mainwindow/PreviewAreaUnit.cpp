@@ -8,10 +8,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QToolButton>
 
 #include <cmath>
 
-TPreviewArea::TPreviewArea(QWidget *parent) : QWidget(parent)
+TPreviewArea::TPreviewArea()
 {
     setObjectName(QStringLiteral("Panel_Preview"));
     auto *areaLayout = RowLayout(this, 0, 4);
@@ -102,9 +103,16 @@ TPreviewArea::TPreviewArea(QWidget *parent) : QWidget(parent)
     PreviewRealPanel->installEventFilter(this);
 }
 
+TPreviewArea::TPreviewArea(std::unique_ptr<TPreviewHost> host, QWidget *menuOwner) : TPreviewArea()
+{
+    m_host = std::move(host);
+    createViewportMenu(menuOwner);
+    bindControls();
+}
+
 TPreviewArea::~TPreviewArea() = default;
 
-void TPreviewArea::CreateViewportMenu(QWidget *owner)
+void TPreviewArea::createViewportMenu(QWidget *owner)
 {
     // Over tab 1 and on the undocked strip: undock, dock. The menu's two
     // items that were never shown have no counterpart.
@@ -116,9 +124,8 @@ void TPreviewArea::CreateViewportMenu(QWidget *owner)
     CTSRealViewport->SetPopupMenu(PMSelViewport);
 }
 
-void TPreviewArea::SetHost(std::unique_ptr<TPreviewHost> host)
+void TPreviewArea::bindControls()
 {
-    m_host = std::move(host);
     for (TCoolTabSet *strip : {CTSSelectViewport, CTSRealViewport}) {
         strip->OnChange = [this](int newTab, bool &) { ShowViewportTab(newTab); };
         strip->OnMouseOnTab = [this](int tab, int, int) { OfferViewportMenu(tab); };
@@ -128,6 +135,14 @@ void TPreviewArea::SetHost(std::unique_ptr<TPreviewHost> host)
         connect(PMSelViewport, &QMenu::aboutToShow, this, [this] { PrepareViewportMenu(); });
         connect(NUnDocSlideViewport, &QAction::triggered, this, [this] { UndockSlideViewport(); });
         connect(NDocSlideViewport, &QAction::triggered, this, [this] { DockSlideViewport(); });
+    }
+    // A press of any mouse button reaches the host through the filter.
+    for (QToolButton *button : SlideButtons()) {
+        connect(button, &QToolButton::clicked, this, [this, button] {
+            if (m_host)
+                m_host->SlideButtonClicked(button);
+        });
+        button->installEventFilter(this);
     }
 }
 
@@ -329,7 +344,11 @@ void TPreviewArea::PlaceSlideViewport()
 
 bool TPreviewArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // The slide buttons are the area's only tool buttons it watches.
+        if (auto *button = qobject_cast<QToolButton *>(watched); button && m_host)
+            m_host->SlideButtonPressed(button);
+    } else if (event->type() == QEvent::Resize) {
         if (watched == PreviewPanel)
             FitPreview();
         else if (watched == PreviewRealPanel && !SlideViewportDocked())

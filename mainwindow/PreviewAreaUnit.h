@@ -6,8 +6,9 @@
 // files address them by, and owns what the strips do: tab 0 shows the
 // preview, tab 1 the slide viewport (the live window's picture) in its place;
 // the slide viewport undocks into Panel42 beside the preview and docks back,
-// each fitted to the output. The window makes the preview and the slide
-// viewport in the area's panel and hands them over through a host.
+// each fitted to the output. The slide buttons tell the host which was
+// clicked or pressed. The window makes the preview and the slide viewport in
+// the area's panel and hands them over through a host.
 #include <QList>
 #include <QSize>
 #include <QWidget>
@@ -22,8 +23,8 @@ class QToolButton;
 class TCoolTabSet;
 
 // What the area needs of the window around it: the preview and the slide
-// viewport it places, the settings the strips' choices go to, and the room
-// the undocked panel takes beside it.
+// viewport it places, the settings the strips' choices go to, the room the
+// undocked panel takes beside it, and the commands of the slide buttons.
 class TPreviewHost
 {
 public:
@@ -48,6 +49,12 @@ public:
     // The undocked panel shown or hidden by `change`: its room is taken
     // from or given back to the panel beside the area.
     virtual void ChangeRoomBeside(const std::function<void()> &change) = 0;
+    // A slide button clicked, and pressed with any mouse button (a quick
+    // second press arrives as a double click): the window posts the
+    // button's command (by its Tag) on the click or on the press, as its
+    // setting says.
+    virtual void SlideButtonClicked(QToolButton *button) = 0;
+    virtual void SlideButtonPressed(QToolButton *button) = 0;
 };
 
 class TPreviewArea : public QWidget
@@ -55,14 +62,15 @@ class TPreviewArea : public QWidget
 public:
     enum TViewportTab { vtPreview = 0, vtSlide = 1 };
 
-    explicit TPreviewArea(QWidget *parent = nullptr);
+    // The area of the window that `host` answers (none: the steps go to no
+    // one), the strips, the menu and the slide buttons bound to the area's
+    // steps. The popup over the viewport strips is owned by menuOwner, the
+    // window that shows it (the language files find it among its
+    // components); its items undock and dock the slide viewport.
+    TPreviewArea(std::unique_ptr<TPreviewHost> host, QWidget *menuOwner);
+    // An area with neither host nor menu: its parts alone.
+    TPreviewArea();
     ~TPreviewArea() override;
-    // The popup over the viewport strips, owned by the window that shows it
-    // (the language files find it among its components); its items undock
-    // and dock the slide viewport.
-    void CreateViewportMenu(QWidget *owner);
-    // The window the area serves; the strips are bound to the area's steps.
-    void SetHost(std::unique_ptr<TPreviewHost> host);
 
     // The eight slide buttons in the order they stand.
     QList<QToolButton *> SlideButtons() const;
@@ -109,6 +117,8 @@ protected:
 private:
     friend class PreviewAreaProbe;
 
+    void createViewportMenu(QWidget *owner);
+    void bindControls();
     void showViewportPanel(bool shown);
 
     std::unique_ptr<TPreviewHost> m_host;

@@ -2,15 +2,20 @@
 // the strips' tabs showing the preview or the slide viewport in its place,
 // the menu over tab 1, undocking the slide viewport beside the preview and
 // docking it back, each fitted to the output, what goes to the host for the
-// settings, and the steps before the first show (no preview, no viewport).
+// settings and from the slide buttons, and the steps before the first show
+// (no preview, no viewport).
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,6 +34,8 @@ struct TPreviewHostLog
     int refreshes = 0;
     int aspectReleases = 0;
     int roomChanges = 0;
+    std::vector<QToolButton *> clicked;
+    std::vector<QToolButton *> pressed;
 };
 
 class TStandInPreviewHost : public TPreviewHost
@@ -47,6 +54,8 @@ public:
         ++m_log.roomChanges;
         change();
     }
+    void SlideButtonClicked(QToolButton *button) override { m_log.clicked.push_back(button); }
+    void SlideButtonPressed(QToolButton *button) override { m_log.pressed.push_back(button); }
 
 private:
     TPreviewHostLog &m_log;
@@ -60,10 +69,8 @@ protected:
         window.resize(900, 300);
         auto *layout = new QHBoxLayout(&window);
         layout->addWidget(new QWidget(&window), 1);
-        area = new TPreviewArea(&window);
+        area = new TPreviewArea(std::make_unique<TStandInPreviewHost>(log), &window);
         layout->addWidget(area);
-        area->CreateViewportMenu(&window);
-        area->SetHost(std::make_unique<TStandInPreviewHost>(log));
         window.show();
     }
     // The window's first show: the preview and the slide viewport made in
@@ -182,6 +189,36 @@ TEST_F(PreviewAreaSteps, BeforeTheFirstShowTheStepsMoveOnlyTheStripsAndPanels)
     EXPECT_EQ(strip()->Tabs()->Count(), 2);
     EXPECT_EQ(log.aspectReleases, 0);
     EXPECT_EQ(log.undocked, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PreviewAreaSteps, EachSlideButtonTellsTheHostOfItsClicksAndOfPressesOfAnyMouseButton)
+{
+    const QList<QToolButton *> buttons = area->SlideButtons();
+    ASSERT_EQ(buttons.size(), 8);
+    for (QToolButton *button : buttons) {
+        const std::string name = button->objectName().toStdString();
+        log.clicked.clear();
+        log.pressed.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(log.pressed, std::vector<QToolButton *>{button}) << name;
+        EXPECT_EQ(log.clicked, std::vector<QToolButton *>{button}) << name;
+        // The right button presses without a click.
+        QTest::mouseClick(button, Qt::RightButton);
+        EXPECT_EQ(log.pressed.size(), 2u) << name;
+        EXPECT_EQ(log.clicked.size(), 1u) << name;
+        // A quick second press arrives as a double click and clicks again.
+        const QPoint at = button->rect().center();
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &twice);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        EXPECT_EQ(log.pressed, (std::vector<QToolButton *>{button, button, button})) << name;
+        EXPECT_EQ(log.clicked, (std::vector<QToolButton *>{button, button})) << name;
+    }
+    // The panel the area watches for its size is no slide button.
+    log.pressed.clear();
+    QTest::mouseClick(probe().PreviewPanel(), Qt::LeftButton);
+    EXPECT_TRUE(log.pressed.empty());
 }
 
 TEST_F(PreviewAreaSteps, TheTabCaptionsAndTheFrameRateComeFromTheirLabels)

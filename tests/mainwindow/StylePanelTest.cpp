@@ -491,10 +491,9 @@ TEST(PreviewArea, SlideButtonsCarryTheTagOfTheirCommand)
 TEST(PreviewArea, TheViewportMenuBelongsToTheWindowAndTheDockedStateFollowsTheUndockedPanel)
 {
     QWidget window;
-    TPreviewArea area;
+    TPreviewArea area(nullptr, &window);
     EXPECT_EQ(PreviewAreaProbe(area).CTSSelectViewport()->Tabs()->Count(), 2);
     EXPECT_EQ(PreviewAreaProbe(area).CTSRealViewport()->Tabs()->Count(), 1);
-    area.CreateViewportMenu(&window);
     ASSERT_NE(PreviewAreaProbe(area).PMSelViewport(), nullptr);
     EXPECT_EQ(PreviewAreaProbe(area).PMSelViewport()->parent(), &window);
     EXPECT_EQ(PreviewAreaProbe(area).PMSelViewport()->objectName(), "PMSelViewport");
