@@ -118,21 +118,23 @@ void TMainForm::ApplyTemplateToLiveWindow(bool atRest)
     SlideUpdatePending = false;
 }
 
-// First show: the mirror of the live picture inside the preview area, with the
-// placeholder text of the window's text table.
+// First show: the mirror of the live picture beside the preview in its panel,
+// over the preview's bounds, with the placeholder text of the window's text
+// table.
 void TMainForm::CreateSlideViewport()
 {
-    if (!SlideForm || SlideViewport)
+    if (!SlideForm || !PreviewForm || SlideViewport)
         return;
     TDoubleSlideForm::NextOwnTaskbar = false;
-    SlideViewport = new TDoubleSlideForm(PreviewArea->ViewHolder());
+    SlideViewport = new TDoubleSlideForm(PreviewForm->parentWidget());
     SlideViewport->setObjectName(QStringLiteral("SlideViewport"));
     SlideViewport->SetSource(SlideForm);
     SlideViewport->SetPlaceholderText(MainTextMessages.value(tmNoSlide));
     SlideViewport->SetPlaceholderVisible(true);
     SlideViewport->SetPlaceholderOpacity(slideViewportPlaceholderOpacity());
     SlideViewport->hide();
-    PreviewArea->PlaceSlideViewport();
+    // Fitting the preview lays the viewport over it.
+    FitPreview();
 }
 
 // The mirror windows of the settings pointed at the live picture.
@@ -180,11 +182,7 @@ void TMainForm::BindHosts()
     output.Preview = [this]() -> TOutScreenSurface * { return PreviewForm; };
     output.TemplatePending = &SlideUpdatePending;
     output.VerseRanges = &VerseRanges;
-    output.FrameRateShown = [this] { return PreviewArea && PreviewArea->FrameRateShown(); };
-    output.SetFrameRateText = [this](const QString &text) {
-        if (PreviewArea)
-            PreviewArea->SetFrameRateText(text);
-    };
+    output.FrameRate = [this]() -> TFrameRateDisplay * { return PreviewArea; };
     output.LiveWindowSize = [this] { return LiveWindowSize(); };
     output.ShowSlideWindow = [this] {
         if (OutScrControl)

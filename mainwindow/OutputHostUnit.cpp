@@ -3,6 +3,7 @@
 #include "core/ParamsUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/PreviewAreaUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QLabel>
@@ -45,13 +46,14 @@ void TWindowOutputHost::LoadPendingCommonBackground()
 
 bool TWindowOutputHost::FrameRateVisible() const
 {
-    return m_parts.FrameRateShown && m_parts.FrameRateShown();
+    const TFrameRateDisplay *display = m_parts.FrameRate ? m_parts.FrameRate() : nullptr;
+    return display && display->FrameRateShown();
 }
 
 void TWindowOutputHost::SetFrameRateText(const QString &text)
 {
-    if (m_parts.SetFrameRateText)
-        m_parts.SetFrameRateText(text);
+    if (TFrameRateDisplay *display = m_parts.FrameRate ? m_parts.FrameRate() : nullptr)
+        display->SetFrameRateText(text);
 }
 
 // Also the live window's keys: Esc, Up and Down.

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class TFrameRateDisplay;
 
 struct TOutputHostParts
 {
@@ -21,10 +22,9 @@ struct TOutputHostParts
     // The window's state the surfaces read and set.
     bool *TemplatePending = nullptr;
     const TVersRangeList *VerseRanges = nullptr;
-    // The frame rate's label, shown with the setting "ShowFPS": whether it
-    // shows, and its text.
-    std::function<bool()> FrameRateShown;
-    std::function<void(const QString &)> SetFrameRateText;
+    // Where the frame rate goes (the preview area, null before the window
+    // has made it).
+    std::function<TFrameRateDisplay *()> FrameRate;
 
     // The window's commands.
     std::function<QSize()> LiveWindowSize;

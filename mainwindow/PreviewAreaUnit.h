@@ -57,7 +57,17 @@ public:
     virtual void SlideButtonPressed(QToolButton *button) = 0;
 };
 
-class TPreviewArea : public QWidget
+// Where the live window's frame rate is written: the label of the preview
+// area, shown with the setting "ShowFPS".
+class TFrameRateDisplay
+{
+public:
+    virtual ~TFrameRateDisplay() = default;
+    virtual bool FrameRateShown() const = 0;
+    virtual void SetFrameRateText(const QString &text) = 0;
+};
+
+class TPreviewArea : public QWidget, public TFrameRateDisplay
 {
 public:
     enum TViewportTab { vtPreview = 0, vtSlide = 1 };
@@ -85,8 +95,8 @@ public:
     void LocalizeTabCaptions();
     // The live window's frame rate (the setting "ShowFPS").
     void ShowFrameRate(bool shown);
-    bool FrameRateShown() const;
-    void SetFrameRateText(const QString &text);
+    bool FrameRateShown() const override;
+    void SetFrameRateText(const QString &text) override;
 
     // The slide viewport lies in the preview area (Panel42 hidden).
     bool SlideViewportDocked() const;

@@ -5,6 +5,7 @@
 // settings and from the slide buttons, and the steps before the first show
 // (no preview, no viewport).
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/OutputHostUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 
@@ -234,6 +235,23 @@ TEST_F(PreviewAreaSteps, TheTabCaptionsAndTheFrameRateComeFromTheirLabels)
     area->SetFrameRateText(QStringLiteral("25"));
     EXPECT_TRUE(area->FrameRateShown());
     EXPECT_EQ(probe().Label3D13()->text(), "25");
+}
+
+TEST_F(PreviewAreaSteps, TheLiveWindowsFrameRateReachesTheLabelOnceTheAreaIsThere)
+{
+    TPreviewArea *made = nullptr;
+    TOutputHostParts parts;
+    parts.FrameRate = [&made]() -> TFrameRateDisplay * { return made; };
+    TWindowOutputHost host(std::move(parts));
+    EXPECT_FALSE(host.FrameRateVisible());
+    host.SetFrameRateText(QStringLiteral("lost"));
+
+    made = area;
+    EXPECT_FALSE(host.FrameRateVisible());
+    area->ShowFrameRate(true);
+    EXPECT_TRUE(host.FrameRateVisible());
+    host.SetFrameRateText(QStringLiteral("FPS = 50Hz"));
+    EXPECT_EQ(probe().Label3D13()->text(), "FPS = 50Hz");
 }
 
 } // namespace
