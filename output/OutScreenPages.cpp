@@ -551,11 +551,8 @@ bool TOutScreenSurface::ShowPageOf(int n, int type, TQuotePages &pages)
 void TOutScreenSurface::ApplyArrowStyle()
 {
     const bool back = WorkingBack();
+    const float h = QuoteFontHeight(back);
     int pos;
-    float h = 0;
-    if (TSlideControl *c = FindObject(sotQuote1, pos, back))
-        if (TDIBImagesText *e = c->AggText())
-            h = e->AggFont().Height();
     TOutScrObjCoord *obj = nullptr;
     for (int type : {int(sotPrevPage), int(sotNextPage)})
         for (TSlideControl *c = FindObject(type, pos, back, &obj); c; c = FindNextObject(type, pos, back, &obj))

@@ -203,7 +203,7 @@ void TOutScreenSurface::LayoutObject(TOutScrObjCoord *obj)
         } else if (TDIBImagesText *e = c->AggText()) {
             const TUpdateParametersScope bracket(e);
             e->SetBounds(e->Left(), e->Top(), w, h);
-            ApplyObjectStyle(obj, c, nullptr, e->AggFont().Height());
+            ApplyObjectStyle(obj, c, nullptr, SlideObjIsArrow(p.Type) ? QuoteFontHeight(back) : e->AggFont().Height());
         } else {
             c->SetBounds(c->Left(), c->Top(), w, h);
         }
@@ -509,14 +509,14 @@ void TOutScreenSurface::ApplyObjectStyle(TOutScrObjCoord *obj, TSlideControl *co
     }
 }
 
-void TOutScreenSurface::RestyleObjectOfType(int type, bool back, const TFontParam *fp, int arrowHeightFrom)
+void TOutScreenSurface::RestyleObjectOfType(int type, bool back, const TFontParam *fp, float arrowHeightFrom)
 {
     int pos;
     TOutScrObjCoord *obj = nullptr;
     TSlideControl *c = FindObject(type, pos, back, &obj);
     if (!c)
         return;
-    float h = float(arrowHeightFrom);
+    float h = arrowHeightFrom;
     if (!SlideObjIsArrow(type)) {
         TDIBImagesText *e = c->AggText();
         h = float(int(e ? e->AggFont().Height() : (c->Label() ? c->Label()->FontHeight() : 0)));
@@ -529,11 +529,7 @@ void TOutScreenSurface::ApplyFontParam(const TFontParam *fp)
     if (!fp)
         return;
     for (bool back : {false, true}) {
-        int quoteHeight = 0;
-        int pos;
-        if (TSlideControl *c = FindObject(sotQuote1, pos, back))
-            if (TDIBImagesText *e = c->AggText())
-                quoteHeight = int(e->AggFont().Height());
+        const float quoteHeight = QuoteFontHeight(back);
         RestyleObjectOfType(sotQuote1, back, fp, 0);
         RestyleObjectOfType(sotQuote2, back, fp, 0);
         RestyleObjectOfType(sotPrevPage, back, fp, quoteHeight);
@@ -541,6 +537,15 @@ void TOutScreenSurface::ApplyFontParam(const TFontParam *fp)
         for (int type : {int(sotReferCommon), int(sotRefer1), int(sotRefer2)})
             RestyleObjectOfType(type, back, fp, 0);
     }
+}
+
+float TOutScreenSurface::QuoteFontHeight(bool back) const
+{
+    int pos;
+    if (TSlideControl *c = FindObject(sotQuote1, pos, back))
+        if (TDIBImagesText *e = c->AggText())
+            return e->AggFont().Height();
+    return 0;
 }
 
 void TOutScreenSurface::ApplyColorsTo(TSlideControl *control, TColor text, TColor outline, TColor shadow)

@@ -597,7 +597,10 @@ private:
 
     // The buffer the text operations work in.
     bool WorkingBack() const;
-    void RestyleObjectOfType(int type, bool back, const TFontParam *fp, int arrowHeightFrom);
+    void RestyleObjectOfType(int type, bool back, const TFontParam *fp, float arrowHeightFrom);
+    // The height of the first quotation's font in a buffer, which the page
+    // arrows' outline and shadow follow (0 without a quotation).
+    float QuoteFontHeight(bool back) const;
     void ApplyColorsTo(TSlideControl *control, TColor text, TColor outline, TColor shadow);
     void ApplyQuoteColorsTo(bool back, const TSlideParams &params);
     void ApplyReferColorsTo(bool back, TColor text, TColor outline, TColor shadow);

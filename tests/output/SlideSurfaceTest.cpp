@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -184,6 +185,47 @@ TEST_F(SlideSurface, StyleTurnsPercentsIntoPixels)
     s.ApplyFontParam(&fp);
     EXPECT_EQ(q->AggFont().Style(), TFontStyles(fsItalic));
     EXPECT_FLOAT_EQ(q->AggFont().OutlineWidth(), float(std::abs(int(q->AggFont().Height())) * 0.04));
+}
+
+TEST_F(SlideSurface, PageArrowsKeepTheShownPagesStyleWhateverRestylesThem)
+{
+    // The arrows' outline and shadow follow the quotation's height as the
+    // page has it, fractions and all, whether the page's show styled them,
+    // a font switch or the window's layout.
+    TOutScreenSurface s;
+    setUpStyle(s);
+    s.Style.FontParam.QuoteOutLineWidth = 7;
+    s.Style.FontParam.ShadowOffset = 15;
+    s.Style.FontParam.ShadowBlur = 25;
+    s.FPageSubDivide = true;
+    addObject(s, {sotQuote1, 0, 0, 100, 80});
+    TOutScrObjCoord *arrow = addObject(s, {sotNextPage, 90, 90, 5, 5});
+    layOut(s, 800, 600, 1024, 768); // a smaller copy of the output, as the preview
+    s.ShowQuote(QStringLiteral("слово | ").repeated(40), 0);
+    ASSERT_GE(s.QuotePages().Count, 2);
+    ASSERT_TRUE(s.ShowPage(0));
+    const bool back = arrow->Back()->Visible();
+    const float quoteHeight = s.QuotePages().DisplayHeight[0];
+    ASSERT_NE(quoteHeight, std::trunc(quoteHeight)); // a fraction to lose
+    const TAggFont &font = arrow->Control(back)->AggText()->AggFont();
+    const float outline = font.OutlineWidth();
+    const int offset = font.ShadowOffset(), blur = font.ShadowBlur();
+    EXPECT_FLOAT_EQ(outline, s.Style.OutlineWidth(quoteHeight));
+
+    struct Restyle
+    {
+        const char *name;
+        void (*apply)(TOutScreenSurface &);
+    } restyles[] = {
+        {"font switch", [](TOutScreenSurface &t) { t.ApplyFontParam(&t.Style.FontParam); }},
+        {"layout", [](TOutScreenSurface &t) { t.LayoutObjects(); }},
+    };
+    for (const Restyle &r : restyles) {
+        r.apply(s);
+        EXPECT_EQ(font.OutlineWidth(), outline) << r.name;
+        EXPECT_EQ(font.ShadowOffset(), offset) << r.name;
+        EXPECT_EQ(font.ShadowBlur(), blur) << r.name;
+    }
 }
 
 TEST_F(SlideSurface, VerseNumbersLeaveWhereTheSettingsSaySo)
