@@ -46,7 +46,7 @@ void BM_BackgroundPictureScan_2000PicturesIn50Folders(benchmark::State &state)
         const std::scoped_lock lock(slide.Lock(), common.Lock());
         choices.Begin(&params, QStringLiteral("Default"));
         for (qsizetype i = 0; i < params.PicturePaths.Count(); ++i)
-            choices.AddFolder(params.PicturePaths.Strings(i), &params);
+            choices.ScanPictureFolder(params.PicturePaths.Strings(i), &params);
         choices.End();
     }
     if (list.count() != 2001 || slide.Items().Count() != 2001 || common.Items().Count() != 2002 ||

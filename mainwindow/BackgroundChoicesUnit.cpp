@@ -415,7 +415,7 @@ void TBackgroundChoices::Begin(TParams *params, const QString &scheme)
     TOutScreenSurface::AddSchemeBackImage(nullptr, &slide, scheme);
 }
 
-void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
+void TBackgroundChoices::ScanPictureFolder(const QString &folder, TParams *params)
 {
     const QString path = FileUtils::withTrailingSlash(ExpandDataPath(folder));
     if (path.isEmpty())
@@ -429,7 +429,7 @@ void TBackgroundChoices::AddFolder(const QString &folder, TParams *params)
         !params->IsPictureSubfolder(path) && !params->IsPictureSubfolder(bare))
         params->PictureSubfolders.append(path);
     for (const QString &subfolder : SubfoldersOf(path))
-        AddFolder(FileUtils::withTrailingSlash(path + subfolder), params);
+        ScanPictureFolder(FileUtils::withTrailingSlash(path + subfolder), params);
 }
 
 void TBackgroundChoices::addPicture(const QString &name, const QString &path)
@@ -453,7 +453,7 @@ void TBackgroundChoices::ScanFolders(bool startup)
     Rebuild(Params, CurrentPluginParams ? CurrentPluginParams->DefaultScheme : QString(), [this] {
         if (Params)
             for (qsizetype i = 0; i < Params->PicturePaths.Count(); ++i)
-                AddFolder(Params->PicturePaths.Strings(i), Params);
+                ScanPictureFolder(Params->PicturePaths.Strings(i), Params);
     });
     // Coming up the window's pictures get their entries; later the
     // thumbnails are made again and the live window forgets its last

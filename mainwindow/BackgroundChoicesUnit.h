@@ -210,7 +210,7 @@ public:
     // The pictures of one folder and, depth first, of its subfolders; a
     // subfolder with pictures that is neither a picture folder nor known yet
     // becomes a discovered picture subfolder of `params` (as spelt on disk).
-    void AddFolder(const QString &folder, TParams *params);
+    void ScanPictureFolder(const QString &folder, TParams *params);
     // The pickers lay out their grids again.
     void End();
     // Begin, `scan` (which adds the folders) and End, all under the pickers'

@@ -25,6 +25,13 @@
 
 namespace {
 
+// A picture's colour within JPEG's rounding of the one wanted.
+bool nearPictureColour(QRgb seen, QRgb wanted)
+{
+    return qAbs(qRed(seen) - qRed(wanted)) < 16 && qAbs(qGreen(seen) - qGreen(wanted)) < 16 &&
+           qAbs(qBlue(seen) - qBlue(wanted)) < 16;
+}
+
 // The window as the choices see it: the page in front and the plug-in
 // pages set by the test, the live window's steps recorded.
 class StandInBackgroundHost : public TBackgroundHost
@@ -78,7 +85,7 @@ protected:
         const std::scoped_lock lock(slide.Lock(), common.Lock());
         choices.Begin(params.get(), scheme);
         for (qsizetype i = 0; i < params->PicturePaths.Count(); ++i)
-            choices.AddFolder(params->PicturePaths.Strings(i), params.get());
+            choices.ScanPictureFolder(params->PicturePaths.Strings(i), params.get());
         choices.End();
     }
 
@@ -279,10 +286,6 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
     bible->BackgrPictureIndex = -1;
 
     const QRgb blue = QColor(Qt::blue).rgb(), red = QColor(Qt::red).rgb(), black = 0xFF000000;
-    const auto near = [](quint32 seen, QRgb wanted) {
-        return qAbs(qRed(seen) - qRed(wanted)) < 16 && qAbs(qGreen(seen) - qGreen(wanted)) < 16 &&
-               qAbs(qBlue(seen) - qBlue(wanted)) < 16;
-    };
     const struct
     {
         const char *what;
@@ -314,7 +317,7 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->Width(), 32);
         EXPECT_EQ(preview->Height(), 20);
-        EXPECT_TRUE(near(preview->Pixel(16, 10), step.preview));
+        EXPECT_TRUE(nearPictureColour(preview->Pixel(16, 10), step.preview));
         EXPECT_EQ(bible->BackgrFileName, QString::fromUtf8(step.kept));
         EXPECT_EQ(bible->BackgrPictureIndex, step.keptIndex);
         if (QString::fromUtf8(step.kept) != "marker") {
@@ -372,10 +375,6 @@ TEST_F(BackgroundChoices, AScanLoadsEveryPagesOwnPictureAndPutsThePageInFrontBeh
     const auto colourOf = [](const TImage32 *picture) -> QRgb {
         return picture ? QRgb(picture->Pixel(16, 10)) : 0;
     };
-    const auto near = [](QRgb seen, QRgb wanted) {
-        return qAbs(qRed(seen) - qRed(wanted)) < 16 && qAbs(qGreen(seen) - qGreen(wanted)) < 16 &&
-               qAbs(qBlue(seen) - qBlue(wanted)) < 16;
-    };
     // The list: the template's head, then blue, green, red.
     const struct
     {
@@ -415,14 +414,14 @@ TEST_F(BackgroundChoices, AScanLoadsEveryPagesOwnPictureAndPutsThePageInFrontBeh
         EXPECT_EQ(common.ItemIndex(), FindPickerImage(common, DataFolder + "Pictures/blue.jpg"));
         // Each page's own picture is loaded where it keeps it.
         ASSERT_EQ(pictures.Count(), 5);
-        EXPECT_TRUE(near(colourOf(pictures.Item(3).get()), red));
-        EXPECT_TRUE(near(colourOf(pictures.Item(4).get()), green));
-        EXPECT_TRUE(near(colourOf(pictures.Item(2).get()), blue));
-        EXPECT_TRUE(near(colourOf(frame.GetBackground().get()), blue));
+        EXPECT_TRUE(nearPictureColour(colourOf(pictures.Item(3).get()), red));
+        EXPECT_TRUE(nearPictureColour(colourOf(pictures.Item(4).get()), green));
+        EXPECT_TRUE(nearPictureColour(colourOf(pictures.Item(2).get()), blue));
+        EXPECT_TRUE(nearPictureColour(colourOf(frame.GetBackground().get()), blue));
         // The page in front is behind the preview; coming up the live window too.
-        EXPECT_TRUE(near(colourOf(pictures.Item(0).get()), c.preview));
+        EXPECT_TRUE(nearPictureColour(colourOf(pictures.Item(0).get()), c.preview));
         if (c.startup) {
-            EXPECT_TRUE(near(colourOf(pictures.Item(1).get()), c.preview));
+            EXPECT_TRUE(nearPictureColour(colourOf(pictures.Item(1).get()), c.preview));
         }
         EXPECT_EQ(host->LiveSteps, c.live);
     }
