@@ -262,16 +262,16 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
     // reference line are those of the second translation it will have.
     const int second = ModuleTabs->QuoteModules(entry, BibleModules).second;
     const bool oneByOne = VersesOneByOne();
-    int verses = 0;
+    int verses = 0, caret = -1;
     const std::optional<QString> placed =
-        ModuleReader->LoadAllBooks ? StoredQuotePlaceText(module, entry, oneByOne, &verses) : std::nullopt;
+        ModuleReader->LoadAllBooks ? StoredQuotePlaceText(module, entry, oneByOne, &verses, &caret) : std::nullopt;
     if (placed) {
         ApplyModuleQuoteFonts(PreviewForm, module, Params ? bibleStyle() : CurrentPluginParams);
         PreviewForm->FQuote2 = SecondQuoteText(second, &entry);
         PreviewForm->ShowQuote(*placed, 0);
         // Several verses shown one by one: the show's lines name the verse
         // it puts live after the runs, and so do the preview's.
-        const int pageVerse = oneByOne && verses > 1 ? entry.Verse : -1;
+        const int pageVerse = oneByOne && verses > 1 ? caret : -1;
         setReferenceLines(QuoteReference(&entry, second, 0, pageVerse), QuoteReference(&entry, second, 1, pageVerse),
                           QuoteReference(&entry, second, 2, pageVerse));
         FitReferenceLines();

@@ -76,10 +76,12 @@ QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote)
 }
 
 std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne,
-                                            int *verses)
+                                            int *verses, int *caret)
 {
     if (verses)
         *verses = 0;
+    if (caret)
+        *caret = -1;
     if (!module || !module->Branches || !quote.BookRecord)
         return std::nullopt;
     TQuote place(quote.Class, quote.Book, quote.Chapter, quote.Verse);
@@ -112,7 +114,17 @@ std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQu
         *verses = int(rows.size());
     if (!oneByOne && rows.size() > 1)
         return JoinChapterVerses(chapter, rows);
-    return chapter->Verses[quote.Verse];
+    // Opening the runs puts the caret on the first run's first verse, which
+    // is the verse shown, whatever verse the quote was taken at.
+    int shown = quote.Verse;
+    if (!rows.isEmpty()) {
+        const int first = quote.Ranges->Get(0)->From - 1;
+        if (first >= 0 && first < chapter->Verses.size())
+            shown = first;
+    }
+    if (caret)
+        *caret = shown;
+    return chapter->Verses[shown];
 }
 
 bool FindHitPosition(const TModuleItem *module, const TReference &hit, THitPosition &position)

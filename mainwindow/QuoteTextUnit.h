@@ -42,16 +42,20 @@ QString JoinRangeVerses(const TChapter *chapter, const TQuote *quote);
 // The quotation a stored quote's place holds in a module, as the verse list
 // gives it once the quote is opened there: its runs' verses (ascending,
 // trimmed, joined by " | ") when verses are not shown one by one and the runs
-// hold more than one verse of the chapter, else its verse as the module
-// writes it. The book is the one at the quote's place when it shares an
-// abbreviation with the quote's book, else the first of the module that does.
+// hold more than one verse of the chapter, else the verse at the caret (see
+// `caret`) as the module writes it. The book is the one at the quote's place
+// when it shares an abbreviation with the quote's book, else the first of the
+// module that does.
 // Nothing when the module lacks the book, has not read its chapters, or
 // lacks the chapter or verse (a stored row then says that its place is not
 // found, and nothing of it is shown).
 // `verses`, when given, receives how many verses of the chapter the runs hold
-// there (0 with nothing to open).
+// there (0 with nothing to open); `caret`, when given, the verse (from 0) the
+// verse list's caret takes there, the one a single verse's text is of: the
+// first run's first verse, or the quote's verse without runs (-1 with nothing
+// to open or with the runs' verses joined).
 std::optional<QString> StoredQuotePlaceText(const TModuleItem *module, const TQuote &quote, bool oneByOne,
-                                            int *verses = nullptr);
+                                            int *verses = nullptr, int *caret = nullptr);
 
 // Where a search hit lies in a module: its branch, the book as the branch
 // lists it, the chapter and the verse's text.

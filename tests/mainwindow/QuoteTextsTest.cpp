@@ -240,8 +240,10 @@ TEST(QuoteTexts, TheTextAStoredQuotesPlaceHoldsInItsTranslation)
         {0, 2, 2, {"Psa"}, {}, false, QStringLiteral("3. Стих 3 ")},
         // Runs of several verses joined, in order, once each.
         {1, 2, 1, {"Ps"}, {{4, 5}, {2, 2}, {4, 4}}, false, QStringLiteral("2. Стих 2 | 4. Стих 4 | 5. Стих 5")},
-        // Shown one by one: the quote's own verse.
+        // Shown one by one: the first run's first verse, where opening the
+        // runs puts the caret, also when the quote was taken at another.
         {1, 2, 1, {"Ps"}, {{2, 4}}, true, QStringLiteral("2. Стих 2 ")},
+        {1, 2, 2, {"Ps"}, {{2, 4}}, true, QStringLiteral("2. Стих 2 ")},
         // A run of one verse, or of verses past the chapter's end: the verse.
         {1, 2, 4, {"Ps"}, {{5, 9}}, false, QStringLiteral("5. Стих 5 ")},
         // Nothing there to open: no book of that name, no such chapter or verse.
@@ -257,8 +259,8 @@ TEST(QuoteTexts, TheTextAStoredQuotesPlaceHoldsInItsTranslation)
         quote.BookRecord->ShortNames = c.names;
         if (!c.runs.empty())
             quote.Ranges = rangesOf(c.runs);
-        int verses = -1;
-        EXPECT_EQ(StoredQuotePlaceText(&module, quote, c.oneByOne, &verses), c.text)
+        int verses = -1, caret = -2;
+        EXPECT_EQ(StoredQuotePlaceText(&module, quote, c.oneByOne, &verses, &caret), c.text)
             << c.book << " " << c.chapter << ":" << c.verse;
         // How many verses of the chapter the runs hold there decides whether
         // the reference names the one shown.
@@ -266,6 +268,8 @@ TEST(QuoteTexts, TheTextAStoredQuotesPlaceHoldsInItsTranslation)
             EXPECT_EQ(verses, 0);
         } else if (c.oneByOne) {
             EXPECT_EQ(verses, 3);
+            // The reference names that verse as the one shown.
+            EXPECT_EQ(caret, 1);
         }
         if (&c == &cases[0]) {
             EXPECT_EQ(StoredQuotePlaceText(nullptr, quote, false), std::nullopt);
