@@ -1011,8 +1011,9 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         // preview holds nothing new turns the page of the live window's own
         // slide, which is another one where it does not.
         bool liveIsPreview = LiveHoldsText(m_view, before.Preview.Texts);
-        // The preview's page as the steps that turn the live slide leave it,
-        // and whether one of them was given at its text's edge.
+        // The preview's page as the steps of the burst leave it, and whether
+        // one of them was given at its text's edge: the preview may hold
+        // another verse from then on, whatever the live window shows between.
         int previewPage = before.Preview.Texts.Page;
         bool atEdge = false;
         for (int i = 0; i < a.Args.size(); ++i) {
@@ -1032,18 +1033,16 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             case ckStep:
                 // The red reference box refuses a show from itself, not a step.
                 if (!during.Refused(command == ckShow)) {
-                    const bool turns =
-                        command == ckStep && slideShown && during.Page == 0 && !during.PreviewDirty && !liveIsPreview;
+                    const bool paged = command == ckStep && during.Page == 0;
+                    const bool turns = paged && slideShown && !during.PreviewDirty && !liveIsPreview;
                     // A step after one that turned the slide turns the same slide.
                     if (turns && !result.StepTurnsLiveSlide)
                         result.TurnedSlide = result.Slide == soBlank ? soBlank : soSame;
                     result.StepsMayComeBack = turns && atEdge;
-                    if (turns) {
+                    if (paged) {
                         const bool previous = word == QLatin1String("prev");
                         atEdge = atEdge || (previous ? previewPage <= 0 : previewPage >= before.Preview.Pages - 1);
                         previewPage += previous ? -1 : 1;
-                    } else {
-                        atEdge = false;
                     }
                     result.StepTurnsLiveSlide = turns;
                     result.Slide = soPreview;
@@ -1059,7 +1058,6 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                 result.Slide = soNone;
                 result.StepTurnsLiveSlide = false;
                 result.StepsMayComeBack = false;
-                atEdge = false;
                 slideShown = false;
                 liveIsPreview = false;
                 break;
@@ -1067,7 +1065,6 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                 result.Slide = soBlank;
                 result.StepTurnsLiveSlide = false;
                 result.StepsMayComeBack = false;
-                atEdge = false;
                 slideShown = true;
                 liveIsPreview = false;
                 break;

@@ -154,10 +154,11 @@ private:
         // The slide that step turns: the one live before the action (soSame),
         // or the empty slide a burst put live before it (soBlank).
         int TurnedSlide = 0;
-        // A step of a burst that turned that slide found the preview at its
-        // text's first page (a previous page) or last (a next one), and
-        // another followed: the first may have gone on to another verse and
-        // the next come back, each putting its verse live.
+        // A step of a burst that turned that slide followed one, turning a
+        // slide or putting the preview live, that found the preview at its
+        // text's first page (a previous page) or last (a next one): that one
+        // may have gone on to another verse and this one come back, each
+        // putting its verse live.
         bool StepsMayComeBack = false;
     };
     // What the checks compare besides the live window.
