@@ -969,6 +969,10 @@ QString PickerItemFile(const TDIBFlowImages &picker, int index)
 
 void ShowButtonThumbnail(QAbstractButton *button, const TDIBFlowImages &picker, int index, bool aspectLock)
 {
+    // Choices bound without their buttons (a scan made before the window's
+    // controls are there) have nothing to show the picture on.
+    if (!button)
+        return;
     if (index == -1)
         index = picker.ItemIndex();
     if (index < 0) {
