@@ -103,6 +103,19 @@ protected:
             paths.append(choices.RowPath(row));
         return paths;
     }
+    // The choices bound to `pictures` at a small live size, the window
+    // stood in for by a host the test sets up further.
+    StandInBackgroundHost &bindWithStandIn(TDIBImageList &pictures, TPluginParams *bible)
+    {
+        TBackgroundParts parts;
+        parts.Pictures = &pictures;
+        parts.LiveSize = [] { return QSize(32, 20); };
+        choices.Bind(parts);
+        auto *host = new StandInBackgroundHost;
+        host->Bible = bible;
+        choices.SetHost(std::unique_ptr<TBackgroundHost>(host));
+        return *host;
+    }
     static QStringList pickerFiles(const TDIBFlowImages &picker)
     {
         QStringList files;
@@ -275,14 +288,8 @@ TEST_F(BackgroundChoices, APickIsKeptByThePageModeOnlyWhenItsIndexOrAspectLockIs
     TDIBImageList pictures;
     for (int i = 0; i < 5; ++i)
         pictures.Add();
-    TBackgroundParts parts;
-    parts.Pictures = &pictures;
-    parts.LiveSize = [] { return QSize(32, 20); };
-    choices.Bind(parts);
-    auto *host = new StandInBackgroundHost;
-    host->Bible = bible;
-    choices.SetHost(std::unique_ptr<TBackgroundHost>(host));
-    const auto onPage = [host](bool on) { host->Page = on ? bpBible : bpOther; };
+    StandInBackgroundHost &host = bindWithStandIn(pictures, bible);
+    const auto onPage = [&host](bool on) { host.Page = on ? bpBible : bpOther; };
     bible->BackgrPictureIndex = -1;
 
     const QRgb blue = QColor(Qt::blue).rgb(), red = QColor(Qt::red).rgb(), black = 0xFF000000;
@@ -360,15 +367,9 @@ TEST_F(BackgroundChoices, AScanLoadsEveryPagesOwnPictureAndPutsThePageInFrontBeh
     frame.FParams = plug;
 
     TDIBImageList pictures;
-    TBackgroundParts parts;
-    parts.Pictures = &pictures;
-    parts.LiveSize = [] { return QSize(32, 20); };
-    choices.Bind(parts);
-    auto *host = new StandInBackgroundHost;
-    host->Bible = bible;
-    host->Text = text;
-    host->PageFrames = {&frame, &withoutStyle};
-    choices.SetHost(std::unique_ptr<TBackgroundHost>(host));
+    StandInBackgroundHost &host = bindWithStandIn(pictures, bible);
+    host.Text = text;
+    host.PageFrames = {&frame, &withoutStyle};
 
     const QRgb blue = QColor(Qt::blue).rgb(), red = QColor(Qt::red).rgb(), green = QColor(Qt::green).rgb(),
                black = 0xFF000000;
@@ -393,9 +394,9 @@ TEST_F(BackgroundChoices, AScanLoadsEveryPagesOwnPictureAndPutsThePageInFrontBeh
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        host->Page = c.page;
-        host->Frame = c.onFrame ? &frame : nullptr;
-        host->LiveSteps.clear();
+        host.Page = c.page;
+        host.Frame = c.onFrame ? &frame : nullptr;
+        host.LiveSteps.clear();
         CurrentPluginParams = c.onFrame ? plug : c.page == bpText ? text : bible;
         bible->BackgrPictureIndex = text->BackgrPictureIndex = frame.FBackgroundIndex = -7;
         withoutStyle.FBackgroundIndex = -7;
@@ -423,7 +424,7 @@ TEST_F(BackgroundChoices, AScanLoadsEveryPagesOwnPictureAndPutsThePageInFrontBeh
         if (c.startup) {
             EXPECT_TRUE(nearPictureColour(colourOf(pictures.Item(1).get()), c.preview));
         }
-        EXPECT_EQ(host->LiveSteps, c.live);
+        EXPECT_EQ(host.LiveSteps, c.live);
     }
     CurrentPluginParams = nullptr;
 }
