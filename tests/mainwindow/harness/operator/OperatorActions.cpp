@@ -363,7 +363,7 @@ void TOperatorCheck::changeSetting(QWidget *dialog, const QString &change)
     In::Pause(100);
 }
 
-bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
+bool TOperatorCheck::settings(const QList<QPair<int, QString>> &changes, bool ok)
 {
     return withModal([this] { chooseMenu(QStringLiteral("N13"), QStringLiteral("NSettings")); },
                      [&](QWidget *modal) {
@@ -373,9 +373,12 @@ bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
                              return;
                          }
                          QTabBar *tabs = dialog->PCSettings->tabBar();
-                         if (pageIndex < tabs->count())
-                             click(tabs, tabs->tabRect(pageIndex).center());
-                         In::Pause(100);
+                         const auto openPage = [&](int pageIndex) {
+                             if (pageIndex < tabs->count())
+                                 click(tabs, tabs->tabRect(pageIndex).center());
+                             In::Pause(100);
+                         };
+                         openPage(changes.value(0).first);
                          // The settings the live slide takes its look from, as
                          // the dialog shows them.
                          const auto readLook = [dialog](QMap<QString, int> &look, QSize &size) {
@@ -417,7 +420,12 @@ bool TOperatorCheck::settings(int pageIndex, const QString &change, bool ok)
                                                     .arg(mode));
                          }
                          const QString look = lookKey();
-                         changeSetting(dialog, change);
+                         // Each change on its page, one after another in the same dialog.
+                         for (qsizetype i = 0; i < changes.size(); ++i) {
+                             if (i > 0)
+                                 openPage(changes[i].first);
+                             changeSetting(dialog, changes[i].second);
+                         }
                          if (ok) {
                              QMap<QString, int> chosen;
                              QSize size = m_outputSize;
@@ -730,20 +738,26 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("settings")) {
-        const QString change = a.Arg(1);
+        // "settings PAGE CHANGE ok|cancel [PAGE CHANGE]": a second change
+        // made in the same dialog follows the button.
+        QList<QPair<int, QString>> changes = {{a.Arg(0).toInt(), a.Arg(1)}};
+        for (qsizetype i = 3; i + 1 < a.Args.size(); i += 2)
+            changes.append({a.Arg(int(i)).toInt(), a.Arg(int(i + 1))});
         const bool ok = a.Arg(2) == QLatin1String("ok");
         m_lookChanged = false;
         const QSize size = m_outputSize;
-        settings(a.Arg(0).toInt(), change, ok);
+        settings(changes, ok);
         if (m_outputSize != size)
             // The previews take the new shape: each page's chosen picture is
             // checked by its file from now on.
             for (auto it = m_chosenBackground.begin(); it != m_chosenBackground.end(); ++it)
                 it.value() = 0;
-        if (ok && change.startsWith(QLatin1String("module-away:")) && !m_away.contains(change.mid(12)))
-            m_away.append(change.mid(12));
-        if (ok && change.startsWith(QLatin1String("module-back:")))
-            m_away.removeAll(change.mid(12));
+        for (const auto &[settingsPage, change] : changes) {
+            if (ok && change.startsWith(QLatin1String("module-away:")) && !m_away.contains(change.mid(12)))
+                m_away.append(change.mid(12));
+            if (ok && change.startsWith(QLatin1String("module-back:")))
+                m_away.removeAll(change.mid(12));
+        }
         // A setting the live slide takes its look from may draw it anew;
         // nothing else may change it.
         return m_lookChanged ? ckRestyle : ckStill;
@@ -1257,16 +1271,27 @@ TOperatorAction TOperatorCheck::generateSettings()
                                   {"none", "add-folder", "remove-folder", "module"},
                                   {"none", "bold", "quote-italic", "refer-bold", "line-up", "line-down"},
                                   {"none", "default-keys"}};
-    QString change = m_random.Pick(changes[settingsPage]);
-    if (change == QLatin1String("module")) {
-        // A module folder taken away, or one taken away brought back.
-        if (!m_away.isEmpty() && m_random.Chance(70))
-            change = QStringLiteral("module-back:") + m_random.Pick(m_away);
-        else
-            change = QStringLiteral("module-away:") + m_random.Pick(AwayModules);
+    const auto pick = [&](int onPage) {
+        QString change = m_random.Pick(changes[onPage]);
+        if (change == QLatin1String("module")) {
+            // A module folder taken away, or one taken away brought back.
+            if (!m_away.isEmpty() && m_random.Chance(70))
+                change = QStringLiteral("module-back:") + m_random.Pick(m_away);
+            else
+                change = QStringLiteral("module-away:") + m_random.Pick(AwayModules);
+        }
+        return change;
+    };
+    const QString change = pick(settingsPage);
+    QStringList args = {QString::number(settingsPage), change,
+                        m_random.Chance(65) ? QStringLiteral("ok") : QStringLiteral("cancel")};
+    if (change != QLatin1String("none") && m_random.Chance(8)) {
+        // Now and then a second change on another page of the same dialog.
+        const int otherPage = (settingsPage + 1 + m_random.Below(4)) % 5;
+        if (const QString other = pick(otherPage); other != QLatin1String("none"))
+            args += {QString::number(otherPage), other};
     }
-    return {QStringLiteral("settings"),
-            {QString::number(settingsPage), change, m_random.Chance(65) ? QStringLiteral("ok") : QStringLiteral("cancel")}};
+    return {QStringLiteral("settings"), args};
 }
 
 TOperatorAction TOperatorCheck::generateStill()

@@ -32,6 +32,7 @@
 #include <QColor>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -264,7 +265,7 @@ private:
     bool typeReference(const QString &text, const QString &after);
     bool quickInput(const QString &which, const QString &text);
     bool search(const QString &words);
-    bool settings(int pageIndex, const QString &change, bool ok);
+    bool settings(const QList<QPair<int, QString>> &changes, bool ok);
     void changeSetting(QWidget *dialog, const QString &change);
     bool pickPicture(bool common, int cell);
     bool pickTemplate(int index);
