@@ -201,6 +201,11 @@ void TMainForm::restyleShownSlide(const TSettingsHold &hold)
         SlideForm->PlaceObjectsAtRest();
         SlideUpdatePending = true;
     }
+    // The preview's layout, when these settings switched it (a translation
+    // taken away from beside the text), comes to the window the same way:
+    // the next slide shows in it.
+    if (PreviewForm && PreviewForm->ParamsVariant() != LiveSlideVariant)
+        SlideUpdatePending = true;
     LiveSlideParams = WithFontsPageOf(LiveSlideParams, LiveSlideStyle->SlideParams);
     RestyleLiveSlide(*SlideForm, *OutScrControl, LiveSlideParams, hold);
 }
