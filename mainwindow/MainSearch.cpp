@@ -97,6 +97,21 @@ public:
         if (show)
             m_form.ShowSlide();
     }
+    void GoToResult(const TReferenceEx &hit) override
+    {
+        TQuote quote;
+        quote.SetFromReference(hit);
+        // The class list shows another class than the hit's: go there through
+        // the list of all books.
+        if (m_form.LBClass->currentRow() != quote.ClassIndex && m_form.FlattenQuoteBook(quote))
+            quote.ClassIndex = quote.Class;
+        m_form.GoToQuote(&quote, false, false);
+    }
+    void ResultCommitted() override
+    {
+        m_form.SearchResultOpened = true;
+        m_form.FocusVerseList();
+    }
     void ListHovered(TVirtualListBox *list) override { m_form.LBMouseMove(list); }
     void ListLeft() override { m_form.LBVerseMouseLeave(); }
     void ListPopup(TVirtualListBox *list, const QPoint &pos) override { m_form.LBVerseContextPopup(list, pos); }
@@ -118,9 +133,7 @@ std::unique_ptr<TSearchHost> TMainForm::newSearchHost()
 
 void TMainForm::UpdateSearchPanel(int index)
 {
-    const TClassesList<TModuleItem> &modules = ModuleTabs->Modules();
-    if (index >= 0 && index < modules.Count())
-        SearchPanel->FollowModule(modules[index]);
+    SearchPanel->FollowModule(ModuleTabs->Modules(), index);
 }
 
 void TMainForm::PanelSearchCanResize(int &newWidth)

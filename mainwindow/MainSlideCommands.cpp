@@ -254,23 +254,7 @@ void TMainForm::RefreshFromQuoteSource(bool commit)
 
 bool TMainForm::TakeSearchResult(bool commit)
 {
-    const TReferenceEx *hit = SearchPanel->TakeSelectedRow();
-    if (hit) {
-        TQuote quote;
-        quote.SetFromReference(*hit);
-        // The class list shows another class than the hit's: go there through
-        // the list of all books.
-        if (LBClass->currentRow() != quote.ClassIndex && FlattenQuoteBook(quote))
-            quote.ClassIndex = quote.Class;
-        GoToQuote(&quote, false, false);
-    }
-    if (commit) {
-        SearchResultOpened = true;
-        FocusVerseList();
-    } else {
-        SearchPanel->FocusResults();
-    }
-    return hit != nullptr;
+    return SearchPanel->TakeResult(commit);
 }
 
 bool TMainForm::TakeStoredQuote(bool plan, bool commit)

@@ -650,6 +650,12 @@ void TSearchPanel::FollowModule(const TModuleItem *module)
     }
 }
 
+void TSearchPanel::FollowModule(const TClassesList<TModuleItem> &modules, int index)
+{
+    if (index >= 0 && index < modules.Count())
+        FollowModule(modules[index]);
+}
+
 // ===========================================================================
 // The result list
 
@@ -768,15 +774,18 @@ const TReferenceEx *TSearchPanel::SelectedHit() const
     return row >= 0 && row < hits.size() ? &hits[row] : nullptr;
 }
 
-const TReferenceEx *TSearchPanel::TakeSelectedRow()
+bool TSearchPanel::TakeResult(bool commit)
 {
     LastSearchResIndex = ResultList()->ItemIndex();
-    return SelectedHit();
-}
-
-void TSearchPanel::FocusResults()
-{
-    ResultList()->setFocus();
+    const TReferenceEx *hit = SelectedHit();
+    const bool taken = hit != nullptr;
+    if (taken)
+        m_host->GoToResult(*hit);
+    if (commit)
+        m_host->ResultCommitted();
+    else
+        ResultList()->setFocus();
+    return taken;
 }
 
 void TSearchPanel::ClearResultSelection()

@@ -5,6 +5,7 @@
 // in the hit), the panel under the verse list that holds them, and the sizes
 // of the panels. Free of the main window, which only hands the panel what
 // its rows are read from.
+#include "core/ClassesListUnit.h"
 #include "core/ColorUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "modules/CharIndexUnit.h"
@@ -215,6 +216,11 @@ public:
     virtual void ResultClicked() = 0;
     // A hit opened in the navigation lists; with `show` put live too.
     virtual void OpenResult(bool show) = 0;
+    // The navigation lists go to the place of the hit taken from the results.
+    virtual void GoToResult(const TReferenceEx &hit) = 0;
+    // The hit taken goes live: the verse list takes the focus and keeps its
+    // selection through the result list's next click.
+    virtual void ResultCommitted() = 0;
     // The result list's mouse, keys and popup, shared with the window's other lists.
     virtual void ListHovered(TVirtualListBox *list) = 0;
     virtual void ListLeft() = 0;
@@ -303,6 +309,9 @@ public:
     // made again, the search box once it can be searched, hidden for a
     // module that has neither.
     void FollowModule(const TModuleItem *module);
+    // The same for the module of the module bar's tab `index` in `modules`;
+    // an index outside the list leaves the panel as it is.
+    void FollowModule(const TClassesList<TModuleItem> &modules, int index);
 
     // --- the result list -------------------------------------------------------
     QString RowText(int row) const;
@@ -324,11 +333,11 @@ public:
     void RepaintResults();
     // The hit of the selected row, or null.
     const TReferenceEx *SelectedHit() const;
-    // The selected row taken by the navigation lists: it is the row last
-    // acted on. Its hit, or null.
-    const TReferenceEx *TakeSelectedRow();
-    // The focus goes to the result list.
-    void FocusResults();
+    // The selected row taken by the navigation lists: it becomes the row last
+    // acted on and the host goes to its hit; with `commit` (the hit goes live)
+    // the host takes the focus, otherwise the result list keeps it. False
+    // without a hit selected.
+    bool TakeResult(bool commit);
     // No row of the result list selected (a stored quote became the source).
     void ClearResultSelection();
     // The verse list took over: no row selected, none previewed.

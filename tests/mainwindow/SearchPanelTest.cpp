@@ -413,6 +413,8 @@ public:
     void PreviewHit(const TReferenceEx &, const QString &verseText) override { previewed.append(verseText); }
     void ResultClicked() override { ++clicked; }
     void OpenResult(bool) override {}
+    void GoToResult(const TReferenceEx &hit) override { wentTo.append(hit.Verse); }
+    void ResultCommitted() override { ++committed; }
     void ListHovered(TVirtualListBox *) override {}
     void ListLeft() override {}
     void ListPopup(TVirtualListBox *, const QPoint &) override {}
@@ -424,7 +426,8 @@ public:
     QString verseInput;
     QStringList previewed;
     QList<bool> marks;
-    int touched = 0, clicked = 0;
+    QList<int> wentTo;
+    int touched = 0, clicked = 0, committed = 0;
 
 private:
     TModuleItem *m_module;
@@ -634,4 +637,60 @@ TEST(SearchPanel, FocusGoesToTheBoxAndSelectsItsTextTheSecondTime)
     panel->ShowInBar(false, false);
     panel->FocusBox();
     EXPECT_TRUE(other->hasFocus());
+}
+
+// The navigation lists take the selected result: it becomes the row last
+// acted on and the host goes to its place; put live, the host takes the
+// focus, otherwise the result list keeps it. Nothing selected, nothing is
+// gone to.
+TEST(SearchPanel, TheListsTakeTheSelectedResult)
+{
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    auto *const host = stage.host;
+    QLineEdit *const box = stage.probe.box();
+    stage.window.show();
+    stage.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&stage.window));
+    box->setText(QStringLiteral("Быт"));
+    panel->SearchTextChanged();
+    panel->Deliver(&stage.thread, {TReference(0, 0, 1, 0), TReference(0, 0, 2, 1)});
+    panel->ResultList()->SelectRow(1);
+
+    box->setFocus();
+    EXPECT_TRUE(panel->TakeResult(false));
+    EXPECT_EQ(panel->LastResultIndex(), 1);
+    EXPECT_EQ(host->wentTo, QList<int>{2});
+    EXPECT_TRUE(panel->ResultList()->hasFocus());
+    EXPECT_EQ(host->committed, 0);
+
+    box->setFocus();
+    EXPECT_TRUE(panel->TakeResult(true));
+    EXPECT_EQ(host->wentTo, (QList<int>{2, 2}));
+    EXPECT_EQ(host->committed, 1);
+    EXPECT_TRUE(box->hasFocus());
+
+    panel->ResultList()->SelectRow(-1);
+    EXPECT_FALSE(panel->TakeResult(false));
+    EXPECT_EQ(panel->LastResultIndex(), -1);
+    EXPECT_EQ(host->wentTo, (QList<int>{2, 2}));
+}
+
+// The panel follows the module of a tab: shown for a module it can search,
+// hidden for one it cannot; an index outside the list leaves it as it is.
+TEST(SearchPanel, ThePanelFollowsTheModuleOfATab)
+{
+    StandInSearchWindow stage;
+    TClassesList<TModuleItem> modules;
+    modules.AddNew();
+    modules.AddNew()->Searchable = true;
+    const struct
+    {
+        int index;
+        bool shown;
+    } steps[] = {{1, true}, {2, true}, {-1, true}, {0, false}, {2, false}, {1, true}};
+    for (const auto &step : steps) {
+        stage.panel->FollowModule(modules, step.index);
+        EXPECT_EQ(stage.panel->isHidden(), !step.shown) << step.index;
+    }
 }
