@@ -167,6 +167,12 @@ TJournalPanel::TJournalPanel(QWidget *parent) : QWidget(parent)
 
 TJournalPanel::~TJournalPanel() = default;
 
+void TJournalPanel::Attach(QWidget *menuOwner, std::unique_ptr<TJournalHost> host)
+{
+    CreateContextMenus(menuOwner);
+    SetHost(std::move(host));
+}
+
 void TJournalPanel::SetHost(std::unique_ptr<TJournalHost> host)
 {
     m_host = std::move(host);
@@ -302,6 +308,18 @@ TJournalListRole TJournalPanel::RoleOf(const QAbstractItemView *list) const
     return {};
 }
 
+TJournalListRole TJournalPanel::TakeEnter(const QAbstractItemView *list)
+{
+    const TJournalListRole role = RoleOf(list);
+    if (role.Page > 1) {
+        TVirtualListBox *box = PluginList(role.Plan);
+        int kind = -1;
+        if (TPluginFrame *frame = focusPluginList(box, kind))
+            frame->OpenListItem(kind, box->ItemIndex());
+    }
+    return role;
+}
+
 void TJournalPanel::resizeEvent(QResizeEvent *event)
 {
     // While the window comes up the panel changes size several times: the
@@ -402,6 +420,15 @@ void TJournalPanel::GivePluginLists(TPluginHostParts &parts) const
 QList<QAbstractItemView *> TJournalPanel::Lists() const
 {
     return {LBPlanBible, LBPlanPlug, LBPlanText, LBHistoryBible, LBHistoryPlug, LBHistoryText};
+}
+
+void TJournalPanel::SetFontStep(int step)
+{
+    for (QAbstractItemView *list : Lists()) {
+        const TListUpdate update(list);
+        SetListFontStep(list, step);
+        list->doItemsLayout();
+    }
 }
 
 void TJournalPanel::SetTextListsFamily(const QString &family)
@@ -717,6 +744,17 @@ const TQuote *TJournalPanel::StoredQuote(bool plan) const
 {
     const QListWidget *list = BibleList(plan);
     return RowQuote(list, list->currentRow());
+}
+
+QListWidget *TJournalPanel::SelectedHistory() const
+{
+    const int row = LBHistoryBible->currentRow();
+    return row >= 0 && LBHistoryBible->item(row)->isSelected() ? LBHistoryBible : nullptr;
+}
+
+void TJournalPanel::ClearHistorySelection()
+{
+    LBHistoryBible->clearSelection();
 }
 
 // ===========================================================================

@@ -131,11 +131,17 @@ public:
     // drawing to the list handlers below, and the plan keeps its share as the
     // panel and its splitter change size.
     void SetHost(std::unique_ptr<TJournalHost> host);
+    // Both: the menus made, then the host set.
+    void Attach(QWidget *menuOwner, std::unique_ptr<TJournalHost> host);
 
     // One of the window's requests carried out.
     void Run(TJournalCommand command);
     // What the list is to the panel.
     TJournalListRole RoleOf(const QAbstractItemView *list) const;
+    // Enter on a list with the focus: on a plug-in list the shown frame
+    // opens its current row (the frame's focus going to that list). What the
+    // list is to the panel, for the window's own part on the others.
+    TJournalListRole TakeEnter(const QAbstractItemView *list);
 
     TQuoteJournals &Journals() { return m_journals; }
     const TQuoteJournals &Journals() const { return m_journals; }
@@ -154,6 +160,9 @@ public:
     void GivePluginLists(TPluginHostParts &parts) const;
     // Every list, for what the window does to all lists alike (fonts).
     QList<QAbstractItemView *> Lists() const;
+    // Every list's font at the size step (step + 8 points), each list laid
+    // out anew.
+    void SetFontStep(int step);
     // The Text page's lists in the list font's family.
     void SetTextListsFamily(const QString &family);
     void ShowLists(int page);
@@ -279,6 +288,10 @@ public:
     // The Bible history's or plan's entry at its current row (none: null),
     // which the window's show and preview read.
     const TQuote *StoredQuote(bool plan) const;
+    // The Bible history when its current row is selected, else null.
+    QListWidget *SelectedHistory() const;
+    // The Bible history without a selected row; its current row stays.
+    void ClearHistorySelection();
 
     // The toolbar beside the caption or on a line of its own, the lists on
     // the column's foot.

@@ -960,10 +960,9 @@ public:
     // Page i + 2 takes the hint of frame i as its caption.
     void UpdatePluginTabCaptions();
     // The frame of the page shown, null on the Bible and Text pages. With
-    // listKind: the plug-in list `box` is (LBHistoryPlug lkJournal, LBPlanPlug
-    // lkPlan, which becomes the frame's focus source), or without a box the
-    // list of the frame's focus source; -1 for any other.
-    TPluginFrame *ActivePluginFrame(int *listKind = nullptr, const QAbstractItemView *box = nullptr) const;
+    // listKind: the list of the frame's focus source (lkJournal, lkPlan; -1
+    // for any other).
+    TPluginFrame *ActivePluginFrame(int *listKind = nullptr) const;
     // The page switch with its flags, the frames given a page and the plan
     // dialogs' filter.
     TMainPages Pages;

@@ -80,7 +80,10 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     if (const QWidget *typedIn = QApplication::focusWidget(); typedIn && !KeysComeHere(typedIn->window()))
         return;
     QWidget *focus = focusWidget();
-    const TJournalListRole journal = JournalPanel->RoleOf(qobject_cast<const QAbstractItemView *>(focus));
+    // A plug-in list's row is opened by the panel.
+    const TJournalListRole journal = JournalPanel->TakeEnter(qobject_cast<const QAbstractItemView *>(focus));
+    if (journal.Page > pgText)
+        return;
     if (focus == LBVerse || journal.Page == pgText || SearchPanel->HoldsResults(focus) || focus == EVersFastInput) {
         if (focus == EVersFastInput) {
             // The typed text is applied anew.
@@ -92,13 +95,6 @@ void TMainForm::ReactionOnEnterExecute(QObject *)
     }
     if (journal.Page == pgBible) {
         RefreshFromQuoteSource(true);
-        return;
-    }
-    if (journal.Page > pgText) {
-        auto *list = static_cast<TVirtualListBox *>(focus);
-        int kind = -1;
-        if (TPluginFrame *frame = ActivePluginFrame(&kind, list))
-            frame->OpenListItem(kind, list->ItemIndex());
         return;
     }
     TPluginFrame *frame = ActivePluginFrame();

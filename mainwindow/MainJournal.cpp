@@ -96,8 +96,7 @@ private:
 
 void TMainForm::BindJournalLists()
 {
-    JournalPanel->CreateContextMenus(this);
-    JournalPanel->SetHost(std::make_unique<TWindowJournalHost>(*this));
+    JournalPanel->Attach(this, std::make_unique<TWindowJournalHost>(*this));
 
     PMVerseContext = Named(new QMenu(this), "PMVerseContext");
     PMVerseContext->addAction(MICopyToClipboard);

@@ -372,7 +372,7 @@ void TMainForm::LBVerseClick()
     }
     LastVerseSelCount = count;
     SearchPanel->ForgetShownResult();
-    JournalPanel->BibleList(false)->clearSelection();
+    JournalPanel->ClearHistorySelection();
     LastHistoryIndex = -1;
 }
 
@@ -665,9 +665,6 @@ bool TMainForm::goToRowQuote(const QListWidget *list, int row)
 
 bool TMainForm::GoToHistoryQuote()
 {
-    QListWidget *history = JournalPanel->BibleList(false);
-    const int row = history->currentRow();
-    if (row < 0 || !history->item(row)->isSelected())
-        return false;
-    return goToRowQuote(history, row);
+    QListWidget *history = JournalPanel->SelectedHistory();
+    return history && goToRowQuote(history, history->currentRow());
 }

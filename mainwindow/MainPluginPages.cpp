@@ -242,7 +242,7 @@ void TMainForm::UpdatePluginTabCaptions()
             MainPageControl->setTabText(int(i) + 2, frame->toolTip());
 }
 
-TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemView *box) const
+TPluginFrame *TMainForm::ActivePluginFrame(int *listKind) const
 {
     const int page = MainPageControl ? MainPageControl->currentIndex() : 0;
     if (page < 2 || !PluginFrameList || page - 2 >= PluginFrameList->Count())
@@ -250,13 +250,7 @@ TPluginFrame *TMainForm::ActivePluginFrame(int *listKind, const QAbstractItemVie
     TPluginFrame *frame = PluginFrameList->Get(page - 2);
     if (!frame || !listKind)
         return frame;
-    if (!box) {
-        *listKind = FocusSourceListKind(frame->FFocusSource);
-    } else if (const TJournalListRole role = JournalPanel->RoleOf(box); role.Page > pgText) {
-        const int kind = role.Plan ? lkPlan : lkJournal;
-        *listKind = kind;
-        frame->FFocusSource = kind == lkPlan ? pfsPlan : pfsJournal;
-    }
+    *listKind = FocusSourceListKind(frame->FFocusSource);
     return frame;
 }
 

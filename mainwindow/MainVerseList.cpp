@@ -121,8 +121,7 @@ void TMainForm::SetListFontSizes()
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
              LBClass, LBBook, LBChapter, LBVerse, SearchPanel->ResultList()})
         SetListFontSize(list, step);
-    for (QAbstractItemView *list : JournalPanel->Lists())
-        SetListFontSize(list, step);
+    JournalPanel->SetFontStep(step);
 }
 
 void TMainForm::SetListFontSize(QAbstractItemView *list, int step)
