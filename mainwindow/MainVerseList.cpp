@@ -118,9 +118,9 @@ void TMainForm::ATB_GUI_FontSizeChange()
 void TMainForm::SetListFontSizes()
 {
     const int step = Params ? Params->GUI_FontSize : StylePanel->ListFontStep();
-    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             LBClass, LBBook, LBChapter, LBVerse, SearchPanel->ResultList()})
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{LBClass, LBBook, LBChapter, LBVerse})
         SetListFontSize(list, step);
+    SearchPanel->SetFontStep(step);
     JournalPanel->SetFontStep(step);
 }
 

@@ -523,6 +523,14 @@ void TSearchPanel::SetTextFamily(const QString &family)
     }
 }
 
+void TSearchPanel::SetFontStep(int step)
+{
+    TVirtualListBox *results = ResultList();
+    const TListUpdate update(results);
+    ::SetListFontStep(results, step);
+    results->doItemsLayout();
+}
+
 bool TSearchPanel::TakeEnter(const QWidget *focus)
 {
     if (focus != ESearch)

@@ -257,6 +257,9 @@ public:
 
     // The search box and the result list take the module's family.
     void SetTextFamily(const QString &family);
+    // The result list takes the font size of the window's lists at `step`
+    // (SetListFontStep) and lays its rows out again.
+    void SetFontStep(int step);
 
     // The box whose keys the window's quick-input filter reads, the list
     // whose font size the window sets with its other lists.

@@ -694,3 +694,13 @@ TEST(SearchPanel, ThePanelFollowsTheModuleOfATab)
         EXPECT_EQ(stage.panel->isHidden(), !step.shown) << step.index;
     }
 }
+
+// The result list takes the font size of the window's lists.
+TEST(SearchPanel, TheResultListTakesTheListsFontSize)
+{
+    StandInSearchWindow stage;
+    for (const int step : {0, 4}) {
+        stage.panel->SetFontStep(step);
+        EXPECT_EQ(stage.panel->ResultList()->font().pointSize(), step + 8) << step;
+    }
+}
