@@ -340,9 +340,14 @@ bool TJournalPanel::eventFilter(QObject *watched, QEvent *event)
     const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
     const int plan = SplitterPlanHist->sizes().value(0);
     const bool handled = static_cast<QObject *>(SplitterPlanHist)->event(event);
-    if (m_host && m_host->Started() && oldWidth > 0)
-        KeepPlanShare(plan <= 1);
+    FollowSplitterResize(oldWidth, plan);
     return handled;
+}
+
+void TJournalPanel::FollowSplitterResize(int oldWidth, int planWidth)
+{
+    if (m_host && m_host->Started() && oldWidth > 0)
+        KeepPlanShare(planWidth <= 1);
 }
 
 int TJournalPanel::shownPage() const

@@ -313,6 +313,10 @@ public:
     // The panel resized after start-up: the plan keeps its share (at a
     // readable width), a collapsed one stays collapsed.
     void KeepPlanShare(bool collapsed);
+    // The splitter resized from oldWidth, the plan column then planWidth
+    // wide: after start-up the plan keeps its share, a collapsed one stays
+    // so; nothing while the window comes up or from no width.
+    void FollowSplitterResize(int oldWidth, int planWidth);
     // While the splitter is dragged: the share follows the drag.
     void DragPlanShare();
     // The share to store: as the operator left it while the plan shows it

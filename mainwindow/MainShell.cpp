@@ -156,11 +156,9 @@ void TMainForm::Panel_MudulesSearchResize(int oldWidth)
 
 void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
 {
-    if (!StartupDone || oldWidth <= 0)
-        return;
     // The share stays as the operator left it: a narrow window does not
     // take the plan away, and a wider one gives it its share back.
-    JournalPanel->KeepPlanShare(planWidth <= 1);
+    JournalPanel->FollowSplitterResize(oldWidth, planWidth);
 }
 
 void TMainForm::Panel5Resize()

@@ -473,7 +473,7 @@ class StandInJournalHost : public TJournalHost
 {
 public:
     int ShownPage() const override { return 1; }
-    TPluginFrame *ShownFrame() const override { return nullptr; }
+    TPluginFrame *ShownFrame() const override { return shownFrame; }
     const TClassesList<TPluginFrame> *Frames() const override { return nullptr; }
     QString JournalName() const override { return TextJournalName; }
     bool PreviewShowsRow(TJournalListRole) const override { return false; }
@@ -508,6 +508,7 @@ public:
     QStringList steps;
     bool comingUp = false;
     bool started = false;
+    TPluginFrame *shownFrame = nullptr;
 };
 
 } // namespace
@@ -631,8 +632,14 @@ TEST_F(JournalPanel, TheWindowsRequestsAreCarriedOutOnTheShownPage)
     // The Bible history loses its current row (a plan row was clicked).
     panel->AddEntry(0, false, bibleEntry(QStringLiteral("Ин 3:16"), QStringLiteral("16 Ибо так")), std::nullopt);
     setCurrentRowSilently(probe.LBHistoryBible(), 0);
+    EXPECT_EQ(panel->SelectedHistory(), probe.LBHistoryBible());
+    // Without its selection it has no row to go to, its current row stays.
+    panel->ClearHistorySelection();
+    EXPECT_EQ(panel->SelectedHistory(), nullptr);
+    EXPECT_EQ(currentRowOf(probe.LBHistoryBible()), 0);
     panel->Run(TJournalCommand::ForgetHistoryRow);
     EXPECT_EQ(currentRowOf(probe.LBHistoryBible()), -1);
+    EXPECT_EQ(panel->SelectedHistory(), nullptr);
 
     // The history kept between runs is written at the close and read at the
     // start; the histories alone are emptied at the close, all at the start.
@@ -707,5 +714,45 @@ TEST_F(JournalPanel, TheListsMouseAndKeysAskTheWindowForItsSteps)
             << name;
         EXPECT_EQ(currentRowOf(probe.LBHistoryBible()), c.list == probe.LBPlanBible() ? -1 : 0) << name;
         EXPECT_EQ(panel->RowLook(c.list).HeadColor, c.head) << name;
+    }
+}
+
+// Enter on a plug-in list opens the shown frame's current row of that list,
+// whose focus the frame takes; on the other lists, and without a frame, it is
+// left to the window with what the list is to the panel.
+TEST_F(JournalPanel, EnterOnAPlugInListOpensTheShownFramesRow)
+{
+    auto host = std::make_unique<StandInJournalHost>();
+    StandInJournalHost &window = *host;
+    panel->SetHost(std::move(host));
+    const JournalPanelProbe probe(panel);
+    frame.plan = {QStringLiteral("a"), QStringLiteral("b")};
+    frame.journal = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    probe.LBPlanPlug()->SetCount(2);
+    probe.LBPlanPlug()->SelectRow(1);
+    probe.LBHistoryPlug()->SetCount(3);
+    probe.LBHistoryPlug()->SelectRow(2);
+    const struct
+    {
+        QAbstractItemView *list;
+        bool withFrame;
+        int page;
+        QStringList log;
+        int focus;
+    } cases[] = {
+        {probe.LBPlanPlug(), true, 2, {QStringLiteral("Open %1 1").arg(lkPlan)}, pfsPlan},
+        {probe.LBHistoryPlug(), true, 2, {QStringLiteral("Open %1 2").arg(lkJournal)}, pfsJournal},
+        {probe.LBPlanPlug(), false, 2, {}, -1},
+        {probe.LBPlanText(), true, 1, {}, -1},
+        {probe.LBHistoryBible(), true, 0, {}, -1},
+        {nullptr, true, -1, {}, -1},
+    };
+    for (const auto &c : cases) {
+        window.shownFrame = c.withFrame ? &frame : nullptr;
+        frame.log.clear();
+        frame.FFocusSource = -1;
+        EXPECT_EQ(panel->TakeEnter(c.list).Page, c.page);
+        EXPECT_EQ(frame.log, c.log) << c.page << ' ' << c.withFrame;
+        EXPECT_EQ(frame.FFocusSource, c.focus) << c.page << ' ' << c.withFrame;
     }
 }
