@@ -325,6 +325,12 @@ bool LiveHoldsText(const TLiveView &live, const TSlideTexts &texts)
            live.Refer1 == texts.Refer1 && (!live.Parallel || (live.Quote2 == texts.Quote2 && live.Refer2 == texts.Refer2));
 }
 
+bool LiveHoldsEmptySlide(const TLiveView &live)
+{
+    return live.Quote.isEmpty() && live.Quote2.isEmpty() && live.ReferCommon.isEmpty() && live.Refer1.isEmpty() &&
+           live.Refer2.isEmpty();
+}
+
 QString TSlideTexts::Describe() const
 {
     return QStringLiteral("page %1, %2 / %3, reference %4 %5 %6")

@@ -127,6 +127,9 @@ quint64 PictureFingerprint(const class TImage32 *picture);
 
 // The live window shows a slide of this text (at any of its pages).
 bool LiveHoldsText(const TLiveView &live, const TSlideTexts &texts);
+// The live window holds the empty slide, shown or taken away by a hide: a
+// page step brings it back.
+bool LiveHoldsEmptySlide(const TLiveView &live);
 
 // The live window as it shows now; `screenRect` is its place on the screen.
 TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screenRect);

@@ -1025,6 +1025,9 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         // preview holds nothing new turns the page of the live window's own
         // slide, which is another one where it does not.
         bool liveIsPreview = LiveHoldsText(m_view, before.Preview.Texts);
+        // Whether the live window holds the empty slide, shown or hidden: a
+        // hide leaves it there for a step to turn and bring back.
+        bool holdsBlank = LiveHoldsEmptySlide(m_view);
         // The preview's page as the steps of the burst leave it, and whether
         // one of them was given at its text's edge: the preview may hold
         // another verse from then on, whatever the live window shows between.
@@ -1048,10 +1051,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                 // The red reference box refuses a show from itself, not a step.
                 if (!during.Refused(command == ckShow)) {
                     const bool paged = command == ckStep && during.Page == 0;
-                    const bool turns = paged && slideShown && !during.PreviewDirty && !liveIsPreview;
+                    const bool turns =
+                        paged && (slideShown || holdsBlank) && !during.PreviewDirty && !liveIsPreview;
                     // A step after one that turned the slide turns the same slide.
                     if (turns && !result.StepTurnsLiveSlide)
-                        result.TurnedSlide = result.Slide == soBlank ? soBlank : soSame;
+                        result.TurnedSlide = result.Slide == soBlank || !slideShown ? soBlank : soSame;
                     result.StepsMayComeBack = turns && atEdge;
                     if (paged) {
                         const bool previous = word == QLatin1String("prev");
@@ -1065,6 +1069,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                     if (!result.StepTurnsLiveSlide) {
                         during.PreviewDirty = false;
                         liveIsPreview = true;
+                        holdsBlank = false;
                     }
                 }
                 break;
@@ -1081,6 +1086,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
                 result.StepsMayComeBack = false;
                 slideShown = true;
                 liveIsPreview = false;
+                holdsBlank = true;
                 break;
             case ckBlack:
                 result.Black = !result.Black;

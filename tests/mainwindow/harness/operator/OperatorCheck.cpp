@@ -494,6 +494,9 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
         expected.Slide = soPreview;
         expected.Refusable = unshowable;
         expected.StepTurnsLiveSlide = before.StepTurnsLiveSlide(was);
+        // With nothing live, the slide the step turns is the hidden empty one.
+        if (expected.StepTurnsLiveSlide && !was.TextShown)
+            expected.TurnedSlide = soBlank;
         break;
     case ckLiveStep:
         // Only a slide on the live window turns; with none the preview alone does.

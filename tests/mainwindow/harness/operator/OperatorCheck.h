@@ -219,10 +219,12 @@ private:
         // holds rather than putting the preview live: on the Bible page, while
         // the preview holds nothing new and the live window another slide
         // (a step that goes on to another verse puts that verse live all the
-        // same; the other pages put every step of the preview live).
+        // same; the other pages put every step of the preview live). An empty
+        // slide a hide took away is still the live window's: it comes back.
         bool StepTurnsLiveSlide(const TLiveView &live) const
         {
-            return Page == 0 && live.TextShown && !PreviewDirty && !LiveHoldsText(live, Preview.Texts);
+            return Page == 0 && !PreviewDirty &&
+                   (live.TextShown ? !LiveHoldsText(live, Preview.Texts) : LiveHoldsEmptySlide(live));
         }
         bool Refused(bool show) const
         {
