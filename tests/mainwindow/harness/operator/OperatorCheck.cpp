@@ -547,9 +547,10 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
     // A page step that moved nothing in the preview (before the first verse
     // of the first book, past the last of the last) while the preview held
     // nothing new only turns the live slide's own page: another slide kept
-    // live as it was (the empty slide) is what the program does.
+    // live as it was (the empty slide) is what the program does. With
+    // nothing live, the hidden empty slide it turns comes back.
     if ((kind == ckStep || kind == ckLiveStep) && !before.PreviewDirty && before.Preview.Texts == after.Preview.Texts &&
-        LiveViewDifferences(was, now).isEmpty())
+        (was.TextShown || !before.StepTurnsLiveSlide(was)) && LiveViewDifferences(was, now).isEmpty())
         return;
     // A page step while the preview held nothing new turns the page of the
     // slide the live window holds. Where that slide is not the preview's (the
