@@ -53,10 +53,18 @@ void TOutScreenSurface::SendCommonBackGrToBack()
 
 void TOutScreenSurface::RaiseOverlays()
 {
+    // A common picture coming in (or come in) over the frozen one stays over
+    // it: the frozen picture never shows again, and goes once the new
+    // picture is whole.
+    const bool covered = CommonBackGrOverSnapShot();
     m_container.BringToFront(m_snapShot.get());
+    if (covered) {
+        m_container.BringToFront(m_commonBackGr.get());
+        m_container.BringToFront(m_commonBackGrTwin.get());
+    }
     if (m_blackScreen->Visible())
         m_container.BringToFront(m_blackScreen.get());
-    if (m_commonBackGrVisible)
+    if (m_commonBackGrVisible && !covered)
         SendCommonBackGrToBack();
 }
 
@@ -76,15 +84,20 @@ void TOutScreenSurface::TakeIncomingCommonBackGr()
     m_container.Invalidate();
 }
 
+bool TOutScreenSurface::CommonBackGrOverSnapShot() const
+{
+    if (!m_snapShot->Visible() || !m_commonBackGrVisible)
+        return false;
+    const QList<TSlideControl *> &controls = m_container.Controls();
+    return controls.indexOf(m_commonBackGr.get()) > controls.indexOf(m_snapShot.get());
+}
+
 void TOutScreenSurface::DropCoveredSnapShot()
 {
     // The new picture came in over the frozen one: nothing shows that one
     // any more, and the next raise of the overlays (a template copied to the
     // window) would bring it back over the new picture.
-    if (FPhase != 0 || !m_snapShot->Visible() || !m_commonBackGrVisible || m_commonBackGrAlpha != 255)
-        return;
-    const QList<TSlideControl *> &controls = m_container.Controls();
-    if (controls.indexOf(m_commonBackGr.get()) > controls.indexOf(m_snapShot.get()))
+    if (FPhase == 0 && m_commonBackGrAlpha == 255 && CommonBackGrOverSnapShot())
         HideSnapShot();
 }
 

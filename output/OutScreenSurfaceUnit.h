@@ -628,6 +628,9 @@ private:
     void SendCommonBackGrToBack();
     void RaiseOverlays();
     void TakeIncomingCommonBackGr();
+    // Whether the common background, shown, stands over the shown frozen
+    // picture: a new common picture came in over it.
+    bool CommonBackGrOverSnapShot() const;
     // Ends the frozen picture when the common background, whole and on top
     // of it, covers it.
     void DropCoveredSnapShot();

@@ -359,25 +359,54 @@ TEST_F(SurfaceFades, CommonBackgroundArrivingDuringACrossfadeWaitsForIt)
     EXPECT_EQ(scoped.host.pendingBackgroundLoads, 1);
 }
 
-// A new common picture crossfaded in over the frozen picture covers it for
-// good: raising the overlays again (a template copied to the window) leaves
-// the new picture on the screen.
+// A new common picture crossfading in over the frozen picture covers it for
+// good: a template copied to the window (its overlays raised again), while
+// the picture comes in or once it is in, leaves the screen as it was, and the
+// fade ends on the new picture. A template pick freezes the window first.
 TEST_F(SurfaceFades, CommonPictureOverTheFrozenPictureStaysOnTop)
 {
+    const struct
+    {
+        int landsAfterTicks; // -1: once the fade has ended
+        bool picked;
+    } cases[] = {{-1, false}, {1, false}, {2, true}};
     params->ShowCommonBackGr = true;
     surface->WindowLevel = 1;
     surface->SetWindowVisible(true);
     surface->SetCommonBackGrVisible(true);
     surface->SetCommonBackGrAlpha(255);
-    surface->TakeSnapShot();
-    ASSERT_TRUE(near(pixel(), 0, 255, 0));
-    *surface->DIBILCF().Item(1) = *solid(4, 4, BlueArgb);
-    surface->ChangeCommonBackGr();
-    ASSERT_GT(ticksUntilFadesEnd(), 0);
-    ASSERT_TRUE(near(pixel(), 0, 0, 255));
+    TOutScreenSurface preview;
+    layOut(preview, 100, 50);
+    const auto copyTemplate = [&](bool picked) {
+        if (picked)
+            surface->TakeSnapShot();
+        preview.CopyObjectsTo(surface.get(), nullptr, nullptr);
+        surface->PlaceObjectsAtRest();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.landsAfterTicks);
+        // The window frozen on red, the old common picture green under it.
+        surface->HideSnapShot();
+        *scoped.host.images.Item(2) = *solid(4, 4, RedArgb);
+        surface->TakeSnapShot();
+        *scoped.host.images.Item(2) = *solid(4, 4, GreenArgb);
+        ASSERT_TRUE(near(pixel(), 255, 0, 0));
+        *surface->DIBILCF().Item(1) = *solid(4, 4, BlueArgb);
+        surface->ChangeCommonBackGr();
+        for (int tick = 0; tick < c.landsAfterTicks; ++tick)
+            surface->DIBTimerAnimation1Timer();
+        if (c.landsAfterTicks > 0) {
+            const QRgb before = pixel();
+            ASSERT_FALSE(near(before, 255, 0, 0));
+            copyTemplate(c.picked);
+            EXPECT_EQ(pixel(), before);
+        }
+        ASSERT_GT(ticksUntilFadesEnd(), 0);
+        EXPECT_TRUE(near(pixel(), 0, 0, 255));
 
-    surface->PlaceObjectsAtRest();
-    EXPECT_TRUE(near(pixel(), 0, 0, 255));
+        copyTemplate(c.picked);
+        EXPECT_TRUE(near(pixel(), 0, 0, 255));
+    }
 }
 
 // The frozen picture covers the objects but not a black screen, which is
