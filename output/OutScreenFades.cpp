@@ -379,11 +379,18 @@ void TOutScreenSurface::TakeSnapShot()
     m_workPictures.Item(0)->Swap(m_snapShotScratch);
     m_snapShot->SetOpacity(255);
     m_container.BringToFront(m_snapShot.get());
+    // A common picture coming in whole covers the window: it goes on over
+    // the frozen picture, which goes when the picture is in.
+    const bool commonComingIn = CrossfadeState == cfIncoming && m_commonBackGrVisible && m_commonBackGrAlpha == 255;
+    if (commonComingIn) {
+        m_container.BringToFront(m_commonBackGr.get());
+        m_container.BringToFront(m_commonBackGrTwin.get());
+    }
     if (black) {
         m_container.BringToFront(m_blackScreen.get());
         m_blackScreen->SetVisible(true);
     }
-    if (m_commonBackGrVisible)
+    if (m_commonBackGrVisible && !commonComingIn)
         SendCommonBackGrToBack();
     m_snapShot->SetVisible(true);
     SnapShotLevel = 1;

@@ -362,14 +362,16 @@ TEST_F(SurfaceFades, CommonBackgroundArrivingDuringACrossfadeWaitsForIt)
 // A new common picture crossfading in over the frozen picture covers it for
 // good: a template copied to the window (its overlays raised again), while
 // the picture comes in or once it is in, leaves the screen as it was, and the
-// fade ends on the new picture. A template pick freezes the window first.
+// fade ends on the new picture. A template pick freezes the window first,
+// under a common picture already coming in when nothing was frozen before.
 TEST_F(SurfaceFades, CommonPictureOverTheFrozenPictureStaysOnTop)
 {
     const struct
     {
         int landsAfterTicks; // -1: once the fade has ended
         bool picked;
-    } cases[] = {{-1, false}, {1, false}, {2, true}};
+        bool frozen;
+    } cases[] = {{-1, false, true}, {1, false, true}, {2, true, true}, {1, true, false}};
     params->ShowCommonBackGr = true;
     surface->WindowLevel = 1;
     surface->SetWindowVisible(true);
@@ -384,13 +386,15 @@ TEST_F(SurfaceFades, CommonPictureOverTheFrozenPictureStaysOnTop)
         surface->PlaceObjectsAtRest();
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.landsAfterTicks);
-        // The window frozen on red, the old common picture green under it.
+        SCOPED_TRACE(testing::Message() << c.landsAfterTicks << ' ' << c.frozen);
+        // The window frozen on red, or not, the old common picture green.
         surface->HideSnapShot();
-        *scoped.host.images.Item(2) = *solid(4, 4, RedArgb);
-        surface->TakeSnapShot();
+        if (c.frozen) {
+            *scoped.host.images.Item(2) = *solid(4, 4, RedArgb);
+            surface->TakeSnapShot();
+        }
         *scoped.host.images.Item(2) = *solid(4, 4, GreenArgb);
-        ASSERT_TRUE(near(pixel(), 255, 0, 0));
+        ASSERT_TRUE(c.frozen ? near(pixel(), 255, 0, 0) : near(pixel(), 0, 255, 0));
         *surface->DIBILCF().Item(1) = *solid(4, 4, BlueArgb);
         surface->ChangeCommonBackGr();
         for (int tick = 0; tick < c.landsAfterTicks; ++tick)
