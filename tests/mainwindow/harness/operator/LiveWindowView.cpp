@@ -557,23 +557,36 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
             return 1.0;
         return (scaled / previewHeight) * (scaled / previewHeight);
     };
+    // A single line of a font of a few pixels in a tall place (a long line
+    // not wrapped, shrunk to the place's width) covers less of the place than
+    // the usual bar even where it is drawn, the more so in the preview, where
+    // letters of under three pixels set closer and the line comes out
+    // shorter: a line inks at least a tenth of the band its font takes, and
+    // the bar goes no higher than that.
+    const auto textBar = [](double fontHeight, const QRect &rect) {
+        if (fontHeight <= 0 || rect.height() <= 0)
+            return TextInk;
+        return std::min(TextInk, 0.1 * fontHeight / rect.height());
+    };
     // A line with a shadow at one size and none at the other covers more of
     // its place where the shadow is: only whether it is drawn is compared.
     const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
-                             bool shadowsDiffer = false, double shrink = 1.0, QRgb textFill = 0) {
+                             bool shadowsDiffer = false, double shrink = 1.0, QRgb textFill = 0,
+                             double liveFont = 0, double previewFont = 0) {
         double liveInk = arrow ? ArrowInk(live.Screen, liveRect, liveGround, live.Regions.TextStrokes)
                                : InkShare(live.Screen, liveRect, liveGround);
         double previewInk = arrow ? ArrowInk(preview.Picture, previewRect, previewGround, preview.Regions.TextStrokes)
                                   : InkShare(preview.Picture, previewRect, previewGround);
-        const double bar = arrow ? 0.03 : TextInk;
+        const double liveBar = arrow ? 0.03 : textBar(liveFont, liveRect);
+        const double previewBar = arrow ? 0.03 : textBar(previewFont, previewRect);
         const auto ratioOf = [](double a, double b) { return std::max(a, b) / std::max(1e-9, std::min(a, b)); };
         const auto agree = [&] {
-            if ((liveInk > bar) != (previewInk > bar))
+            if ((liveInk > liveBar) != (previewInk > previewBar))
                 return false;
             // The same text laid out the same way covers about as much of its
             // place at both sizes; another text or page does not.
             const double allowed = 2.5 * (liveInk > previewInk ? shrink : 1.0);
-            return !(liveInk > bar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= allowed;
+            return !(liveInk > liveBar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= allowed;
         };
         if (!arrow && !agree()) {
             // A text near its ground's colour leaves at the usual bar mostly
@@ -592,7 +605,7 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
                 previewInk = InkShare(preview.Picture, previewRect, previewGround, fill);
             }
         }
-        const bool liveDrawn = liveInk > bar, previewDrawn = previewInk > bar;
+        const bool liveDrawn = liveInk > liveBar, previewDrawn = previewInk > previewBar;
         if (liveDrawn != previewDrawn) {
             differences.append(QStringLiteral("%1: %2 on the live window, %3 in the preview (ink %4% and %5%)")
                                    .arg(QString::fromLatin1(what), liveDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"),
@@ -611,7 +624,7 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
                 live.Regions.QuoteShadows[i] != preview.Regions.QuoteShadows[i],
                 smallerFont(live.Regions.QuoteFontHeights[i], live.Regions.Quotes[i],
                             preview.Regions.QuoteFontHeights[i], preview.Regions.Quotes[i]),
-                live.Regions.QuoteFills[i]);
+                live.Regions.QuoteFills[i], live.Regions.QuoteFontHeights[i], preview.Regions.QuoteFontHeights[i]);
     for (int i = 0; i < 3; ++i)
         compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false,
                 live.Regions.ReferShadows[i] != preview.Regions.ReferShadows[i], 1.0, live.Regions.ReferFills[i]);
