@@ -658,10 +658,11 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                     // A layout switched under the black (a translation taken
                     // away from beside the text) leaves the slide's frozen
                     // picture on the window until the next show: it is judged
-                    // where that slide drew its parts.
+                    // where that slide drew its parts, at the window's size now
+                    // (a new output size lays the slide out anew under it).
                     TLiveView seen = now;
                     if (now.Parallel != m_shownParallel)
-                        seen.Regions = m_shownRegions;
+                        seen.Regions = m_shownRegions.Scaled(m_shownSize, now.Screen.size());
                     list(QStringLiteral("the black screen went off, and the projector does not show the slide "
                                         "shown under it:"),
                          PreviewDifferences(seen, m_shownPreview));
@@ -831,6 +832,7 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
             m_shown = shownSlide;
             m_shownPreview = after.Preview;
             m_shownRegions = now.Regions;
+            m_shownSize = now.Screen.size();
             m_shownParallel = now.Parallel;
         }
         break;

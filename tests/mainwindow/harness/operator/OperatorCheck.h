@@ -363,8 +363,10 @@ private:
     // shown from the preview as it was then, an empty slide, or none.
     enum { shownNone, shownSlide, shownBlank } m_shown = shownNone;
     TPreviewView m_shownPreview;
-    // Where the live window drew that slide's parts, and in which layout.
+    // Where the live window drew that slide's parts (on a window of that
+    // size), and in which layout.
     TSlideRegions m_shownRegions;
+    QSize m_shownSize;
     bool m_shownParallel = false;
     // A burst's outcome as its commands, in order, make it.
     TOutcome m_burstOutcome;
