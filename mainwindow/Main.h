@@ -440,6 +440,9 @@ public:
     const TPluginParams *LiveSlideStyle = nullptr;
     TSlideParams LiveSlideParams;
     int LiveSlideVariant = 1;
+    // Whether the shown slide's lines wrap: the page in front may wrap
+    // otherwise, and a restyle lays the slide out as it was shown.
+    bool LiveSlideWordWrap = true;
     // A search result was opened in the navigation lists; the next click on
     // the results keeps the verse selection.
     bool SearchResultOpened = false;

@@ -207,6 +207,7 @@ void TMainForm::restyleShownSlide(const TSettingsHold &hold)
     if (PreviewForm && PreviewForm->ParamsVariant() != LiveSlideVariant)
         SlideUpdatePending = true;
     LiveSlideParams = WithFontsPageOf(LiveSlideParams, LiveSlideStyle->SlideParams);
+    SlideForm->FWordWrap = LiveSlideWordWrap;
     RestyleLiveSlide(*SlideForm, *OutScrControl, LiveSlideParams, hold);
 }
 

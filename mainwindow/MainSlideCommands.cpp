@@ -198,6 +198,8 @@ void TMainForm::PushStyleToSlide()
         LiveSlideParams = SlideForm->Style;
         LiveSlideVariant = SlideForm->ParamsVariant();
     }
+    if (PreviewForm)
+        LiveSlideWordWrap = PreviewForm->FWordWrap;
     BackgroundChoices->ShowOnLiveWindow();
     if (SlideForm && PreviewForm) {
         SlideForm->SetQuoteFontName(PreviewForm->QuoteFontName());
