@@ -195,6 +195,26 @@ double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar)
     return double(ink) / (double(area.width()) * area.height());
 }
 
+namespace {
+
+// The ink of a text's place left of its arrows: an arrow standing in the
+// place (the empty column beside a text) is the arrow's, compared apart.
+double TextInkShare(const QImage &picture, const QRect &rect, QRgb ground, const QRect (&arrows)[2], int bar = 28)
+{
+    const QRect area = rect.intersected(picture.rect());
+    if (area.isEmpty())
+        return 0;
+    qint64 ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += channelDistance(line[x], ground) > bar && !arrows[0].contains(x, y) && !arrows[1].contains(x, y);
+    }
+    return double(ink) / (double(area.width()) * area.height());
+}
+
+} // namespace
+
 int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground)
 {
     const QRect area = rect.intersected(picture.rect());
@@ -574,9 +594,9 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
                              bool shadowsDiffer = false, double shrink = 1.0, QRgb textFill = 0,
                              double liveFont = 0, double previewFont = 0) {
         double liveInk = arrow ? ArrowInk(live.Screen, liveRect, liveGround, live.Regions.TextStrokes)
-                               : InkShare(live.Screen, liveRect, liveGround);
+                               : TextInkShare(live.Screen, liveRect, liveGround, live.Regions.Arrows);
         double previewInk = arrow ? ArrowInk(preview.Picture, previewRect, previewGround, preview.Regions.TextStrokes)
-                                  : InkShare(preview.Picture, previewRect, previewGround);
+                                  : TextInkShare(preview.Picture, previewRect, previewGround, preview.Regions.Arrows);
         const double liveBar = arrow ? 0.03 : textBar(liveFont, liveRect);
         const double previewBar = arrow ? 0.03 : textBar(previewFont, previewRect);
         const auto ratioOf = [](double a, double b) { return std::max(a, b) / std::max(1e-9, std::min(a, b)); };
@@ -601,8 +621,8 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
             if (fill == 28 && textFill != 0 && channelDistance(textFill, liveGround) <= 28)
                 fill = std::max(3, channelDistance(textFill, liveGround) / 2);
             if (fill < 28) {
-                liveInk = InkShare(live.Screen, liveRect, liveGround, fill);
-                previewInk = InkShare(preview.Picture, previewRect, previewGround, fill);
+                liveInk = TextInkShare(live.Screen, liveRect, liveGround, live.Regions.Arrows, fill);
+                previewInk = TextInkShare(preview.Picture, previewRect, previewGround, preview.Regions.Arrows, fill);
             }
         }
         const bool liveDrawn = liveInk > liveBar, previewDrawn = previewInk > previewBar;
