@@ -181,20 +181,6 @@ QRgb DominantColour(const QImage &picture)
     return qRgb(int(best[0] / best[3]), int(best[1] / best[3]), int(best[2] / best[3]));
 }
 
-double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar)
-{
-    const QRect area = rect.intersected(picture.rect());
-    if (area.isEmpty())
-        return 0;
-    qint64 ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            ink += channelDistance(line[x], ground) > bar;
-    }
-    return double(ink) / (double(area.width()) * area.height());
-}
-
 namespace {
 
 // The ink of a text's place left of its arrows: an arrow standing in the
@@ -214,6 +200,12 @@ double TextInkShare(const QImage &picture, const QRect &rect, QRgb ground, const
 }
 
 } // namespace
+
+double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar)
+{
+    static const QRect none[2];
+    return TextInkShare(picture, rect, ground, none, bar);
+}
 
 int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground)
 {
