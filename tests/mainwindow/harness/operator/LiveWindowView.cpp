@@ -596,8 +596,12 @@ QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &previe
             if ((liveInk > liveBar) != (previewInk > previewBar))
                 return false;
             // The same text laid out the same way covers about as much of its
-            // place at both sizes; another text or page does not.
-            const double allowed = 2.5 * (liveInk > previewInk ? shrink : 1.0);
+            // place at both sizes; another text or page does not. Letters of
+            // under three pixels set closer in the preview, and their strokes
+            // of under a pixel fall partly under the bar: such a line there
+            // covers up to as little again.
+            const bool tinyPreview = previewFont > 0 && previewFont < 3;
+            const double allowed = 2.5 * (liveInk > previewInk ? shrink * (tinyPreview ? 1.6 : 1.0) : 1.0);
             return !(liveInk > liveBar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= allowed;
         };
         if (!arrow && !agree()) {
