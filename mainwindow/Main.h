@@ -446,6 +446,10 @@ public:
     // A search result was opened in the navigation lists; the next click on
     // the results keeps the verse selection.
     bool SearchResultOpened = false;
+    // The history or plan entry in the preview when the operator picked
+    // another second translation beside it: its show keeps that pick
+    // instead of going back to the entry's own second translation.
+    const TQuote *SecondPickedForEntry = nullptr;
     // The next row click of a Bible history or plan list leaves the verse
     // selection alone once.
     bool SkipVerseReset = false;
@@ -1182,9 +1186,10 @@ private:
     // Their handlers taken away again (destruction), before the window's
     // members go: closing the window moves the focus out of an edit.
     void UnbindQuickInput();
-    // The quote of a history or plan row, copied, into the lists; false
-    // without a row or when it was not found whole.
-    bool goToRowQuote(const QListWidget *list, int row);
+    // The quote of a history or plan row, copied, into the lists (with
+    // keepSecond, beside the second translation on the tabs, not its own);
+    // false without a row or when it was not found whole.
+    bool goToRowQuote(const QListWidget *list, int row, bool keepSecond = false);
     // A quick-input box whose text leads nowhere: red, with the balloon
     // "address not found" under it.
     void showAddressError(QLineEdit *box);
@@ -1201,6 +1206,13 @@ private:
     // A stored Bible entry into the preview with its fonts, second text and
     // reference lines.
     void previewStoredQuote(const TQuote &entry);
+    // Of a stored entry's verses shown one by one, the one the preview and
+    // the show put up (its reference lines name it); -1 for a single verse,
+    // verses joined, or an entry its translation cannot place.
+    int storedQuotePageVerse(const TQuote &entry);
+    // The translation a stored entry was taken from (the current one when
+    // it names none); null when it is not installed.
+    const TModuleItem *storedQuoteModule(const TQuote &entry) const;
     // The entry of a history or plan row was shown with a translation that
     // is not installed, or its book's file is missing or empty there: the
     // balloon says so at the row; true then.

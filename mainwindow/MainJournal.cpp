@@ -215,6 +215,7 @@ void TMainForm::LBHistoryBibleClick(QListWidget *list)
 void TMainForm::takeStoredRowClick(QListWidget *list, bool plan)
 {
     QuoteSource = plan ? qsPlan : qsHistory;
+    SecondPickedForEntry = nullptr;
     if (QuoteHeadClick) {
         // The press opened the entry's place already.
         if (MainPageControl->currentIndex() != pgBible)
@@ -247,6 +248,23 @@ void TMainForm::takeStoredRowClick(QListWidget *list, bool plan)
     SearchPanel->ClearResultSelection();
 }
 
+const TModuleItem *TMainForm::storedQuoteModule(const TQuote &entry) const
+{
+    const int index =
+        entry.ModuleShortName.isEmpty() ? ModuleIndex : FindModuleByShortName(BibleModules, entry.ModuleShortName);
+    return index >= 0 && index < BibleModules.Count() ? BibleModules[index] : nullptr;
+}
+
+int TMainForm::storedQuotePageVerse(const TQuote &entry)
+{
+    if (!VersesOneByOne() || !ModuleReader->LoadAllBooks)
+        return -1;
+    int verses = 0, caret = -1;
+    if (!StoredQuotePlaceText(storedQuoteModule(entry), entry, true, &verses, &caret))
+        return -1;
+    return verses > 1 ? caret : -1;
+}
+
 void TMainForm::previewStoredQuote(const TQuote &entry)
 {
     // A show opens the entry's place and puts live what its translation
@@ -254,9 +272,7 @@ void TMainForm::previewStoredQuote(const TQuote &entry)
     // refrain): the preview shows that, and the entry's own copy only
     // where the translation's books are not read into memory (a place
     // they lack is refused before this).
-    const int index =
-        entry.ModuleShortName.isEmpty() ? ModuleIndex : FindModuleByShortName(BibleModules, entry.ModuleShortName);
-    const TModuleItem *module = index >= 0 && index < BibleModules.Count() ? BibleModules[index] : nullptr;
+    const TModuleItem *module = storedQuoteModule(entry);
     // The show takes the entry's translations as second too: its text and
     // reference line are those of the second translation it will have.
     const int second = ModuleTabs->QuoteModules(entry, BibleModules).second;

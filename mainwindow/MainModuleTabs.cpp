@@ -171,6 +171,8 @@ void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
         }
     } else if (MainPageControl->currentIndex() == 0) {
         SecondModuleIndex = newTab;
+        if (!GoToBusy)
+            SecondPickedForEntry = SelectedStoredQuote();
     }
     if (TPluginParams *style = modeStyle())
         style->defmoduletabindexsecond = newTab;

@@ -653,13 +653,16 @@ bool TMainForm::selectQuoteChapter(int chapter)
     return found;
 }
 
-bool TMainForm::goToRowQuote(const QListWidget *list, int row)
+bool TMainForm::goToRowQuote(const QListWidget *list, int row, bool keepSecond)
 {
     const TQuote *stored = RowQuote(list, row);
     if (!stored || sayModuleMissing(list, row))
         return false;
     TQuote quote;
     quote.Assign(*stored);
+    // An entry naming no second translation leaves the second tab as it is.
+    if (keepSecond)
+        quote.ModuleShortNameSecond.clear();
     return GoToQuote(&quote, false, false);
 }
 

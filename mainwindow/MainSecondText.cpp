@@ -90,8 +90,11 @@ void TMainForm::ShowSecondText(int secondIndex, bool repaginate)
                 setReferenceLines(HitReference(secondIndex, 0, *hit), HitReference(secondIndex, 1, *hit),
                                   HitReference(secondIndex, 2, *hit));
         } else if (const TQuote *quote = SelectedStoredQuote()) {
-            setReferenceLines(QuoteReference(quote, secondIndex, 0), QuoteReference(quote, secondIndex, 1),
-                              QuoteReference(quote, secondIndex, 2));
+            // Verses shown one by one keep naming the verse shown.
+            const int pageVerse = storedQuotePageVerse(*quote);
+            setReferenceLines(QuoteReference(quote, secondIndex, 0, pageVerse),
+                              QuoteReference(quote, secondIndex, 1, pageVerse),
+                              QuoteReference(quote, secondIndex, 2, pageVerse));
         }
         // The verse list's book is not what these quotes show.
         SecondBook = nullptr;

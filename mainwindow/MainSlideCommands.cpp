@@ -264,9 +264,11 @@ bool TMainForm::TakeStoredQuote(bool plan, bool commit)
     QListWidget *list = JournalPanel->BibleList(plan);
     if (!plan)
         LastHistoryIndex = list->currentRow();
-    const bool row = RowQuote(list, list->currentRow()) != nullptr;
-    goToRowQuote(list, list->currentRow());
+    const TQuote *entry = RowQuote(list, list->currentRow());
+    const bool row = entry != nullptr;
+    goToRowQuote(list, list->currentRow(), commit && entry && entry == SecondPickedForEntry);
     if (commit) {
+        SecondPickedForEntry = nullptr;
         SkipVerseReset = true;
         FocusVerseList();
     } else {
