@@ -121,6 +121,13 @@ public:
     {
         m_form.markQuickInputBox(m_form.EVersFastInput, m_form.QuickInput.VerseUnresolved, resolves);
     }
+    void TakeFocusFromResults() override
+    {
+        // Also while another window is active: the verse list has the focus
+        // when the operator comes back.
+        if (m_form.LBVerse->isVisible())
+            m_form.LBVerse->setFocus();
+    }
 
 private:
     TMainForm &m_form;

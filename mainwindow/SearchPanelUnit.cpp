@@ -597,6 +597,11 @@ void TSearchPanel::HideResults()
     }
     if (Results->isHidden())
         return;
+    // Handed over before the list goes, so that the verse quick input never
+    // takes the focus on the way (nor, were the window inactive, on its
+    // return).
+    if (const QWidget *focus = Results->window()->focusWidget(); focus && Results->isAncestorOf(focus))
+        m_host->TakeFocusFromResults();
     Results->hide();
     SetToggle(false);
     // The verse list highlights the verse quick input's words again.

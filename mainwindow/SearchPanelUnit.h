@@ -230,6 +230,9 @@ public:
     virtual void AddResultToPlan() = 0;
     // The verse quick input's text leads to a result row (resolves) or nowhere.
     virtual void MarkVerseInput(bool resolves) = 0;
+    // The results are hidden while their list holds the window's focus: the
+    // verse list above them takes it.
+    virtual void TakeFocusFromResults() = 0;
 };
 
 // The search of the Bible and Text pages as the window shows it: the panel of
@@ -297,6 +300,8 @@ public:
 
     // --- the results -----------------------------------------------------------
     void ShowResults();
+    // Hidden with the focus in them, they hand it to the host's verse list
+    // (the window's tab order would put it into the verse quick input).
     void HideResults();
     // The toggle: the box's words highlighted, the results shown or hidden.
     void ToggleResults();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -421,7 +422,16 @@ public:
     void ResultKeyDown(int &, Qt::KeyboardModifiers) override {}
     void AddResultToPlan() override {}
     void MarkVerseInput(bool resolves) override { marks.append(resolves); }
+    void TakeFocusFromResults() override
+    {
+        if (!verses)
+            return;
+        focusAtHandOver = verses->window()->focusWidget();
+        verses->setFocus();
+    }
 
+    QWidget *verses = nullptr;
+    QWidget *focusAtHandOver = nullptr;
     QStringList words;
     QString verseInput;
     QStringList previewed;
@@ -637,6 +647,51 @@ TEST(SearchPanel, FocusGoesToTheBoxAndSelectsItsTextTheSecondTime)
     panel->ShowInBar(false, false);
     panel->FocusBox();
     EXPECT_TRUE(other->hasFocus());
+}
+
+// Hidden while their list holds the window's focus, the results hand it to
+// the host's verse list before they go, also in a window that is not the
+// active one; the focus elsewhere stays where it is.
+TEST(SearchPanel, HiddenResultsHandTheirFocusToTheVerseList)
+{
+    StandInSearchWindow stage;
+    auto *const panel = stage.panel;
+    auto *const host = stage.host;
+    auto *const verses = new QListWidget(&stage.window);
+    auto *const other = new QLineEdit(&stage.window);
+    host->verses = verses;
+    stage.probe.box()->setText(QStringLiteral("Быт"));
+    panel->SearchTextChanged();
+    panel->Deliver(&stage.thread, {TReference(0, 0, 1, 0)});
+    stage.window.show();
+    QWidget elsewhere;
+    const struct
+    {
+        bool inResults;
+        bool active;
+        QWidget *focus;
+    } cases[] = {
+        {true, true, verses},
+        {true, false, verses},
+        {false, true, other},
+        {false, false, other},
+    };
+    for (const auto &c : cases) {
+        QWidget &front = c.active ? stage.window : elsewhere;
+        front.show();
+        front.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        panel->ShowResults();
+        QWidget *const focused = c.inResults ? static_cast<QWidget *>(panel->ResultList()) : other;
+        focused->setFocus();
+        ASSERT_EQ(stage.window.focusWidget(), focused);
+        host->focusAtHandOver = nullptr;
+        panel->HideResults();
+        EXPECT_EQ(stage.window.focusWidget(), c.focus) << c.inResults << " " << c.active;
+        EXPECT_EQ(host->focusAtHandOver, c.inResults ? focused : nullptr)
+            << c.inResults << " " << c.active;
+        elsewhere.hide();
+    }
 }
 
 // The navigation lists take the selected result: it becomes the row last
