@@ -1291,6 +1291,9 @@ private:
     // again in the new module.
     void changePluginModule(TPluginFrame *frame, int newTab, bool &allowChange);
     void takeListsPlace(TQuote &place) const;
+    // Whether the tab is the translation the history or plan row in the
+    // preview is shown in as the first.
+    bool storedQuoteTakesFirst(int tab) const;
 };
 
 // The main window while it exists, else null.

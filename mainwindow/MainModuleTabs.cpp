@@ -3,6 +3,7 @@
 // module's names in a balloon over a tab, the strip's popup menu, and the
 // names of the modes.
 #include "mainwindow/Main.h"
+#include "mainwindow/MainPages.h"
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/BalloonHintUnit.h"
@@ -157,8 +158,23 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
     BalloonHint->CancelHint();
 }
 
+bool TMainForm::storedQuoteTakesFirst(int tab) const
+{
+    if (ModuleTabs->FillingModuleTabs || ActivePluginFrame() || MainPageControl->currentIndex() != pgBible)
+        return false;
+    const TQuote *stored = SelectedStoredQuote();
+    return stored && ModuleTabs->QuoteTakesFirst(*stored, BibleModules, tab);
+}
+
 void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
 {
+    // The show of a history or plan row selects the row's translation as the
+    // first, and that one as the second beside it would go again: like the
+    // first tab, it is not taken as the second.
+    if (storedQuoteTakesFirst(newTab)) {
+        allowChange = false;
+        return;
+    }
     if (!SetSecondTranslation(newTab))
         ShowSecondText(newTab, true);
     if (TPluginFrame *frame = ActivePluginFrame()) {

@@ -167,11 +167,21 @@ void TModuleTabs::SelectQuoteModules(const TQuote &quote, const TClassesList<TMo
 
 std::pair<int, int> TModuleTabs::QuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules) const
 {
+    return quoteModules(quote, modules, Strip->TabIndex(), Strip->TabIndexSecond());
+}
+
+bool TModuleTabs::QuoteTakesFirst(const TQuote &quote, const TClassesList<TModuleItem> &modules, int second) const
+{
+    return second >= 0 && second != Strip->TabIndex() &&
+           quoteModules(quote, modules, Strip->TabIndex(), second).first == second;
+}
+
+std::pair<int, int> TModuleTabs::quoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules,
+                                              int first, int second)
+{
     const auto shortNameOf = [&modules](int index) {
         return index >= 0 && index < modules.Count() && modules[index] ? modules[index]->ShortName : QString();
     };
-    int first = Strip->TabIndex();
-    int second = Strip->TabIndexSecond();
     if (!quote.ModuleShortName.isEmpty() && quote.ModuleShortName != shortNameOf(first)) {
         const int found = FindModuleByShortName(modules, quote.ModuleShortName);
         if (found >= 0) {

@@ -95,4 +95,11 @@ public:
     // selected, the tabs left as they are: a preview of the quote shows it in
     // the translations its show will go to.
     std::pair<int, int> QuoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules) const;
+    // Whether the tab `second`, chosen as the second translation, is the one
+    // the quote's show selects as its first (and so drops as the second).
+    bool QuoteTakesFirst(const TQuote &quote, const TClassesList<TModuleItem> &modules, int second) const;
+
+private:
+    static std::pair<int, int> quoteModules(const TQuote &quote, const TClassesList<TModuleItem> &modules,
+                                            int first, int second);
 };

@@ -334,3 +334,36 @@ TEST(ModuleTabs, AStoredQuoteSelectsTheTabsOfItsTranslations)
         EXPECT_EQ(strip.TabIndexSecond(), c.secondAfter) << c.quoteFirst << " " << c.quoteSecond;
     }
 }
+
+// The tab a stored quote's show would take as its first, asked of a tab
+// chosen as the second translation.
+TEST(ModuleTabs, AStoredQuoteTakesItsOwnTranslationAsFirst)
+{
+    TClassesList<TModuleItem> modules;
+    for (const char *name : {"RST", "KJV", "НРП"})
+        modules.AddNew()->ShortName = QString::fromUtf8(name);
+    QWidget owner;
+    TCoolTabSet strip;
+    strip.SetTwoSelTab(true);
+    TModuleTabs tabs(&strip, &owner);
+    const struct
+    {
+        int first;
+        const char *quoteFirst;
+        int second;
+        bool takes;
+    } cases[] = {
+        {0, "KJV", 1, true},   // the quote's translation
+        {0, "KJV", 2, false},  // another one
+        {1, "KJV", 2, false},  // the quote's translation is first already
+        {0, "KJV", -1, false}, // no second
+        {0, "ASV", 1, false},  // a name not installed
+        {0, "", 1, false},     // nor the names of older files
+    };
+    for (const auto &c : cases) {
+        tabs.Fill(modules, false, c.first, -1);
+        TQuote quote;
+        quote.ModuleShortName = QString::fromUtf8(c.quoteFirst);
+        EXPECT_EQ(tabs.QuoteTakesFirst(quote, modules, c.second), c.takes) << c.quoteFirst << " " << c.second;
+    }
+}
