@@ -372,9 +372,12 @@ void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 
 void TMainForm::showStoredRow(bool fromHistory)
 {
-    QuoteSource = fromHistory ? qsHistory : qsPlan;
-    if (QuoteSource == qsHistory)
-        JournalShowing = true;
+    // The Text page's lists show that page's preview: the Bible page's
+    // source stays what the operator left there.
+    if (MainPageControl->currentIndex() == pgBible) {
+        QuoteSource = fromHistory ? qsHistory : qsPlan;
+        JournalShowing = fromHistory;
+    }
     ShowSlide();
     JournalShowing = false;
 }
