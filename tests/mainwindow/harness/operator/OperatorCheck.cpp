@@ -656,12 +656,15 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                 // Switched off: what the commands under it left shows.
                 if (m_shown == shownSlide && now.TextShown) {
                     // A layout switched under the black (a translation taken
-                    // away from beside the text) leaves the slide's frozen
-                    // picture on the window until the next show: it is judged
-                    // where that slide drew its parts, at the window's size now
-                    // (a new output size lays the slide out anew under it).
+                    // away from beside the text), or another page brought to
+                    // the front, leaves the slide's frozen picture on the
+                    // window until the next show, over that layout's or page's
+                    // objects: it is judged where that slide drew its parts,
+                    // with the shadows and fills it drew them with, at the
+                    // window's size now (a new output size lays the slide out
+                    // anew under it).
                     TLiveView seen = now;
-                    if (now.Parallel != m_shownParallel)
+                    if (now.Parallel != m_shownParallel || after.Page != m_shownMode)
                         seen.Regions = m_shownRegions.Scaled(m_shownSize, now.Screen.size());
                     list(QStringLiteral("the black screen went off, and the projector does not show the slide "
                                         "shown under it:"),
