@@ -300,16 +300,29 @@ TEST(ModuleTabs, TheTabsAreFilledAndTheirCaptionsFollowThePopup)
     EXPECT_EQ(captions(), (QStringList{"Синодальный перевод", "Новый русский перевод"}));
 }
 
+// Three installed translations on a strip that selects two.
+struct TThreeTranslations
+{
+    TClassesList<TModuleItem> modules;
+    QWidget owner;
+    TCoolTabSet strip;
+    TModuleTabs tabs{&strip, &owner};
+
+    TThreeTranslations()
+    {
+        for (const char *name : {"RST", "KJV", "НРП"})
+            modules.AddNew()->ShortName = QString::fromUtf8(name);
+        strip.SetTwoSelTab(true);
+    }
+};
+
 // A stored quote's translations selected on the tabs by their short names.
 TEST(ModuleTabs, AStoredQuoteSelectsTheTabsOfItsTranslations)
 {
-    TClassesList<TModuleItem> modules;
-    for (const char *name : {"RST", "KJV", "НРП"})
-        modules.AddNew()->ShortName = QString::fromUtf8(name);
-    QWidget owner;
-    TCoolTabSet strip;
-    strip.SetTwoSelTab(true);
-    TModuleTabs tabs(&strip, &owner);
+    TThreeTranslations three;
+    auto &modules = three.modules;
+    TCoolTabSet &strip = three.strip;
+    TModuleTabs &tabs = three.tabs;
     const struct
     {
         int first, second;
@@ -339,13 +352,9 @@ TEST(ModuleTabs, AStoredQuoteSelectsTheTabsOfItsTranslations)
 // chosen as the second translation.
 TEST(ModuleTabs, AStoredQuoteTakesItsOwnTranslationAsFirst)
 {
-    TClassesList<TModuleItem> modules;
-    for (const char *name : {"RST", "KJV", "НРП"})
-        modules.AddNew()->ShortName = QString::fromUtf8(name);
-    QWidget owner;
-    TCoolTabSet strip;
-    strip.SetTwoSelTab(true);
-    TModuleTabs tabs(&strip, &owner);
+    TThreeTranslations three;
+    auto &modules = three.modules;
+    TModuleTabs &tabs = three.tabs;
     const struct
     {
         int first;
