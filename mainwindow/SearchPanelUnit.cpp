@@ -322,6 +322,8 @@ TSearchPanel::TSearchPanel()
     SplitterTransSearch = Named(new TSplitterBar, "SplitterTransSearch");
     SplitterTransSearch->Target = this;
     Results = new TSearchResultsPanel;
+    m_resultsOwned = Results;
+    m_splitterOwned = SplitterTransSearch;
 
     auto *search = RowLayout(this);
     NotebookSearch = Named(new QStackedWidget(this), "NotebookSearch");
@@ -357,7 +359,12 @@ TSearchPanel::TSearchPanel(std::unique_ptr<TSearchHost> host, QSplitter *verseCo
     bindControls();
 }
 
-TSearchPanel::~TSearchPanel() = default;
+TSearchPanel::~TSearchPanel()
+{
+    for (QWidget *unplaced : {m_resultsOwned.data(), m_splitterOwned.data()})
+        if (unplaced && !unplaced->parent())
+            delete unplaced;
+}
 
 void TSearchPanel::bindControls()
 {

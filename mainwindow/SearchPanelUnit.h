@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -413,6 +414,9 @@ private:
     QToolButton *SBSearchToggle = nullptr;
     // The results under the verse list (hidden at start).
     TSearchResultsPanel *Results = nullptr;
+    // The results and the splitter bar while they live: the panel deletes
+    // those no layout of the window ever took (a panel on its own).
+    QPointer<QWidget> m_resultsOwned, m_splitterOwned;
     // The result list's popup: "&Добавить в План".
     QMenu *PMSearchResContext = nullptr;
     QAction *N12 = nullptr;
