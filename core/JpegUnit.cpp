@@ -1,6 +1,7 @@
 #include "core/JpegUnit.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,9 @@
 
 namespace {
 
-// Enough for the coefficients of the largest picture allowed.
-constexpr long MaxDecoderMemory = 1L << 30;
+// The decoder's own memory never goes below this: a baseline picture of the
+// widest size allowed needs a few MB of rows, whatever its file's size.
+constexpr qint64 MinDecoderMemory = qint64(32) * 1024 * 1024;
 
 // libjpeg's own error handler ends the process; ours jumps back to the
 // decoder's frame with the message, which becomes an exception there.
@@ -72,27 +74,49 @@ void cmykToBgra(const JSAMPLE *cmyk, uchar *bgra, JDIMENSION width, bool inverte
     }
 }
 
+// The eighths (1 to 8) the decoder scales a width x height picture by so that
+// it comes out at least `wanted` each way, or whole.
+unsigned scaleEighths(JDIMENSION width, JDIMENSION height, QSize wanted)
+{
+    if (!wanted.isValid())
+        return 8;
+    const auto covers = [](JDIMENSION side, unsigned eighths, int want) {
+        return (qint64(side) * eighths + 7) / 8 >= want;
+    };
+    unsigned eighths = 1;
+    while (eighths < 8 && !(covers(width, eighths, wanted.width()) && covers(height, eighths, wanted.height())))
+        ++eighths;
+    return eighths;
+}
+
 // Runs libjpeg on the bytes. An error jumps back into this frame, so no
 // object with a destructor lives here; the caller destroys the decoder.
-bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView data, TImage32 &image)
+bool runDecoder(jpeg_decompress_struct &cinfo, ErrorManager &err, QByteArrayView data, const TPictureSizeFor &sizeFor,
+                TImage32 &image)
 {
     if (setjmp(err.jump))
         return false;
     jpeg_create_decompress(&cinfo);
     // The decoder's own buffers (a progressive file keeps every coefficient)
-    // stay bounded too: beyond this it fails instead of allocating.
-    cinfo.mem->max_memory_to_use = MaxDecoderMemory;
+    // stay bounded with the file's bytes: beyond that it fails instead of
+    // allocating.
+    cinfo.mem->max_memory_to_use = long(std::max(MinDecoderMemory, PictureReaderMaxBytes - qint64(data.size())));
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.data()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    jpeg_calc_output_dimensions(&cinfo);
-    if (!PictureSizeAllowed(cinfo.output_width, cinfo.output_height)) {
-        std::snprintf(err.message, sizeof err.message, "Picture too large (%u x %u)", cinfo.output_width,
-                      cinfo.output_height);
+    if (!PictureSizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        std::snprintf(err.message, sizeof err.message, "Picture too large (%u x %u)", cinfo.image_width,
+                      cinfo.image_height);
         return false;
     }
+    if (sizeFor) {
+        cinfo.scale_num = scaleEighths(cinfo.image_width, cinfo.image_height,
+                                       sizeFor(int(cinfo.image_width), int(cinfo.image_height)));
+        cinfo.scale_denom = 8;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
     // Refused before a pixel is decoded: the decoder would fill the missing
     // data in at the cost of the whole picture.
     const qint64 scanBytes = JpegScanBytes(data);
@@ -204,7 +228,7 @@ bool IsJpegData(QByteArrayView data)
     return data.size() >= 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
 }
 
-TImage32 DecodeJpeg(QByteArrayView data)
+TImage32 DecodeJpeg(QByteArrayView data, const TPictureSizeFor &sizeFor)
 {
     if (data.isEmpty())
         throw EFormatError(QStringLiteral("Empty JPEG file"));
@@ -216,7 +240,7 @@ TImage32 DecodeJpeg(QByteArrayView data)
     TImage32 image;
     bool ok = false;
     try {
-        ok = runDecoder(cinfo, err, data, image);
+        ok = runDecoder(cinfo, err, data, sizeFor, image);
     } catch (const std::bad_alloc &) {
         jpeg_destroy_decompress(&cinfo);
         throw EFormatError(QStringLiteral("Not enough memory for the picture"));

@@ -127,6 +127,29 @@ qint64 bmpDataBytes(QByteArrayView data)
     return std::max<qint64>(0, data.size() - offset);
 }
 
+// The size of a bitmap's header, 0 when the file is too short to say.
+quint32 bmpHeaderSize(QByteArrayView data)
+{
+    return data.size() < 18 ? 0 : littleEndian32(reinterpret_cast<const uchar *>(data.data()) + 14);
+}
+
+// The headers Qt's reader reads as they are written: OS/2 1.x (12 bytes),
+// Windows 3 (40), OS/2 2.x (64), Windows 4 and 5 (108, 124). It reads any
+// other size as the OS/2 1.x one, finding a picture size in what are other
+// fields, and then takes what size that says without its allocation limit.
+bool bmpHeaderKnown(quint32 headerSize)
+{
+    return headerSize == 12 || headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+}
+
+// A bitmap's compression field: 1 RLE8, 2 RLE4; 0 for a header without one.
+quint32 bmpCompression(QByteArrayView data)
+{
+    return bmpHeaderSize(data) >= 40 && data.size() >= 34
+               ? littleEndian32(reinterpret_cast<const uchar *>(data.data()) + 30)
+               : 0;
+}
+
 // The bytes an uncompressed bitmap's rows take, from its header; 0 for a
 // compressed one or a header that does not say.
 qint64 bmpRowsBytes(QByteArrayView data)
@@ -168,8 +191,146 @@ bool isGif(QByteArrayView data)
                                 QByteArrayView(data.data(), 6) == QByteArrayView("GIF89a"));
 }
 
+// The picture Qt's GIF reader makes: the logical screen, or as far as the
+// first picture reaches out of it. Qt's own size answer may be the first
+// picture's alone.
+QSize gifCanvas(QByteArrayView data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.data());
+    const qint64 n = data.size();
+    if (n < 13)
+        return QSize();
+    int width = littleEndian16(p + 6), height = littleEndian16(p + 8);
+    const auto colourTable = [](uchar flags) { return (flags & 0x80) ? qint64(3) << ((flags & 7) + 1) : 0; };
+    qint64 i = 13 + colourTable(p[10]);
+    while (i < n) {
+        const uchar block = p[i++];
+        if (block == 0x2C) {
+            if (i + 8 <= n) {
+                width = std::max(width, littleEndian16(p + i) + littleEndian16(p + i + 4));
+                height = std::max(height, littleEndian16(p + i + 2) + littleEndian16(p + i + 6));
+            }
+            break;
+        }
+        if (block != 0x21 || i >= n)
+            break;
+        ++i; // the extension's label, then its sub-blocks
+        while (i < n && p[i] != 0)
+            i += p[i] + 1;
+        ++i;
+    }
+    return QSize(width, height);
+}
+
+// Whether `dataBytes` bytes of a coding that holds at most `pixels` /
+// `bytes` pixels a byte can hold width x height pixels; small pictures pass
+// as for PictureSizePlausible.
+bool codingHolds(const QSize &size, qint64 dataBytes, qint64 pixels, qint64 bytes)
+{
+    const qint64 total = qint64(size.width()) * size.height();
+    return total <= PicturePixelsAlwaysAllowed || total * bytes <= dataBytes * pixels;
+}
+
+EFormatError damagedPicture(qint64 bytes, const QSize &size)
+{
+    return EFormatError(QStringLiteral("Damaged picture: %1 bytes of picture data cannot hold %2 x %3 pixels")
+                            .arg(bytes)
+                            .arg(size.width())
+                            .arg(size.height()));
+}
+
+// Checks before Qt's readers see a picture of a kind they read whole:
+// headers they would misread and promises the file's coding cannot keep.
+void checkBeforeQt(QByteArrayView data, const QSize &size)
+{
+    const qint64 dataBytes = PictureDataBytes(data);
+    if (isBmp(data)) {
+        const quint32 headerSize = bmpHeaderSize(data);
+        if (!bmpHeaderKnown(headerSize))
+            throw EFormatError(QStringLiteral("Unknown bitmap header (%1 bytes)").arg(headerSize));
+        // An uncompressed bitmap stores every row whole: one cut short would
+        // be made up by the reader.
+        if (size.isValid() && qint64(size.width()) * size.height() > PicturePixelsAlwaysAllowed &&
+            dataBytes < bmpRowsBytes(data))
+            throw damagedPicture(dataBytes, size);
+        // A run of RLE8 or RLE4 gives at most 255 pixels for 2 bytes; rows
+        // skipped or left at the end of the data would be made up.
+        const quint32 compression = bmpCompression(data);
+        if (size.isValid() && (compression == 1 || compression == 2) && !codingHolds(size, dataBytes, 255, 2))
+            throw damagedPicture(dataBytes, size);
+    }
+    // A code of LZW gives at most 4,096 pixels for 12 bits.
+    if (isGif(data) && size.isValid() && !codingHolds(size, dataBytes, 4096 * 8, 12))
+        throw damagedPicture(dataBytes, size);
+}
+
+// Qt's PNG reader reads 8-bit colour pictures, not interlaced, straight at a
+// smaller size, a row at a time; it reads every other kind whole.
+bool pngReadsScaled(QByteArrayView data, QImage::Format format)
+{
+    const bool interlaced = data.size() > 28 && data[28] != 0;
+    return !interlaced && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32);
+}
+
+// A picture read whole reduced to at least `size` each way (and less than
+// twice it) by the mean of blocks of whole pixels, a band of rows at a time:
+// Qt's smooth scaling would first make a 32-bit copy of the whole picture.
+// Opaque pictures are taken as RGB32 (the colour of a transparent palette
+// entry kept, as the full-size loaders keep it), others premultiplied, as
+// Qt's scaling takes them.
+QImage reduceByBlocks(const QImage &image, QSize size, bool opaque)
+{
+    const QImage::Format work = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    const int width = image.width(), height = image.height();
+    const int blockX = std::max(1, width / std::max(1, size.width()));
+    const int blockY = std::max(1, height / std::max(1, size.height()));
+    if (blockX == 1 && blockY == 1)
+        return image;
+    const int outWidth = (width + blockX - 1) / blockX, outHeight = (height + blockY - 1) / blockY;
+    QImage reduced(outWidth, outHeight, work);
+    if (reduced.isNull())
+        throw EFormatError(QStringLiteral("Not enough memory for the picture"));
+    std::vector<quint64> sums(size_t(outWidth) * 4);
+    for (int oy = 0; oy < outHeight; ++oy) {
+        const int top = oy * blockY, rows = std::min(blockY, height - top);
+        const QImage band = image.copy(0, top, width, rows).convertToFormat(work);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y < rows; ++y) {
+            const auto *px = reinterpret_cast<const quint32 *>(band.constScanLine(y));
+            quint64 *sum = sums.data();
+            for (int x = 0; x < width; x += blockX, sum += 4) {
+                const int end = std::min(width, x + blockX);
+                quint64 a = 0, r = 0, g = 0, b = 0;
+                for (int i = x; i < end; ++i) {
+                    const quint32 p = px[i];
+                    a += p >> 24;
+                    r += (p >> 16) & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += p & 0xFF;
+                }
+                sum[0] += a;
+                sum[1] += r;
+                sum[2] += g;
+                sum[3] += b;
+            }
+        }
+        auto *out = reinterpret_cast<quint32 *>(reduced.scanLine(oy));
+        for (int ox = 0; ox < outWidth; ++ox) {
+            const quint64 count = quint64(rows) * quint64(std::min(blockX, width - ox * blockX));
+            const quint64 *sum = sums.data() + size_t(ox) * 4;
+            const auto mean = [count](quint64 v) { return quint32((v + count / 2) / count); };
+            out[ox] = mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
+        }
+    }
+    return reduced;
+}
+
 // Qt's readers for the given bytes, allowed as large a picture as JPEG is.
-QImage readWithQt(QByteArrayView data, const char *format)
+// With `sizeFor` the picture comes at least at the size it asks for each way
+// (or whole) and less than twice that: straight from a reader that reads at
+// a smaller size, else read whole and reduced (as an opaque picture when
+// `opaque` is set or the picture has no alpha).
+QImage readWithQt(QByteArrayView data, const char *format, bool opaque, const TPictureSizeFor &sizeFor)
 {
     QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
     QBuffer buffer(&bytes);
@@ -177,7 +338,9 @@ QImage readWithQt(QByteArrayView data, const char *format)
     QImageReader reader(&buffer, format);
     // The size the header promises, where the format tells it before decoding;
     // the allocation limit holds for the others.
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (isGif(data))
+        size = size.expandedTo(gifCanvas(data));
     if (size.isValid() && !PictureSizeAllowed(size.width(), size.height()))
         throw EFormatError(QStringLiteral("Picture too large (%1 x %2)").arg(size.width()).arg(size.height()));
     // Some readers make up what a file cut short lacks (a BMP's missing rows):
@@ -185,34 +348,74 @@ QImage readWithQt(QByteArrayView data, const char *format)
     // Only the bytes that can carry pixels count: a comment or a gap before
     // the pixel data is padding.
     const qint64 dataBytes = PictureDataBytes(data);
-    const auto damaged = [&](qint64 bytes) {
-        return EFormatError(QStringLiteral("Damaged picture: %1 bytes of picture data cannot hold %2 x %3 pixels")
-                                .arg(bytes)
-                                .arg(size.width())
-                                .arg(size.height()));
-    };
     if (size.isValid() && !PictureSizePlausible(size.width(), size.height(), dataBytes, false))
-        throw damaged(dataBytes);
-    // An uncompressed bitmap stores every row whole: one cut short would be
-    // made up by the reader.
-    if (size.isValid() && isBmp(data) && qint64(size.width()) * size.height() > PicturePixelsAlwaysAllowed &&
-        dataBytes < bmpRowsBytes(data))
-        throw damaged(dataBytes);
+        throw damagedPicture(dataBytes, size);
+    checkBeforeQt(data, size);
+
+    const QImage::Format readFormat = reader.imageFormat();
+    const bool png = PngColorType(data) >= 0;
+    const bool scaledRead = png && pngReadsScaled(data, readFormat);
+    if (!scaledRead && size.isValid()) {
+        // A reader that holds the whole picture while it reads it: its size in
+        // the reader's own format (32 bits a pixel where it does not say),
+        // beside the file's bytes.
+        const int bits = readFormat == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(readFormat).bitsPerPixel();
+        const qint64 readBytes = qint64(size.width()) * size.height() * bits / 8 + data.size();
+        if (readBytes > PictureReaderMaxBytes)
+            throw EFormatError(QStringLiteral("Picture too large to read (%1 x %2 takes %3 MB)")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(readBytes / (1024 * 1024)));
+    }
     reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
+    QSize wanted;
+    if (sizeFor && size.isValid()) {
+        wanted = sizeFor(size.width(), size.height());
+        if (wanted.isValid())
+            wanted = wanted.expandedTo(QSize(1, 1)).boundedTo(size);
+    }
+    // Only a reader that reads scaled is given the size: the others would
+    // scale the whole picture with a 32-bit copy of it.
+    if (scaledRead && wanted.isValid() && wanted != size)
+        reader.setScaledSize(wanted);
     QImage image;
     if (!reader.read(&image))
         throw EFormatError(reader.errorString());
+    if (wanted.isValid() && image.size() != wanted)
+        image = reduceByBlocks(image, wanted, opaque || !image.hasAlphaChannel());
     return image;
 }
 
+// Qt's picture as the program's, opaque or with its alpha, converted a band
+// of rows at a time so that the whole picture is not copied twice.
+TImage32 toPicture(const QImage &image, bool opaque)
+{
+    TImage32 picture(image.width(), image.height());
+    if (image.isNull()) {
+        picture.Fill(0);
+        return picture;
+    }
+    const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32;
+    constexpr int BandRows = 64;
+    for (int top = 0; top < image.height(); top += BandRows) {
+        const int rows = std::min(BandRows, image.height() - top);
+        const QImage band = image.format() == format ? image : image.copy(0, top, image.width(), rows).convertToFormat(format);
+        const int first = image.format() == format ? top : 0;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(picture.ScanLine(top + y), band.constScanLine(first + y), size_t(picture.Width()) * 4);
+    }
+    return picture;
+}
+
 // The bytes of a picture file of any kind: JPEG, PNG, then what Qt's readers know.
-TImage32 decodePicture(const QByteArray &data)
+TImage32 decodePicture(const QByteArray &data, const TPictureSizeFor &sizeFor = {})
 {
     if (IsJpegData(data))
-        return DecodeJpeg(data);
+        return DecodeJpeg(data, sizeFor);
     if (PngColorType(data) >= 0)
-        return DecodePng(data);
-    return TImage32::FromQImage(readWithQt(data, nullptr));
+        return DecodePng(data, sizeFor);
+    const QImage image = readWithQt(data, nullptr, false, sizeFor);
+    return toPicture(image, !image.hasAlphaChannel());
 }
 
 void showPictureWarning(const QString &text)
@@ -245,18 +448,16 @@ int PngColorType(QByteArrayView data)
     return uchar(data[25]);
 }
 
-TImage32 DecodePng(QByteArrayView data)
+TImage32 DecodePng(QByteArrayView data, const TPictureSizeFor &sizeFor)
 {
     const int colorType = PngColorType(data);
     if (colorType < 0)
         throw EFormatError(QStringLiteral("Not a PNG picture"));
-    const QImage image = readWithQt(data, "png");
     // Only the two colour types with an alpha channel keep it; palette
     // transparency and the single transparent colour of grey or RGB files
     // are not taken over.
-    if (colorType == 4 || colorType == 6)
-        return TImage32::FromQImage(image);
-    return TImage32::FromQImage(image.convertToFormat(QImage::Format_RGB32));
+    const bool opaque = colorType != 4 && colorType != 6;
+    return toPicture(readWithQt(data, "png", opaque, sizeFor), opaque);
 }
 
 void LoadPngToDIB(const QString &fileName, TImage32 *dib)
@@ -275,7 +476,10 @@ TImage32 LoadPictureFile(const QString &fileName)
     return decodePicture(readPictureFile(resolvePicturePath(fileName)));
 }
 
-bool LoadImageToDIB(const QString &fileName, TImage32 *dib)
+namespace {
+
+// LoadImageToDIB, the picture decoded at the size `sizeFor` asks for.
+bool loadImage(const QString &fileName, TImage32 *dib, const TPictureSizeFor &sizeFor)
 {
     if (!dib)
         return false;
@@ -295,7 +499,7 @@ bool LoadImageToDIB(const QString &fileName, TImage32 *dib)
         // The path is resolved and known to be a file: it is read once here.
         const QByteArray data = readPictureFile(path);
         const bool png = QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-        TImage32 picture = png ? DecodePng(data) : decodePicture(data);
+        TImage32 picture = png ? DecodePng(data, sizeFor) : decodePicture(data, sizeFor);
         dib->Swap(picture);
         return true;
     } catch (const Exception &e) {
@@ -305,22 +509,43 @@ bool LoadImageToDIB(const QString &fileName, TImage32 *dib)
     }
 }
 
+} // namespace
+
+bool LoadImageToDIB(const QString &fileName, TImage32 *dib)
+{
+    return loadImage(fileName, dib, {});
+}
+
 bool LoadImageScaled(const QString &fileName, TImage32 *dib, int width, int height, bool keepAspect)
 {
     if (!dib)
         return false;
+    // The sides the picture will have (TImage32::SetSize's bounds).
+    width = std::clamp(width, 1, TImage32::MaxSide);
+    height = std::clamp(height, 1, TImage32::MaxSide);
+    // The box comes from the picture's own size, told by its header before
+    // it is decoded at (or near) the size of the box.
+    QRect box;
+    bool boxKnown = false;
+    const auto boxFor = [&](int pictureWidth, int pictureHeight) {
+        boxKnown = true;
+        box = QRect(0, 0, width, height);
+        if (keepAspect) {
+            int x, y, w, h;
+            CalcAspectFit(pictureWidth, pictureHeight, width, height, x, y, w, h);
+            box = QRect(x, y, w, h);
+        }
+        return box.size();
+    };
     TImage32 picture;
-    if (!LoadImageToDIB(fileName, &picture))
+    if (!loadImage(fileName, &picture, boxFor))
         return false;
+    if (!boxKnown) // a reader that told no size before it read the picture
+        boxFor(picture.Width(), picture.Height());
     dib->SetSize(width, height);
-    if (keepAspect) {
+    if (keepAspect)
         dib->Fill(AsPixel32(0xFF000000));
-        int x, y, w, h;
-        CalcAspectFit(picture.Width(), picture.Height(), dib->Width(), dib->Height(), x, y, w, h);
-        StretchDraw(*dib, QRect(x, y, w, h), picture);
-    } else {
-        StretchDraw(*dib, QRect(0, 0, dib->Width(), dib->Height()), picture);
-    }
+    StretchDraw(*dib, box, picture);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // into a box with its aspect kept; stretched copies; a picture as the face of
 // a picture button; and the warning the user sees for a missing or unreadable
 // picture.
+#include "core/JpegUnit.h"
 #include "platform/Image32.h"
 
 #include <QByteArrayView>
@@ -41,8 +42,11 @@ qint64 PictureDataBytes(QByteArrayView data);
 
 // Decodes PNG bytes: grey with alpha and RGB with alpha keep their alpha,
 // every other colour type (palette and single-colour transparency included)
-// becomes fully opaque. A damaged file raises EFormatError.
-TImage32 DecodePng(QByteArrayView data);
+// becomes fully opaque. A damaged file raises EFormatError. With `sizeFor`
+// the picture comes at least at the size it asks for each way (or whole) and
+// less than twice that, never held whole where Qt's reader can read it at a
+// smaller size; a picture read whole is reduced by the mean of blocks.
+TImage32 DecodePng(QByteArrayView data, const TPictureSizeFor &sizeFor = {});
 
 // Loads a PNG file into the picture. Nothing happens without a picture or
 // when the file does not exist; a damaged file raises EFormatError.
@@ -63,6 +67,9 @@ bool LoadImageToDIB(const QString &fileName, TImage32 *dib);
 // Loads like LoadImageToDIB and on success makes `dib` width x height with
 // the picture stretched over it; with keepAspect the picture goes into the
 // centred box of CalcAspectFit on opaque black. On failure `dib` stays as it was.
+// The picture is decoded at the size of its box or near it (JPEG through the
+// decoder's scaling, PNG through Qt's reading at a smaller size), so that a
+// large picture costs the memory of the box, not its own.
 bool LoadImageScaled(const QString &fileName, TImage32 *dib, int width, int height, bool keepAspect);
 
 // The box that fits the source into the target with the source's aspect kept,

@@ -218,33 +218,45 @@ void TRefreshTumbsThread::notifyImgLoad(int index)
 std::unique_ptr<TImage32> TRefreshTumbsThread::DecodeAndFit(const QString &fileName, const QString &ext,
                                                             int boxWidth, int boxHeight)
 {
+    // The thumbnail's size comes from the picture's own, told by its header;
+    // the picture is decoded at that size or near it, never whole when it is
+    // large (a photograph of 100 megapixels would take 400 MB for a moment).
+    TThumbFit fit;
+    bool fitKnown = false;
+    const auto fitFor = [&](int width, int height) {
+        fitKnown = true;
+        fit = FitThumbnail(width, height, boxWidth, boxHeight);
+        return QSize(fit.width, fit.height);
+    };
     TImage32 scratch;
     try {
         QByteArray data;
         if (!FileUtils::readWholeFile(fileName, data, PictureFileMaxSize) || data.isEmpty())
             return nullptr;
         if (ext == QLatin1String(".png"))
-            scratch = DecodePng(data);
+            scratch = DecodePng(data, fitFor);
         else if (ext == QLatin1String(".jpg"))
-            scratch = DecodeJpeg(data);
+            scratch = DecodeJpeg(data, fitFor);
         else
             return nullptr;
     } catch (const std::exception &) {
         return nullptr;
     }
+    if (!fitKnown)
+        fitFor(scratch.Width(), scratch.Height());
 
-    const TThumbFit fit = FitThumbnail(scratch.Width(), scratch.Height(), boxWidth, boxHeight);
     quint32 *pixel = scratch.Bits();
     for (qsizetype i = 0, n = qsizetype(scratch.Width()) * scratch.Height(); i < n; ++i)
         pixel[i] |= 0xFF000000u;
 
     // The blur is the reduction's anti-aliasing filter; the stretch itself
-    // does no filtering.
-    if (fit.blurX > 0 || fit.blurY > 0) {
+    // does no filtering. Its radii are those of what is left to reduce.
+    const TThumbFit rest = FitThumbnail(scratch.Width(), scratch.Height(), boxWidth, boxHeight);
+    if (rest.blurX > 0 || rest.blurY > 0) {
         agg::rendering_buffer buffer(reinterpret_cast<agg::int8u *>(scratch.Bits()), unsigned(scratch.Width()),
                                      unsigned(scratch.Height()), scratch.Stride());
         agg::pixfmt_bgra32 pixels(buffer);
-        agg::stack_blur_rgba32(pixels, unsigned(fit.blurX), unsigned(fit.blurY));
+        agg::stack_blur_rgba32(pixels, unsigned(rest.blurX), unsigned(rest.blurY));
     }
 
     auto target = std::make_unique<TImage32>(fit.width, fit.height);

@@ -29,8 +29,9 @@ public:
     TThumbnail *Owner() const { return m_owner; }
 
     // The thumbnail of one picture file: decoded (".png" or ".jpg" by the
-    // extension given, lower case), made opaque, blurred by half the reduction
-    // factor each way and shrunk (or grown) into the box by a plain stretch.
+    // extension given, lower case) at the thumbnail's size or near it, made
+    // opaque, blurred by half the reduction factor left each way and shrunk
+    // (or grown) into the box by a plain stretch.
     // Null when the file cannot be read or decoded.
     static std::unique_ptr<TImage32> DecodeAndFit(const QString &fileName, const QString &ext, int boxWidth,
                                                   int boxHeight);

@@ -295,6 +295,16 @@ void pictures()
     seed("picture", "comment.gif",
          QByteArray::fromHex("474946383961020002008000000000000000ffffff21fe0568656c6c6f002c000000000200020000"
                              "02028451003b"));
+    // An RLE8 bitmap of 4 x 2 in two colours, runs and an end of line as
+    // encoders write them (Qt writes bitmaps uncompressed only).
+    seed("picture", "rle8.bmp",
+         QByteArray::fromHex("424d46000000000000003e00000028000000040000000200000001000800010000000800000000000000"
+                             "00000000020000000000000000000000ffffff000401000004000001"));
+    // A GIF whose screen (1026 x 16638) is far larger than its one picture
+    // of 1 x 1, in 42 bytes.
+    seed("picture", "screen.gif",
+         QByteArray::fromHex("4749463839610204fe40800000000000ffffff21fe03414243002c000000000100010000020244"
+                             "01003b"));
 }
 
 void templates()

@@ -736,3 +736,300 @@ TEST(Pictures, AssignDIBToPngButton)
     EXPECT_EQ(face.pixelColor(2, 2), QColor(0, 255, 0));
     EXPECT_EQ(face.pixelColor(31, 21), QColor(0, 0, 0));
 }
+
+namespace {
+
+// A grey JPEG written a row at a time, so that a picture of 100 megapixels
+// costs no picture in memory: `shade` gives each pixel.
+QByteArray greyJpeg(int width, int height, int (*shade)(int x, int y))
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *out = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&cinfo, &out, &length);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 75, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray row(width, '\0');
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < width; ++x)
+            row[x] = char(shade(x, int(cinfo.next_scanline)));
+        JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray data(reinterpret_cast<const char *>(out), qsizetype(length));
+    free(out);
+    return data;
+}
+
+// A Windows 3 bitmap header (40 bytes, or the size given) of width x height
+// in `bits` bits with its compression, a grey palette where the bits need
+// one, then `data`.
+QByteArray bitmap(int width, int height, int bits, int compression, const QByteArray &data, quint32 headerSize = 40)
+{
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    QByteArray bmp(14 + 40 + 4 * colours, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bmp.size() + data.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(quint32(bmp.size()), bmp.data() + 10);
+    qToLittleEndian<quint32>(headerSize, bmp.data() + 14);
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(quint16(bits), bmp.data() + 28);
+    qToLittleEndian<quint32>(quint32(compression), bmp.data() + 30);
+    for (int i = 0; i < colours; ++i)
+        qToLittleEndian<quint32>(quint32(i * 255 / (colours - 1) * 0x010101), bmp.data() + 54 + 4 * i);
+    return bmp + data;
+}
+
+// RLE data of `size` bytes as a hostile file has it: runs of 255 pixels, no
+// end of line, then the end of the picture; the reader makes up the rest.
+QByteArray fewRuns(int size)
+{
+    QByteArray data;
+    while (data.size() < size - 2)
+        data.append(char(255)).append(char(0x11));
+    return data.append('\0').append('\1');
+}
+
+// RLE8 rows as an encoder writes them: runs of 255 pixels at most and an end
+// of line each, a colour per row from `shade`.
+QByteArray rle8Rows(int width, int height, int (*shade)(int x, int y))
+{
+    QByteArray data;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            const int run = std::min(255, width - x);
+            data.append(char(run)).append(char(shade(x, y)));
+            x += run;
+        }
+        data.append('\0').append('\0');
+    }
+    return data.append('\0').append('\1');
+}
+
+// A GIF whose screen is width x height and whose one picture is 1 x 1, with
+// `lzw` bytes of picture data (the first ones real codes).
+QByteArray gifScreen(int width, int height, int lzw)
+{
+    QByteArray gif("GIF89a", 6);
+    const auto word = [&gif](int v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    word(width);
+    word(height);
+    gif.append(char(0x80)).append('\0').append('\0');
+    gif.append(QByteArray::fromHex("000000ffffff"));
+    gif.append(QByteArray::fromHex("21fe0341424300")); // a comment of three bytes
+    gif.append(char(0x2C));
+    word(0);
+    word(0);
+    word(1);
+    word(1);
+    gif.append('\0').append(char(2));
+    QByteArray data = QByteArray::fromHex("4401");
+    data.append(QByteArray(std::max(0, lzw - 2), '\0'));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const qsizetype length = std::min<qsizetype>(255, data.size() - at);
+        gif.append(char(length)).append(data.mid(at, length));
+    }
+    return gif.append('\0').append(char(0x3B));
+}
+
+int rowShade(int, int y)
+{
+    return y * 255 / 9999;
+}
+
+} // namespace
+
+// Files of a few KB that promise a picture of 100 megapixels, and headers
+// the reader would misread, are refused before a pixel is allocated, on
+// every path a picture takes (as a background, a template picture or
+// decoded), with the reason in the usual warning: read, each cost minutes
+// and more than a GB.
+TEST_F(PictureFiles, HostileBitmapsAndGifsAreRefusedAtOnce)
+{
+    // The bitmap of 29 bytes of the OS/2 kind with a header size of 16,
+    // padded: Qt's reader took it for 10000 x 10000 of 24 bits.
+    QByteArray header16 = bmpPromising(10000, 10000, 3);
+    qToLittleEndian<quint32>(16, header16.data() + 14);
+    header16 += QByteArray(12 * 1024, '\0');
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        const char *reason;
+    } cases[] = {
+        {"runs8.bmp", bitmap(10000, 10000, 8, 1, fewRuns(14 * 1024)), "Damaged picture"},
+        {"runs4.bmp", bitmap(10000, 10000, 4, 2, fewRuns(14 * 1024)), "Damaged picture"},
+        {"header16.bmp", header16, "Unknown bitmap header (16 bytes)"},
+        // A real header Qt's reader does not know (Adobe's of 52 bytes).
+        {"header52.bmp", bitmap(100, 100, 8, 0, QByteArray(100 * 100, '\x20'), 52), "Unknown bitmap header (52 bytes)"},
+        {"screen.gif", gifScreen(1026, 16638, 2), "Picture too large (1026 x 16638)"},
+        {"tall.gif", gifScreen(1026, 16000, 2), "Damaged picture"},
+        // Enough codes for its screen, but Qt's reader would hold 9000 x 9000
+        // of 32 bits whole.
+        {"large.gif", gifScreen(9000, 9000, 32 * 1024), "Picture too large to read (9000 x 9000"},
+    };
+    ASSERT_EQ(cases[2].data.size(), 29 + 12 * 1024);
+    ASSERT_EQ(cases[4].data.size(), 42);
+    for (const auto &c : cases) {
+        const QString path = write(c.name, c.data);
+        try {
+            LoadPictureFile(path);
+            ADD_FAILURE() << c.name << " decoded";
+        } catch (const EFormatError &e) {
+            EXPECT_TRUE(e.message().startsWith(c.reason)) << c.name << ": " << e.what();
+        }
+        boxes.shown.clear();
+        TImage32 dib(3, 4);
+        dib.Fill(0x12345678);
+        EXPECT_FALSE(LoadImageScaled(path, &dib, 1920, 1080, true)) << c.name;
+        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удается открыть изображение:\n") + path + "\n" +
+                                                   c.reason))
+            << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(dib.Width(), 3) << c.name;
+    }
+
+    // Bitmaps and GIFs whose codes hold what they promise still load: RLE8
+    // as encoders write it (runs and ends of lines) and the old OS/2 header.
+    QByteArray os2 = bmpPromising(3, 2, 3 * 3 * 2 + 2 * 3);
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        int width, height;
+    } loaded[] = {
+        {"rows8.bmp", bitmap(3000, 2000, 8, 1, rle8Rows(3000, 2000, rowShade)), 3000, 2000},
+        {"os2.bmp", os2, 3, 2},
+        {"small.gif", gifScreen(2, 2, 2), 2, 2},
+    };
+    for (const auto &c : loaded) {
+        const TImage32 picture = LoadPictureFile(write(c.name, c.data));
+        EXPECT_EQ(picture.Width(), c.width) << c.name;
+        EXPECT_EQ(picture.Height(), c.height) << c.name;
+    }
+}
+
+// A picture shown as a background is decoded at the size it is shown at or
+// near it, never held whole: the decoder's own scaling for JPEG (the
+// smallest eighth that covers the box each way), Qt's reading at a smaller
+// size for colour PNG, the mean of blocks of pixels for pictures Qt reads
+// only whole (1-bit, palette and grey PNG, bitmaps). What comes out matches
+// the whole picture stretched.
+TEST_F(PictureFiles, LargePicturesAreDecodedNearTheSizeTheyAreShownAt)
+{
+    // JPEG: the eighth chosen for the wanted size.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 120, 40));
+    const QByteArray jpeg = EncodeJpeg(photo, 80);
+    const struct
+    {
+        QSize wanted, decoded;
+    } eighths[] = {
+        {{1920, 1080}, {2000, 1500}}, {{1440, 1080}, {1500, 1125}}, {{500, 1}, {500, 375}},
+        {{4000, 3000}, {4000, 3000}}, {{8000, 10}, {4000, 3000}},   {{0, 0}, {500, 375}},
+    };
+    for (const auto &c : eighths) {
+        QSize asked;
+        const TImage32 picture = DecodeJpeg(jpeg, [&](int w, int h) {
+            asked = QSize(w, h);
+            return c.wanted;
+        });
+        EXPECT_EQ(asked, QSize(4000, 3000));
+        EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.decoded) << c.wanted.width() << "x" << c.wanted.height();
+        expectNear(picture.Pixel(picture.Width() / 2, picture.Height() / 2), 0xFFC87828, 4, "JPEG colour");
+    }
+
+    // PNG of each kind: the size comes out at least the wanted one and less
+    // than twice it; opaque kinds stay opaque, alpha stays.
+    QImage bits(3001, 2000, QImage::Format_Mono);
+    for (int y = 0; y < bits.height(); ++y)
+        for (int x = 0; x < bits.width(); ++x)
+            bits.setPixel(x, y, (x + y) % 2);
+    bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    QImage palette(3000, 2000, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(255, 0, 0, 0), qRgb(0, 0, 255)});
+    for (int y = 0; y < palette.height(); ++y)
+        std::fill_n(palette.scanLine(y), palette.width(), uchar(y < 1000 ? 0 : 1));
+    QImage alpha(3000, 2000, QImage::Format_ARGB32);
+    alpha.fill(qRgba(10, 200, 30, 100));
+    QImage grey(3000, 2000, QImage::Format_Grayscale8);
+    grey.fill(77);
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        QPoint at;
+        quint32 expected;
+    } pngs[] = {
+        {"bits", encoded(bits, "PNG"), {200, 300}, 0xFF808080},
+        {"palette top", encoded(palette, "PNG"), {200, 100}, 0xFFFF0000}, // the transparent red, opaque
+        {"palette bottom", encoded(palette, "PNG"), {200, 400}, 0xFF0000FF},
+        {"alpha", encoded(alpha, "PNG"), {200, 300}, 0x640AC81E},
+        {"grey", encoded(grey, "PNG"), {200, 300}, 0xFF4D4D4D},
+    };
+    const QSize wanted(500, 500);
+    for (const auto &c : pngs) {
+        const TImage32 picture = DecodePng(c.data, [&](int, int) { return wanted; });
+        EXPECT_GE(picture.Width(), wanted.width()) << c.name;
+        EXPECT_GE(picture.Height(), wanted.height()) << c.name;
+        EXPECT_LT(picture.Width(), 2 * wanted.width()) << c.name;
+        EXPECT_LT(picture.Height(), 2 * wanted.height()) << c.name;
+        const QPoint at(c.at.x() * picture.Width() / wanted.width(), c.at.y() * picture.Height() / wanted.height());
+        expectNear(picture.Pixel(at.x(), at.y()), c.expected, 3, c.name);
+    }
+
+    // A bitmap read whole is reduced the same way.
+    const TImage32 reduced = [&] {
+        TImage32 dib;
+        EXPECT_TRUE(LoadImageScaled(write("rows.bmp", bitmap(3000, 2000, 8, 1, rle8Rows(3000, 2000, rowShade))), &dib,
+                                    300, 200, false));
+        return dib;
+    }();
+    EXPECT_EQ(reduced.Width(), 300);
+    const quint32 middle = quint32(rowShade(0, 1005));
+    expectNear(reduced.Pixel(150, 100), Argb::make(middle, middle, middle, 255), 2, "bitmap middle row");
+}
+
+// The grey JPEG of 10000 x 10000 (a few hundred KB) and the 1-bit PNG of
+// 10000 x 10000 (a few KB) as backgrounds of full HD: the same picture as
+// the whole one stretched, black beside it.
+TEST_F(PictureFiles, AHundredMegapixelPictureBecomesABackground)
+{
+    QImage bits(10000, 10000, QImage::Format_Mono);
+    bits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < bits.height(); ++y)
+        std::fill_n(bits.scanLine(y), bits.bytesPerLine(), uchar(y < 5000 ? 0x00 : 0xAA));
+    const struct
+    {
+        const char *name;
+        QByteArray data;
+        quint32 top, bottom;
+    } cases[] = {
+        {"grey.jpg", greyJpeg(10000, 10000, rowShade), 0xFF040404, 0xFFFAFAFA},
+        {"bits.png", encoded(bits, "PNG"), 0xFF000000, 0xFF808080},
+    };
+    for (const auto &c : cases) {
+        ASSERT_LT(c.data.size(), 2 * 1024 * 1024) << c.name;
+        TImage32 dib;
+        ASSERT_TRUE(LoadImageScaled(write(c.name, c.data), &dib, 1920, 1080, true)) << c.name;
+        ASSERT_EQ(dib.Width(), 1920);
+        ASSERT_EQ(dib.Height(), 1080);
+        expectNear(dib.Pixel(419, 540), 0xFF000000, 0, c.name);
+        expectNear(dib.Pixel(1500, 540), 0xFF000000, 0, c.name);
+        expectNear(dib.Pixel(430, 20), c.top, 12, c.name);
+        expectNear(dib.Pixel(1490, 1060), c.bottom, 12, c.name);
+    }
+}
