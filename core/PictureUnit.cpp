@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 QStringList HelpersMessages = {
     QStringLiteral("Не найдено изображение:"),

@@ -222,6 +222,39 @@ TEST_F(ThumbnailFiles, PicturesComeOutOpaqueAndUpright)
     }
 }
 
+// Large pictures are decoded near the thumbnail's size (a JPEG by its
+// decoder's eighths, a PNG Qt reads only whole by the mean of blocks) and
+// come out at the size their own size gives, as a picture decoded whole.
+TEST_F(ThumbnailFiles, LargePicturesKeepTheirThumbnailSize)
+{
+    QImage stripes(4001, 1000, QImage::Format_Mono);
+    stripes.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < stripes.height(); ++y)
+        std::fill_n(stripes.scanLine(y), stripes.bytesPerLine(), uchar(0xAA));
+    savePicture(stripes, file("stripes.png"));
+    savePicture(colourPicture(4000, 1000, 2).convertToFormat(QImage::Format_RGB32), file("wide.jpg"));
+    const QColor colour = QColor::fromHsv(74, 200, 220);
+    const struct
+    {
+        const char *name, *ext;
+        int width, height;
+        QColor colour;
+    } cases[] = {
+        {"stripes.png", ".png", 192, 47, QColor(128, 128, 128)},
+        {"wide.jpg", ".jpg", 192, 48, colour},
+    };
+    for (const auto &c : cases) {
+        const auto thumb = TRefreshTumbsThread::DecodeAndFit(file(c.name), c.ext, 192, 192);
+        ASSERT_TRUE(thumb) << c.name;
+        EXPECT_EQ(thumb->Width(), c.width) << c.name;
+        EXPECT_EQ(thumb->Height(), c.height) << c.name;
+        const quint32 middle = thumb->Pixel(96, c.height / 2);
+        EXPECT_NEAR(int(Argb::red(middle)), c.colour.red(), 6) << c.name;
+        EXPECT_NEAR(int(Argb::green(middle)), c.colour.green(), 6) << c.name;
+        EXPECT_NEAR(int(Argb::blue(middle)), c.colour.blue(), 6) << c.name;
+    }
+}
+
 TEST_F(ThumbnailFiles, UnreadableFilesGiveNoPicture)
 {
     savePicture(colourPicture(20, 20, 1), file("real.png"));
