@@ -876,7 +876,8 @@ TEST_F(PictureFiles, HostileBitmapsAndGifsAreRefusedAtOnce)
         // A real header Qt's reader does not know (Adobe's of 52 bytes).
         {"header52.bmp", bitmap(100, 100, 8, 0, QByteArray(100 * 100, '\x20'), 52), "Unknown bitmap header (52 bytes)"},
         {"screen.gif", gifScreen(1026, 16638, 2), "Picture too large (1026 x 16638)"},
-        {"tall.gif", gifScreen(1026, 16000, 2), "Damaged picture"},
+        // Past the check of deflate's bound, not LZW's.
+        {"tall.gif", gifScreen(1026, 16000, 3000), "Damaged picture"},
         // Enough codes for its screen, but Qt's reader would hold 9000 x 9000
         // of 32 bits whole.
         {"large.gif", gifScreen(9000, 9000, 32 * 1024), "Picture too large to read (9000 x 9000"},
@@ -895,11 +896,14 @@ TEST_F(PictureFiles, HostileBitmapsAndGifsAreRefusedAtOnce)
         TImage32 dib(3, 4);
         dib.Fill(0x12345678);
         EXPECT_FALSE(LoadImageScaled(path, &dib, 1920, 1080, true)) << c.name;
-        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
+        EXPECT_EQ(dib.Width(), 3) << c.name;
+        if (boxes.shown.size() != 1) {
+            ADD_FAILURE() << c.name << ": " << boxes.shown.size() << " warnings";
+            continue;
+        }
         EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удается открыть изображение:\n") + path + "\n" +
                                                    c.reason))
             << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(dib.Width(), 3) << c.name;
     }
 
     // Bitmaps and GIFs whose codes hold what they promise still load: RLE8
