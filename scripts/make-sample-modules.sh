@@ -74,8 +74,15 @@ convert() {
       my ($name, $c, $v, $text) = ($1, $2, $3, $4);
       $text =~ s/\x{B6}\s*//g;              # paragraph marks
       $text =~ s/\s*<[HG]\d+>//g;           # Strong numbers left in the text
+      # Codes of the source markup that the plain export leaves in ("by my
+      # name \nd JEHOVAH"): a note (footnote, cross reference) goes with its
+      # text, any other code alone, its closing form ("\nd*") and the blank
+      # after its opening form with it.
+      $text =~ s/\\(f|fe|ef|x|ex)\s.*?\\\1\*//g;
+      $text =~ s/\\\+?[A-Za-z]+\d*\*//g;
+      $text =~ s/\\\+?[A-Za-z]+\d*(?:\s|$)//g;
       $text =~ s/&/&#38;/g; $text =~ s/</&#60;/g; $text =~ s/>/&#62;/g;
-      $text =~ s/\s+/ /g;
+      $text =~ s/\s+/ /g; $text =~ s/^ | $//g;
       if (!defined $book || $name ne $book) {
         finish();
         $book = $name; $chapter = 0;
