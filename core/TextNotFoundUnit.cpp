@@ -9,6 +9,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+QStringList NotFoundMessages = {
+    QStringLiteral("файл не найден"),
+    QStringLiteral("файл пуст"),
+    QStringLiteral("не обычный файл"),
+    QStringLiteral("файл не читается"),
+    QStringLiteral("ENDOFMESSAGES"),
+};
+
 TTextNotFoundForm *TextNotFoundForm = nullptr;
 TTextNotFoundForm *TransNotFoundForm = nullptr;
 
@@ -53,7 +61,7 @@ TTextNotFoundForm::TTextNotFoundForm(TPage page, QWidget *parent)
     layout->setSpacing(0);
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
-    LVModules = newList("LVModules", {QStringLiteral("Модуль"), QStringLiteral("Файл")},
+    LVModules = newList("LVModules", {QStringLiteral("Модуль"), QStringLiteral("Файл"), QStringLiteral("Причина")},
                         newPage("TextNotFound", Notebook));
     LVTrans = newList("LVTrans", {QStringLiteral("Форма"), QStringLiteral("Владелец"), QStringLiteral("Контрол")},
                       newPage("TranslNotFound", Notebook));
@@ -63,8 +71,10 @@ TTextNotFoundForm::TTextNotFoundForm(TPage page, QWidget *parent)
     layout->addWidget(StatusBar);
 
     SelectPage(page);
-    if (Localize)
+    if (Localize) {
         Localize->LocalizeForm(this);
+        Localize->LocalizeMessages(this, QStringLiteral("TextMessages"), &NotFoundMessages);
+    }
 }
 
 TTextNotFoundForm::~TTextNotFoundForm()
@@ -82,9 +92,9 @@ TTextNotFoundForm::TPage TTextNotFoundForm::Page() const
     return Notebook->currentIndex() == 1 ? TranslNotFound : TextNotFound;
 }
 
-void TTextNotFoundForm::AddModuleRow(const QString &moduleName, const QString &fileName)
+void TTextNotFoundForm::AddModuleRow(const QString &moduleName, const QString &fileName, int reason)
 {
-    new QTreeWidgetItem(LVModules, {moduleName, fileName});
+    new QTreeWidgetItem(LVModules, {moduleName, fileName, NotFoundMessages.value(reason)});
     update();
 }
 
@@ -109,12 +119,12 @@ void TTextNotFoundForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void ReportMissingFile(const QString &moduleName, const QString &fileName)
+void ReportMissingFile(const QString &moduleName, const QString &fileName, int reason)
 {
     if (!TextNotFoundForm)
         TextNotFoundForm = new TTextNotFoundForm(TTextNotFoundForm::TextNotFound);
     TextNotFoundForm->show();
-    TextNotFoundForm->AddModuleRow(moduleName, fileName);
+    TextNotFoundForm->AddModuleRow(moduleName, fileName, reason);
 }
 
 void FreeTextNotFoundForms()

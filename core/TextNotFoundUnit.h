@@ -5,10 +5,22 @@
 // does not exist; closing a window frees it, and the next report makes a new one.
 #include <QWidget>
 #include <QString>
+#include <QStringList>
 
 class QStackedWidget;
 class QStatusBar;
 class QTreeWidget;
+
+// The reasons the missing-files rows give ("TextMessages" of the window).
+extern QStringList NotFoundMessages;
+enum : int {
+    nfNotFound = 0,
+    // The file holds no text.
+    nfEmpty = 1,
+    // A folder, a named pipe or a device where a file belongs.
+    nfNotRegular = 2,
+    nfUnreadable = 3,
+};
 
 class TTextNotFoundForm : public QWidget
 {
@@ -24,8 +36,9 @@ public:
     void SelectPage(TPage page);
     TPage Page() const;
 
-    // One row: module title and the missing file's full path.
-    void AddModuleRow(const QString &moduleName, const QString &fileName);
+    // One row: module title, the missing file's full path and why it gives
+    // no text (an entry of NotFoundMessages).
+    void AddModuleRow(const QString &moduleName, const QString &fileName, int reason = nfNotFound);
     // One row: window, owner and control of an untranslated text.
     void AddTranslationRow(const QString &formName, const QString &ownerName, const QString &controlName);
 
@@ -44,9 +57,10 @@ protected:
 extern TTextNotFoundForm *TextNotFoundForm;
 extern TTextNotFoundForm *TransNotFoundForm;
 
-// A book file of a module is missing: the missing-files window is made (on its
-// "TextNotFound" page) when it does not exist, shown, and gets the row.
-void ReportMissingFile(const QString &moduleName, const QString &fileName);
+// A book file of a module is missing (or gives no text for `reason`): the
+// missing-files window is made (on its "TextNotFound" page) when it does not
+// exist, shown, and gets the row.
+void ReportMissingFile(const QString &moduleName, const QString &fileName, int reason = nfNotFound);
 
 // Frees both windows if they exist (end of the run).
 void FreeTextNotFoundForms();

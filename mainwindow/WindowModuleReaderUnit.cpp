@@ -49,10 +49,29 @@ void TWindowModuleReader::ProgressStep()
     emit loadingProgressStepped();
 }
 
-void TWindowModuleReader::ReportMissingBookFile(const QString &moduleName, const QString &file)
+namespace {
+
+int notFoundMessage(TBookFileFault reason)
 {
-    TBibleQtReader::ReportMissingBookFile(moduleName, file);
-    ReportMissingFile(moduleName, file);
+    switch (reason) {
+    case TBookFileFault::NotFound:
+        break;
+    case TBookFileFault::Empty:
+        return nfEmpty;
+    case TBookFileFault::NotRegular:
+        return nfNotRegular;
+    case TBookFileFault::Unreadable:
+        return nfUnreadable;
+    }
+    return nfNotFound;
+}
+
+} // namespace
+
+void TWindowModuleReader::ReportMissingBookFile(const QString &moduleName, const QString &file, TBookFileFault reason)
+{
+    TBibleQtReader::ReportMissingBookFile(moduleName, file, reason);
+    ReportMissingFile(moduleName, file, notFoundMessage(reason));
     emit bookFileMissing(moduleName, file);
 }
 

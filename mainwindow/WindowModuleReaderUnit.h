@@ -48,7 +48,7 @@ protected:
     void LoadingFinished() override;
     void ProgressStart(int total) override;
     void ProgressStep() override;
-    void ReportMissingBookFile(const QString &moduleName, const QString &file) override;
+    void ReportMissingBookFile(const QString &moduleName, const QString &file, TBookFileFault reason) override;
     void ModuleDropped(qsizetype index) override;
     void ReportIniOpenFailed(const QString &iniPath) override;
     void ReportBookOpenFailed(const QString &bookFile, bool indexing) override;

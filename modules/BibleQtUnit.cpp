@@ -39,14 +39,44 @@ bool holdsNoText(QByteArrayView text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
-// The same for a file on disk; a file large enough for text is not read.
-bool fileHoldsNoText(const QString &path)
+// Why a book file that gave no text gave none. Only the reason depends on
+// these looks at the entry; the reading itself never blocks (a named pipe or
+// a device is refused when opened, whatever the entry is by then).
+TBookFileFault faultOf(const QString &resolved, const QByteArray &data)
 {
-    const QFileInfo info(path);
-    if (info.size() > 4096)
+    if (!data.isNull())
+        return TBookFileFault::Empty;
+    if (resolved.isEmpty())
+        return TBookFileFault::NotFound;
+    const QFileInfo entry(resolved);
+    if (!entry.exists())
+        return TBookFileFault::NotFound;
+    return entry.isFile() ? TBookFileFault::Unreadable : TBookFileFault::NotRegular;
+}
+
+// The whole book file, or what is wrong with it: true when it holds text.
+bool readBookFile(const QString &resolved, QByteArray &data, TBookFileFault &fault)
+{
+    data = resolved.isEmpty() ? QByteArray() : LoadFileToBuffer(resolved);
+    if (!data.isNull() && !holdsNoText(BookText(data)))
+        return true;
+    fault = faultOf(resolved, data);
+    return false;
+}
+
+// The same for a book read from the container; a file large enough for text
+// is not read.
+bool bookFileFault(const QString &resolved, TBookFileFault &fault)
+{
+    const QFileInfo entry(resolved);
+    if (entry.isFile() && entry.size() > BookFileMaxSize) {
+        fault = TBookFileFault::Unreadable;
+        return true;
+    }
+    if (entry.isFile() && entry.size() > 4096)
         return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && holdsNoText(file.readAll());
+    QByteArray data;
+    return !readBookFile(resolved, data, fault);
 }
 
 // Chapter numbers are 16-bit in references, and a damaged count must not make
@@ -279,9 +309,10 @@ bool TBibleQtReader::ParseModuleFolder(TModuleItem *module)
                 book->ChapterLabels.append({QString::number(c), TChapterLabel::NotFound});
 
             const TBookFilePath bookPath = bookFilePath(folder, book->PathName);
-            const QByteArray data = bookPath.Resolved.isEmpty() ? QByteArray() : LoadFileToBuffer(bookPath.Resolved);
-            if (data.isNull() || holdsNoText(BookText(data))) {
-                ReportMissingBookFile(module->Name, bookPath.Named);
+            QByteArray data;
+            TBookFileFault fault = TBookFileFault::NotFound;
+            if (!readBookFile(bookPath.Resolved, data, fault)) {
+                ReportMissingBookFile(module->Name, bookPath.Named, fault);
                 // No chapters, as the cache will give the book at the next start.
                 book->ChapterQty = 0;
                 continue;
@@ -477,9 +508,9 @@ void TBibleQtReader::ReportBookOpenFailed(const QString &, bool) {}
 void TBibleQtReader::ReportLoadBibleIndexError(const QString &) {}
 void TBibleQtReader::ReportModuleNotOpened(const QString &, const QString &) {}
 
-void TBibleQtReader::ReportMissingBookFile(const QString &moduleName, const QString &file)
+void TBibleQtReader::ReportMissingBookFile(const QString &moduleName, const QString &file, TBookFileFault reason)
 {
-    MissingBookFiles.append({moduleName, file});
+    MissingBookFiles.append({moduleName, file, reason});
 }
 
 QString BookFileName(const TModuleItem &module, const TBook &book)
@@ -492,10 +523,10 @@ void TBibleQtReader::NameMissingBookFile(const TModuleItem &module, const TBook 
     if (book.ChapterQty > 0 || book.PathName.isEmpty())
         return;
     const TBookFilePath path = bookFilePath(ModulePathOf(module.Path), book.PathName);
-    if (!path.Resolved.isEmpty() && QFileInfo::exists(path.Resolved) && !fileHoldsNoText(path.Resolved))
-        return;
     for (const TMissingBookFile &missing : MissingBookFiles)
         if (missing.File == path.Named)
             return;
-    ReportMissingBookFile(module.Name, path.Named);
+    TBookFileFault fault = TBookFileFault::NotFound;
+    if (bookFileFault(path.Resolved, fault))
+        ReportMissingBookFile(module.Name, path.Named, fault);
 }

@@ -44,11 +44,23 @@ struct TClassEntry
     qint32 GroupKind = 0;
 };
 
-// A book file a module lists but the folder lacks.
+// Why a book file a module lists gives no chapters.
+enum class TBookFileFault {
+    NotFound,
+    // No text: 0 bytes, or only a byte order mark, blanks and line ends.
+    Empty,
+    // A folder, a named pipe, a device: never opened to be read.
+    NotRegular,
+    // There, but it cannot be read (no permission, larger than any book).
+    Unreadable,
+};
+
+// A book file a module lists but the folder lacks, or that gives no text.
 struct TMissingBookFile
 {
     QString Module;
     QString File;
+    TBookFileFault Reason = TBookFileFault::NotFound;
 };
 
 class TBibleQtReader : public TBookReadState
@@ -115,9 +127,10 @@ public:
                            QStringList &verses);
 
     // All-books mode: a book without chapters whose file the module folder
-    // lacks, or holds no text, is reported as missing (a module read from its
-    // container does not report it), once in a run; nothing for a book that
-    // has its file.
+    // lacks, or that holds no text, is no regular file or cannot be read, is
+    // reported as missing with that reason (a module read from its container
+    // does not report it), once in a run; nothing for a book that has its
+    // file. Nothing on the way can block.
     void NameMissingBookFile(const TModuleItem &module, const TBook &book);
 
     // Shows which module is being loaded.
@@ -132,7 +145,7 @@ protected:
     virtual void ProgressStart(int total);
     virtual void ProgressStep();
     // Records the file in MissingBookFiles.
-    virtual void ReportMissingBookFile(const QString &moduleName, const QString &file);
+    virtual void ReportMissingBookFile(const QString &moduleName, const QString &file, TBookFileFault reason);
     virtual void ModuleDropped(qsizetype index);
     virtual void ReportIniOpenFailed(const QString &iniPath);
     // `indexing`: the chapters of the book were to be found, else one was to be read.

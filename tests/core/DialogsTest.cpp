@@ -385,6 +385,29 @@ TEST(MissingFilesWindow, CollectsRowsUntilClosedThenStartsAnew)
     EXPECT_EQ(TextNotFoundForm, nullptr);
 }
 
+// Each row says why its file gives no text, in the loaded language's words.
+TEST(MissingFilesWindow, EachRowGivesItsReason)
+{
+    const struct
+    {
+        int reason;
+        const char *text;
+    } cases[] = {
+        {nfNotFound, "файл не найден"},
+        {nfEmpty, "файл пуст"},
+        {nfNotRegular, "не обычный файл"},
+        {nfUnreadable, "файл не читается"},
+    };
+    for (const auto &c : cases)
+        ReportMissingFile("KJV", QStringLiteral("/bibles/kjv/%1.htm").arg(c.reason), c.reason);
+    ASSERT_NE(TextNotFoundForm, nullptr);
+    EXPECT_EQ(TextNotFoundForm->LVModules->headerItem()->text(2), "Причина");
+    ASSERT_EQ(TextNotFoundForm->LVModules->topLevelItemCount(), 4);
+    for (const auto &c : cases)
+        EXPECT_EQ(TextNotFoundForm->LVModules->topLevelItem(c.reason)->text(2), QString::fromUtf8(c.text));
+    FreeTextNotFoundForms();
+}
+
 // --- input query ---
 
 TEST(InputQuery, AnswersAndTheValueTheyLeave)

@@ -140,7 +140,16 @@ TEST_F(OutsideFiles, ANamedPipeForABookIsRefusedAtOnce)
         const bool indexed = reader.IndexBookChapters("b.htm", labels);
         const bool read = reader.ReadChapterVerses("b.htm", labels, 0, verses);
         const bool parsed = reader.ParseModuleFolder(&module);
-        return !indexed && !read && parsed;
+        // The book chosen in a module read from its container, in a later run.
+        QuietReader later;
+        TModuleItem cached;
+        cached.Path = folder;
+        cached.Cached = true;
+        const bool loaded = later.LoadModule(&cached);
+        if (loaded)
+            later.NameMissingBookFile(cached, *cached.Branches->Get(0)->Books.GetObject(1));
+        return !indexed && !read && parsed && loaded && later.MissingBookFiles.size() == 1 &&
+               later.MissingBookFiles[0].Reason == TBookFileFault::NotRegular;
     });
     if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         // Let the blocked reader go: a writer that opens and closes the pipe.
@@ -153,6 +162,82 @@ TEST_F(OutsideFiles, ANamedPipeForABookIsRefusedAtOnce)
     EXPECT_TRUE(reading.get());
     EXPECT_EQ(versesOfBook(module, 0), QStringList{"1. words"});
     EXPECT_TRUE(versesOfBook(module, 1).isEmpty());
+}
+
+// Each book file that gives no text is named with the reason, whether the
+// module is read from its folder or from its container and the book is
+// chosen later.
+TEST_F(OutsideFiles, EachMissingBookIsNamedWithItsReason)
+{
+    const struct
+    {
+        const char *file;
+        TBookFileFault reason;
+    } cases[] = {
+        {"gone.htm", TBookFileFault::NotFound},
+        {"dangling.htm", TBookFileFault::NotFound},
+        {"../../secret.htm", TBookFileFault::NotFound},
+        {"zero.htm", TBookFileFault::Empty},
+        {"blank.htm", TBookFileFault::Empty},
+        {"pipe.htm", TBookFileFault::NotRegular},
+        {"folder.htm", TBookFileFault::NotRegular},
+        {"huge.htm", TBookFileFault::Unreadable},
+        {"locked.htm", TBookFileFault::Unreadable},
+    };
+    ASSERT_TRUE(writeBytes(folder + "own.htm", "<h4>1\r\n<p>1 own words\r\n"));
+    ASSERT_TRUE(QFile::link(folder + "nowhere.htm", folder + "dangling.htm"));
+    ASSERT_TRUE(writeBytes(folder + "zero.htm", QByteArray()));
+    ASSERT_TRUE(writeBytes(folder + "blank.htm", "\xEF\xBB\xBF\r\n \t\r\n"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder + "pipe.htm").constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder + "folder.htm"));
+    ASSERT_TRUE(makeSparseFile(folder + "huge.htm", BookFileMaxSize + 1, "<h4>1\r\n<p>1 words\r\n"));
+    ASSERT_TRUE(writeBytes(folder + "locked.htm", "<h4>1\r\n<p>1 words\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(folder + "locked.htm", QFileDevice::Permissions()));
+    // The superuser reads a file of any permissions.
+    const bool lockedReads = geteuid() == 0;
+    QStringList books{"own.htm"};
+    for (const auto &c : cases)
+        books.append(c.file);
+    writeModule(books);
+
+    const auto expectReasons = [&](const QList<TMissingBookFile> &named) {
+        qsizetype at = 0;
+        for (const auto &c : cases) {
+            if (lockedReads && QByteArray(c.file) == "locked.htm")
+                continue;
+            ASSERT_LT(at, named.size()) << c.file;
+            EXPECT_EQ(named[at].File, folder + c.file);
+            EXPECT_EQ(named[at].Reason, c.reason) << c.file;
+            ++at;
+        }
+        EXPECT_EQ(named.size(), at);
+    };
+    auto reading = std::async(std::launch::async, [&] {
+        QuietReader reader;
+        TModuleItem module;
+        module.Path = folder;
+        EXPECT_TRUE(reader.ParseModuleFolder(&module));
+        EXPECT_EQ(versesOfBook(module, 0), QStringList{"1. own words"});
+        expectReasons(reader.MissingBookFiles);
+
+        QuietReader later;
+        TModuleItem cached;
+        cached.Path = folder;
+        cached.Cached = true;
+        EXPECT_TRUE(later.LoadModule(&cached));
+        const TClassesStringList<TBook> &read = cached.Branches->Get(0)->Books;
+        for (qsizetype b = 0; b < read.Count(); ++b)
+            later.NameMissingBookFile(cached, *read.GetObject(b));
+        expectReasons(later.MissingBookFiles);
+    });
+    if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        for (int i = 0; i < 3; ++i)
+            if (const int fd = open(QFile::encodeName(folder + "pipe.htm").constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                close(fd);
+        reading.wait();
+        FAIL() << "reading a named pipe blocked";
+    }
+    QFile::setPermissions(folder + "locked.htm", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // Archives restore links: a module's cache that is a link to a user's

@@ -3,7 +3,9 @@
 // missing says so and changes neither the preview nor the live window; a
 // verse of a first translation whose book the second translation lacks goes
 // live without the second reference line of an earlier slide; a book file of
-// 0 bytes empties the preview, is named once, and puts nothing live.
+// 0 bytes empties the preview, is named once, and puts nothing live; a book
+// file that is a named pipe is named with its reason and, chosen, is not
+// waited on.
 // Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" live_sources_harness <folder>
@@ -34,6 +36,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using BibleQtSamples::bookLines;
@@ -50,6 +59,8 @@ struct Book
     // null: the file is not written, empty: a file of 0 bytes.
     QStringList last;
     bool written = true;
+    // The file is a named pipe.
+    bool pipe = false;
 };
 
 bool writeModule(const QString &folder, const QString &name, const QString &shortName, const QList<Book> &books)
@@ -62,6 +73,11 @@ bool writeModule(const QString &folder, const QString &name, const QString &shor
         ini += bookLines(book.file, book.name, book.abbreviations, book.chapters);
         if (!book.written)
             continue;
+        if (book.pipe) {
+            if (mkfifo(QFile::encodeName(path + book.file).constData(), 0600) != 0)
+                return false;
+            continue;
+        }
         QStringList lines;
         for (int c = 1; c <= book.chapters && !book.last.isEmpty(); ++c) {
             lines.append(QStringLiteral("<h4>%1").arg(c));
@@ -87,7 +103,8 @@ QStringList verses(const QString &prefix, int count, int special, const QString 
 }
 
 // An English Bible whose Psalms' file is missing, a Spanish one with the
-// same books, a Russian one whose Exodus is a file of 0 bytes; a plan of
+// same books, a Russian one whose Exodus is a file of 0 bytes and whose
+// Leviticus is a named pipe; a plan of
 // Psalm 22:1; the live window on its rectangle.
 bool writeScene()
 {
@@ -104,6 +121,7 @@ bool writeScene()
     const QList<Book> rst = {
         {"gen.htm", "Бытие", "Быт Бт", 1, verses("В начале", 3, 3, "И сказал Бог: да будет свет.")},
         {"ex.htm", "Исход", "Исх", 2, {}},
+        {"lev.htm", "Левит", "Лев", 1, {}, true, true},
     };
     const QByteArray plan = "<LumiscriptJournal>\r\n  <Journal Name=\"Bible\">\r\n"
                             "    <Item Reference=\"Ps\" Quote=\"1 My God, my God, why hast thou forsaken me?\" "
@@ -169,6 +187,15 @@ int missingRows(const QString &file)
     return rows;
 }
 
+// The reason the missing-files window gives for the file.
+QString missingReason(const QString &file)
+{
+    for (int i = 0; TextNotFoundForm && i < TextNotFoundForm->LVModules->topLevelItemCount(); ++i)
+        if (TextNotFoundForm->LVModules->topLevelItem(i)->text(1).endsWith(file))
+            return TextNotFoundForm->LVModules->topLevelItem(i)->text(2);
+    return QString();
+}
+
 struct Scene
 {
     QString folder;
@@ -221,6 +248,11 @@ int run(const QString &folder)
     // The files read at the start: each named once.
     check(missingRows(QStringLiteral("psa.htm")) == 1 && missingRows(QStringLiteral("ex.htm")) == 1,
           "the missing and the empty book file are named once at the start");
+    check(missingRows(QStringLiteral("lev.htm")) == 1, "so is the book file that is a named pipe");
+    check(missingReason(QStringLiteral("psa.htm")) == QStringLiteral("файл не найден") &&
+              missingReason(QStringLiteral("ex.htm")) == QStringLiteral("файл пуст") &&
+              missingReason(QStringLiteral("lev.htm")) == QStringLiteral("не обычный файл"),
+          "each with its reason");
     if (TextNotFoundForm)
         TextNotFoundForm->close();
 
@@ -300,6 +332,34 @@ int run(const QString &folder)
     s.key(Qt::Key_F5);
     after = liveShot(folder, QStringLiteral("empty-book-f5"));
     check(after == first, "F5 puts nothing of it live");
+
+    // Leviticus, a named pipe, chosen: nothing waits for a writer. Should
+    // the window wait, a writer that comes and goes lets it go on.
+    const QByteArray pipe = QFile::encodeName(DataFolder + QStringLiteral("Modules/RST/lev.htm"));
+    std::atomic<bool> answered{false}, waited{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200 && !answered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!answered) {
+            if (const int fd = open(pipe.constData(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                waited = true;
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    s.clickRow(form.LBBook, 2);
+    answered = true;
+    writer.join();
+    check(!waited, "choosing the book whose file is a named pipe waits for nothing");
+    check(form.LBChapter->count() == 0 && missingRows(QStringLiteral("lev.htm")) == 0,
+          "it shows no chapter and is not named again");
+    s.clickRow(form.LBBook, 0);
+    s.clickRow(form.LBVerse, 1);
+    s.key(Qt::Key_F5);
+    after = liveShot(folder, QStringLiteral("after-pipe"));
+    check(live.FQuote.contains(QStringLiteral("В начале 2")) && after != first && bright(after) > 500,
+          "the window goes on: Genesis 1:2 chosen with the mouse is live on F5");
     return 0;
 }
 
