@@ -345,6 +345,11 @@ void templates()
         seed("template", "objects.txt", Fuzz::Join({fileBytes(Fuzz::Folder() + QStringLiteral("Templates/seed.sch")), png}));
         seed("designer", "objects.txt", Fuzz::Join({fileBytes(Fuzz::Folder() + QStringLiteral("Templates/seed.sch")), png}));
     }
+    // One object more than a template may hold: refused before it is built.
+    QByteArray many = "<LumiscriptScheme><Scheme BackImg=\"pic.png\">";
+    for (int i = 0; i <= TemplateMaxObjects; ++i)
+        many += "<Object/>";
+    seed("template", "many-objects.txt", many + "</Scheme></LumiscriptScheme>");
 }
 
 } // namespace

@@ -28,11 +28,15 @@ void TMainForm::LoadModeTemplates()
 {
     if (!PreviewForm || !Params)
         return;
-    // Every mode may use the same template: one that cannot be read is told
-    // once, not once per mode.
+    // Every mode may use the same template: it is read once, and one that
+    // cannot be read is told once, not once per mode.
     QStringList told;
     PreviewForm->ShowSchemeErrors = false;
-    const auto showAgain = qScopeGuard([this] { PreviewForm->ShowSchemeErrors = true; });
+    PreviewForm->ReadEachSchemeOnce(true);
+    const auto showAgain = qScopeGuard([this] {
+        PreviewForm->ShowSchemeErrors = true;
+        PreviewForm->ReadEachSchemeOnce(false);
+    });
     for (TPluginParams *style : Params->PluginParamsList) {
         if (!style || !style->Scheme ||
             PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get()))

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -136,8 +137,146 @@ void makeOpaque(TImage32 &picture)
         p[i] |= 0xFF000000u;
 }
 
-// The document of a template file, or null when it cannot be read or is not
-// a template; *error then says why (left empty for a missing file).
+// Bounds of a template document besides its objects, each far above what
+// the designer writes (about a hundred attributes and two nodes per object,
+// three levels of elements): comments, text and attributes cannot stand in
+// for objects to make a document that costs as much.
+constexpr int TemplateMaxNodes = 20 * TemplateMaxObjects;
+constexpr qint64 TemplateMaxAttributes = 200 * TemplateMaxObjects;
+constexpr int TemplateMaxDepth = 64;
+
+// The most attributes one element may hold (the designer writes about a
+// hundred). The XML reader compares each attribute of an element with every
+// other one: an element of a hundred thousand would take it many minutes,
+// so they are counted on the bytes before the reader sees them.
+constexpr int TemplateMaxElementAttributes = 1000;
+
+// Whether a tag of the text holds more attributes than that: its '=' signs
+// outside quotes, from its '<' to its '>'. Comments, CDATA sections and
+// processing instructions are passed over; a declaration counts as a tag.
+bool holdsCrowdedTag(QByteArrayView text)
+{
+    qsizetype at = 0;
+    const auto skipTo = [&](QByteArrayView close) {
+        const qsizetype end = text.indexOf(close, at);
+        at = end < 0 ? text.size() : end + close.size();
+    };
+    while ((at = text.indexOf('<', at)) >= 0) {
+        const QByteArrayView rest = text.sliced(at);
+        if (rest.startsWith("<!--")) {
+            skipTo("-->");
+            continue;
+        }
+        if (rest.startsWith("<![CDATA[")) {
+            skipTo("]]>");
+            continue;
+        }
+        if (rest.startsWith("<?")) {
+            skipTo("?>");
+            continue;
+        }
+        int equals = 0;
+        char quote = 0;
+        for (++at; at < text.size(); ++at) {
+            const char c = text[at];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++equals > TemplateMaxElementAttributes)
+                    return true;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// What one pass over a template's text finds without building a document.
+struct TSchemeScan
+{
+    // Why the text is more than a template can be; empty within the bounds.
+    QString Fault;
+    // Well-formed (up to where a bound stopped the pass) with the right root.
+    bool Readable = false;
+    // "BackImg" of the first "Scheme" element, when it has one.
+    bool HasBackImg = false;
+    QString BackImg;
+};
+
+TSchemeScan scanScheme(const QByteArray &data)
+{
+    TSchemeScan scan;
+    if (holdsCrowdedTag(data)) {
+        scan.Fault = QStringLiteral("The file holds an element of more than %1 attributes, more than a template has")
+                         .arg(TemplateMaxElementAttributes);
+        return scan;
+    }
+    QXmlStreamReader xml(data);
+    int depth = 0, objects = 0, nodes = 0;
+    qint64 attributes = 0;
+    bool rootRight = false, inScheme = false, schemeSeen = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Invalid)
+            break;
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth-- == 2)
+                inScheme = false;
+            continue;
+        }
+        if (token == QXmlStreamReader::StartDocument || token == QXmlStreamReader::EndDocument)
+            continue;
+        if (++nodes > TemplateMaxNodes) {
+            scan.Fault = QStringLiteral("The file holds more than %1 XML nodes, more than a template has").arg(TemplateMaxNodes);
+            return scan;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        const QXmlStreamAttributes attrs = xml.attributes();
+        attributes += attrs.size();
+        if (depth > TemplateMaxDepth) {
+            scan.Fault = QStringLiteral("The file nests its elements more than %1 deep, more than a template does")
+                             .arg(TemplateMaxDepth);
+            return scan;
+        }
+        if (attributes > TemplateMaxAttributes) {
+            scan.Fault = QStringLiteral("The file holds more than %1 attributes, more than a template has")
+                             .arg(TemplateMaxAttributes);
+            return scan;
+        }
+        if (depth == 1) {
+            rootRight = xml.name() == RootName;
+        } else if (depth == 2) {
+            inScheme = xml.name() == SchemeName;
+            // The first "Scheme" by its full name, as the document would find it.
+            if (!schemeSeen && xml.qualifiedName() == SchemeName) {
+                schemeSeen = true;
+                for (const QXmlStreamAttribute &a : attrs) {
+                    if (a.qualifiedName() == QLatin1String("BackImg")) {
+                        scan.HasBackImg = true;
+                        scan.BackImg = a.value().toString();
+                        break;
+                    }
+                }
+            }
+        } else if (depth == 3 && inScheme && ++objects > TemplateMaxObjects) {
+            scan.Fault = QStringLiteral("The template holds more than %1 objects, more than a template has")
+                             .arg(TemplateMaxObjects);
+            return scan;
+        }
+    }
+    scan.Readable = !xml.hasError() && rootRight;
+    return scan;
+}
+
+// The document of a template file, or null when it cannot be read, is more
+// than a template can be or is not a template; *error then says why (left
+// empty for a missing file).
 std::unique_ptr<QDomDocument> readSchemeDocument(const QString &file, QString *error)
 {
     QByteArray data;
@@ -145,6 +284,14 @@ std::unique_ptr<QDomDocument> readSchemeDocument(const QString &file, QString *e
     if (!FileUtils::readWholeFile(file, data, TemplateFileMaxSize, &reason)) {
         if (error)
             *error = reason;
+        return nullptr;
+    }
+    // Counted before any of it is built: a document of a hundred thousand
+    // objects is refused in a moment instead of costing minutes.
+    const TSchemeScan scan = scanScheme(data);
+    if (!scan.Fault.isEmpty()) {
+        if (error)
+            *error = scan.Fault;
         return nullptr;
     }
     auto doc = std::make_unique<QDomDocument>();
@@ -385,7 +532,16 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
     // The whole file is read and checked before anything is cleared, so a
     // damaged template leaves the slide as it was.
     QString error;
-    const std::unique_ptr<QDomDocument> doc = readSchemeDocument(file, &error);
+    std::shared_ptr<const QDomDocument> doc;
+    if (m_readEachSchemeOnce && m_schemeReadings.count(file)) {
+        const TSchemeReading &read = m_schemeReadings.at(file);
+        doc = read.Document;
+        error = read.Error;
+    } else {
+        doc = readSchemeDocument(file, &error);
+        if (m_readEachSchemeOnce)
+            m_schemeReadings[file] = {doc, error};
+    }
     if (!doc) {
         m_lastSchemeError = SchemeMessages.value(smCannotRead) + QLatin1Char('\n') + QDir::toNativeSeparators(file) +
                             QLatin1Char('\n') + error;
@@ -432,6 +588,13 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
         LoadSchemeBackground(name);
     }
     return true;
+}
+
+void TOutScreenSurface::ReadEachSchemeOnce(bool on)
+{
+    m_readEachSchemeOnce = on;
+    if (!on)
+        m_schemeReadings.clear();
 }
 
 bool TOutScreenSurface::LoadSchemeAndLayout(TDIBImageList *images, const QString &name, TAnimScheme *holder)
@@ -538,13 +701,15 @@ QString TOutScreenSurface::ReadSchemeBackImg(const QString &name)
     const QString file = schemeFile(name);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return QString();
-    const std::unique_ptr<QDomDocument> doc = readSchemeDocument(file, nullptr);
-    if (!doc)
+    // One attribute needs no document: the text is only looked through (for
+    // every mode, each time the backgrounds are listed).
+    QByteArray data;
+    if (!FileUtils::readWholeFile(file, data, TemplateFileMaxSize))
         return QString();
-    const QDomElement scheme = doc->documentElement().firstChildElement(SchemeName);
-    if (scheme.isNull() || !scheme.hasAttribute(QStringLiteral("BackImg")))
+    const TSchemeScan scan = scanScheme(data);
+    if (!scan.Fault.isEmpty() || !scan.Readable || !scan.HasBackImg)
         return QString();
-    return CodePage::decodeAttributeText(scheme.attribute(QStringLiteral("BackImg")));
+    return CodePage::decodeAttributeText(scan.BackImg);
 }
 
 // ===========================================================================

@@ -24,8 +24,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
+class QDomDocument;
 class QPainter;
 class TOutScreenSurface;
 
@@ -103,6 +105,10 @@ extern QStringList SchemeMessages;
 // A template file larger than this is refused unread: templates are XML of a
 // few KB, their pictures lie beside them.
 constexpr qint64 TemplateFileMaxSize = qint64(16) * 1024 * 1024;
+// A template the designer makes holds a few dozen objects: a file of more is
+// refused before any of it is built (a document of 100,000 objects would
+// cost minutes and a gigabyte before the window could show).
+constexpr int TemplateMaxObjects = 1000;
 enum TSchemeMessage { smCannotRead = 0, smErrorCaption = 1, smCannotSave = 2, smBadName = 3 };
 
 // The timer that paces a surface's fades and animations, as the surface sees
@@ -345,6 +351,10 @@ public:
     // that loads one template for several modes turns it off and tells each
     // file once.
     bool ShowSchemeErrors = true;
+    // While on, each template file is read once: a later LoadScheme of the
+    // same template (for another mode) takes what the first one read, or
+    // fails as it did. Turning it off forgets what was read.
+    void ReadEachSchemeOnce(bool on);
     // Why the last LoadScheme failed, naming the file; empty after success.
     const QString &LastSchemeError() const { return m_lastSchemeError; }
     // Destroys the objects with their controls and empties the picture list.
@@ -666,6 +676,15 @@ private:
     int m_paramsVariant = 1;
     QString m_renderTimeText;
     QString m_lastSchemeError;
+    // The template files read while ReadEachSchemeOnce is on: by file, the
+    // document (null when it could not be read) and why it could not.
+    struct TSchemeReading
+    {
+        std::shared_ptr<const QDomDocument> Document;
+        QString Error;
+    };
+    bool m_readEachSchemeOnce = false;
+    std::map<QString, TSchemeReading> m_schemeReadings;
 
     std::unique_ptr<TAnimationTimer> m_ownTimer;
     TAnimationTimer *m_timer = nullptr;

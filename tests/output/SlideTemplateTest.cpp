@@ -385,6 +385,147 @@ TEST_F(SlideTemplate, ATemplateFileBeyondItsBoundIsRefusedUnread)
     }
 }
 
+namespace {
+
+// An object as the designer writes it, with both variants; one with a few
+// of its attributes (100,000 of these make 14 MB); a bare element.
+const QByteArray WrittenObject =
+    "    <Object Name=\"Р¦РёС‚Р°С‚Р° 1\" Width=\"94\" Height=\"80\" IndentionX=\"0\" IndentionY=\"3\" Align=\"2\" "
+    "Opacity=\"255\" FromOpacity=\"0\" FromScale=\"100\" Animation=\"false\" FX=\"1\" MoveFromX=\"0\" "
+    "MoveFromY=\"0\" Delay=\"0\" TimeLength=\"500\" Type=\"0\" Enabled=\"true\" ShadowOffsetPerc=\"0\" "
+    "ShadowBlurPerc=\"0\" ShadowOpacity=\"0\" ShadowColor=\"0\" TextColor=\"16777215\" Alignment=\"2\" "
+    "Layout=\"1\" EnableParamsVariant=\"false\" Name_2=\"Р¦РёС‚Р°С‚Р° 1\" Width_2=\"94\" Height_2=\"80\" "
+    "IndentionX_2=\"0\" IndentionY_2=\"3\" Align_2=\"2\" Opacity_2=\"255\" FromOpacity_2=\"0\" "
+    "FromScale_2=\"100\" Animation_2=\"false\" FX_2=\"1\" MoveFromX_2=\"0\" MoveFromY_2=\"0\" Delay_2=\"0\" "
+    "TimeLength_2=\"500\" Type_2=\"0\" Enabled_2=\"true\" ShadowOffsetPerc_2=\"0\" ShadowBlurPerc_2=\"0\" "
+    "ShadowOpacity_2=\"0\" ShadowColor_2=\"0\" Alignment_2=\"2\" Layout_2=\"1\"/>\r\n";
+const QByteArray ShortObject = "    <Object Name=\"Quote\" Width=\"94\" Height=\"80\" IndentionX=\"0\" "
+                               "IndentionY=\"3\" Align=\"2\" Opacity=\"255\" Type=\"0\" FX=\"1\" Delay=\"0\" Enabled=\"true\"/>\r\n";
+const QByteArray BareObject = "<Object/>";
+
+// A template document of `objects` objects.
+QByteArray manyObjects(int objects, const QByteArray &object)
+{
+    QByteArray xml = "<LumiscriptScheme>\r\n  <Scheme Name=\"many\" BackImg=\"back.jpg\">\r\n";
+    xml.reserve(xml.size() + qsizetype(objects) * object.size() + 40);
+    for (int i = 0; i < objects; ++i)
+        xml += object;
+    return xml + "  </Scheme>\r\n</LumiscriptScheme>\r\n";
+}
+
+QByteArray wrapped(const QByteArray &inside)
+{
+    return "<LumiscriptScheme><Scheme BackImg=\"back.jpg\">" + inside + "</Scheme></LumiscriptScheme>";
+}
+
+} // namespace
+
+// A template holds a few dozen objects; a document of many thousands (14 MB
+// of them stay under the file's size bound) would cost minutes and a
+// gigabyte to build: it is refused before anything of it is built, with the
+// file and the reason, as a damaged one is; so are documents that make up
+// for objects with comments, attributes or nesting.
+TEST_F(SlideTemplate, ADocumentBeyondWhatATemplateHoldsIsRefusedUnbuilt)
+{
+    TOutScreenSurface s;
+    buildSample(s);
+    s.SaveScheme(QStringLiteral("good"));
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("good"), nullptr));
+    const int count = s.Objects().Count();
+
+    QByteArray comments, attributes, nested;
+    for (int i = 0; i < 30000; ++i)
+        comments += "<!---->";
+    // One element of 250,000 attributes; 250 elements of 900.
+    QByteArray crowded = "<Object";
+    for (int i = 0; i < 250000; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"\"";
+    crowded += "/>";
+    QByteArray object = "<Object";
+    for (int i = 0; i < 900; ++i)
+        object += " a" + QByteArray::number(i) + "='=>'";
+    object += "/>";
+    for (int i = 0; i < 250; ++i)
+        attributes += object;
+    for (int i = 0; i < 100; ++i)
+        nested += "<Object>";
+    for (int i = 0; i < 100; ++i)
+        nested += "</Object>";
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        const char *reason; // null: read
+    } cases[] = {
+        {"bound", manyObjects(TemplateMaxObjects, BareObject), nullptr},
+        {"written", manyObjects(TemplateMaxObjects, WrittenObject), nullptr},
+        {"beyond", manyObjects(TemplateMaxObjects + 1, BareObject), "more than 1000 objects"},
+        {"hundredthousand", manyObjects(100000, ShortObject), "more than 1000 objects"},
+        {"million", manyObjects(1000000, BareObject), "more than 1000 objects"},
+        {"comments", wrapped(comments), "XML nodes"},
+        {"crowded", wrapped(crowded), "an element of more than 1000 attributes"},
+        {"attributes", wrapped(attributes), "more than 200000 attributes"},
+        {"nested", wrapped(nested), "deep"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QLatin1String(c.name);
+        ASSERT_LT(c.xml.size(), TemplateFileMaxSize);
+        folder.write(name, c.xml);
+        ScopedMessageBoxRecorder boxes;
+        ScopedHost told;
+        TAnimScheme holder;
+        if (!c.reason) {
+            EXPECT_TRUE(s.LoadScheme(nullptr, name, &holder));
+            EXPECT_EQ(holder.Objects.Count(), TemplateMaxObjects);
+            EXPECT_EQ(TOutScreenSurface::ReadSchemeBackImg(name), "back.jpg");
+            continue;
+        }
+        EXPECT_FALSE(s.LoadScheme(nullptr, name, nullptr));
+        EXPECT_FALSE(s.LoadScheme(nullptr, name, &holder));
+        EXPECT_EQ(s.Objects().Count(), count);
+        EXPECT_EQ(holder.Objects.Count(), 0);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+        ASSERT_EQ(told.host.errors.size(), 2);
+        const QString text = told.host.errors[0].Text;
+        EXPECT_TRUE(text.startsWith(SchemeMessages.value(smCannotRead) + "\n" + folder.file(name) + "\n"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+        EXPECT_TRUE(TOutScreenSurface::ReadSchemeBackImg(name).isEmpty());
+    }
+}
+
+// The modes of the main window may share one template: while each is read
+// once, a second load takes what the first read (here, though the file
+// changed between them), a template that did not read fails again alike,
+// and afterwards the file is read anew.
+TEST_F(SlideTemplate, WhileEachTemplateIsReadOnceASecondLoadTakesTheFirstReading)
+{
+    TOutScreenSurface s;
+    buildSample(s);
+    s.SaveScheme(QStringLiteral("shared"));
+    folder.write(QStringLiteral("beyond"), manyObjects(TemplateMaxObjects + 1, BareObject));
+    ScopedHost told;
+    s.ReadEachSchemeOnce(true);
+    TAnimScheme bible, text, songs;
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("shared"), &bible));
+    folder.write(QStringLiteral("shared"), "<LumiscriptScheme><Scheme><Object/></Scheme></LumiscriptScheme>");
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("shared"), &text));
+    EXPECT_EQ(text.Objects.Count(), bible.Objects.Count());
+    EXPECT_GT(text.Objects.Count(), 1);
+    EXPECT_FALSE(s.LoadScheme(nullptr, QStringLiteral("beyond"), &songs));
+    const QString refused = s.LastSchemeError();
+    folder.write(QStringLiteral("beyond"), manyObjects(3, BareObject));
+    EXPECT_FALSE(s.LoadScheme(nullptr, QStringLiteral("beyond"), &songs));
+    EXPECT_EQ(s.LastSchemeError(), refused);
+
+    s.ReadEachSchemeOnce(false);
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("shared"), &songs));
+    EXPECT_EQ(songs.Objects.Count(), 1);
+    ASSERT_TRUE(s.LoadScheme(nullptr, QStringLiteral("beyond"), &songs));
+    EXPECT_EQ(songs.Objects.Count(), 3);
+}
+
 TEST_F(SlideTemplate, NamesThatCannotBeFileNamesAreRefused)
 {
     TOutScreenSurface s;
