@@ -483,11 +483,20 @@ void TOutScreenSurface::SwitchCommonBackGr(bool on, bool instant)
             StartWindowFadeOut();
         return;
     }
-    if (WindowLevel >= 1 || slide)
+    if (slide)
         return;
-    // The host shows the live window: the designer's canvas is not it.
-    if (OutScreenHost && !FEditorMode)
+    if (WindowFadeState == fdOut) {
+        // The window is going (the black screen or the common background
+        // taken away a moment before, perhaps before its fade took a step):
+        // that fade would take away what is asked for now, and the window
+        // turns round and comes back up, still empty.
+        StartWindowFadeIn();
+    } else if (WindowLevel >= 1) {
+        return;
+    } else if (OutScreenHost && !FEditorMode) {
+        // The host shows the live window: the designer's canvas is not it.
         OutScreenHost->ShowSlideWindow();
+    }
     if (instant) {
         SetCommonBackGrAlpha(255);
         SetCommonBackGrVisible(true);

@@ -506,6 +506,67 @@ TEST_F(SurfaceFades, CommonBackgroundSwitchWaitsForTheTransition)
     EXPECT_EQ(surface->AlphaBlendValue(), 255);
 }
 
+// Black taken away and given again over an empty window, before the window's
+// fade-out took a step or while it runs: the window comes back up and stays
+// black, instead of fading out and leaving the projector on the desktop
+// while the black screen counts as on. The common background switched off
+// and on again the same way stays too.
+TEST_F(SurfaceFades, BlackAgainWhileTheWindowFadesOutKeepsItBlack)
+{
+    for (const bool common : {false, true}) {
+        for (const int ticksBetween : {0, 1, 10}) {
+            SCOPED_TRACE(testing::Message() << (common ? "common background " : "black ") << ticksBetween);
+            params->ShowCommonBackGr = common;
+            surface->SetWindowVisible(true);
+            surface->WindowLevel = 1;
+            surface->TextLevel = 0;
+            surface->SetSlideAlpha(0);
+            surface->SetAlphaBlendValue(255);
+            surface->SetAlphaBlend(false);
+            if (common) {
+                surface->SetCommonBackGrAlpha(255);
+                surface->SetCommonBackGrVisible(true);
+                scoped.host.switchPending = true;
+                scoped.host.pendingCommonBackGr = false;
+                surface->ApplyPendingCommonBackGr();
+            } else {
+                surface->ShowBlackScreen();
+                ASSERT_EQ(surface->BlackState, bkBlack);
+                surface->HideBlackScreen(0);
+            }
+            ASSERT_EQ(surface->WindowFadeState, fdOut);
+            for (int tick = 0; tick < ticksBetween; ++tick)
+                surface->DIBTimerAnimation1Timer();
+
+            if (common) {
+                scoped.host.switchPending = true;
+                scoped.host.pendingCommonBackGr = true;
+                surface->ApplyPendingCommonBackGr();
+            } else {
+                surface->ShowBlackScreen();
+            }
+            EXPECT_GT(ticksUntilFadesEnd(), 0);
+            EXPECT_TRUE(surface->WindowVisible());
+            EXPECT_EQ(surface->WindowLevel, 1.0f);
+            EXPECT_EQ(surface->AlphaBlendValue(), 255);
+            EXPECT_FALSE(surface->AlphaBlend());
+            // Still no slide on it: one shown next comes in by its own fade.
+            EXPECT_EQ(surface->SlideAlpha(), 0);
+            EXPECT_EQ(surface->TextLevel, 0.0f);
+            if (common) {
+                EXPECT_TRUE(params->ShowCommonBackGr);
+                EXPECT_TRUE(surface->CommonBackGrVisible());
+            } else {
+                EXPECT_EQ(surface->BlackState, bkBlack);
+                EXPECT_TRUE(surface->DIBImageBlackScreen().Visible());
+                EXPECT_EQ(pixel(), 0xFF000000);
+                surface->HideBlackScreen(0);
+                ticksUntilFadesEnd();
+            }
+        }
+    }
+}
+
 // A step reached again from inside itself (a call that lets messages
 // through) returns at once.
 TEST_F(SurfaceFades, NestedFadeStepReturnsAtOnce)
