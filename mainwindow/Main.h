@@ -1230,6 +1230,9 @@ private:
     // The book of the second translation that matches the book the lists
     // show, whichever list the quote came from; null without one.
     TBook *listsSecondBook() const;
+    // SecondBook while it holds text for the selected verses, else null: a
+    // second translation without it plays no part in the reference lines.
+    const TBook *secondBookWithText() const;
     // A Text entry onto the Text page.
     void showTextEntry(const TQuote &entry);
 

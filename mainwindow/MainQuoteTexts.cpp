@@ -74,7 +74,9 @@ QString TMainForm::QuoteReference(const TQuote *quote, int secondIndex, int kind
 QString TMainForm::SecondBookName(int secondIndex, const TQuote *quote, bool full)
 {
     const TBook *book = FindSecondBook(secondIndex == -2 ? SecondModuleIndex : secondIndex, quote);
-    if (!book)
+    // A second translation without text for the place plays no part in the
+    // slide, which is laid out as one of a single translation.
+    if (!book || TrimBlanks(SecondRangesText(book, quote)).isEmpty())
         return QString();
     if (full)
         return book->FullName;

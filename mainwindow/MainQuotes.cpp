@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 
 #include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "mainwindow/VerseListUnit.h"
@@ -99,11 +100,11 @@ QString TMainForm::SelectionReference(int kind)
             SelectRowSilently(list, 0);
     const QString verses = LBVerse->count() > 0 ? SelectionRangesText() : QString();
     QString middle;
-    if (SecondBook && !SecondBook->ShortNames.isEmpty()) {
+    if (const TBook *second = secondBookWithText(); second && !second->ShortNames.isEmpty()) {
         if (kind == 0)
-            middle = QLatin1Char('(') + SecondBook->ShortNames.first() + QLatin1Char(')');
+            middle = QLatin1Char('(') + second->ShortNames.first() + QLatin1Char(')');
         else if (kind == 2)
-            middle = SecondBook->FullName;
+            middle = second->FullName;
     }
     if (LBBook->count() == 0 || LBChapter->count() == 0)
         return QString();
@@ -123,8 +124,14 @@ void TMainForm::UpdateReferenceLines()
         return;
     PreviewForm->FReferCommon = SelectionReference(0);
     PreviewForm->FRefer1 = SelectionReference(1);
-    // Without a matching book the second translation has no reference line.
-    PreviewForm->FRefer2 = SecondBook ? SelectionReference(2) : QString();
+    // Without a matching book, or without text in it for the verses, the
+    // second translation has no reference line.
+    PreviewForm->FRefer2 = secondBookWithText() ? SelectionReference(2) : QString();
+}
+
+const TBook *TMainForm::secondBookWithText() const
+{
+    return SecondBook && !TrimBlanks(SecondVerseText(SecondBook)).isEmpty() ? SecondBook : nullptr;
 }
 
 void TMainForm::FitReferenceLines()

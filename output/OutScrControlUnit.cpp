@@ -70,6 +70,7 @@ void TOutScrControl::ShowSlide(TOutScreenSurface *preview)
         return;
     L->FQuote = preview->FQuote;
     L->FQuote2 = preview->FQuote2;
+    FitLayoutToSlide();
     BeginTextChange();
     const bool changeEntering = L != preview && L->FPhase > 1;
     ApplyColors();
@@ -90,6 +91,7 @@ void TOutScrControl::ShowBlankSlide()
         return;
     L->FQuote.clear();
     L->FQuote2.clear();
+    FitLayoutToSlide();
     BeginTextChange();
     const bool changeEntering = L->FPhase > 1;
     ApplyColors();
@@ -135,6 +137,22 @@ void TOutScrControl::FitReferTexts()
     // Empty when the second translation has no such book: no line of an
     // earlier slide stays under the empty column.
     L->SetRefer2Text(L->FRefer2);
+}
+
+void TOutScrControl::FitLayoutToSlide()
+{
+    // A slide with a second text is laid out for two, one without it for
+    // one: the window's objects change their places under the frozen
+    // picture of the slide it shows, which the change then takes away.
+    TSlideForm *L = m_slide;
+    if (L->LayoutFitsTexts())
+        return;
+    if (L->SlideAlpha() == 255)
+        L->TakeSnapShot();
+    L->FitLayoutToTexts();
+    L->PrepareObjectsAnimation();
+    if (L->TextLevel > 0)
+        L->PlaceObjectsAtRest();
 }
 
 void TOutScrControl::BeginTextChange()

@@ -88,6 +88,8 @@ public:
     bool HidePending() const { return FHidePending; }
 
 private:
+    // The window's objects laid out for the texts it takes (one text or two).
+    void FitLayoutToSlide();
     void BeginTextChange();
     void ApplyColors();
     void StartShow(bool restartAnimation);

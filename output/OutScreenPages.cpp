@@ -89,6 +89,11 @@ void TOutScreenSurface::SetObjectText(const QString &text, int page, int type)
     } else {
         FQuote2 = text;
     }
+    // Laid out for one text or two as the second text asks. The live window
+    // was laid out so before its change began (by the output controller),
+    // so that only the preview and surfaces of their own lay out here.
+    if (FitLayoutToTexts())
+        PlaceObjectsAtRest();
     int pos;
     TSlideControl *c = FindObject(type, pos, WorkingBack());
     {
@@ -102,7 +107,7 @@ void TOutScreenSurface::SetObjectText(const QString &text, int page, int type)
 int TOutScreenSurface::PaginateQuote()
 {
     int count = PaginateText(sotQuote1);
-    if (m_paramsVariant == 2)
+    if (m_layoutVariant == 2)
         count = std::max(count, PaginateSecond());
     else
         m_secondPagesCurrent = false;
@@ -451,7 +456,7 @@ bool TOutScreenSurface::ShowPage(int n)
     TQuotePages &quote = *m_pages[0];
     const bool shown = ShowPageOf(n, sotQuote1, quote);
     ApplyArrowStyle();
-    const bool secondShown = m_paramsVariant == 2 && ShowSecondPage(n);
+    const bool secondShown = m_layoutVariant == 2 && ShowSecondPage(n);
     ShowSlidePageArrows(n);
     m_container.Invalidate();
     return shown || secondShown;
@@ -564,7 +569,7 @@ void TOutScreenSurface::ShowSlidePageArrows(int n)
     // Beside a second text the arrows follow the longer of the two.
     const TQuotePages &quote = *m_pages[0];
     const TQuotePages &second = *m_pages[1];
-    const bool parallel = m_paramsVariant == 2 && m_secondPagesCurrent;
+    const bool parallel = m_layoutVariant == 2 && m_secondPagesCurrent;
     ShowPageArrows(n, parallel && second.Count > quote.Count ? second : quote);
 }
 

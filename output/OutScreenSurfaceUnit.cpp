@@ -1,6 +1,7 @@
 #include "output/OutScreenSurfaceUnit.h"
 
 #include "core/ParamsUnit.h"
+#include "core/TextUnit.h"
 #include "output/OutScreenSettings.h"
 #include "output/cDIBSImage.h"
 #include "platform/NumberFormat.h"
@@ -427,12 +428,37 @@ void TOutScreenSurface::SetParamsVariant(int variant)
 {
     if (variant == 1 || variant == 2)
         m_paramsVariant = variant;
+    applyLayoutVariant(variant == 1 || variant == 2 ? wantedLayoutVariant() : 0);
+}
+
+int TOutScreenSurface::wantedLayoutVariant() const
+{
+    if (m_paramsVariant == 2 && (FEditorMode || !TrimBlanks(FQuote2).isEmpty()))
+        return 2;
+    return 1;
+}
+
+// 0 keeps each object's set (only those without a parallel set go to 1).
+void TOutScreenSurface::applyLayoutVariant(int variant)
+{
+    if (variant == 1 || variant == 2)
+        m_layoutVariant = variant;
     for (const auto &obj : m_objects) {
         if (!obj->EnableParamsVariant)
             obj->SetActiveSet(1);
         else if (variant == 1 || variant == 2)
             obj->SetActiveSet(variant);
     }
+}
+
+bool TOutScreenSurface::FitLayoutToTexts()
+{
+    if (LayoutFitsTexts())
+        return false;
+    applyLayoutVariant(wantedLayoutVariant());
+    CalcFontSizeLimits();
+    LayoutObjects();
+    return true;
 }
 
 TSlideControl *TOutScreenSurface::FindObject(int type, int &pos, bool back, TOutScrObjCoord **obj) const

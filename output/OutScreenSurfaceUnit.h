@@ -257,6 +257,18 @@ public:
     void SyncTemplateFromPreview(bool snapshot, bool placeAtRest);
     // 1 single, 2 the parallel (two-text) parameter set.
     void SetParamsVariant(int variant);
+    // The parameter set the objects are laid out in: the parallel one only
+    // while a second text stands beside the first. A slide whose second text
+    // is empty (no such book, or no verse, in the second translation) is laid
+    // out as one of a single translation, full width, with no empty column
+    // and no second reference line. The designer's canvas shows the set it
+    // edits.
+    int LayoutVariant() const { return m_layoutVariant; }
+    // Whether the objects are laid out as the texts ask.
+    bool LayoutFitsTexts() const { return m_layoutVariant == wantedLayoutVariant(); }
+    // The objects laid out again in the set the texts ask for when they are
+    // not; true then.
+    bool FitLayoutToTexts();
 
     // The control of the first object of the type in the chosen buffer
     // (false front, true back), with its index in pos (-1 when none) and the
@@ -628,6 +640,8 @@ private:
     int FitReferText(const QString &text, int type);
     static void Tokenize(const QString &text, QStringList &tokens);
     int PointsToPixels(int points) const;
+    int wantedLayoutVariant() const;
+    void applyLayoutVariant(int variant);
 
     // Fades and animation.
     float FadeStep(int timeMs) const;
@@ -674,6 +688,7 @@ private:
     int m_targetWidth = 0, m_targetHeight = 0;
     int m_currentPage = 0;
     int m_paramsVariant = 1;
+    int m_layoutVariant = 1;
     QString m_renderTimeText;
     QString m_lastSchemeError;
     // The template files read while ReadEachSchemeOnce is on: by file, the

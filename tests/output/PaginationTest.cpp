@@ -328,6 +328,8 @@ TEST_F(Pagination, CopiedSecondPagesBringTheirArrows)
 
     live.surface.FQuote = preview.surface.FQuote;
     live.surface.FQuote2 = preview.surface.FQuote2;
+    // As the output controller does: laid out for the two texts it takes.
+    live.surface.FitLayoutToTexts();
     preview.surface.CopyPagesTo(&live.surface);
     const struct
     {

@@ -120,6 +120,7 @@ TEST_F(SlideSurface, ParameterSetsFollowTheVariantOnlyWhereEnabled)
     TOutScrObjCoord *single = addObject(s, {sotQuote1, 0, 0, 50, 50});
     TOutScrObjCoord *twoSets = addObject(s, {sotRefer1, 0, 0, 50, 50});
     twoSets->EnableParamsVariant = true;
+    s.FQuote2 = QStringLiteral("the second text");
     s.SetParamsVariant(2);
     EXPECT_EQ(s.ParamsVariant(), 2);
     EXPECT_EQ(single->ActiveSet(), 1);
@@ -129,6 +130,93 @@ TEST_F(SlideSurface, ParameterSetsFollowTheVariantOnlyWhereEnabled)
     EXPECT_EQ(twoSets->ActiveSet(), 2);
     s.SetParamsVariant(1);
     EXPECT_EQ(twoSets->ActiveSet(), 1);
+}
+
+// The parallel set holds only while a second text stands beside the first:
+// a slide whose second text is empty is laid out as one of a single text,
+// the first text at its full width and nothing of the second's column or
+// reference line shown. The designer's canvas shows the set it edits.
+TEST_F(SlideSurface, ASlideWithoutASecondTextIsLaidOutForOneText)
+{
+    const struct
+    {
+        int variant;
+        const char *second;
+        bool editor;
+        int layout;
+    } cases[] = {
+        {2, "Porque de tal manera amo Dios al mundo", false, 2},
+        {2, "", false, 1},
+        {2, " \r\n ", false, 1},
+        {1, "Porque de tal manera amo Dios al mundo", false, 1},
+        {2, "", true, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.variant << " \"" << c.second << "\" " << c.editor);
+        TOutScreenSurface s;
+        setUpStyle(s);
+        s.FEditorMode = c.editor;
+        TOutScrObjCoord *quote = addObject(s, {sotQuote1, 0, 0, 90, 60});
+        quote->Params2().Width = 45;
+        TOutScrObjCoord *second = addObject(s, {sotQuote2, 0, 0, 45, 60, 1, false});
+        second->Params2().Enabled = true;
+        TOutScrObjCoord *refer2 = addObject(s, {sotRefer2, 0, 80, 45, 8, 1, false});
+        refer2->Params2().Enabled = true;
+        for (TOutScrObjCoord *obj : {quote, second, refer2})
+            obj->EnableParamsVariant = true;
+        layOut(s, 1000, 500);
+        s.SetParamsVariant(c.variant);
+        s.LayoutObjects();
+        s.PlaceObjectsAtRest();
+
+        // The second text comes, as the preview takes it, with the first.
+        s.FQuote2 = QString::fromUtf8(c.second);
+        s.FRefer2 = c.layout == 2 ? QStringLiteral("Juan 3:16") : QString();
+        s.ShowQuote(QStringLiteral("For God so loved the world"), 0);
+        s.SetRefer2Text(s.FRefer2);
+        EXPECT_EQ(s.ParamsVariant(), c.variant);
+        EXPECT_EQ(s.LayoutVariant(), c.layout);
+        EXPECT_TRUE(s.LayoutFitsTexts());
+        EXPECT_EQ(quote->Front()->Width(), c.layout == 2 ? 450 : 900);
+        EXPECT_TRUE(quote->Front()->Visible());
+        EXPECT_EQ(second->Front()->Visible(), c.layout == 2);
+        EXPECT_EQ(refer2->Front()->Visible(), c.layout == 2);
+        EXPECT_EQ(s.SecondPages().Count > 0, c.layout == 2);
+    }
+}
+
+// The live window takes the texts of a slide before its change begins: it
+// lays its objects out for them on its own request, and copied objects take
+// the set its texts ask for.
+TEST_F(SlideSurface, TheLayoutFollowsTheSecondTextWhenAsked)
+{
+    TOutScreenSurface s;
+    setUpStyle(s);
+    TOutScrObjCoord *quote = addObject(s, {sotQuote1, 0, 0, 90, 60});
+    quote->Params2().Width = 45;
+    quote->EnableParamsVariant = true;
+    layOut(s, 1000, 500);
+    s.SetParamsVariant(2);
+    EXPECT_EQ(s.LayoutVariant(), 1);
+    EXPECT_FALSE(s.FitLayoutToTexts());
+
+    s.FQuote2 = QStringLiteral("Porque de tal manera");
+    EXPECT_FALSE(s.LayoutFitsTexts());
+    EXPECT_TRUE(s.FitLayoutToTexts());
+    EXPECT_EQ(s.LayoutVariant(), 2);
+    EXPECT_EQ(quote->Front()->Width(), 450);
+
+    TOutScreenSurface copy;
+    setUpStyle(copy);
+    layOut(copy, 1000, 500);
+    s.CopyObjectsTo(&copy, nullptr, nullptr);
+    EXPECT_EQ(copy.ParamsVariant(), 2);
+    EXPECT_EQ(copy.LayoutVariant(), 1);
+    EXPECT_EQ(copy.Objects().Items(0)->Front()->Width(), 900);
+
+    s.FQuote2.clear();
+    EXPECT_TRUE(s.FitLayoutToTexts());
+    EXPECT_EQ(quote->Front()->Width(), 900);
 }
 
 TEST_F(SlideSurface, StyleTurnsPercentsIntoPixels)
@@ -332,6 +420,7 @@ TEST_F(SlideSurface, ObjectsCopiedFromATemplateHolder)
     setUpStyle(live);
     layOut(live, 1000, 500);
     addObject(live, {sotRefer2, 0, 0, 10, 10}); // replaced by the copy
+    live.FQuote2 = QStringLiteral("the second text");
     preview.SetParamsVariant(2);
     preview.CopyObjectsTo(&live, nullptr, &holder);
 
