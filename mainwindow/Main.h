@@ -1131,7 +1131,7 @@ private:
     // frozen, the template loaded with its background, the style taken from
     // it and written, the controls synchronised, the choice stored.
     void switchModeTemplate(const QString &name);
-    // The reference box's place to go back to (QuickInput.FastInputHome).
+    // The quick-input boxes' place to go back to (QuickInput.FastInputHome).
     void holdFastInputHome();
     void returnFastInputHome();
     // The controls of the window, by area (the designed form).
@@ -1196,6 +1196,13 @@ private:
     // A quick-input box whose text leads nowhere (or somewhere again): red
     // with the balloon, or back in the window's colours.
     void markQuickInputBox(QLineEdit *box, bool &unresolved, bool resolves);
+    // The book, chapter and verse boxes: whether their new text moves the
+    // lists to `row` (the place to go back to held first); one that leads
+    // nowhere takes them back there.
+    bool followQuickBox(const QString &text, int row);
+    // A key typed into one of them: a new text begun makes the lists' place
+    // the one to go back to.
+    void quickBoxKeyPress(const QLineEdit *box, QChar key);
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
     // The Bible style while the operator's sizes are to be kept, else null.

@@ -38,6 +38,17 @@ void focusEdit(QLineEdit *edit)
     edit->setFocus();
 }
 
+// The book, chapter and verse boxes: the focus with the whole text
+// selected, so that what the operator types next replaces what the box held
+// instead of joining it.
+void focusWholeBox(QLineEdit *box)
+{
+    if (!canFocus(box))
+        return;
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->selectAll();
+}
+
 } // namespace
 
 void TMainForm::ApplyHotKeys()
@@ -177,24 +188,24 @@ void TMainForm::ReactionOnFastInputBookExecute(QObject *)
 {
     if (TPluginFrame *frame = ActivePluginFrame())
         frame->OnFastInputBook();
-    else if (canFocus(EBookFastInput))
-        EBookFastInput->setFocus();
+    else
+        focusWholeBox(EBookFastInput);
 }
 
 void TMainForm::ReactionOnFastInputChapterExecute(QObject *)
 {
     if (TPluginFrame *frame = ActivePluginFrame())
         frame->OnFastInputChapter();
-    else if (canFocus(EChaptFastInput))
-        EChaptFastInput->setFocus();
+    else
+        focusWholeBox(EChaptFastInput);
 }
 
 void TMainForm::ReactionOnFastInputVersExecute(QObject *)
 {
     if (TPluginFrame *frame = ActivePluginFrame())
         frame->OnFastInputVers();
-    else if (canFocus(EVersFastInput))
-        EVersFastInput->setFocus();
+    else
+        focusWholeBox(EVersFastInput);
 }
 
 // ===========================================================================

@@ -329,11 +329,7 @@ void TMainForm::EBookFastInputChange()
     const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
     markQuickInputBox(EBookFastInput, QuickInput.BookUnresolved,
                       BoxTextResolves(EBookFastInput->text(), place.Found() ? 0 : -1));
-    if (QuickInput.BackspaceTyped) {
-        QuickInput.BackspaceTyped = false;
-        return;
-    }
-    if (!place.Found())
+    if (!followQuickBox(EBookFastInput->text(), place.Found() ? 0 : -1))
         return;
     int row = BookListRow(groups, place, LBClass->currentRow());
     if (row < 0) {
@@ -355,18 +351,38 @@ void TMainForm::EChaptFastInputChange()
 {
     const int row = ChapterBoxRow(EChaptFastInput->text(), LBChapter->count());
     markQuickInputBox(EChaptFastInput, QuickInput.ChapterUnresolved, BoxTextResolves(EChaptFastInput->text(), row));
-    if (QuickInput.BackspaceTyped) {
-        QuickInput.BackspaceTyped = false;
-        return;
-    }
-    if (row < 0)
+    if (!followQuickBox(EChaptFastInput->text(), row))
         return;
     SelectRowSilently(LBChapter, row);
     LBChapterClick();
 }
 
+// The book, chapter and verse boxes: whether the lists go to the row the
+// text leads to (true); a text that leads nowhere takes them back to where
+// they stood before the box's text moved them.
+bool TMainForm::followQuickBox(const QString &text, int row)
+{
+    const TBoxMove move = QuickBoxMove(text, row, QuickInput.BackspaceTyped, QuickInput.FastInputAway);
+    QuickInput.BackspaceTyped = false;
+    if (move == TBoxMove::Return)
+        returnFastInputHome();
+    if (move != TBoxMove::Go)
+        return false;
+    if (!QuickInput.FastInputAway)
+        holdFastInputHome();
+    QuickInput.FastInputAway = true;
+    return true;
+}
+
+void TMainForm::quickBoxKeyPress(const QLineEdit *box, QChar key)
+{
+    if (QuickBoxStartsAnew(box->text(), box->selectedText(), key))
+        QuickInput.FastInputAway = false;
+}
+
 void TMainForm::EChaptFastInputKeyPress(QChar &key)
 {
+    quickBoxKeyPress(EChaptFastInput, key);
     const char16_t c = key.unicode();
     if (c == 8) {
         if (!EChaptFastInput->text().isEmpty())
@@ -394,9 +410,7 @@ void TMainForm::EVersFastInputChange()
     const int row = VerseBoxRow(text, verses->count(), [verses](int r) { return verses->item(r)->text(); });
     markQuickInputBox(EVersFastInput, QuickInput.VerseUnresolved, BoxTextResolves(text, row));
 
-    if (QuickInput.BackspaceTyped) {
-        QuickInput.BackspaceTyped = false;
-    } else if (row >= 0) {
+    if (followQuickBox(text, row)) {
         {
             const TListUpdate update(verses);
             ClearVerseSelection();
@@ -411,6 +425,7 @@ void TMainForm::EVersFastInputChange()
 
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
 {
+    quickBoxKeyPress(edit, key);
     if (key.unicode() == 8 && !edit->text().isEmpty())
         QuickInput.BackspaceTyped = true;
 }
@@ -441,7 +456,7 @@ void TMainForm::EVersFastInputExit()
 
 void TMainForm::ESearchEnter(QLineEdit *edit)
 {
-    if (edit == EFastInput)
+    if (edit == EFastInput || edit == EBookFastInput || edit == EChaptFastInput || edit == EVersFastInput)
         QuickInput.FastInputAway = false;
     if (Params)
         SetControlColor(edit, QPalette::Base, TColorToQColor(Params->ActiveInputFieldColor));

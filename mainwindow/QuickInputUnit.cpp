@@ -256,9 +256,11 @@ int VerseBoxRow(const QString &text, int count, const std::function<QString(int 
     // 0 and numbers past the last verse are searched as words.
     if (const int verse = numberOr(trimmed, 0); verse >= 1 && verse <= count)
         return verse - 1;
+    // The words are looked for in the verse's text, not in the number the
+    // row begins with: "0" is not verse 10, nor "2" verse 12.
     const QStringList words = QuickInputWords(trimmed);
     for (int row = 0; !words.isEmpty() && row < count; ++row)
-        if (RowHoldsWords(rowText(row), words))
+        if (RowHoldsWords(StripVerseNumber(rowText(row)), words))
             return row;
     return -1;
 }
@@ -266,6 +268,22 @@ int VerseBoxRow(const QString &text, int count, const std::function<QString(int 
 bool BoxTextResolves(const QString &text, int row)
 {
     return row >= 0 || text.trimmed().isEmpty();
+}
+
+TBoxMove QuickBoxMove(const QString &text, int row, bool backspaceTyped, bool away)
+{
+    if (backspaceTyped)
+        return TBoxMove::Stay;
+    if (row >= 0)
+        return TBoxMove::Go;
+    return away && !BoxTextResolves(text, row) ? TBoxMove::Return : TBoxMove::Stay;
+}
+
+bool QuickBoxStartsAnew(const QString &text, const QString &selected, QChar typed)
+{
+    if (typed.unicode() < 0x20 || typed.unicode() == 0x7F)
+        return false;
+    return text.isEmpty() || selected == text;
 }
 
 QStringList QuickInputWords(const QString &text)

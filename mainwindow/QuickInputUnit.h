@@ -78,6 +78,18 @@ int VerseBoxRow(const QString &text, int count, const std::function<QString(int 
 // or leads to `row` (0 and up).
 bool BoxTextResolves(const QString &text, int row);
 
+// What a new text of the book, chapter or verse box does to the lists: they
+// go to the row it leads to (`row`, 0 and up, -1 when none), or back to
+// where they stood before the box's text moved them (`away`) when the text
+// leads nowhere, so that a text whose beginning led somewhere ("z" for
+// "zzz") moves nothing; a change made by Backspace, and a blank text, leave
+// them as they are.
+enum class TBoxMove { Stay, Go, Return };
+TBoxMove QuickBoxMove(const QString &text, int row, bool backspaceTyped, bool away);
+// A character typed into a box that is empty or whose whole text is
+// selected begins a new text: the lists' place is the operator's again.
+bool QuickBoxStartsAnew(const QString &text, const QString &selected, QChar typed);
+
 // The words of a typed text as the lists hold them: lower case, Ё as Е,
 // the signs of the search text as blanks; no empty word.
 QStringList QuickInputWords(const QString &text);
@@ -96,10 +108,11 @@ struct TQuickInputState
     bool BookUnresolved = false;
     bool ChapterUnresolved = false;
     bool VerseUnresolved = false;
-    // Where the lists and the preview stood before the reference box's text
-    // moved them, and whether it has since: a text that then leads nowhere
-    // puts them back. A show, a step, the arrow keys or the focus coming into
-    // the box make the place the operator's again.
+    // Where the lists and the preview stood before the text of the reference
+    // box (or of the book, chapter or verse box) moved them, and whether it
+    // has since: a text that then leads nowhere puts them back. A show, a
+    // step, the arrow keys, the focus coming into a box or a new text begun
+    // in it make the place the operator's again.
     struct THome
     {
         TQuote Rows, Current;

@@ -249,6 +249,55 @@ TEST(QuickInputBoxes, TheChapterAndVerseBoxesReachOnlyWhatTheListsHold)
     EXPECT_FALSE(BoxTextResolves(QStringLiteral("John 3:16"), -1));
 }
 
+// The words of the verse box are looked for in the verses' texts, not in the
+// numbers their rows begin with: "0" is not verse 10, and a number no verse
+// has is found only where a verse's text holds it.
+TEST(QuickInputBoxes, TheVerseBoxLooksForWordsInTheTextNotTheNumber)
+{
+    QStringList verses;
+    for (int v = 1; v <= 12; ++v)
+        verses.append(QStringLiteral("%1. Слово стиха").arg(v));
+    verses[6] = QStringLiteral("7. И число их сто сорок четыре тысячи, 144000");
+    const auto row = [&](int r) { return verses.at(r); };
+    const struct
+    {
+        const char *text;
+        int row;
+    } typed[] = {{"0", -1}, {"2", 1}, {"12", 11}, {"13", -1}, {"00", 6}, {"144000", 6}, {"стиха", 0}};
+    for (const auto &c : typed)
+        EXPECT_EQ(VerseBoxRow(QString::fromUtf8(c.text), int(verses.size()), row), c.row) << c.text;
+}
+
+// What a new text of the book, chapter or verse box does to the lists: a
+// text that leads nowhere takes them back once its beginning has moved them
+// ("z" led to a book, "zz" leads nowhere), so that it moves nothing.
+TEST(QuickInputBoxes, ATextThatLeadsNowhereTakesTheListsBack)
+{
+    const struct
+    {
+        const char *text;
+        int row;
+        bool backspace, away;
+        TBoxMove move;
+    } cases[] = {
+        {"z", 3, false, false, TBoxMove::Go},     {"zeph", 3, false, true, TBoxMove::Go},
+        {"zz", -1, false, true, TBoxMove::Return}, {"zzz", -1, false, false, TBoxMove::Stay},
+        {"ze", 3, true, true, TBoxMove::Stay},    {"zz", -1, true, true, TBoxMove::Stay},
+        {"", -1, false, true, TBoxMove::Stay},    {"  ", -1, false, true, TBoxMove::Stay},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuickBoxMove(QString::fromUtf8(c.text), c.row, c.backspace, c.away), c.move)
+            << c.text << " " << c.row << c.backspace << c.away;
+
+    // A character typed into an empty box, or over its whole text, begins a
+    // new one; one typed into the text, or a Backspace, goes on with it.
+    EXPECT_TRUE(QuickBoxStartsAnew(QString(), QString(), QLatin1Char('z')));
+    EXPECT_TRUE(QuickBoxStartsAnew(QStringLiteral("16"), QStringLiteral("16"), QLatin1Char('0')));
+    EXPECT_FALSE(QuickBoxStartsAnew(QStringLiteral("16"), QString(), QLatin1Char('0')));
+    EXPECT_FALSE(QuickBoxStartsAnew(QStringLiteral("16"), QStringLiteral("6"), QLatin1Char('0')));
+    EXPECT_FALSE(QuickBoxStartsAnew(QStringLiteral("16"), QStringLiteral("16"), QChar(8)));
+}
+
 TEST(QuickInputWords, EveryWordLiesInTheRow)
 {
     EXPECT_EQ(QuickInputWords(QStringLiteral("  Да будет,  СВЕТ! ")), (QStringList{"да", "будет", "свет"}));

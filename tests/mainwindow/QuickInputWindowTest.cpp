@@ -131,9 +131,10 @@ TEST_F(QuickInputWindow, BackspaceDoesNotMoveTheListsTheNextCharacterDoes)
     EXPECT_EQ(form->LBChapter->currentRow(), 1);
     typeText(form->EChaptFastInput, QStringLiteral("3"));
     EXPECT_EQ(form->LBChapter->currentRow(), 2);
-    // A chapter the book lacks moves nothing.
+    // A chapter the book lacks moves nothing: the list is back where it was
+    // before the text was begun ("3" had led to chapter 3).
     typeText(form->EChaptFastInput, QStringLiteral("4"));
-    EXPECT_EQ(form->LBChapter->currentRow(), 2);
+    EXPECT_EQ(form->LBChapter->currentRow(), 1);
     // Delete still deletes.
     form->EChaptFastInput->setCursorPosition(0);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
@@ -165,6 +166,18 @@ TEST_F(QuickInputWindow, TheBookEditSelectsTheTypedBook)
     form->EBookFastInput->clear();
     typeText(form->EBookFastInput, QStringLiteral("кн5"));
     EXPECT_EQ(form->LBBook->currentRow(), 4);
+
+    // A name that leads nowhere moves nothing, though its beginning led to a
+    // book: the lists and the preview are back where they were.
+    const std::vector<int> before = place();
+    const QString shown = preview();
+    form->EBookFastInput->clear();
+    typeText(form->EBookFastInput, QStringLiteral("мф"));
+    EXPECT_EQ(form->LBBook->currentRow(), 39);
+    typeText(form->EBookFastInput, QStringLiteral("ъъ"));
+    EXPECT_TRUE(boxIsRed(form->EBookFastInput));
+    EXPECT_EQ(place(), before);
+    EXPECT_EQ(preview(), shown);
 }
 
 TEST_F(QuickInputWindow, TheVerseEditSelectsByNumberOrByWords)
@@ -195,19 +208,50 @@ TEST_F(QuickInputWindow, TheVerseEditSelectsByNumberOrByWords)
         EXPECT_EQ(preview(), verseText(John, 3, c.row + 1)) << c.text;
         EXPECT_EQ(form->SearchWords, c.words) << c.text;
     }
-    // Words no verse holds select nothing new, and the edit says so.
+    // Words no verse holds move nothing, and the edit says so: the list is
+    // back on the verse it showed before the text was begun (where "41" had
+    // led), and so is the preview.
     EXPECT_FALSE(boxIsRed(form->EVersFastInput));
     typeText(form->EVersFastInput, QStringLiteral(" тьма"));
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{11});
+    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{0});
+    EXPECT_EQ(preview(), verseText(John, 3, 1));
     EXPECT_TRUE(boxIsRed(form->EVersFastInput));
     EXPECT_TRUE(balloonShown());
 
     // Up and Down step the verses; the edit keeps its text.
     pressKey(form->EVersFastInput, Qt::Key_Down);
-    EXPECT_EQ(form->LBVerse->currentRow(), 12);
+    EXPECT_EQ(form->LBVerse->currentRow(), 1);
     EXPECT_EQ(form->EVersFastInput->text(), "Стих 12 ГЛАВЫ тьма");
     pressKey(form->EVersFastInput, Qt::Key_Up);
-    EXPECT_EQ(form->LBVerse->currentRow(), 11);
+    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+}
+
+// F7, F8 and F9 put the caret over the whole text of their box, so that
+// what is typed next replaces it ("0" after a verse number is "0", not "10").
+TEST_F(QuickInputWindow, TheBoxKeysSelectWhatTheBoxHolds)
+{
+    QApplication::setActiveWindow(form.get());
+    const struct
+    {
+        void (TMainForm::*key)(QObject *);
+        QLineEdit *TMainForm::*box;
+    } boxes[] = {{&TMainForm::ReactionOnFastInputBookExecute, &TMainForm::EBookFastInput},
+                 {&TMainForm::ReactionOnFastInputChapterExecute, &TMainForm::EChaptFastInput},
+                 {&TMainForm::ReactionOnFastInputVersExecute, &TMainForm::EVersFastInput}};
+    for (const auto &b : boxes) {
+        QLineEdit *box = form.get()->*b.box;
+        // Twice: coming into the box, and again while it has the focus.
+        for (int again = 0; again < 2; ++again) {
+            box->setText(QStringLiteral("16"));
+            box->setCursorPosition(2);
+            (form.get()->*b.key)(nullptr);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+            EXPECT_EQ(box->selectedText(), "16") << box->objectName().toStdString() << again;
+        }
+        typeText(box, QStringLiteral("2"));
+        EXPECT_EQ(box->text(), "2") << box->objectName().toStdString();
+    }
 }
 
 TEST_F(QuickInputWindow, AnEditWithTheFocusTakesTheActiveColour)
