@@ -1,11 +1,11 @@
 // Lumiscript entry point: brings the shared objects up in their fixed order,
 // shows the splash and the windows, and runs the event loop.
+#include "core/CoreMessagesUnit.h"
 #include "core/ExceptDlgMail.h"
 #include "core/FirstNullUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
-#include "core/QtTextsUnit.h"
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
@@ -16,7 +16,6 @@
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
-#include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "translation/FormFactoryUnit.h"
@@ -53,6 +52,9 @@ struct SharedObjects
         InstallBundledLanguages(ProgramFolder, DataFolder);
         localize = std::make_unique<TLocalize>();
         Localize = localize.get();
+        // The reasons of file errors in the built-in language until the
+        // chosen one is loaded: the settings store may meet one right away.
+        LocalizeCoreMessages();
         // The settings store reads its file now, before any window exists;
         // every display style it makes later holds a slide template.
         InstallAnimSchemeFactory();
@@ -99,19 +101,9 @@ int run()
     // Start-up proper.
     QApplication::setQuitOnLastWindowClosed(false);
     ResolveFolders();
-    // Qt's own texts in the built-in Russian until the chosen language is loaded.
-    InstallQtTexts(QtTextsLanguage(QString(), QString()));
-    // Said once, before the splash: the run goes on without a data folder.
-    ReportDataFolderError();
-    // A settings file that could not be read leaves the run on defaults: said
-    // now, before the splash, not first at the end of the run.
-    if (Params)
-        Params->ReportRefusedFile();
-    DeleteStartupLog();
-    // What saves killed with the program left behind (their temporary files).
-    FileUtils::removeStaleTemporaries(DataFolder, 2);
-    // The language chosen in the settings file, before the first window.
-    LoadStartupLanguage();
+    // From the settings file to the language chosen, each box in the
+    // language it can be told in.
+    RunStartupSteps();
     // The splash, faded in before anything else happens; the main window
     // advances its start-up bar (StepStartupProgress) at its six points.
     struct SplashGuard

@@ -1,32 +1,42 @@
-// The start-up box for a data folder that could not be made. It lives apart
-// from the folders themselves so that the programs that use them and show no
-// window (the sample songbook writer) link without widgets.
+// The start-up box for a data folder that could not be made or takes no file.
+// It lives apart from the folders themselves so that the programs that use
+// them and show no window (the sample songbook writer) link without widgets.
+#include "core/CoreMessagesUnit.h"
 #include "core/FoldersUnit.h"
+#include "core/LocalizeUnit.h"
+#include "core/ParamsUnit.h"
+#include "core/QtTextsUnit.h"
 
+#include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QDir>
-
-namespace {
-
-// Shown before any language is loaded; language files would live in the
-// very folder that is missing or cannot be written.
-const char *const DataFolderErrorText =
-    "Не удалось создать папку данных программы:\n%1\n\n%2\n\n"
-    "Настройки, языки, шаблоны и установленные модули не будут сохранены.";
-const char *const DataFolderReadOnlyText =
-    "В папку данных программы нельзя записать:\n%1\n\n%2\n\n"
-    "Настройки, история и план не будут сохранены при выходе из программы, как и языки, шаблоны и "
-    "установленные модули.";
-
-} // namespace
 
 void ReportDataFolderError()
 {
     const QString error = DataFolderError();
     if (error.isEmpty())
         return;
-    const char *text = DataFolderExists() ? DataFolderReadOnlyText : DataFolderErrorText;
-    ShowMessageBox(QString::fromUtf8(text).arg(QDir::toNativeSeparators(DataFolder), error), ApplicationTitle(),
+    // Told once the language chosen is loaded (when the folder holds it), the
+    // system's reason in the same language.
+    const TStartupMessage text = DataFolderExists() ? smDataFolderReadOnly : smDataFolderNotMade;
+    ShowMessageBox(StartupMessages.value(text).arg(QDir::toNativeSeparators(DataFolder), error), ApplicationTitle(),
                    MsgIcon::Error, MsgButtons::OK);
+}
+
+void RunStartupSteps()
+{
+    // Qt's own texts in the built-in Russian until the chosen language is loaded.
+    InstallQtTexts(QtTextsLanguage(QString(), QString()));
+    // A settings file that could not be read leaves the run on defaults: said
+    // now, before the splash, not first at the end of the run.
+    if (Params)
+        Params->ReportRefusedFile();
+    DeleteStartupLog();
+    // What saves killed with the program left behind (their temporary files).
+    FileUtils::removeStaleTemporaries(DataFolder, 2);
+    // The language chosen in the settings file, before the first window.
+    LoadStartupLanguage();
+    // Said once, before the splash: the run goes on without a data folder.
+    ReportDataFolderError();
 }

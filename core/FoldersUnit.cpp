@@ -9,12 +9,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 QString ProgramFolder;
 QString DataFolder;
 
 namespace {
 
-QString g_dataFolderError;
+// Why the data folder takes no file: kept with the error number, so that the
+// reason is told in the language loaded by the time it is told.
+std::optional<FileUtils::FileFailure> g_dataFolderFailure;
 bool g_dataFolderMade = false;
 
 // "…/./" at the end of a folder comes from starting the program as "dir/./prog".
@@ -96,16 +100,23 @@ void ResolveFolders(const FolderEnvironment &env)
     const ResolvedFolders f = ComputeFolders(env);
     ProgramFolder = f.programFolder;
     DataFolder = f.dataFolder;
-    g_dataFolderError.clear();
+    g_dataFolderFailure.reset();
     g_dataFolderMade = false;
-    // A new account may lack the user's data location itself.
-    if (DataFolder.isEmpty() || !FileUtils::makeFolderPath(DataFolder, &g_dataFolderError))
+    if (DataFolder.isEmpty())
         return;
+    FileUtils::FileFailure failure;
+    // A new account may lack the user's data location itself.
+    if (!FileUtils::makeFolderPath(DataFolder, failure)) {
+        g_dataFolderFailure = failure;
+        return;
+    }
     g_dataFolderMade = true;
     // A folder on a read-only medium, or one that belongs to someone else,
     // takes no file: every save of the run would fail, first at its end.
-    if (!FileUtils::canMakeFilesIn(DataFolder, &g_dataFolderError))
+    if (!FileUtils::canMakeFilesIn(DataFolder, failure)) {
+        g_dataFolderFailure = failure;
         return;
+    }
     // The plan dialogs open here; without it they would start in whatever
     // folder the program was started from.
     FileUtils::makeFolderPath(PlansFolder());
@@ -118,7 +129,7 @@ QString PlansFolder()
 
 QString DataFolderError()
 {
-    return g_dataFolderError;
+    return g_dataFolderFailure ? g_dataFolderFailure->text() : QString();
 }
 
 bool DataFolderExists()
@@ -128,7 +139,7 @@ bool DataFolderExists()
 
 bool SaveFailureToldAtStart(const QString &path)
 {
-    if (g_dataFolderError.isEmpty() || DataFolder.isEmpty())
+    if (!g_dataFolderFailure || DataFolder.isEmpty())
         return false;
     // Where the file would be written: beside the file a link leads to.
     const QFileInfo info(path);

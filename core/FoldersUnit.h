@@ -55,6 +55,13 @@ bool DataFolderExists();
 // where, why, and that nothing will be kept; the start-up calls it once.
 // Nothing when the folder takes files.
 void ReportDataFolderError();
+// The start-up's steps from the folders to the language chosen, each box in
+// the language it can be told in: Qt's texts in the built-in Russian; a
+// settings file that could not be read, in the built-in language (the
+// language chosen is named in that very file); "log.txt" and what killed
+// saves left behind removed; the language chosen loaded; then a data folder
+// that cannot be made or written, told in that language.
+void RunStartupSteps();
 // Whether a failed save of the file at `path` was told at start already: the
 // data folder could not be made or written, and the file would be written
 // there (a link that leads elsewhere does not count).

@@ -1,5 +1,6 @@
 #include "core/LocalizeUnit.h"
 
+#include "core/CoreMessagesUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/QtTextsUnit.h"
@@ -8,6 +9,7 @@
 #include "platform/FileUtils.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxUnit.h"
+#include "platform/SystemErrorUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 
 TLocalize *Localize = nullptr;
 
@@ -311,9 +314,12 @@ bool TLocalize::DeleteLanguage(QString *error)
     if (!QFileInfo::exists(path))
         return true;
     QFile file(path);
+    errno = 0;
     if (!file.remove()) {
+        // The system's reason, told as every other reason of a file error.
+        const int code = errno;
         if (error)
-            *error = path + QLatin1Char('\n') + file.errorString();
+            *error = path + QLatin1Char('\n') + (code != 0 ? SystemErrorText(code) : file.errorString());
         return false;
     }
     RescanLanguages();
@@ -373,5 +379,7 @@ void LoadStartupLanguage()
     if (!Localize)
         return;
     Localize->LoadLanguage(stem);
+    // The start-up's own texts and the reasons of file errors go with it.
+    LocalizeCoreMessages();
     InstallQtTexts(QtTextsLanguage(Localize->LanguageStem(), Localize->LanguageName()));
 }

@@ -262,6 +262,7 @@ bool InstallBundledLanguages(const QString &programFolder, const QString &dataFo
 
 // The start-up step that loads the language named by key "localize" of section
 // "settings" of the settings file (DataFolder + "Lumiscript.ini"), read with a
-// plain ini reader; an empty or missing value keeps the built-in texts. Qt's
-// own texts follow the language that is then in use.
+// plain ini reader; an empty or missing value keeps the built-in texts. The
+// core's own texts (LocalizeCoreMessages) and Qt's follow the language that
+// is then in use.
 void LoadStartupLanguage();

@@ -1,6 +1,7 @@
 // The main window's tables, its construction and its destruction.
 #include "mainwindow/Main.h"
 
+#include "core/CoreMessagesUnit.h"
 #include "core/FirstNullUnit.h"
 #include "core/InputQueryComboUnit.h"
 #include "core/LocalizeUnit.h"
@@ -144,6 +145,9 @@ void TMainForm::LocalizeMainTexts()
         Localize->LocalizeMessages(this, QStringLiteral("ObjTypeName"), &ObjTypeNames);
         Localize->LocalizeMessages(this, QStringLiteral("SchemeMessages"), &SchemeMessages);
     }
+    // The start-up's texts and the reasons of file errors are kept with the
+    // window's, and follow its language.
+    LocalizeCoreMessages();
     // The picture loaders below the window say their warnings in the window's
     // words, which follow the language.
     HelpersMessages[hmImageNotFound] = MainErrorMessages.value(emImageNotFound);

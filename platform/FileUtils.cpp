@@ -1,5 +1,7 @@
 #include "platform/FileUtils.h"
 
+#include "platform/SystemErrorUnit.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -133,7 +135,7 @@ namespace {
 bool failWith(QString *error, int code)
 {
     if (error)
-        *error = qt_error_string(code);
+        *error = SystemErrorText(code);
     return false;
 }
 
@@ -408,12 +410,16 @@ bool writeFileAtomic(const QString &path, const QByteArray &data, LinkAtPath lin
     return writeAtomic(path, data, nullptr, link, error);
 }
 
-bool makeFolderPath(const QString &path, QString *error)
+QString FileFailure::text() const
+{
+    return path + QStringLiteral(": ") + SystemErrorText(code);
+}
+
+bool makeFolderPath(const QString &path, FileFailure &failure)
 {
     const QString folder = QDir::cleanPath(QDir(path).absolutePath());
-    const auto fail = [error](const QString &f, int reason) {
-        if (error)
-            *error = f + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason));
+    const auto fail = [&failure](const QString &f, int reason) {
+        failure = {f, reason};
         return false;
     };
     // The folders to make, the outermost first.
@@ -439,21 +445,39 @@ bool makeFolderPath(const QString &path, QString *error)
     return true;
 }
 
-bool canMakeFilesIn(const QString &folder, QString *error)
+bool makeFolderPath(const QString &path, QString *error)
+{
+    FileFailure failure;
+    if (makeFolderPath(path, failure))
+        return true;
+    if (error)
+        *error = failure.text();
+    return false;
+}
+
+bool canMakeFilesIn(const QString &folder, FileFailure &failure)
 {
     QByteArray name;
     // Named as a save's temporary, so that one a killed program left goes at
     // the next start.
     const int fd = createTemporaryBeside(QFile::encodeName(withTrailingSlash(folder)) + "write-check", name);
     if (fd < 0) {
-        const int reason = errno;
-        if (error)
-            *error = QDir::cleanPath(folder) + QStringLiteral(": ") + qt_error_string(reason);
+        failure = {QDir::cleanPath(folder), errno};
         return false;
     }
     ::unlink(name.constData());
     ::close(fd);
     return true;
+}
+
+bool canMakeFilesIn(const QString &folder, QString *error)
+{
+    FileFailure failure;
+    if (canMakeFilesIn(folder, failure))
+        return true;
+    if (error)
+        *error = failure.text();
+    return false;
 }
 
 bool appendToFile(const QString &path, const QByteArray &data, QString *error)
@@ -513,6 +537,22 @@ bool isTemporaryName(const QString &name)
     return !name.contains(QLatin1Char('/')) && isTemporaryName(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+namespace {
+
+// The rest of the open file; when a read fails, *error gets the reason the
+// system gave for it, told as every other reason is.
+QByteArray readAllOf(QFile &file, QString *error)
+{
+    errno = 0;
+    QByteArray data = file.readAll();
+    const int code = errno;
+    if (file.error() != QFileDevice::NoError && error)
+        *error = code != 0 ? SystemErrorText(code) : file.errorString();
+    return data;
+}
+
+} // namespace
+
 bool readWholeFile(const QString &path, QByteArray &data, qint64 maxSize, QString *error)
 {
     QFile file;
@@ -528,10 +568,8 @@ bool readWholeFile(const QString &path, QByteArray &data, qint64 maxSize, QStrin
     // Looked at before anything is read: a sparse file of gigabytes costs nothing.
     if (file.size() > maxSize)
         return tooLarge();
-    data = file.readAll();
+    data = readAllOf(file, error);
     if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
         data.clear();
         return false;
     }
@@ -548,12 +586,8 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error)
     QFile file;
     if (!openRegularFile(file, path, error))
         return false;
-    data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    data = readAllOf(file, error);
+    return file.error() == QFileDevice::NoError;
     return true;
 }
 

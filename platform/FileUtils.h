@@ -96,16 +96,28 @@ bool sameEntry(const QString &a, const QString &b);
 // links; false when either does not exist, and for the folder itself.
 bool liesInside(const QString &path, const QString &folder);
 
+// A file operation that failed: the file or folder, and the system's error
+// number, kept so that the reason can be told later in the language then in use.
+struct FileFailure
+{
+    QString path;
+    int code = 0;
+    // "<path>: <reason>" (SystemErrorText).
+    QString text() const;
+};
+
 // Creates the folder with every folder above it that is missing; each folder
 // made here is readable by its owner only, folders that exist keep their
 // permissions. False when the folder cannot be made: *error then names the
 // folder that failed and the system's reason.
 bool makeFolderPath(const QString &path, QString *error = nullptr);
+bool makeFolderPath(const QString &path, FileFailure &failure);
 
 // Whether a new file can be made in the existing folder `folder`, as every
 // save begins: a temporary file is made there and removed again. False when
 // it cannot: *error then names the folder and the system's reason.
 bool canMakeFilesIn(const QString &folder, QString *error = nullptr);
+bool canMakeFilesIn(const QString &folder, FileFailure &failure);
 
 // Opens a regular file for reading in a way that cannot block (a named pipe
 // or a device put where a file belongs is refused, not waited on). False, with

@@ -1,4 +1,5 @@
 #include "core/FoldersUnit.h"
+#include "platform/SystemErrorUnit.h"
 #include "core/ParamsUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "tests/TestSupport.h"
@@ -224,7 +225,7 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeWrittenIsToldOnceAtStartWithItsReas
     EXPECT_EQ(DataFolder, data);
     EXPECT_TRUE(DataFolderExists());
     const QString error = DataFolderError();
-    EXPECT_EQ(error, QDir::cleanPath(data) + ": " + qt_error_string(EACCES));
+    EXPECT_EQ(error, QDir::cleanPath(data) + ": " + SystemErrorText(EACCES));
     ReportDataFolderError();
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown[0].text.startsWith("В папку данных программы нельзя записать:\n" + data + "\n"))

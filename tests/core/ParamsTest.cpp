@@ -1,4 +1,5 @@
 #include "core/ParamsUnit.h"
+#include "platform/SystemErrorUnit.h"
 
 #include "core/FoldersUnit.h"
 #include "platform/CodePage.h"
@@ -506,7 +507,7 @@ TEST_F(ParamsTest, AFailedWriteShowsTheBoxKeepsTheOldFileAndLosesNothing)
     ASSERT_EQ(boxes.shown.size(), 2); // one box per flush
     const MessageBoxRequest &box = boxes.shown.first();
     // The file and the system's reason.
-    EXPECT_EQ(box.text, "Не удалось сохранить настройки.\n" + path() + "\n" + qt_error_string(EFBIG));
+    EXPECT_EQ(box.text, "Не удалось сохранить настройки.\n" + path() + "\n" + SystemErrorText(EFBIG));
     EXPECT_EQ(box.caption, "Ошибка при сохранении настроек");
     EXPECT_EQ(box.icon, MsgIcon::Warning);
     EXPECT_EQ(box.buttons, MsgButtons::OK);

@@ -4,6 +4,7 @@
 // column and the splitter between plan and history; the plan files and the
 // plug-in page's plan.
 #include "mainwindow/JournalPanelUnit.h"
+#include "platform/SystemErrorUnit.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/PlanToolbarUnit.h"
 #include "mainwindow/PluginHostUnit.h"
@@ -402,7 +403,7 @@ TEST_F(PlanToolbarWindow, AFailedPlanSaveNamesThePlanItsFileAndTheReason)
     }
     ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
     EXPECT_EQ(unexpectedBoxes.shown[0].text,
-              MainErrorMessages.value(emPlanNotSaved) + service + "\n" + qt_error_string(EFBIG));
+              MainErrorMessages.value(emPlanNotSaved) + service + "\n" + SystemErrorText(EFBIG));
     EXPECT_EQ(unexpectedBoxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(QFileInfo::exists(service));
     unexpectedBoxes.shown.clear();

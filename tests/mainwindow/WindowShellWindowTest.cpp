@@ -4,6 +4,7 @@
 // under the mouse; the window's least size, the bottom strip's and the plan
 // panel's share of a new width, and the Bible page's column sizes kept.
 #include "core/JpegUnit.h"
+#include "platform/SystemErrorUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/SearchPanelUnit.h"
@@ -201,7 +202,7 @@ TEST_F(WindowShellWindow, ScreenShotsOfTheLiveWindow)
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(boxes.shown[0].caption, "Сохранение Скриншота");
     EXPECT_EQ(boxes.shown[0].text,
-              "Не удалось сохранить скриншот:\n" + DataFolder + "Blocked: " + qt_error_string(ENOTDIR));
+              "Не удалось сохранить скриншот:\n" + DataFolder + "Blocked: " + SystemErrorText(ENOTDIR));
     params->screenshotfolder = "ScreenShots";
     live->FReferCommon = QStringLiteral("Z");
     form->ReactionOnF11Execute();

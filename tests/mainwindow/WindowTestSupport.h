@@ -4,6 +4,7 @@
 // beside it, whether every module of the catalogue can be searched, a field
 // typed into key by key, the commands a window posts to itself, caught, and
 // its message tables put back after a language rewrote them.
+#include "core/CoreMessagesUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
@@ -59,11 +60,15 @@ public:
         SchemeMessages = m_scheme;
         HelpersMessages = m_helpers;
         BranchGroupNames() = m_groups;
+        StartupMessages = m_startup;
+        FileErrorMessages = m_fileErrors;
+        PublishFileErrorTexts();
     }
 
 private:
     const QStringList m_texts = MainTextMessages, m_errors = MainErrorMessages, m_objectTypes = ObjTypeNames,
-                      m_scheme = SchemeMessages, m_helpers = HelpersMessages, m_groups = BranchGroupNames();
+                      m_scheme = SchemeMessages, m_helpers = HelpersMessages, m_groups = BranchGroupNames(),
+                      m_startup = StartupMessages, m_fileErrors = FileErrorMessages;
 };
 
 // Every module of the window's lists has its current word index and search thread.

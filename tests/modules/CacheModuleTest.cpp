@@ -1,4 +1,5 @@
 #include "modules/CacheModuleUnit.h"
+#include "platform/SystemErrorUnit.h"
 #include "core/StreamUnit.h"
 #include "platform/FileUtils.h"
 
@@ -595,7 +596,7 @@ TEST_F(CacheModule, UnreadableContainerIsReportedWithItsError)
     EXPECT_EQ(cache.LastResult(), TCacheModule::crOpenFailed);
     ASSERT_EQ(messages.size(), 1);
     // The module file, then the system's reason.
-    EXPECT_EQ(messages[0].Text, cache.OpenFailedText + file + "\n" + qt_error_string(EACCES));
+    EXPECT_EQ(messages[0].Text, cache.OpenFailedText + file + "\n" + SystemErrorText(EACCES));
     QString name, shortName;
     EXPECT_FALSE(cache.CheckCache(file, name, shortName));
     ASSERT_EQ(messages.size(), 2);

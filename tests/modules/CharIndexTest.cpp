@@ -1,4 +1,5 @@
 #include "modules/CharIndexUnitV21.h"
+#include "platform/SystemErrorUnit.h"
 
 #include "IndexSamples.h"
 #include "tests/TestSupport.h"
@@ -450,7 +451,7 @@ TEST_F(CharIndex, FailedWriteKeepsTheOldIndexAndIsReported)
         EXPECT_FALSE(index.Close());
     }
     ASSERT_EQ(boxes.errors.size(), 1);
-    EXPECT_EQ(boxes.errors[0].Text, QStringLiteral("Не удалось открыть файл индекса.\n") + qt_error_string(EFBIG));
+    EXPECT_EQ(boxes.errors[0].Text, QStringLiteral("Не удалось открыть файл индекса.\n") + SystemErrorText(EFBIG));
     EXPECT_EQ(boxes.errors[0].Caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(boxes.errors[0].Kind, MsgIcon::Error);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path()).fileName()});

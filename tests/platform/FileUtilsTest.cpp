@@ -1,4 +1,5 @@
 #include "platform/FileUtils.h"
+#include "platform/SystemErrorUnit.h"
 #include "platform/IniFile.h"
 #include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
@@ -248,7 +249,7 @@ TEST(FileUtils, AtomicWriteThroughADanglingOrLoopingLinkFailsAndChangesNothing)
     ASSERT_TRUE(QFile::link(loop, dir.filePath("History.ini.other")));
     error.clear();
     EXPECT_FALSE(FileUtils::writeFileAtomic(loop, "<LumiscriptJournal/>", &error));
-    EXPECT_EQ(error, qt_error_string(ELOOP));
+    EXPECT_EQ(error, SystemErrorText(ELOOP));
     EXPECT_TRUE(QFileInfo(loop).isSymLink());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"History.ini", "History.ini.other", "Lumiscript.ini"}));

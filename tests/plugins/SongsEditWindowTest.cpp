@@ -3,6 +3,7 @@
 // a song and of the songbook, and the save question when leaving edit mode,
 // switching songbooks, opening the settings and closing the program.
 #include "tests/plugins/SongsWindowFixture.h"
+#include "platform/SystemErrorUnit.h"
 
 #include "core/InputQueryUnit.h"
 #include "modules/CharIndexUnitV21.h"
@@ -440,7 +441,7 @@ TEST_F(SongsEditing, AFailedSaveNamesAFileWhosePathHoldsAFormatMark)
         EXPECT_EQ(boxes.shown[0].text, "Ошибка при сохранении\n"
                                        "Песенник не записан, его изменения остаются несохранёнными.\n"
                                        "Файл: " + odd + "\n"
-                                       "Причина: " + qt_error_string(ENOENT));
+                                       "Причина: " + SystemErrorText(ENOENT));
     }
     hymns()->Path = hymnsPath;
     songs->ClearModified();
@@ -487,7 +488,7 @@ TEST_F(SongsEditing, TheSaveQuestionAnswersAsTheCallerNeeds)
         EXPECT_EQ(boxes.shown[1].text, "Ошибка при сохранении\n"
                                        "Песенник не записан, его изменения остаются несохранёнными.\n"
                                        "Файл: " + hymnsPath + "\n"
-                                       "Причина: " + qt_error_string(EFBIG));
+                                       "Причина: " + SystemErrorText(EFBIG));
         EXPECT_EQ(boxes.shown[1].caption, "Сохранение Песенника");
         EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Error);
     }
