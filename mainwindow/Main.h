@@ -32,6 +32,7 @@
 #include "mainwindow/TopDialogUnit.h"
 #include "mainwindow/WindowShellUnit.h"
 #include "mainwindow/WindowModuleReaderUnit.h"
+#include "mainwindow/WindowPlaceUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include <QIcon>
@@ -42,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QAbstractItemView;
@@ -1249,6 +1251,10 @@ private:
     // A module left the catalogue while being loaded (before its record goes).
     void moduleDropped(qsizetype index);
     bool m_formDestroyed = false;
+    // The window's place as FormClose found it while the window was still
+    // shown: a hidden window no longer knows where it was.
+    std::optional<TWindowPlace> m_shownPlace;
+    TWindowPlace currentPlace() const;
     std::unique_ptr<TCreateIDXThread> m_indexThread;
     // The builder StopIndexThread is waiting for, while it waits.
     TCreateIDXThread *m_stoppingIndexThread = nullptr;

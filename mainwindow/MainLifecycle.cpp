@@ -32,6 +32,7 @@
 #include "output/SlideFormUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
+#include "platform/MonitorsUnit.h"
 #include "platform/PostedCommand.h"
 #include "platform/ThreadUnit.h"
 
@@ -240,7 +241,12 @@ void TMainForm::takeStartStyles()
 
 void TMainForm::placeAsStored()
 {
-    move(Params->left, Params->top);
+    // A place stored under another set of screens, or stored wrong, still
+    // leaves the title bar where the operator can take it.
+    QList<QRect> screens;
+    for (const Monitors::TMonitor &monitor : Monitors::List())
+        screens.append(monitor.WorkArea.isEmpty() ? monitor.Bounds : monitor.WorkArea);
+    move(PlaceOnScreens(QRect(Params->left, Params->top, Params->width, Params->height), screens));
     resize(Params->width, Params->height);
     if (Params->winmax)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -456,6 +462,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::FormClose()
 {
     Closing = true;
+    m_shownPlace = currentPlace();
     hide();
     QCoreApplication::processEvents();
 
@@ -472,19 +479,25 @@ void TMainForm::FormClose()
         FirstNullForm->close();
 }
 
+TWindowPlace TMainForm::currentPlace() const
+{
+    return {pos(), size(), isMaximized()};
+}
+
 void TMainForm::FormDestroy()
 {
     if (m_formDestroyed)
         return;
     m_formDestroyed = true;
     if (Params) {
-        Params->left = x();
-        Params->top = y();
-        if (isMaximized()) {
+        const TWindowPlace place = m_shownPlace.value_or(currentPlace());
+        Params->left = place.Pos.x();
+        Params->top = place.Pos.y();
+        if (place.Maximized) {
             Params->winmax = true;
         } else {
-            Params->width = width();
-            Params->height = height();
+            Params->width = place.Size.width();
+            Params->height = place.Size.height();
             Params->winmax = false;
         }
         if (TPluginParams *bible = bibleStyle()) {
@@ -495,7 +508,7 @@ void TMainForm::FormDestroy()
         // opens (at its normal size, maximised only after that): a maximised
         // window's gain went to the search panel and is taken off again, the
         // tabs keeping their width.
-        const int gain = isMaximized() ? qMax(width() - Params->width, 0) : 0;
+        const int gain = place.Maximized ? qMax(place.Size.width() - Params->width, 0) : 0;
         Params->searchpanelwidth = SearchPanel->WidthToStore(gain);
         // The share as the operator left it, not as a narrow window shows it
         // (a fifth of 853 pixels is 170, which alone would round it).
