@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 QStringList HelpersMessages = {
     QStringLiteral("Не найдено изображение:"),
@@ -274,12 +273,12 @@ bool pngReadsScaled(QByteArrayView data, QImage::Format format)
 }
 
 // A picture read whole reduced to at least `size` each way (and less than
-// twice it) by the mean of blocks of whole pixels, a band of rows at a time:
-// Qt's smooth scaling would first make a 32-bit copy of the whole picture.
-// Opaque pictures are taken as RGB32 (the colour of a transparent palette
-// entry kept, as the full-size loaders keep it), others premultiplied, as
-// Qt's scaling takes them.
-QImage reduceByBlocks(const QImage &image, QSize size, bool opaque)
+// twice it) a band of whole rows at a time, each band smoothly scaled by Qt
+// into one row: Qt's smooth scaling of the whole picture would first make a
+// 32-bit copy of all of it. Opaque pictures are taken as RGB32 (the colour
+// of a transparent palette entry kept, as the full-size loaders keep it),
+// others premultiplied, as Qt's scaling takes them.
+QImage reduceByBands(const QImage &image, QSize size, bool opaque)
 {
     const QImage::Format work = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     const int width = image.width(), height = image.height();
@@ -291,37 +290,14 @@ QImage reduceByBlocks(const QImage &image, QSize size, bool opaque)
     QImage reduced(outWidth, outHeight, work);
     if (reduced.isNull())
         throw EFormatError(QStringLiteral("Not enough memory for the picture"));
-    std::vector<quint64> sums(size_t(outWidth) * 4);
     for (int oy = 0; oy < outHeight; ++oy) {
         const int top = oy * blockY, rows = std::min(blockY, height - top);
-        const QImage band = image.copy(0, top, width, rows).convertToFormat(work);
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int y = 0; y < rows; ++y) {
-            const auto *px = reinterpret_cast<const quint32 *>(band.constScanLine(y));
-            quint64 *sum = sums.data();
-            for (int x = 0; x < width; x += blockX, sum += 4) {
-                const int end = std::min(width, x + blockX);
-                quint64 a = 0, r = 0, g = 0, b = 0;
-                for (int i = x; i < end; ++i) {
-                    const quint32 p = px[i];
-                    a += p >> 24;
-                    r += (p >> 16) & 0xFF;
-                    g += (p >> 8) & 0xFF;
-                    b += p & 0xFF;
-                }
-                sum[0] += a;
-                sum[1] += r;
-                sum[2] += g;
-                sum[3] += b;
-            }
-        }
-        auto *out = reinterpret_cast<quint32 *>(reduced.scanLine(oy));
-        for (int ox = 0; ox < outWidth; ++ox) {
-            const quint64 count = quint64(rows) * quint64(std::min(blockX, width - ox * blockX));
-            const quint64 *sum = sums.data() + size_t(ox) * 4;
-            const auto mean = [count](quint64 v) { return quint32((v + count / 2) / count); };
-            out[ox] = mean(sum[0]) << 24 | mean(sum[1]) << 16 | mean(sum[2]) << 8 | mean(sum[3]);
-        }
+        const QImage row = image.copy(0, top, width, rows)
+                               .convertToFormat(work)
+                               .scaled(outWidth, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (row.isNull())
+            throw EFormatError(QStringLiteral("Not enough memory for the picture"));
+        std::memcpy(reduced.scanLine(oy), row.convertToFormat(work).constScanLine(0), size_t(outWidth) * 4);
     }
     return reduced;
 }
@@ -383,7 +359,7 @@ QImage readWithQt(QByteArrayView data, const char *format, bool opaque, const TP
     if (!reader.read(&image))
         throw EFormatError(reader.errorString());
     if (wanted.isValid() && image.size() != wanted)
-        image = reduceByBlocks(image, wanted, opaque || !image.hasAlphaChannel());
+        image = reduceByBands(image, wanted, opaque || !image.hasAlphaChannel());
     return image;
 }
 

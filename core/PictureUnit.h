@@ -45,7 +45,8 @@ qint64 PictureDataBytes(QByteArrayView data);
 // becomes fully opaque. A damaged file raises EFormatError. With `sizeFor`
 // the picture comes at least at the size it asks for each way (or whole) and
 // less than twice that, never held whole where Qt's reader can read it at a
-// smaller size; a picture read whole is reduced by the mean of blocks.
+// smaller size; a picture Qt reads only whole is reduced a band of rows at a
+// time, with no 32-bit copy of all of it.
 TImage32 DecodePng(QByteArrayView data, const TPictureSizeFor &sizeFor = {});
 
 // Loads a PNG file into the picture. Nothing happens without a picture or
