@@ -285,7 +285,13 @@ void TMainForm::createPreview()
         PreviewForm->Style = CurrentPluginParams->SlideParams;
     FitPreview();
     // Without any template the styles would have nothing to show text in.
-    TOutScreenSurface::InstallDefaultScheme();
+    // One that cannot be written is said (unless the data folder was told
+    // at the start to take no file); the styles then take it from memory.
+    QString notInstalled;
+    if (!TOutScreenSurface::InstallDefaultScheme(&notInstalled) && !notInstalled.isEmpty() &&
+        DataFolderError().isEmpty())
+        ShowMessageBox(SchemeMessages.value(smCannotSave) + QLatin1Char('\n') + notInstalled,
+                       SchemeMessages.value(smErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
     FillTemplateBox();
     LoadModeTemplates();
     ApplyTemplate(true);

@@ -37,9 +37,15 @@ void TMainForm::LoadModeTemplates()
         PreviewForm->ShowSchemeErrors = true;
         PreviewForm->ReadEachSchemeOnce(false);
     });
+    // A data folder that holds no template (a full disk kept the program's
+    // own from being written) still shows slides: in that one, from memory.
+    QStringList onDisk;
+    TOutScreenSurface::ListSchemes(onDisk);
     for (TPluginParams *style : Params->PluginParamsList) {
         if (!style || !style->Scheme ||
             PreviewForm->LoadSchemeAndLayout(nullptr, style->DefaultScheme, style->Scheme.get()))
+            continue;
+        if (onDisk.isEmpty() && PreviewForm->LoadBuiltInScheme(style->Scheme.get()))
             continue;
         const QString error = PreviewForm->LastSchemeError();
         if (!error.isEmpty() && !told.contains(error)) {

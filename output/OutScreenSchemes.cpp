@@ -458,15 +458,30 @@ void TOutScreenSurface::ListSchemes(QStringList &list)
     }
 }
 
-bool TOutScreenSurface::InstallDefaultScheme()
+bool TOutScreenSurface::InstallDefaultScheme(QString *error)
 {
     QStringList names;
     ListSchemes(names);
     if (!names.isEmpty())
         return false;
     const QString folder = templatesFolder();
-    QDir().mkpath(folder);
-    return FileUtils::writeFileAtomic(folder + QStringLiteral("/Default") + SchemeExtension, QByteArray(DefaultTemplateXml));
+    const QString file = folder + QLatin1Char('/') + BuiltInSchemeName + SchemeExtension;
+    QString reason;
+    // makeFolderPath only for the reason: the folder keeps the mode it has always been made with.
+    const bool written = (QDir().mkpath(folder) || !FileUtils::makeFolderPath(folder, &reason)) &&
+                         FileUtils::writeFileAtomic(file, QByteArray(DefaultTemplateXml), &reason);
+    if (!written && error)
+        *error = QDir::toNativeSeparators(file) + QLatin1Char('\n') + reason;
+    return written;
+}
+
+bool TOutScreenSurface::LoadBuiltInScheme(TAnimScheme *holder)
+{
+    m_lastSchemeError.clear();
+    QDomDocument doc;
+    if (!doc.setContent(QByteArray(DefaultTemplateXml), true))
+        return false;
+    return loadSchemeDocument(doc, nullptr, BuiltInSchemeName, holder);
 }
 
 // ===========================================================================
@@ -552,12 +567,21 @@ bool TOutScreenSurface::LoadScheme(TDIBImageList *images, const QString &name, T
         return false;
     }
 
+    return loadSchemeDocument(*doc, images, name, holder);
+}
+
+bool TOutScreenSurface::loadSchemeDocument(const QDomDocument &doc, TDIBImageList *images, const QString &name,
+                                           TAnimScheme *holder)
+{
+    FBackImg.clear();
+    if (holder)
+        holder->BackImg.clear();
     TListObj &objects = holder ? holder->Objects : m_objects;
     TDIBImageList *pictures = holder ? &holder->ImageList : images ? images : &m_pictures;
     ClearSchemeObjects(objects, pictures);
     QString &backImg = holder ? holder->BackImg : FBackImg;
     int pictureIndex = 0;
-    for (QDomElement scheme = doc->documentElement().firstChildElement(); !scheme.isNull();
+    for (QDomElement scheme = doc.documentElement().firstChildElement(); !scheme.isNull();
          scheme = scheme.nextSiblingElement()) {
         if (scheme.localName() != SchemeName)
             continue;

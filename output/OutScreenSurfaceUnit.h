@@ -109,6 +109,8 @@ constexpr qint64 TemplateFileMaxSize = qint64(16) * 1024 * 1024;
 // refused before any of it is built (a document of 100,000 objects would
 // cost minutes and a gigabyte before the window could show).
 constexpr int TemplateMaxObjects = 1000;
+// The name of the program's own template, and of the file it is written to.
+inline const QString BuiltInSchemeName = QStringLiteral("Default");
 enum TSchemeMessage { smCannotRead = 0, smErrorCaption = 1, smCannotSave = 2, smBadName = 3 };
 
 // The timer that paces a surface's fades and animations, as the surface sees
@@ -352,8 +354,14 @@ public:
     static void ListSchemes(QStringList &list);
     // A templates folder that holds no template gets the program's own as
     // "Default", so that every style has objects to lay its text out in.
-    // True when it was written; a failed write leaves the folder as it was.
-    static bool InstallDefaultScheme();
+    // True when it was written. False when the folder holds a template, or
+    // when the write failed: the folder is left as it was and *error names
+    // the file and the reason (it stays empty otherwise).
+    static bool InstallDefaultScheme(QString *error = nullptr);
+    // The program's own template, held in memory, into the holder as
+    // LoadScheme reads a file: for a data folder that holds no template (one
+    // that could not take the file). False only when it does not read.
+    bool LoadBuiltInScheme(TAnimScheme *holder);
     // Entries for template backgrounds in the main window's picture browser
     // and background list.
     static void InsertSchemeBackImages(TBackImageEntries *browser);
@@ -691,6 +699,8 @@ private:
     int m_layoutVariant = 1;
     QString m_renderTimeText;
     QString m_lastSchemeError;
+    // LoadScheme's reading of a document it has read and checked.
+    bool loadSchemeDocument(const QDomDocument &doc, TDIBImageList *images, const QString &name, TAnimScheme *holder);
     // The template files read while ReadEachSchemeOnce is on: by file, the
     // document (null when it could not be read) and why it could not.
     struct TSchemeReading

@@ -316,3 +316,34 @@ TEST_F(EmptyTemplatesWindow, ThePreviewShowsTheVerseInTheProgramsOwnTemplate)
     // A folder that holds a template is left as it is.
     EXPECT_FALSE(TOutScreenSurface::InstallDefaultScheme());
 }
+
+// A first start on a disk with no room for the program's own template: it is
+// said once, with the file and the reason, and the verse still shows in the
+// program's own template, held in memory.
+TEST_F(EmptyTemplatesWindow, ATemplateTheDiskHasNoRoomForIsSaidOnceAndTheVerseShows)
+{
+    {
+        // Default.sch is some 6 KB: no write of more than 2 KB goes through.
+        const ScopedFileSizeLimit full(2048);
+        ASSERT_TRUE(full.active());
+        startWindow();
+    }
+    const QString file = DataFolder + "Templates/Default.sch";
+    QStringList told;
+    for (const MessageBoxRequest &box : std::as_const(unexpectedBoxes.shown))
+        if (box.text.contains(file))
+            told.append(box.text);
+    ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
+    EXPECT_TRUE(told[0].startsWith("Не удалось сохранить шаблон слайда:\n" + file + "\n")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("File too large")) << told[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    EXPECT_GT(form->PreviewForm->Objects().Count(), 0);
+    EXPECT_FALSE(form->PreviewForm->FQuote.isEmpty());
+    const QImage frame = form->PreviewForm->ComposeFrame().convertToFormat(QImage::Format_RGB32);
+    int ink = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            ink += qGray(frame.pixel(x, y)) > 200;
+    EXPECT_GT(ink, 50);
+}

@@ -1,16 +1,23 @@
 // The program started on a real display (run it under xvfb-run) where its
 // templates cannot serve: a data folder holding a template of 100,000
-// objects. It is said once, with the file and the reason; the window comes
-// up, and a verse chosen with the mouse goes live on F5. Screenshots go into
-// the folder given.
+// objects, and a first start on a full file system, where the program's own
+// template cannot be written. Either is said once, with the file and the
+// reason; the window comes up, and a verse chosen with the mouse goes live on
+// F5. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" start_templates_harness <folder>
+//
+// The full file system is a small tmpfs in a mount namespace of the
+// harness's own (a user namespace, so no root is needed); where the system
+// allows none, a limit on the size of the files written (RLIMIT_FSIZE)
+// stands in for it, and the harness says so.
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MessageBoxUnit.h"
+#include "tests/TestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -19,12 +26,66 @@
 #include <QFile>
 #include <QListWidget>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
 
 using BibleQtSamples::textBytes;
 using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
+
+// The folder of the small file system, "" when there is none.
+QString g_smallFileSystem;
+
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return written;
+}
+
+// A tmpfs of 256 KB in a mount namespace of this process; done before any
+// thread starts, as unshare demands.
+QString mountSmallFileSystem()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return QString();
+    if (!writeProcFile("/proc/self/setgroups", "deny") ||
+        !writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+        !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+        return QString();
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QString();
+    char folder[] = "/tmp/lumi-full-XXXXXX";
+    if (!::mkdtemp(folder))
+        return QString();
+    if (::mount("lumi-full", folder, "tmpfs", 0, "size=256k,mode=0700") != 0)
+        return QString();
+    return QString::fromLocal8Bit(folder);
+}
+
+// What is left of the file system filled up: the start finds no room.
+bool fillFileSystem(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    return true;
+}
 
 QByteArray sampleTemplate()
 {
@@ -147,15 +208,59 @@ int runManyObjects(const QString &folder)
     return 0;
 }
 
+// The first start on a file system with no room left.
+int runFullFileSystem(const QString &folder)
+{
+    const bool small = !g_smallFileSystem.isEmpty();
+    if (small)
+        qputenv("TMPDIR", QFile::encodeName(g_smallFileSystem));
+    else
+        std::printf("      no file system of its own can be mounted here: a file size limit stands in\n");
+    ScopedMessageBoxRecorder boxes(mrOK);
+    THarnessProgram program;
+    std::unique_ptr<ScopedFileSizeLimit> limit;
+    const int failed = program.Start(folder, [&] {
+        if (!writeJohn({}))
+            return false;
+        if (small)
+            return fillFileSystem(g_smallFileSystem);
+        limit = std::make_unique<ScopedFileSizeLimit>(2048);
+        return limit->active();
+    });
+    limit.reset();
+    if (failed)
+        return failed;
+    const QString file = DataFolder + QStringLiteral("Templates/Default.sch");
+    const QList<MessageBoxRequest> told = boxesNaming(boxes, file);
+    check(told.size() == 1, "the template that could not be written is said once");
+    check(!told.isEmpty() && told[0].text.startsWith(SchemeMessages.value(smCannotSave)) &&
+              told[0].text.contains(small ? QStringLiteral("No space left") : QStringLiteral("File too large")),
+          "with the file and the reason");
+    check(!QFile::exists(file), "no part of it is left in the folder");
+    showFirstVerse(program, folder, QStringLiteral("full-file-system"));
+    return 0;
+}
+
 int run(const QString &folder)
 {
     std::printf("A template of 100,000 objects:\n");
-    return runManyObjects(folder);
+    if (const int failed = runManyObjects(folder))
+        return failed;
+    std::printf("A first start on a full file system:\n");
+    return runFullFileSystem(folder);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    g_smallFileSystem = mountSmallFileSystem();
+    const int result = HarnessMain(argc, argv, run);
+    // The mount ends with the namespace; its folder would stay behind.
+    if (!g_smallFileSystem.isEmpty()) {
+        const QByteArray folder = QFile::encodeName(g_smallFileSystem);
+        ::umount2(folder.constData(), MNT_DETACH);
+        ::rmdir(folder.constData());
+    }
+    return result;
 }
