@@ -17,6 +17,7 @@
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
+#include "platform/SingleInstanceUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "translation/FormFactoryUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
@@ -94,8 +95,41 @@ struct SharedObjects
     std::unique_ptr<TExceptionDialogHooks> crashReport;
 };
 
+// A later start on a data folder the program already runs on: the running
+// program has been asked to bring its window to the front, and this one says
+// so in the language chosen there and ends, having written nothing.
+int tellAlreadyRunning()
+{
+    NameFolders();
+    TLocalize engine;
+    Localize = &engine;
+    LocalizeCoreMessages();
+    LoadStartupLanguage();
+    ShowMessageBox(StartupMessages.value(smAlreadyRunning), ApplicationTitle(), MsgIcon::Information, MsgButtons::OK);
+    Localize = nullptr;
+    return 0;
+}
+
+// The running program's window, and a dialog open over it, to the front.
+void bringToFront()
+{
+    if (MainForm)
+        MainForm->BringToFront();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 int run()
 {
+    // One program per data folder, held from before anything is read there
+    // until after the settings are written at the end.
+    TSingleInstance instance(ComputeFolders(CurrentFolderEnvironment()).dataFolder);
+    if (instance.Claim() == TSingleInstance::TClaim::RunningElsewhere)
+        return tellAlreadyRunning();
+    instance.OnActivate = bringToFront;
+
     SharedObjects shared;
 
     // Start-up proper.

@@ -159,6 +159,13 @@ void ResolveFolders()
     ResolveFolders(CurrentFolderEnvironment());
 }
 
+void NameFolders()
+{
+    const ResolvedFolders f = ComputeFolders(CurrentFolderEnvironment());
+    ProgramFolder = f.programFolder;
+    DataFolder = f.dataFolder;
+}
+
 QString ExpandDataPath(const QString &path)
 {
     if (path.isEmpty())

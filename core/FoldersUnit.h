@@ -39,6 +39,10 @@ FolderEnvironment CurrentFolderEnvironment();
 void ResolveFolders();
 // The same for a given environment (tests).
 void ResolveFolders(const FolderEnvironment &env);
+// Sets ProgramFolder and DataFolder as ResolveFolders does, without making or
+// trying anything: for a start that only reads there (a second start on a
+// folder the program already runs on).
+void NameFolders();
 
 // The folder of saved plans, "plans" in the data folder (no trailing '/');
 // "" while the data folder is unknown.

@@ -123,6 +123,10 @@ public:
     // The application became active: with a dialog open that must stay on
     // top, the window and then that dialog come to the front.
     void OnAppActivate();
+    // A later start on the same data folder asks for the running program:
+    // the window comes to the front (out of its minimised state), with a
+    // dialog that must stay on top over it. Nothing while closing.
+    void BringToFront();
 
     // Set while ApplySettings runs.
     bool ApplyingSettings = false;

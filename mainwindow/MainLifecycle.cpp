@@ -438,6 +438,16 @@ void TMainForm::OnAppActivate()
     }
 }
 
+void TMainForm::BringToFront()
+{
+    if (Closing || !isVisible())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    OnAppActivate();
+}
+
 // ===========================================================================
 // Closing and destruction
 
