@@ -138,7 +138,8 @@ public:
     bool PreviewDirty = true;
     // A template or layout change waits until the live window has changed its text.
     bool SlideUpdatePending = false;
-    // A journal row double-clicked is being shown: the show is not recorded again.
+    // A journal row double-clicked is being shown (set only while its show
+    // runs): the show is not recorded again.
     bool JournalShowing = false;
     // Window transparency is available (the window system composites).
     bool TransparencySupported = true;
@@ -287,8 +288,11 @@ public:
     // The style controls filled from the current style.
     void SyncStyleControls();
     // Shows the common-background setting on its switch (its picture) and
-    // posts UM_SHOWCOMMONBACKGR.
+    // queues UM_SHOWCOMMONBACKGR among the slide commands.
     void SyncCommonBackGrButton(bool show);
+    // UM_SHOWCOMMONBACKGR in its turn: the live window takes the switch,
+    // unless it is changing its text (it takes it when the change ends).
+    void ApplyCommonBackGrSwitch();
 
     // --- the live output window --------------------------------------------------
     // The places where the live output window, its controller and its mirrors
@@ -1124,6 +1128,8 @@ private:
     void takeStoredRowPress(QListWidget *list, int row, bool plan, bool overHead);
     void previewTextEntry(const TQuote &entry);
     void showStoredRow(bool fromHistory);
+    // ShowSlide's body, in its turn; a journal row shown again is not recorded.
+    void showSlideNow(bool fromJournal);
     void showPluginRow(TPluginFrame &frame, int kind, int row);
     TJournalRowLook journalRowLook() const;
     // The window as the preview area sees it (MainViewports.cpp).
@@ -1150,8 +1156,8 @@ private:
     // MICopyToClipboard, for the verse list's context menu.
     void CreateVerseCopyAction();
     void PostSlideCommand(const QToolButton *button);
-    // A slide command given by a button or key (UM_SHOWSLIDE .. UM_BLANKSLIDE
-    // but UM_SHOWCOMMONBACKGR): queued behind those waiting.
+    // A slide command given by a button or key (UM_SHOWSLIDE .. UM_BLANKSLIDE):
+    // queued behind those waiting.
     void PostSlideMessage(int message);
     // The command of such a message, carried out in its turn.
     void RunSlideMessage(int message);

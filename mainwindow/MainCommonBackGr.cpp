@@ -7,6 +7,7 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/CommonBackGrUnit.h"
 #include "mainwindow/ScreenShotUnit.h"
 #include "output/SlideFormUnit.h"
@@ -26,13 +27,24 @@ bool screenShotRunning = false;
 
 void TMainForm::ToggleCommonBackGr(QObject *)
 {
+    // In its turn among the slide commands: a show or step given before it
+    // has begun its change, which the switch then waits for.
+    if (SlideCommands && !SlideCommands->Take([this] { ToggleCommonBackGr(); }))
+        return;
     SyncCommonBackGrButton(OutputHost->ToggleCommonBackGr(SlideForm));
 }
 
 void TMainForm::SyncCommonBackGrButton(bool show)
 {
     BackgroundChoices->ShowCommonSwitch(show);
-    PostCommand(this, UM_SHOWCOMMONBACKGR);
+    PostSlideMessage(UM_SHOWCOMMONBACKGR);
+}
+
+void TMainForm::ApplyCommonBackGrSwitch()
+{
+    if (SlideCommands && !SlideCommands->Take([this] { ApplyCommonBackGrSwitch(); }))
+        return;
+    OutputHost->ShowCommonBackGr(SlideForm);
 }
 
 // ===========================================================================

@@ -12,6 +12,7 @@
 #include "core/TextUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/JournalListBoxUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/ModuleTabsUnit.h"
@@ -372,14 +373,17 @@ void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
 
 void TMainForm::showStoredRow(bool fromHistory)
 {
+    // Which list the row came from goes with the command: one that waits for
+    // its turn still takes the row as its source and records no history row
+    // again.
+    if (SlideCommands && !SlideCommands->Take([this, fromHistory] { showStoredRow(fromHistory); }))
+        return;
     // The Text page's lists show that page's preview: the Bible page's
     // source stays what the operator left there.
-    if (MainPageControl->currentIndex() == pgBible) {
+    const bool bible = MainPageControl->currentIndex() == pgBible;
+    if (bible)
         QuoteSource = fromHistory ? qsHistory : qsPlan;
-        JournalShowing = fromHistory;
-    }
-    ShowSlide();
-    JournalShowing = false;
+    showSlideNow(bible && fromHistory);
 }
 
 void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option,

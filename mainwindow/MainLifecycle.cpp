@@ -407,10 +407,8 @@ bool TMainForm::event(QEvent *event)
         case UM_NEXTPAGESLIDE:
         case UM_BLACKSCREEN:
         case UM_BLANKSLIDE:
-            RunSlideMessage(command->Command());
-            return true;
         case UM_SHOWCOMMONBACKGR:
-            OutputHost->ShowCommonBackGr(SlideForm);
+            RunSlideMessage(command->Command());
             return true;
         case UM_SYNCCOMMONBACKGR:
             SyncCommonBackGrButton(Params && Params->ShowCommonBackGr);

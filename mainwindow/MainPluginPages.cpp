@@ -4,6 +4,7 @@
 // lists through which a plug-in shows its journal and its plan, and the host
 // object the frames are given, bound to the window's parts and commands.
 #include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/PagesUnit.h"
 
@@ -36,6 +37,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -480,11 +482,17 @@ void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)
 
 void TMainForm::showPluginRow(TPluginFrame &frame, int kind, int row)
 {
-    // A journal row shown again is not recorded again.
-    if (kind == lkJournal)
-        JournalShowing = true;
-    const auto end = qScopeGuard([this] { JournalShowing = false; });
+    // The row goes with the command: opened, shown and marked in its turn.
+    if (SlideCommands) {
+        const QPointer<TPluginFrame> alive(&frame);
+        if (!SlideCommands->Take([this, alive, kind, row] {
+                if (alive)
+                    showPluginRow(*alive, kind, row);
+            }))
+            return;
+    }
     frame.OpenListItem(kind, row);
-    ShowSlide();
+    // A journal row shown again is not recorded again.
+    showSlideNow(kind == lkJournal);
     frame.ListItemShown(kind, row);
 }

@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -52,11 +53,7 @@ void TMainForm::PostSlideCommand(const QToolButton *button)
     const int tag = button->property("Tag").toInt();
     if (tag < 0 || tag >= int(std::size(SlideCtrlMessages)))
         return;
-    // The common background's buttons have handlers of their own.
-    if (SlideCtrlMessages[tag] == UM_SHOWCOMMONBACKGR)
-        PostCommand(this, UM_SHOWCOMMONBACKGR);
-    else
-        PostSlideMessage(SlideCtrlMessages[tag]);
+    PostSlideMessage(SlideCtrlMessages[tag]);
 }
 
 void TMainForm::PostSlideMessage(int message)
@@ -94,6 +91,9 @@ void TMainForm::RunSlideMessage(int message)
     case UM_BLANKSLIDE:
         ShowBlankSlide();
         break;
+    case UM_SHOWCOMMONBACKGR:
+        ApplyCommonBackGrSwitch();
+        break;
     default:
         break;
     }
@@ -125,6 +125,13 @@ void TMainForm::ShowSlide()
 {
     if (SlideCommands && !SlideCommands->Take([this] { ShowSlide(); }))
         return;
+    showSlideNow(false);
+}
+
+void TMainForm::showSlideNow(bool fromJournal)
+{
+    // A journal row shown again records nothing while it is shown.
+    const QScopedValueRollback<bool> journal(JournalShowing, fromJournal);
     // Also the show button clicked while the reference box keeps the focus.
     if (Closing || RefuseShowFromQuickInput())
         return;

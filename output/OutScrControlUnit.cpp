@@ -230,9 +230,10 @@ void TOutScrControl::StartShow(bool restartAnimation)
             L->SetWindowVisible(true);
             L->update();
             L->HideSnapShot();
-            // The window reaches the screen before its fade starts; the
-            // operator's next key or click waits until the show is whole.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // No events run here: a command given after this show (a page
+            // step, a hide, a click in a list) must not run inside it. The
+            // window comes up at the opacity of the fade's start, which the
+            // timer's first tick after it reaches the screen goes on from.
             L->StartObjectAnimation();
             L->StartTextFadeIn();
         }

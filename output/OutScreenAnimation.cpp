@@ -361,24 +361,17 @@ bool TOutScreenSurface::DoAnimationTick(TListObj &objects)
     }
     if (change <= 0) {
         ended = true;
-        bool letEventsThrough = false;
         if (entry <= 0 || !(FPhase & phEntry)) {
             StopObjectAnimation();
-            if (TextLevel != 0) {
+            if (TextLevel != 0)
                 PlaceObjectsAtRest();
-                letEventsThrough = true;
-            }
             SyncTemplateFromPreview(true, true);
         }
         ResetCrossfadeProgress();
+        // The change is over when the tick returns: the events waiting
+        // meanwhile (a page step, a show, a click in a list) run after it in
+        // the event loop, never inside it, and begin on a window at rest.
         SetPhase(FPhase & ~(phCrossfade | phUnderSnapShot | phChangeDone));
-        // The change is over before the waiting events run: a command among
-        // them (a page step, a show, a hide, a blank slide) begins its own
-        // change on a window at rest, and nothing of this one is undone over
-        // it afterwards (the phase cleared under it left the frozen picture
-        // of the old slide standing over the new one).
-        if (letEventsThrough)
-            ProcessPendingMessages();
     }
     return ended;
 }

@@ -195,12 +195,15 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
     if (scratch.Cached) {
         loaded = FModuleStore->LoadModule(&scratch);
     } else {
+        // The splash reaches the screen before the folder is read; the
+        // operator's keys and clicks meanwhile wait until the import has
+        // ended, and run after it in the order given.
         ShowLoadSplash();
         const auto hide = qScopeGuard([this] {
             HideLoadSplash();
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         try {
             loaded = ParseModuleFolder(&scratch);
         } catch (const std::exception &) {

@@ -5,6 +5,7 @@
 // mode's plan, one page's plan file, damaged files.
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/JournalUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "platform/FileUtils.h"
 
@@ -137,6 +138,35 @@ TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
     ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
     EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1)->Chapter, 1);
     EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+}
+
+TEST_F(JournalWindow, AHistoryRowDoubleClickedWhileACommandRunsIsShownInItsTurnAndNotRecordedAgain)
+{
+    startWindow();
+    QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
+    history->show();
+    openPlace(1, 1, 2);
+    show();
+    openPlace(0, 0, 0);
+    show();
+    ASSERT_EQ(history->count(), 2);
+    int exodus = -1;
+    for (int row = 0; row < history->count(); ++row)
+        if (entry(history, row)->Quote.contains("Исх 2:3"))
+            exodus = row;
+    ASSERT_GE(exodus, 0);
+    openPlace(0, 0, 1);
+
+    // The double click on the older row comes while another slide command
+    // runs (as inside a box that command opened): the row's show waits for
+    // its turn and still takes the row, which it does not record again.
+    form->SlideCommands->Post(0, [&] { doubleClickRow(history, exodus); });
+    QCoreApplication::processEvents();
+    ticksUntilIdle();
+    EXPECT_TRUE(live->FQuote.contains("Исх 2:3"));
+    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    EXPECT_EQ(history->count(), 2);
+    EXPECT_FALSE(form->JournalShowing);
 }
 
 TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)

@@ -11,6 +11,7 @@
 
 #include "core/ParamsUnit.h"
 #include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "modules/TSearhStringThreadUnit.h"
 #include "platform/Image32.h"
 
@@ -501,6 +502,32 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
     doubleClick(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), 0, 20);
     EXPECT_EQ(frame->journal, (QStringList{"Часть 1", "Часть 2"}));
     EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 2);
+}
+
+TEST_F(PluginHostWindow, AJournalRowDoubleClickedWhileACommandRunsIsShownInItsTurnAndNotRecordedAgain)
+{
+    startWithFrame();
+    form->ShowPluginPage(frame);
+    form->PreviewDirty = true;
+    form->ShowSlide();
+    ticksUntilIdle();
+    ASSERT_EQ(frame->journal, QStringList{"Часть 1"});
+
+    // The double click comes while another slide command runs (as inside a
+    // box that command opened): the row's show waits for its turn, whole.
+    frame->part = 2;
+    form->PreviewDirty = true;
+    frame->log.clear();
+    form->SlideCommands->Post(0, [this] { doubleClick(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, 20); });
+    QCoreApplication::processEvents();
+    ticksUntilIdle();
+    const int open = int(frame->log.indexOf("Open 0 0")), commit = int(frame->log.lastIndexOf("Commit 1")),
+              shown = int(frame->log.indexOf("Shown 0 0"));
+    EXPECT_GE(open, 0);
+    EXPECT_LT(open, commit);
+    EXPECT_LT(commit, shown) << frame->log.join(", ").toStdString();
+    EXPECT_EQ(frame->journal.size(), 1) << "shown again, not recorded again";
+    EXPECT_FALSE(form->JournalShowing);
 }
 
 TEST_F(PluginHostWindow, AtTheEndOfTheRunNoFrameIsFreedTwice)

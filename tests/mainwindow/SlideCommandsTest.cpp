@@ -300,6 +300,86 @@ TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
 }
 
+namespace {
+
+// Counts the events posted to it that have reached it.
+class TEventCounter : public QObject
+{
+public:
+    int delivered = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() != QEvent::User + 999)
+            return QObject::event(e);
+        ++delivered;
+        return true;
+    }
+    void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + 999))); }
+};
+
+} // namespace
+
+TEST_F(SlideCommands, NoEventRunsInsideAShowOrAtTheEndOfItsChange)
+{
+    // What waits in the event loop (a click, a command given later) runs
+    // after the show and after each tick of its change, never inside them.
+    TEventCounter waiting;
+    waiting.post();
+    form->ShowSlide();
+    EXPECT_EQ(waiting.delivered, 0) << "inside the show";
+    ASSERT_NE(live->FPhase, 0);
+    QCoreApplication::sendPostedEvents(&waiting);
+    ASSERT_EQ(waiting.delivered, 1);
+    int ticks = 0;
+    for (; ticks < 200 && (live->FadesRunning() || live->AnimationRunning()); ++ticks) {
+        waiting.post();
+        live->DIBTimerAnimation1Timer();
+        EXPECT_EQ(waiting.delivered, 1 + ticks) << "inside tick " << ticks;
+        QCoreApplication::sendPostedEvents(&waiting);
+    }
+    EXPECT_TRUE(liveShown());
+    EXPECT_EQ(live->FPhase, 0);
+
+    // A page step changes the shown text: its end too.
+    form->StepPage(1, 1);
+    for (int tick = 0; tick < 200 && (live->FadesRunning() || live->AnimationRunning()); ++tick) {
+        const int before = waiting.delivered;
+        waiting.post();
+        live->DIBTimerAnimation1Timer();
+        EXPECT_EQ(waiting.delivered, before) << "inside tick " << tick << " of the page's change";
+        QCoreApplication::sendPostedEvents(&waiting);
+    }
+    EXPECT_EQ(live->CurrentPage(), 1);
+}
+
+TEST_F(SlideCommands, TheCommonBackgroundSwitchTakesItsTurnAmongTheCommands)
+{
+    // The show button's command queued first, then the switch: the show runs
+    // first, and the switch meets the change it began and waits for its end.
+    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    form->ToggleCommonBackGr();
+    EXPECT_TRUE(live->WindowVisible()) << "the show ran first";
+    EXPECT_FALSE(params->ShowCommonBackGr);
+    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
+    QCoreApplication::processEvents();
+    ticksUntilIdle();
+    EXPECT_TRUE(params->ShowCommonBackGr);
+    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_TRUE(liveShown());
+
+    // The hide button's command queued, then the switch: the hide's fade-out
+    // has begun when the switch comes, which waits for it.
+    press(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
+    form->ToggleCommonBackGr();
+    EXPECT_EQ(live->TextFadeState, fdOut) << "the hide ran first";
+    EXPECT_TRUE(params->ShowCommonBackGr);
+    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
+    QCoreApplication::processEvents();
+    ticksUntilIdle();
+    EXPECT_FALSE(params->ShowCommonBackGr);
+    EXPECT_FALSE(live->WindowVisible());
+}
+
 TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
 {
     // The parallel layout beside a translation without the book, with a

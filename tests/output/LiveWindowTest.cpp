@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -209,21 +210,56 @@ TEST_F(LiveWindow, ShowFadesInTurnsThePageAndHideFadesOut)
     EXPECT_FALSE(live->FadesRunning());
 }
 
-// A hide that arrives while a show is still under way (here from an event
-// the show dispatches) waits for the show and is carried out right after it.
+namespace {
+
+// Calls `run` when `watched` receives an event of `type`, before it does.
+class TEventHook : public QObject
+{
+public:
+    TEventHook(QObject *watched, QEvent::Type type, std::function<void()> run)
+        : m_type(type), m_run(std::move(run))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type && m_run)
+            std::exchange(m_run, nullptr)();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_run;
+};
+
+} // namespace
+
+// A hide that arrives while a show is still under way (here from the live
+// window's show event, sent inside it) waits for the show and is carried out
+// right after it. Nothing waiting in the event loop runs inside the show: a
+// hide posted before it comes after it.
 TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
 {
     bool busyWhenAsked = false, fadingOutAtOnce = true;
+    ASSERT_FALSE(live->isVisible());
+    TEventHook hook(live.get(), QEvent::Show, [&] {
+        busyWhenAsked = control->OutputBusy();
+        control->HideSlide();
+        fadingOutAtOnce = live->TextFadeState == fdOut;
+    });
+    bool postedRan = false, postedRanInside = false;
+    QObject context;
     QMetaObject::invokeMethod(
-        qApp,
+        &context,
         [&] {
-            busyWhenAsked = control->OutputBusy();
-            control->HideSlide();
-            fadingOutAtOnce = live->TextFadeState == fdOut;
+            postedRan = true;
+            postedRanInside = control->OutputBusy();
         },
         Qt::QueuedConnection);
     control->ShowSlide(&preview);
 
+    EXPECT_FALSE(postedRan) << "an event ran inside the show";
     EXPECT_TRUE(busyWhenAsked);
     EXPECT_FALSE(fadingOutAtOnce);
     EXPECT_FALSE(control->OutputBusy());
@@ -231,6 +267,9 @@ TEST_F(LiveWindow, AHideDuringAShowIsCarriedOutWhenTheShowEnds)
     EXPECT_EQ(live->TextFadeState, fdOut);
     EXPECT_FALSE(live->AnimationRunning());
     EXPECT_NE(ticksUntil([this] { return !live->isVisible(); }), -1);
+    QCoreApplication::sendPostedEvents(&context);
+    EXPECT_TRUE(postedRan);
+    EXPECT_FALSE(postedRanInside);
 
     // The next hide, with no show running, acts at once.
     control->ShowSlide(&preview);
@@ -270,20 +309,30 @@ TEST_F(LiveWindow, AShowGivenWhileTheLastStillChangesEndsWhole)
         }
 }
 
-// A show given while the last change comes to rest, as the window lets its
-// events run at that moment (a second click of a presentation clicker
-// arriving then), still comes in whole: its text under its reference, nothing
-// left waiting on a window that stands still. Each show is given as the main
-// window gives it, the live picture frozen first for the background.
+// A show given while the last change comes to rest (a second click of a
+// presentation clicker waiting in the event loop then) runs once the tick
+// that ends the change has returned, never inside it, and still comes in
+// whole: its text under its reference, nothing left waiting on a window
+// that stands still. Each show is given as the main window gives it, the
+// live picture frozen first for the background.
 TEST_F(LiveWindow, AShowGivenAsTheLastChangeEndsComesInWhole)
 {
     put(QStringLiteral("Первый стих"), QStringLiteral("От Матфея 5:3"));
     ASSERT_NE(ticksUntilIdle(), -1);
     put(QStringLiteral("Второй стих"), QStringLiteral("От Матфея 5:4"));
-    // Runs the first time the window lets events through: at the end of
-    // the change just begun.
+    QObject context;
+    bool given = false;
     QMetaObject::invokeMethod(
-        qApp, [this] { put(QStringLiteral("Третий стих"), QStringLiteral("От Матфея 5:5")); }, Qt::QueuedConnection);
+        &context,
+        [&] {
+            given = true;
+            put(QStringLiteral("Третий стих"), QStringLiteral("От Матфея 5:5"));
+        },
+        Qt::QueuedConnection);
+    ASSERT_NE(ticksUntil([this] { return live->FPhase == 0; }), -1);
+    EXPECT_FALSE(given) << "the click ran inside a tick";
+    QCoreApplication::sendPostedEvents(&context);
+    ASSERT_TRUE(given);
     ASSERT_NE(ticksUntilIdle(), -1);
     EXPECT_EQ(live->FQuote, QStringLiteral("Третий стих"));
     EXPECT_FALSE(live->FTextPending);
@@ -739,8 +788,8 @@ TEST_F(LiveWindow, TheAnimationRateIsAppliedOnlyWhenItChanges)
 } // namespace
 
 // A show, a hide and a blank slide given one after the other while the show
-// still changes the slide (directly, or as events the window lets through
-// when that change ends) leave the empty slide: only its background on the
+// still changes the slide (directly, or as events that run once the tick
+// ending that change has returned) leave the empty slide: only its background on the
 // screen, nothing of the verse, neither in the objects in front nor in a
 // frozen picture left standing over them.
 TEST_F(LiveWindow, ABlankSlideAfterAHideThatCutAShowShortShowsOnlyItsBackground)
