@@ -422,7 +422,9 @@ void TMainForm::putPageStepLive(int target)
 {
     if (target == tgPreview)
         return;
-    if (target == tgShownSlide && !(SlideForm && SlideForm->WindowVisible() && SlideForm->SlideAlpha() == 255))
+    // A slide still fading in takes the step too, as a hide given then waits
+    // for its turn: every step reaches the live window, in the order given.
+    if (target == tgShownSlide && !(OutScrControl && OutScrControl->ShowsSlide()))
         return;
     PushStyleToSlide();
     if (!OutScrControl)

@@ -269,6 +269,18 @@ void TOutScrControl::ShowSlideWindow()
     KeepZOrder(true);
 }
 
+bool TOutScrControl::ShowsSlide() const
+{
+    const TSlideForm *L = m_slide;
+    if (!L || !L->WindowVisible() || FHidePending)
+        return false;
+    if (FOutputBusy || L->TextFadeState == fdIn)
+        return true;
+    // A hide over the common background lifts the slide to full opacity
+    // before its fade-out takes the first step.
+    return L->SlideAlpha() == 255 && L->TextFadeState != fdOut && !(L->FPhase & phTextFadeOut);
+}
+
 // ===========================================================================
 // Hiding
 

@@ -85,6 +85,10 @@ public:
 
     // A show is under way; a hide was asked for meanwhile.
     bool OutputBusy() const { return FOutputBusy; }
+    // The live window shows a slide, or one is on its way there (a show
+    // under way, its text fading in): a page step goes to it in its turn.
+    // Not while it fades a slide out or a hide waits for the show's end.
+    bool ShowsSlide() const;
     bool HidePending() const { return FHidePending; }
 
 private:

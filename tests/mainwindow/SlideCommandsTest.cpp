@@ -300,6 +300,73 @@ TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne
     EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
 }
 
+TEST_F(SlideCommands, AStepGivenWhileTheShowFadesInReachesTheLiveWindowInItsTurn)
+{
+    // Verse 1 of several pages; verse 2 after its last page.
+    const int pages = form->PreviewForm->QuotePages().Count;
+    ASSERT_GE(pages, 2);
+    // The verse chosen afresh, shown from page `shownPage`, stepped after
+    // `fadeTicks` ticks of its fade-in.
+    const auto chooseVerse1 = [this](int page) {
+        selectVerse(1);
+        selectVerse(0);
+        for (int p = 0; p < page; ++p)
+            form->StepPage(1, 0);
+        ASSERT_EQ(form->PreviewForm->CurrentPage(), page);
+    };
+    const struct
+    {
+        int fadeTicks;
+        int shownPage;
+        int direction;
+        int livePage;
+    } cases[] = {{0, 0, 1, 1}, {3, 0, 1, 1}, {20, 0, 1, 1}, {3, 1, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fadeTicks);
+        form->HideSlide();
+        ticksUntilIdle();
+        chooseVerse1(c.shownPage);
+        form->ShowSlide();
+        for (int t = 0; t < c.fadeTicks; ++t)
+            live->DIBTimerAnimation1Timer();
+        ASSERT_LT(live->SlideAlpha(), 255);
+        form->StepPage(c.direction, 2);
+        ticksUntilIdle();
+        EXPECT_EQ(form->PreviewForm->CurrentPage(), c.livePage);
+        EXPECT_TRUE(liveShown());
+        EXPECT_EQ(live->CurrentPage(), c.livePage);
+    }
+
+    // Past the last page during the fade: the next verse, whole.
+    form->HideSlide();
+    ticksUntilIdle();
+    chooseVerse1(pages - 1);
+    form->ShowSlide();
+    live->DIBTimerAnimation1Timer();
+    ASSERT_LT(live->SlideAlpha(), 255);
+    form->StepPage(1, 2);
+    ticksUntilIdle();
+    EXPECT_TRUE(live->FQuote.contains("Земля же была"));
+    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    EXPECT_TRUE(liveShown());
+
+    // A hide given first wins, over the common background too: the step
+    // pages the preview alone.
+    for (const bool common : {false, true}) {
+        SCOPED_TRACE(common);
+        params->ShowCommonBackGr = common;
+        chooseVerse1(0);
+        form->ShowSlide();
+        ticksUntilIdle();
+        form->HideSlide();
+        form->StepPage(1, 2);
+        ticksUntilIdle();
+        EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+        EXPECT_EQ(live->TextLevel, 0);
+        EXPECT_EQ(live->CurrentPage(), 0);
+    }
+}
+
 namespace {
 
 // Counts the events posted to it that have reached it.
