@@ -81,6 +81,45 @@ QStringList referenceWords(const QString &text)
     return words;
 }
 
+// The book a reference's words begin with, its words taken off but the
+// first: a book's name as the book list shows it, typed whole ("I John",
+// "Song of Solomon"), or else the beginning of an abbreviation, a number
+// before it joined to it ("1 кор" names the book "1кор"). The words after
+// the book are the numbers.
+TBookPlace findReferenceBook(const TBookGroups &groups, QStringList &tokens)
+{
+    int nameWords = 0;
+    if (const TBookPlace place = FindBookByFullName(groups, tokens, nameWords); place.Found()) {
+        tokens.erase(tokens.begin() + 1, tokens.begin() + nameWords);
+        return place;
+    }
+    if (tokens.size() >= 2 && isNumber(tokens[0])) {
+        tokens[0] += tokens[1];
+        tokens.removeAt(1);
+    }
+    return FindBookByAbbreviation(groups, tokens[0]);
+}
+
+// The first word that ends in digits after something else ("john3",
+// "1jn1", "solomon2") split into the two. False when there is none.
+bool splitChapterFromBook(QStringList &tokens)
+{
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString &word = tokens[i];
+        if (isNumber(word))
+            continue;
+        qsizetype digits = word.size();
+        while (digits > 0 && word[digits - 1] >= QLatin1Char('0') && word[digits - 1] <= QLatin1Char('9'))
+            --digits;
+        if (digits == word.size() || digits == 0)
+            continue;
+        tokens.insert(i + 1, word.mid(digits));
+        tokens[i].truncate(digits);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TBookGroups ModuleBookGroups(const TModuleItem *module)
@@ -172,19 +211,17 @@ bool ParseReference(const QString &text, const TClassesList<TModuleItem> &module
     quote.Ranges.reset();
     if (tokens.isEmpty())
         return false;
-    // A book's name as the book list shows it, typed whole ("I John", "Song
-    // of Solomon"), is that book; the words after it are the numbers.
-    int nameWords = 0;
-    TBookPlace place = FindBookByFullName(moduleGroups, tokens, nameWords);
-    if (place.Found()) {
-        tokens.erase(tokens.begin() + 1, tokens.begin() + nameWords);
-    } else {
-        // "1 кор" names the book "1кор".
-        if (tokens.size() >= 2 && isNumber(tokens[0])) {
-            tokens[0] += tokens[1];
-            tokens.removeAt(1);
+    TBookPlace place = findReferenceBook(moduleGroups, tokens);
+    // A book run into its chapter number ("John3:16", "Исх1 2", "1Jn1:9")
+    // reads as if a blank stood between them.
+    if (!place.Found()) {
+        QStringList apart = tokens;
+        if (splitChapterFromBook(apart)) {
+            if (const TBookPlace found = findReferenceBook(moduleGroups, apart); found.Found()) {
+                place = found;
+                tokens = apart;
+            }
         }
-        place = FindBookByAbbreviation(moduleGroups, tokens[0]);
     }
 
     bool valid = true;

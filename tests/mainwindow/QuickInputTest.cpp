@@ -107,7 +107,6 @@ TEST_F(SmallModule, ParsesTypedReferences)
         {"Ин 3 0", false, 2, 0, 2, -1, {}},
         // An unknown book keeps the selected class and book.
         {"Откр 1 1", false, 1, 1, 0, 0, {}},
-        {"Ин3", false, 1, 1, -1, -1, {}},
     };
     for (const auto &c : cases) {
         TQuote quote;
@@ -151,6 +150,58 @@ TEST_F(SmallModule, ABooksFullNameTypedWholeIsThatBook)
     for (const auto &c : cases) {
         TQuote quote;
         const bool valid = ParseReference(QString::fromUtf8(c.text), modules, 0, quote, 1, 1);
+        EXPECT_EQ(valid, c.valid) << c.text;
+        EXPECT_EQ(quote.Class, c.classRow) << c.text;
+        EXPECT_EQ(quote.Book, c.book) << c.text;
+        EXPECT_EQ(quote.Chapter, c.chapter) << c.text;
+        EXPECT_EQ(quote.Verse, c.verse) << c.text;
+        EXPECT_EQ(inputRunsOf(quote), c.runs) << c.text;
+    }
+}
+
+// A book run into its chapter number reads as if a blank stood between them,
+// whichever way the book is written; the rest reads as it does with the blank.
+TEST_F(SmallModule, ABookRunIntoItsChapterNumberIsThatBook)
+{
+    // An English translation beside the Russian one:
+    //   Old: "Exodus" (Exo, Ex)
+    //   New: "John" (John, Jn), "1 John" (1John, 1Jn)
+    auto *english = new TModuleItem;
+    english->Branches = std::make_unique<TClassesList<TBranch>>();
+    addBranch(english, 1, {{"Exodus", {"Exo", "Ex"}}});
+    addBranch(english, 2, {{"John", {"John", "Jn"}}, {"1 John", {"1John", "1Jn"}}});
+    modules.Add(english);
+
+    const struct
+    {
+        int module;
+        const char *text;
+        bool valid;
+        int classRow, book, chapter, verse;
+        InputRuns runs;
+    } cases[] = {
+        {1, "John3:16", true, 2, 0, 2, 15, {}},
+        {1, "jn3 16", true, 2, 0, 2, 15, {}},
+        {1, "1Jn1:9", true, 2, 1, 0, 8, {}},
+        {1, "1 Jn1:9", true, 2, 1, 0, 8, {}},
+        {1, "1John1", true, 2, 1, 0, -1, {}},
+        {1, "Ex20:1-", false, 1, 0, 19, -2, {}},
+        {0, "Ин3", true, 2, 0, 2, -1, {}},
+        {0, "Быт1 2", true, 1, 0, 0, 1, {}},
+        {0, "1Кор13:4 7", true, 2, 1, 12, 3, {{4, 7}}},
+        {0, "1Коринф2:1", true, 2, 2, 1, 0, {}},
+        {0, "От Иоанна3:16", true, 2, 0, 2, 15, {}},
+        {0, "Ин3 -", true, 2, 0, 2, 0, {{1, TVersRange::WholeChapterEnd}}},
+        // A run stays no number, nor is chapter 0 a chapter.
+        {0, "Ин3 16-18", false, 2, 0, 2, -2, {}},
+        {0, "Быт0", false, 1, 0, -1, -1, {}},
+        // A book that is not there stays unknown, its words as they were typed.
+        {0, "Откр3:16", false, 1, 1, 15, -1, {}},
+        {1, "Jude1:3", false, 1, 1, 2, -1, {}},
+    };
+    for (const auto &c : cases) {
+        TQuote quote;
+        const bool valid = ParseReference(QString::fromUtf8(c.text), modules, c.module, quote, 1, 1);
         EXPECT_EQ(valid, c.valid) << c.text;
         EXPECT_EQ(quote.Class, c.classRow) << c.text;
         EXPECT_EQ(quote.Book, c.book) << c.text;
