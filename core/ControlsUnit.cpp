@@ -259,7 +259,9 @@ void UpdateMemoScrollBars(QPlainTextEdit *memo)
 
 void FilterDigitKey(const QLineEdit *edit, QChar &key, int maxLength)
 {
-    if (key == QLatin1Char('\b') || key == QLatin1Char('\r'))
+    // A key that types nothing into the field (Backspace, Enter, Esc, Tab,
+    // Ctrl with a letter) does what it does in any field.
+    if (key.unicode() < 0x20 || key.unicode() == 0x7F)
         return;
     if (key >= QLatin1Char('0') && key <= QLatin1Char('9')) {
         if (edit && edit->text().size() >= maxLength && !edit->hasSelectedText())

@@ -84,9 +84,10 @@ int CountMemoVisibleLines(const QPlainTextEdit *memo);
 // horizontal one only.
 void UpdateMemoScrollBars(QPlainTextEdit *memo);
 
-// Key filter of number fields, for a typed character: Backspace and Enter
-// pass; a digit passes unless the field already holds `maxLength` characters
-// and nothing is selected; anything else is swallowed (key becomes 0).
+// Key filter of number fields, for a typed character: a control character
+// (Backspace, Enter, Esc, Tab, Ctrl with a letter) passes; a digit passes
+// unless the field already holds `maxLength` characters and nothing is
+// selected; any other character is swallowed (key becomes 0).
 void FilterDigitKey(const QLineEdit *edit, QChar &key, int maxLength);
 
 // The character a key press stands for, as the edits' key handlers take it:

@@ -293,6 +293,10 @@ TEST(Controls, FilterDigitKey)
         {"123", true, '5', true},    // replaces the selection
         {"123", false, '\b', true},
         {"123", false, '\r', true},
+        // Keys that type nothing do in the field what they do in any other.
+        {"123", false, QChar(0x1B), true},  // Esc
+        {"123", false, '\t', true},
+        {"123", false, QChar(0x01), true},  // Ctrl+A
         {"", false, 'a', false},
         {"", false, '-', false},
         {"", false, QChar(0x0661), false},  // digits of other scripts are not numbers here

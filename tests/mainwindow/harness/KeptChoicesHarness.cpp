@@ -1,0 +1,229 @@
+// What the operator chose stays chosen, on a real display (run it under
+// xvfb-run), given by keys and clicks: Esc, Tab and Ctrl+A in the settings
+// dialog's number boxes do there what they do in any field.
+//
+//     xvfb-run -a -s "-screen 0 1600x1000x24" kept_choices_harness <folder>
+//
+// Exit code 0 when every check holds, 1 when one fails, 2 when the scene
+// could not be set up.
+#include "core/FoldersUnit.h"
+#include "mainwindow/SettingsUnit.h"
+#include "output/SlideFormUnit.h"
+#include "tests/TestSupport.h"
+#include "tests/mainwindow/harness/HarnessProgram.h"
+#include "tests/mainwindow/harness/WindowInput.h"
+#include "tests/modules/BibleQtSamples.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+using BibleQtSamples::bookLines;
+using BibleQtSamples::textBytes;
+using BibleQtSamples::writeBytes;
+
+const QRect LiveRect(960, 600, 640, 360);
+
+// A module folder in Modules/: Genesis 1 whose verses carry `words`; with
+// `wholeCanon` the Old Testament's other 38 books (one chapter each) and
+// John after them in the New Testament.
+bool writeModule(const QString &folder, const QString &name, const QString &shortName, const QString &words,
+                 bool bible, bool wholeCanon)
+{
+    const QString path = DataFolder + QStringLiteral("Modules/") + folder + QLatin1Char('/');
+    const int books = wholeCanon ? 40 : 1;
+    QStringList ini = {"BibleName = " + name,
+                       "BibleShortName = " + shortName,
+                       "ChapterSign = <h4>",
+                       "VerseSign = <p>",
+                       bible ? "Bible = Y" : "Bible = N",
+                       "OldTestament = Y",
+                       wholeCanon ? "NewTestament = Y" : "NewTestament = N",
+                       QStringLiteral("BookQty = %1").arg(books)};
+    ini += bookLines("gen.htm", "Genesis", "Gen Ge", 1);
+    QStringList genesis = {"<h4>1"};
+    for (int v = 1; v <= 31; ++v)
+        genesis.append(QStringLiteral("<p>%1 %2 %1").arg(v).arg(words));
+    if (!writeBytes(path + QStringLiteral("gen.htm"), textBytes(genesis)))
+        return false;
+    for (int b = 2; wholeCanon && b <= 40; ++b) {
+        const bool john = b == 40;
+        const QString file = john ? QStringLiteral("jn.htm") : QStringLiteral("b%1.htm").arg(b);
+        ini += john ? bookLines(file, "John", "Jn John", 1)
+                    : bookLines(file, QStringLiteral("Book %1").arg(b), QStringLiteral("Bk%1").arg(b), 1);
+        QStringList lines = {"<h4>1"};
+        for (int v = 1; v <= 5; ++v)
+            lines.append(john ? QStringLiteral("<p>%1 In the beginning was the Word, verse %1 of John").arg(v)
+                              : QStringLiteral("<p>%1 verse %1 of book %2").arg(v).arg(b));
+        if (!writeBytes(path + file, textBytes(lines)))
+            return false;
+    }
+    return writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini));
+}
+
+// Three translations: an English Bible of both Testaments, a Spanish one of
+// Genesis, and a small module of other texts (no Bible) after them.
+bool writeScene()
+{
+    const QStringList settings =
+        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
+        LiveWindowSettings(LiveRect) +
+        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1",
+                    "1=\"Modules/RV1909/\"|1", "2=\"Modules/Small/\"|1"};
+    return InstallSampleTemplate() &&
+           writeModule("KJV", "King James", "KJV", "And God said, let there be light, verse", true, true) &&
+           writeModule("RV1909", "Reina Valera", "RV1909", "Y dijo Dios: Sea la luz, verso", true, false) &&
+           writeModule("Small", "Lecturas", "Small", "otra lectura breve", false, false) &&
+           writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
+}
+
+struct Scene
+{
+    QString folder;
+    THarnessProgram *program = nullptr;
+    TMainForm *form() const { return program->form.get(); }
+    TSlideForm &live() const { return *program->live; }
+
+    void settle() { waitUntilIdle(live()); }
+    void focusMain()
+    {
+        form()->activateWindow();
+        ProcessMessagesUntil([this] { return form()->isActiveWindow(); }, 2000);
+    }
+    void press(int key, const QString &text = QString())
+    {
+        focusMain();
+        WindowInput::key(key, Qt::NoModifier, text);
+        WindowInput::pause(50);
+    }
+    // A reference typed into the quick-input box and F5.
+    void showTyped(const QString &reference)
+    {
+        press(Qt::Key_F4);
+        WindowInput::type(reference);
+        WindowInput::key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        WindowInput::pause(100);
+        WindowInput::key(Qt::Key_F5);
+        settle();
+    }
+    // A row of a list clicked, brought into view first.
+    void clickRow(QListWidget *list, int row)
+    {
+        list->scrollToItem(list->item(row));
+        WindowInput::pause(50);
+        WindowInput::click(list->viewport(), list->visualItemRect(list->item(row)).center());
+        WindowInput::pause(100);
+    }
+    // The settings dialog opened from its menu; `inDialog` closes it.
+    void inSettings(const std::function<void(TSettingsForm *)> &inDialog)
+    {
+        focusMain();
+        bool opened = false;
+        whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
+            opened = true;
+            ProcessMessagesUntil([dialog] { return dialog->isActiveWindow(); }, 2000);
+            inDialog(dialog);
+        });
+        QMenuBar *bar = form()->MainMenu;
+        QAction *settingsMenu = nullptr;
+        for (QAction *action : bar->actions())
+            if (action->menu() && action->menu()->objectName() == QStringLiteral("N13"))
+                settingsMenu = action;
+        if (!settingsMenu || !WindowInput::click(bar, bar->actionGeometry(settingsMenu).center())) {
+            std::printf("      the settings menu is not on the screen\n");
+            return;
+        }
+        QMenu *menu = settingsMenu->menu();
+        ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
+        WindowInput::click(menu, menu->actionGeometry(form()->FindMenuItem(QStringLiteral("NSettings"))).center());
+        ProcessMessagesUntil([&opened] { return opened; }, 5000);
+        settle();
+        if (!opened)
+            std::printf("      the settings dialog did not open\n");
+    }
+};
+
+// The page of the dialog that holds a control, brought to the front by a
+// click on its tab.
+void showPageOf(TSettingsForm *dialog, QWidget *control)
+{
+    QWidget *page = control;
+    while (page && dialog->PCSettings->indexOf(page) < 0)
+        page = page->parentWidget();
+    if (!page)
+        return;
+    QTabBar *bar = dialog->PCSettings->tabBar();
+    WindowInput::click(bar, bar->tabRect(dialog->PCSettings->indexOf(page)).center());
+    ProcessMessagesUntil([dialog, page] { return dialog->PCSettings->currentWidget() == page; }, 2000);
+    WindowInput::pause(50);
+}
+
+// The number boxes: Ctrl+A selects their text, Tab goes on to the next
+// control, Esc closes the dialog and Return confirms it, as in any field.
+void numberBoxKeys(Scene &s)
+{
+    for (const char *name : {"EPercFill", "EAnimFreq", "EMonDefWidth", "EMonDefHeight"}) {
+        bool selects = false, tabs = false, closes = false;
+        s.inSettings([&](TSettingsForm *dialog) {
+            auto *box = dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+            if (!box)
+                return;
+            showPageOf(dialog, box);
+            WindowInput::click(box);
+            WindowInput::pause(50);
+            WindowInput::key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+            WindowInput::pause(50);
+            selects = !box->text().isEmpty() && box->selectedText() == box->text();
+            WindowInput::key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            WindowInput::pause(50);
+            tabs = !box->hasFocus();
+            WindowInput::click(box);
+            WindowInput::pause(50);
+            WindowInput::key(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+            closes = ProcessMessagesUntil([dialog] { return !dialog->isVisible(); }, 2000);
+            if (!closes)
+                WindowInput::click(dialog->BBCancel);
+        });
+        check(selects, qPrintable(QStringLiteral("Ctrl+A selects the text of %1").arg(QLatin1String(name))));
+        check(tabs, qPrintable(QStringLiteral("Tab goes on from %1").arg(QLatin1String(name))));
+        check(closes, qPrintable(QStringLiteral("Esc in %1 closes the dialog").arg(QLatin1String(name))));
+    }
+    bool confirmed = false;
+    s.inSettings([&](TSettingsForm *dialog) {
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("EMonDefWidth"));
+        showPageOf(dialog, box);
+        WindowInput::click(box);
+        WindowInput::key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        confirmed = ProcessMessagesUntil([dialog] { return !dialog->isVisible(); }, 10000);
+        if (!confirmed)
+            WindowInput::click(dialog->BBCancel);
+    });
+    check(confirmed, "Return in EMonDefWidth confirms the dialog");
+}
+
+int run(const QString &folder)
+{
+    THarnessProgram program;
+    if (const int failed = program.Start(folder, writeScene))
+        return failed;
+    Scene s{folder, &program};
+    numberBoxKeys(s);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return HarnessMain(argc, argv, run);
+}
