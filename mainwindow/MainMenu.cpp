@@ -114,9 +114,12 @@ void TMainForm::NTranslateClick()
 
 void TMainForm::NSettingsClick()
 {
-    // With its verses, so that the preview comes back with the same text.
+    // With its verses, so that the preview comes back with the same text,
+    // and in the class row the operator chose ("Вся Библия" stays, not the
+    // group its book lies in).
     TQuote place;
     CapturePlaceWithVerses(place);
+    takeListsPlace(place);
     if (!FramesSaveOrRevert(PluginFrameList))
         return;
     const TSettingsHold hold = HoldShownSlides(PreviewForm, PreviewDirty, LiveSlideStyle, liveSettings());

@@ -1,6 +1,8 @@
 // What the operator chose stays chosen, on a real display (run it under
 // xvfb-run), given by keys and clicks: Esc, Tab and Ctrl+A in the settings
-// dialog's number boxes do there what they do in any field.
+// dialog's number boxes do there what they do in any field; OK in the
+// settings keeps the book group the operator chose ("Вся Библия") and the
+// books it lists. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" kept_choices_harness <folder>
 //
@@ -16,11 +18,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -33,6 +38,10 @@ using BibleQtSamples::textBytes;
 using BibleQtSamples::writeBytes;
 
 const QRect LiveRect(960, 600, 640, 360);
+
+// Fewer differing pixels than this make the same picture (the edges of
+// anti-aliased glyphs may fall a little differently from one start to the next).
+constexpr int SamePicture = 40;
 
 // A module folder in Modules/: Genesis 1 whose verses carry `words`; with
 // `wholeCanon` the Old Testament's other 38 books (one chapter each) and
@@ -85,6 +94,21 @@ bool writeScene()
            writeModule("RV1909", "Reina Valera", "RV1909", "Y dijo Dios: Sea la luz, verso", true, false) &&
            writeModule("Small", "Lecturas", "Small", "otra lectura breve", false, false) &&
            writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
+}
+
+QImage liveShot(const QString &folder, const QString &name)
+{
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    desktop.save(folder + QStringLiteral("/kept-choices-") + name + QStringLiteral(".png"));
+    return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
+}
+
+QStringList rowTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
 }
 
 struct Scene
@@ -211,6 +235,48 @@ void numberBoxKeys(Scene &s)
     check(confirmed, "Return in EMonDefWidth confirms the dialog");
 }
 
+// "Вся Библия" chosen, OK in the settings with nothing changed: the class
+// list keeps it and the book list keeps the New Testament's John at its end.
+void settingsKeepTheBookGroup(Scene &s)
+{
+    TMainForm &form = *s.form();
+    s.focusMain();
+    const QString whole = form.LBClass->item(0)->text();
+    s.clickRow(form.LBClass, 0);
+    const QStringList books = rowTexts(form.LBBook);
+    check(books.size() == 40 && books.last() == QStringLiteral("John"), "\"Вся Библия\" lists all 40 books, John last");
+    // John 1:1 shown from the end of the list, then Genesis 1:1 from its top.
+    s.clickRow(form.LBBook, form.LBBook->count() - 1);
+    s.clickRow(form.LBVerse, 0);
+    s.press(Qt::Key_F5);
+    s.settle();
+    const QImage john = liveShot(s.folder, QStringLiteral("john"));
+    s.clickRow(form.LBBook, 0);
+    s.clickRow(form.LBVerse, 0);
+    s.press(Qt::Key_F5);
+    s.settle();
+    const QImage genesis = liveShot(s.folder, QStringLiteral("genesis"));
+    check(DifferingPixels(john, genesis) > 500, "John 1:1 and Genesis 1:1 look different on the projector");
+
+    s.inSettings([](TSettingsForm *dialog) { WindowInput::click(dialog->BBOk); });
+    const QListWidgetItem *group = form.LBClass->currentItem();
+    std::printf("      book group after OK: %s, %lld book(s)\n", group ? qPrintable(group->text()) : "none",
+                static_cast<long long>(form.LBBook->count()));
+    check(group && group->text() == whole, "OK keeps the book group the operator chose");
+    check(rowTexts(form.LBBook) == books, "OK keeps the books that group lists");
+    const QImage after = liveShot(s.folder, QStringLiteral("genesis-ok"));
+    check(DifferingPixels(genesis, after) <= SamePicture, "OK leaves Genesis 1:1 on the projector");
+
+    // The last book of the list, where John stood, and its first verse.
+    s.clickRow(form.LBBook, form.LBBook->count() - 1);
+    s.clickRow(form.LBVerse, 0);
+    s.press(Qt::Key_F5);
+    s.settle();
+    const QImage last = liveShot(s.folder, QStringLiteral("last-book"));
+    std::printf("      %d pixel(s) differ from John 1:1\n", DifferingPixels(john, last));
+    check(DifferingPixels(john, last) <= SamePicture, "the list's last book is still John: John 1:1 goes live");
+}
+
 int run(const QString &folder)
 {
     THarnessProgram program;
@@ -218,6 +284,7 @@ int run(const QString &folder)
         return failed;
     Scene s{folder, &program};
     numberBoxKeys(s);
+    settingsKeepTheBookGroup(s);
     return 0;
 }
 
