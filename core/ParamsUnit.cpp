@@ -267,6 +267,18 @@ void writeStyleKeys(TPluginParams &style, int TStyleKey::*place)
         writeStyleKey(style, *k);
 }
 
+// The keys of the chosen translations' paths; a path not known leaves no key.
+const QString ModulePathKey = QStringLiteral("defmodulepath");
+const QString SecondModulePathKey = QStringLiteral("defmodulepathsecond");
+
+void writeModulePath(TMemIniFile &ini, const QString &section, const QString &key, const QString &path)
+{
+    if (path.isEmpty())
+        ini.DeleteKey(section, key);
+    else
+        ini.WriteString(section, key, path);
+}
+
 } // namespace
 
 TPluginParams::~TPluginParams()
@@ -276,6 +288,10 @@ TPluginParams::~TPluginParams()
     SaveBackground();
     SaveStyle();
     writeStyleKeys(*this, &TStyleKey::EndAt);
+    if (Section == BibleModeName) {
+        writeModulePath(*Ini, Section, ModulePathKey, defmodulepath);
+        writeModulePath(*Ini, Section, SecondModulePathKey, defmodulepathsecond);
+    }
 }
 
 void TPluginParams::Load()
@@ -284,6 +300,10 @@ void TPluginParams::Load()
         return;
     for (const TStyleKey &k : styleKeys())
         readStyleKey(*this, k);
+    if (Section == BibleModeName) {
+        defmodulepath = Ini->ReadString(Section, ModulePathKey, QString());
+        defmodulepathsecond = Ini->ReadString(Section, SecondModulePathKey, QString());
+    }
 }
 
 void TPluginParams::SaveStyle()

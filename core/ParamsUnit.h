@@ -114,6 +114,13 @@ public:
     TSlideParams SlideParams;
     int defmoduletabindex = 0;
     int defmoduletabindexsecond = 0;
+    // The same two translations by the configured path of their module
+    // (relative to the data folder inside it), which a module missing at one
+    // start does not hand to another as its place in the list would; empty
+    // when not known (files of before: the positions stand) and for no
+    // second translation. Kept in the Bible section alone.
+    QString defmodulepath;
+    QString defmodulepathsecond;
     QString DefaultScheme;
     QString BackgrFileName;
     int TranslNameLen = 0;

@@ -1296,6 +1296,12 @@ private:
     void restoreListLooks();
     // BuildModuleList: the Bible modules the tabs open, then the tabs of the page shown.
     void chooseBibleModules();
+    // The stored paths of chosen translations whose folder was gone, said
+    // once in a run each.
+    QStringList m_saidMissingModules;
+    // The first or second translation the operator chose, kept by its
+    // module's path; nothing while the tabs are filled from what is stored.
+    void keepChosenModule(bool second);
     void fillShownPageTabs(const TModuleItem *shownModule);
     // GoToQuote: the lists go to the quote's place; each list's step is
     // false when the quote's row was not there.

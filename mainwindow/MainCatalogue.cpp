@@ -3,11 +3,15 @@
 // index builder's lifetime.
 #include "mainwindow/Main.h"
 
+#include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "mainwindow/CoolTabSet.h"
+#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/ModuleTabsUnit.h"
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/MessageBoxUnit.h"
 
+#include <QDir>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -218,16 +222,37 @@ void TMainForm::chooseBibleModules()
 {
     // The Bible indices always follow the rebuilt list, so that they stay
     // valid whichever page is shown; the tabs are those of the page shown.
-    const TPluginParams *bible = bibleStyle();
-    const int storedFirst = bible ? bible->defmoduletabindex : 0;
-    const int storedSecond = bible ? bible->defmoduletabindexsecond : -1;
-    const int count = int(BibleModules.Count());
-    if (count > 0) {
-        ModuleIndex = storedFirst > 0 && storedFirst < count ? storedFirst : 0;
-        // The strip never selects one tab twice.
-        SecondModuleIndex = storedSecond >= 0 && storedSecond < count && storedSecond != ModuleIndex ? storedSecond : -1;
+    // The translations are found by their module's path: a module missing
+    // at this start moves no other into its place, and the choice comes back
+    // with its folder.
+    TPluginParams *bible = bibleStyle();
+    QStringList configured;
+    for (qsizetype i = 0; Params && i < Params->BiblePaths.Count(); ++i)
+        if (Params->BiblePaths.Flag(i))
+            configured.append(Params->BiblePaths.Strings(i));
+    const TChosenModules chosen =
+        bible ? FindChosenModules(BibleModules, bible->defmodulepath, bible->defmoduletabindex,
+                                  bible->defmodulepathsecond, bible->defmoduletabindexsecond, configured)
+              : FindChosenModules(BibleModules, QString(), 0, QString(), -1, configured);
+    if (chosen.First >= 0) {
+        ModuleIndex = chosen.First;
+        SecondModuleIndex = chosen.Second;
         SecondModuleFolder = SecondModuleIndex >= 0 ? BibleModules[SecondModuleIndex]->Path : QString();
         ModuleReader->CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
+        // A choice stored by its place alone (files of before) is kept by
+        // its module's path from now on.
+        if (bible && bible->defmodulepath.isEmpty())
+            bible->defmodulepath = ChosenModulePath(*BibleModules[ModuleIndex]);
+        if (bible && bible->defmodulepathsecond.isEmpty() && SecondModuleIndex >= 0)
+            bible->defmodulepathsecond = ChosenModulePath(*BibleModules[SecondModuleIndex]);
+        for (const QString &path : chosen.Missing) {
+            if (m_saidMissingModules.contains(path))
+                continue;
+            m_saidMissingModules.append(path);
+            ShowMessageBox(MainErrorMessages.value(emChosenModuleMissing)
+                               .arg(QDir::toNativeSeparators(ExpandDataPath(path))),
+                           MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, this);
+        }
     } else {
         ModuleIndex = -1;
         SecondModuleIndex = -1;

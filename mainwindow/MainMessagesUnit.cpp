@@ -96,5 +96,6 @@ QStringList MainErrorMessages = {
                    "файл:\n%1"),
     QStringLiteral("Файл оставлен как есть: программа в него не записывает.\nПлан этой службы будет сохранён в "
                    "файл:\n%1"),
+    QStringLiteral("Выбранный перевод не найден:\n%1\nПока его папки нет, слайды показываются без него."),
     QStringLiteral("ENDOFMESSAGES"),
 };

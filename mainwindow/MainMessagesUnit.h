@@ -132,4 +132,7 @@ enum : int {
     // the file "%1" instead.
     emJournalKeptHistoryElsewhere = 25,
     emJournalKeptPlanElsewhere = 26,
+    // A translation the operator chose whose module's folder is gone ("%1"
+    // its path): the slides go without it until it is back.
+    emChosenModuleMissing = 27,
 };

@@ -151,11 +151,27 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         ModuleIndex = newTab;
         if (TPluginParams *style = modeStyle())
             style->defmoduletabindex = newTab;
+        keepChosenModule(false);
     } else {
         ModuleReader->CurrentModuleFolder = previousFolder;
     }
     UpdateSearchPanel(allowChange ? newTab : CTSBooks->TabIndex());
     BalloonHint->CancelHint();
+}
+
+void TMainForm::keepChosenModule(bool second)
+{
+    // Tabs filled from what is stored choose nothing: a translation that
+    // stands in for one that is missing does not take its place for good,
+    // nor does a second one that is missing go for none.
+    TPluginParams *bible = bibleStyle();
+    if (!bible || ModuleTabs->FillingModuleTabs)
+        return;
+    const int index = second ? SecondModuleIndex : ModuleIndex;
+    const QString path = index >= 0 && index < BibleModules.Count() && BibleModules[index]
+                             ? ChosenModulePath(*BibleModules[index])
+                             : QString();
+    (second ? bible->defmodulepathsecond : bible->defmodulepath) = path;
 }
 
 bool TMainForm::storedQuoteTakesFirst(int tab) const
@@ -189,6 +205,7 @@ void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
         SecondModuleIndex = newTab;
         if (!GoToBusy)
             SecondPickedForEntry = SelectedStoredQuote();
+        keepChosenModule(true);
     }
     if (TPluginParams *style = modeStyle())
         style->defmoduletabindexsecond = newTab;

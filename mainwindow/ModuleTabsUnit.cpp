@@ -1,10 +1,12 @@
 #include "mainwindow/ModuleTabsUnit.h"
 
 #include "core/ControlsUnit.h"
+#include "core/FoldersUnit.h"
 #include "mainwindow/CoolTabSet.h"
 #include "mainwindow/JournalUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "modules/BibleQtUnit.h"
+#include "modules/CacheModuleUnit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,6 +38,61 @@ int FindModuleByShortName(const TClassesList<TModuleItem> &modules, const QStrin
         if (modules[i] && modules[i]->ShortName == shortName)
             return int(i);
     return -1;
+}
+
+QString ChosenModulePath(const TModuleItem &module)
+{
+    return CollapseDataPath(module.Path);
+}
+
+namespace {
+
+// The module a stored choice names, -1 when none of the list is it.
+int findChosenModule(const TClassesList<TModuleItem> &modules, const QString &path, int index)
+{
+    if (path.isEmpty())
+        return index >= 0 && index < modules.Count() && modules[index] ? index : -1;
+    for (qsizetype i = 0; i < modules.Count(); ++i)
+        if (modules[i] && ChosenModulePath(*modules[i]) == path)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+TChosenModules FindChosenModules(const TClassesList<TModuleItem> &modules, const QString &firstPath, int firstIndex,
+                                 const QString &secondPath, int secondIndex, const QStringList &configured)
+{
+    TChosenModules chosen;
+    if (modules.isEmpty())
+        return chosen;
+    // A folder that is gone is configured with or without its closing '/'.
+    const auto folderOf = [](const QString &path) {
+        QString folder = ModulePathOf(path);
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        return folder;
+    };
+    const auto gone = [&](const QString &path) {
+        if (path.isEmpty())
+            return false;
+        const QString wanted = folderOf(path);
+        return std::any_of(configured.begin(), configured.end(),
+                           [&](const QString &stored) { return folderOf(stored) == wanted; });
+    };
+    chosen.First = findChosenModule(modules, firstPath, firstIndex);
+    if (chosen.First < 0) {
+        chosen.First = 0;
+        if (gone(firstPath))
+            chosen.Missing.append(firstPath);
+    }
+    chosen.Second = findChosenModule(modules, secondPath, secondIndex);
+    if (chosen.Second < 0 && gone(secondPath))
+        chosen.Missing.append(secondPath);
+    // The strip never selects one tab twice.
+    if (chosen.Second == chosen.First)
+        chosen.Second = -1;
+    return chosen;
 }
 
 QString MissingQuoteModule(const TQuote &quote, const TClassesList<TModuleItem> &modules)

@@ -55,6 +55,29 @@ QString EmptyQuoteBookFile(const TQuote &quote, const TClassesList<TModuleItem> 
 // for a Text entry.
 bool StoredQuotePlaceMissing(const TQuote &quote, const TClassesList<TModuleItem> &modules, int current);
 
+// The path a chosen translation is stored by: its module's configured path,
+// relative to the data folder when it lies inside it.
+QString ChosenModulePath(const TModuleItem &module);
+
+// Where the first and second translation the operator chose lie in a module
+// list as it is built: each found by the path it is stored by, or, stored
+// before paths were (no path), by its place in the list.
+struct TChosenModules
+{
+    // The first translation; the first module in its stead when it is not
+    // in the list; -1 for an empty list.
+    int First = -1;
+    // The second translation; -1 for none, and when it is not in the list
+    // or is the first.
+    int Second = -1;
+    // The stored paths of the chosen ones that `configured` (the enabled
+    // module paths of the settings) names but the list lacks: their folder
+    // is gone, and the slide goes without them until it is back.
+    QStringList Missing;
+};
+TChosenModules FindChosenModules(const TClassesList<TModuleItem> &modules, const QString &firstPath, int firstIndex,
+                                 const QString &secondPath, int secondIndex, const QStringList &configured);
+
 // The popup keeps its first two items (the caption lengths); every item after
 // them goes. A plug-in menu with a visible item follows them, after a
 // separator, as copies of all its items.

@@ -684,6 +684,31 @@ TEST_F(ParamsTest, StyleWritersAndWhenTheyRun)
     EXPECT_FALSE(ini.ValueExists("Text", "QuoteFontName"));
 }
 
+// The chosen translations' module paths live in the Bible section beside
+// their places; a path not known leaves no key, so files of before keep
+// their look and a second translation taken away is not brought back.
+TEST_F(ParamsTest, TheChosenTranslationsArePathsOfTheBibleSection)
+{
+    writeFile("[Bible]\r\ndefmoduletabindex=2\r\ndefmodulepath=Modules/KJV/\r\n"
+              "defmodulepathsecond=Modules/RV1909/\r\n[Text]\r\ndefmodulepath=Modules/KJV/\r\n");
+    {
+        auto p = open();
+        TPluginParams *bible = p->AddPluginParams("Bible");
+        TPluginParams *text = p->AddPluginParams("Text");
+        EXPECT_EQ(bible->defmoduletabindex, 2);
+        EXPECT_EQ(bible->defmodulepath, "Modules/KJV/");
+        EXPECT_EQ(bible->defmodulepathsecond, "Modules/RV1909/");
+        EXPECT_EQ(text->defmodulepath, "");
+        bible->defmodulepath = "Modules/RST/";
+        bible->defmodulepathsecond.clear();
+    }
+    TMemIniFile ini(path());
+    EXPECT_EQ(ini.ReadString("Bible", "defmodulepath", ""), "Modules/RST/");
+    EXPECT_FALSE(ini.ValueExists("Bible", "defmodulepathsecond"));
+    // Another section's stray key is neither read nor written.
+    EXPECT_EQ(ini.ReadString("Text", "defmodulepath", ""), "Modules/KJV/");
+}
+
 // "session.ini" is the settings file the program left after a session that
 // changed a value of every section: the settings dialog confirmed, so that
 // its lists went to the end, then the program closed. Read and written again

@@ -373,11 +373,16 @@ TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
     } cases[] = {{0, -1, 0, -1}, {2, 1, 2, 1}, {3, 3, 0, -1}, {-4, 0, 0, -1}, {1, 2, 1, 2}, {1, 1, 1, -1}};
     TMainForm form;
     for (const Case &c : cases) {
+        // Stored by their places alone, as files of before hold them.
         bible->defmoduletabindex = c.first;
         bible->defmoduletabindexsecond = c.second;
+        bible->defmodulepath.clear();
+        bible->defmodulepathsecond.clear();
         form.BuildModuleList();
         EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
         EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
+        // From now on they are kept by their module's folder.
+        EXPECT_EQ(bible->defmodulepath, "Modules/" + names(form.BibleModules)[c.module] + "/") << c.first;
         EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
         EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
         EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, form.BibleModules[c.module]->Path);
@@ -408,6 +413,8 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
     for (const Case &c : cases) {
         bible->defmoduletabindex = c.first;
         bible->defmoduletabindexsecond = c.second;
+        bible->defmodulepath.clear();
+        bible->defmodulepathsecond.clear();
         form.BuildModuleList();
         form.LoadAllModules();
         ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Гамма"}));

@@ -3,6 +3,7 @@
 // the tabs filled with their captions long or short.
 #include "mainwindow/ModuleTabsUnit.h"
 
+#include "core/FoldersUnit.h"
 #include "mainwindow/CoolTabSet.h"
 
 #include <QAction>
@@ -49,6 +50,55 @@ TEST(ModuleTabs, AModuleIsFoundByItsShortNameAsStored)
     module.ShortName = "RST ";
     EXPECT_EQ(ModuleTabCaption(module, true), "Синодальный перевод");
     EXPECT_EQ(ModuleTabCaption(module, false), "RST ");
+}
+
+// The translations the operator chose are found by the folder of their
+// module, wherever the list holds it now; a choice stored by its place alone
+// (files of before) by that place.
+TEST(ModuleTabs, ChosenTranslationsAreFoundByTheirFolder)
+{
+    const QString savedDataFolder = DataFolder;
+    DataFolder = QStringLiteral("/data/Lumiscript/");
+    // RV1909's folder is gone at this start: the list holds KJV and Small.
+    TClassesList<TModuleItem> modules;
+    for (const char *path : {"/data/Lumiscript/Modules/KJV/", "/data/Lumiscript/Modules/Small/"})
+        modules.AddNew()->Path = QString::fromUtf8(path);
+    const QStringList configured = {"Modules/KJV/", "Modules/RV1909/", "Modules/Small/", "/elsewhere/Gone"};
+    const struct
+    {
+        const char *firstPath;
+        int firstIndex;
+        const char *secondPath;
+        int secondIndex;
+        int first, second;
+        QStringList missing;
+    } cases[] = {
+        {"Modules/KJV/", 0, "Modules/RV1909/", 1, 0, -1, {"Modules/RV1909/"}},
+        {"Modules/Small/", 0, "Modules/KJV/", 1, 1, 0, {}},
+        {"Modules/RV1909/", 1, "Modules/Small/", -1, 0, 1, {"Modules/RV1909/"}},
+        // A folder no longer configured is the operator's doing: not told.
+        {"Modules/KJV/", 0, "Modules/Old/", 1, 0, -1, {}},
+        // Configured without its closing '/', or outside the data folder.
+        {"Modules/KJV/", 0, "/elsewhere/Gone/", 1, 0, -1, {"/elsewhere/Gone/"}},
+        // Stored by place alone: the place, as long as the list has it.
+        {"", 1, "", 0, 1, 0, {}},
+        {"", 5, "", 7, 0, -1, {}},
+        {"", 0, "", -1, 0, -1, {}},
+        // One module is never both.
+        {"Modules/KJV/", 0, "Modules/KJV/", 0, 0, -1, {}},
+        {"Modules/RV1909/", 1, "Modules/KJV/", 0, 0, -1, {"Modules/RV1909/"}},
+    };
+    for (const auto &c : cases) {
+        const TChosenModules chosen =
+            FindChosenModules(modules, QString::fromUtf8(c.firstPath), c.firstIndex, QString::fromUtf8(c.secondPath),
+                              c.secondIndex, configured);
+        EXPECT_EQ(chosen.First, c.first) << c.firstPath << " " << c.secondPath;
+        EXPECT_EQ(chosen.Second, c.second) << c.firstPath << " " << c.secondPath;
+        EXPECT_EQ(chosen.Missing, c.missing) << c.firstPath << " " << c.secondPath;
+    }
+    EXPECT_EQ(ChosenModulePath(*modules[1]), "Modules/Small/");
+    EXPECT_EQ(FindChosenModules({}, "Modules/KJV/", 0, "", -1, configured).First, -1);
+    DataFolder = savedDataFolder;
 }
 
 TEST(ModuleTabs, AStoredQuoteOfATranslationNotInstalledNamesIt)

@@ -2,13 +2,17 @@
 // xvfb-run), given by keys and clicks: Esc, Tab and Ctrl+A in the settings
 // dialog's number boxes do there what they do in any field; OK in the
 // settings keeps the book group the operator chose ("Вся Библия") and the
-// books it lists. Screenshots go into the folder given.
+// books it lists; and a second translation whose folder is gone at a start
+// leaves the slide without it (a slide like the first translation's alone,
+// said once), no other translation taking its place, and comes back with
+// its folder. Screenshots go into the folder given.
 //
 //     xvfb-run -a -s "-screen 0 1600x1000x24" kept_choices_harness <folder>
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/FoldersUnit.h"
+#include "mainwindow/CoolTabSet.h"
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideFormUnit.h"
 #include "tests/TestSupport.h"
@@ -16,18 +20,23 @@
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <functional>
 
@@ -110,6 +119,35 @@ QStringList rowTexts(const QListWidget *list)
         texts.append(list->item(row)->text());
     return texts;
 }
+
+// Every message box that comes up is read and answered with a click on its
+// OK button, as the operator would.
+struct TMessageWatch
+{
+    QStringList texts;
+    QTimer timer;
+    QPointer<QMessageBox> answered;
+
+    TMessageWatch()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == answered || !box->isVisible() || !box->windowHandle() ||
+                !box->windowHandle()->isExposed())
+                return;
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            if (!ok)
+                return;
+            answered = box;
+            texts.append(box->text());
+            std::printf("      message: %s\n", qPrintable(box->text().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+            if (!WindowInput::click(ok))
+                ok->click();
+        });
+        timer.start();
+    }
+};
 
 struct Scene
 {
@@ -277,14 +315,52 @@ void settingsKeepTheBookGroup(Scene &s)
     check(DifferingPixels(john, last) <= SamePicture, "the list's last book is still John: John 1:1 goes live");
 }
 
+// A second translation whose folder is gone at a start, and back at the next.
+void secondTranslationByItsFolder(Scene &s, TMessageWatch &messages)
+{
+    s.showTyped(QStringLiteral("Gen 1 1"));
+    const QImage alone = liveShot(s.folder, QStringLiteral("kjv-alone"));
+    TCoolTabSet *tabs = s.form()->CTSBooks;
+    WindowInput::click(tabs, QPoint(tabs->TabSpan(1).Left + 4, 10), Qt::ControlModifier);
+    s.settle();
+    s.press(Qt::Key_F5);
+    s.settle();
+    const QImage both = liveShot(s.folder, QStringLiteral("kjv-rv1909"));
+    check(DifferingPixels(alone, both) > 500, "Ctrl and a click put RV1909 beside KJV on the projector");
+
+    const QString folder = DataFolder + QStringLiteral("Modules/RV1909");
+    const QString away = DataFolder + QStringLiteral("Modules/RV1909-away");
+    const qsizetype said = messages.texts.size();
+    check(s.program->Restart([&] { QDir().rename(folder, away); }), "the program starts with RV1909's folder renamed");
+    s.showTyped(QStringLiteral("Gen 1 1"));
+    QImage shown = liveShot(s.folder, QStringLiteral("rv1909-gone"));
+    std::printf("      %d pixel(s) differ from KJV alone\n", DifferingPixels(alone, shown));
+    check(DifferingPixels(alone, shown) <= SamePicture,
+          "only KJV's verse goes live, across the whole slide, no other translation beside it");
+    const QStringList newMessages = messages.texts.mid(said);
+    check(newMessages.size() == 1 && newMessages.first().contains(QStringLiteral("RV1909")),
+          "one message says that RV1909 is not there");
+    s.inSettings([](TSettingsForm *dialog) { WindowInput::click(dialog->BBOk); });
+    check(messages.texts.size() == said + 1, "OK in the settings does not say it again");
+
+    check(s.program->Restart([&] { QDir().rename(away, folder); }), "the program starts with the folder back");
+    s.showTyped(QStringLiteral("Gen 1 1"));
+    shown = liveShot(s.folder, QStringLiteral("rv1909-back"));
+    std::printf("      %d pixel(s) differ from both translations\n", DifferingPixels(both, shown));
+    check(DifferingPixels(both, shown) <= SamePicture, "RV1909 is beside KJV again");
+    check(messages.texts.size() == said + 1, "and nothing is said");
+}
+
 int run(const QString &folder)
 {
+    TMessageWatch messages;
     THarnessProgram program;
     if (const int failed = program.Start(folder, writeScene))
         return failed;
     Scene s{folder, &program};
     numberBoxKeys(s);
     settingsKeepTheBookGroup(s);
+    secondTranslationByItsFolder(s, messages);
     return 0;
 }
 
