@@ -2,6 +2,7 @@
 
 #include "core/FileUnit.h"
 #include "core/TextUnit.h"
+#include "platform/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,10 +75,9 @@ int CopyModuleFiles(const QString &source, const QString &target)
     int copied = 0;
     const QFileInfoList files = QDir(source).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &file : files) {
-        const QString to = QDir(target).filePath(file.fileName());
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-            QFile::remove(to);
-        if (QFile::copy(file.filePath(), to))
+        // A new copy is its owner's only, whatever the source's mode; a file
+        // of that name there is replaced whole, a link by the copy itself.
+        if (FileUtils::copyFileAtomic(file.filePath(), QDir(target).filePath(file.fileName())))
             ++copied;
     }
     return copied;

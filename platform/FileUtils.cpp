@@ -172,7 +172,9 @@ bool nameLeadsTo(const QByteArray &name, int fd)
 // later save or start-up that its writer is still at work. Whoever removes
 // temporaries takes that lock first, so a file taken away before the writer
 // locked it is noticed (its name leads elsewhere, or its lock is held) and
-// another is made. Its mode is 0666 less the umask, as for any new file.
+// another is made. It is readable by its owner only: a file the program makes
+// holds the user's own data, and a save over an existing file gives the new
+// one the old file's mode before anything is written into it.
 int createTemporaryBeside(const QByteArray &target, QByteArray &name)
 {
     // The target's name with the mark and a random part after it, unless that
@@ -185,7 +187,7 @@ int createTemporaryBeside(const QByteArray &target, QByteArray &name)
     const QByteArray stem = target.mid(slash + 1).size() + longestTail > 255 ? QByteArray(".tmp") : target.mid(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + stem + TemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameLeadsTo(name, fd))
                 return fd;
@@ -483,7 +485,7 @@ bool canMakeFilesIn(const QString &folder, QString *error)
 bool appendToFile(const QString &path, const QByteArray &data, QString *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (!keepIfRegular(fd, error))
         return false;
     const bool written = writeAll(fd, data);

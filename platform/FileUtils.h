@@ -53,7 +53,8 @@ enum class LinkAtPath {
 // reason. A symbolic link at `path` is written through (LinkAtPath), unless
 // the overload taking `link` says otherwise. The new file keeps the old
 // one's permissions (and, as far as the system lets this user, its owner and
-// group).
+// group); a file that did not exist is made readable and writable by its
+// owner only.
 //
 // The temporary file is named "<file>.lumitmp-<random>" and stays locked
 // (flock) from its creation until it has been renamed. One that a killed save
@@ -83,7 +84,8 @@ int removeStaleTemporariesOf(const QString &path);
 // its temporary files.
 bool isTemporaryName(const QString &name);
 
-// Appends `data` to the regular file at `path`, created when missing. A link
+// Appends `data` to the regular file at `path`, created when missing (its
+// owner's only). A link
 // at `path` is not followed and a special file not opened: both are refused,
 // like any failure, with false and *error.
 bool appendToFile(const QString &path, const QByteArray &data, QString *error = nullptr);

@@ -22,7 +22,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -322,6 +325,33 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     form->LoadPlan(DataFolder + "plans/bible.lplb", BibleJournalName);
     EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+}
+
+// Under the usual umask (022) a first start makes the settings, the history
+// and the plan its owner's only; files that are there keep their mode.
+TEST_F(JournalWindow, FilesMadeAtAFirstStartAreTheOwnersOnly)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const auto restore = qScopeGuard([&] { ::umask(umaskBefore); });
+    const QStringList names = {"Lumiscript.ini", HistoryFileName, PlanDefFileName};
+    const auto mode = [](const QString &path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    for (const QString &name : names)
+        ASSERT_FALSE(QFileInfo::exists(DataFolder + name)) << name.toStdString();
+    startWindow();
+    form.reset();
+    params->Save();
+    for (const QString &name : names) {
+        EXPECT_EQ(mode(DataFolder + name), 0600u) << name.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(DataFolder + name).constData(), 0644), 0);
+    }
+    startWindow();
+    form.reset();
+    params->Save();
+    for (const QString &name : names)
+        EXPECT_EQ(mode(DataFolder + name), 0644u) << name.toStdString();
 }
 
 TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)

@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -309,6 +311,50 @@ TEST(FileUtils, AtomicWriteKeepsTheOldFilesPermissionsOrSetsTheGivenOnes)
         EXPECT_EQ(st.st_uid, 12345u);
         EXPECT_EQ(st.st_gid, 12345u);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+}
+
+// Under the usual umask (022), every way the program makes a file gives it
+// to its owner alone: settings, history and plans hold the user's own data.
+// A file that is there keeps the mode it has.
+TEST(FileUtils, FilesMadeAreTheOwnersOnlyAndFilesThereKeepTheirMode)
+{
+    QTemporaryDir dir;
+    const mode_t umaskBefore = ::umask(022);
+    const auto restore = qScopeGuard([&] { ::umask(umaskBefore); });
+    const auto mode = [](const QString &path) {
+        struct stat st{};
+        stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const QString source = dir.filePath("source.htm");
+    ASSERT_TRUE(FileUtils::writeFileAtomic(source, "book"));
+    ASSERT_EQ(chmod(QFile::encodeName(source).constData(), 0644), 0);
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    } makers[] = {
+        {"Lumiscript.ini", [](const QString &p) { return FileUtils::writeFileAtomic(p, "[settings]"); }},
+        {"lumiscript.cache",
+         [](const QString &p) { return FileUtils::writeFileAtomic(p, "cache", FileUtils::LinkAtPath::Replace); }},
+        {"copy.htm", [&](const QString &p) { return FileUtils::copyFileAtomic(source, p); }},
+        {"error.log", [](const QString &p) { return FileUtils::appendToFile(p, "record\n"); }},
+        {"History.ini",
+         [](const QString &p) {
+             TMemIniFile ini(p);
+             ini.WriteString("s", "k", "v");
+             ini.UpdateFile();
+             return true;
+         }},
+    };
+    for (const auto &maker : makers) {
+        const QString path = dir.filePath(maker.name);
+        ASSERT_TRUE(maker.make(path)) << maker.name;
+        EXPECT_EQ(mode(path), 0600u) << maker.name;
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0644), 0);
+        ASSERT_TRUE(maker.make(path)) << maker.name;
+        EXPECT_EQ(mode(path), 0644u) << maker.name;
     }
 }
 
