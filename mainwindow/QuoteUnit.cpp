@@ -50,6 +50,7 @@ void TQuote::SetFromReference(const TReference &r)
 void TJournalItem::Assign(const TJournalItem &src)
 {
     static_cast<TReferenceEx &>(*this) = src;
+    m_song = src.m_song;
     QuoteFont = src.QuoteFont;
     QuoteCharSet = src.QuoteCharSet;
 }

@@ -69,8 +69,9 @@ public:
 
 // A plug-in's journal or plan entry: a position in one of its modules and the
 // font it was shown with. The reference words are the part (verse word), the
-// song (chapter word, counted from 1), the group row (book word) and the
-// module (class word); the spare word is the row head's drawn width.
+// group row (book word) and the module (class word); the spare word is the row
+// head's drawn width. The song (counted from 1) is a whole number of its own:
+// a songbook may hold more songs than a 16-bit word counts.
 class TJournalItem : public TReferenceEx
 {
 public:
@@ -84,8 +85,8 @@ public:
 
     qint16 &Chunk() { return Verse; }
     qint16 Chunk() const { return Verse; }
-    qint16 &Song() { return Chapter; }
-    qint16 Song() const { return Chapter; }
+    int &Song() { return m_song; }
+    int Song() const { return m_song; }
     qint16 &Group() { return Book; }
     qint16 Group() const { return Book; }
     qint16 &Module() { return Class; }
@@ -95,6 +96,9 @@ public:
 
     QString QuoteFont;
     int QuoteCharSet = 0;
+
+private:
+    int m_song = 0;
 };
 
 // File name, abbreviations, chapter count and full name of source; the group,

@@ -87,9 +87,10 @@ void TModuleItem::EnumerateChunks(const ChunkCallback &callback, TCreateIDXThrea
     ProgressTotal = qint32(Songs->Count());
     for (qsizetype s = 0; s < Songs->Count(); ++s) {
         const TSongName *song = Songs->Get(s);
-        for (qsizetype p = 0; p < song->Parts.Count(); ++p) {
-            // Indices are 16-bit, as the index file stores them.
-            const TReference ref(0, 0, qint16(p), qint16(s));
+        for (qsizetype p = 0; s < IndexedSongs && p < song->Parts.Count(); ++p) {
+            // Indices are 16-bit, as the index file stores them; the song's
+            // reads back unsigned (SongIndexOfReference).
+            const TReference ref(0, 0, qint16(p), qint16(quint16(s)));
             callback(thread, this, ref, song->Parts.Get(p)->Text);
         }
         ++Progress;

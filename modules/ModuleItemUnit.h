@@ -175,6 +175,15 @@ struct TModuleFile
     qint32 Date = 0;
 };
 
+// How many songs of a songbook its word index can name: the chapter word of
+// a reference holds the song's index as an unsigned 16-bit number.
+constexpr qsizetype IndexedSongs = 65536;
+// The index (from 0) of the song a songbook's reference names.
+inline int SongIndexOfReference(const TReference &ref)
+{
+    return int(quint16(ref.Chapter));
+}
+
 class TModuleItem
 {
 public:
@@ -236,8 +245,10 @@ public:
     void LoadFromStream(QIODevice &stream, TLoadProgress *progress = nullptr);
 
     // Songbooks only: calls back once for every part of every song with the
-    // reference (verse = part, chapter = song) and the part's text; counts
-    // Progress up after each song, ProgressTotal being the number of songs.
+    // reference (verse = part, chapter = song, see SongIndexOfReference) and
+    // the part's text; counts Progress up after each song, ProgressTotal being
+    // the number of songs. Songs past the IndexedSongs first are not named:
+    // a reference's 16-bit word cannot tell them from the first ones.
     void EnumerateChunks(const ChunkCallback &callback, TCreateIDXThread *thread);
 
     // Turns the first branch of this loaded Bible-text module into songbook

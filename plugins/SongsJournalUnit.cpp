@@ -38,17 +38,21 @@ std::unique_ptr<TJournalSongsItem> ReadSongsItem(const TJournalElement &item, QS
     constexpr int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
     int module = 0, group = 0, song = 0, chunk = 0, charset = 0;
     // Every number is checked before anything is taken, so a bad one leaves
-    // no entry half read.
+    // no entry half read. The song is a whole number.
     if (!ReadJournalNumber(item, "Module", low, high, module, &error) ||
         !ReadJournalNumber(item, "Group", low, high, group, &error) ||
-        !ReadJournalNumber(item, "Song", low, high, song, &error) ||
+        !ReadJournalNumber(item, "Song", low, highest, song, &error) ||
         !ReadJournalNumber(item, "Chunk", low, high, chunk, &error) ||
         !ReadJournalNumber(item, "QuoteCharSet", lowest, highest, charset, &error))
         return nullptr;
     auto entry = std::make_unique<TJournalSongsItem>();
     entry->Module() = qint16(module);
     entry->Group() = qint16(group);
-    entry->Song() = qint16(song);
+    // Songs past 32,767 were once written as a 16-bit word (song 49,999 as
+    // -15537); no song is numbered below -1 ("none"), so those come back.
+    if (song < -1)
+        song += 65536;
+    entry->Song() = song;
     entry->Chunk() = qint16(chunk);
     entry->TextModuleName = ReadJournalText(item, "TextModuleName");
     entry->SongName = ReadJournalText(item, "SongName");

@@ -24,11 +24,11 @@ public:
     QString SongChunkName;
     QString SongChunkText;
 
-    // The same place: the four reference words; texts, fonts and head widths
-    // do not count.
+    // The same place: songbook, group, song and part; texts, fonts and head
+    // widths do not count.
     friend bool operator==(const TJournalSongsItem &a, const TJournalSongsItem &b)
     {
-        return TReference::Compare(a, b) == 0;
+        return a.Module() == b.Module() && a.Group() == b.Group() && a.Song() == b.Song() && a.Chunk() == b.Chunk();
     }
 };
 

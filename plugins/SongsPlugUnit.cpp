@@ -909,7 +909,7 @@ void TSongsPluginFrame::GetCurrentReference(TJournalItem *item)
     item->Group() = qint16(selectedRow(LBGroup));
     const TModuleItem *songbook = CurrentSongbook();
     const TSongName *song = SelectedSong();
-    item->Song() = qint16(songbook && song ? songbook->Songs->IndexOf(song) + 1 : -1);
+    item->Song() = songbook && song ? int(songbook->Songs->IndexOf(song)) + 1 : -1;
     item->Chunk() = qint16(selectedRow(LBText));
 }
 

@@ -52,7 +52,7 @@ void TSongsPluginFrame::bindDrawing()
             return row == 0 ? MainTextMessages.value(tmNothingFound) : QString();
         if (!ResolveSearchResult(row, songbook, song, part))
             return QString();
-        return QStringLiteral("(%1) : ").arg(FSearchResults[row].Chapter + 1) + part->Name + QStringLiteral(" - ") +
+        return QStringLiteral("(%1) : ").arg(SongIndexOfReference(FSearchResults[row]) + 1) + part->Name + QStringLiteral(" - ") +
                SongPartBlankLines(*part);
     };
     LBSearchRes->OnMouseMove = [this](const QPoint &pos) { LBSearchResMouseMove(pos); };
@@ -201,9 +201,10 @@ bool TSongsPluginFrame::ResolveSearchResult(int row, TModuleItem *&songbook, TSo
     if (!songbook || !songbook->Songs || row < 0 || row >= FSearchResultCount || row >= FSearchResults.size())
         return false;
     const TReferenceEx &hit = FSearchResults[row];
-    if (hit.Chapter < 0 || hit.Chapter >= songbook->Songs->Count())
+    const int songIndex = SongIndexOfReference(hit);
+    if (songIndex >= songbook->Songs->Count())
         return false;
-    song = songbook->Songs->Get(hit.Chapter);
+    song = songbook->Songs->Get(songIndex);
     if (!song || hit.Verse < 0 || hit.Verse >= song->Parts.Count())
         return false;
     part = song->Parts.Get(hit.Verse);
@@ -228,7 +229,7 @@ void TSongsPluginFrame::LBSearchResDrawItem(QPainter &canvas, const QStyleOption
         return;
     const QString font = songbook->Greek ? songbook->FontName : QString();
     FSearchResults[row].Extra =
-        qint16(DrawSongResultRow(canvas, option.rect, FSearchResults[row].Chapter + 1, *part, font, searchWords(),
+        qint16(DrawSongResultRow(canvas, option.rect, SongIndexOfReference(FSearchResults[row]) + 1, *part, font, searchWords(),
                                  IsSearchPanelVisible(), selected(option), row == FResultIndex, option.palette));
 }
 
@@ -425,7 +426,7 @@ void TSongsPluginFrame::OpenSearchResult(bool focusItems)
     static_cast<TReference &>(item) = FSearchResults[FResultIndex];
     item.Module() = qint16(FModuleIndex);
     item.Group() = 0;
-    item.Song() = qint16(FSearchResults[FResultIndex].Chapter + 1);
+    item.Song() = SongIndexOfReference(FSearchResults[FResultIndex]) + 1;
     if (const TModuleItem *songbook = CurrentSongbook())
         item.TextModuleName = songbook->ShortName;
     GoToItem(&item);

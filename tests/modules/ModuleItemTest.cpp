@@ -163,6 +163,29 @@ TEST(ModuleItem, EnumerateChunksWalksSongPartsWithReferences)
     EXPECT_EQ(bible.ProgressTotal, 0);
 }
 
+// The index names a song by a 16-bit word: every song it can name reads back
+// as itself (song 49,999 too), and songs past those are left out rather than
+// taken for the first ones.
+TEST(ModuleItem, TheIndexNamesEverySongItsWordCanHoldAndNoOtherOne)
+{
+    TModuleItem book;
+    book.Kind = mkSongbook;
+    for (qsizetype s = 0; s < IndexedSongs + 10; ++s)
+        book.Songs->AddNew()->Parts.AddNew()->Text = QString::number(s);
+    book.Progress = 0;
+    qsizetype calls = 0;
+    bool allSelf = true;
+    book.EnumerateChunks(
+        [&](TCreateIDXThread *, TModuleItem *, const TReference &ref, const QString &text) {
+            ++calls;
+            allSelf &= QString::number(SongIndexOfReference(ref)) == text;
+        },
+        nullptr);
+    EXPECT_EQ(calls, IndexedSongs);
+    EXPECT_TRUE(allSelf);
+    EXPECT_EQ(book.Progress, IndexedSongs + 10);
+}
+
 TEST(ModuleItem, ConvertToSongbookMakesSongsPartsAndGroups)
 {
     TModuleItem bible;

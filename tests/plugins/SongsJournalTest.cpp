@@ -139,3 +139,38 @@ TEST(SongsJournal, MissingAttributesReadAsDefaultsAndABadNumberDropsTheItem)
         }
     }
 }
+
+// Song numbers are whole numbers: a songbook may hold more than 32,767
+// songs. A number once written as a 16-bit word (song 49,999 as -15537)
+// still names its song.
+TEST(SongsJournal, SongNumbersPastSixteenBitsAreKeptWhole)
+{
+    const struct
+    {
+        const char *song;
+        int number;
+    } cases[] = {{"49999", 49999}, {"32768", 32768}, {"250000", 250000}, {"-15537", 49999}, {"-1", -1}, {"1", 1}};
+    for (const auto &c : cases) {
+        TJournalDocument document;
+        QString error;
+        const auto read = ReadSongsItem(
+            firstItem(document, SongsJournalFile({QStringLiteral(R"(Module="0" Group="0" Song="%1" Chunk="0")").arg(c.song)})),
+            error);
+        ASSERT_NE(read, nullptr) << c.song << ": " << error.toStdString();
+        EXPECT_EQ(read->Song(), c.number) << c.song;
+    }
+
+    auto entry = place(0, 0, 0, 0);
+    entry->Song() = 49999;
+    TJournalWriter writer;
+    writer.BeginJournal("Songs");
+    writer.Xml().writeStartElement(JournalItemName);
+    WriteSongsItem(writer.Xml(), *entry);
+    writer.Xml().writeEndElement();
+    writer.EndJournal();
+    EXPECT_TRUE(writer.Bytes().contains("Song=\"49999\"")) << writer.Bytes().toStdString();
+    // Two songs 65,536 apart are two places.
+    auto other = place(0, 0, 0, 0);
+    other->Song() = 49999 - 65536;
+    EXPECT_FALSE(*entry == *other);
+}

@@ -248,6 +248,55 @@ TEST_F(SongsJournalWindow, ARowClickedPreviewsItsPartAndItsHeadOpensItsPlace)
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
 }
 
+// A songbook of 50,000 songs: the history row of song 49,999 names that
+// number, and after a restart a click on its head brings the song back.
+TEST_F(SongsJournalWindow, AHistoryRowOfASongPast32767NamesItAndBringsItBack)
+{
+    writeSongbook(DataFolder + "Modules/big.lmm", "Большой", "Big", [](TModuleItem &m) {
+        for (int n = 1; n <= 50000; ++n) {
+            TSongName *song = m.Songs->AddNew();
+            song->Title = QStringLiteral("Песня %1").arg(n);
+            addPart(song, QStringLiteral("Куплет"), QStringLiteral("Текст %1\r\n").arg(n));
+        }
+    });
+    const QFontMetrics metrics([] {
+        QFont font;
+        font.setFamily("Liberation Sans");
+        font.setPixelSize(16);
+        font.setUnderline(true);
+        return font;
+    }());
+    startSongs();
+    showSongs();
+    pressTab(form->CTSBooks, 2);
+    ASSERT_EQ(songs->LBName->count(), 50000);
+    click(songs->LBName, 49998);
+    showPart(0);
+    ASSERT_EQ(songs->GetListCount(lkJournal), 1);
+    drawRow(lkJournal, 0);
+    EXPECT_EQ(songs->GetItemHeadWidth(lkJournal, 0), metrics.horizontalAdvance("Big (49999) : Куплет"));
+    form.reset();
+
+    QByteArray history;
+    ASSERT_TRUE(FileUtils::readWholeFile(DataFolder + "History.ini", history));
+    EXPECT_TRUE(history.contains("Song=\"49999\"")) << history.toStdString();
+    startSongs();
+    showSongs();
+    pressTab(form->CTSBooks, Hymns);
+    ASSERT_EQ(songs->GetListCount(lkJournal), 1);
+    drawRow(lkJournal, 0);
+    EXPECT_EQ(songs->GetItemHeadWidth(lkJournal, 0), metrics.horizontalAdvance("Big (49999) : Куплет"));
+    // The row as the history list draws it, its head clicked.
+    TVirtualListBox *row = JournalPanelProbe(form->JournalPanel).LBHistoryPlug();
+    row->viewport()->repaint();
+    const int head = songs->GetItemHeadWidth(lkJournal, 0);
+    ASSERT_GT(head, 10);
+    clickHost(row, 0, head - 2);
+    EXPECT_EQ(songs->FModuleIndex, 2);
+    EXPECT_EQ(songs->LBName->currentRow(), 49998);
+    EXPECT_EQ(preview(), "Текст 49999 | ***");
+}
+
 TEST_F(SongsJournalWindow, JournalAndPlanComeBackInTheirOrderAtTheNextStart)
 {
     startSongs();
