@@ -46,9 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TModuleItem songbook;
     songbook.Kind = mkSongbook;
     songbook.Loaded = true;
-    ReadSpsHeader(lines, QStringLiteral("/import/Гимны.v2.sps"), songbook);
+    // What a songbook cannot store is left out and named; the rest is written.
+    QList<TSpsLeftOut> leftOut;
+    ReadSpsHeader(lines, QStringLiteral("/import/Гимны.v2.sps"), songbook, &leftOut);
     int damagedLine = 0;
-    ReadSpsSongs(lines, songbook, damagedLine);
+    ReadSpsSongs(lines, songbook, damagedLine, &leftOut);
+    for (const TSpsLeftOut &l : leftOut)
+        if (l.line < 2 || l.line > lines.size()) {
+            std::fprintf(stderr, "a left-out text names line %d of %lld\n", l.line, qlonglong(lines.size()));
+            std::abort();
+        }
 
     songbook.Path = Fuzz::Folder() + QStringLiteral("imported.lmm");
     TCacheModule store;

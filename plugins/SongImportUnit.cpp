@@ -1,5 +1,6 @@
 #include "plugins/SongImportUnit.h"
 
+#include "core/StreamUnit.h"
 #include "core/TextUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
@@ -16,6 +17,46 @@ const QString HeaderMark = QStringLiteral("##");
 
 // Song line fields.
 enum : int { sfNumber = 0, sfTitle = 1, sfKey = 3, sfWords = 4, sfMusic = 5, sfLyrics = 6, sfCount = 7 };
+
+// Whether a songbook's string can hold the text.
+bool fits(const QString &text)
+{
+    return text.size() <= MaxStreamStringLength;
+}
+
+// What the import names a left-out song or part by: its beginning.
+QString shortened(const QString &text)
+{
+    constexpr qsizetype shown = 60;
+    return text.size() <= shown ? text : text.left(shown) + QChar(0x2026);
+}
+
+// Leaves out of the song just read what its songbook could not store: the
+// whole song (true) for a title, key or author too long, else each part whose
+// name or text is.
+bool leaveOutTooLong(TSongName &song, int line, QList<TSpsLeftOut> *leftOut)
+{
+    const auto note = [&](int part, const QString &partName) {
+        if (leftOut)
+            leftOut->append({line, song.Number, fits(song.Title) ? shortened(song.Title) : QString(), part,
+                             shortened(partName)});
+    };
+    if (!fits(song.Title) || !fits(song.Tune) || !fits(song.Poet) || !fits(song.Composer)) {
+        note(0, QString());
+        return true;
+    }
+    int number = 0;
+    for (qsizetype p = 0; p < song.Parts.Count(); ++number) {
+        const TSongChunk *part = song.Parts.Get(p);
+        if (fits(part->Name) && fits(part->Text)) {
+            ++p;
+            continue;
+        }
+        note(number + 1, part->Name);
+        song.Parts.Delete(p);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -74,17 +115,31 @@ QStringList SpsLines(const QByteArray &data)
     return ModuleText::SplitLines(text);
 }
 
-void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook)
+void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook,
+                   QList<TSpsLeftOut> *leftOut)
 {
     songbook.ShortName = QFileInfo(fileName).completeBaseName();
     if (lines.size() <= 3)
         return;
-    if (lines.at(1).startsWith(HeaderMark))
+    const auto leaveOut = [&](int line) {
+        if (leftOut)
+            leftOut->append({line, -1, QString(), 0, QString()});
+    };
+    if (lines.at(1).startsWith(HeaderMark)) {
         songbook.Name = lines.at(1).mid(HeaderMark.size());
+        if (!fits(songbook.Name)) {
+            songbook.Name.clear();
+            leaveOut(2);
+        }
+    }
     if (lines.at(2).startsWith(HeaderMark)) {
         QStringList note = SplitByString(lines.at(2).mid(HeaderMark.size()), LineSeparator);
         note.append(QStringLiteral("# Imported from SoftProjector Module #"));
         songbook.Note = ModuleText::JoinLinesCrLf(note);
+        if (!fits(songbook.Note)) {
+            songbook.Note.clear();
+            leaveOut(3);
+        }
     }
 }
 
@@ -117,13 +172,17 @@ bool ReadSpsSong(const QString &line, TSongName &song)
     return true;
 }
 
-bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, int &damagedLine)
+bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, int &damagedLine, QList<TSpsLeftOut> *leftOut)
 {
     static_assert(sfCount == SpsSongFields);
     bool complete = true;
     damagedLine = 0;
     for (qsizetype i = 3; i < lines.size(); ++i) {
-        if (!ReadSpsSong(lines.at(i), *songbook.Songs->AddNew())) {
+        TSongName &song = *songbook.Songs->AddNew();
+        const bool read = ReadSpsSong(lines.at(i), song);
+        if (leaveOutTooLong(song, int(i + 1), leftOut))
+            songbook.Songs->Delete(songbook.Songs->Count() - 1);
+        if (!read) {
             damagedLine = int(i + 1);
             complete = false;
             break;

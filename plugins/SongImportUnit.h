@@ -37,11 +37,29 @@ bool SpsText(const QByteArray &data, QString &text);
 // further line.
 QStringList SpsLines(const QByteArray &data);
 
+// What an import leaves out because a songbook cannot store it: a text longer
+// than a songbook's strings hold (MaxStreamStringLength characters).
+struct TSpsLeftOut
+{
+    // The file's line, from 1: 2 or 3 for the songbook's name or description.
+    int line = 0;
+    // The song's number as the file gives it (-1 when it gives none), and its
+    // title ("" for a header line or a title too long itself).
+    int song = -1;
+    QString title;
+    // The part, from 1, and its name; 0 and "" when the whole song (or the
+    // header line) was left out.
+    int part = 0;
+    QString partName;
+};
+
 // From the file's lines and its name: ShortName (the name without its
 // extension), and with more than three lines Name (line 2 after "##") and
 // Note (line 3 after "##", its "@%" pieces as CR LF lines and a last line
-// saying where it came from).
-void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook);
+// saying where it came from). A name or description too long to store is
+// left empty and added to *leftOut.
+void ReadSpsHeader(const QStringList &lines, const QString &fileName, TModuleItem &songbook,
+                   QList<TSpsLeftOut> *leftOut = nullptr);
 
 // The fields a song line must have.
 inline constexpr int SpsSongFields = 7;
@@ -50,8 +68,11 @@ inline constexpr int SpsSongFields = 7;
 // by Number. A line of fewer than SpsSongFields fields ends the reading: the
 // songs before it stay, the song begun on it keeps the fields read before the
 // missing one, damagedLine is its number (from 1; 0 when every line read),
-// and the answer is false.
-bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, int &damagedLine);
+// and the answer is false. What a songbook cannot store is left out and
+// added to *leftOut, so that whatever is read can be saved: a part whose
+// name or text is too long, a song whose title, key or authors are.
+bool ReadSpsSongs(const QStringList &lines, TModuleItem &songbook, int &damagedLine,
+                  QList<TSpsLeftOut> *leftOut = nullptr);
 
 // A song line's fields into song: number (-1 when it is no integer), title,
 // key, words, music and the lyrics as parts. False at the first missing

@@ -5,6 +5,7 @@
 #include "core/FoldersUnit.h"
 #include "core/InputQueryUnit.h"
 #include "core/ParamsUnit.h"
+#include "core/StreamUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "modules/BibleQtUnit.h"
@@ -33,6 +34,29 @@ QList<FileDialogFilter> importFilters()
             {SongsTextMessages.value(smIniFiles), {QStringLiteral("*.ini")}},
             {SongsTextMessages.value(smSoftProjectorFiles), {QStringLiteral("*.sps")}},
             {SongsTextMessages.value(smAllFiles), {QStringLiteral("*.*")}}};
+}
+
+// What an import left out as too long to store, in the interface's language:
+// the first twenty places, then an ellipsis for the rest.
+QString leftOutText(const QList<TSpsLeftOut> &leftOut)
+{
+    constexpr qsizetype listed = 20;
+    QStringList lines = {SongsTextMessages.value(smSpsTooLong).arg(MaxStreamStringLength)};
+    for (qsizetype i = 0; i < leftOut.size() && i < listed; ++i) {
+        const TSpsLeftOut &l = leftOut.at(i);
+        const QString line = QString::number(l.line);
+        const QString number = l.song >= 0 ? QString::number(l.song) : QString();
+        if (l.line <= 3)
+            lines.append(SongsTextMessages.value(smSpsTooLongHeader).arg(line));
+        else if (l.part == 0)
+            lines.append(SongsTextMessages.value(smSpsTooLongSong).arg(line, number, l.title));
+        else
+            lines.append(SongsTextMessages.value(smSpsTooLongPart)
+                             .arg(line, number, l.title, QString::number(l.part), l.partName));
+    }
+    if (leftOut.size() > listed)
+        lines.append(QString(QChar(0x2026)));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -271,15 +295,19 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
     // attributes end with holds all of them, and the songbook is indexed
     // and unchanged like any saved one.
     int damagedLine = 0;
+    QList<TSpsLeftOut> leftOut;
     if (songbook) {
-        ReadSpsHeader(lines, path, *songbook);
-        ReadSpsSongs(lines, *songbook, damagedLine);
+        ReadSpsHeader(lines, path, *songbook, &leftOut);
+        ReadSpsSongs(lines, *songbook, damagedLine, &leftOut);
     }
     if (!songbook || !saveNewSongbook()) {
         undoNewSongbook(previous);
         showImportedSongbook();
         return;
     }
+    if (!leftOut.isEmpty())
+        ShowMessageBox(leftOutText(leftOut), SongsTextMessages.value(smImportCaption), MsgIcon::Warning,
+                       MsgButtons::OK, this);
     if (damagedLine > 0)
         ShowMessageBox(SongsErrorMessages.value(seModuleOpenFailed) + SongsErrorMessages.value(seInternalError) +
                            QStringLiteral(":\n") +

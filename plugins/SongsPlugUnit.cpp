@@ -89,6 +89,10 @@ QStringList SongsTextMessages = {
     QStringLiteral("Все файлы (*.*)"),
     QStringLiteral("Сохранить сборник как..."),
     QStringLiteral("строка %1: меньше %2 полей"),
+    QStringLiteral("Песенник не вмещает текст длиннее %1 знаков, поэтому не импортировано:"),
+    QStringLiteral("строка %1: название или описание сборника"),
+    QStringLiteral("строка %1: песня %2 «%3»"),
+    QStringLiteral("строка %1: песня %2 «%3», часть %4 «%5»"),
     QStringLiteral("ENDOFMESSAGES"),
 };
 

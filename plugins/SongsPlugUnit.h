@@ -90,6 +90,14 @@ enum TSongsTextMessage : int {
     smSaveDialogTitle = 47,
     // An export's song line with too few fields: %1 its number, %2 the fields needed.
     smSpsShortLine = 48,
+    // What an import left out as too long to store: the head (%1 the longest
+    // text a songbook holds), then a line for the songbook's name or
+    // description (%1 the file's line), a song (%1 line, %2 number, %3 title)
+    // or one of its parts (%4 its place in the song, %5 its name).
+    smSpsTooLong = 49,
+    smSpsTooLongHeader = 50,
+    smSpsTooLongSong = 51,
+    smSpsTooLongPart = 52,
 };
 
 // Entries of SongsErrorMessages.

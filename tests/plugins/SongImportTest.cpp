@@ -3,13 +3,16 @@
 // apart from the text one, and a generated 700-song export.
 #include "plugins/SongImportUnit.h"
 
+#include "core/StreamUnit.h"
 #include "core/TextUnit.h"
+#include "modules/CacheModuleUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include "tests/TestSupport.h"
 #include "tests/plugins/SpsSamples.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,6 +259,76 @@ TEST(SpsSongs, GeneratedExportOf700Songs)
         }
     }
     EXPECT_EQ(book.Songs->Get(0)->Parts[1]->Name, "Припев");
+}
+
+// A songbook's strings hold 65,535 characters: an export with a longer part
+// imports the rest and names what it left out, and what it read can be
+// written and read back whole.
+TEST(SpsSongs, WhatASongbookCannotStoreIsLeftOutAndNamed)
+{
+    const QString tooLong(MaxStreamStringLength + 1, QChar(0x044F));
+    // The part's text is its line and CR LF: 65,533 characters and the break fit.
+    const QString longestLine(MaxStreamStringLength - 2, QChar(0x0436));
+    const QStringList lines = {
+        "##1",
+        "##" + tooLong,
+        "##Описание",
+        "9#$#Обычная#$#Гимны#$#G#$#Слова#$#Музыка#$#Куплет@%строка",
+        "7#$#Длинная#$#Гимны#$#D#$#Слова#$#Музыка#$#Куплет 1@%первая@$Припев@%" + tooLong + "@$Куплет 2@%" +
+            longestLine,
+        "8#$#" + tooLong + "#$#Гимны#$#C#$#Слова#$#Музыка#$#Куплет@%текст",
+        "10#$#Названная#$#Гимны#$#A#$#Слова#$#Музыка#$#" + tooLong + "@%текст@$Второй@%текст",
+    };
+    TModuleItem book;
+    book.Kind = mkSongbook;
+    book.Loaded = true;
+    QList<TSpsLeftOut> leftOut;
+    ReadSpsHeader(lines, "/x/Большой.sps", book, &leftOut);
+    int damagedLine = -1;
+    EXPECT_TRUE(ReadSpsSongs(lines, book, damagedLine, &leftOut));
+    EXPECT_TRUE(book.Name.isEmpty());
+    EXPECT_EQ(book.Note, "Описание\r\n# Imported from SoftProjector Module #\r\n");
+    EXPECT_EQ(titles(book), (QStringList{"7 Длинная", "9 Обычная", "10 Названная"}));
+    const TSongName *longSong = book.Songs->Get(0);
+    ASSERT_EQ(longSong->Parts.Count(), 2);
+    EXPECT_EQ(longSong->Parts[0]->Name, "Куплет 1");
+    EXPECT_EQ(longSong->Parts[1]->Name, "Куплет 2");
+    EXPECT_EQ(longSong->Parts[1]->Text.size(), MaxStreamStringLength);
+    ASSERT_EQ(book.Songs->Get(2)->Parts.Count(), 1);
+    EXPECT_EQ(book.Songs->Get(2)->Parts[0]->Name, "Второй");
+
+    const QString cut = tooLong.left(60) + QChar(0x2026);
+    const struct
+    {
+        int line, song;
+        QString title;
+        int part;
+        QString partName;
+    } want[] = {{2, -1, "", 0, ""}, {5, 7, "Длинная", 2, "Припев"}, {6, 8, "", 0, ""}, {7, 10, "Названная", 1, cut}};
+    ASSERT_EQ(leftOut.size(), qsizetype(std::size(want)));
+    for (qsizetype i = 0; i < leftOut.size(); ++i) {
+        EXPECT_EQ(leftOut[i].line, want[i].line) << i;
+        EXPECT_EQ(leftOut[i].song, want[i].song) << i;
+        EXPECT_EQ(leftOut[i].title, want[i].title) << i;
+        EXPECT_EQ(leftOut[i].part, want[i].part) << i;
+        EXPECT_EQ(leftOut[i].partName, want[i].partName) << i;
+    }
+
+    QTemporaryDir dir;
+    book.Path = dir.filePath("imported.lmm");
+    TCacheModule store;
+    ASSERT_TRUE(store.SaveModule(&book)) << store.LastError().toStdString();
+    TModuleItem again;
+    again.Kind = mkSongbook;
+    again.Path = book.Path;
+    ASSERT_TRUE(store.LoadModule(&again));
+    QStringList read, imported;
+    for (const TSongName *song : *again.Songs)
+        read.append(song->Title);
+    for (const TSongName *song : *book.Songs)
+        imported.append(song->Title);
+    EXPECT_EQ(read, imported);
+    EXPECT_EQ(again.Songs->Get(0)->Parts[1]->Text, longSong->Parts[1]->Text);
 }
 
 TEST(SpsGeneration, FixturesAndHeads)

@@ -8,6 +8,7 @@
 #include "core/InputQueryUnit.h"
 #include "core/LocalizeUnit.h"
 #include "platform/FileDialogUnit.h"
+#include "platform/FileUtils.h"
 #include "plugins/ImportSongsDialogUnit.h"
 #include "plugins/SongEditNameUnit.h"
 #include "plugins/SongImportUnit.h"
@@ -328,6 +329,40 @@ TEST_F(SongsImport, ASoftProjectorExportBecomesASongbookAndADamagedLineIsSaid)
     // The songs read before the damaged line are in the file, nothing is left to save.
     EXPECT_FALSE(songs->IsModified());
     EXPECT_EQ(songTitles(reread(file).get()), songTitles(last()));
+}
+
+// A part longer than a songbook holds (65,535 characters): the import names
+// the song and the part it leaves out, and the rest is written and reads back.
+TEST_F(SongsImport, APartTooLongToStoreIsNamedAndTheRestIsSaved)
+{
+    start();
+    const QString export_ = DataFolder + "long.sps";
+    const QString tooLong(70000, QChar(0x0430));
+    ASSERT_TRUE(FileUtils::writeFileAtomic(
+        export_, QStringList{"##1", "##Длинный сборник", "##Описание",
+                             "7#$#Длинная#$#Гимны#$#D#$#Слова#$#Музыка#$#Куплет 1@%первая@$Припев@%" + tooLong +
+                                 "@$Куплет 2@%вторая",
+                             "8#$#Короткая#$#Гимны#$#C#$#Слова#$#Музыка#$#Куплет@%текст"}
+                     .join("\r\n")
+                     .toUtf8()));
+    const QString file = DataFolder + "Modules/long.lmm";
+    {
+        ScopedChoosers choosers(export_, file);
+        ScopedMessageBoxRecorder boxes;
+        answerAttributes(true);
+        songs->NImportModuleSoftProject->trigger();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "Песенник не вмещает текст длиннее 65535 знаков, поэтому не импортировано:\n"
+                                       "строка 4: песня 7 «Длинная», часть 2 «Припев»");
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(songTitles(last()), (QStringList{"Длинная", "Короткая"}));
+    EXPECT_FALSE(songs->IsModified());
+    const auto again = reread(file);
+    EXPECT_EQ(songTitles(again.get()), songTitles(last()));
+    ASSERT_EQ(again->Songs->Get(0)->Parts.Count(), 2);
+    EXPECT_EQ(again->Songs->Get(0)->Parts[1]->Text, "вторая\r\n");
 }
 
 TEST_F(SongsImport, LaterSoftProjectorFilesAreRefusedAndNothingChanges)

@@ -339,7 +339,7 @@ TEST_F(SongsWindow, ALanguageChangeKeepsSongbookGroupSongAndPart)
     EXPECT_EQ(songs->LBText->currentRow(), 2);
     EXPECT_EQ(songs->findChild<QAction *>("NFormatByLiters")->text(), "&Разбиение по Заглавным Буквам");
     EXPECT_EQ(songs->findChild<QAction *>("NAllSongUnformat")->text(), "Отмена форматирования");
-    EXPECT_EQ(SongsTextMessages.value(smSpsShortLine + 1), EndOfMessages);
+    EXPECT_EQ(SongsTextMessages.value(smSpsTooLongPart + 1), EndOfMessages);
     EXPECT_EQ(SongsErrorMessages.value(seSaveFailedDetails + 1), EndOfMessages);
 }
 
