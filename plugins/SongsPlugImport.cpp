@@ -70,6 +70,7 @@ int TSongsPluginFrame::appendNewSongbook()
     TModuleItem *songbook = FModules.AddNew();
     songbook->Kind = mkSongbook;
     songbook->Loaded = true;
+    m_neverWritten.append(songbook);
     return int(FModules.Count() - 1);
 }
 
@@ -80,9 +81,26 @@ bool TSongsPluginFrame::saveNewSongbook()
     TModuleItem *songbook = CurrentSongbook();
     if (!songbook || !chooseSongbookPath(songbook) || !showSongbookAttributes(true))
         return false;
-    bool saved = false;
-    SaveSongbook(false, saved);
-    return saved;
+    // A write that fails is said and keeps the songbook, its changes unsaved,
+    // to be saved elsewhere: what was made or imported is not thrown away.
+    SaveSongbook(false);
+    return true;
+}
+
+bool TSongsPluginFrame::neverWritten(const TModuleItem *songbook) const
+{
+    return songbook && m_neverWritten.contains(songbook);
+}
+
+void TSongsPluginFrame::dropNeverWritten()
+{
+    StopIndexBuilder();
+    m_neverWritten.removeAll(CurrentSongbook());
+    if (FModuleIndex >= 0 && FModuleIndex < FModules.Count())
+        FModules.Delete(FModuleIndex);
+    FModuleIndex = -1;
+    ClearModified();
+    WakeIndexBuilder();
 }
 
 void TSongsPluginFrame::undoNewSongbook(int previous)
@@ -93,6 +111,7 @@ void TSongsPluginFrame::undoNewSongbook(int previous)
     const int newIndex = int(FModules.Count() - 1);
     const bool modified = FModuleIndex != newIndex && IsModified();
     StopIndexBuilder();
+    m_neverWritten.removeAll(FModules.Get(newIndex));
     FModules.Delete(newIndex);
     ClearModified();
     if (FModuleIndex >= FModules.Count())
@@ -114,19 +133,21 @@ void TSongsPluginFrame::RegisterSongbookPath(const QString &path)
         Params->BiblePaths.Add(stored, true);
     } else {
         // The new songbook was saved over the file of one already listed:
-        // that older record goes.
+        // that older record goes, the new one staying current.
         StopIndexBuilder();
+        const TModuleItem *current = CurrentSongbook();
         const QString file = QDir::cleanPath(path);
-        for (qsizetype i = FModules.Count() - 2; i >= 0; --i) {
+        for (qsizetype i = FModules.Count() - 1; i >= 0; --i) {
             const TModuleItem *other = FModules.Get(i);
-            if (other && QDir::cleanPath(other->Path) == file)
+            if (other && other != current && QDir::cleanPath(other->Path) == file)
                 FModules.Delete(i);
         }
-        if (FModuleIndex >= FModules.Count()) {
+        if (current)
+            FModuleIndex = int(FModules.IndexOf(current));
+        if (FModuleIndex >= FModules.Count())
             FModuleIndex = int(FModules.Count() - 1);
-            if (FParams)
-                FParams->defmoduletabindex = FModuleIndex;
-        }
+        if (FParams)
+            FParams->defmoduletabindex = FModuleIndex;
         WakeIndexBuilder();
     }
     Params->SaveBiblePaths();
@@ -136,9 +157,7 @@ void TSongsPluginFrame::RegisterSongbookPath(const QString &path)
 void TSongsPluginFrame::NNewModuleClick()
 {
     const int previous = FModuleIndex;
-    if (SelectModule(appendNewSongbook()) && saveNewSongbook())
-        RegisterSongbookPath(CurrentSongbook()->Path);
-    else
+    if (!SelectModule(appendNewSongbook()) || !saveNewSongbook())
         undoNewSongbook(previous);
     RefreshModuleTabs();
 }
@@ -255,9 +274,7 @@ void TSongsPluginFrame::ImportBibleQuoteModule(const QString &path)
         scratch.ConvertToSongbook(PartLabel(plVerse), PartLabel(plRefrain), songbook, marker.trimmed());
         created = saveNewSongbook();
     }
-    if (created)
-        RegisterSongbookPath(CurrentSongbook()->Path);
-    else
+    if (!created)
         undoNewSongbook(previous);
     showImportedSongbook();
 }
@@ -313,7 +330,6 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
                            QStringLiteral(":\n") +
                            SongsTextMessages.value(smSpsShortLine).arg(damagedLine).arg(SpsSongFields),
                        SongsErrorMessages.value(seErrorCaption), MsgIcon::Error, MsgButtons::OK, nullptr);
-    RegisterSongbookPath(songbook->Path);
     showImportedSongbook();
 }
 

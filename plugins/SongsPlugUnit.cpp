@@ -791,14 +791,26 @@ bool TSongsPluginFrame::SelectModule(int index)
     }
     if (index == FModuleIndex)
         return true;
+    bool dropped = false;
     if (IsModified()) {
+        // The answer may take songbooks out of the list: the one asked for
+        // is found again afterwards.
+        const TModuleItem *wanted = index >= 0 && index < FModules.Count() ? FModules.Get(index) : nullptr;
         bool saved = false;
         if (SaveSongbook(true, saved) && !saved) {
-            // No: the changes are dropped and the songbook read again.
-            ClearModified();
-            if (TModuleItem *songbook = CurrentSongbook(); songbook && FModuleStore)
-                FModuleStore->LoadModule(songbook);
+            // No: the changes are dropped and the songbook read again, or,
+            // never written, dropped whole.
+            if (neverWritten(CurrentSongbook())) {
+                dropNeverWritten();
+                dropped = true;
+            } else {
+                ClearModified();
+                if (TModuleItem *songbook = CurrentSongbook(); songbook && FModuleStore)
+                    FModuleStore->LoadModule(songbook);
+            }
         }
+        if (wanted)
+            index = int(FModules.IndexOf(wanted));
     }
     bool result = false;
     // An index below -1 names no songbook either (the stored index or a
@@ -821,6 +833,8 @@ bool TSongsPluginFrame::SelectModule(int index)
     TBParamShow->setEnabled(true);
     TBParamEdit->setEnabled(true);
     TBAddGroup->setEnabled(true);
+    if (dropped)
+        RefreshModuleTabs();
     return result;
 }
 
@@ -1509,6 +1523,15 @@ bool TSongsPluginFrame::TBViewModeClick()
 
 void TSongsPluginFrame::revertSongbook(bool keepPlace)
 {
+    if (neverWritten(CurrentSongbook())) {
+        const int before = qMax(FModuleIndex - 1, 0);
+        dropNeverWritten();
+        SelectModule(before < FModules.Count() ? before : -1);
+        RefreshModuleTabs();
+        if (FOnPageRefresh)
+            FOnPageRefresh();
+        return;
+    }
     TJournalSongsItem place;
     GetCurrentReference(&place);
     ClearModified();
@@ -1872,6 +1895,7 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
     TModuleItem *songbook = CurrentSongbook();
     if (!songbook || !chooseSongbookPath(songbook))
         return false;
+    const bool firstWrite = neverWritten(songbook);
     saved = FModuleStore && FModuleStore->SaveModule(songbook);
     if (!saved) {
         // Which file and why, as every other save says it; the first "%s"
@@ -1881,7 +1905,16 @@ bool TSongsPluginFrame::SaveSongbook(bool ask, bool &saved)
         const QString details = FillPlaceholders(SongsErrorMessages.value(seSaveFailedDetails), {file, reason});
         ShowMessageBox(SongsErrorMessages.value(seSaveFailed) + QLatin1Char('\n') + details, caption, MsgIcon::Error,
                        MsgButtons::OK, this);
+        // Nothing is lost: the songbook stays with its changes, marked
+        // unsaved; one never written forgets the file it could not be
+        // written to, so that the next save asks for another.
+        if (firstWrite)
+            songbook->Path.clear();
         return false;
+    }
+    if (firstWrite) {
+        m_neverWritten.removeAll(songbook);
+        RegisterSongbookPath(songbook->Path);
     }
     StartModuleSearch(songbook);
     ClearModified();

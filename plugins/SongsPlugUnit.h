@@ -464,7 +464,8 @@ private:
     void LBNameDblClick();
     // The current songbook read again from its file, the changes dropped;
     // with keepPlace its group, song and part selected again where they
-    // still exist.
+    // still exist. One never written goes, and the songbook before it in
+    // the tabs becomes current.
     void revertSongbook(bool keepPlace);
     // Asks for a group name starting at `start` until one is given; false on Cancel.
     bool askGroupName(int captionEntry, QString &name, MsgIcon icon);
@@ -479,11 +480,20 @@ private:
     // A songbook without a file gets one chosen; false when cancelled.
     bool chooseSongbookPath(TModuleItem *songbook);
     // The steps every new songbook shares: appended (its index), the file
-    // chosen, attributes and the write (false when any was cancelled or
-    // failed), the undo back to the previous songbook.
+    // chosen, attributes and the write (false when the chooser or the
+    // attributes were cancelled; a write that fails keeps the songbook, its
+    // changes unsaved), the undo back to the previous songbook.
     int appendNewSongbook();
     bool saveNewSongbook();
     void undoNewSongbook(int previous);
+    // Whether the songbook has never been written to a file: a new one, or
+    // one whose first save failed. Its first good save registers its file.
+    bool neverWritten(const TModuleItem *songbook) const;
+    // The current songbook, never written, dropped with its changes (there
+    // is no file to read it back from); none is current afterwards.
+    void dropNeverWritten();
+    // The songbooks of the list not yet written to a file.
+    QList<const TModuleItem *> m_neverWritten;
     // The file chooser of the imports; false when cancelled.
     bool OpenImportDialog(const QString &fileName, const QString &suffix, int filter, QString &path);
     // After an import: module tabs, group row 0 and part row 0 shown.

@@ -7,6 +7,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "tests/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -297,6 +298,28 @@ TEST(HotKeys, TheSetsOfTheFileAreReadSavedAndDeletedWithoutTheDialog)
     EXPECT_EQ(again.Names(), QStringList({"Вечер", "Ночь"}));
     EXPECT_EQ(again.Keys("Ночь"), QStringList(builtIn.size(), "F12"));
     EXPECT_EQ(again.Keys("Вечер"), evening);
+
+    // A write that fails (the disk full) keeps the old file and every set in
+    // memory: the next write takes them.
+    const QByteArray written = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    again.Save("Утро", QStringList(builtIn.size(), "F7"));
+    {
+        ScopedFileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active());
+        EXPECT_THROW(again.Write(), EFileError);
+    }
+    EXPECT_EQ(again.Names(), QStringList({"Вечер", "Ночь", "Утро"}));
+    EXPECT_EQ(again.Keys("Утро"), QStringList(builtIn.size(), "F7"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), written);
+    }
+    again.Write();
+    EXPECT_EQ(THotKeySets(file).Keys("Утро"), QStringList(builtIn.size(), "F7"));
 
     // A file beyond its bound holds no set and is never written over.
     {

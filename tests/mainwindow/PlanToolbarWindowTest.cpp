@@ -10,6 +10,7 @@
 #include "mainwindow/PluginHostUnit.h"
 #include "mainwindow/TextPageUnit.h"
 #include "platform/FileDialogUnit.h"
+#include "platform/FileUtils.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -407,6 +408,18 @@ TEST_F(PlanToolbarWindow, AFailedPlanSaveNamesThePlanItsFileAndTheReason)
     EXPECT_EQ(unexpectedBoxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(QFileInfo::exists(service));
     unexpectedBoxes.shown.clear();
+    // The plan is as it was and goes whole into a file that can be written.
+    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    const QString elsewhere = DataFolder + "service.lplt";
+    {
+        ScopedFileDialogAnswer answer(elsewhere);
+        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+    }
+    EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
+    QByteArray plan;
+    ASSERT_TRUE(FileUtils::readWholeFile(elsewhere, plan));
+    EXPECT_EQ(plan.count("<Item "), 2);
+    ASSERT_TRUE(QFile::remove(elsewhere));
 
     ASSERT_FALSE(QFileInfo::exists(DataFolder + HistoryFileName));
     ASSERT_EQ(::chmod(QFile::encodeName(DataFolder).constData(), 0555), 0);

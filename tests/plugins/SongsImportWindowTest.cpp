@@ -506,6 +506,64 @@ TEST_F(SongsImport, ACp1251ExportImportsItsTextsAsWritten)
     EXPECT_EQ(songTitles(reread(file).get()), songTitles(last()));
 }
 
+// A new songbook's first save that fails (its folder takes no file) loses
+// nothing: the imported songs stay, marked unsaved, the next save asks for a
+// file again and writes them there; answered No, the songbook goes.
+TEST_F(SongsImport, AFailedFirstSaveKeepsTheImportForASaveElsewhere)
+{
+    start();
+    const QStringList pathsBefore = pathList(params->BiblePaths);
+    const QString export_ = DataFolder + "hymnal.sps";
+    ASSERT_TRUE(FileUtils::writeFileAtomic(export_, SpsExport(695)));
+    const QString refused = DataFolder + "no such folder/hymnal.lmm";
+    const auto importFailing = [&] {
+        ScopedChoosers choosers(export_, refused);
+        ScopedMessageBoxRecorder boxes;
+        answerAttributes(true);
+        songs->NImportModuleSoftProject->trigger();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.shown[0].text.contains("Песенник не записан, его изменения остаются несохранёнными"));
+        EXPECT_TRUE(boxes.shown[0].text.contains(refused)) << boxes.shown[0].text.toStdString();
+    };
+    importFailing();
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(songs->FModuleIndex, 2);
+    EXPECT_EQ(last()->Songs->Count(), 695);
+    EXPECT_EQ(songs->LBName->count(), 695);
+    EXPECT_TRUE(songs->IsModified());
+    EXPECT_EQ(pathList(params->BiblePaths), pathsBefore);
+    EXPECT_FALSE(QFileInfo::exists(refused));
+
+    // Saved again: the chooser is asked, and the file it names is written.
+    const QString file = DataFolder + "Modules/hymnal.lmm";
+    {
+        ScopedChoosers choosers(std::nullopt, file);
+        ScopedMessageBoxRecorder boxes;
+        songs->TBSave->click();
+        ASSERT_EQ(choosers.shown.size(), 1);
+        EXPECT_EQ(choosers.shown[0].mode, FileDialogMode::SaveFile);
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(reread(file)->Songs->Count(), 695);
+    EXPECT_EQ(pathList(params->BiblePaths), pathsBefore + QStringList{"Modules/hymnal.lmm=1"});
+
+    // Failing again, then declined when another songbook is chosen: the
+    // songbook that was never written goes, nothing else changes.
+    importFailing();
+    ASSERT_EQ(songs->FModules.Count(), 4);
+    {
+        ScopedMessageBoxRecorder boxes(mrNo);
+        pressTab(form->CTSBooks, Second);
+        ASSERT_EQ(boxes.shown.size(), 1);
+    }
+    ASSERT_EQ(songs->FModules.Count(), 3);
+    EXPECT_EQ(songs->FModuleIndex, Second);
+    EXPECT_EQ(songs->FModules[Second]->Name, "Второй");
+    EXPECT_FALSE(songs->IsModified());
+    EXPECT_EQ(moduleTabs()->Tabs()->Count(), 3);
+}
+
 TEST_F(SongsImport, DeclinedChangesAreRevertedBeforeAnImport)
 {
     start();
