@@ -34,11 +34,6 @@ int channelDistance(QRgb a, QRgb b)
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
-QString colourName(QRgb colour)
-{
-    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-}
-
 QRect scaledRect(const QRect &rect, double sx, double sy)
 {
     if (rect.isEmpty())
@@ -50,11 +45,6 @@ QRect scaledRect(const QRect &rect, double sx, double sy)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-// Strokes of a text drawn at two sizes: enough ink to call it drawn.
-constexpr double TextInk = 0.004;
-
-const char *const QuoteNames[2] = {"the text", "the second text"};
-const char *const ReferNames[3] = {"the common reference", "the first reference", "the second reference"};
 const char *const ArrowNames[2] = {"the arrow to the previous page", "the arrow to the next page"};
 
 } // namespace
@@ -207,38 +197,6 @@ double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar)
     return TextInkShare(picture, rect, ground, none, bar);
 }
 
-int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground)
-{
-    const QRect area = rect.intersected(picture.rect());
-    if (area.isEmpty())
-        return 28;
-    // The commonest colour off the ground is the text's fill; a faint one
-    // (close to the ground, as anti-aliasing leaves on any text) does not
-    // count unless it is most of what stands off the ground.
-    QHash<QRgb, qint64> colours;
-    qint64 off = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (channelDistance(line[x], ground) > 3) {
-                ++off;
-                ++colours[line[x] | 0xFF000000u];
-            }
-        }
-    }
-    QRgb fill = ground;
-    qint64 most = 0;
-    for (auto it = colours.cbegin(); it != colours.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            fill = it.key();
-        }
-    }
-    const int distance = channelDistance(fill, ground);
-    if (distance > 28 || most * 3 < off)
-        return 28;
-    return std::max(3, distance / 2);
-}
 
 double ArrowInk(const QImage &picture, const QRect &rect, QRgb ground, const QImage &strokes)
 {
@@ -544,107 +502,3 @@ QStringList LiveViewDifferences(const TLiveView &before, const TLiveView &after)
     return differences;
 }
 
-QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &preview)
-{
-    QStringList differences;
-    if (preview.Picture.isNull() || live.Screen.isNull())
-        return {QStringLiteral("the picture of the preview or of the live window could not be taken")};
-    const QRgb liveGround = DominantColour(live.Screen);
-    const QRgb previewGround = DominantColour(preview.Picture);
-    if (channelDistance(liveGround, previewGround) > 40)
-        differences.append(QStringLiteral("the background: the live window's is %1, the preview's %2")
-                               .arg(colourName(liveGround), colourName(previewGround)));
-    // The preview takes a page's font a pixel smaller where its widest line,
-    // at the live window's size scaled down, would not fit its object: with
-    // a font of a few pixels that pixel is a good part of every stroke. A
-    // text covers its place by the square of its font's share of it, so the
-    // preview's text may cover that much less, for one pixel at most (and
-    // a little for the places' rounding).
-    const auto smallerFont = [](double liveHeight, const QRect &liveRect, double previewHeight,
-                                const QRect &previewRect) {
-        if (liveHeight <= 0 || previewHeight <= 0 || liveRect.height() <= 0 || previewRect.height() <= 0)
-            return 1.0;
-        const double scaled = liveHeight * previewRect.height() / liveRect.height();
-        if (previewHeight >= scaled || previewHeight < scaled - 1.1)
-            return 1.0;
-        return (scaled / previewHeight) * (scaled / previewHeight);
-    };
-    // A single line of a font of a few pixels in a tall place (a long line
-    // not wrapped, shrunk to the place's width) covers less of the place than
-    // the usual bar even where it is drawn, the more so in the preview, where
-    // letters of under three pixels set closer and the line comes out
-    // shorter: a line inks at least a tenth of the band its font takes, and
-    // the bar goes no higher than that.
-    const auto textBar = [](double fontHeight, const QRect &rect) {
-        if (fontHeight <= 0 || rect.height() <= 0)
-            return TextInk;
-        return std::min(TextInk, 0.1 * fontHeight / rect.height());
-    };
-    // A line with a shadow at one size and none at the other covers more of
-    // its place where the shadow is: only whether it is drawn is compared.
-    const auto compare = [&](const char *what, const QRect &liveRect, const QRect &previewRect, bool arrow,
-                             bool shadowsDiffer = false, double shrink = 1.0, QRgb textFill = 0,
-                             double liveFont = 0, double previewFont = 0) {
-        double liveInk = arrow ? ArrowInk(live.Screen, liveRect, liveGround, live.Regions.TextStrokes)
-                               : TextInkShare(live.Screen, liveRect, liveGround, live.Regions.Arrows);
-        double previewInk = arrow ? ArrowInk(preview.Picture, previewRect, previewGround, preview.Regions.TextStrokes)
-                                  : TextInkShare(preview.Picture, previewRect, previewGround, preview.Regions.Arrows);
-        const double liveBar = arrow ? 0.03 : textBar(liveFont, liveRect);
-        const double previewBar = arrow ? 0.03 : textBar(previewFont, previewRect);
-        const auto ratioOf = [](double a, double b) { return std::max(a, b) / std::max(1e-9, std::min(a, b)); };
-        const auto agree = [&] {
-            if ((liveInk > liveBar) != (previewInk > previewBar))
-                return false;
-            // The same text laid out the same way covers about as much of its
-            // place at both sizes; another text or page does not. Letters of
-            // under three pixels set closer in the preview, and their strokes
-            // of under a pixel fall partly under the bar: such a line there
-            // covers up to as little again.
-            const bool tinyPreview = previewFont > 0 && previewFont < 3;
-            const double allowed = 2.5 * (liveInk > previewInk ? shrink * (tinyPreview ? 1.6 : 1.0) : 1.0);
-            return !(liveInk > liveBar) || arrow || shadowsDiffer || ratioOf(liveInk, previewInk) <= allowed;
-        };
-        if (!arrow && !agree()) {
-            // A text near its ground's colour leaves at the usual bar mostly
-            // its outline and shadow, which the smaller picture draws
-            // relatively thicker: it is measured again with its fill.
-            int fill = FillInkBar(live.Screen, liveRect, liveGround);
-            if (fill == 28)
-                fill = FillInkBar(preview.Picture, previewRect, previewGround);
-            // A small line's anti-aliased edges can outnumber its fill, and a
-            // shadow's pixels the fill of the larger one: the fill is then
-            // taken from the line's style.
-            if (fill == 28 && textFill != 0 && channelDistance(textFill, liveGround) <= 28)
-                fill = std::max(3, channelDistance(textFill, liveGround) / 2);
-            if (fill < 28) {
-                liveInk = TextInkShare(live.Screen, liveRect, liveGround, live.Regions.Arrows, fill);
-                previewInk = TextInkShare(preview.Picture, previewRect, previewGround, preview.Regions.Arrows, fill);
-            }
-        }
-        const bool liveDrawn = liveInk > liveBar, previewDrawn = previewInk > previewBar;
-        if (liveDrawn != previewDrawn) {
-            differences.append(QStringLiteral("%1: %2 on the live window, %3 in the preview (ink %4% and %5%)")
-                                   .arg(QString::fromLatin1(what), liveDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"),
-                                        previewDrawn ? QStringLiteral("drawn") : QStringLiteral("not drawn"))
-                                   .arg(100 * liveInk, 0, 'f', 2)
-                                   .arg(100 * previewInk, 0, 'f', 2));
-        } else if (!agree()) {
-            differences.append(QStringLiteral("%1: the live window's covers %2% of its place, the preview's %3%")
-                                   .arg(QString::fromLatin1(what))
-                                   .arg(100 * liveInk, 0, 'f', 2)
-                                   .arg(100 * previewInk, 0, 'f', 2));
-        }
-    };
-    for (int i = 0; i < 2; ++i)
-        compare(QuoteNames[i], live.Regions.Quotes[i], preview.Regions.Quotes[i], false,
-                live.Regions.QuoteShadows[i] != preview.Regions.QuoteShadows[i],
-                smallerFont(live.Regions.QuoteFontHeights[i], live.Regions.Quotes[i],
-                            preview.Regions.QuoteFontHeights[i], preview.Regions.Quotes[i]),
-                live.Regions.QuoteFills[i], live.Regions.QuoteFontHeights[i], preview.Regions.QuoteFontHeights[i]);
-    for (int i = 0; i < 3; ++i)
-        compare(ReferNames[i], live.Regions.Refers[i], preview.Regions.Refers[i], false,
-                live.Regions.ReferShadows[i] != preview.Regions.ReferShadows[i], 1.0, live.Regions.ReferFills[i]);
-    for (int i = 0; i < 2; ++i)
-        compare(ArrowNames[i], live.Regions.Arrows[i], preview.Regions.Arrows[i], true);
-    return differences;
-}

@@ -58,11 +58,6 @@ QRgb DominantColour(const QImage &picture);
 // The share of a rectangle's pixels that stand clearly off `ground` (the
 // strokes of a text or an arrow drawn over a plain background).
 double InkShare(const QImage &picture, const QRect &rect, QRgb ground, int bar = 28);
-// How far off `ground` a pixel of the rectangle must stand to count as ink
-// there: 28, or less where the text's own colour stands closer to the ground
-// (a dark text on a dark background), so that its fill counts and not only
-// its outline and shadow.
-int FillInkBar(const QImage &picture, const QRect &rect, QRgb ground);
 // The share of a page arrow's place, less the pixels where `strokes` (a
 // picture of the slide's lines at the same size) draws, that stands off
 // `ground`.
@@ -148,11 +143,6 @@ QStringList PictureDifferences(const QImage &before, const QImage &after, const 
 // rectangle: of its pixels).
 double ScreenDifference(const QImage &a, const QImage &b, const QRect &rect = QRect());
 
-// How the live window's picture differs from the preview's, one line each
-// (empty: the projector shows what the preview showed): the background's
-// colour, whether each text and reference line and each page arrow is drawn,
-// and the amount of each text against the preview's.
-QStringList PreviewDifferences(const TLiveView &live, const TPreviewView &preview);
 
 // The picture shows nothing but black (the black screen, or no window over
 // the black desktop).

@@ -1044,6 +1044,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             }
             m_missed = false;
             const TCheckKind command = performLive(word);
+            m_commands.append({command, word});
             missed = missed || m_missed;
             switch (command) {
             case ckShow:
@@ -1105,8 +1106,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             m_notes.append(QStringLiteral("a command of the burst did not reach the program"));
         m_burstOutcome = result;
         m_missed = missed;
+        m_commandsMissed = missed;
         return ckBurst;
     }
+    if (kind == QLatin1String("run"))
+        return performRun(a, before);
     m_notes.append(QStringLiteral("unknown action"));
     return ckStill;
 }
@@ -1205,6 +1209,10 @@ TOperatorAction TOperatorCheck::Generate()
 
 TOperatorAction TOperatorCheck::generateLive()
 {
+    // Now and then the operator's hands at random moments in the verse list.
+    if (m_random.Chance(12))
+        if (TOperatorAction run = generateRun(); !run.Kind.isEmpty())
+            return run;
     const int roll = m_random.Below(100);
     const auto how = [this] {
         const int way = m_random.Below(10);

@@ -524,6 +524,9 @@ TOperatorCheck::TOutcome TOperatorCheck::outcome(TCheckKind kind, const TModelSt
         // The burst's model has foretold each command's refusal.
         expected = m_burstOutcome;
         break;
+    case ckRun:
+        // Judged by the model's slide alone.
+        break;
     }
     return expected;
 }
@@ -654,23 +657,9 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
                 findings.append(QStringLiteral("the slide went with the black screen: ") + now.Describe());
             if (!black && expected.Black == false && (was.Black == bkFadingIn || was.Black == bkBlack)) {
                 // Switched off: what the commands under it left shows.
-                if (m_shown == shownSlide && now.TextShown) {
-                    // A layout switched under the black (a translation taken
-                    // away from beside the text), or another page brought to
-                    // the front, leaves the slide's frozen picture on the
-                    // window until the next show, over that layout's or page's
-                    // objects: it is judged where that slide drew its parts,
-                    // with the shadows and fills it drew them with, at the
-                    // window's size now (a new output size lays the slide out
-                    // anew under it).
-                    TLiveView seen = now;
-                    if (now.Parallel != m_shownParallel || after.Page != m_shownMode)
-                        seen.Regions = m_shownRegions.Scaled(m_shownSize, now.Screen.size());
-                    list(QStringLiteral("the black screen went off, and the projector does not show the slide "
-                                        "shown under it:"),
-                         PreviewDifferences(seen, m_shownPreview));
-                }
-                else if (m_shown == shownSlide)
+                // A slide that comes back is judged by its picture against
+                // the model's slide drawn afresh.
+                if (m_shown == shownSlide && !now.TextShown)
                     findings.append(QStringLiteral("the black screen went off, and the slide shown under it did not "
                                                    "come: ") + now.Describe());
                 else if (m_shown == shownBlank && (!now.TextShown || !PicturePlain(now.Screen)))
@@ -776,8 +765,7 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
             findings.append(QStringLiteral("the live window lays the slide out %1, the preview %2")
                                 .arg(now.Parallel ? QStringLiteral("with two translations") : QStringLiteral("with one"),
                                      preview.Parallel ? QStringLiteral("with two") : QStringLiteral("with one")));
-        if (!black)
-            list(QStringLiteral("the projector does not show what the preview shows:"), PreviewDifferences(now, preview));
+        // Its picture is judged against the model's slide drawn afresh.
         break;
     }
     case soNone:
@@ -820,7 +808,8 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
     expected.AsSeen = kind == ckShow && ((action.Kind == QLatin1String("show") &&
                                           (action.Arg(0) == QLatin1String("f5") || action.Arg(0) == QLatin1String("button"))) ||
                                          (action.Kind == QLatin1String("menu") && action.Arg(1) == QLatin1String("N24")));
-    checkSlide(expected, kind, before, after, was, now, findings);
+    if (kind != ckRun)
+        checkSlide(expected, kind, before, after, was, now, findings);
 
     // What the live window holds, seen or under the black screen.
     switch (expected.Slide) {
@@ -833,10 +822,6 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
             // Every show and step hands the live window the style of the page in front.
             m_shownMode = after.Page;
             m_shown = shownSlide;
-            m_shownPreview = after.Preview;
-            m_shownRegions = now.Regions;
-            m_shownSize = now.Screen.size();
-            m_shownParallel = now.Parallel;
         }
         break;
     case soBlank:
@@ -855,7 +840,9 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
     }
 
     // The pictures a shown slide had under each look; a new slide starts anew.
-    const bool sameSlide = expected.Slide == soSame || expected.Slide == soRestyled;
+    const bool sameSlide = (expected.Slide == soSame || expected.Slide == soRestyled) && kind != ckRun;
+    if (kind == ckRun)
+        m_shown = m_live.Kind == skSlide ? shownSlide : m_live.Kind == skBlank ? shownBlank : shownNone;
     if (!sameSlide)
         m_looks.clear();
     const bool black = now.Black == bkFadingIn || now.Black == bkBlack;
@@ -1020,6 +1007,9 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     }
     const TLiveView was = m_view;
     m_missed = false;
+    m_previewBefore = previewSlide();
+    m_commands.clear();
+    m_commandsMissed = false;
     TCheckKind kind = perform(action, before);
     if (kind == ckCommon && !action.Kind.startsWith(QLatin1String("common-bg")) &&
         action.Kind != QLatin1String("slide-to-common") && !m_missed)
@@ -1038,14 +1028,19 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     if (!settle())
         findings.append(QStringLiteral("the live window did not come to rest within 10 s"));
     const TLiveView now = capture();
+    // The check's own model; the live window's picture is judged against it.
+    advanceModel(action, kind, before, model());
     if (kind == ckBurst && m_missed) {
         // What a burst with a lost command leaves is not foretold.
         m_missed = false;
     } else {
         check(action, kind, before, was, now, findings);
     }
+    checkPicture(now, findings);
     if (kind == ckRestart)
         findings += m_notes.filter(QStringLiteral("FINDING: "));
+    if (!findings.isEmpty())
+        restartModelFromLive(now);
     if (!findings.isEmpty()) {
         shoot(QStringLiteral("before"), was.Screen);
         shoot(QStringLiteral("preview-before"), before.Preview.Picture);

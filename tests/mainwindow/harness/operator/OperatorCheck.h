@@ -8,9 +8,22 @@
 // dialog, backgrounds, templates, the style panel's switches and colours, the
 // designer, plans and histories, songs, the Text page, restarts of the
 // program in its own process and in a new one) and interleaved with the live
-// commands, one at a time or in bursts of two or three given within 50 ms.
-// After every action the live window, its fades settled, is checked, by its
-// state and by its picture on the screen:
+// commands, one at a time, in bursts of two or three given within 50 ms, or
+// in runs of clicks and keys in the verse list among them at random moments
+// 0 to 1,500 ms apart (within a fade or after it).
+//
+// What the live window is to show comes from the check's own model of the
+// operator's commands, never from the live window (OperatorModel.cpp): the
+// preview as it was when the show was given, the next page or verse after a
+// step, nothing after a hide, black from the black key until it is pressed
+// again, then what it covered. That slide is drawn afresh off screen through
+// the slide surface at the live window's size and compared with the live
+// window's picture on the screen pixel by pixel (ExpectedSlide.h), after
+// every action once all has settled: under the black screen, after a
+// settings change and across the live slide's pages as well.
+//
+// After every action the live window, its fades settled, is also checked by
+// its state:
 // - an action that is not a live command leaves it as it was, the picture
 //   too (the page arrows' places exactly); a settings change the slide uses
 //   may draw it anew, but the slide drawn back under the settings it had
@@ -26,6 +39,7 @@
 // An action is one line of text ("click LBVerse 4", "type-reference "Jn 3:16"
 // valid tab"), so that a run is replayed from its seed or from the lines it
 // wrote, exactly.
+#include "tests/mainwindow/harness/operator/ExpectedSlide.h"
 #include "tests/mainwindow/harness/operator/LiveWindowView.h"
 #include "tests/mainwindow/harness/operator/OperatorScene.h"
 
@@ -135,6 +149,7 @@ private:
         ckCommon,    // the common background switched or changed
         ckRestart,   // the program ended and started again
         ckBurst,     // live commands given one right after the other
+        ckRun,       // keys, clicks and live commands at random moments
     };
     // What the live window is to show after an action.
     enum TSlideOutcome { soSame, soRestyled, soPreview, soNone, soBlank, soRestart };
@@ -362,12 +377,83 @@ private:
     // What the live window holds (seen or under the black screen): a slide
     // shown from the preview as it was then, an empty slide, or none.
     enum { shownNone, shownSlide, shownBlank } m_shown = shownNone;
-    TPreviewView m_shownPreview;
-    // Where the live window drew that slide's parts (on a window of that
-    // size), and in which layout.
-    TSlideRegions m_shownRegions;
-    QSize m_shownSize;
-    bool m_shownParallel = false;
     // A burst's outcome as its commands, in order, make it.
     TOutcome m_burstOutcome;
+
+    // --- the check's own model of the live window --------------------------------------
+    // What the operator's commands have put on the live window, never read
+    // from the live window: the slide of the last show or step (kept while
+    // hidden: a step may bring an empty one back), whether it is shown or
+    // was taken away, and the black screen over it.
+    enum TShownKind { skNone, skSlide, skBlank };
+    struct TLiveModel
+    {
+        TShownKind Kind = skNone;
+        TExpectedSlide Slide;
+        bool Black = false;
+        // The commands left more than one slide possible (a step across
+        // verses whose pages the check cannot know): the next show, hide or
+        // empty slide makes it known again.
+        bool Known = true;
+        QString Unknown;
+    };
+    TLiveModel m_live;
+    // The preview as the operator saw it when the action began.
+    TExpectedSlide m_previewBefore;
+    TExpectedSlide previewSlide() const;
+    TExpectedSlide previewEmptySlide() const;
+    // One command of a burst or of a run, or a single live command: what it
+    // makes of the model. The preview is followed the same way: the verse
+    // it holds (0: the one the action began with; a new number for each
+    // other one) and its page.
+    struct TCommandState
+    {
+        TLiveModel Live;
+        // The preview's verse the live slide is (-1: the one the model held).
+        int LiveToken = -1;
+        // Pages: -1 the last one of a count not known; counts: 0 not known.
+        int LivePage = 0, LivePages = 1;
+        int PreviewToken = 0, Tokens = 0;
+        int PreviewPage = 0, PreviewPages = 1;
+        // The preview holds what the live window has not taken.
+        bool Dirty = false;
+        bool HiddenBlank = false;
+        bool Unresolved = false;
+        // The step found nothing to go on to (the first verse of the first
+        // book, the last of the last): the preview stays as it was.
+        bool PreviewStill = false;
+        // A show or step reached the live window (which then takes the
+        // preview's background and fonts as well).
+        bool LiveTouched = false;
+        TModelState Source;
+    };
+    TCommandState beginCommands(const TModelState &before, const TExpectedSlide &preview) const;
+    void applyCommand(TCommandState &state, TCheckKind command, const QString &word) const;
+    void finishCommands(TCommandState &state, const TExpectedSlide &previewBefore, const TExpectedSlide &previewAfter);
+    // One command met with that state and preview, and the preview it left.
+    void advanceOne(TCheckKind kind, const QString &word, bool chose, const TModelState &before,
+                    const TExpectedSlide &previewBefore, const TExpectedSlide &previewAfter);
+    // The model after an action of that kind; what the live window shows
+    // judged against it, by its picture.
+    void advanceModel(const TOperatorAction &action, TCheckKind kind, const TModelState &before,
+                      const TModelState &after);
+    void checkPicture(const TLiveView &now, QStringList &findings);
+    // After a finding the run goes on (--keep-going) from what the live
+    // window then shows: the model takes it as its new start.
+    void restartModelFromLive(const TLiveView &now);
+    // The pending commands of a burst, to be applied with the preview after it.
+    QList<QPair<TCheckKind, QString>> m_commands;
+    bool m_commandsMissed = false;
+    // The commands of a run, each with the state and the preview it met.
+    struct TRunCommand
+    {
+        TCheckKind Kind = ckStill;
+        QString Word;
+        TModelState Before;
+        TExpectedSlide Preview;
+    };
+    QList<TRunCommand> m_runCommands;
+    // A run: keys and clicks at random moments, the state judged at its end.
+    TCheckKind performRun(const TOperatorAction &action, const TModelState &before);
+    TOperatorAction generateRun();
 };
