@@ -1209,8 +1209,8 @@ TOperatorAction TOperatorCheck::Generate()
 
 TOperatorAction TOperatorCheck::generateLive()
 {
-    // Now and then the operator's hands at random moments in the verse list.
-    if (m_random.Chance(12))
+    // Often the operator's hands at random moments in the verse list.
+    if (m_random.Chance(25))
         if (TOperatorAction run = generateRun(); !run.Kind.isEmpty())
             return run;
     const int roll = m_random.Below(100);

@@ -147,15 +147,12 @@ void TOperatorCheck::applyCommand(TCommandState &state, TCheckKind command, cons
     }
     case ckStill:
         if (word == QLatin1String("choose")) {
-            // Another verse clicked: the preview holds it, the verse list
-            // is the source.
+            // The show's own click chose another row: the preview holds
+            // it (whether it can be shown the state before said).
             state.PreviewToken = ++state.Tokens;
             state.PreviewPage = 0;
             state.PreviewPages = 0;
             state.Dirty = true;
-            state.Unresolved = false;
-            state.Source.EntryModuleMissing = state.Source.EntryBookMissing = state.Source.EntryPlaceMissing = false;
-            state.Source.EmptyVerseList = false;
         }
         break;
     case ckHide:
@@ -440,8 +437,9 @@ TOperatorAction TOperatorCheck::generateRun()
     words.append(QStringLiteral("click:%1").arg(m_random.Below(f.LBVerse->count())));
     const int count = 2 + m_random.Below(5);
     for (int i = 0; i < count; ++i) {
-        // Most of them within a fade, some after it.
-        words.append(QString::number(m_random.Chance(30) ? m_random.Below(100) : m_random.Below(1501)));
+        // Anywhere from at once to well after the fades (which take 150 ms
+        // in the scene), often within one.
+        words.append(QString::number(m_random.Chance(40) ? m_random.Below(150) : m_random.Below(1501)));
         QString word = m_random.Pick(commands);
         if (word == QLatin1String("key")) {
             // Right or Left in the verse list, with Ctrl where the page's
