@@ -3,6 +3,7 @@
 // dialog (cancelled, confirmed, kept closed by a plug-in page), the
 // translation editor's return, help, About, the memory figures and the
 // width of the top-level items.
+#include "mainwindow/SlideCommandQueueUnit.h"
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
@@ -185,6 +186,10 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>({UM_SHOWSLIDE, UM_SHOWSLIDE}));
     form->removeEventFilter(&posted);
+    // The two shows, caught above before their turn, run and end: the
+    // switch given after them waits for their change otherwise.
+    form->SlideCommands->RunWaiting();
+    ticksUntilIdle();
     // A switch fired twice would switch back.
     const bool common = params->ShowCommonBackGr;
     pressKey(form->LBVerse, Qt::Key_F9, Qt::ControlModifier);
