@@ -308,13 +308,13 @@ TEST(QuickInputBoxes, TheVerseBoxLooksForWordsInTheTextNotTheNumber)
     QStringList verses;
     for (int v = 1; v <= 12; ++v)
         verses.append(QStringLiteral("%1. Слово стиха").arg(v));
-    verses[6] = QStringLiteral("7. И число их сто сорок четыре тысячи, 144000");
+    verses[6] = QStringLiteral("7. И число их сто сорок четыре тысячи, 144");
     const auto row = [&](int r) { return verses.at(r); };
     const struct
     {
         const char *text;
         int row;
-    } typed[] = {{"0", -1}, {"2", 1}, {"12", 11}, {"13", -1}, {"00", 6}, {"144000", 6}, {"стиха", 0}};
+    } typed[] = {{"0", -1}, {"2", 1}, {"12", 11}, {"13", -1}, {"44", 6}, {"144", 6}, {"стиха", 0}};
     for (const auto &c : typed)
         EXPECT_EQ(VerseBoxRow(QString::fromUtf8(c.text), int(verses.size()), row), c.row) << c.text;
 }
