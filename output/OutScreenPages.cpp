@@ -92,8 +92,14 @@ void TOutScreenSurface::SetObjectText(const QString &text, int page, int type)
     // Laid out for one text or two as the second text asks. The live window
     // was laid out so before its change began (by the output controller),
     // so that only the preview and surfaces of their own lay out here.
-    if (FitLayoutToTexts())
+    if (FitLayoutToTexts()) {
         PlaceObjectsAtRest();
+        // The reference objects of the set now shown take the lines the
+        // surface holds (those of the other set were fitted before).
+        SetReferText(FReferCommon);
+        SetRefer1Text(FRefer1);
+        SetRefer2Text(FRefer2);
+    }
     int pos;
     TSlideControl *c = FindObject(type, pos, WorkingBack());
     {

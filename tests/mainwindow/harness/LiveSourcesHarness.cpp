@@ -293,7 +293,9 @@ int run(const QString &folder)
     liveShot(folder, QStringLiteral("genesis-russian"));
     const int stale = objectInk(live, sotRefer2);
     std::printf("      second reference area: %d bright pixel(s), live line \"%s\"\n", stale, qPrintable(live.FRefer2));
-    check(live.FQuote.contains(QStringLiteral("свет")) && objectInk(live, sotRefer1) > 50 && stale == 0,
+    // Without a second text the slide is one of a single translation: its
+    // reference is the common line.
+    check(live.FQuote.contains(QStringLiteral("свет")) && objectInk(live, sotReferCommon) > 50 && stale == 0,
           "the live slide has its own reference and no second one");
 
     // The same verse found by a search: no bare chapter and verse numbers
