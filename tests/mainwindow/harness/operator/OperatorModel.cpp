@@ -441,6 +441,13 @@ TOperatorAction TOperatorCheck::generateRun()
         // in the scene), often within one.
         words.append(QString::number(m_random.Chance(40) ? m_random.Below(150) : m_random.Below(1501)));
         QString word = m_random.Pick(commands);
+        // A show is often followed at once by a key in the list, while it
+        // still fades in.
+        const QString &previous = words[words.size() - 2];
+        if ((previous == QLatin1String("f5") || previous == QLatin1String("show-button")) && m_random.Chance(50)) {
+            words.last() = QString::number(m_random.Below(150));
+            word = QStringLiteral("key");
+        }
         if (word == QLatin1String("key")) {
             // Right or Left in the verse list, with Ctrl where the page's
             // "Связать" box needs it for the live window to turn too.
