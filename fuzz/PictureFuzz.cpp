@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 
 #include <QBuffer>
+#include <QImageReader>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -19,18 +20,38 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+namespace {
+
+// Pixels the picture's header promises, 0 when it tells none.
+qint64 promisedPixels(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = Fuzz::Bytes(data, size);
     const bool png = PngColorType(bytes) >= 0;
-    try {
-        png ? DecodePng(bytes) : DecodeJpeg(bytes);
-    } catch (const Exception &) {
-    }
     const QString path = Fuzz::WriteFile(png ? QStringLiteral("picture.png") : QStringLiteral("picture.jpg"), bytes);
-    try {
-        LoadPictureFile(path);
-    } catch (const Exception &) {
+    // A picture of up to 100 megapixels decoded whole takes 400 MB and, under
+    // the sanitizers, seconds each time: the full-size decoders get pictures
+    // of up to 16 megapixels, the loaders that decode near the size shown
+    // (and the checks of every decoder) get them all.
+    if (promisedPixels(bytes) <= 16'000'000) {
+        try {
+            png ? DecodePng(bytes) : DecodeJpeg(bytes);
+        } catch (const Exception &) {
+        }
+        try {
+            LoadPictureFile(path);
+        } catch (const Exception &) {
+        }
     }
     TImage32 picture;
     LoadImageScaled(path, &picture, 64, 36, true);
