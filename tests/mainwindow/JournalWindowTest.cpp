@@ -338,6 +338,8 @@ TEST_F(JournalWindow, FilesMadeAtAFirstStartAreTheOwnersOnly)
         struct stat st{};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
     };
+    // No settings file yet either, as at a first start.
+    QFile::remove(DataFolder + "Lumiscript.ini");
     for (const QString &name : names)
         ASSERT_FALSE(QFileInfo::exists(DataFolder + name)) << name.toStdString();
     startWindow();
