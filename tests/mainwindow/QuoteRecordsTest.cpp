@@ -133,14 +133,15 @@ TEST(QuoteRecords, JournalItemWordsAndCopy)
 {
     TJournalItem source;
     source.Chunk() = 2;
-    source.Song() = 14;
+    // The song is a whole number of its own, past what a 16-bit word holds.
+    source.Song() = 49999;
     source.Group() = 1;
     source.Module() = 3;
     source.HeadWidth() = 80;
     source.QuoteFont = QStringLiteral("Liberation Sans");
     source.QuoteCharSet = 204;
     EXPECT_EQ(source.Verse, 2);
-    EXPECT_EQ(source.Chapter, 14);
+    EXPECT_EQ(source.Song(), 49999);
     EXPECT_EQ(source.Book, 1);
     EXPECT_EQ(source.Class, 3);
     EXPECT_EQ(source.Extra, 80);
@@ -148,6 +149,7 @@ TEST(QuoteRecords, JournalItemWordsAndCopy)
     TJournalItem copy;
     copy.Assign(source);
     EXPECT_EQ(TReference::Compare(copy, source), 0);
+    EXPECT_EQ(copy.Song(), 49999);
     EXPECT_EQ(copy.HeadWidth(), 80);
     EXPECT_EQ(copy.QuoteFont, source.QuoteFont);
     EXPECT_EQ(copy.QuoteCharSet, 204);
