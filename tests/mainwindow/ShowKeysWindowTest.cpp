@@ -150,7 +150,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     // the show key then shows what the lists hold.
     const char *const cases[] = {
         "Мф 2 2",   // no such book
-        "Исх1 2",   // "Исх" leads to a book, "Исх1" nowhere
+        "Исхz 2",   // "Исх" leads to a book, "Исхz" nowhere
         "Исх 1 55", // verse 5 exists, verse 55 does not
         "Исх 2 1-3", // "1-3" is no verse
     };
@@ -189,7 +189,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     ASSERT_EQ(form->LBVerse->currentRow(), -1);
     ASSERT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
     const QString reference = form->PreviewForm->FReferCommon;
-    typeReference("Исх1 2");
+    typeReference("Исхz 2");
     EXPECT_TRUE(showsRed(form->EFastInput));
     EXPECT_EQ(form->LBBook->currentRow(), 0);
     EXPECT_EQ(form->LBChapter->currentRow(), 0);
@@ -206,7 +206,7 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     typeReference("Быт 1 4");
     ASSERT_EQ(form->PreviewForm->FQuote, "4. Альфа Быт 1:4");
     QTest::keyClick(form->EFastInput, Qt::Key_A, Qt::ControlModifier);
-    typeText(form->EFastInput, QStringLiteral("Исх1 2"));
+    typeText(form->EFastInput, QStringLiteral("Исхz 2"));
     EXPECT_TRUE(showsRed(form->EFastInput));
     EXPECT_EQ(form->PreviewForm->FQuote, "4. Альфа Быт 1:4");
     EXPECT_EQ(form->LBVerse->currentRow(), 3);
