@@ -176,7 +176,7 @@ TEST(MemoryFigures, KilobytesAndUnknownFigures)
     EXPECT_EQ(MemoryFiguresText(memory, MainTextMessages.value(tmMemoryFigures)),
               "Занято памяти: 10 КБ\nНаибольший объём: ? КБ\nВиртуальная память: 1024 КБ");
     EXPECT_EQ(MainTextMessages.value(tmPlanFileExists + 1), EndOfMessages);
-    EXPECT_EQ(MainErrorMessages.value(emJournalKeptPlanElsewhere + 1), EndOfMessages);
+    EXPECT_EQ(MainErrorMessages.value(emChosenModuleMissing + 1), EndOfMessages);
 }
 
 TEST(MenuBarItems, ATopLevelItemIsItsCaptionsTextWidthAndSixteen)
