@@ -8,6 +8,7 @@
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/ColorDialogUnit.h"
+#include "platform/SystemErrorUnit.h"
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/NavigationFixture.h"
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -335,7 +337,7 @@ TEST_F(EmptyTemplatesWindow, ATemplateTheDiskHasNoRoomForIsSaidOnceAndTheVerseSh
             told.append(box.text);
     ASSERT_EQ(told.size(), 1) << told.join("\n---\n").toStdString();
     EXPECT_TRUE(told[0].startsWith("Не удалось сохранить шаблон слайда:\n" + file + "\n")) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains("File too large")) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(SystemErrorText(EFBIG))) << told[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
 
     EXPECT_GT(form->PreviewForm->Objects().Count(), 0);

@@ -33,7 +33,7 @@ const QString Script = QStringLiteral(LUMI_SOURCE_DIR "/scripts/make-sample-modu
 }
 
 // Every verse of the module in the folder: "<book> <chapter>:<verse text>".
-QStringList versesOf(const QString &folder)
+QStringList sampleVersesOf(const QString &folder)
 {
     TBibleQtReader reader;
     TModuleItem module;
@@ -84,7 +84,7 @@ TEST(SampleModulesFromAnExport, VersesHoldTheirTextWithoutTheCodesOfTheSource)
 
     for (const char *module : {"KJV", "RV1909"}) {
         SCOPED_TRACE(module);
-        const QStringList verses = versesOf(out + '/' + module);
+        const QStringList verses = sampleVersesOf(out + '/' + module);
         ASSERT_EQ(verses.size(), 12);
         EXPECT_EQ(withCodes(verses), QStringList()) << verses.join('\n').toStdString();
         for (const char *verse : {
@@ -115,7 +115,7 @@ TEST(TheSampleBibles, NoVerseHoldsACodeOfTheSource)
     ASSERT_TRUE(makeSamples(dir.path()));
     for (const char *module : {"KJV", "RV1909"}) {
         SCOPED_TRACE(module);
-        const QStringList verses = versesOf(dir.filePath(module));
+        const QStringList verses = sampleVersesOf(dir.filePath(module));
         EXPECT_GT(verses.size(), 31000);
         const QStringList coded = withCodes(verses);
         EXPECT_EQ(coded.size(), 0) << coded.mid(0, 5).join('\n').toStdString();

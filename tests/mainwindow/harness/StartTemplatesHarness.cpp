@@ -17,6 +17,7 @@
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MessageBoxUnit.h"
+#include "platform/SystemErrorUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
@@ -234,7 +235,7 @@ int runFullFileSystem(const QString &folder)
     const QList<MessageBoxRequest> told = boxesNaming(boxes, file);
     check(told.size() == 1, "the template that could not be written is said once");
     check(!told.isEmpty() && told[0].text.startsWith(SchemeMessages.value(smCannotSave)) &&
-              told[0].text.contains(small ? QStringLiteral("No space left") : QStringLiteral("File too large")),
+              told[0].text.contains(SystemErrorText(small ? ENOSPC : EFBIG)),
           "with the file and the reason");
     check(!QFile::exists(file), "no part of it is left in the folder");
     showFirstVerse(program, folder, QStringLiteral("full-file-system"));
