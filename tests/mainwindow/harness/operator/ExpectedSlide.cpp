@@ -135,11 +135,15 @@ QImage TExpectedSlide::Render(const QSize &size, QList<QRect> *arrows, QImage *b
     surface.FPageSubDivide = PageSubDivide;
     {
         // The template's objects in the slide's layout.
+        // Laid out for two texts only where there is a second text, as the
+        // live window lays out the slide it takes.
         TOutScreenSurface layout;
+        layout.FQuote2 = Blank ? QString() : Quote2;
         layout.SetParamsVariant(Variant);
         if (Scheme)
             layout.CopyObjectsTo(&surface, nullptr, Scheme.get());
     }
+    surface.SetParamsVariant(Variant);
     surface.SetOutputSize(size.width(), size.height());
     surface.percentfillingpage = Filling;
     surface.CalcFontSizeLimits();
@@ -151,6 +155,7 @@ QImage TExpectedSlide::Render(const QSize &size, QList<QRect> *arrows, QImage *b
     } else {
         surface.FQuote = Quote;
         surface.FQuote2 = Quote2;
+        surface.FitLayoutToTexts();
         if (Measured && !Repaginate && size == MeasuredFor) {
             Measured->CopyPagesTo(&surface);
             surface.ShowPage(Page);

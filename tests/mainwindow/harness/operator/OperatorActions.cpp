@@ -1178,7 +1178,9 @@ QString TOperatorCheck::generateReference(bool valid)
                 return QStringLiteral("Xyz %1:%2").arg(chapter).arg(verse);
             break;
         case 1: {
-            const QString glued = QStringLiteral("%1%2").arg(typed).arg(chapter);
+            // A book name run into its chapter is found; one with a letter
+            // after the chapter is not.
+            const QString glued = QStringLiteral("%1%2x").arg(typed).arg(chapter);
             if (!firstMatch(glued))
                 return glued + QStringLiteral(":%1").arg(verse);
             break;
