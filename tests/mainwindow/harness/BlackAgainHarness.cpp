@@ -63,18 +63,8 @@ double blackShare(const QImage &picture)
     return double(black) / qMax(1.0, double(picture.width()) * picture.height());
 }
 
-struct Scene
+struct Scene : TLiveScene
 {
-    QString folder;
-    TMainForm *form = nullptr;
-    TSlideForm *live = nullptr;
-
-    void settle() { waitUntilIdle(*live); }
-    void focusMain()
-    {
-        form->activateWindow();
-        ProcessMessagesUntil([this] { return form->isActiveWindow(); }, 2000);
-    }
     // The live window's picture, and whether it is on the screen, black.
     bool black(const QString &name)
     {
@@ -90,7 +80,7 @@ int run(const QString &folder)
     THarnessProgram program;
     if (const int failed = program.Start(folder, writeScene))
         return failed;
-    Scene s{folder, program.form.get(), program.live.get()};
+    Scene s{{folder, program.form.get(), program.live.get()}};
 
     // John 3:16 typed and shown: the picture the operator chose.
     s.focusMain();

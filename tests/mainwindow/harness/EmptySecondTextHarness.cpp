@@ -80,24 +80,8 @@ QImage screen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-struct Scene
+struct Scene : TLiveScene
 {
-    QString folder;
-    TMainForm *form = nullptr;
-    TSlideForm *live = nullptr;
-
-    void settle() { waitUntilIdle(*live); }
-    void focusMain()
-    {
-        form->activateWindow();
-        ProcessMessagesUntil([this] { return form->isActiveWindow(); }, 2000);
-    }
-    void key(int code)
-    {
-        focusMain();
-        WindowInput::key(code);
-        settle();
-    }
     void clickTab(int tab, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         TCoolTabSet *tabs = form->CTSBooks;
@@ -155,7 +139,7 @@ int run(const QString &folder)
     THarnessProgram program;
     if (const int failed = program.Start(folder, writeScene))
         return failed;
-    Scene s{folder, program.form.get(), program.live.get()};
+    Scene s{{folder, program.form.get(), program.live.get()}};
     if (TextNotFoundForm)
         TextNotFoundForm->close();
     check(s.form->CTSBooks->TabIndex() == 0 && s.form->CTSBooks->TabIndexSecond() < 0,

@@ -14,6 +14,7 @@
 #include "platform/ApplicationUnit.h"
 #include "platform/ThreadUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
+#include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/TestFonts.h"
 
@@ -217,6 +218,29 @@ inline bool waitUntilIdle(TSlideForm &live)
     ProcessMessagesUntil([] { return false; }, 300);
     return idle;
 }
+
+// The started window and its live window, as a harness drives them: the
+// harness's own scene adds what it checks.
+struct TLiveScene
+{
+    QString folder;
+    TMainForm *form = nullptr;
+    TSlideForm *live = nullptr;
+
+    void settle() { waitUntilIdle(*live); }
+    void focusMain()
+    {
+        form->activateWindow();
+        ProcessMessagesUntil([this] { return form->isActiveWindow(); }, 2000);
+    }
+    // A key pressed in the main window, and the live window left to settle.
+    void key(int code)
+    {
+        focusMain();
+        WindowInput::key(code);
+        settle();
+    }
+};
 
 // The desktop saved as <folder>/<name>.png, and the shares of an area of it
 // that are bright (text), black, and the grey of the "no slide" placeholder's

@@ -196,24 +196,8 @@ QString missingReason(const QString &file)
     return QString();
 }
 
-struct Scene
+struct Scene : TLiveScene
 {
-    QString folder;
-    TMainForm *form = nullptr;
-    TSlideForm *live = nullptr;
-
-    void settle() { waitUntilIdle(*live); }
-    void focusMain()
-    {
-        form->activateWindow();
-        ProcessMessagesUntil([this] { return form->isActiveWindow(); }, 2000);
-    }
-    void key(int code)
-    {
-        focusMain();
-        WindowInput::key(code);
-        settle();
-    }
     void clickRow(QListWidget *list, int row, bool twice = false)
     {
         list->scrollToItem(list->item(row));
@@ -241,7 +225,7 @@ int run(const QString &folder)
     THarnessProgram program;
     if (const int failed = program.Start(folder, writeScene))
         return failed;
-    Scene s{folder, program.form.get(), program.live.get()};
+    Scene s{{folder, program.form.get(), program.live.get()}};
     TMainForm &form = *s.form;
     TSlideForm &live = *s.live;
 

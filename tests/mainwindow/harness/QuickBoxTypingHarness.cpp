@@ -70,18 +70,8 @@ bool writeScene()
            writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 
-struct Scene
+struct Scene : TLiveScene
 {
-    QString folder;
-    TMainForm *form = nullptr;
-    TSlideForm *live = nullptr;
-
-    void settle() { waitUntilIdle(*live); }
-    void focusMain()
-    {
-        form->activateWindow();
-        ProcessMessagesUntil([this] { return form->isActiveWindow(); }, 2000);
-    }
     // Keys and typed text, each key's work done before the next.
     void keys(std::initializer_list<int> codes)
     {
@@ -128,7 +118,7 @@ int run(const QString &folder)
     THarnessProgram program;
     if (const int failed = program.Start(folder, writeScene))
         return failed;
-    Scene s{folder, program.form.get(), program.live.get()};
+    Scene s{{folder, program.form.get(), program.live.get()}};
     TMainForm &form = *s.form;
 
     const QImage verse7 = s.shownByReference(QStringLiteral("Jn 3:7"), QStringLiteral("john-3-7"));

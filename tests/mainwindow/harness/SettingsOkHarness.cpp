@@ -96,18 +96,8 @@ int rightInk(const QImage &picture)
     return ink;
 }
 
-struct Scene
+struct Scene : TLiveScene
 {
-    QString folder;
-    TMainForm *form = nullptr;
-    TSlideForm *live = nullptr;
-
-    void settle() { waitUntilIdle(*live); }
-    void focusMain()
-    {
-        form->activateWindow();
-        ProcessMessagesUntil([this] { return form->isActiveWindow(); }, 2000);
-    }
     // A reference typed into the quick-input box and F5.
     void showTyped(const QString &reference)
     {
@@ -167,7 +157,7 @@ int run(const QString &folder)
     THarnessProgram program;
     if (const int failed = program.Start(folder, writeScene))
         return failed;
-    Scene s{folder, program.form.get(), program.live.get()};
+    Scene s{{folder, program.form.get(), program.live.get()}};
     TMainForm &form = *s.form;
     TSlideForm &live = *s.live;
 
