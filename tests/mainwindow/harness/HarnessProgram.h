@@ -23,6 +23,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QMenuBar>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -217,6 +219,22 @@ inline bool waitUntilIdle(TSlideForm &live)
     const bool idle = ProcessMessagesUntil([&] { return !live.FadesRunning() && !live.AnimationRunning(); }, 10000);
     ProcessMessagesUntil([] { return false; }, 300);
     return idle;
+}
+
+// A menu of the main window's bar opened by a click and one of its items
+// clicked, as the operator does it (false when the menu is not on the screen).
+inline bool ClickMenuItem(TMainForm *form, const QString &menuName, const QString &itemName)
+{
+    QMenuBar *bar = form->MainMenu;
+    QAction *barItem = nullptr;
+    for (QAction *action : bar->actions())
+        if (action->menu() && action->menu()->objectName() == menuName)
+            barItem = action;
+    if (!barItem || !WindowInput::click(bar, bar->actionGeometry(barItem).center()))
+        return false;
+    QMenu *menu = barItem->menu();
+    ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
+    return WindowInput::click(menu, menu->actionGeometry(form->FindMenuItem(itemName)).center());
 }
 
 // The started window and its live window, as a harness drives them: the

@@ -196,18 +196,10 @@ struct Scene
             ProcessMessagesUntil([dialog] { return dialog->isActiveWindow(); }, 2000);
             inDialog(dialog);
         });
-        QMenuBar *bar = form()->MainMenu;
-        QAction *settingsMenu = nullptr;
-        for (QAction *action : bar->actions())
-            if (action->menu() && action->menu()->objectName() == QStringLiteral("N13"))
-                settingsMenu = action;
-        if (!settingsMenu || !WindowInput::click(bar, bar->actionGeometry(settingsMenu).center())) {
+        if (!ClickMenuItem(form(), QStringLiteral("N13"), QStringLiteral("NSettings"))) {
             std::printf("      the settings menu is not on the screen\n");
             return;
         }
-        QMenu *menu = settingsMenu->menu();
-        ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
-        WindowInput::click(menu, menu->actionGeometry(form()->FindMenuItem(QStringLiteral("NSettings"))).center());
         ProcessMessagesUntil([&opened] { return opened; }, 5000);
         settle();
         if (!opened)

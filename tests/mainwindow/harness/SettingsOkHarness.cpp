@@ -122,19 +122,10 @@ struct Scene : TLiveScene
                 change(dialog);
             WindowInput::click(dialog->BBOk);
         });
-        QMenuBar *bar = form->MainMenu;
-        QAction *settingsMenu = nullptr;
-        for (QAction *action : bar->actions())
-            if (action->menu() && action->menu()->objectName() == QStringLiteral("N13"))
-                settingsMenu = action;
-        if (!settingsMenu || !WindowInput::click(bar, bar->actionGeometry(settingsMenu).center())) {
+        if (!ClickMenuItem(form, QStringLiteral("N13"), QStringLiteral("NSettings"))) {
             std::printf("      the settings menu is not on the screen\n");
             return;
         }
-        QMenu *menu = settingsMenu->menu();
-        ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
-        QAction *item = form->FindMenuItem(QStringLiteral("NSettings"));
-        WindowInput::click(menu, menu->actionGeometry(item).center());
         ProcessMessagesUntil([&opened] { return opened; }, 5000);
         settle();
         if (!opened)
