@@ -1036,6 +1036,8 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     } else {
         check(action, kind, before, was, now, findings);
     }
+    if (kind == ckRun)
+        findings += m_runFindings;
     checkPicture(now, findings);
     if (kind == ckRestart)
         findings += m_notes.filter(QStringLiteral("FINDING: "));

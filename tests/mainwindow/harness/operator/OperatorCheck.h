@@ -19,8 +19,9 @@
 // again, then what it covered. That slide is drawn afresh off screen through
 // the slide surface at the live window's size and compared with the live
 // window's picture on the screen pixel by pixel (ExpectedSlide.h), after
-// every action once all has settled: under the black screen, after a
-// settings change and across the live slide's pages as well.
+// every action once all has settled (and within a run at every pause that
+// outlasts the fades): under the black screen, after a settings change and
+// across the live slide's pages as well.
 //
 // After every action the live window, its fades settled, is also checked by
 // its state:
@@ -455,6 +456,13 @@ private:
         TExpectedSlide Preview;
     };
     QList<TRunCommand> m_runCommands;
+    // How many of them the model has taken, and what the live window showed
+    // against it at the run's pauses.
+    qsizetype m_runTaken = 0;
+    QStringList m_runFindings;
+    // The model takes the run's commands not yet taken; `last` is the
+    // preview the last of them left.
+    void takeRunCommands(const TExpectedSlide &last);
     // A run: keys and clicks at random moments, the state judged at its end.
     TCheckKind performRun(const TOperatorAction &action, const TModelState &before);
     TOperatorAction generateRun();

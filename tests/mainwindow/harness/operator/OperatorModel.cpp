@@ -229,6 +229,16 @@ void TOperatorCheck::advanceOne(TCheckKind kind, const QString &word, bool chose
     finishCommands(state, previewBefore, previewAfter);
 }
 
+void TOperatorCheck::takeRunCommands(const TExpectedSlide &last)
+{
+    for (qsizetype i = m_runTaken; i < m_runCommands.size(); ++i) {
+        const TRunCommand &command = m_runCommands[i];
+        const TExpectedSlide &next = i + 1 < m_runCommands.size() ? m_runCommands[i + 1].Preview : last;
+        advanceOne(command.Kind, command.Word, false, command.Before, command.Preview, next);
+    }
+    m_runTaken = m_runCommands.size();
+}
+
 void TOperatorCheck::advanceModel(const TOperatorAction &action, TCheckKind kind, const TModelState &before,
                                   const TModelState &after)
 {
@@ -274,12 +284,7 @@ void TOperatorCheck::advanceModel(const TOperatorAction &action, TCheckKind kind
     case ckRun: {
         // Each command met the state and the preview the ones before it left,
         // and left the preview the next one met.
-        const TExpectedSlide last = previewSlide();
-        for (qsizetype i = 0; i < m_runCommands.size(); ++i) {
-            const TRunCommand &command = m_runCommands[i];
-            const TExpectedSlide &next = i + 1 < m_runCommands.size() ? m_runCommands[i + 1].Preview : last;
-            advanceOne(command.Kind, command.Word, false, command.Before, command.Preview, next);
-        }
+        takeRunCommands(previewSlide());
         return;
     }
     default:
@@ -365,17 +370,43 @@ void TOperatorCheck::restartModelFromLive(const TLiveView &now)
 // ===========================================================================
 // Runs: the operator's hands at random moments
 
+namespace {
+
+// A pause in a run this long (ms) outlasts the scene's fades (150 ms) with
+// room to spare: the projector is judged at its end.
+constexpr int RunLookGap = 400;
+
+} // namespace
+
 TOperatorCheck::TCheckKind TOperatorCheck::performRun(const TOperatorAction &action, const TModelState &before)
 {
     TMainForm &f = form();
     Q_UNUSED(before);
     m_runCommands.clear();
+    m_runTaken = 0;
+    m_runFindings.clear();
     for (const QString &word : action.Args) {
         bool number = false;
         const int gap = word.toInt(&number);
         if (number) {
             // The moment of the next one: the program takes what came so far.
             In::Pause(gap);
+            // A pause longer than any fade is a moment the congregation sees
+            // what the commands so far left: the projector is judged then
+            // too, not only at the run's end, where a later command may put
+            // right what an earlier one got wrong (a lost step is made good
+            // by the next one).
+            if (gap >= RunLookGap && m_runFindings.isEmpty() && m_runTaken < m_runCommands.size()) {
+                settle();
+                const TLiveView now = capture();
+                takeRunCommands(previewSlide());
+                QStringList seen;
+                checkPicture(now, seen);
+                for (const QString &finding : seen)
+                    m_runFindings.append(QStringLiteral("after the run's command %1 (%2), once all had settled: %3")
+                                             .arg(m_runTaken)
+                                             .arg(m_runCommands.last().Word, finding));
+            }
             continue;
         }
         m_missed = false;
