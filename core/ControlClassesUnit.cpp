@@ -1,5 +1,8 @@
 #include "core/ControlClassesUnit.h"
 
+#include "core/ControlsUnit.h"
+#include "core/LocalizeUnit.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -285,27 +288,27 @@ const QList<TControlClassInfo> &ControlClassTable()
     // The order matters: a widget is handled as the first class it fits
     // (a radio group is also a group box, a 3D label also a label).
     static const QList<TControlClassInfo> table = {
-        {TControlClass::Frame, "TFrame", is<TFrame>},
-        {TControlClass::ControlBar, "TControlBar", isControlBar},
-        {TControlClass::Panel, "TPanel", isPanel},
-        {TControlClass::GroupBox, "TGroupBox", isGroupBox},
-        {TControlClass::ScrollBox, "TScrollBox", is<QScrollArea>},
-        {TControlClass::DIBContainer, "TDIBContainer", is<TDIBContainer>},
-        {TControlClass::RadioGroup, "TRadioGroup", is<TRadioGroup>},
-        {TControlClass::Button, "TButton", is<QPushButton>},
-        {TControlClass::SpeedButton, "TSpeedButton", is<QToolButton>},
-        {TControlClass::ToolButton, "TToolButton", never},
-        {TControlClass::CheckBox, "TCheckBox", is<QCheckBox>},
-        {TControlClass::Label3D, "TLabel3D", is<TLabel3D>},
-        {TControlClass::Label, "TLabel", is<QLabel>},
-        {TControlClass::PageControl, "TPageControl", is<QTabWidget>},
-        {TControlClass::Notebook, "TNotebook", is<QStackedWidget>},
-        {TControlClass::ListView, "TListView", isListView},
-        {TControlClass::ToolBar, "TToolBar", is<QToolBar>},
-        {TControlClass::JvComboBox, "TJvComboBox", is<TJvComboBox>},
-        {TControlClass::ComboBox, "TComboBox", isComboBox},
-        {TControlClass::Edit, "TEdit", is<QLineEdit>},
-        {TControlClass::AdvTrackBar, "TAdvTrackBar", is<TAdvTrackBar>},
+        {TControlClass::Frame, "TFrame", is<TFrame>, TTextKind::Hint, TTextParts::None},
+        {TControlClass::ControlBar, "TControlBar", isControlBar, TTextKind::None, TTextParts::None},
+        {TControlClass::Panel, "TPanel", isPanel, TTextKind::Caption, TTextParts::None},
+        {TControlClass::GroupBox, "TGroupBox", isGroupBox, TTextKind::Caption, TTextParts::None},
+        {TControlClass::ScrollBox, "TScrollBox", is<QScrollArea>, TTextKind::None, TTextParts::None},
+        {TControlClass::DIBContainer, "TDIBContainer", is<TDIBContainer>, TTextKind::None, TTextParts::None},
+        {TControlClass::RadioGroup, "TRadioGroup", is<TRadioGroup>, TTextKind::Caption, TTextParts::Items},
+        {TControlClass::Button, "TButton", is<QPushButton>, TTextKind::Caption, TTextParts::None},
+        {TControlClass::SpeedButton, "TSpeedButton", is<QToolButton>, TTextKind::Caption, TTextParts::None},
+        {TControlClass::ToolButton, "TToolButton", never, TTextKind::Caption, TTextParts::None},
+        {TControlClass::CheckBox, "TCheckBox", is<QCheckBox>, TTextKind::Caption, TTextParts::None},
+        {TControlClass::Label3D, "TLabel3D", is<TLabel3D>, TTextKind::Caption, TTextParts::None},
+        {TControlClass::Label, "TLabel", is<QLabel>, TTextKind::Caption, TTextParts::None},
+        {TControlClass::PageControl, "TPageControl", is<QTabWidget>, TTextKind::None, TTextParts::Sheets},
+        {TControlClass::Notebook, "TNotebook", is<QStackedWidget>, TTextKind::None, TTextParts::Pages},
+        {TControlClass::ListView, "TListView", isListView, TTextKind::None, TTextParts::Columns},
+        {TControlClass::ToolBar, "TToolBar", is<QToolBar>, TTextKind::None, TTextParts::Buttons},
+        {TControlClass::JvComboBox, "TJvComboBox", is<TJvComboBox>, TTextKind::ItemList, TTextParts::None},
+        {TControlClass::ComboBox, "TComboBox", isComboBox, TTextKind::Field, TTextParts::None},
+        {TControlClass::Edit, "TEdit", is<QLineEdit>, TTextKind::Field, TTextParts::None},
+        {TControlClass::AdvTrackBar, "TAdvTrackBar", is<TAdvTrackBar>, TTextKind::Hint, TTextParts::None},
     };
     return table;
 }
@@ -320,12 +323,22 @@ TControlClass ControlClassOf(const QWidget *widget)
     return TControlClass::None;
 }
 
-QString ControlClassName(TControlClass cls)
+namespace {
+
+const TControlClassInfo *classInfo(TControlClass cls)
 {
     for (const TControlClassInfo &info : ControlClassTable())
         if (info.Class == cls)
-            return QString::fromLatin1(info.OldName);
-    return QString();
+            return &info;
+    return nullptr;
+}
+
+} // namespace
+
+QString ControlClassName(TControlClass cls)
+{
+    const TControlClassInfo *info = classInfo(cls);
+    return info ? QString::fromLatin1(info->OldName) : QString();
 }
 
 TComponentClass ComponentClassOf(const QObject *object)
@@ -521,6 +534,128 @@ QList<QAction *> MenuItems(QObject *component)
     return {};
 }
 
+// --- the keys ---
+
+QList<TTextKey> ControlTextKeys(TControlClass cls, QWidget *control, const QString &prefix)
+{
+    QList<TTextKey> keys;
+    const TControlClassInfo *info = classInfo(cls);
+    if (!info || !control)
+        return keys;
+    const QString name = control->objectName();
+    const QString key = prefix + name;
+    const QString type = QString::fromLatin1(info->OldName).mid(1);
+    if (info->Text != TTextKind::None) {
+        // The border marker is a panel's only (FixThemedBorders looks for it on panels).
+        const bool marked = cls == TControlClass::Panel && HasCtl3DHint(control);
+        keys.append({marked ? TTextKind::MarkedPanel : info->Text, key, name, type, control, nullptr, -1});
+    }
+    switch (info->Parts) {
+    case TTextParts::Items: {
+        const auto *group = static_cast<const TRadioGroup *>(control);
+        for (int k = 0; k < group->ItemCount(); ++k) {
+            const QString item = ItemKeySuffix + QString::number(k);
+            keys.append({TTextKind::Item, key + item, name + item, type + QStringLiteral("Item"), control, nullptr, k});
+        }
+        break;
+    }
+    case TTextParts::Columns: {
+        const QTreeWidgetItem *header = static_cast<const QTreeWidget *>(control)->headerItem();
+        for (int k = 0; k < header->columnCount(); ++k) {
+            if (header->text(k).isEmpty())
+                continue;
+            const QString column = ColumnKeySuffix + QString::number(k);
+            keys.append({TTextKind::Column, key + column, name + column, QStringLiteral("ListColumn"), control,
+                         nullptr, k});
+        }
+        break;
+    }
+    case TTextParts::Buttons: {
+        const TControlClassInfo *button = classInfo(TControlClass::ToolButton);
+        const QString buttonType = QString::fromLatin1(button->OldName).mid(1);
+        for (QAction *action : ToolBarButtons(static_cast<QToolBar *>(control)))
+            keys.append({button->Text, prefix + action->objectName(), action->objectName(), buttonType, control,
+                         action, -1});
+        break;
+    }
+    case TTextParts::Sheets: // through PageTextKey
+    case TTextParts::Pages:
+    case TTextParts::None:
+        break;
+    }
+    return keys;
+}
+
+TTextKey PageTextKey(TControlClass cls, QWidget *pages, int index, const QString &prefix)
+{
+    if (cls == TControlClass::PageControl) {
+        auto *tabs = static_cast<QTabWidget *>(pages);
+        const QString name = tabs->widget(index)->objectName();
+        return {TTextKind::Caption, prefix + name, name, QStringLiteral("TabSheet"), tabs, nullptr, index};
+    }
+    if (cls == TControlClass::Notebook) {
+        QWidget *page = static_cast<QStackedWidget *>(pages)->widget(index);
+        return {TTextKind::PageCaption, prefix + page->objectName(), page->objectName(), QString(), page, nullptr, -1};
+    }
+    return {};
+}
+
+QString TextKeyCaption(const TTextKey &key)
+{
+    if (key.Button)
+        return key.Button->text();
+    if (key.Index >= 0) {
+        if (const auto *group = qobject_cast<const TRadioGroup *>(key.Control))
+            return group->ItemText(key.Index);
+        if (const auto *list = qobject_cast<const QTreeWidget *>(key.Control))
+            return list->headerItem()->text(key.Index);
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(key.Control))
+            return tabs->tabText(key.Index);
+        return QString();
+    }
+    return ControlCaption(key.Control);
+}
+
+QString TextKeyHint(const TTextKey &key)
+{
+    if (key.Button)
+        return ActionHint(key.Button);
+    if (key.Index >= 0) {
+        if (const auto *tabs = qobject_cast<const QTabWidget *>(key.Control))
+            return tabs->tabToolTip(key.Index);
+        return QString();
+    }
+    return ControlHint(key.Control);
+}
+
+void SetTextKeyCaption(const TTextKey &key, const QString &text)
+{
+    if (key.Button) {
+        key.Button->setText(text);
+    } else if (key.Index >= 0) {
+        if (auto *group = qobject_cast<TRadioGroup *>(key.Control))
+            group->SetItemText(key.Index, text);
+        else if (auto *list = qobject_cast<QTreeWidget *>(key.Control))
+            list->headerItem()->setText(key.Index, text);
+        else if (auto *tabs = qobject_cast<QTabWidget *>(key.Control))
+            tabs->setTabText(key.Index, text);
+    } else {
+        SetControlCaption(key.Control, text);
+    }
+}
+
+void SetTextKeyHint(const TTextKey &key, const QString &text)
+{
+    if (key.Button) {
+        key.Button->setToolTip(text);
+    } else if (key.Index >= 0) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(key.Control))
+            tabs->setTabToolTip(key.Index, text);
+    } else {
+        SetControlHint(key.Control, text);
+    }
+}
+
 // --- the walk ---
 
 void TControlWalker::Walk(QWidget *container, const QString &prefix)
@@ -532,6 +667,10 @@ void TControlWalker::Walk(QWidget *container, const QString &prefix, bool ownsCo
 {
     if (!container)
         return;
+    const auto texts = [&](TControlClass cls, QWidget *control) {
+        for (const TTextKey &text : ControlTextKeys(cls, control, prefix))
+            Text(text, container);
+    };
     for (QWidget *control : ChildControls(container)) {
         const QString key = prefix + control->objectName();
         if (Skip(key))
@@ -544,14 +683,13 @@ void TControlWalker::Walk(QWidget *container, const QString &prefix, bool ownsCo
             auto *stack = qobject_cast<QStackedWidget *>(control);
             const int count = tabs ? tabs->count() : stack->count();
             for (int i = 0; i < count; ++i) {
-                QWidget *page = tabs ? tabs->widget(i) : stack->widget(i);
-                Page(cls, control, i, prefix + page->objectName(), container);
-                Walk(page, prefix, false);
+                Text(PageTextKey(cls, control, i, prefix), container);
+                Walk(tabs ? tabs->widget(i) : stack->widget(i), prefix, false);
             }
             break;
         }
         case TControlClass::Frame:
-            Control(cls, control, prefix, container);
+            texts(cls, control);
             Walk(control, key + QStringLiteral("->"), true);
             break;
         case TControlClass::ControlBar:
@@ -559,13 +697,13 @@ void TControlWalker::Walk(QWidget *container, const QString &prefix, bool ownsCo
         case TControlClass::GroupBox:
         case TControlClass::ScrollBox:
         case TControlClass::DIBContainer:
-            Control(cls, control, prefix, container);
+            texts(cls, control);
             Walk(control, prefix, false);
             break;
         case TControlClass::None:
             break;
         default:
-            Control(cls, control, prefix, container);
+            texts(cls, control);
             break;
         }
     }

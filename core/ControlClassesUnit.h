@@ -1,9 +1,9 @@
 #pragma once
 // The control classes of the program's windows and the one table that says
-// which Qt widget stands for which of them. The language walkers (recording
-// and applying a window's texts) and the translation editor's lists go by this
-// table: a widget of a class outside it is not translated, and neither are the
-// controls inside it.
+// which Qt widget stands for which of them and which language keys each has.
+// The language walkers (recording and applying a window's texts) and the
+// translation editor's lists go by this table: a widget of a class outside it
+// is not translated, and neither are the controls inside it.
 //
 // A few controls have no Qt widget of their own: they are the small classes
 // below (a frame, a panel that shows its caption, a radio group, a label that
@@ -211,11 +211,38 @@ enum class TControlClass {
 // The components a window or frame owns besides its controls.
 enum class TComponentClass { None, MainMenu, PopupMenu, OpenDialog };
 
+// What the value under one language key of a control holds. Recording,
+// applying and the translation editor each go by this kind, so that the
+// three meet the same keys; what each does with a kind is its own.
+enum class TTextKind {
+    None,        // no key
+    Caption,     // caption and hint, recorded when the caption says something other than the name or there is a hint
+    PageCaption, // a notebook page's caption and hint: as Caption, but the editor lists no row for it
+    MarkedPanel, // a panel with the border marker: its texts are left as they are, the editor lists it
+    Hint,        // the hint alone
+    Field,       // an edit's or combo box's text and hint: always recorded, as two texts
+    ItemList,    // the whole item list of a combo box
+    Item,        // a radio group's item: its text alone
+    Column,      // a list column's caption (a column without one has no key)
+};
+
+// The keys a control has for the parts it holds, after its own key.
+enum class TTextParts {
+    None,
+    Items,   // a radio group's items, kind Item: the group's key + "->Item" + k
+    Columns, // a list view's column captions, kind Column: the list's key + "->Column" + k
+    Buttons, // a tool bar's buttons, each as a ToolButton: prefix + the button's name
+    Sheets,  // a page control's sheets, kind Caption: prefix + the sheet's name
+    Pages,   // a notebook's pages, kind PageCaption: prefix + the page's name
+};
+
 struct TControlClassInfo
 {
     TControlClass Class;
     const char *OldName;                  // the class name the editor shows ("TButton")
     bool (*Matches)(const QWidget *widget); // whether a widget is of this class
+    TTextKind Text;                       // what its own key (prefix + name) holds
+    TTextParts Parts;                     // the keys of its parts
 };
 
 // The table itself, in matching order (None excluded).
@@ -268,6 +295,39 @@ QList<QAction *> ToolBarButtons(QToolBar *bar);
 // The items that hang directly on a menu bar or pop-up menu.
 QList<QAction *> MenuItems(QObject *component);
 
+// One language key of a control, a part of it (radio item, list column, tool
+// bar button) or a sheet or page, and what it stands for.
+struct TTextKey
+{
+    TTextKind Kind = TTextKind::None;
+    QString Key;
+    // The name the caption is compared with, and reports give: the control's,
+    // the sheet's, page's or button's; for an item the group's with its suffix.
+    QString Name;
+    // The type the translation editor shows: the class name without its "T".
+    QString Type;
+    // The control; a page control for its sheet, a radio group or list view
+    // for its item or column, a tool bar for its button.
+    QWidget *Control = nullptr;
+    QAction *Button = nullptr;
+    // The item, column or sheet; -1 for a control's or page's own texts.
+    int Index = -1;
+};
+
+// The keys of a control of the class, in the order the table gives them: its
+// own key, then its parts' (sheets and pages come one by one through
+// PageTextKey, since the walk enters each before the next).
+QList<TTextKey> ControlTextKeys(TControlClass cls, QWidget *control, const QString &prefix);
+// The key of sheet or page `index` of a page control or notebook.
+TTextKey PageTextKey(TControlClass cls, QWidget *pages, int index, const QString &prefix);
+
+// The caption and hint a key stands for, as they are now (an item and a
+// column have no hint); setting them, the hint as it is to be shown.
+QString TextKeyCaption(const TTextKey &key);
+QString TextKeyHint(const TTextKey &key);
+void SetTextKeyCaption(const TTextKey &key, const QString &text);
+void SetTextKeyHint(const TTextKey &key, const QString &text);
+
 // The walk over a window's controls that every list of its texts follows, so
 // that recording, applying and the translation editor meet the same controls
 // in the same order under the same keys. For each child control of a
@@ -290,11 +350,9 @@ public:
 protected:
     // Whether the control under this key is left out with its contents.
     virtual bool Skip(const QString &key) { return false; }
-    // A control of the table (sheets and pages come through Page), with the
-    // prefix its key is made with and the container being walked as its owner.
-    virtual void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *owner) = 0;
-    // Sheet or page `index` of a page control or notebook, before its controls.
-    virtual void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *owner) = 0;
+    // Each key of the controls, sheets and pages, in walk order, with the
+    // container being walked as its owner.
+    virtual void Text(const TTextKey &key, QWidget *owner) = 0;
     // A menu bar, pop-up menu or file dialog of the form or frame `owner`.
     virtual void Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *owner) = 0;
 };

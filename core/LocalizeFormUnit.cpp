@@ -1,18 +1,14 @@
 // The window half of the language engine: recording a window's built-in
 // texts and applying a language to its controls, menus and file dialogs.
 #include "core/ControlClassesUnit.h"
-#include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/TextNotFoundUnit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QTreeWidget>
 
 namespace {
 
@@ -107,72 +103,37 @@ public:
 protected:
     bool Skip(const QString &key) override { return TLocalize::IsExcludedName(key, m_skip); }
 
-    void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *) override
+    void Text(const TTextKey &key, QWidget *) override
     {
-        const QString key = prefix + control->objectName();
-        switch (cls) {
-        case TControlClass::Frame:
-        case TControlClass::AdvTrackBar:
-            if (!ControlHint(control).isEmpty())
-                m_target.Add(key, captionValue(m_parser, QString(), ControlHint(control)));
+        switch (key.Kind) {
+        case TTextKind::Caption:
+        case TTextKind::PageCaption:
+            recordCaption(key.Key, key.Name, TextKeyCaption(key), TextKeyHint(key));
             break;
-        case TControlClass::Panel:
-            if (!HasCtl3DHint(control))
-                record(key, control);
+        case TTextKind::Hint:
+            if (!TextKeyHint(key).isEmpty())
+                m_target.Add(key.Key, captionValue(m_parser, QString(), TextKeyHint(key)));
             break;
-        case TControlClass::RadioGroup: {
-            record(key, control);
-            const auto *group = static_cast<TRadioGroup *>(control);
-            for (int k = 0; k < group->ItemCount(); ++k)
-                if (!group->ItemText(k).isEmpty())
-                    m_target.Add(key + ItemKeySuffix + QString::number(k), m_parser.Join({group->ItemText(k)}));
+        case TTextKind::Field:
+            // Always, and always as two texts.
+            m_target.Add(key.Key, m_parser.Join({TextKeyCaption(key), TLocalize::EncodeLineBreaks(TextKeyHint(key))}));
             break;
-        }
-        case TControlClass::GroupBox:
-        case TControlClass::Button:
-        case TControlClass::SpeedButton:
-        case TControlClass::CheckBox:
-        case TControlClass::Label3D:
-        case TControlClass::Label:
-            record(key, control);
-            break;
-        case TControlClass::ListView: {
-            const QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
-            for (int k = 0; k < header->columnCount(); ++k)
-                if (!header->text(k).isEmpty())
-                    m_target.Add(key + ColumnKeySuffix + QString::number(k), m_parser.Join({header->text(k)}));
-            break;
-        }
-        case TControlClass::ToolBar:
-            for (QAction *button : ToolBarButtons(static_cast<QToolBar *>(control)))
-                recordCaption(prefix + button->objectName(), button->objectName(), button->text(),
-                              ActionHint(button));
-            break;
-        case TControlClass::JvComboBox: {
-            const auto *combo = static_cast<QComboBox *>(control);
+        case TTextKind::ItemList: {
+            const auto *combo = static_cast<const QComboBox *>(key.Control);
             QStringList items;
             for (int i = 0; i < combo->count(); ++i)
                 items << combo->itemText(i);
-            m_target.Add(key, ItemListParser().Join(items));
+            m_target.Add(key.Key, ItemListParser().Join(items));
             break;
         }
-        case TControlClass::ComboBox:
-        case TControlClass::Edit:
-            // Always, and always as two texts.
-            m_target.Add(key, m_parser.Join({ControlCaption(control), TLocalize::EncodeLineBreaks(ControlHint(control))}));
+        case TTextKind::Item:
+        case TTextKind::Column:
+            if (!TextKeyCaption(key).isEmpty())
+                m_target.Add(key.Key, m_parser.Join({TextKeyCaption(key)}));
             break;
-        default:
+        case TTextKind::MarkedPanel:
+        case TTextKind::None:
             break;
-        }
-    }
-
-    void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *) override
-    {
-        if (cls == TControlClass::PageControl) {
-            auto *tabs = static_cast<QTabWidget *>(pages);
-            recordCaption(key, tabs->widget(index)->objectName(), tabs->tabText(index), tabs->tabToolTip(index));
-        } else {
-            record(key, static_cast<QStackedWidget *>(pages)->widget(index));
         }
     }
 
@@ -194,10 +155,6 @@ private:
     {
         if ((!caption.isEmpty() && caption != name) || !hint.isEmpty())
             m_target.Add(key, captionValue(m_parser, caption, hint));
-    }
-    void record(const QString &key, const QWidget *control)
-    {
-        recordCaption(key, control->objectName(), ControlCaption(control), ControlHint(control));
     }
 
     TLocalize &m_engine;
@@ -239,75 +196,51 @@ public:
 protected:
     bool Skip(const QString &key) override { return TLocalize::IsExcludedName(key, m_skip); }
 
-    void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *owner) override
+    void Text(const TTextKey &key, QWidget *owner) override
     {
-        const QString name = control->objectName();
-        const QString key = prefix + name;
-        switch (cls) {
-        case TControlClass::Frame:
-        case TControlClass::AdvTrackBar: {
+        switch (key.Kind) {
+        case TTextKind::Caption:
+        case TTextKind::PageCaption:
+        case TTextKind::Field:
+            applyOrReport(key, owner);
+            break;
+        case TTextKind::Hint: {
             // The hint alone is translated.
-            const QStringList texts = textsOf(key);
+            const QStringList texts = textsOf(key.Key);
             if (texts.size() > 1)
-                SetControlHint(control, TLocalize::DecodeLineBreaks(texts[1]));
-            else if (texts.isEmpty() && !ControlHint(control).isEmpty())
-                report(owner, name);
+                SetTextKeyHint(key, TLocalize::DecodeLineBreaks(texts[1]));
+            else if (texts.isEmpty() && !TextKeyHint(key).isEmpty())
+                report(owner, key.Name);
             break;
         }
-        case TControlClass::Panel:
+        case TTextKind::MarkedPanel:
             // A panel with the border marker keeps its texts, but counts as
             // untranslated when the language has nothing for it.
-            if (!HasCtl3DHint(control))
-                applyOrReport(control, key, owner, name);
-            else if (textsOf(key).isEmpty() && !ControlCaption(control).isEmpty())
-                report(owner, name);
+            if (textsOf(key.Key).isEmpty() && !TextKeyCaption(key).isEmpty())
+                report(owner, key.Name);
             break;
-        case TControlClass::RadioGroup: {
-            applyOrReport(control, key, owner, name);
-            auto *group = static_cast<TRadioGroup *>(control);
-            for (int k = 0; k < group->ItemCount(); ++k) {
-                const QString item = ItemKeySuffix + QString::number(k);
-                const QStringList texts = textsOf(key + item);
-                if (texts.isEmpty())
-                    report(owner, name + item);
-                else if (!texts[0].isEmpty())
-                    group->SetItemText(k, texts[0]);
-            }
+        case TTextKind::Item: {
+            // The hint is ignored; a missing item is reported whatever its text.
+            const QStringList texts = textsOf(key.Key);
+            if (texts.isEmpty())
+                report(owner, key.Name);
+            else if (!texts[0].isEmpty())
+                SetTextKeyCaption(key, texts[0]);
             break;
         }
-        case TControlClass::GroupBox:
-        case TControlClass::Button:
-        case TControlClass::SpeedButton:
-        case TControlClass::CheckBox:
-        case TControlClass::Label3D:
-        case TControlClass::Label:
-        case TControlClass::ComboBox:
-        case TControlClass::Edit:
-            applyOrReport(control, key, owner, name);
-            break;
-        case TControlClass::ListView: {
-            QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
-            for (int k = 0; k < header->columnCount(); ++k) {
-                if (header->text(k).isEmpty())
-                    continue;
-                const QStringList texts = textsOf(key + ColumnKeySuffix + QString::number(k));
-                if (!texts.value(0).isEmpty())
-                    header->setText(k, texts[0]);
-            }
+        case TTextKind::Column: {
+            const QStringList texts = textsOf(key.Key);
+            if (!texts.value(0).isEmpty())
+                SetTextKeyCaption(key, texts[0]);
             break;
         }
-        case TControlClass::ToolBar:
-            for (QAction *button : ToolBarButtons(static_cast<QToolBar *>(control)))
-                if (!applyToAction(button, textsOf(prefix + button->objectName())) && !button->text().isEmpty())
-                    report(owner, button->objectName());
-            break;
-        case TControlClass::JvComboBox: {
-            const QString value = m_section.Value(key);
+        case TTextKind::ItemList: {
+            const QString value = m_section.Value(key.Key);
             if (value.isEmpty()) {
-                report(owner, name);
+                report(owner, key.Name);
                 break;
             }
-            auto *combo = static_cast<QComboBox *>(control);
+            auto *combo = static_cast<QComboBox *>(key.Control);
             const QSignalBlocker quiet(combo);
             // The chosen entry stays chosen in the new language.
             const int current = combo->currentIndex();
@@ -316,27 +249,8 @@ protected:
             combo->setCurrentIndex(current < combo->count() ? current : -1);
             break;
         }
-        default:
+        case TTextKind::None:
             break;
-        }
-    }
-
-    void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *owner) override
-    {
-        if (cls == TControlClass::PageControl) {
-            auto *tabs = static_cast<QTabWidget *>(pages);
-            const QStringList texts = textsOf(key);
-            if (!texts.isEmpty()) {
-                if (!texts[0].isEmpty())
-                    tabs->setTabText(index, texts[0]);
-                if (texts.size() > 1)
-                    tabs->setTabToolTip(index, TLocalize::DecodeLineBreaks(texts[1]));
-            } else if (!tabs->tabText(index).isEmpty()) {
-                report(owner, tabs->widget(index)->objectName());
-            }
-        } else {
-            QWidget *page = static_cast<QStackedWidget *>(pages)->widget(index);
-            applyOrReport(page, key, owner, page->objectName());
         }
     }
 
@@ -363,18 +277,18 @@ private:
     // The caption value: caption and hint; reported when the language lacks
     // it and there is a caption to translate. A hint translated alone comes
     // with an empty caption, which leaves the caption as it is.
-    void applyOrReport(QWidget *control, const QString &key, const QWidget *owner, const QString &name)
+    void applyOrReport(const TTextKey &key, const QWidget *owner)
     {
-        const QStringList texts = textsOf(key);
+        const QStringList texts = textsOf(key.Key);
         if (texts.isEmpty()) {
-            if (!ControlCaption(control).isEmpty())
-                report(owner, name);
+            if (!TextKeyCaption(key).isEmpty())
+                report(owner, key.Name);
             return;
         }
         if (!texts[0].isEmpty())
-            SetControlCaption(control, texts[0]);
+            SetTextKeyCaption(key, texts[0]);
         if (texts.size() > 1)
-            SetControlHint(control, TLocalize::DecodeLineBreaks(texts[1]));
+            SetTextKeyHint(key, TLocalize::DecodeLineBreaks(texts[1]));
     }
 
     void report(const QWidget *owner, const QString &control)

@@ -197,6 +197,20 @@ QString NormalizeSearchText(const QString &text)
     return out;
 }
 
+QStringList QuickInputWords(const QString &text)
+{
+    return NormalizeSearchText(text.toLower()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool RowHoldsWords(const QString &rowText, const QStringList &words)
+{
+    const QString row = NormalizeSearchText(rowText.toLower());
+    for (const QString &word : words)
+        if (!row.contains(word))
+            return false;
+    return true;
+}
+
 QString StripVerseNumber(const QString &text)
 {
     const qsizetype point = text.indexOf(QLatin1Char('.'));

@@ -69,6 +69,11 @@ QString ReplaceYo(const QString &text);
 // ReplaceYo, and each of ! ' , - . : ; ? ` | becomes a blank. The length stays,
 // so positions found in the result hold in the text.
 QString NormalizeSearchText(const QString &text);
+// The words of a typed text as the lists hold them: lower case, Ё as Е,
+// the signs of the search text as blanks; no empty word.
+QStringList QuickInputWords(const QString &text);
+// Every word lies somewhere in the row's text (lower-cased, normalised the same way).
+bool RowHoldsWords(const QString &rowText, const QStringList &words);
 
 // Removes a leading verse number ("12. Text" gives "Text"): the part before
 // the first point must be a non-negative integer and a blank must follow the

@@ -204,16 +204,6 @@ void TJournalWriter::EndJournal()
     m_xml->writeEndElement();
 }
 
-void WriteJournalText(QXmlStreamWriter &xml, const char *name, const QString &value)
-{
-    xml.writeAttribute(QString::fromLatin1(name), CodePage::encodeAttributeText(value));
-}
-
-void WriteJournalNumber(QXmlStreamWriter &xml, const char *name, int value)
-{
-    xml.writeAttribute(QString::fromLatin1(name), QString::number(value));
-}
-
 namespace {
 
 // An "Item" element opened with the texts every entry begins with.
@@ -275,31 +265,6 @@ QByteArray TJournalWriter::Bytes()
 
 // ===========================================================================
 // Reading
-
-bool ReadJournalNumber(const TJournalElement &element, const char *name, int low, int high, int &value,
-                       QString *error)
-{
-    const QString attribute = QString::fromLatin1(name);
-    if (!element.hasAttribute(attribute)) {
-        value = 0;
-        return true;
-    }
-    const QStringView text = element.Attributes.value(attribute);
-    bool ok = false;
-    const qlonglong number = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || number < low || number > high) {
-        if (error)
-            *error = QStringLiteral("%1=\"%2\" (line %3)").arg(attribute, text).arg(element.lineNumber());
-        return false;
-    }
-    value = int(number);
-    return true;
-}
-
-QString ReadJournalText(const TJournalElement &element, const char *name)
-{
-    return CodePage::decodeAttributeText(element.attribute(QString::fromLatin1(name)));
-}
 
 namespace {
 

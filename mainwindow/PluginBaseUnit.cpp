@@ -3,6 +3,8 @@
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
+#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/SearchPanelUnit.h"
 #include "mainwindow/TopDialogUnit.h"
 #include "platform/Image32.h"
 #include "platform/MessageBoxUnit.h"
@@ -380,4 +382,24 @@ void TPluginFrame::SetListFontSize(QAbstractItemView *list, int step)
 {
     if (m_host && list)
         m_host->SetFrameListFontSize(list, step);
+}
+
+QString TPluginFrame::NothingFoundText()
+{
+    return MainTextMessages.value(tmNothingFound);
+}
+
+QString TPluginFrame::SearchCountCaption(int count)
+{
+    return SearchResultCaption(count, MainTextMessages.value(tmMatches));
+}
+
+QString TPluginFrame::TextFileNotOpenedText()
+{
+    return MainErrorMessages.value(emTextFileNotOpened);
+}
+
+QString TPluginFrame::ErrorCaptionText()
+{
+    return MainErrorMessages.value(emErrorCaption);
 }

@@ -401,6 +401,14 @@ public:
     static void SetTopDialog(QWidget *dialog);
     static void ClearTopDialog(QWidget *dialog);
     void SetListFontSize(QAbstractItemView *list, int step);
+    // Texts of the main window a page shows where the Bible page shows them,
+    // in the interface's language: the one row of a search without hits, the
+    // count caption of a search ("(<count> <matches>)"), and the first line
+    // and the caption of the box about a text file that does not open.
+    static QString NothingFoundText();
+    static QString SearchCountCaption(int count);
+    static QString TextFileNotOpenedText();
+    static QString ErrorCaptionText();
 
 protected:
     // The frame's page is the one shown and the preview exists.

@@ -322,17 +322,3 @@ bool QuickBoxStartsAnew(const QString &text, const QString &selected, QChar type
         return false;
     return text.isEmpty() || selected == text;
 }
-
-QStringList QuickInputWords(const QString &text)
-{
-    return NormalizeSearchText(text.toLower()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-bool RowHoldsWords(const QString &rowText, const QStringList &words)
-{
-    const QString row = NormalizeSearchText(rowText.toLower());
-    for (const QString &word : words)
-        if (!row.contains(word))
-            return false;
-    return true;
-}

@@ -3,6 +3,7 @@
 // ("1 Кор 13:4-7" style references), the book matching of the book edit and
 // the words of the verse edit, over a module's book groups and free of any
 // window.
+#include "core/TextUnit.h"
 #include "mainwindow/QuoteUnit.h"
 
 #include <QList>
@@ -90,11 +91,8 @@ TBoxMove QuickBoxMove(const QString &text, int row, bool backspaceTyped, bool aw
 // selected begins a new text: the lists' place is the operator's again.
 bool QuickBoxStartsAnew(const QString &text, const QString &selected, QChar typed);
 
-// The words of a typed text as the lists hold them: lower case, Ё as Е,
-// the signs of the search text as blanks; no empty word.
-QStringList QuickInputWords(const QString &text);
-// Every word lies somewhere in the row's text (lower-cased, normalised the same way).
-bool RowHoldsWords(const QString &rowText, const QStringList &words);
+// The words of a typed text and the rows that hold them: QuickInputWords
+// and RowHoldsWords of core/TextUnit.h (the songs page matches its rows so too).
 
 // What the quick-input edits keep between the operator's keys.
 struct TQuickInputState

@@ -47,14 +47,6 @@ void TQuote::SetFromReference(const TReference &r)
     ModuleShortNameSecond.clear();
 }
 
-void TJournalItem::Assign(const TJournalItem &src)
-{
-    static_cast<TReferenceEx &>(*this) = src;
-    m_song = src.m_song;
-    QuoteFont = src.QuoteFont;
-    QuoteCharSet = src.QuoteCharSet;
-}
-
 void CopyBookNames(TBook &destination, const TBook &source)
 {
     destination.PathName = source.PathName;

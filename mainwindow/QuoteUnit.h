@@ -1,10 +1,12 @@
 #pragma once
 // The records that carry a quotation through the main window: a quote of the
 // Bible or Text mode (history and plan entries, and the quote the preview
-// shows) with its verse runs, and a plug-in's journal entry; the conversions
-// between the verse list's selection and verse runs, and between a book's
-// place inside its group and its place in the list of all books.
+// shows) with its verse runs, and a plug-in's journal entry (TJournalItem,
+// which the plug-ins share from below the window); the conversions between
+// the verse list's selection and verse runs, and between a book's place
+// inside its group and its place in the list of all books.
 #include "core/ClassesListUnit.h"
+#include "modules/JournalListUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ReferenceUnit.h"
 
@@ -65,40 +67,6 @@ public:
     int QuoteCharSet = 1;
     QString ModuleShortName;
     QString ModuleShortNameSecond;
-};
-
-// A plug-in's journal or plan entry: a position in one of its modules and the
-// font it was shown with. The reference words are the part (verse word), the
-// group row (book word) and the module (class word); the spare word is the row
-// head's drawn width. The song (counted from 1) is a whole number of its own:
-// a songbook may hold more songs than a 16-bit word counts.
-class TJournalItem : public TReferenceEx
-{
-public:
-    TJournalItem() = default;
-    virtual ~TJournalItem() = default;
-    TJournalItem(const TJournalItem &) = delete;
-    TJournalItem &operator=(const TJournalItem &) = delete;
-
-    // Position, head width, font and charset.
-    void Assign(const TJournalItem &src);
-
-    qint16 &Chunk() { return Verse; }
-    qint16 Chunk() const { return Verse; }
-    int &Song() { return m_song; }
-    int Song() const { return m_song; }
-    qint16 &Group() { return Book; }
-    qint16 Group() const { return Book; }
-    qint16 &Module() { return Class; }
-    qint16 Module() const { return Class; }
-    qint16 &HeadWidth() { return Extra; }
-    qint16 HeadWidth() const { return Extra; }
-
-    QString QuoteFont;
-    int QuoteCharSet = 0;
-
-private:
-    int m_song = 0;
 };
 
 // File name, abbreviations, chapter count and full name of source; the group,

@@ -6,7 +6,7 @@
 // of the panels. Free of the main window, which only hands the panel what
 // its rows are read from.
 #include "core/ClassesListUnit.h"
-#include "core/ColorUnit.h"
+#include "core/ListRowsUnit.h"
 #include "mainwindow/QuoteTextUnit.h"
 #include "modules/CharIndexUnit.h"
 
@@ -45,10 +45,6 @@ inline constexpr int MinSearchPanelWidth = 150;
 // this much narrower than the notebook.
 inline constexpr int SearchNotebookMargin = 45;
 inline constexpr int SearchBoxMargin = 22;
-// The background of the result row last put into the preview (BGR 0xF0E0E0).
-inline constexpr TColor SearchHighlightColor = 15786208;
-// The colour of the verse number in a result's label (BGR 0x00007F).
-inline constexpr TColor SearchVerseNumberColor = 127;
 
 // The count caption of a delivered search: "(<count> <matches>)".
 QString SearchResultCaption(int count, const QString &matches);

@@ -2,8 +2,8 @@
 
 #include "core/ControlsUnit.h"
 #include "core/InputQueryUnit.h"
+#include "core/ListBoxUnit.h"
 #include "core/LocalizeUnit.h"
-#include "mainwindow/VerseListUnit.h"
 #include "platform/ColorDialogUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongsPlugUnit.h"

@@ -1,7 +1,6 @@
 #include "plugins/SongbookOrderUnit.h"
 
 #include "core/TextUnit.h"
-#include "mainwindow/QuickInputUnit.h"
 #include "modules/CharIndexUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "plugins/SongbookEditUnit.h"

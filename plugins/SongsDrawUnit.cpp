@@ -1,8 +1,8 @@
 #include "plugins/SongsDrawUnit.h"
 
 #include "core/HighlightUnit.h"
+#include "core/ListRowsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
 

@@ -4,8 +4,7 @@
 // that the entry can be drawn and shown again when the songbook has changed;
 // the rules by which entries join the two lists, and their form in history
 // and plan files.
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/QuoteUnit.h"
+#include "modules/JournalListUnit.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // mark in step.
 #include "plugins/SongsPlugUnit.h"
 
-#include "mainwindow/VerseListUnit.h"
+#include "core/ListBoxUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "plugins/SongEditChunkUnit.h"
 #include "plugins/SongbookEditUnit.h"

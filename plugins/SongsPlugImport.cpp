@@ -4,10 +4,9 @@
 
 #include "core/FoldersUnit.h"
 #include "core/InputQueryUnit.h"
+#include "core/ListBoxUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/StreamUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/VerseListUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "plugins/ImportSongsDialogUnit.h"
@@ -286,9 +285,9 @@ void TSongsPluginFrame::ImportSoftProjectorFile(const QString &path)
     QByteArray data;
     QString reason;
     if (!FileUtils::readWholeFile(path, data, SpsFileMaxSize, &reason)) {
-        ShowMessageBox(MainErrorMessages.value(emTextFileNotOpened) +
+        ShowMessageBox(TextFileNotOpenedText() +
                            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason),
-                       MainErrorMessages.value(emErrorCaption), MsgIcon::Error, MsgButtons::OK, nullptr);
+                       ErrorCaptionText(), MsgIcon::Error, MsgButtons::OK, nullptr);
         return;
     }
     // A later SoftProjector's XML or database file would read as an empty

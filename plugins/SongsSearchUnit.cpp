@@ -3,11 +3,10 @@
 // songbook's word search.
 #include "plugins/SongsPlugUnit.h"
 
+#include "core/ListBoxUnit.h"
+#include "core/ListRowsUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ModuleTextUnit.h"
 #include "plugins/SongsDrawUnit.h"
@@ -49,7 +48,7 @@ void TSongsPluginFrame::bindDrawing()
         TSongName *song = nullptr;
         TSongChunk *part = nullptr;
         if (FSearchResultCount == 0)
-            return row == 0 ? MainTextMessages.value(tmNothingFound) : QString();
+            return row == 0 ? NothingFoundText() : QString();
         if (!ResolveSearchResult(row, songbook, song, part))
             return QString();
         return QStringLiteral("(%1) : ").arg(SongIndexOfReference(FSearchResults[row]) + 1) + part->Name + QStringLiteral(" - ") +
@@ -218,7 +217,7 @@ void TSongsPluginFrame::LBSearchResDrawItem(QPainter &canvas, const QStyleOption
         if (row == 0) {
             canvas.setPen(option.palette.color(selected(option) ? QPalette::HighlightedText : QPalette::Text));
             QRect rect = option.rect.adjusted(2, 0, 0, 0);
-            canvas.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, MainTextMessages.value(tmNothingFound));
+            canvas.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, NothingFoundText());
         }
         return;
     }
@@ -356,7 +355,7 @@ void TSongsPluginFrame::DropUnresolvedSearchResults()
     }
     // The count says what the list holds.
     if (!LSearchResCount->text().isEmpty())
-        LSearchResCount->setText(SearchResultCaption(FSearchResultCount, MainTextMessages.value(tmMatches)));
+        LSearchResCount->setText(SearchCountCaption(FSearchResultCount));
 }
 
 bool TSongsPluginFrame::FocusFirstSearchResult()

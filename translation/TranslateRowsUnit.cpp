@@ -1,25 +1,13 @@
 #include "translation/TranslateRowsUnit.h"
 
-#include "core/ControlsUnit.h"
 #include "translation/TranslateEditUnit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMenu>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QTreeWidget>
 
 #include <algorithm>
-
-namespace {
-
-QString typeOf(TControlClass cls)
-{
-    return ControlClassName(cls).mid(1);
-}
-
-} // namespace
 
 QString ObjectTypeName(const QObject *object)
 {
@@ -84,77 +72,42 @@ bool TObjectRowsWalker::Skip(const QString &key)
     return TLocalize::IsExcludedName(key, m_skip);
 }
 
-void TObjectRowsWalker::Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *)
+void TObjectRowsWalker::Text(const TTextKey &key, QWidget *)
 {
-    const QString name = control->objectName();
-    const QString key = prefix + name;
-    const QString type = typeOf(cls);
-    switch (cls) {
-    case TControlClass::Frame:
-    case TControlClass::AdvTrackBar:
-        if (!ControlHint(control).isEmpty())
-            addRow(key, type, HintColumns);
+    switch (key.Kind) {
+    case TTextKind::Caption:
+        addIfTranslatable(key.Key, key.Type, key.Name, TextKeyCaption(key), TextKeyHint(key));
         break;
-    case TControlClass::Panel:
-        // A border-marker panel is listed although the engine leaves it
-        // alone: its marker counts as its hint.
-        if (HasCtl3DHint(control))
-            addRow(key, type, AllColumns);
-        else
-            addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
+    case TTextKind::MarkedPanel:
+        // Listed although the engine leaves it alone: its marker counts as
+        // its hint.
+        addRow(key.Key, key.Type, AllColumns);
         break;
-    case TControlClass::RadioGroup: {
-        addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
-        const auto *group = static_cast<TRadioGroup *>(control);
-        for (int k = 0; k < group->ItemCount(); ++k)
-            addRow(key + ItemKeySuffix + QString::number(k), type + QStringLiteral("Item"), AllColumns);
+    case TTextKind::Hint:
+        if (!TextKeyHint(key).isEmpty())
+            addRow(key.Key, key.Type, HintColumns);
+        break;
+    case TTextKind::Field: {
+        const QString text = TextKeyCaption(key);
+        if ((!key.Name.isEmpty() && !text.isEmpty() && text != key.Name) ||
+            (!TextKeyHint(key).isEmpty() && ShowsHint(key.Control)))
+            addRow(key.Key, key.Type, AllColumns);
         break;
     }
-    case TControlClass::GroupBox:
-    case TControlClass::Button:
-    case TControlClass::SpeedButton:
-    case TControlClass::CheckBox:
-    case TControlClass::Label3D:
-    case TControlClass::Label:
-        addIfTranslatable(key, type, name, ControlCaption(control), ControlHint(control));
+    case TTextKind::ItemList:
+        if (static_cast<const QComboBox *>(key.Control)->count() > 0)
+            addRow(key.Key, key.Type, ItemListColumns);
         break;
-    case TControlClass::ListView: {
-        const QTreeWidgetItem *header = static_cast<QTreeWidget *>(control)->headerItem();
-        for (int k = 0; k < header->columnCount(); ++k)
-            if (!header->text(k).isEmpty())
-                addRow(key + ColumnKeySuffix + QString::number(k), QStringLiteral("ListColumn"), CaptionColumns);
+    case TTextKind::Item:
+        addRow(key.Key, key.Type, AllColumns);
         break;
-    }
-    case TControlClass::ToolBar:
-        for (QAction *button : ToolBarButtons(static_cast<QToolBar *>(control)))
-            addIfTranslatable(prefix + button->objectName(), typeOf(TControlClass::ToolButton),
-                              button->objectName(), button->text(), ActionHint(button));
+    case TTextKind::Column:
+        addRow(key.Key, key.Type, CaptionColumns);
         break;
-    case TControlClass::JvComboBox:
-        if (static_cast<QComboBox *>(control)->count() > 0)
-            addRow(key, type, ItemListColumns);
-        break;
-    case TControlClass::ComboBox:
-    case TControlClass::Edit: {
-        const QString text = ControlCaption(control);
-        if ((!name.isEmpty() && !text.isEmpty() && text != name) ||
-            (!ControlHint(control).isEmpty() && ShowsHint(control)))
-            addRow(key, type, AllColumns);
+    case TTextKind::PageCaption: // notebook pages have no rows; their controls do
+    case TTextKind::None:
         break;
     }
-    default:
-        break;
-    }
-}
-
-void TObjectRowsWalker::Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *)
-{
-    // Notebook pages have no rows; their controls do.
-    if (cls != TControlClass::PageControl)
-        return;
-    auto *tabs = static_cast<QTabWidget *>(pages);
-    addIfTranslatable(key, QStringLiteral("TabSheet"), tabs->widget(index)->objectName(), tabs->tabText(index),
-                      tabs->tabToolTip(index));
 }
 
 void TObjectRowsWalker::Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *)

@@ -49,8 +49,7 @@ public:
 
 protected:
     bool Skip(const QString &key) override;
-    void Control(TControlClass cls, QWidget *control, const QString &prefix, QWidget *owner) override;
-    void Page(TControlClass cls, QWidget *pages, int index, const QString &key, QWidget *owner) override;
+    void Text(const TTextKey &key, QWidget *owner) override;
     void Component(TComponentClass cls, QObject *component, const QString &prefix, QWidget *owner) override;
 
 private:

@@ -170,11 +170,8 @@ int FindBackgroundIndexOf(TMainForm *form, const QString &name)
     return -1;
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
     TDIBFlowImages *slides = form->BackgroundChoices->SlidePicker();
@@ -300,5 +297,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -31,26 +31,15 @@ const QRect LiveRect(960, 600, 640, 360);
 // no common background, fades of 300 ms.
 bool writeScene()
 {
-    QStringList john;
-    for (int c = 1; c <= 3; ++c) {
-        john.append(QStringLiteral("<h4>%1").arg(c));
-        for (int v = 1; v <= 18; ++v)
-            john.append(c == 3 && v == 16
-                            ? QStringLiteral("<p>16 For God so loved the world, that he gave his only begotten Son")
-                            : QStringLiteral("<p>%1 Verse %1 of chapter %2").arg(v).arg(c));
-    }
-    const QStringList settings =
-        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
-        LiveWindowSettings(LiveRect) +
-        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1"};
+    const QStringList john =
+        JohnOfThreeChapters(QStringLiteral("For God so loved the world, that he gave his only begotten Son"));
+    const QStringList settings = SmallWindowSettings(LiveRect);
     return WriteKjvScene(john, 3) && writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/black-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
+    return DesktopPart(folder, QStringLiteral("black-") + name, LiveRect);
 }
 
 // The share of a picture's pixels that are black.
@@ -75,11 +64,8 @@ struct Scene : TLiveScene
     }
 };
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     Scene s{{folder, program.form.get(), program.live.get()}};
 
     // John 3:16 typed and shown: the picture the operator chose.
@@ -133,5 +119,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -72,28 +72,6 @@ bool writeScene()
            QDir().mkpath(DataFolder + QStringLiteral("Pictures"));
 }
 
-// A key pressed and released at the widget with the focus, as the keyboard
-// sends it.
-void typeKey(int key, const QString &text = QString())
-{
-    QWidget *to = QApplication::focusWidget();
-    if (!to)
-        to = QApplication::activeWindow();
-    if (!to)
-        return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &release);
-    ProcessMessagesUntil([] { return false; }, 50);
-}
-
-void typeText(const QString &text)
-{
-    for (const QChar c : text)
-        typeKey(c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A, c);
-}
-
 // A left click in the middle of a widget.
 void click(QWidget *widget, QPoint at = QPoint(-1, -1))
 {
@@ -130,20 +108,6 @@ QRect objectArea(TSlideForm &live, int type)
     return QRect(live.mapToGlobal(QPoint(control->Left(), control->Top())), QSize(control->Width(), control->Height()));
 }
 
-// Bright pixels in an area of the desktop (the desktop saved as <name>.png).
-int inkIn(const QString &folder, const QString &name, const QRect &area)
-{
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    const QImage part = desktop.copy(area).convertToFormat(QImage::Format_RGB32);
-    int ink = 0;
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x)
-            ink += qGray(part.pixel(x, y)) > 160;
-    std::printf("      %s: %d bright pixel(s) in %d x %d\n", qPrintable(name), ink, area.width(), area.height());
-    return ink;
-}
-
 QImage grabArea(const QRect &area)
 {
     return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
@@ -153,14 +117,11 @@ QImage grabArea(const QRect &area)
 void checkEmpty(const QString &folder, TSlideForm &live, const QString &name, const char *what)
 {
     const QRect area(live.mapToGlobal(QPoint(0, 0)), live.size());
-    check(live.isVisible() && inkIn(folder, QStringLiteral("chosen-") + name, area) == 0, what);
+    check(live.isVisible() && BrightPixelsIn(folder, QStringLiteral("chosen-") + name, area) == 0, what);
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TSlideForm &live = *program.live;
     TMainForm &form = *program.form;
     ProcessMessagesUntil([&] { return live.isVisible(); }, 5000);
@@ -178,8 +139,8 @@ int run(const QString &folder)
     click(PreviewAreaProbe(form.PreviewArea).SBShowOutScr());
     waitUntilIdle(live);
     check(live.QuotePages().Count >= 2 && live.CurrentPage() == 0, "the first verse is shown from its first page");
-    check(inkIn(folder, QStringLiteral("chosen-next-arrow"), objectArea(live, sotNextPage)) > 0 &&
-              inkIn(folder, QStringLiteral("chosen-prev-arrow"), objectArea(live, sotPrevPage)) == 0,
+    check(BrightPixelsIn(folder, QStringLiteral("chosen-next-arrow"), objectArea(live, sotNextPage)) > 0 &&
+              BrightPixelsIn(folder, QStringLiteral("chosen-prev-arrow"), objectArea(live, sotPrevPage)) == 0,
           "a slide with further pages shows the arrow to the next one");
     // Hidden, it leaves nothing behind, also when the window takes a size again.
     click(PreviewAreaProbe(form.PreviewArea).SBHideOutScr());
@@ -249,5 +210,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -48,10 +48,7 @@ bool writeScene()
                            : c == 5 && v == 4 ? QStringLiteral("<p>4 Blessed are they that mourn")
                                               : QStringLiteral("<p>%1 Verse %1 of chapter %2").arg(v).arg(c));
     }
-    const QStringList settings =
-        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
-        LiveWindowSettings(LiveRect) +
-        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1"};
+    const QStringList settings = SmallWindowSettings(LiveRect);
     const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     return InstallSampleTemplate() && writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(path + QStringLiteral("mt.htm"), textBytes(matthew)) &&
@@ -60,18 +57,7 @@ bool writeScene()
 
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/order-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
-}
-
-int bright(const QImage &picture)
-{
-    int ink = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ink += qGray(picture.pixel(x, y)) > 160;
-    return ink;
+    return DesktopPart(folder, QStringLiteral("order-") + name, LiveRect);
 }
 
 struct Scene
@@ -106,11 +92,8 @@ struct Scene
     }
 };
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     Scene s{folder, program.form.get(), program.live.get()};
     TMainForm &form = *s.form;
     TSlideForm &live = *s.live;
@@ -138,7 +121,7 @@ int run(const QString &folder)
         WindowInput::key(Qt::Key_Escape);
         s.settle();
         const QImage after = liveShot(folder, QStringLiteral("show-hide-%1").arg(shown));
-        check(!live.isVisible() || bright(after) == 0,
+        check(!live.isVisible() || BrightPixels(after, 160) == 0,
               shown ? "F5 and Esc at once over a shown slide leave nothing live"
                     : "F5 and Esc at once leave nothing live");
     }
@@ -186,5 +169,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -49,22 +49,12 @@ bool writeModule(const QString &folder, const QStringList &head, const QStringLi
 // missing; notes that are not a Bible; the live window on its rectangle.
 bool writeScene()
 {
-    QStringList john;
-    for (int c = 1; c <= 3; ++c) {
-        john.append(QStringLiteral("<h4>%1").arg(c));
-        for (int v = 1; v <= 18; ++v)
-            john.append(c == 3 && v == 16
-                            ? QStringLiteral("<p>16 For God so loved the world, that he gave his only begotten Son, "
-                                             "that whosoever believeth in him should not perish")
-                            : QStringLiteral("<p>%1 Verse %1 of chapter %2").arg(v).arg(c));
-    }
+    const QStringList john = JohnOfThreeChapters(QStringLiteral(
+        "For God so loved the world, that he gave his only begotten Son, that whosoever believeth in him should not "
+        "perish"));
     const QStringList notes = {"<h4>1", "<p>1 A note to be read before the sermon, about the meeting after it",
                                "<p>2 A second note"};
-    const QStringList settings =
-        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
-        LiveWindowSettings(LiveRect) +
-        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1",
-                    "1=\"Modules/RV/\"|1", "2=\"Modules/NOTES/\"|1"};
+    const QStringList settings = SmallWindowSettings(LiveRect, {"1=\"Modules/RV/\"|1", "2=\"Modules/NOTES/\"|1"});
     return InstallSampleTemplate() &&
            writeModule("KJV", {"BibleName = King James", "BibleShortName = KJV", "Bible = Y", "NewTestament = Y"},
                        bookLines("jn.htm", "John", "Jn Joh", 3), john) &&
@@ -134,11 +124,8 @@ void compareWithSecond(Scene &s, int second, const char *what)
     check(s.form->CTSBooks->TabIndexSecond() < 0, "no second translation is chosen");
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     Scene s{{folder, program.form.get(), program.live.get()}};
     if (TextNotFoundForm)
         TextNotFoundForm->close();
@@ -163,5 +150,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

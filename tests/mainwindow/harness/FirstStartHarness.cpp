@@ -106,11 +106,8 @@ int run(const QString &folder, const QString &windowManager)
 
     // A fresh data folder: the program's settings file beside it, empty.
     QTemporaryDir dir;
-    FolderEnvironment env;
-    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
-    if (!BibleQtSamples::writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
+    if (!PlaceProgram(dir))
         return 2;
-    ResolveFolders(env);
 
     // The shared objects of the run, as the program makes them.
     TLocalize engine;

@@ -3,25 +3,30 @@
 // display (the test fonts, a portable data folder in a temporary directory,
 // a settings file beside the program, that the harness fills, the settings
 // store, the live window and the main window, shown and active; everything
-// goes, and the globals with it, when the program object does), a press of
-// a button, the wait for the live window, screenshots measured, the checks
-// and the harness's main.
+// goes, and the globals with it, when the program object does), the scenes'
+// modules and settings, a press of a button or a key, the wait for the live
+// window, screenshots measured, the checks and the harness's main.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
+#include "mainwindow/SettingsUnit.h"
+#include "modules/CacheModuleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/ThreadUnit.h"
+#include "tests/TestSupport.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/output/TestFonts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QMenu>
@@ -31,6 +36,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // The Bible of the harnesses, "RST" in Modules/RST/ of the data folder: one
@@ -44,6 +50,20 @@ inline bool WriteJohnModule(const QStringList &verses)
     ini += bookLines("jn.htm", "От Иоанна", "Ин", 1);
     return writeBytes(modules + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(modules + QStringLiteral("jn.htm"), textBytes(QStringList{QStringLiteral("<h4>1")} + verses));
+}
+
+// The lines of John's file for a Bible of three chapters of 18 verses
+// ("<p>5 Verse 5 of chapter 2"), but for 3:16, which says `verse316`.
+inline QStringList JohnOfThreeChapters(const QString &verse316)
+{
+    QStringList john;
+    for (int c = 1; c <= 3; ++c) {
+        john.append(QStringLiteral("<h4>%1").arg(c));
+        for (int v = 1; v <= 18; ++v)
+            john.append(c == 3 && v == 16 ? QStringLiteral("<p>16 ") + verse316
+                                          : QStringLiteral("<p>%1 Verse %1 of chapter %2").arg(v).arg(c));
+    }
+    return john;
 }
 
 // The settings of a window nearly filling the screen, the live window in its
@@ -60,6 +80,61 @@ inline QStringList LiveWindowSettings(const QRect &live)
     return {QStringLiteral("[OutScreen]"), QStringLiteral("monitor=0"),
             QStringLiteral("CustomLeft=%1").arg(live.left()), QStringLiteral("CustomTop=%1").arg(live.top()),
             QStringLiteral("CustomWidth=%1").arg(live.width()), QStringLiteral("CustomHeight=%1").arg(live.height())};
+}
+
+// The settings of a window of 940 x 720 in the top left corner, the live
+// window at `live`, the common background off, fades of 300 ms and the
+// module Modules/KJV/ first in the list; `moreModules` follow it
+// ("1=\"Modules/RV/\"|1").
+inline QStringList SmallWindowSettings(const QRect &live, const QStringList &moreModules = {})
+{
+    return QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
+           LiveWindowSettings(live) +
+           QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1"} +
+           moreModules;
+}
+
+// A part of a song: its name and its lines, each ending in "\r\n".
+struct TSongPartText
+{
+    const char *name;
+    const char *text;
+};
+
+// The songbook "Песни" (ПС) written to `path`: a song of each title, each
+// of the same parts.
+inline bool WriteSongbook(const QString &path, const QStringList &titles, std::initializer_list<TSongPartText> parts)
+{
+    TModuleItem m;
+    m.Kind = mkSongbook;
+    m.Name = QStringLiteral("Песни");
+    m.ShortName = QStringLiteral("ПС");
+    m.Charset = 204;
+    m.Path = path;
+    for (const QString &title : titles) {
+        TSongName *song = m.Songs->AddNew();
+        song->Title = title;
+        for (const TSongPartText &part : parts) {
+            TSongChunk *chunk = song->Parts.AddNew();
+            chunk->Name = QString::fromUtf8(part.name);
+            chunk->Text = QString::fromUtf8(part.text);
+        }
+    }
+    TCacheModule cache;
+    return cache.SaveModule(&m);
+}
+
+// The program folder in `dir` with an empty settings file beside the
+// program, and the folders resolved from it; false when the file could not
+// be written.
+inline bool PlaceProgram(const QTemporaryDir &dir)
+{
+    FolderEnvironment env;
+    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
+    if (!BibleQtSamples::writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
+        return false;
+    ResolveFolders(env);
+    return true;
 }
 
 // The scene of a window on one English Bible: "KJV" in Modules/KJV/ of the
@@ -89,11 +164,8 @@ public:
             return 2;
         }
         QDir().mkpath(shotFolder);
-        FolderEnvironment env;
-        env.executablePath = m_dir.filePath(QStringLiteral("Lumiscript"));
-        if (!BibleQtSamples::writeBytes(m_dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
+        if (!PlaceProgram(m_dir))
             return 2;
-        ResolveFolders(env);
         if (!writeScene()) {
             std::printf("the data folder could not be written\n");
             return 2;
@@ -177,6 +249,14 @@ public:
         return Resume();
     }
 
+    // The main window closed, and the plug-in pages it showed released with
+    // it: the next start registers them anew.
+    void CloseWithPluginPages()
+    {
+        form.reset();
+        ReleasePluginFrameList();
+    }
+
     // The folder of the program (its settings file beside it) the data
     // folder is resolved from.
     QString Folder() const { return m_dir.path(); }
@@ -211,6 +291,34 @@ inline void press(QToolButton *button, bool release = true)
     }
 }
 
+// A key pressed and released in the widget with the keyboard focus (else
+// the active window), and 50 ms of events run.
+inline void typeKey(int key, const QString &text = QString())
+{
+    QWidget *to = QApplication::focusWidget();
+    if (!to)
+        to = QApplication::activeWindow();
+    if (!to)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+    ProcessMessagesUntil([] { return false; }, 50);
+}
+
+// Digits, blanks and colons typed as their keys, anything else as the key A
+// carrying the character.
+inline void typeText(const QString &text)
+{
+    for (const QChar c : text)
+        typeKey(c.isDigit()                ? Qt::Key_0 + c.digitValue()
+                : c == QLatin1Char(' ')    ? Qt::Key_Space
+                : c == QLatin1Char(':')    ? Qt::Key_Colon
+                                           : Qt::Key_A,
+                c);
+}
+
 // Until the live window's fades and animations have ended (false when they
 // run on past 10 s), and its last frames have reached the screen.
 inline bool waitUntilIdle(TSlideForm &live)
@@ -237,6 +345,27 @@ inline bool ClickMenuItem(TMainForm *form, const QString &menuName, const QStrin
     return WindowInput::click(menu, menu->actionGeometry(form->FindMenuItem(itemName)).center());
 }
 
+// The settings dialog opened from its menu as the operator does it, and
+// `inDialog` run in it once it is active (it closes the dialog); what went
+// wrong is printed. False when the menu was not on the screen.
+inline bool OpenSettingsFromMenu(TMainForm *form, const std::function<void(TSettingsForm *)> &inDialog)
+{
+    bool opened = false;
+    whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
+        opened = true;
+        ProcessMessagesUntil([dialog] { return dialog->isActiveWindow(); }, 2000);
+        inDialog(dialog);
+    });
+    if (!ClickMenuItem(form, QStringLiteral("N13"), QStringLiteral("NSettings"))) {
+        std::printf("      the settings menu is not on the screen\n");
+        return false;
+    }
+    ProcessMessagesUntil([&opened] { return opened; }, 5000);
+    if (!opened)
+        std::printf("      the settings dialog did not open\n");
+    return true;
+}
+
 // The started window and its live window, as a harness drives them: the
 // harness's own scene adds what it checks.
 struct TLiveScene
@@ -260,6 +389,34 @@ struct TLiveScene
     }
 };
 
+// The desktop saved as <folder>/<name>.png, and the part of it in `area`.
+inline QImage DesktopPart(const QString &folder, const QString &name, const QRect &area)
+{
+    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    desktop.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return desktop.copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of a picture are brighter than the grey `above` (text on
+// a dark slide).
+inline int BrightPixels(const QImage &picture, int above)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ink += qGray(picture.pixel(x, y)) > above;
+    return ink;
+}
+
+// The bright pixels (above the grey 160) of an area of the desktop, printed
+// with `name`; the desktop is saved as <folder>/<name>.png.
+inline int BrightPixelsIn(const QString &folder, const QString &name, const QRect &area)
+{
+    const int ink = BrightPixels(DesktopPart(folder, name, area), 160);
+    std::printf("      %s: %d bright pixel(s) in %d x %d\n", qPrintable(name), ink, area.width(), area.height());
+    return ink;
+}
+
 // The desktop saved as <folder>/<name>.png, and the shares of an area of it
 // that are bright (text), black, and the grey of the "no slide" placeholder's
 // checkerboard.
@@ -272,9 +429,7 @@ struct TAreaShot
 
 inline TAreaShot shootArea(const QString &folder, const QString &name, const QRect &area)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    const QImage part = desktop.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage part = DesktopPart(folder, name, area);
     qint64 ink = 0, dark = 0, checker = 0;
     for (int y = 0; y < part.height(); ++y)
         for (int x = 0; x < part.width(); ++x) {
@@ -350,7 +505,7 @@ inline int DifferingPixels(const QImage &a, const QImage &b)
 // The harness's main: `run` on the folder of the screenshots (the first
 // argument, else the current folder), which answers 2 when its scene could
 // not be set up; otherwise 0 when every check held and 1 when one failed.
-inline int HarnessMain(int argc, char **argv, int (*run)(const QString &folder))
+inline int HarnessMain(int argc, char **argv, const std::function<int(const QString &folder)> &run)
 {
     TApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
@@ -358,4 +513,17 @@ inline int HarnessMain(int argc, char **argv, int (*run)(const QString &folder))
         return 2;
     std::printf("%d check(s) failed\n", HarnessFailures);
     return HarnessFailures == 0 ? 0 : 1;
+}
+
+// The same for a harness whose checks run on one program, started on the
+// scene `writeScene` writes into its data folder.
+inline int HarnessMain(int argc, char **argv, bool (*writeScene)(),
+                       int (*run)(THarnessProgram &program, const QString &folder))
+{
+    return HarnessMain(argc, argv, [&](const QString &folder) {
+        THarnessProgram program;
+        if (const int failed = program.Start(folder, writeScene))
+            return failed;
+        return run(program, folder);
+    });
 }

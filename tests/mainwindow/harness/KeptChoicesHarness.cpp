@@ -93,11 +93,7 @@ bool writeModule(const QString &folder, const QString &name, const QString &shor
 // Genesis, and a small module of other texts (no Bible) after them.
 bool writeScene()
 {
-    const QStringList settings =
-        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
-        LiveWindowSettings(LiveRect) +
-        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1",
-                    "1=\"Modules/RV1909/\"|1", "2=\"Modules/Small/\"|1"};
+    const QStringList settings = SmallWindowSettings(LiveRect, {"1=\"Modules/RV1909/\"|1", "2=\"Modules/Small/\"|1"});
     return InstallSampleTemplate() &&
            writeModule("KJV", "King James", "KJV", "And God said, let there be light, verse", true, true) &&
            writeModule("RV1909", "Reina Valera", "RV1909", "Y dijo Dios: Sea la luz, verso", true, false) &&
@@ -107,9 +103,7 @@ bool writeScene()
 
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/kept-choices-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
+    return DesktopPart(folder, QStringLiteral("kept-choices-") + name, LiveRect);
 }
 
 QStringList rowTexts(const QListWidget *list)
@@ -190,20 +184,8 @@ struct Scene
     void inSettings(const std::function<void(TSettingsForm *)> &inDialog)
     {
         focusMain();
-        bool opened = false;
-        whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
-            opened = true;
-            ProcessMessagesUntil([dialog] { return dialog->isActiveWindow(); }, 2000);
-            inDialog(dialog);
-        });
-        if (!ClickMenuItem(form(), QStringLiteral("N13"), QStringLiteral("NSettings"))) {
-            std::printf("      the settings menu is not on the screen\n");
-            return;
-        }
-        ProcessMessagesUntil([&opened] { return opened; }, 5000);
-        settle();
-        if (!opened)
-            std::printf("      the settings dialog did not open\n");
+        if (OpenSettingsFromMenu(form(), inDialog))
+            settle();
     }
 };
 

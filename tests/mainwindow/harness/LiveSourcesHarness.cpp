@@ -147,18 +147,7 @@ QImage screen()
 
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop = screen();
-    desktop.save(folder + QStringLiteral("/sources-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect);
-}
-
-int bright(const QImage &picture)
-{
-    int ink = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ink += qGray(picture.pixel(x, y)) > 120;
-    return ink;
+    return DesktopPart(folder, QStringLiteral("sources-") + name, LiveRect);
 }
 
 // The part of the screen an object of a surface covers.
@@ -176,7 +165,7 @@ QRect objectArea(TOutScreenForm &surface, int type)
 int objectInk(TOutScreenForm &surface, int type)
 {
     const QRect area = objectArea(surface, type);
-    return area.isEmpty() ? 0 : bright(screen().copy(area));
+    return area.isEmpty() ? 0 : BrightPixels(screen().copy(area), 120);
 }
 
 int missingRows(const QString &file)
@@ -220,11 +209,8 @@ struct Scene : TLiveScene
     }
 };
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     Scene s{{folder, program.form.get(), program.live.get()}};
     TMainForm &form = *s.form;
     TSlideForm &live = *s.live;
@@ -244,7 +230,8 @@ int run(const QString &folder)
     s.clickRow(form.LBVerse, 0);
     s.key(Qt::Key_F5);
     const QImage genesis = liveShot(folder, QStringLiteral("genesis"));
-    check(live.FQuote.contains(QStringLiteral("In the beginning")) && bright(genesis) > 500, "Genesis 1:1 is live");
+    check(live.FQuote.contains(QStringLiteral("In the beginning")) && BrightPixels(genesis, 120) > 500,
+          "Genesis 1:1 is live");
     QListWidget *plan = JournalPanelProbe(form.JournalPanel).LBPlanBible();
     s.clickRow(plan, 0);
     check(form.BalloonHint->Active() && form.BalloonHint->Header().contains(QStringLiteral("psa.htm")),
@@ -312,7 +299,7 @@ int run(const QString &folder)
     const QImage first = liveShot(folder, QStringLiteral("russian-genesis"));
     s.clickRow(form.LBBook, 1);
     check(form.LBChapter->count() == 0 && form.PreviewForm->FQuote.isEmpty() &&
-              bright(s.previewShot()) < 50,
+              BrightPixels(s.previewShot(), 120) < 50,
           "the empty book shows no chapter, and the preview empties");
     check(missingRows(QStringLiteral("ex.htm")) == 0, "its file is not named again");
     s.key(Qt::Key_F5);
@@ -344,7 +331,7 @@ int run(const QString &folder)
     s.clickRow(form.LBVerse, 1);
     s.key(Qt::Key_F5);
     after = liveShot(folder, QStringLiteral("after-pipe"));
-    check(live.FQuote.contains(QStringLiteral("В начале 2")) && after != first && bright(after) > 500,
+    check(live.FQuote.contains(QStringLiteral("В начале 2")) && after != first && BrightPixels(after, 120) > 500,
           "the window goes on: Genesis 1:2 chosen with the mouse is live on F5");
     return 0;
 }
@@ -353,5 +340,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

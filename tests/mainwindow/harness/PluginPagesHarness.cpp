@@ -45,11 +45,8 @@ TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widge
     return shootArea(folder, QStringLiteral("plugin-") + name, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     check(form->MainPageControl->count() == 3 && form->MainPageControl->tabText(2) == QStringLiteral("Songs"),
           "the frame has its page, captioned with its hint");
@@ -69,8 +66,7 @@ int run(const QString &folder)
     check(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->isVisible() && !JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->isVisible() && form->PFastInput->isVisible(),
           "back on the Bible page its lists and the whole module bar show");
     shoot(folder, QStringLiteral("bible"), form);
-    program.form.reset();
-    ReleasePluginFrameList();
+    program.CloseWithPluginPages();
     return 0;
 }
 
@@ -78,5 +74,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

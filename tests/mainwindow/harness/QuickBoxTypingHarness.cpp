@@ -59,10 +59,7 @@ bool writeScene()
                        "Bible = Y", "NewTestament = Y", "BookQty = 2"};
     ini += bookLines("jn.htm", "John", "Jn Joh", 3);
     ini += bookLines("zep.htm", "Zephaniah", "Zep Zeph", 1);
-    const QStringList settings =
-        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
-        LiveWindowSettings(LiveRect) +
-        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1"};
+    const QStringList settings = SmallWindowSettings(LiveRect);
     const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     return InstallSampleTemplate() && writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
            writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) &&
@@ -113,11 +110,8 @@ struct Scene : TLiveScene
     }
 };
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     Scene s{{folder, program.form.get(), program.live.get()}};
     TMainForm &form = *s.form;
 
@@ -180,5 +174,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -41,44 +41,10 @@ bool writeScene()
     return WriteKjvScene(john, 2) && writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 
-// A key pressed and released at the widget with the focus, as the keyboard
-// sends it.
-void typeKey(int key, const QString &text = QString())
-{
-    QWidget *to = QApplication::focusWidget();
-    if (!to)
-        to = QApplication::activeWindow();
-    if (!to)
-        return;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(to, &release);
-    ProcessMessagesUntil([] { return false; }, 50);
-}
-
-void typeText(const QString &text)
-{
-    for (const QChar c : text)
-        typeKey(c.isDigit()                ? Qt::Key_0 + c.digitValue()
-                : c == QLatin1Char(' ')    ? Qt::Key_Space
-                : c == QLatin1Char(':')    ? Qt::Key_Colon
-                                           : Qt::Key_A,
-                c);
-}
-
-// Bright pixels in an area of the desktop, which is saved as <name>.png.
+// Bright pixels in an area of the desktop, which is saved as boxes-<name>.png.
 int brightIn(const QString &folder, const QString &name, const QRect &area)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/boxes-") + name + QStringLiteral(".png"));
-    const QImage part = desktop.copy(area).convertToFormat(QImage::Format_RGB32);
-    int bright = 0;
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x)
-            bright += qGray(part.pixel(x, y)) > 160;
-    std::printf("      %s: %d bright pixel(s) in %d x %d\n", qPrintable(name), bright, area.width(), area.height());
-    return bright;
+    return BrightPixelsIn(folder, QStringLiteral("boxes-") + name, area);
 }
 
 // Red pixels of the text in a box, as the screen shows it.
@@ -108,11 +74,8 @@ TRows rowsOf(const TMainForm &form)
     return {form.LBBook->currentRow(), form.LBChapter->currentRow(), form.LBVerse->currentRow()};
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TSlideForm &live = *program.live;
     TMainForm &form = *program.form;
     ProcessMessagesUntil([&] { return live.isVisible(); }, 5000);
@@ -177,5 +140,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -61,11 +61,8 @@ int meanDifference(const QString &file, const QImage &frame)
     return int(sum / (3 * qMax<qint64>(count, 1)));
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
     const QString shots = DataFolder + QStringLiteral("ScreenShots/");
@@ -112,5 +109,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -57,11 +57,8 @@ TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widge
     return shootWidget(folder, QStringLiteral("search-") + name, widget);
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     TModuleItem *module = form->BibleModules.isEmpty() ? nullptr : form->BibleModules[0];
     if (!module || !ProcessMessagesUntil([module] { return module->Searchable && !module->NeedsIndex; }, 20000)) {
@@ -100,5 +97,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

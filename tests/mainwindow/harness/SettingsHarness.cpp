@@ -216,11 +216,8 @@ int run(const QString &folder)
 {
     QDir().mkpath(folder);
     QTemporaryDir dir;
-    FolderEnvironment env;
-    env.executablePath = dir.filePath(QStringLiteral("Lumiscript"));
-    if (!BibleQtSamples::writeBytes(dir.filePath(QStringLiteral("Lumiscript.ini")), QByteArray()))
+    if (!PlaceProgram(dir))
         return 2;
-    ResolveFolders(env);
     auto params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
     Params = params.get();
     CurrentPluginParams = params->AddPluginParams(BibleModeName);

@@ -69,11 +69,7 @@ bool writeScene()
         return writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) &&
                writeBytes(path + QStringLiteral("gen.htm"), textBytes(lines));
     };
-    const QStringList settings =
-        QStringList{"[settings]", "left=0", "top=0", "width=940", "height=720", "ShowCommonBackGr=0"} +
-        LiveWindowSettings(LiveRect) +
-        QStringList{"HideSlideTime=300", "[Bible]", "defmoduletabindex=0", "[BiblePath]", "0=\"Modules/KJV/\"|1",
-                    "1=\"Modules/RV/\"|1"};
+    const QStringList settings = SmallWindowSettings(LiveRect, {"1=\"Modules/RV/\"|1"});
     return InstallSampleTemplate() && write("KJV", "King James", "KJV", "Genesis", "Gen Ge", QString()) &&
            write("RV", "Reina Valera", "RV", "Genesis", "Gen Gn", QStringLiteral("el ")) &&
            writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
@@ -81,9 +77,7 @@ bool writeScene()
 
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/settings-ok-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
+    return DesktopPart(folder, QStringLiteral("settings-ok-") + name, LiveRect);
 }
 
 // Bright pixels in the right half of the live picture.
@@ -114,22 +108,13 @@ struct Scene : TLiveScene
     void confirmSettings(const std::function<void(TSettingsForm *)> &change = {})
     {
         focusMain();
-        bool opened = false;
-        whenModal<TSettingsForm>([&](TSettingsForm *dialog) {
-            opened = true;
-            ProcessMessagesUntil([dialog] { return dialog->isActiveWindow(); }, 2000);
+        const bool clicked = OpenSettingsFromMenu(form, [&](TSettingsForm *dialog) {
             if (change)
                 change(dialog);
             WindowInput::click(dialog->BBOk);
         });
-        if (!ClickMenuItem(form, QStringLiteral("N13"), QStringLiteral("NSettings"))) {
-            std::printf("      the settings menu is not on the screen\n");
-            return;
-        }
-        ProcessMessagesUntil([&opened] { return opened; }, 5000);
-        settle();
-        if (!opened)
-            std::printf("      the settings dialog did not open\n");
+        if (clicked)
+            settle();
     }
     // Template `index` picked in the style panel's box.
     void pickTemplate(int index)
@@ -143,11 +128,8 @@ struct Scene : TLiveScene
     }
 };
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     Scene s{{folder, program.form.get(), program.live.get()}};
     TMainForm &form = *s.form;
     TSlideForm &live = *s.live;
@@ -228,5 +210,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -83,11 +83,8 @@ TAreaShot shoot(const QString &folder, const QString &name)
     return shootArea(folder, QStringLiteral("slide-") + name, LiveRect);
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     std::unique_ptr<TSlideForm> &live = program.live;
     std::unique_ptr<TMainForm> &form = program.form;
 
@@ -176,5 +173,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -237,11 +237,8 @@ void useDesigner(TSlideConstructorForm &designer, const QString &folder)
     designer.close();
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     std::unique_ptr<TMainForm> &form = program.form;
     TOutScreenForm &preview = *form->PreviewForm;
     int pos = -1;
@@ -282,5 +279,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -127,21 +127,9 @@ bool writeJohn(const QStringList &extra)
            writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings));
 }
 
-int bright(const QImage &picture)
-{
-    int ink = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ink += qGray(picture.pixel(x, y)) > 120;
-    return ink;
-}
-
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop =
-        QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    desktop.save(folder + QStringLiteral("/templates-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect);
+    return DesktopPart(folder, QStringLiteral("templates-") + name, LiveRect);
 }
 
 // The boxes of the start that name `file`.
@@ -174,9 +162,9 @@ void showFirstVerse(THarnessProgram &program, const QString &folder, const QStri
     WindowInput::key(Qt::Key_F5);
     waitUntilIdle(*program.live);
     const QImage live = liveShot(folder, name);
-    std::printf("      live window: %d bright pixel(s), quote \"%s\"\n", bright(live),
+    std::printf("      live window: %d bright pixel(s), quote \"%s\"\n", BrightPixels(live, 120),
                 qPrintable(program.live->FQuote));
-    check(program.live->FQuote.contains(QStringLiteral("God so loved")) && bright(live) > 300,
+    check(program.live->FQuote.contains(QStringLiteral("God so loved")) && BrightPixels(live, 120) > 300,
           "F5 puts the verse on the live window");
 }
 

@@ -52,11 +52,8 @@ TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widge
     return shootWidget(folder, QStringLiteral("text-page-") + name, widget);
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     form->ShowPage(1);
     ProcessMessagesUntil([] { return false; }, 200);
@@ -101,5 +98,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -66,11 +66,8 @@ TAreaShot shoot(const QString &folder, const QString &name, const QWidget *viewp
     return shootWidget(folder, QStringLiteral("viewports-") + name, viewport);
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
     TDoubleSlideForm *viewport = form->SlideViewport;
@@ -115,5 +112,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

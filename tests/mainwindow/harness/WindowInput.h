@@ -25,11 +25,14 @@ inline int &clock()
     return ms;
 }
 
-// The window with the keyboard focus (the active dialog's, the main window's).
+// The window the keyboard types into: the focus window, else the modal
+// dialog or the active window.
 inline QWindow *keyWindow()
 {
     if (QWindow *focus = QGuiApplication::focusWindow())
         return focus;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal->windowHandle();
     if (QWidget *active = QApplication::activeWindow())
         return active->windowHandle();
     return nullptr;
@@ -47,20 +50,25 @@ inline void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, cons
         qt_handleKeyEvent(window, QEvent::KeyRelease, code, modifiers, text);
 }
 
+// The key that types a character: Latin letters, digits, blanks and signs
+// have one, anything else is Key_unknown.
+inline int keyCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 'a' && u <= 'z')
+        return Qt::Key_A + (u - 'a');
+    if (u >= 'A' && u <= 'Z')
+        return Qt::Key_A + (u - 'A');
+    if (u >= 0x20 && u < 0x7F)
+        return u;
+    return Qt::Key_unknown;
+}
+
 // Text typed key by key (Latin letters, digits, blanks and signs).
 inline void type(const QString &text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        int code = Qt::Key_unknown;
-        if (u >= 'a' && u <= 'z')
-            code = Qt::Key_A + (u - 'a');
-        else if (u >= 'A' && u <= 'Z')
-            code = Qt::Key_A + (u - 'A');
-        else if (u >= 0x20 && u < 0x7F)
-            code = u;
-        key(code, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
-    }
+    for (const QChar c : text)
+        key(keyCode(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
 }
 
 // Presses and releases of the left button at a point of a widget (its

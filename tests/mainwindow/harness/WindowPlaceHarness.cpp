@@ -69,11 +69,8 @@ bool titleBarOnScreen(const TMainForm *form)
            screen.intersected(bar).width() >= qMin(100, bar.width());
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     // The operator makes the window smaller and drags it elsewhere.
     form->resize(1100, 760);
@@ -110,5 +107,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

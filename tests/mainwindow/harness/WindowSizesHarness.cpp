@@ -106,11 +106,8 @@ int storedSearchWidth()
     return ini.ReadInteger(QStringLiteral("settings"), QStringLiteral("searchpanelwidth"), -1);
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     check(form->CTSBooks->Tabs()->Count() == 3, "three translations");
     check(tabsPainted(folder, QStringLiteral("1-normal"), form), "the tabs are painted in the normal window");
@@ -176,5 +173,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

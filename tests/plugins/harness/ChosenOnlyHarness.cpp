@@ -28,7 +28,6 @@
 #include "mainwindow/TextPageUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
-#include "modules/CacheModuleUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongsPlugUnit.h"
@@ -63,23 +62,10 @@ void pause(int ms)
     ProcessMessagesUntil([] { return false; }, ms);
 }
 
-// The window the keyboard types into: the focus window, else the modal
-// dialog or the active window.
-QWindow *keyWindow()
-{
-    if (QWindow *focus = QGuiApplication::focusWindow())
-        return focus;
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal->windowHandle();
-    if (QWidget *active = QApplication::activeWindow())
-        return active->windowHandle();
-    return nullptr;
-}
-
 // A key pressed and released on the window with the keyboard.
 void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
 {
-    if (QWindow *window = keyWindow())
+    if (QWindow *window = WindowInput::keyWindow())
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key(code), text, modifiers);
     pause(40);
 }
@@ -92,16 +78,8 @@ void type(const QString &text)
             key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             continue;
         }
-        const char16_t u = c.unicode();
-        int code = Qt::Key_unknown;
-        if (u >= 'a' && u <= 'z')
-            code = Qt::Key_A + (u - 'a');
-        else if (u >= 'A' && u <= 'Z')
-            code = Qt::Key_A + (u - 'A');
-        else if (u >= 0x20 && u < 0x7F)
-            code = u;
-        if (QWindow *window = keyWindow())
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(code), QString(c),
+        if (QWindow *window = WindowInput::keyWindow())
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key(WindowInput::keyCode(c)), QString(c),
                                 c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
     }
     pause(100);
@@ -466,28 +444,10 @@ void blackScreenScene(const QString &folder)
 // "Песни": two songs of three parts of one short line each.
 bool writeSongbook(const QString &path)
 {
-    TModuleItem m;
-    m.Kind = mkSongbook;
-    m.Name = QStringLiteral("Песни");
-    m.ShortName = QStringLiteral("ПС");
-    m.Charset = 204;
-    m.Path = path;
-    for (int n = 1; n <= 2; ++n) {
-        TSongName *song = m.Songs->AddNew();
-        song->Title = QStringLiteral("Song %1").arg(n);
-        const std::pair<const char *, const char *> parts[] = {
-            {"Verse 1", "Morning light\r\n"},
-            {"Chorus", "Glory glory glory\r\nforever and ever\r\n"},
-            {"Verse 2", "Evening\r\n"},
-        };
-        for (const auto &[name, text] : parts) {
-            TSongChunk *part = song->Parts.AddNew();
-            part->Name = QString::fromUtf8(name);
-            part->Text = QString::fromUtf8(text);
-        }
-    }
-    TCacheModule cache;
-    return cache.SaveModule(&m);
+    return WriteSongbook(path, {QStringLiteral("Song 1"), QStringLiteral("Song 2")},
+                         {{"Verse 1", "Morning light\r\n"},
+                          {"Chorus", "Glory glory glory\r\nforever and ever\r\n"},
+                          {"Verse 2", "Evening\r\n"}});
 }
 
 bool writeSongsScene()

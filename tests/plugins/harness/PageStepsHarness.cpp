@@ -11,7 +11,6 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when a scene could
 // not be set up.
 #include "mainwindow/VerseListUnit.h"
-#include "modules/CacheModuleUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
@@ -60,40 +59,17 @@ bool writeBibleScene(const QStringList &settings)
 // "Песни": one song of five parts of one line each.
 bool writeSongbook(const QString &path)
 {
-    TModuleItem m;
-    m.Kind = mkSongbook;
-    m.Name = QStringLiteral("Песни");
-    m.ShortName = QStringLiteral("ПС");
-    m.Charset = 204;
-    m.Path = path;
-    TSongName *song = m.Songs->AddNew();
-    song->Title = QStringLiteral("Song");
-    const char *const parts[][2] = {{"Verse 1", "Morning light\r\n"},     {"Chorus", "Glory forever\r\n"},
-                                    {"Verse 2", "Evening rest\r\n"},      {"Bridge", "Quiet waters\r\n"},
-                                    {"Verse 3", "Stars above us\r\n"}};
-    for (const auto &part : parts) {
-        TSongChunk *chunk = song->Parts.AddNew();
-        chunk->Name = QString::fromUtf8(part[0]);
-        chunk->Text = QString::fromUtf8(part[1]);
-    }
-    TCacheModule cache;
-    return cache.SaveModule(&m);
+    return WriteSongbook(path, {QStringLiteral("Song")},
+                         {{"Verse 1", "Morning light\r\n"},
+                          {"Chorus", "Glory forever\r\n"},
+                          {"Verse 2", "Evening rest\r\n"},
+                          {"Bridge", "Quiet waters\r\n"},
+                          {"Verse 3", "Stars above us\r\n"}});
 }
 
 QImage liveShot(const QString &folder, const QString &name)
 {
-    const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    desktop.save(folder + QStringLiteral("/steps-") + name + QStringLiteral(".png"));
-    return desktop.copy(LiveRect).convertToFormat(QImage::Format_RGB32);
-}
-
-int bright(const QImage &picture)
-{
-    int ink = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ink += qGray(picture.pixel(x, y)) > 160;
-    return ink;
+    return DesktopPart(folder, QStringLiteral("steps-") + name, LiveRect);
 }
 
 // A list page of the window: its rows clicked, F5 and the arrow keys given
@@ -200,7 +176,7 @@ void bibleScene(const QString &folder)
     WindowInput::key(Qt::Key_Right);
     page.settle();
     const QImage hidden = liveShot(folder, QStringLiteral("verses-esc-right"));
-    check((!page.live->isVisible() || bright(hidden) == 0) && page.list->currentRow() == 4,
+    check((!page.live->isVisible() || BrightPixels(hidden, 160) == 0) && page.list->currentRow() == 4,
           "verses: Esc then Right leave the projector empty, the list on 1:5");
 }
 

@@ -42,23 +42,17 @@
 
 namespace {
 
-using BibleQtSamples::bookLines;
 using BibleQtSamples::textBytes;
 using BibleQtSamples::writeBytes;
 
 bool writeScene()
 {
     const QStringList john = {"<h4>1", "<p>1 In the beginning was the Word, and the Word was with God."};
-    QStringList ini = {"BibleName = King James", "BibleShortName = KJV", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "John", "Jn", 1);
-    const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     QStringList settings = KjvHarnessSettings;
     settings.append(QStringLiteral("1=\"Modules/Songs.lmm\"|1"));
     settings += {QStringLiteral("[SongChunksColors]"), QStringLiteral("Verse=16762496,Куплет"),
                  QStringLiteral("Chorus=4259584,Припев,Refrain"), QStringLiteral("End=8421631")};
-    if (!InstallSampleTemplate() || !writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) ||
-        !writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) ||
+    if (!WriteKjvScene(john, 1) ||
         !QFile::copy(QStringLiteral(LUMI_SAMPLE_SONGBOOK), DataFolder + QStringLiteral("Modules/Songs.lmm")) ||
         !writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings)))
         return false;
@@ -79,11 +73,8 @@ QStringList rows(const QListWidget *list)
     return texts;
 }
 
-int run(const QString &folder)
+int run(THarnessProgram &program, const QString &folder)
 {
-    THarnessProgram program;
-    if (const int failed = program.Start(folder, writeScene))
-        return failed;
     TMainForm *form = program.form.get();
     auto *songs = static_cast<TSongsPluginFrame *>(form->FindPluginFrame(QStringLiteral("Songs")));
     check(songs && form->MainPageControl->tabText(2) == QStringLiteral("&Песни"), "the songs page is installed");
@@ -293,8 +284,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([] { return false; }, 200);
     shoot(folder, QStringLiteral("part-added"), form);
 
-    program.form.reset();
-    ReleasePluginFrameList();
+    program.CloseWithPluginPages();
     RegisterSongsPlugin();
     check(program.StartAgain(), "the program starts again");
     form = program.form.get();
@@ -311,8 +301,7 @@ int run(const QString &folder)
               rows(songs->LBText).value(parts) == QStringLiteral("Кода - Аминь, | аминь."),
           "after the restart the new part is still the song's last part");
     shoot(folder, QStringLiteral("part-after-restart"), form);
-    program.form.reset();
-    ReleasePluginFrameList();
+    program.CloseWithPluginPages();
     return 0;
 }
 
@@ -320,5 +309,5 @@ int run(const QString &folder)
 
 int main(int argc, char **argv)
 {
-    return HarnessMain(argc, argv, run);
+    return HarnessMain(argc, argv, writeScene, run);
 }

@@ -10,7 +10,6 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/CaptionUnit.h"
-#include "modules/CacheModuleUnit.h"
 #include "plugins/SongEditNameUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/NavigationFixture.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-using BibleQtSamples::bookLines;
 using BibleQtSamples::textBytes;
 using BibleQtSamples::writeBytes;
 
@@ -38,46 +36,25 @@ const QColor ChorusColor(0x00, 0xFF, 0x40);
 // "Песни" (ПС): 150 songs of a verse, a refrain and a second verse each.
 bool writeSongbook(const QString &path)
 {
-    TModuleItem m;
-    m.Kind = mkSongbook;
-    m.Name = QStringLiteral("Песни");
-    m.ShortName = QStringLiteral("ПС");
-    m.Charset = 204;
-    m.Path = path;
-    for (int n = 1; n <= 150; ++n) {
-        TSongName *song = m.Songs->AddNew();
-        song->Title = QStringLiteral("Песня %1").arg(n);
-        const std::pair<const char *, const char *> parts[] = {
-            {"Куплет 1", "Свет утра над землёй\r\nи над морем\r\n"},
-            {"Припев", "Слава, слава\r\nво веки веков\r\n"},
-            {"Куплет 2", "Вечер тихий\r\nнад рекой\r\n"},
-        };
-        for (const auto &[name, text] : parts) {
-            TSongChunk *part = song->Parts.AddNew();
-            part->Name = QString::fromUtf8(name);
-            part->Text = QString::fromUtf8(text);
-        }
-    }
-    TCacheModule cache;
-    return cache.SaveModule(&m);
+    QStringList titles;
+    for (int n = 1; n <= 150; ++n)
+        titles.append(QStringLiteral("Песня %1").arg(n));
+    return WriteSongbook(path, titles,
+                         {{"Куплет 1", "Свет утра над землёй\r\nи над морем\r\n"},
+                          {"Припев", "Слава, слава\r\nво веки веков\r\n"},
+                          {"Куплет 2", "Вечер тихий\r\nнад рекой\r\n"}});
 }
 
 bool writeScene()
 {
     const QStringList john = {"<h4>1", "<p>1 In the beginning was the Word, and the Word was with God."};
-    QStringList ini = {"BibleName = King James", "BibleShortName = KJV", "ChapterSign = <h4>", "VerseSign = <p>",
-                       "Bible = Y", "NewTestament = Y", "BookQty = 1"};
-    ini += bookLines("jn.htm", "John", "Jn", 1);
-    const QString path = DataFolder + QStringLiteral("Modules/KJV/");
     QStringList settings = KjvHarnessSettings;
     settings.append(QStringLiteral("1=\"Modules/Songs.lmm\"|1"));
     settings += {QStringLiteral("[SongChunksColors]"),
                  QStringLiteral("Verse=%1,Куплет").arg(VerseColor.blue() << 16 | VerseColor.green() << 8 | VerseColor.red()),
                  QStringLiteral("Chorus=%1,Припев").arg(ChorusColor.blue() << 16 | ChorusColor.green() << 8 |
                                                         ChorusColor.red())};
-    if (!InstallSampleTemplate() || !writeBytes(path + QStringLiteral("bibleqt.ini"), textBytes(ini)) ||
-        !writeBytes(path + QStringLiteral("jn.htm"), textBytes(john)) ||
-        !writeSongbook(DataFolder + QStringLiteral("Modules/Songs.lmm")) ||
+    if (!WriteKjvScene(john, 1) || !writeSongbook(DataFolder + QStringLiteral("Modules/Songs.lmm")) ||
         !writeBytes(DataFolder + QStringLiteral("Lumiscript.ini"), textBytes(settings)))
         return false;
     RegisterSongsPlugin();
@@ -219,8 +196,7 @@ int run(const QString &folder)
     if (!songs)
         return 0;
     check(linesPainted(folder, QStringLiteral("3-lines"), songs), "after the start the line view paints its parts");
-    program.form.reset();
-    ReleasePluginFrameList();
+    program.CloseWithPluginPages();
     return 0;
 }
 

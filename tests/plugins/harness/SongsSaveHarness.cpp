@@ -297,8 +297,7 @@ int run(const QString &folder)
         check(songs->LBName->count() == HymnalSongs, "and shows its 695 songs");
     }
     ::chmod(QFile::encodeName(refused).constData(), 0755);
-    program.form.reset();
-    ReleasePluginFrameList();
+    program.CloseWithPluginPages();
     return 0;
 }
 

@@ -409,7 +409,7 @@ bool TOperatorCheck::Start()
 QString TOperatorCheck::lookKey() const
 {
     QStringList parts;
-    const QMap<QString, int> toggles = m_modeLooks.value(m_shownMode);
+    const QMap<QString, int> toggles = m_modeLooks.value(m_live.Mode);
     for (auto it = toggles.begin(); it != toggles.end(); ++it)
         parts.append(QStringLiteral("%1=%2").arg(it.key()).arg(it.value()));
     parts.append(QStringLiteral("size=%1x%2").arg(m_outputSize.width()).arg(m_outputSize.height()));
@@ -819,15 +819,12 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
         if (expected.Refusable && LiveViewDifferences(was, now).isEmpty())
             break;
         if (now.TextShown && now.Quote == after.Preview.Texts.Quote && now.Page == after.Preview.Texts.Page) {
-            // Every show and step hands the live window the style of the page in front.
-            m_shownMode = after.Page;
             m_shown = shownSlide;
         }
         break;
     case soBlank:
         if (now.TextShown && now.Quote.isEmpty()) {
             m_shown = shownBlank;
-            m_shownMode = after.Page;
         }
         break;
     case soNone:
@@ -1003,6 +1000,9 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
             action.Arg(1) == QLatin1String("LBPlanBible") ? panel.LBPlanBible() : panel.LBHistoryBible();
         journalEntryState(form(), RowQuote(entries, action.Arg(2).toInt()), before.EntryModuleMissing,
                           before.EntryBookMissing, before.EntryPlaceMissing);
+        // The row is the source now: an empty verse list or a refused
+        // reference behind it does not stop its show.
+        before.EmptyVerseList = false;
         before.Unresolved = false;
     }
     const TLiveView was = m_view;

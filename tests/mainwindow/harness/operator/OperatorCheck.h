@@ -366,7 +366,6 @@ private:
     // window's size. The live slide looks as the fonts of the page it was
     // shown from say.
     QHash<int, QMap<QString, int>> m_modeLooks;
-    int m_shownMode = 0;
     QSize m_outputSize;
     // The last settings action changed one of them.
     bool m_lookChanged = false;
@@ -391,6 +390,9 @@ private:
         TShownKind Kind = skNone;
         TExpectedSlide Slide;
         bool Black = false;
+        // The page in front when the slide (or the empty one) was put live:
+        // the fonts of that page's mode give its look.
+        int Mode = 0;
         // The commands left more than one slide possible (a step across
         // verses whose pages the check cannot know): the next show, hide or
         // empty slide makes it known again.

@@ -1,6 +1,7 @@
 #include "tests/mainwindow/harness/operator/OperatorInput.h"
 
 #include "platform/ThreadUnit.h"
+#include "tests/mainwindow/harness/WindowInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,13 +133,7 @@ QPoint RowPoint(QAbstractItemView *list, int row, int x)
 
 QWindow *KeyWindow()
 {
-    if (QWindow *focus = QGuiApplication::focusWindow())
-        return focus;
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal->windowHandle();
-    if (QWidget *active = QApplication::activeWindow())
-        return active->windowHandle();
-    return nullptr;
+    return WindowInput::keyWindow();
 }
 
 void Key(int key, Qt::KeyboardModifiers modifiers, const QString &text)
@@ -235,18 +230,10 @@ void Type(const QString &text)
             Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             continue;
         }
-        // The key of a Latin letter, digit or sign; other letters come from
-        // a keyboard layout whose key the program does not look at.
-        int key = Qt::Key_unknown;
-        const char16_t u = c.unicode();
-        if (u >= 'a' && u <= 'z')
-            key = Qt::Key_A + (u - 'a');
-        else if (u >= 'A' && u <= 'Z')
-            key = Qt::Key_A + (u - 'A');
-        else if (u >= 0x20 && u < 0x7F)
-            key = u;
+        // Other letters than Latin ones come from a keyboard layout whose key
+        // the program does not look at.
         const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        Key(key, shift, QString(c));
+        Key(WindowInput::keyCode(c), shift, QString(c));
     }
 }
 

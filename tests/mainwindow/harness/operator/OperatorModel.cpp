@@ -69,8 +69,10 @@ void TOperatorCheck::applyCommand(TCommandState &state, TCheckKind command, cons
     TModelState source = state.Source;
     source.Unresolved = state.Unresolved;
     TLiveModel &live = state.Live;
+    // Every show and step hands the live window the style of the page in front.
     const auto putPreviewLive = [&] {
         state.LiveTouched = true;
+        live.Mode = source.Page;
         live.Known = true;
         live.Kind = skSlide;
         live.Slide.Blank = false;
@@ -163,6 +165,7 @@ void TOperatorCheck::applyCommand(TCommandState &state, TCheckKind command, cons
     case ckBlank:
         live.Known = true;
         live.Kind = skBlank;
+        live.Mode = source.Page;
         live.Slide = previewEmptySlide();
         state.LiveToken = -2;
         break;
@@ -356,6 +359,7 @@ void TOperatorCheck::restartModelFromLive(const TLiveView &now)
     const bool empty = window.FQuote.isEmpty() && window.FReferCommon.isEmpty() && window.FRefer1.isEmpty();
     m_live.Slide.Blank = empty;
     m_live.Kind = !now.TextShown ? skNone : empty ? skBlank : skSlide;
+    m_live.Mode = model().Page;
 }
 
 // ===========================================================================
