@@ -13,6 +13,7 @@
 #include "output/SlideFormUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/ReportBoxesUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/Exceptions.h"
@@ -123,6 +124,9 @@ void bringToFront()
 
 int run()
 {
+    // What the libraries below the window tell the operator is shown in the
+    // window's boxes, from the first start-up step (before any window) on.
+    TReportBoxes reportBoxes;
     // One program per data folder, held from before anything is read there
     // until after the settings are written at the end.
     TSingleInstance instance(ComputeFolders(CurrentFolderEnvironment()).dataFolder);

@@ -1,6 +1,7 @@
 # Fails when a built file needs what it must not have. Run by ctest:
 #   cmake -DTOOL=<nm or readelf> -DFILE=<file> -DFORBIDDEN=<regex> -DWHAT=<text>
-#         [-DSOURCES=<a.cpp,b.cpp> [-DBATCHES=<folder>]] -P CheckLinkage.cmake
+#         [-DSOURCES=<a.cpp,b.cpp> | -DEXCEPT=<a.cpp,b.cpp>] [-DBATCHES=<folder>]
+#         -P CheckLinkage.cmake
 # With nm the file's undefined symbols are searched (a static library asking
 # for a function it must not call); with readelf the libraries a program
 # loads (a program that must run without them).
@@ -9,11 +10,15 @@
 # each source's own object, or in a batched build (BATCHES: the folder of the
 # target's batches, cmake/Unity.cmake) the batches that hold them, which must
 # hold nothing else (lumi_unity's APART), or a source beside them would count.
-# A source found in no object fails too: a check of nothing would pass.
+# EXCEPT searches every object of the library but those of the sources named
+# (the units that ask the operator by their nature), found the same way: a
+# batch holding one of them holds nothing else, or a source beside them would
+# go unchecked. A source found in no object fails too: a check of nothing, or
+# an exception for nothing, would pass.
 cmake_minimum_required(VERSION 3.25)
 if(TOOL MATCHES "readelf")
   execute_process(COMMAND ${TOOL} -d ${FILE} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
-elseif(DEFINED SOURCES)
+elseif(DEFINED SOURCES OR DEFINED EXCEPT)
   execute_process(COMMAND ${TOOL} -C -A --undefined-only ${FILE} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
 else()
   execute_process(COMMAND ${TOOL} -C --undefined-only ${FILE} OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
@@ -22,9 +27,13 @@ if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} could not read ${FILE}")
 endif()
 
-if(DEFINED SOURCES)
+if(DEFINED SOURCES OR DEFINED EXCEPT)
+  if(DEFINED EXCEPT)
+    set(SOURCES "${EXCEPT}")
+  endif()
   string(REPLACE "," ";" SOURCES "${SOURCES}")
-  # The archive's members to search, each "<member>.o".
+  # The archive's members of those sources, each "<member>.o": the members
+  # to search, or with EXCEPT the members to leave out.
   set(_objects)
   set(_found)
   if(BATCHES)
@@ -67,13 +76,21 @@ if(DEFINED SOURCES)
   if(_missing)
     message(FATAL_ERROR "No object of ${FILE} comes from ${_missing}")
   endif()
-  # Lines of those members only: "<file>:<member>:   U <symbol>".
+  # Lines of the members searched: "<file>:<member>:   U <symbol>".
   string(REPLACE ";" "\\;" _out "${_out}")
   string(REPLACE "\n" ";" _lines "${_out}")
   set(_kept "")
   foreach(_line IN LISTS _lines)
     string(REGEX MATCH "^[^:]*:([^:]+\\.o):" _member "${_line}")
-    if(_member AND CMAKE_MATCH_1 IN_LIST _objects)
+    if(NOT _member)
+      continue()
+    endif()
+    if(CMAKE_MATCH_1 IN_LIST _objects)
+      set(_named TRUE)
+    else()
+      set(_named FALSE)
+    endif()
+    if((DEFINED EXCEPT AND NOT _named) OR (NOT DEFINED EXCEPT AND _named))
       string(APPEND _kept "${_line}\n")
     endif()
   endforeach()

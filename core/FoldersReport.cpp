@@ -1,14 +1,15 @@
-// The start-up box for a data folder that could not be made or takes no file.
+// The start-up steps and their report of a data folder that could not be made
+// or takes no file, which the operator's host shows (OperatorReportUnit).
 // It lives apart from the folders themselves so that the programs that use
 // them and show no window (the sample songbook writer) link without widgets.
 #include "core/CoreMessagesUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
+#include "core/OperatorReportUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/QtTextsUnit.h"
 
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
 #include <QDir>
 
@@ -20,8 +21,8 @@ void ReportDataFolderError()
     // Told once the language chosen is loaded (when the folder holds it), the
     // system's reason in the same language.
     const TStartupMessage text = DataFolderExists() ? smDataFolderReadOnly : smDataFolderNotMade;
-    ShowMessageBox(StartupMessages.value(text).arg(QDir::toNativeSeparators(DataFolder), error), ApplicationTitle(),
-                   MsgIcon::Error, MsgButtons::OK);
+    TellOperator(StartupMessages.value(text).arg(QDir::toNativeSeparators(DataFolder), error), ApplicationTitle(),
+                 MsgIcon::Error);
 }
 
 void RunStartupSteps()

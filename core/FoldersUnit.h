@@ -55,11 +55,12 @@ QString DataFolderError();
 // Whether the last ResolveFolders found or made the data folder (which may
 // still take no file, see DataFolderError).
 bool DataFolderExists();
-// Tells the user that the data folder could not be made, or cannot be written:
-// where, why, and that nothing will be kept; the start-up calls it once.
+// Tells the operator, through the host of OperatorReportUnit, that the data
+// folder could not be made, or cannot be written: where, why, and that
+// nothing will be kept; the start-up calls it once.
 // Nothing when the folder takes files.
 void ReportDataFolderError();
-// The start-up's steps from the folders to the language chosen, each box in
+// The start-up's steps from the folders to the language chosen, each report in
 // the language it can be told in: Qt's texts in the built-in Russian; a
 // settings file that could not be read, in the built-in language (the
 // language chosen is named in that very file); "log.txt" and what killed

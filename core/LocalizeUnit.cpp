@@ -2,13 +2,13 @@
 
 #include "core/CoreMessagesUnit.h"
 #include "core/FoldersUnit.h"
+#include "core/OperatorReportUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/QtTextsUnit.h"
 #include "platform/DelimitedText.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBoxUnit.h"
 #include "platform/SystemErrorUnit.h"
 
 #include <QDir>
@@ -248,7 +248,7 @@ void TLocalize::LoadLanguage(const QString &stemArg)
         return;
     const QString path = LanguageFilePath(stem);
     const auto warn = [](const QString &text) {
-        ShowMessageBox(text, QStringLiteral("Warning"), MsgIcon::Warning, MsgButtons::OK);
+        TellOperator(text, QStringLiteral("Warning"), MsgIcon::Warning);
     };
     if (!QFileInfo(path).isFile()) {
         warn(QStringLiteral("Language set \"%1\" not found").arg(stem));

@@ -117,7 +117,7 @@ public:
 
     // Loads language folder + stem + ".lng". An empty stem only clears the
     // name and stem, keeping the texts loaded before; a missing or unreadable
-    // file shows a warning and keeps them too.
+    // file is told to the operator (OperatorReportUnit) and keeps them too.
     void LoadLanguage(const QString &stem);
     // Writes the loaded texts to the file of the current stem, replacing it
     // atomically: a failed write raises EFileError("Unable to write to <file>",

@@ -1,8 +1,8 @@
 #include "core/PictureUnit.h"
 #include "core/JpegUnit.h"
+#include "core/OperatorReportUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -397,7 +397,7 @@ TImage32 decodePicture(const QByteArray &data, const TPictureSizeFor &sizeFor = 
 
 void showPictureWarning(const QString &text)
 {
-    ShowMessageBox(text, HelpersMessages.value(hmWarningCaption), MsgIcon::Warning);
+    TellOperator(text, HelpersMessages.value(hmWarningCaption), MsgIcon::Warning);
 }
 
 } // namespace

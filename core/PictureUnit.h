@@ -3,7 +3,7 @@
 // where the file has one, JPEG and the other formats opaque; fitting a picture
 // into a box with its aspect kept; stretched copies; a picture as the face of
 // a picture button; and the warning the user sees for a missing or unreadable
-// picture.
+// picture, which the host of OperatorReportUnit shows.
 #include "core/JpegUnit.h"
 #include "platform/Image32.h"
 

@@ -16,6 +16,7 @@
 #include "mainwindow/MainPages.h"
 #include "mainwindow/PluginBaseUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/ReportBoxesUnit.h"
 #include "mainwindow/TextStyleUnit.h"
 #include "mainwindow/VerseListUnit.h"
 #include "mainwindow/cDIBSFlowImages.h"
@@ -157,8 +158,10 @@ public:
     void LinkLiveBackgrounds() override { m_form.LinkLiveBackgrounds(); }
     void ShowLiveBackground(int index, bool aspectLock) override
     {
-        if (m_form.OutScrControl)
-            m_form.OutScrControl->ShowBackGrImage(index, aspectLock);
+        if (!m_form.OutScrControl)
+            return;
+        if (const std::optional<QString> failure = m_form.OutScrControl->ShowBackGrImage(index, aspectLock))
+            ShowLiveBackgroundFailure(*failure);
     }
 
 private:

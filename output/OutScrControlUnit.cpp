@@ -5,7 +5,6 @@
 #include "output/OutScreenSettings.h"
 #include "output/SlideFormUnit.h"
 #include "platform/Exceptions.h"
-#include "platform/MessageBoxUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "platform/NumberFormat.h"
 #include "platform/ThreadUnit.h"
@@ -376,25 +375,24 @@ void TOutScrControl::TakePendingBackground()
     m_lastBackFlag.reset();
 }
 
-void TOutScrControl::ShowBackGrImage(int index, bool flag)
+std::optional<QString> TOutScrControl::ShowBackGrImage(int index, bool flag)
 {
     TSlideForm *L = m_slide;
     if (!L)
-        return;
+        return std::nullopt;
     if (index != 0 && index == m_lastBackIndex && m_lastBackFlag == flag)
-        return;
+        return std::nullopt;
     if (L->WindowVisible())
         L->TakeSnapShot();
     try {
         CopyPreviewBackground();
     } catch (const std::exception &) {
         // Not remembered: the same picture asked for again is copied again.
-        ShowMessageBox(ExceptionText(std::current_exception()), QStringLiteral("Error at ShowBackGrImage"),
-                       MsgIcon::None, MsgButtons::OK);
-        return;
+        return ExceptionText(std::current_exception());
     }
     m_lastBackIndex = index;
     m_lastBackFlag = flag;
+    return std::nullopt;
 }
 
 void TOutScrControl::LinkBackGrImages()

@@ -5,6 +5,7 @@
 // the window order with the main window and the mirrors.
 #include <QObject>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 
@@ -40,8 +41,9 @@ public:
 
     // Takes the preview's background (item 0 of the main window's pictures)
     // into the live one (item 1). The same index (other than 0) and flag as
-    // last time copy nothing; a failed copy is reported and not remembered.
-    void ShowBackGrImage(int index, bool flag);
+    // last time copy nothing. A failed copy is not remembered: its reason
+    // comes back for the caller to tell the operator.
+    [[nodiscard]] std::optional<QString> ShowBackGrImage(int index, bool flag);
     // The next ShowBackGrImage copies whatever index it is given: the
     // pictures were listed anew, and an index may stand for another one now.
     void ForgetLastBackground()

@@ -7,7 +7,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/QtTextsUnit.h"
 #include "platform/FileUtils.h"
-#include "platform/MessageBoxUnit.h"
+#include "tests/core/OperatorReportsSupport.h"
 #include "platform/SystemErrorUnit.h"
 #include "tests/TestSupport.h"
 
@@ -113,14 +113,14 @@ TEST_F(CoreMessages, ADataFolderThatTakesNoFileIsToldInTheLanguageStored)
         ResolveFolders(m_environment);
         ASSERT_FALSE(DataFolderError().isEmpty());
 
-        ScopedMessageBoxRecorder boxes;
+        ScopedOperatorReports reports;
         RunStartupSteps();
-        ASSERT_EQ(boxes.shown.size(), 1);
-        QString text = boxes.shown[0].text;
+        ASSERT_EQ(reports.shown.size(), 1);
+        QString text = reports.shown[0].Text;
         // The folder's name is the folder's, in whatever letters.
         text.remove(QDir::toNativeSeparators(data));
         text.remove(QDir::cleanPath(data));
-        EXPECT_TRUE(wholly(text, stem.isEmpty())) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(wholly(text, stem.isEmpty())) << reports.shown[0].Text.toStdString();
         EXPECT_EQ(Localize->LanguageStem(), stem);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/ParamsUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/core/OperatorReportsSupport.h"
 #include "tests/core/ParamsBoxesSupport.h"
 
 #include <QDir>
@@ -134,6 +135,7 @@ TEST_F(FolderGlobals, ANewAccountGetsItsWholeDataPathReadableByItsOwnerOnly)
     const QString home = root.filePath("home");
     ASSERT_TRUE(QDir().mkpath(home));
     ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0755), 0);
+    ScopedOperatorReports reports;
     ScopedMessageBoxRecorder boxes;
     ResolveFolders(environment(home + "/.local/share"));
     EXPECT_EQ(DataFolder, home + "/.local/share/Lumiscript V2.3/");
@@ -153,6 +155,7 @@ TEST_F(FolderGlobals, ANewAccountGetsItsWholeDataPathReadableByItsOwnerOnly)
     QFile settings(DataFolder + "Lumiscript.ini");
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("width=777"));
+    EXPECT_TRUE(reports.shown.isEmpty());
     EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -162,6 +165,7 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
     QFile blocker(root.filePath("home"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    ScopedOperatorReports reports;
     ScopedMessageBoxRecorder boxes;
     // As at start: the language engine and the entry point both resolve.
     ResolveFolders(environment(root.filePath("home/.local/share")));
@@ -171,10 +175,10 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
     EXPECT_GT(error.size(), root.filePath("home/.local").size() + 2);
     EXPECT_TRUE(QFileInfo(root.filePath("home")).isFile());
     ReportDataFolderError();
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.contains(root.filePath("home/.local/share/Lumiscript V2.3/")));
-    EXPECT_TRUE(boxes.shown[0].text.contains(error));
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    ASSERT_EQ(reports.shown.size(), 1);
+    EXPECT_TRUE(reports.shown[0].Text.contains(root.filePath("home/.local/share/Lumiscript V2.3/")));
+    EXPECT_TRUE(reports.shown[0].Text.contains(error));
+    EXPECT_EQ(reports.shown[0].Kind, MsgIcon::Error);
 
     // The program goes on; its settings cannot be kept, which was said already.
     {
@@ -182,7 +186,8 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
         params.Host = &storeBoxes;
         params.UpdateIniFile();
     }
-    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(reports.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 
     // Elsewhere a failing save is still reported.
     {
@@ -190,7 +195,8 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeMadeIsReportedOnceWithItsReason)
         elsewhere.Host = &storeBoxes;
         elsewhere.UpdateIniFile();
     }
-    EXPECT_EQ(boxes.shown.size(), 3);
+    EXPECT_EQ(reports.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.size(), 2);
 }
 
 // A data folder that exists but takes no file (on a read-only medium, or
@@ -218,6 +224,7 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeWrittenIsToldOnceAtStartWithItsReas
     if (!permissions.active())
         GTEST_SKIP() << permissions.why();
 
+    ScopedOperatorReports reports;
     ScopedMessageBoxRecorder boxes;
     // As at start: the language engine and the entry point both resolve.
     ResolveFolders(environment(location));
@@ -227,11 +234,11 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeWrittenIsToldOnceAtStartWithItsReas
     const QString error = DataFolderError();
     EXPECT_EQ(error, QDir::cleanPath(data) + ": " + SystemErrorText(EACCES));
     ReportDataFolderError();
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("В папку данных программы нельзя записать:\n" + data + "\n"))
-        << boxes.shown[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown[0].text.contains(error));
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    ASSERT_EQ(reports.shown.size(), 1);
+    EXPECT_TRUE(reports.shown[0].Text.startsWith("В папку данных программы нельзя записать:\n" + data + "\n"))
+        << reports.shown[0].Text.toStdString();
+    EXPECT_TRUE(reports.shown[0].Text.contains(error));
+    EXPECT_EQ(reports.shown[0].Kind, MsgIcon::Error);
     // The probe left nothing behind.
     EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList({"Lumiscript.ini", "plans"}));
@@ -248,7 +255,8 @@ TEST_F(FolderGlobals, ADataFolderThatCannotBeWrittenIsToldOnceAtStartWithItsReas
         params.Host = &storeBoxes;
         params.width = 777;
     }
-    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(reports.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
     QFile settings(elsewhere);
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("width=777"));

@@ -1,7 +1,7 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "platform/Exceptions.h"
-#include "platform/MessageBoxUnit.h"
+#include "tests/core/OperatorReportsSupport.h"
 #include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/core/DataFolderFixture.h"
@@ -187,18 +187,17 @@ TEST_F(LocalizeTest, MissingLanguageWarnsAndKeepsTheTexts)
     QStringList texts = {"Привет", "ENDOFMESSAGES"};
     engine.LocalizeMessages("Form", "TextMessages", &texts);
 
-    ScopedMessageBoxRecorder boxes;
+    ScopedOperatorReports reports;
     engine.LoadLanguage("fr");
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, "Language set \"fr\" not found");
-    EXPECT_EQ(boxes.shown[0].caption, "Warning");
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+    ASSERT_EQ(reports.shown.size(), 1);
+    EXPECT_EQ(reports.shown[0].Text, "Language set \"fr\" not found");
+    EXPECT_EQ(reports.shown[0].Caption, "Warning");
+    EXPECT_EQ(reports.shown[0].Kind, MsgIcon::Warning);
     EXPECT_EQ(texts.first(), "Привет");
 
     engine.LoadLanguage("en");
     engine.LoadLanguage("fr"); // the texts loaded before stay
-    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(reports.shown.size(), 2);
     EXPECT_TRUE(engine.LanguageStem().isEmpty());
     EXPECT_EQ(TLocalize::FindList(engine.Sections(), "Form", false)->Value("TextMessages0"), "Hello");
     EXPECT_EQ(texts.first(), "Hello");
@@ -265,10 +264,10 @@ TEST_F(LocalizeTest, ALanguageFileBeyondItsBoundIsNotRead)
     TLocalize engine;
     QStringList texts = {"Привет", "ENDOFMESSAGES"};
     engine.LocalizeMessages("Form", "TextMessages", &texts);
-    ScopedMessageBoxRecorder boxes;
+    ScopedOperatorReports reports;
     engine.LoadLanguage("big");
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("Language set \"big\" cannot be read")) << boxes.shown[0].text.toStdString();
+    ASSERT_EQ(reports.shown.size(), 1);
+    EXPECT_TRUE(reports.shown[0].Text.startsWith("Language set \"big\" cannot be read")) << reports.shown[0].Text.toStdString();
     EXPECT_EQ(texts.first(), "Привет");
     EXPECT_TRUE(engine.LanguageStem().isEmpty());
     EXPECT_EQ(QFileInfo(dir.filePath("language/big.lng")).size(), LanguageFileMaxSize + 1);
@@ -418,7 +417,7 @@ TEST_F(LocalizeTest, StartUpLoadsTheLanguageOfTheSettingsFile)
     TLocalize engine;
     TLocalize *const saved = Localize;
     Localize = &engine;
-    ScopedMessageBoxRecorder boxes;
+    ScopedOperatorReports reports;
 
     LoadStartupLanguage(); // empty settings file: built-in texts, no box
     EXPECT_TRUE(engine.LanguageStem().isEmpty());
@@ -430,7 +429,7 @@ TEST_F(LocalizeTest, StartUpLoadsTheLanguageOfTheSettingsFile)
 
     writeFile("Lumiscript.ini", "[settings]\r\nlocalize=gone\r\n");
     LoadStartupLanguage();
-    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(reports.shown.size(), 1);
 
     // The settings file in another letter case is the same file to the settings store.
     QFile::remove(dir.filePath("Lumiscript.ini"));
@@ -456,7 +455,7 @@ TEST_F(LocalizeTest, ALanguageNameLeavingTheLanguageFolderIsNotFound)
     engine.LocalizeMessages("Form", "TextMessages", &texts);
     TLocalize *const saved = Localize;
     Localize = &engine;
-    ScopedMessageBoxRecorder boxes;
+    ScopedOperatorReports reports;
 
     for (const char *stem : {"../outside", "..\\outside", "linked"}) {
         writeFile("Lumiscript.ini", QByteArray("[settings]\r\nlocalize=") + stem + "\r\n");
@@ -466,8 +465,8 @@ TEST_F(LocalizeTest, ALanguageNameLeavingTheLanguageFolderIsNotFound)
         EXPECT_FALSE(engine.SaveLanguage()) << stem;
         EXPECT_FALSE(engine.DeleteLanguage()) << stem;
     }
-    ASSERT_EQ(boxes.shown.size(), 3);
-    EXPECT_EQ(boxes.shown[0].text, "Language set \"../outside\" not found");
+    ASSERT_EQ(reports.shown.size(), 3);
+    EXPECT_EQ(reports.shown[0].Text, "Language set \"../outside\" not found");
     EXPECT_EQ(readFile("outside.lng"), outside);
     EXPECT_TRUE(TLocalize::LanguageFilePath("../outside").isEmpty());
     Localize = saved;

@@ -1,7 +1,7 @@
 #include "core/JpegUnit.h"
 #include "core/PictureUnit.h"
 #include "platform/Exceptions.h"
-#include "platform/MessageBoxUnit.h"
+#include "tests/core/OperatorReportsSupport.h"
 #include "tests/SparseFileSupport.h"
 
 #include <QBuffer>
@@ -142,7 +142,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScopedMessageBoxRecorder boxes;
+    ScopedOperatorReports warnings;
 };
 
 } // namespace
@@ -465,14 +465,14 @@ TEST_F(PictureFiles, PicturesThatPromiseMoreThanTheyHoldAreRefused)
             EXPECT_TRUE(e.message().startsWith("Damaged picture")) << c.name << ": " << e.what();
         }
         // Where a background or template picture is loaded: the usual warning, the picture as it was.
-        boxes.shown.clear();
+        warnings.shown.clear();
         TImage32 dib(3, 4);
         dib.Fill(0x12345678);
         EXPECT_FALSE(LoadImageToDIB(dir.filePath(c.name), &dib)) << c.name;
-        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
-        EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удается открыть изображение:\n") +
+        ASSERT_EQ(warnings.shown.size(), 1) << c.name;
+        EXPECT_TRUE(warnings.shown[0].Text.startsWith(QStringLiteral("Не удается открыть изображение:\n") +
                                                    dir.filePath(c.name) + "\nDamaged picture"))
-            << boxes.shown[0].text.toStdString();
+            << warnings.shown[0].Text.toStdString();
         EXPECT_EQ(dib.Width(), 3) << c.name;
     }
     EXPECT_THROW(DecodeJpeg(refused[0].data), EFormatError);
@@ -530,10 +530,10 @@ TEST_F(PictureFiles, PicturesThatPromiseMoreThanTheyHoldAreRefused)
     };
     for (const auto &c : loaded) {
         TImage32 dib;
-        boxes.shown.clear();
+        warnings.shown.clear();
         EXPECT_TRUE(LoadImageToDIB(write(c.name, c.data), &dib)) << c.name << " of " << c.data.size() << " bytes";
         EXPECT_EQ(dib.Width(), c.width) << c.name;
-        EXPECT_TRUE(boxes.shown.isEmpty()) << c.name;
+        EXPECT_TRUE(warnings.shown.isEmpty()) << c.name;
     }
 
     EXPECT_TRUE(PictureSizePlausible(2048, 2048, 1, true));
@@ -586,11 +586,11 @@ TEST_F(PictureFiles, APictureFileBeyondItsBoundIsNotRead)
     for (const qint64 size : {PictureFileMaxSize + 1, qint64(2) << 30}) {
         const QString path = dir.filePath(QStringLiteral("huge%1.jpg").arg(size));
         ASSERT_TRUE(makeSparseFile(path, size, head));
-        boxes.shown.clear();
+        warnings.shown.clear();
         TImage32 dib(3, 4);
         EXPECT_FALSE(LoadImageToDIB(path, &dib));
-        ASSERT_EQ(boxes.shown.size(), 1);
-        EXPECT_TRUE(boxes.shown[0].text.contains("larger than")) << boxes.shown[0].text.toStdString();
+        ASSERT_EQ(warnings.shown.size(), 1);
+        EXPECT_TRUE(warnings.shown[0].Text.contains("larger than")) << warnings.shown[0].Text.toStdString();
         EXPECT_EQ(dib.Width(), 3);
         EXPECT_THROW(LoadPictureFile(path), EFileError);
     }
@@ -600,17 +600,17 @@ TEST_F(PictureFiles, MissingAndEmptyNames)
 {
     TImage32 dib(5, 5);
     EXPECT_FALSE(LoadImageToDIB(QString(), &dib));
-    EXPECT_TRUE(boxes.shown.isEmpty()) << "an empty name is quiet";
+    EXPECT_TRUE(warnings.shown.isEmpty()) << "an empty name is quiet";
     EXPECT_EQ(dib.Width(), 1);
     EXPECT_EQ(dib.Pixel(0, 0), AsPixel32(0xFF000000));
 
     const QString missing = dir.filePath("нет.jpg");
     dib.SetSize(5, 5);
     EXPECT_FALSE(LoadImageToDIB(missing, &dib));
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Не найдено изображение:\n") + missing);
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+    ASSERT_EQ(warnings.shown.size(), 1);
+    EXPECT_EQ(warnings.shown[0].Text, QStringLiteral("Не найдено изображение:\n") + missing);
+    EXPECT_EQ(warnings.shown[0].Caption, QStringLiteral("Внимание"));
+    EXPECT_EQ(warnings.shown[0].Kind, MsgIcon::Warning);
     EXPECT_EQ(dib.Width(), 1);
     EXPECT_EQ(dib.Pixel(0, 0), 0u);
 
@@ -620,7 +620,7 @@ TEST_F(PictureFiles, MissingAndEmptyNames)
     HelpersMessages[hmImageNotFound] = "Image not found:";
     LoadImageToDIB(missing, &dib);
     HelpersMessages[hmImageNotFound] = saved;
-    EXPECT_TRUE(boxes.shown.last().text.startsWith("Image not found:\n"));
+    EXPECT_TRUE(warnings.shown.last().Text.startsWith("Image not found:\n"));
 }
 
 TEST_F(PictureFiles, DamagedFilesAreReportedAndLeaveThePicture)
@@ -646,15 +646,15 @@ TEST_F(PictureFiles, DamagedFilesAreReportedAndLeaveThePicture)
         const QString path = write(c.name, c.data);
         TImage32 dib(3, 4);
         dib.Fill(0x12345678);
-        boxes.shown.clear();
+        warnings.shown.clear();
         EXPECT_FALSE(LoadImageToDIB(path, &dib)) << c.name;
-        ASSERT_EQ(boxes.shown.size(), 1) << c.name;
-        const QStringList lines = boxes.shown[0].text.split('\n');
+        ASSERT_EQ(warnings.shown.size(), 1) << c.name;
+        const QStringList lines = warnings.shown[0].Text.split('\n');
         ASSERT_EQ(lines.size(), 3) << c.name;
         EXPECT_EQ(lines[0], QStringLiteral("Не удается открыть изображение:"));
         EXPECT_EQ(lines[1], path);
         EXPECT_FALSE(lines[2].isEmpty()) << c.name << " gives the reason";
-        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
+        EXPECT_EQ(warnings.shown[0].Caption, QStringLiteral("Внимание"));
         EXPECT_EQ(dib.Width(), 3) << c.name;
         EXPECT_EQ(dib.Pixel(1, 1), 0x12345678u) << c.name;
     }
@@ -673,7 +673,7 @@ TEST_F(PictureFiles, LoadsByExtensionAndFindsTheNameInAnyCase)
     EXPECT_EQ(dib.Pixel(0, 0), 0x80404040u) << "PNG alpha kept";
     EXPECT_TRUE(LoadImageToDIB(dir.filePath("photo.jpg"), &dib));
     EXPECT_EQ(dib.Width(), 64);
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(warnings.shown.isEmpty());
 
     // A PNG behind a ".jpg" name still loads, opaque or not as the PNG says.
     write("mislabelled.jpg", makePng(1, 0, 8, {bytes({0x80})}));
@@ -892,18 +892,18 @@ TEST_F(PictureFiles, HostileBitmapsAndGifsAreRefusedAtOnce)
         } catch (const EFormatError &e) {
             EXPECT_TRUE(e.message().startsWith(c.reason)) << c.name << ": " << e.what();
         }
-        boxes.shown.clear();
+        warnings.shown.clear();
         TImage32 dib(3, 4);
         dib.Fill(0x12345678);
         EXPECT_FALSE(LoadImageScaled(path, &dib, 1920, 1080, true)) << c.name;
         EXPECT_EQ(dib.Width(), 3) << c.name;
-        if (boxes.shown.size() != 1) {
-            ADD_FAILURE() << c.name << ": " << boxes.shown.size() << " warnings";
+        if (warnings.shown.size() != 1) {
+            ADD_FAILURE() << c.name << ": " << warnings.shown.size() << " warnings";
             continue;
         }
-        EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Не удается открыть изображение:\n") + path + "\n" +
+        EXPECT_TRUE(warnings.shown[0].Text.startsWith(QStringLiteral("Не удается открыть изображение:\n") + path + "\n" +
                                                    c.reason))
-            << boxes.shown[0].text.toStdString();
+            << warnings.shown[0].Text.toStdString();
     }
 
     // Bitmaps and GIFs whose codes hold what they promise still load: RLE8

@@ -7,9 +7,11 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/DIBFlowImagesUnit.h"
 #include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/MainMessagesUnit.h"
 
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "output/OutScrControlUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -278,6 +281,52 @@ TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedO
     form->PSBSelSlideBgAspectRatioClick();
     form->DIBFISlideBGDblClick();
     EXPECT_NE(live->FPhase, 0);
+}
+
+// A background the live window cannot take (the window's pictures lost
+// their live entry) is told once in a box under the window's own error
+// caption, in the interface's language, and taken at the next show.
+TEST_F(BackgroundsWindow, ABackgroundTheLiveWindowCannotTakeIsToldUnderTheWindowsErrorCaption)
+{
+    startWindow();
+    TDIBImageList &pictures = form->DIBImageListMain;
+    QList<std::shared_ptr<TImage32>> kept;
+    for (int i = 0; i < pictures.Count(); ++i)
+        kept.append(pictures.Item(i));
+    const QString builtIn = MainErrorMessages.value(emErrorCaption);
+    const auto restore = qScopeGuard([&] {
+        MainErrorMessages[emErrorCaption] = builtIn;
+        pictures.Clear();
+        for (const std::shared_ptr<TImage32> &picture : kept)
+            pictures.Add(picture);
+    });
+    const struct
+    {
+        const char *language;
+        QString caption; // as the language puts it into the window's error table
+    } cases[] = {{"the built-in Russian", "Ошибка"}, {"English", "Error"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        MainErrorMessages[emErrorCaption] = c.caption;
+        pictures.Clear();
+        pictures.Add(kept.value(TMainForm::miPreviewBackground));
+        // Whatever the start took last, this show copies.
+        form->OutScrControl->ForgetLastBackground();
+        ScopedMessageBoxRecorder boxes;
+        form->BackgroundChoices->ShowOnLiveWindow();
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (1)");
+        EXPECT_EQ(boxes.shown[0].caption, c.caption);
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
+        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+
+        // Not taken as done: with the live entry back the same show takes it.
+        pictures.Add(kept.value(TMainForm::miLiveBackground));
+        picture(TMainForm::miPreviewBackground)->Fill(0xFF123456);
+        form->BackgroundChoices->ShowOnLiveWindow();
+        EXPECT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(picture(TMainForm::miLiveBackground)->Pixel(0, 0), 0xFF123456u);
+    }
 }
 
 TEST_F(BackgroundsWindow, TheCopyButtonsTakeTheOtherPickersChoice)

@@ -75,7 +75,7 @@ protected:
         preview.ShowQuote(text, 0);
         preview.FReferCommon = reference;
         preview.SetReferText(reference);
-        control->ShowBackGrImage(0, false);
+        ASSERT_EQ(control->ShowBackGrImage(0, false), std::nullopt);
         control->ShowSlide(&preview);
     }
 
@@ -650,45 +650,46 @@ TEST_F(LiveWindow, MirrorsFollowTheLiveWindowsOpacityAndVisibility)
 TEST_F(LiveWindow, BackgroundCopiedOncePerPictureAndAgainAfterAFailure)
 {
     const auto setPreview = [&](quint32 argb) { scoped.host.images.Item(0)->Fill(argb); };
+    // The controller shows no box: a failure comes back to the caller.
+    ScopedMessageBoxRecorder boxes;
+    const auto show = [&](int index, bool flag) {
+        const std::optional<QString> failure = control->ShowBackGrImage(index, flag);
+        EXPECT_EQ(failure, std::nullopt) << failure.value_or(QString()).toStdString();
+    };
 
     // Index 0 always copies.
     setPreview(Red);
-    control->ShowBackGrImage(0, false);
+    show(0, false);
     EXPECT_EQ(picture(1), Red);
     setPreview(Green);
-    control->ShowBackGrImage(0, false);
+    show(0, false);
     EXPECT_EQ(picture(1), Green);
 
     // Another index twice with the same flag copies once.
     setPreview(Blue);
-    control->ShowBackGrImage(5, true);
+    show(5, true);
     EXPECT_EQ(picture(1), Blue);
     setPreview(Red);
-    control->ShowBackGrImage(5, true);
+    show(5, true);
     EXPECT_EQ(picture(1), Blue);
-    control->ShowBackGrImage(5, false);
+    show(5, false);
     EXPECT_EQ(picture(1), Red);
 
-    // A copy that fails is reported and not taken as done: the same request
-    // copies once the picture is there.
-    ScopedMessageBoxRecorder boxes;
+    // A copy that fails gives its reason and is not taken as done: the same
+    // request copies once the picture is there.
     scoped.host.images.Clear();
     scoped.host.images.Add(solid(4, 4, Grey));
-    control->ShowBackGrImage(7, true);
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown[0].caption, "Error at ShowBackGrImage");
-    EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (1)");
-    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+    EXPECT_EQ(control->ShowBackGrImage(7, true), std::optional<QString>("List index out of bounds (1)"));
     scoped.host.images.Add(solid(4, 4, Blue));
-    control->ShowBackGrImage(7, true);
-    EXPECT_EQ(boxes.shown.size(), 1);
+    show(7, true);
     EXPECT_EQ(picture(1), Grey);
+    EXPECT_TRUE(boxes.shown.isEmpty());
 
     // Over a shown slide the picture is frozen first.
     control->ShowSlide(&preview);
     ticksUntilIdle();
     EXPECT_FALSE(live->DIBImageSnapShot().Visible());
-    control->ShowBackGrImage(8, true);
+    show(8, true);
     EXPECT_TRUE(live->DIBImageSnapShot().Visible());
     EXPECT_EQ(live->DIBImageSnapShot().Opacity(), 255);
 }
