@@ -26,7 +26,7 @@
 # of their widgets (the sample songbook writer) would load Qt Widgets through
 # the batch of a source it needs.
 
-set(LUMI_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled together in one batch with LUMI_UNITY, on average")
+set(LUMI_UNITY_BATCH_SIZE 32 CACHE STRING "Sources compiled together in one batch with LUMI_UNITY, on average")
 
 # Each batched target's sources, one list per target, written whether or not
 # the build is batched: scripts/check-batch-names.py reads them (a ctest entry)

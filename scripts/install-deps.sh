@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libagg-dev zlib1g-dev libjson-c-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev libgtest-dev libbenchmark-dev
   cmake g++ ccache make pkg-config fonts-liberation2 xvfb xauth desktop-file-utils
-  qt6-translations-l10n universal-ctags python3 xdotool
+  qt6-translations-l10n universal-ctags python3 xdotool mold
 )
 if [ "${1:-}" = "--sample" ]; then
   PACKAGES=(diatheke sword-text-kjv sword-text-sparv)
