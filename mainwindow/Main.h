@@ -340,22 +340,16 @@ public:
     // The choices rebuilt from the templates and picture folders, every mode's
     // and the common background selected and loaded (start-up: anew).
     void ScanPictureFolders(bool startup);
-    // The picker's first item of that file (letter case ignored), else -1.
-    int FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const;
     // The list's selection taken over by the page; the slide shown unless the
     // live window has that background with the other aspect lock.
     void LBBackGrFilesClick();
     void LBBackGrFilesDblClick();
-    // The item's thumbnail on the button (index -1: the picker's selection).
-    void SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *picker, int index, bool aspectLock);
     // A slide or a common background picked.
     void ApplySlideBackground(const QString &fileName, int index);
     void ApplyCommonBackground(const QString &fileName, int index);
     // The aspect buttons show the locked or unlocked picture.
     void UpdateSlideBgAspectButton();
     void UpdateCommonBgAspectButton();
-    // Picture `index` of the list onto the button; nothing out of range.
-    void SetPngButtonImage(const QList<QIcon> &list, int index, QAbstractButton *button);
     // The button's picker opens at Panel2's bottom-right corner.
     void PngSBSelSlideBgClick();
     void PngSBSelCommonBgClick();
@@ -570,13 +564,6 @@ public:
     // viewport strips and PMSelViewport bound to its steps, the slide
     // buttons to SBSlideCtrlClick and SBSlideCtrlMouseDown.
     TPreviewArea *createPreviewArea();
-    // Either strip chose a tab (stored in "SelectViewPortMode"): 0 the
-    // preview, 1 the slide viewport in its place.
-    void CTSSelectViewportChange(int newTab, bool &allowChange);
-    // Over tab 1 the strip offers PMSelViewport; elsewhere nothing.
-    void CTSSelectViewportMouseOnTab(int tab, int x, int y);
-    void CTSSelectViewportMouseTabLive();
-    void PMSelViewportPopup();
     // The slide viewport into Panel42 beside the preview ("RealViewportPos" 1),
     // and back into the preview area (0).
     void NUnDocSlideViewportClick();
@@ -586,9 +573,6 @@ public:
     // The style panel given its host, the extended font settings popup bound
     // (construction; the panel's Unbind lets go).
     void BindStyleControls();
-    // One colour of the active style, its swatch and the surfaces' copies.
-    void SetOutlineColor(TColor color);
-    void SetShadowColor(TColor color);
     // The colour buttons: the dialog, and on OK the colour in the preview.
     void SBTextColorClick();
     void SBReferColorClick();
@@ -660,20 +644,10 @@ public:
     void LoadHistory();
     void LoadPlan(const QString &fileName, const QString &journalName);
 
-    // The lists' handlers.
-    void LBHistoryBibleClick(QListWidget *list);
-    void LBHistoryTextClick(QListWidget *list);
-    void LBHistoryBibleDblClick(QAbstractItemView *list);
-    void LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option, int index);
-    void LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos);
-    void LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos);
+    // The window's part of the lists' mouse and keys (the panel takes them
+    // first, see MainHandlerMap.h): a press ended, Enter on a row.
     void LBHistoryBibleMouseUp();
     void LBHistoryTextKeyPress(QChar &key);
-    void LBContextPopup(QAbstractItemView *list, const QPoint &pos);
-    // "Перейти", "&Удалить" and "&Очистить историю" of the context menus.
-    void N15Click();
-    void MIDelHisItemClick();
-    void MIHistClearClick();
     // "&Добавить в План" of the verse list's and the search results' menus.
     void MIAddToPlanClick();
     void N12Click();
@@ -687,27 +661,9 @@ public:
     // --- plan toolbar and plan files ----------------------------------------------------
     // Delete, up and down from the list's current row.
     void UpdatePlanButtons(QAbstractItemView *list);
-    // The active page's plan file mask ("*.lplb", "*.lplt", the frame's own)
-    // and the name of its journal in plan files.
-    QString CurrentPlanMask() const;
+    // The name of the active page's journal in plan files. The toolbar's
+    // commands are the panel's own (MainHandlerMap.h).
     QString CurrentJournalName() const;
-    // Empty the plan (asked first), load a plan file (emptied first if the
-    // operator says so), save the plan (an existing file only when the
-    // operator says so), delete the current row, move it up or down.
-    void TBPlanNewClick();
-    void TBPlanOpenClick();
-    void TBPlanSaveClick();
-    void TBPlanDelClick();
-    void TBPlanUpClick();
-    void TBPlanDownClick();
-    // The plan lists' mouse-ups: the buttons follow the current row.
-    void LBPlanBibleMouseUp(QAbstractItemView *list);
-    void LBPlanTextMouseUp(QAbstractItemView *list);
-    // The toolbar beside the caption, or on a line of its own in a narrow column.
-    void PPlanResize();
-    // While the splitter is dragged: a history column at the splitter's
-    // minimum gives the plan the whole width, a plan column there becomes 1 pixel.
-    void SplitterPlanHistCanResize();
 
     // --- Text page ----------------------------------------------------------------------
     // The edits, buttons and the verse list's "copy to the Text page" (construction).
@@ -776,10 +732,8 @@ public:
     void VMouseMove();
     // The class list keeps four rows.
     void FormResize();
-    // After start-up: the bottom strip's change of width goes to the search
-    // panel; the plan keeps its share of the plan/history panel.
+    // After start-up: the bottom strip's change of width goes to the search panel.
     void Panel_MudulesSearchResize(int oldWidth);
-    void PPlanHistResize(int oldWidth, int planWidth);
     // The Bible page's column sizes and class list height into the Bible
     // style (not while the settings are applied).
     void Panel5Resize();
@@ -999,27 +953,18 @@ public:
     void MainPageControlChange();
     // A plug-in's FOnPageRefresh: the page change again for the page shown.
     void RefreshModePage();
-    // The plug-in journal and plan lists (both lists; the kind comes from the
-    // list): drawing, hover, press, click, double click.
-    void LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option, int index);
-    void LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos);
-    void LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos);
-    void LBHistoryPlugClick(TVirtualListBox *list);
-    void LBHistoryPlugDblClick(TVirtualListBox *list);
     // One tab per module (long names when the mode's style asks for them);
     // both selections are made with their change events (ModuleTabs->FillingModuleTabs).
     void FillModuleTabs(const TClassesList<TModuleItem> &modules, int tabIndex, int tabIndexSecond);
 
     // --- search panel and results ---------------------------------------------------
     // The search panel is made with the window as its host (createBiblePage);
-    // its controls call its own steps, which the handlers below also run.
+    // its controls call its own steps (MainHandlerMap.h), which the window
+    // also runs through the handlers below.
     // The search panel of module `index` of the mode's list follows its index
     // state: the index's progress while it is built, then the search box;
     // hidden for a module that has neither.
     void UpdateSearchPanel(int index);
-    // The operator changed the search text: it goes to the current module's
-    // search thread; an empty text hides the results.
-    void ESearchChange();
     void ShowSearchResults();
     void HideSearchResults();
     // The hits dropped (the module changed).
@@ -1027,20 +972,8 @@ public:
     // No row and no caption; the hits stay (the page changed).
     void ResetSearchResultList();
     void SBSearchToggleClick();
-    void SBHideSearchResultClick();
-    // The result list: row text, drawing, mouse and keys.
-    QString LBSearchResData(int index) const;
-    void LBSearchResDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index);
-    void LBSearchResClick();
-    void LBSearchResDblClick();
-    void LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
-    void LBSearchResMouseMove(const QPoint &pos);
+    // The result list's keys.
     void LBSearchResKeyDown(int &key, Qt::KeyboardModifiers shift);
-    // A new width of the search panel: after start-up the panel keeps it so
-    // that the module tabs keep their least width, and never below 150.
-    void PanelSearchCanResize(int &newWidth);
-    // The notebook and the search box follow the panel's width.
-    void PanelSearchResize();
 
     // The result event of every search thread (through IndexHost).
     void SearchDone(TSearchStringThread *sender, const TReferenceList &results);

@@ -208,11 +208,6 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 // ===========================================================================
 // Clicks, drawing and the mouse
 
-void TMainForm::LBHistoryBibleClick(QListWidget *list)
-{
-    JournalPanel->ClickBibleList(list);
-}
-
 void TMainForm::takeStoredRowClick(QListWidget *list, bool plan)
 {
     QuoteSource = plan ? qsPlan : qsHistory;
@@ -349,11 +344,6 @@ void TMainForm::showTextEntry(const TQuote &entry)
     TSText->SetTexts(entry.Reference.trimmed(), BarsToLineBreaks(entry.Quote));
 }
 
-void TMainForm::LBHistoryTextClick(QListWidget *list)
-{
-    JournalPanel->ClickTextList(list);
-}
-
 void TMainForm::previewTextEntry(const TQuote &entry)
 {
     PreviewDirty = true;
@@ -364,11 +354,6 @@ void TMainForm::previewTextEntry(const TQuote &entry)
         PreviewForm->FReferCommon = entry.Reference.trimmed() + QLatin1Char(' ');
         FitReferenceLines();
     }
-}
-
-void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
-{
-    JournalPanel->DoubleClickList(list);
 }
 
 void TMainForm::showStoredRow(bool fromHistory)
@@ -386,12 +371,6 @@ void TMainForm::showStoredRow(bool fromHistory)
     showSlideNow(bible && fromHistory);
 }
 
-void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option,
-                                       int index)
-{
-    JournalPanel->DrawBibleRow(list, painter, option, index);
-}
-
 TJournalRowLook TMainForm::journalRowLook() const
 {
     TJournalRowLook look;
@@ -403,16 +382,6 @@ TJournalRowLook TMainForm::journalRowLook() const
                !EmptyQuoteBookFile(entry, BibleModules, ModuleIndex).isEmpty();
     };
     return look;
-}
-
-void TMainForm::LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos)
-{
-    JournalPanel->MoveOverBibleList(list, pos);
-}
-
-void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
-{
-    JournalPanel->PressBibleList(list, button, pos);
 }
 
 void TMainForm::takeStoredRowPress(QListWidget *list, int row, bool plan, bool overHead)
@@ -447,21 +416,6 @@ void TMainForm::LBHistoryTextKeyPress(QChar &key)
 // ===========================================================================
 // Context menus and their commands
 
-void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
-{
-    JournalPanel->PrepareContextMenu(list, pos, ActivePluginFrame());
-}
-
-void TMainForm::N15Click()
-{
-    JournalPanel->GoToContextRow();
-}
-
-void TMainForm::MIDelHisItemClick()
-{
-    JournalPanel->DeleteCurrentHistoryRow();
-}
-
 bool TMainForm::previewFromListRow(TJournalListRole role) const
 {
     if (role.Page == pgBible)
@@ -471,11 +425,6 @@ bool TMainForm::previewFromListRow(TJournalListRole role) const
         return frame && frame->FFocusSource == (role.Plan ? pfsPlan : pfsJournal);
     }
     return false;
-}
-
-void TMainForm::MIHistClearClick()
-{
-    ClearJournalList(CurrentHistoryList());
 }
 
 void TMainForm::MIAddToPlanClick()
@@ -525,4 +474,17 @@ void TMainForm::ReactionOnF2Execute(QObject *)
         setCurrentRowSilently(list, 0);
     if (TListBoxHandlers *box = handlersOf(list); box && box->OnClick)
         box->OnClick();
+}
+
+// ===========================================================================
+// Which plan
+
+void TMainForm::UpdatePlanButtons(QAbstractItemView *list)
+{
+    JournalPanel->UpdatePlanButtons(list);
+}
+
+QString TMainForm::CurrentJournalName() const
+{
+    return CurrentModeName();
 }

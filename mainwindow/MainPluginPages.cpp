@@ -454,32 +454,6 @@ void TMainForm::showPluginPage(TPluginFrame *frame)
 // ===========================================================================
 // The journal and plan lists of a plug-in page
 
-void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,
-                                      int index)
-{
-    JournalPanel->DrawPluginRow(list, painter, option, index);
-}
-
-void TMainForm::LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos)
-{
-    JournalPanel->MoveOverPluginList(list, pos);
-}
-
-void TMainForm::LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos)
-{
-    JournalPanel->PressPluginList(list, button, pos);
-}
-
-void TMainForm::LBHistoryPlugClick(TVirtualListBox *list)
-{
-    JournalPanel->ClickPluginList(list);
-}
-
-void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)
-{
-    JournalPanel->DoubleClickPluginList(list);
-}
-
 void TMainForm::showPluginRow(TPluginFrame &frame, int kind, int row)
 {
     // The row goes with the command: opened, shown and marked in its turn.

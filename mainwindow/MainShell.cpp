@@ -154,13 +154,6 @@ void TMainForm::Panel_MudulesSearchResize(int oldWidth)
     SearchPanel->FollowBar(Panel_MudulesSearch->width(), oldWidth);
 }
 
-void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
-{
-    // The share stays as the operator left it: a narrow window does not
-    // take the plan away, and a wider one gives it its share back.
-    JournalPanel->FollowSplitterResize(oldWidth, planWidth);
-}
-
 void TMainForm::Panel5Resize()
 {
     if (TPluginParams *bible = storedBibleSizes())

@@ -117,16 +117,6 @@ void TMainForm::BindStyleControls()
 // ===========================================================================
 // Colours
 
-void TMainForm::SetOutlineColor(TColor color)
-{
-    StylePanel->SetColor(scOutline, color);
-}
-
-void TMainForm::SetShadowColor(TColor color)
-{
-    StylePanel->SetColor(scShadow, color);
-}
-
 void TMainForm::SBTextColorClick()
 {
     StylePanel->PickColor(scText);

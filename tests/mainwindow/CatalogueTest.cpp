@@ -193,7 +193,7 @@ protected:
     static int searchRows(TMainForm &form, const QString &text)
     {
         form.SearchPanel->SearchBox()->setText(text);
-        form.ESearchChange();
+        form.SearchPanel->SearchTextChanged();
         if (!waitUntil([&] { return form.SearchPanel->ResultList()->isEnabled(); }))
             return -1;
         EXPECT_EQ(form.SearchPanel->ResultList()->Count(), form.SearchPanel->ResultCount());

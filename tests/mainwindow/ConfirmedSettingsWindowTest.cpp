@@ -241,7 +241,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     // A picture of the first folder chosen and shown.
     const auto pick = [this](const QString &file) {
         const QString path = DataFolder + file;
-        const int index = form->FindBackgroundIndex(form->BackgroundChoices->SlidePicker(), path);
+        const int index = FindPickerImage(*form->BackgroundChoices->SlidePicker(), path);
         ASSERT_GE(index, 0) << file.toStdString();
         form->BackgroundChoices->SlidePicker()->SetItemIndex(index);
         form->DIBFISlideBGSelectImage(path, index);
@@ -294,8 +294,8 @@ TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAnd
     // Green behind the Bible page's slides, shown; blue the common background.
     TDIBFlowImages *slide = form->BackgroundChoices->SlidePicker();
     TDIBFlowImages *common = form->BackgroundChoices->CommonPicker();
-    const int greenIndex = form->FindBackgroundIndex(slide, green);
-    const int blueIndex = form->FindBackgroundIndex(common, blue);
+    const int greenIndex = FindPickerImage(*slide, green);
+    const int blueIndex = FindPickerImage(*common, blue);
     ASSERT_GE(greenIndex, 1);
     ASSERT_GE(blueIndex, 1);
     slide->SetItemIndex(greenIndex);

@@ -245,7 +245,7 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
     // The hand from x = 2 to the head's end.
     const QRect row = JournalPanelProbe(form->JournalPanel).LBPlanBible()->visualItemRect(JournalPanelProbe(form->JournalPanel).LBPlanBible()->item(0));
     for (const auto &[x, hand] : {std::pair{0, false}, {1, false}, {2, true}, {head, true}, {head + 1, false}}) {
-        form->LBHistoryBibleMouseMove(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(x, row.center().y()));
+        form->JournalPanel->MoveOverBibleList(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(x, row.center().y()));
         EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
     }
 
@@ -270,10 +270,10 @@ TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
     EXPECT_EQ(form->LBVerse->currentRow(), 0);
 
     // Right-clicking below the last row disables "Перейти" and "&Удалить".
-    form->LBContextPopup(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(5, JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->height() - 2));
+    form->JournalPanel->PrepareContextMenu(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(5, JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->height() - 2), form->ActivePluginFrame());
     EXPECT_FALSE(JournalPanelProbe(form->JournalPanel).MIPlanGoTo()->isEnabled());
     EXPECT_FALSE(JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->isEnabled());
-    form->LBContextPopup(JournalPanelProbe(form->JournalPanel).LBPlanBible(), row.center());
+    form->JournalPanel->PrepareContextMenu(JournalPanelProbe(form->JournalPanel).LBPlanBible(), row.center(), form->ActivePluginFrame());
     EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).MIPlanGoTo()->isEnabled());
     EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->isEnabled());
 }

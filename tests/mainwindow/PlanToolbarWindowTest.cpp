@@ -444,7 +444,7 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     startWindow();
     form->ShowPluginPage(frame);
     ASSERT_EQ(form->CurrentPlanList(), JournalPanelProbe(form->JournalPanel).LBPlanPlug());
-    EXPECT_EQ(form->CurrentPlanMask(), "*.lpls");
+    EXPECT_EQ(form->JournalPanel->PlanMask(), "*.lpls");
     frame->plan = {"a", "b", "c"};
     JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(3);
     JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(0);

@@ -181,7 +181,7 @@ TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
     ASSERT_EQ(form->SearchPanel->ResultCount(), 8);
     probe().results()->Clear();
     // The thread answers at once, before any event is served.
-    form->ESearchChange();
+    form->SearchPanel->SearchTextChanged();
     EXPECT_TRUE(probe().list()->isEnabled());
     EXPECT_EQ(probe().list()->Count(), 8);
     EXPECT_EQ(probe().list()->RowText(0), "Быт 1:1. Альфа Быт 1:1");

@@ -467,7 +467,7 @@ TEST_F(ShowSourcesWindow, APreviewedRowDeletedLeavesTheShowToThePreview)
     ASSERT_EQ(form->LBVerse->count(), 0);
     clickStoredRow(history, 0);
     ASSERT_EQ(form->PreviewForm->FQuote, "2. Гамма Быт 1:2");
-    form->MIDelHisItemClick();
+    JournalPanelProbe(form->JournalPanel).MIDelHisItem()->trigger();
     ASSERT_EQ(history->count(), 0);
     const std::string previewed = form->PreviewForm->FQuote.toStdString();
 

@@ -66,7 +66,7 @@ TEST_F(ViewportsWindow, TheStripsAreBottomTabSetsCaptionedByTheirLabels)
     EXPECT_EQ(strip()->PopupMenu(), PreviewAreaProbe(form->PreviewArea).PMSelViewport());
     hover(strip(), PreviewTab);
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
-    form->PMSelViewportPopup();
+    emit PreviewAreaProbe(form->PreviewArea).PMSelViewport()->aboutToShow();
     EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->isVisible());
     EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->isVisible());
 }
@@ -129,7 +129,7 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
     // The room comes from the plan and history, which keep their shares.
     EXPECT_LE(form->JournalPanel->width(), planHistWidth - 328);
     EXPECT_NEAR(planShare(), share, 0.01);
-    form->PMSelViewportPopup();
+    emit PreviewAreaProbe(form->PreviewArea).PMSelViewport()->aboutToShow();
     EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->isVisible());
     EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->isVisible());
     // The undocked strip's tab shows the preview beside the viewport.

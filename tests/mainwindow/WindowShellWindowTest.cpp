@@ -284,7 +284,7 @@ TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
 
     // Dragged under 30 pixels it collapses, and stays so in a wider window.
     splitter->setSizes({20, total - 20 - splitter->handleWidth()});
-    form->SplitterPlanHistCanResize();
+    emit splitter->splitterMoved(20, 1);
     EXPECT_EQ(splitter->sizes()[0], 1);
     form->JournalPanel->setFixedWidth(total - 50);
     QCoreApplication::processEvents();

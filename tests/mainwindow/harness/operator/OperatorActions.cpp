@@ -1409,7 +1409,7 @@ TOperatorAction TOperatorCheck::generateStill()
             return {QStringLiteral("plan-move"), {m_random.Chance(50) ? QStringLiteral("up") : QStringLiteral("down")}};
         if (which < 8) {
             QStringList files;
-            for (const QString &file : TOperatorScene::PlanFiles(f.CurrentPlanMask()))
+            for (const QString &file : TOperatorScene::PlanFiles(f.JournalPanel->PlanMask()))
                 files.append(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
             if (files.isEmpty())
                 return {};
@@ -1417,7 +1417,7 @@ TOperatorAction TOperatorCheck::generateStill()
                     {m_random.Pick(files), m_random.Chance(50) ? QStringLiteral("empty") : QStringLiteral("append")}};
         }
         if (which < 9) {
-            const QString mask = f.CurrentPlanMask();
+            const QString mask = f.JournalPanel->PlanMask();
             return {QStringLiteral("plan-save"), {QStringLiteral("saved") + mask.mid(mask.lastIndexOf(QLatin1Char('.')))}};
         }
         if (which < 10)
