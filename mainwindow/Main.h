@@ -85,6 +85,14 @@ class TVirtualListBox;
 struct TLiveSettings;
 struct TSettingsHold;
 
+// The parts of the window the translation editor takes besides the window
+// itself: its background choices and the settings dialog's host.
+struct TWindowTranslatedParts
+{
+    TBackgroundChoices *Backgrounds = nullptr;
+    TSettingsHost *Settings = nullptr;
+};
+
 class TMainForm : public QMainWindow, public TCommandTarget
 {
     Q_OBJECT
@@ -127,130 +135,6 @@ public:
     // the window comes to the front (out of its minimised state), with a
     // dialog that must stay on top over it. Nothing while closing.
     void BringToFront();
-
-    // Set while ApplySettings runs.
-    bool ApplyingSettings = false;
-    // The first show has ended (UM_STARTUPDONE).
-    bool StartupDone = false;
-    // FormClose has begun.
-    bool Closing = false;
-    // The preview holds content the live window does not show yet.
-    bool PreviewDirty = true;
-    // A template or layout change waits until the live window has changed its text.
-    bool SlideUpdatePending = false;
-    // A journal row double-clicked is being shown (set only while its show
-    // runs): the show is not recorded again.
-    bool JournalShowing = false;
-    // Window transparency is available (the window system composites).
-    bool TransparencySupported = true;
-    // Which fonts of the program's "fonts" folder were present before start.
-    TStartFonts StartFonts;
-    // Where the current Bible quote came from (TQuoteSource).
-    int QuoteSource = qsVerseList;
-    // The control the mouse wheel scrolls and its rows per notch.
-    TWheelTarget Wheel;
-
-    // --- catalogue and navigation ------------------------------------------------
-    // The index builder's host (its module lists, a damaged index, the
-    // engine's failures), the host the slide surfaces read (OutScreenHost)
-    // and the one the settings dialog is given. They outlive the catalogue
-    // and the preview.
-    std::unique_ptr<TWindowIndexHost> IndexHost;
-    std::unique_ptr<TWindowOutputHost> OutputHost;
-    std::unique_ptr<TWindowSettingsHost> SettingsHost;
-    // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
-    TClassesList<TModuleItem> BibleModules;
-    // First and second translation in BibleModules; -1 for none. They mirror
-    // the tabs of CTSBooks on the Bible page.
-    int ModuleIndex = -1;
-    int SecondModuleIndex = -1;
-    QString SecondModuleFolder;
-    // What each list showed when last acted on; -1 makes the next click act.
-    int LastClassIndex = -1;
-    int LastBookIndex = -1;
-    int LastChapterIndex = -1;
-    int LastVerseIndex = -1;
-    int LastVerseSelCount = 0;
-    int LastHistoryIndex = -1;
-    // Font family of the lists that show module text.
-    QString ListFontName = QStringLiteral("Arial");
-    // Words the lists highlight (separated by blanks).
-    QStringList SearchWords;
-    // The quote being built from the navigation lists.
-    TQuote CurrentQuote;
-    // The verse list's selection as runs of verses; empty for one verse or none.
-    TVersRangeList VerseRanges;
-    // Book of the second translation that matches the current book; not owned.
-    TBook *SecondBook = nullptr;
-
-    // --- the live output and the preview -------------------------------------
-    // The preview surface inside PreviewPanel, created at the first show.
-    TOutScreenForm *PreviewForm = nullptr;
-    // The controller of the live output window (construction to destruction).
-    std::unique_ptr<TOutScrControl> OutScrControl;
-    // The mirror of the live picture shown in the preview area (first show).
-    TDoubleSlideForm *SlideViewport = nullptr;
-    // Fires the window's actions by their keys, whatever window has the focus.
-    std::unique_ptr<TKeyDispatcher> KeyDispatcher;
-    // The slide commands, carried out one by one in the order given.
-    std::unique_ptr<TSlideCommandQueue> SlideCommands;
-    // The window's pictures (TMainImage): previews and backgrounds.
-    TDIBImageList DIBImageListMain;
-    // Item 0: the background of the template designer's canvas.
-    TDIBImageList DIBImageListExt;
-
-    // --- controls, by area --------------------------------------------------------
-    QMenuBar *MainMenu = nullptr;
-    // Page control: Bible, Text, then one page per plug-in frame.
-    QTabWidget *MainPageControl = nullptr;
-    QWidget *TSBible = nullptr;
-    // The Text page with its edits and buttons.
-    TTextPage *TSText = nullptr;
-    // Bible navigation: class, book and chapter columns, the verse column.
-    QWidget *Panel5 = nullptr;
-    QWidget *Panel7 = nullptr;
-    QWidget *Panel10 = nullptr;
-    QWidget *Panel6 = nullptr;
-    // The verse column: caption row, verse list and search results, quick input.
-    QWidget *Panel9 = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QSplitter *Splitter2 = nullptr;
-    QSplitter *Splitter7 = nullptr;
-    QListWidget *LBClass = nullptr;
-    QListWidget *LBBook = nullptr;
-    QListWidget *LBChapter = nullptr;
-    QListWidget *LBVerse = nullptr;
-    QLineEdit *EBookFastInput = nullptr;
-    QLineEdit *EChaptFastInput = nullptr;
-    QLineEdit *EVersFastInput = nullptr;
-    // Hidden: which control Tab moves to from which ("left=right" rows).
-    QListWidget *TabMap = nullptr;
-    // Module bar: translation tabs, search, quick input.
-    QWidget *Panel_MudulesSearch = nullptr;
-    QWidget *PanelModulesSel = nullptr;
-    // One tab per module of the mode (top position, two selections, gradient).
-    TCoolTabSet *CTSBooks = nullptr;
-    // The tabs' filling, captions and popup (PUBooks: long or short
-    // captions, then the plug-in page's module commands).
-    std::unique_ptr<TModuleTabs> ModuleTabs;
-    // The search: the panel of the module bar with its splitter bar, the
-    // results under the verse list (hidden at start) and their state.
-    TSearchPanel *SearchPanel = nullptr;
-    QWidget *PFastInput = nullptr;
-    QLineEdit *EFastInput = nullptr;
-    // Lower row: plan and history, style, preview, undocked slide viewport.
-    QWidget *Panel1 = nullptr;
-    // History and plan with their lists, toolbar and journals ("PPlanHist").
-    TJournalPanel *JournalPanel = nullptr;
-    // The style column: switches, colours, template list, backgrounds and
-    // the list font size ("Panel19").
-    TStylePanel *StylePanel = nullptr;
-    // The preview with the slide buttons and the undocked slide viewport's
-    // panel ("Panel_Preview").
-    TPreviewArea *PreviewArea = nullptr;
-    // The window's keyboard actions, in the order the key dispatcher tries
-    // them: Enter, the changeable keys and Ctrl+S, then the page keys.
-    QList<QAction *> ActionList;
 
     // The menu item, action or control of that name (objectName), or null.
     QAction *FindMenuItem(const QString &name) const;
@@ -333,10 +217,6 @@ public:
     void ThumbnailImgLoad(TThumbnail *sender, int index);
 
     // --- slide and common backgrounds (MainBackgrounds.cpp) ------------------------
-    // The background list LBBackGrFiles (never shown), the two pickers
-    // ("DIBFISlideBG", "DIBFICommonBG", their windows float, shown on demand)
-    // and what a pick does.
-    std::unique_ptr<TBackgroundChoices> BackgroundChoices;
     // The choices rebuilt from the templates and picture folders, every mode's
     // and the common background selected and loaded (start-up: anew).
     void ScanPictureFolders(bool startup);
@@ -400,11 +280,8 @@ public:
     TBook *FindSecondBook(int moduleIndex, const TQuote *quote);
     // The selection on the clipboard (VersesClipboardText).
     void CopyVersesToClipboard();
-    QAction *MICopyToClipboard = nullptr;
 
     // --- slide commands ------------------------------------------------------------
-    // The command each slide button posts, by the button's Tag.
-    static const int SlideCtrlMessages[9];
     // The slide buttons: a click posts the button's command unless
     // "showversbypressdown" is set; a press of any mouse button posts it
     // only when it is set.
@@ -438,25 +315,6 @@ public:
     bool TakeSearchResult(bool commit);
     bool TakeHistoryItem(bool commit);
     bool TakePlanItem(bool commit);
-    // The style of the mode whose page put the live window's slide there,
-    // the style block and the layout (1 one text, 2 two) it was shown with:
-    // a settings change restyles the slide as it was shown.
-    const TPluginParams *LiveSlideStyle = nullptr;
-    TSlideParams LiveSlideParams;
-    int LiveSlideVariant = 1;
-    // Whether the shown slide's lines wrap: the page in front may wrap
-    // otherwise, and a restyle lays the slide out as it was shown.
-    bool LiveSlideWordWrap = true;
-    // A search result was opened in the navigation lists; the next click on
-    // the results keeps the verse selection.
-    bool SearchResultOpened = false;
-    // The history or plan entry in the preview when the operator picked
-    // another second translation beside it: its show keeps that pick
-    // instead of going back to the entry's own second translation.
-    const TQuote *SecondPickedForEntry = nullptr;
-    // The next row click of a Bible history or plan list leaves the verse
-    // selection alone once.
-    bool SkipVerseReset = false;
 
     // --- verse stepping -------------------------------------------------------------
     // The verse list steps to the next (previous) verse: to the next verse of
@@ -502,10 +360,6 @@ public:
     // lists hold is not what was typed, so nothing is shown from it (the
     // balloon is shown again instead).
     bool RefuseShowFromQuickInput();
-    // What the quick-input edits keep between the operator's keys.
-    TQuickInputState QuickInput;
-    // The window's balloon hint (quick-input errors, module names, button hints).
-    TBalloonHint *BalloonHint = nullptr;
 
     // --- module tabs -------------------------------------------------------------------
     // The handlers of CTSBooks and PUBooks (construction).
@@ -653,10 +507,6 @@ public:
     void N12Click();
     // The plan key: the active page's plan list with a current row, clicked.
     void ReactionOnF2Execute(QObject *sender = nullptr) override;
-    // The last mouse-down on a Bible row hit its head and opened its place.
-    bool QuoteHeadClick = false;
-    QMenu *PMVerseContext = nullptr;
-    QAction *MIAddToPlan = nullptr;
 
     // --- plan toolbar and plan files ----------------------------------------------------
     // Delete, up and down from the list's current row.
@@ -680,7 +530,6 @@ public:
     // No list scrolls with the wheel over the edits.
     void ETextHeaderMouseMove();
     void MTextMouseMove();
-    QAction *MICopyToText = nullptr;
 
     // --- keyboard actions ---------------------------------------------------------------
     // The handlers of ActionList bound to its actions and menu items, from
@@ -782,16 +631,6 @@ public:
     void ShowVerseSelection(int focus, int count, bool referencesDone);
 
     // --- navigation lists and the verse list display ---------------------------------
-    // Guards of the list handlers while a position is being applied.
-    bool GoToBusy = false;
-    bool SuppressBookClick = false;
-    bool SuppressChapterClick = false;
-    bool KeepQuotePosition = false;
-    bool ModuleSwitching = false;
-    // Above the verse list its display buttons ("PanelVerseButtons"), with
-    // the verse rows' heights in each display mode.
-    TVerseListDisplay *VerseDisplay = nullptr;
-
     // The keys the verse list, the quick-input edits, the search box and the
     // plug-in pages share: the arrows page the preview (and the live window)
     // as "LinkPreviewAndSlide" says, Shift+Up and Shift+Down shrink and
@@ -858,8 +697,6 @@ public:
     // On demand: appends the verses of the chapter selected in LBChapter to the list.
     void ReadChapterVerses(const QString &bookFile, QListWidget *list);
 
-    // The module folder reader: its reading state, class lists and reports.
-    std::unique_ptr<TWindowModuleReader> ModuleReader;
     // The lists and the preview take the font of module `index`.
     void ApplyModuleFont(int index);
     // The font family a module's text is shown in: its own when it asks for
@@ -934,9 +771,6 @@ public:
     // listKind: the list of the frame's focus source (lkJournal, lkPlan; -1
     // for any other).
     TPluginFrame *ActivePluginFrame(int *listKind = nullptr) const;
-    // The page switch with its flags, the frames given a page and the plan
-    // dialogs' filter.
-    TMainPages Pages;
     // "Bible" for page 0, "Text" for page 1, the shown frame's name for any
     // other: the section of the mode's style and the journal name of the mode.
     QString ModeName(int page) const;
@@ -1050,35 +884,38 @@ private:
     std::unique_ptr<TSearchHost> newSearchHost();
     // The window as the history and plan panel sees it (MainJournal.cpp).
     class TWindowJournalHost;
-    // The window's part of the history and plan lists' mouse (the panel
-    // takes it first): a Bible row clicked (the preview and the verse lists
-    // follow it; it becomes the quote source), the current Bible row pressed
-    // (row -1: another row or none; over its head its place opens), a Text
-    // row's entry clicked into the preview, a row shown by a double click
-    // (the Bible history's not recorded again), a plug-in row shown, and how
-    // a Bible row is drawn.
-    void takeStoredRowClick(QListWidget *list, bool plan);
-    void takeStoredRowPress(QListWidget *list, int row, bool plan, bool overHead);
-    void previewTextEntry(const TQuote &entry);
-    void showStoredRow(bool fromHistory);
     // ShowSlide's body, in its turn; a journal row shown again is not recorded.
     void showSlideNow(bool fromJournal);
     void showPluginRow(TPluginFrame &frame, int kind, int row);
-    TJournalRowLook journalRowLook() const;
     // The window as the preview area sees it (MainViewports.cpp).
     class TWindowPreviewHost;
     // The window as the style panel sees it (MainTextStyle.cpp).
     class TWindowStyleHost;
     // The window as the background choices see it (MainBackgrounds.cpp).
     class TWindowBackgroundHost;
+    // The steps and event filters of the window's own files, each defined in
+    // the file whose concern it is (taking a stored row in MainJournal.cpp, a
+    // quote's place in the lists in MainNavigation.cpp, ...).
+    struct TLayoutSteps;
+    struct TStartSteps;
+    struct TPageSteps;
+    struct TDesignerSteps;
+    struct TStoredRows;
+    struct TSlideSteps;
+    struct TQuotePlace;
+    struct TQuickBoxes;
+    struct TCatalogueSteps;
+    struct TTabSteps;
+    struct TInstallSteps;
+    struct TVerseSteps;
+    class TQuickInputEvents;
+    class TWheelFilter;
+    class TResizeFilter;
     // The active mode switched to the named template (CBAnimSchemeChange
     // with an item chosen): the preview's and the live window's pictures
     // frozen, the template loaded with its background, the style taken from
     // it and written, the controls synchronised, the choice stored.
     void switchModeTemplate(const QString &name);
-    // The quick-input boxes' place to go back to (QuickInput.FastInputHome).
-    void holdFastInputHome();
-    void returnFastInputHome();
     // The controls of the window, by area (the designed form).
     void CreateControls();
     QWidget *createBiblePage();
@@ -1088,27 +925,13 @@ private:
     void BindBackgrounds();
     // MICopyToClipboard, for the verse list's context menu.
     void CreateVerseCopyAction();
-    void PostSlideCommand(const QToolButton *button);
     // A slide command given by a button or key (UM_SHOWSLIDE .. UM_BLANKSLIDE):
     // queued behind those waiting.
     void PostSlideMessage(int message);
     // The command of such a message, carried out in its turn.
     void RunSlideMessage(int message);
-    // After a show: the main window keeps the focus, or the live window takes it.
-    void FocusAfterShow();
     // The verse list takes the focus unless it or the live window has it.
     void FocusVerseList();
-    // The quote of the Bible history's or plan's current row, copied, to the
-    // navigation lists; with commit the verse list takes the focus (and the
-    // history is left without a current row), else the list keeps it. True
-    // when the list had a current row.
-    bool TakeStoredQuote(bool plan, bool commit);
-    // The preview's page count for stepping: the second text's when a second
-    // translation is shown and it needs at least as many pages, else the first's.
-    int PreviewPageCount() const;
-    // A new quotation in the preview, shown from its first page (direction 1)
-    // or its last (direction 0).
-    void ShowPreviewText(const QString &text, int direction);
     // The placeholder over the slide viewport: full before the live window
     // has painted anything, none over its last picture once it is hidden,
     // else as the live window's fade sets it.
@@ -1123,9 +946,6 @@ private:
     TNavListBox *navList(QListWidget *list) const;
     // The handlers and drawing of the navigation lists bound (construction).
     void BindNavigationLists();
-    // The end of a verse step: the new focus `target` (-1 nothing moved)
-    // selected alone when it left the selection, and the quote's text.
-    void finishVerseStep(int target, QString &text);
     // The quick-input edits' handlers and the balloon hint (construction).
     void BindQuickInput();
     // Their handlers taken away again (destruction), before the window's
@@ -1135,19 +955,9 @@ private:
     // keepSecond, beside the second translation on the tabs, not its own);
     // false without a row or when it was not found whole.
     bool goToRowQuote(const QListWidget *list, int row, bool keepSecond = false);
-    // A quick-input box whose text leads nowhere: red, with the balloon
-    // "address not found" under it.
-    void showAddressError(QLineEdit *box);
     // A quick-input box whose text leads nowhere (or somewhere again): red
     // with the balloon, or back in the window's colours.
     void markQuickInputBox(QLineEdit *box, bool &unresolved, bool resolves);
-    // The book, chapter and verse boxes: whether their new text moves the
-    // lists to `row` (the place to go back to held first); one that leads
-    // nowhere takes them back there.
-    bool followQuickBox(const QString &text, int row);
-    // A key typed into one of them: a new text begun makes the lists' place
-    // the one to go back to.
-    void quickBoxKeyPress(const QLineEdit *box, QChar key);
     // The "Bible" display style, null without settings.
     TPluginParams *bibleStyle() const;
     // The Bible style while the operator's sizes are to be kept, else null.
@@ -1155,38 +965,23 @@ private:
     // The display style of the mode shown, null without settings.
     TPluginParams *modeStyle() const;
 
-    // A stored Bible entry into the preview with its fonts, second text and
-    // reference lines.
-    void previewStoredQuote(const TQuote &entry);
     // Of a stored entry's verses shown one by one, the one the preview and
     // the show put up (its reference lines name it); -1 for a single verse,
     // verses joined, or an entry its translation cannot place.
     int storedQuotePageVerse(const TQuote &entry);
-    // The translation a stored entry was taken from (the current one when
-    // it names none); null when it is not installed.
-    const TModuleItem *storedQuoteModule(const TQuote &entry) const;
     // The entry of a history or plan row was shown with a translation that
     // is not installed, or its book's file is missing or empty there: the
     // balloon says so at the row; true then.
     bool sayModuleMissing(const QListWidget *list, int row);
-    // The preview shows the current entry of the history or plan list of
-    // that role, the one a show takes from it (the Text page's show takes
-    // the preview itself).
-    bool previewFromListRow(TJournalListRole list) const;
     // The history or plan row the quote source names holds such an entry:
     // nothing of it goes into the lists or live; true then.
     bool refuseMissingModuleSource();
-    // The Bible page's source has nothing to put live: such an entry, or a
-    // book without verses (its file is missing); true then.
-    bool bibleSourceShowsNothing();
     // The book of the second translation that matches the book the lists
     // show, whichever list the quote came from; null without one.
     TBook *listsSecondBook() const;
     // SecondBook while it holds text for the selected verses, else null: a
     // second translation without it plays no part in the reference lines.
     const TBook *secondBookWithText() const;
-    // A Text entry onto the Text page.
-    void showTextEntry(const TQuote &entry);
 
     bool m_formCreated = false;
     // LoadAllModules: the reader reported the end of a loading.
@@ -1197,7 +992,6 @@ private:
     // The window's place as FormClose found it while the window was still
     // shown: a hidden window no longer knows where it was.
     std::optional<TWindowPlace> m_shownPlace;
-    TWindowPlace currentPlace() const;
     std::unique_ptr<TCreateIDXThread> m_indexThread;
     // The builder StopIndexThread is waiting for, while it waits.
     TCreateIDXThread *m_stoppingIndexThread = nullptr;
@@ -1208,57 +1002,190 @@ private:
     std::unique_ptr<TWindowPluginHost> m_pluginHost;
     // The handlers of the plug-in lists and of the page tabs (construction).
     void BindPluginPages();
-    // The page change's steps for each kind of page.
-    void showBiblePage();
-    void showTextPage();
-    void showPluginPage(TPluginFrame *frame);
 
-    // The steps of the longer commands, in their order.
-    // InstallModule: the catalogue rebuilt with the installed module read
-    // (its old record dropped when its files were replaced), then the lists
-    // follow it from the class row they had.
-    void readInstalledModule(const QString &expanded, bool replaced);
-    void followInstalledModule(int classRow);
-    // ApplySettings: the first page with nothing shown or remembered, the
-    // Bible and Text styles, the window placed as stored, the pages and their
-    // language, the lists' looks and sizes.
-    void forgetPlacesShown();
-    void takeStartStyles();
-    void placeAsStored();
-    void createPagesInLanguage();
-    void restoreListLooks();
-    // BuildModuleList: the Bible modules the tabs open, then the tabs of the page shown.
-    void chooseBibleModules();
     // The stored paths of chosen translations whose folder was gone, said
     // once in a run each.
     QStringList m_saidMissingModules;
-    // The first or second translation the operator chose, kept by its
-    // module's path; nothing while the tabs are filled from what is stored.
-    void keepChosenModule(bool second);
-    void fillShownPageTabs(const TModuleItem *shownModule);
-    // GoToQuote: the lists go to the quote's place; each list's step is
-    // false when the quote's row was not there.
-    bool goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verses);
-    bool selectQuoteClass(const TQuote &quote);
-    bool selectQuoteBook(TQuote *quote);
-    bool selectQuoteChapter(int chapter);
-    // FormShow: the preview made, with its templates and the slide viewport.
-    void createPreview();
-    // MainPageControlChange: another page's template, switches and layout
-    // variant; the live window keeps what it shows.
-    void takePageLook(int page, const TPluginFrame *frame, const TPluginParams *style);
-    // StepPage: the preview's step on a plug-in page and on the Bible page
-    // (true when the verse moved), then the step put live as the target asks.
-    void stepFramePreview(TPluginFrame *frame, int direction);
-    bool stepPreviewVerse(int direction);
-    void putPageStepLive(int target);
     // TSBooks_Change: a plug-in page's module tab; the lists' place to find
     // again in the new module.
-    void changePluginModule(TPluginFrame *frame, int newTab, bool &allowChange);
     void takeListsPlace(TQuote &place) const;
-    // Whether the tab is the translation the history or plan row in the
-    // preview is shown in as the first.
-    bool storedQuoteTakesFirst(int tab) const;
+
+    // --- the window's state and controls ------------------------------------------
+    // The window tests reach them through their fixture (TMainFormAccess).
+    friend struct TMainFormAccess;
+    friend TWindowTranslatedParts TranslatedParts(TMainForm &form);
+    // Set while ApplySettings runs.
+    bool ApplyingSettings = false;
+    // The first show has ended (UM_STARTUPDONE).
+    bool StartupDone = false;
+    // FormClose has begun.
+    bool Closing = false;
+    // The preview holds content the live window does not show yet.
+    bool PreviewDirty = true;
+    // A template or layout change waits until the live window has changed its text.
+    bool SlideUpdatePending = false;
+    // A journal row double-clicked is being shown (set only while its show
+    // runs): the show is not recorded again.
+    bool JournalShowing = false;
+    // Window transparency is available (the window system composites).
+    bool TransparencySupported = true;
+    // Which fonts of the program's "fonts" folder were present before start.
+    TStartFonts StartFonts;
+    // Where the current Bible quote came from (TQuoteSource).
+    int QuoteSource = qsVerseList;
+    // The control the mouse wheel scrolls and its rows per notch.
+    TWheelTarget Wheel;
+
+    // --- catalogue and navigation ------------------------------------------------
+    // The index builder's host (its module lists, a damaged index, the
+    // engine's failures), the host the slide surfaces read (OutScreenHost)
+    // and the one the settings dialog is given. They outlive the catalogue
+    // and the preview.
+    std::unique_ptr<TWindowIndexHost> IndexHost;
+    std::unique_ptr<TWindowOutputHost> OutputHost;
+    std::unique_ptr<TWindowSettingsHost> SettingsHost;
+    // The Bible-text module catalogue; a tab of CTSBooks per module, same order.
+    TClassesList<TModuleItem> BibleModules;
+    // First and second translation in BibleModules; -1 for none. They mirror
+    // the tabs of CTSBooks on the Bible page.
+    int ModuleIndex = -1;
+    int SecondModuleIndex = -1;
+    QString SecondModuleFolder;
+    // What each list showed when last acted on; -1 makes the next click act.
+    int LastClassIndex = -1;
+    int LastBookIndex = -1;
+    int LastChapterIndex = -1;
+    int LastVerseIndex = -1;
+    int LastVerseSelCount = 0;
+    int LastHistoryIndex = -1;
+    // Font family of the lists that show module text.
+    QString ListFontName = QStringLiteral("Arial");
+    // Words the lists highlight (separated by blanks).
+    QStringList SearchWords;
+    // The quote being built from the navigation lists.
+    TQuote CurrentQuote;
+    // The verse list's selection as runs of verses; empty for one verse or none.
+    TVersRangeList VerseRanges;
+    // Book of the second translation that matches the current book; not owned.
+    TBook *SecondBook = nullptr;
+
+    // --- the live output and the preview -------------------------------------
+    // The preview surface inside PreviewPanel, created at the first show.
+    TOutScreenForm *PreviewForm = nullptr;
+    // The controller of the live output window (construction to destruction).
+    std::unique_ptr<TOutScrControl> OutScrControl;
+    // The mirror of the live picture shown in the preview area (first show).
+    TDoubleSlideForm *SlideViewport = nullptr;
+    // Fires the window's actions by their keys, whatever window has the focus.
+    std::unique_ptr<TKeyDispatcher> KeyDispatcher;
+    // The slide commands, carried out one by one in the order given.
+    std::unique_ptr<TSlideCommandQueue> SlideCommands;
+    // The window's pictures (TMainImage): previews and backgrounds.
+    TDIBImageList DIBImageListMain;
+    // Item 0: the background of the template designer's canvas.
+    TDIBImageList DIBImageListExt;
+
+    // --- controls, by area --------------------------------------------------------
+    QMenuBar *MainMenu = nullptr;
+    // Page control: Bible, Text, then one page per plug-in frame.
+    QTabWidget *MainPageControl = nullptr;
+    QWidget *TSBible = nullptr;
+    // The Text page with its edits and buttons.
+    TTextPage *TSText = nullptr;
+    // Bible navigation: class, book and chapter columns, the verse column.
+    QWidget *Panel5 = nullptr;
+    QWidget *Panel7 = nullptr;
+    QWidget *Panel10 = nullptr;
+    QWidget *Panel6 = nullptr;
+    // The verse column: caption row, verse list and search results, quick input.
+    QWidget *Panel9 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QSplitter *Splitter7 = nullptr;
+    QListWidget *LBClass = nullptr;
+    QListWidget *LBBook = nullptr;
+    QListWidget *LBChapter = nullptr;
+    QListWidget *LBVerse = nullptr;
+    QLineEdit *EBookFastInput = nullptr;
+    QLineEdit *EChaptFastInput = nullptr;
+    QLineEdit *EVersFastInput = nullptr;
+    // Hidden: which control Tab moves to from which ("left=right" rows).
+    QListWidget *TabMap = nullptr;
+    // Module bar: translation tabs, search, quick input.
+    QWidget *Panel_MudulesSearch = nullptr;
+    QWidget *PanelModulesSel = nullptr;
+    // One tab per module of the mode (top position, two selections, gradient).
+    TCoolTabSet *CTSBooks = nullptr;
+    // The tabs' filling, captions and popup (PUBooks: long or short
+    // captions, then the plug-in page's module commands).
+    std::unique_ptr<TModuleTabs> ModuleTabs;
+    // The search: the panel of the module bar with its splitter bar, the
+    // results under the verse list (hidden at start) and their state.
+    TSearchPanel *SearchPanel = nullptr;
+    QWidget *PFastInput = nullptr;
+    QLineEdit *EFastInput = nullptr;
+    // Lower row: plan and history, style, preview, undocked slide viewport.
+    QWidget *Panel1 = nullptr;
+    // History and plan with their lists, toolbar and journals ("PPlanHist").
+    TJournalPanel *JournalPanel = nullptr;
+    // The style column: switches, colours, template list, backgrounds and
+    // the list font size ("Panel19").
+    TStylePanel *StylePanel = nullptr;
+    // The preview with the slide buttons and the undocked slide viewport's
+    // panel ("Panel_Preview").
+    TPreviewArea *PreviewArea = nullptr;
+    // The window's keyboard actions, in the order the key dispatcher tries
+    // them: Enter, the changeable keys and Ctrl+S, then the page keys.
+    QList<QAction *> ActionList;
+    // The background list LBBackGrFiles (never shown), the two pickers
+    // ("DIBFISlideBG", "DIBFICommonBG", their windows float, shown on demand)
+    // and what a pick does.
+    std::unique_ptr<TBackgroundChoices> BackgroundChoices;
+    QAction *MICopyToClipboard = nullptr;
+    // The command each slide button posts, by the button's Tag.
+    static const int SlideCtrlMessages[9];
+    // The style of the mode whose page put the live window's slide there,
+    // the style block and the layout (1 one text, 2 two) it was shown with:
+    // a settings change restyles the slide as it was shown.
+    const TPluginParams *LiveSlideStyle = nullptr;
+    TSlideParams LiveSlideParams;
+    int LiveSlideVariant = 1;
+    // Whether the shown slide's lines wrap: the page in front may wrap
+    // otherwise, and a restyle lays the slide out as it was shown.
+    bool LiveSlideWordWrap = true;
+    // A search result was opened in the navigation lists; the next click on
+    // the results keeps the verse selection.
+    bool SearchResultOpened = false;
+    // The history or plan entry in the preview when the operator picked
+    // another second translation beside it: its show keeps that pick
+    // instead of going back to the entry's own second translation.
+    const TQuote *SecondPickedForEntry = nullptr;
+    // The next row click of a Bible history or plan list leaves the verse
+    // selection alone once.
+    bool SkipVerseReset = false;
+    // What the quick-input edits keep between the operator's keys.
+    TQuickInputState QuickInput;
+    // The window's balloon hint (quick-input errors, module names, button hints).
+    TBalloonHint *BalloonHint = nullptr;
+    // The last mouse-down on a Bible row hit its head and opened its place.
+    bool QuoteHeadClick = false;
+    QMenu *PMVerseContext = nullptr;
+    QAction *MIAddToPlan = nullptr;
+    QAction *MICopyToText = nullptr;
+    // Guards of the list handlers while a position is being applied.
+    bool GoToBusy = false;
+    bool SuppressBookClick = false;
+    bool SuppressChapterClick = false;
+    bool KeepQuotePosition = false;
+    bool ModuleSwitching = false;
+    // Above the verse list its display buttons ("PanelVerseButtons"), with
+    // the verse rows' heights in each display mode.
+    TVerseListDisplay *VerseDisplay = nullptr;
+    // The module folder reader: its reading state, class lists and reports.
+    std::unique_ptr<TWindowModuleReader> ModuleReader;
+    // The page switch with its flags, the frames given a page and the plan
+    // dialogs' filter.
+    TMainPages Pages;
 };
 
 // The main window while it exists, else null.
@@ -1267,3 +1194,6 @@ extern TMainForm *MainForm;
 // The start-up's way to make the main window: constructed, then created
 // (FormCreate).
 TMainForm *CreateMainForm();
+
+// What the start-up hands the translation editor of the window.
+TWindowTranslatedParts TranslatedParts(TMainForm &form);

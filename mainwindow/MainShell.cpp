@@ -25,10 +25,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
-namespace {
-
 // The wheel events of every widget of the main window.
-class TWheelFilter : public QObject
+class TMainForm::TWheelFilter : public QObject
 {
 public:
     explicit TWheelFilter(TMainForm *form) : QObject(form), m_form(form) {}
@@ -62,7 +60,7 @@ private:
 };
 
 // The resizes the shell's rules follow.
-class TResizeFilter : public QObject
+class TMainForm::TResizeFilter : public QObject
 {
 public:
     explicit TResizeFilter(TMainForm *form) : QObject(form), m_form(form) {}
@@ -87,8 +85,6 @@ public:
 private:
     TMainForm *m_form;
 };
-
-} // namespace
 
 void TMainForm::BindWindowShell()
 {
