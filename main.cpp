@@ -167,7 +167,8 @@ int run()
     std::unique_ptr<TMainForm> mainForm(CreateMainForm());
     // The translation editor opened on the main window may choose its
     // windows and those it keeps.
-    SetTranslatedWindow({mainForm.get(), mainForm->BackgroundChoices.get(), mainForm->SettingsHost.get()});
+    const TWindowTranslatedParts parts = TranslatedParts(*mainForm);
+    SetTranslatedWindow({mainForm.get(), parts.Backgrounds, parts.Settings});
 
     // Showing the first form shows the main window, whose first show puts
     // the first verse into its preview, behind the splash; then start-up

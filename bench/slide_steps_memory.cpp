@@ -131,7 +131,7 @@ public:
         form.reset(CreateMainForm());
         form->show();
         QCoreApplication::processEvents();
-        if (!form->PreviewForm || form->PreviewForm->FQuote.isEmpty())
+        if (!Inside(form).PreviewForm || Inside(form).PreviewForm->FQuote.isEmpty())
             return false;
         form->ShowSlide();
         settle();
@@ -142,11 +142,11 @@ public:
     // is reached), its fade run to the end.
     void Step()
     {
-        const QString quote = form->PreviewForm->FQuote;
-        const int page = form->PreviewForm->CurrentPage();
+        const QString quote = Inside(form).PreviewForm->FQuote;
+        const int page = Inside(form).PreviewForm->CurrentPage();
         form->StepPage(m_direction, 1);
         settle();
-        if (form->PreviewForm->FQuote == quote && form->PreviewForm->CurrentPage() == page)
+        if (Inside(form).PreviewForm->FQuote == quote && Inside(form).PreviewForm->CurrentPage() == page)
             m_direction = 1 - m_direction;
     }
 

@@ -64,16 +64,16 @@ struct Scene
         form->resize(1600, 1000);
         form->show();
         QApplication::processEvents();
-        auto *item = new QListWidgetItem(book.FullName, form->LBBook);
+        auto *item = new QListWidgetItem(book.FullName, Inside(form).LBBook);
         item->setData(BookRole, quintptr(&book));
-        form->LBBook->setCurrentRow(0);
+        Inside(form).LBBook->setCurrentRow(0);
         for (int c = 1; c <= Chapters; ++c)
-            form->LBChapter->addItem(QString::number(c));
+            Inside(form).LBChapter->addItem(QString::number(c));
         if (manyLines)
             form->PngSBmanyLinesClick();
         else
             form->PngSBOneLineClick();
-        picture = QImage(form->LBVerse->size(), QImage::Format_ARGB32_Premultiplied);
+        picture = QImage(Inside(form).LBVerse->size(), QImage::Format_ARGB32_Premultiplied);
     }
     ~Scene()
     {
@@ -84,16 +84,16 @@ struct Scene
 
     void chooseChapter(int chapter)
     {
-        form->LBChapter->setCurrentRow(chapter);
+        Inside(form).LBChapter->setCurrentRow(chapter);
         form->LBChapterClick();
-        auto *verses = static_cast<TNavListBox *>(form->LBVerse);
+        auto *verses = static_cast<TNavListBox *>(Inside(form).LBVerse);
         verses->SetItemIndex(0);
         verses->SetSelected(0, true);
         LastShiftState = Qt::NoModifier;
         form->LBVerseClick();
     }
 
-    void draw() { form->LBVerse->render(&picture); }
+    void draw() { Inside(form).LBVerse->render(&picture); }
 
     QTemporaryDir dir;
     std::unique_ptr<TParams> params;
@@ -124,7 +124,7 @@ void BM_SelectVersesOfPsalm119(benchmark::State &state)
     Scene scene(state.range(0) != 0);
     scene.chooseChapter(LongChapter);
     scene.draw();
-    auto *verses = static_cast<TNavListBox *>(scene.form->LBVerse);
+    auto *verses = static_cast<TNavListBox *>(Inside(scene.form).LBVerse);
     for (auto _ : state) {
         state.PauseTiming();
         verses->clearSelection();

@@ -122,6 +122,11 @@ TMainForm *CreateMainForm()
     return form.release();
 }
 
+TWindowTranslatedParts TranslatedParts(TMainForm &form)
+{
+    return {form.BackgroundChoices.get(), form.SettingsHost.get()};
+}
+
 void TMainForm::ApplyMessageTexts()
 {
     QStringList &groups = BranchGroupNames();

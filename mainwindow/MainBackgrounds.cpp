@@ -216,11 +216,6 @@ void TMainForm::ScanPictureFolders(bool startup)
     BackgroundChoices->ScanFolders(startup);
 }
 
-int TMainForm::FindBackgroundIndex(const TDIBFlowImages *picker, const QString &path) const
-{
-    return picker ? FindPickerImage(*picker, path) : -1;
-}
-
 // ===========================================================================
 // Picks
 
@@ -247,16 +242,6 @@ void TMainForm::LoadPendingCommonBackground()
 
 // ===========================================================================
 // Buttons
-
-void TMainForm::SetBgButtonThumbnail(QAbstractButton *button, TDIBFlowImages *picker, int index, bool aspectLock)
-{
-    ShowButtonThumbnail(button, *picker, index, aspectLock);
-}
-
-void TMainForm::SetPngButtonImage(const QList<QIcon> &list, int index, QAbstractButton *button)
-{
-    SetButtonPicture(list, index, button);
-}
 
 void TMainForm::UpdateSlideBgAspectButton()
 {

@@ -17,6 +17,14 @@
 
 #include <utility>
 
+// The steps of building the module catalogue and the tabs of the page shown.
+struct TMainForm::TCatalogueSteps
+{
+    // BuildModuleList: the Bible modules the tabs open, then the tabs of the page shown.
+    static void chooseBibleModules(TMainForm &form);
+    static void fillShownPageTabs(TMainForm &form, const TModuleItem *shownModule);
+};
+
 namespace {
 
 qsizetype findReusable(const TClassesList<TModuleItem> *reuse, const QString &path)
@@ -214,61 +222,61 @@ void TMainForm::BuildModuleList(TClassesList<TModuleItem> *reuse)
         }
     }
 
-    chooseBibleModules();
-    fillShownPageTabs(shownModule);
+    TCatalogueSteps::chooseBibleModules(*this);
+    TCatalogueSteps::fillShownPageTabs(*this, shownModule);
 }
 
-void TMainForm::chooseBibleModules()
+void TMainForm::TCatalogueSteps::chooseBibleModules(TMainForm &form)
 {
     // The Bible indices always follow the rebuilt list, so that they stay
     // valid whichever page is shown; the tabs are those of the page shown.
     // The translations are found by their module's path: a module missing
     // at this start moves no other into its place, and the choice comes back
     // with its folder.
-    TPluginParams *bible = bibleStyle();
+    TPluginParams *bible = form.bibleStyle();
     QStringList configured;
     for (qsizetype i = 0; Params && i < Params->BiblePaths.Count(); ++i)
         if (Params->BiblePaths.Flag(i))
             configured.append(Params->BiblePaths.Strings(i));
     const TChosenModules chosen =
-        bible ? FindChosenModules(BibleModules, bible->defmodulepath, bible->defmoduletabindex,
+        bible ? FindChosenModules(form.BibleModules, bible->defmodulepath, bible->defmoduletabindex,
                                   bible->defmodulepathsecond, bible->defmoduletabindexsecond, configured)
-              : FindChosenModules(BibleModules, QString(), 0, QString(), -1, configured);
+              : FindChosenModules(form.BibleModules, QString(), 0, QString(), -1, configured);
     if (chosen.First >= 0) {
-        ModuleIndex = chosen.First;
-        SecondModuleIndex = chosen.Second;
-        SecondModuleFolder = SecondModuleIndex >= 0 ? BibleModules[SecondModuleIndex]->Path : QString();
-        ModuleReader->CurrentModuleFolder = BibleModules[ModuleIndex]->Path;
+        form.ModuleIndex = chosen.First;
+        form.SecondModuleIndex = chosen.Second;
+        form.SecondModuleFolder = form.SecondModuleIndex >= 0 ? form.BibleModules[form.SecondModuleIndex]->Path : QString();
+        form.ModuleReader->CurrentModuleFolder = form.BibleModules[form.ModuleIndex]->Path;
         // A choice stored by its place alone (files of before) is kept by
         // its module's path from now on.
         if (bible && bible->defmodulepath.isEmpty())
-            bible->defmodulepath = ChosenModulePath(*BibleModules[ModuleIndex]);
-        if (bible && bible->defmodulepathsecond.isEmpty() && SecondModuleIndex >= 0)
-            bible->defmodulepathsecond = ChosenModulePath(*BibleModules[SecondModuleIndex]);
+            bible->defmodulepath = ChosenModulePath(*form.BibleModules[form.ModuleIndex]);
+        if (bible && bible->defmodulepathsecond.isEmpty() && form.SecondModuleIndex >= 0)
+            bible->defmodulepathsecond = ChosenModulePath(*form.BibleModules[form.SecondModuleIndex]);
         for (const QString &path : chosen.Missing) {
-            if (m_saidMissingModules.contains(path))
+            if (form.m_saidMissingModules.contains(path))
                 continue;
-            m_saidMissingModules.append(path);
+            form.m_saidMissingModules.append(path);
             ShowMessageBox(MainErrorMessages.value(emChosenModuleMissing)
                                .arg(QDir::toNativeSeparators(ExpandDataPath(path))),
-                           MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, this);
+                           MainErrorMessages.value(emWarningCaption), MsgIcon::Warning, MsgButtons::OK, &form);
         }
     } else {
-        ModuleIndex = -1;
-        SecondModuleIndex = -1;
-        SecondModuleFolder.clear();
-        ModuleReader->CurrentModuleFolder.clear();
+        form.ModuleIndex = -1;
+        form.SecondModuleIndex = -1;
+        form.SecondModuleFolder.clear();
+        form.ModuleReader->CurrentModuleFolder.clear();
     }
 }
 
-void TMainForm::fillShownPageTabs(const TModuleItem *shownModule)
+void TMainForm::TCatalogueSteps::fillShownPageTabs(TMainForm &form, const TModuleItem *shownModule)
 {
-    const int count = int(BibleModules.Count());
-    if (MainPageControl->currentIndex() == 0) {
+    const int count = int(form.BibleModules.Count());
+    if (form.MainPageControl->currentIndex() == 0) {
         if (count > 0)
-            FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
-    } else if (TPluginFrame *frame = ActivePluginFrame()) {
-        const TPluginParams *style = modeStyle();
+            form.FillModuleTabs(form.BibleModules, form.ModuleIndex, form.SecondModuleIndex);
+    } else if (TPluginFrame *frame = form.ActivePluginFrame()) {
+        const TPluginParams *style = form.modeStyle();
         const int n = int(frame->FModules.Count());
         const int first = style && style->defmoduletabindex > 0 && style->defmoduletabindex < n
                               ? style->defmoduletabindex
@@ -286,7 +294,7 @@ void TMainForm::fillShownPageTabs(const TModuleItem *shownModule)
                                : -1;
         // With modules the tab change tells the page; without, it is asked here.
         if (n > 0)
-            FillModuleTabs(frame->FModules, first, second);
+            form.FillModuleTabs(frame->FModules, first, second);
         else
             frame->SelectModule(first);
     }

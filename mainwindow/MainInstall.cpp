@@ -26,6 +26,17 @@
 
 #include <optional>
 
+// The catalogue and the lists following an installed module.
+struct TMainForm::TInstallSteps
+{
+    // The steps of the longer commands, in their order.
+    // InstallModule: the catalogue rebuilt with the installed module read
+    // (its old record dropped when its files were replaced), then the lists
+    // follow it from the class row they had.
+    static void readInstalledModule(TMainForm &form, const QString &expanded, bool replaced);
+    static void followInstalledModule(TMainForm &form, int classRow);
+};
+
 namespace {
 
 const QString SongsFrameName = QStringLiteral("Songs");
@@ -252,57 +263,57 @@ TMainForm::TInstallResult TMainForm::InstallModule(const QString &path)
     markModulePath(*Params, target);
 
     const int classRow = LBClass->currentRow();
-    readInstalledModule(FileUtils::toSlashes(ExpandDataPath(target)), replaced);
-    followInstalledModule(classRow);
+    TInstallSteps::readInstalledModule(*this, FileUtils::toSlashes(ExpandDataPath(target)), replaced);
+    TInstallSteps::followInstalledModule(*this, classRow);
     return irInstalled;
 }
 
-void TMainForm::readInstalledModule(const QString &expanded, bool replaced)
+void TMainForm::TInstallSteps::readInstalledModule(TMainForm &form, const QString &expanded, bool replaced)
 {
     TClassesList<TModuleItem> reuse;
-    TakeModuleItems(reuse);
+    form.TakeModuleItems(reuse);
     // A module whose files were replaced is read anew from them: its old
     // record would show, and later save, the old content.
     if (replaced)
         for (qsizetype i = reuse.Count() - 1; i >= 0; --i)
             if (reuse[i] && FileUtils::sameEntry(reuse[i]->Path, expanded))
                 reuse.Delete(i);
-    BuildModuleList(&reuse);
+    form.BuildModuleList(&reuse);
     QCoreApplication::processEvents();
 
-    emit installLoadStarted();
-    if (TModuleItem *item = findModuleByPath(BibleModules, expanded)) {
+    emit form.installLoadStarted();
+    if (TModuleItem *item = findModuleByPath(form.BibleModules, expanded)) {
         item->Loaded = false;
-        if (!ModuleReader->LoadModule(item)) {
+        if (!form.ModuleReader->LoadModule(item)) {
             // As at start-up: a module that cannot be read leaves the catalogue.
-            const qsizetype index = BibleModules.IndexOf(item);
-            moduleDropped(index);
-            BibleModules.Delete(index);
+            const qsizetype index = form.BibleModules.IndexOf(item);
+            form.moduleDropped(index);
+            form.BibleModules.Delete(index);
         }
     }
-    emit installLoadFinished();
+    emit form.installLoadFinished();
     QCoreApplication::processEvents();
 }
 
-void TMainForm::followInstalledModule(int classRow)
+void TMainForm::TInstallSteps::followInstalledModule(TMainForm &form, int classRow)
 {
-    if (MainPageControl->currentIndex() == 0) {
-        LoadBibleIndex(ModuleIndex);
-        StartSearchThreads();
-        UpdateSearchPanel(ModuleIndex);
+    if (form.MainPageControl->currentIndex() == 0) {
+        form.LoadBibleIndex(form.ModuleIndex);
+        form.StartSearchThreads();
+        form.UpdateSearchPanel(form.ModuleIndex);
         // The lists are filled from the records the catalogue holds now; a
         // class row the module no longer has gives way to the first.
-        LastClassIndex = -1;
-        SelectRowSilently(LBClass, classRow >= 0 && classRow < LBClass->count() ? classRow
-                                   : LBClass->count() > 0                      ? 0
+        form.LastClassIndex = -1;
+        SelectRowSilently(form.LBClass, classRow >= 0 && classRow < form.LBClass->count() ? classRow
+                                   : form.LBClass->count() > 0                      ? 0
                                                                                : -1);
-        LBClassClick();
-        SelectFirstItems();
-        if (const TModuleItem *module = CurrentModule())
-            ModuleReader->CurrentModuleFolder = module->Path;
-    } else if (ActivePluginFrame()) {
-        StartSearchThreads();
-        UpdateSearchPanel(CTSBooks->TabIndex());
+        form.LBClassClick();
+        form.SelectFirstItems();
+        if (const TModuleItem *module = form.CurrentModule())
+            form.ModuleReader->CurrentModuleFolder = module->Path;
+    } else if (form.ActivePluginFrame()) {
+        form.StartSearchThreads();
+        form.UpdateSearchPanel(form.CTSBooks->TabIndex());
     }
 }
 

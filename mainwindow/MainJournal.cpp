@@ -36,6 +36,35 @@
 #include <QTabWidget>
 #include <QXmlStreamWriter>
 
+// Taking a stored row: what the history and plan lists' clicks and shows do in the window.
+struct TMainForm::TStoredRows
+{
+    // The window's part of the history and plan lists' mouse (the panel
+    // takes it first): a Bible row clicked (the preview and the verse lists
+    // follow it; it becomes the quote source), the current Bible row pressed
+    // (row -1: another row or none; over its head its place opens), a Text
+    // row's entry clicked into the preview, a row shown by a double click
+    // (the Bible history's not recorded again), a plug-in row shown, and how
+    // a Bible row is drawn.
+    static void takeStoredRowClick(TMainForm &form, QListWidget *list, bool plan);
+    static void takeStoredRowPress(TMainForm &form, QListWidget *list, int row, bool plan, bool overHead);
+    static void previewTextEntry(TMainForm &form, const TQuote &entry);
+    static TJournalRowLook journalRowLook(const TMainForm &form);
+    // The preview shows the current entry of the history or plan list of
+    // that role, the one a show takes from it (the Text page's show takes
+    // the preview itself).
+    static bool previewFromListRow(const TMainForm &form, TJournalListRole role);
+    // A stored Bible entry into the preview with its fonts, second text and
+    // reference lines.
+    static void previewStoredQuote(TMainForm &form, const TQuote &entry);
+    static void showStoredRow(TMainForm &form, bool fromHistory);
+    // A Text entry onto the Text page.
+    static void showTextEntry(TMainForm &form, const TQuote &entry);
+    // The translation a stored entry was taken from (the current one when
+    // it names none); null when it is not installed.
+    static const TModuleItem *storedQuoteModule(const TMainForm &form, const TQuote &entry);
+};
+
 namespace {
 
 TListBoxHandlers *handlersOf(QAbstractItemView *list)
@@ -55,7 +84,7 @@ public:
     TPluginFrame *ShownFrame() const override { return m_form.ActivePluginFrame(); }
     const TClassesList<TPluginFrame> *Frames() const override { return PluginFrameList; }
     QString JournalName() const override { return m_form.CurrentJournalName(); }
-    bool PreviewShowsRow(TJournalListRole list) const override { return m_form.previewFromListRow(list); }
+    bool PreviewShowsRow(TJournalListRole list) const override { return TStoredRows::previewFromListRow(m_form, list); }
     std::optional<QString> PickPlanFile(bool save, const QString &mask) override
     {
         FileDialogRequest request =
@@ -71,14 +100,14 @@ public:
     }
     bool ComingUp() const override { return !m_form.StartupDone && Params; }
     bool Started() const override { return m_form.StartupDone; }
-    void BibleRowClicked(QListWidget *list, bool plan) override { m_form.takeStoredRowClick(list, plan); }
+    void BibleRowClicked(QListWidget *list, bool plan) override { TStoredRows::takeStoredRowClick(m_form, list, plan); }
     void BibleRowPressed(QListWidget *list, int row, bool plan, bool overHead) override
     {
-        m_form.takeStoredRowPress(list, row, plan, overHead);
+        TStoredRows::takeStoredRowPress(m_form, list, row, plan, overHead);
     }
     void PressEnded() override { m_form.LBHistoryBibleMouseUp(); }
-    void TextRowClicked(const TQuote &entry) override { m_form.previewTextEntry(entry); }
-    void RowShown(bool fromHistory) override { m_form.showStoredRow(fromHistory); }
+    void TextRowClicked(const TQuote &entry) override { TStoredRows::previewTextEntry(m_form, entry); }
+    void RowShown(bool fromHistory) override { TStoredRows::showStoredRow(m_form, fromHistory); }
     void EnterTyped() override
     {
         QChar typed(u'\r');
@@ -86,7 +115,7 @@ public:
     }
     void PluginRowShown(TPluginFrame &frame, int kind, int row) override { m_form.showPluginRow(frame, kind, row); }
     void PointerOver(QAbstractItemView *list) override { m_form.Wheel.Aim(list); }
-    TJournalRowLook RowLook() const override { return m_form.journalRowLook(); }
+    TJournalRowLook RowLook() const override { return TStoredRows::journalRowLook(m_form); }
 
 private:
     TMainForm &m_form;
@@ -208,52 +237,47 @@ void TMainForm::LoadPlan(const QString &fileName, const QString &journalName)
 // ===========================================================================
 // Clicks, drawing and the mouse
 
-void TMainForm::LBHistoryBibleClick(QListWidget *list)
+void TMainForm::TStoredRows::takeStoredRowClick(TMainForm &form, QListWidget *list, bool plan)
 {
-    JournalPanel->ClickBibleList(list);
-}
-
-void TMainForm::takeStoredRowClick(QListWidget *list, bool plan)
-{
-    QuoteSource = plan ? qsPlan : qsHistory;
-    SecondPickedForEntry = nullptr;
-    if (QuoteHeadClick) {
+    form.QuoteSource = plan ? qsPlan : qsHistory;
+    form.SecondPickedForEntry = nullptr;
+    if (form.QuoteHeadClick) {
         // The press opened the entry's place already.
-        if (MainPageControl->currentIndex() != pgBible)
-            ShowPage(pgBible);
-        SkipVerseReset = false;
+        if (form.MainPageControl->currentIndex() != pgBible)
+            form.ShowPage(pgBible);
+        form.SkipVerseReset = false;
     } else {
         const TQuote *entry = RowQuote(list, list->currentRow());
-        if (sayModuleMissing(list, list->currentRow())) {
+        if (form.sayModuleMissing(list, list->currentRow())) {
             // Nothing of another translation stands in for it.
-            if (PreviewForm) {
-                PreviewForm->FQuote2.clear();
-                PreviewForm->ShowQuote(QString(), 0);
-                setReferenceLines(QString(), QString(), QString());
-                FitReferenceLines();
+            if (form.PreviewForm) {
+                form.PreviewForm->FQuote2.clear();
+                form.PreviewForm->ShowQuote(QString(), 0);
+                form.setReferenceLines(QString(), QString(), QString());
+                form.FitReferenceLines();
             }
-        } else if (entry && PreviewForm) {
-            previewStoredQuote(*entry);
+        } else if (entry && form.PreviewForm) {
+            TStoredRows::previewStoredQuote(form, *entry);
         }
-        PreviewDirty = true;
+        form.PreviewDirty = true;
         if (entry && entry->Class == TextEntryClass)
-            showTextEntry(*entry);
-        if (SkipVerseReset) {
-            SkipVerseReset = false;
+            TStoredRows::showTextEntry(form, *entry);
+        if (form.SkipVerseReset) {
+            form.SkipVerseReset = false;
         } else {
-            ClearVerseSelection();
-            LastVerseIndex = -1;
-            LastVerseSelCount = 0;
+            form.ClearVerseSelection();
+            form.LastVerseIndex = -1;
+            form.LastVerseSelCount = 0;
         }
     }
-    SearchPanel->ClearResultSelection();
+    form.SearchPanel->ClearResultSelection();
 }
 
-const TModuleItem *TMainForm::storedQuoteModule(const TQuote &entry) const
+const TModuleItem *TMainForm::TStoredRows::storedQuoteModule(const TMainForm &form, const TQuote &entry)
 {
     const int index =
-        entry.ModuleShortName.isEmpty() ? ModuleIndex : FindModuleByShortName(BibleModules, entry.ModuleShortName);
-    return index >= 0 && index < BibleModules.Count() ? BibleModules[index] : nullptr;
+        entry.ModuleShortName.isEmpty() ? form.ModuleIndex : FindModuleByShortName(form.BibleModules, entry.ModuleShortName);
+    return index >= 0 && index < form.BibleModules.Count() ? form.BibleModules[index] : nullptr;
 }
 
 int TMainForm::storedQuotePageVerse(const TQuote &entry)
@@ -261,52 +285,52 @@ int TMainForm::storedQuotePageVerse(const TQuote &entry)
     if (!VersesOneByOne() || !ModuleReader->LoadAllBooks)
         return -1;
     int verses = 0, caret = -1;
-    if (!StoredQuotePlaceText(storedQuoteModule(entry), entry, true, &verses, &caret))
+    if (!StoredQuotePlaceText(TStoredRows::storedQuoteModule(*this, entry), entry, true, &verses, &caret))
         return -1;
     return verses > 1 ? caret : -1;
 }
 
-void TMainForm::previewStoredQuote(const TQuote &entry)
+void TMainForm::TStoredRows::previewStoredQuote(TMainForm &form, const TQuote &entry)
 {
     // A show opens the entry's place and puts live what its translation
     // holds there (another verse-number form, a text edited since, a
     // refrain): the preview shows that, and the entry's own copy only
     // where the translation's books are not read into memory (a place
     // they lack is refused before this).
-    const TModuleItem *module = storedQuoteModule(entry);
+    const TModuleItem *module = TStoredRows::storedQuoteModule(form, entry);
     // The show takes the entry's translations as second too: its text and
     // reference line are those of the second translation it will have.
-    const int second = ModuleTabs->QuoteModules(entry, BibleModules).second;
+    const int second = form.ModuleTabs->QuoteModules(entry, form.BibleModules).second;
     const bool oneByOne = VersesOneByOne();
     int verses = 0, caret = -1;
     const std::optional<QString> placed =
-        ModuleReader->LoadAllBooks ? StoredQuotePlaceText(module, entry, oneByOne, &verses, &caret) : std::nullopt;
+        form.ModuleReader->LoadAllBooks ? StoredQuotePlaceText(module, entry, oneByOne, &verses, &caret) : std::nullopt;
     if (placed) {
-        ApplyModuleQuoteFonts(PreviewForm, module, Params ? bibleStyle() : CurrentPluginParams);
-        PreviewForm->FQuote2 = SecondQuoteText(second, &entry);
-        PreviewForm->ShowQuote(*placed, 0);
+        ApplyModuleQuoteFonts(form.PreviewForm, module, Params ? form.bibleStyle() : CurrentPluginParams);
+        form.PreviewForm->FQuote2 = form.SecondQuoteText(second, &entry);
+        form.PreviewForm->ShowQuote(*placed, 0);
         // Several verses shown one by one: the show's lines name the verse
         // it puts live after the runs, and so do the preview's.
         const int pageVerse = oneByOne && verses > 1 ? caret : -1;
-        setReferenceLines(QuoteReference(&entry, second, 0, pageVerse), QuoteReference(&entry, second, 1, pageVerse),
-                          QuoteReference(&entry, second, 2, pageVerse));
-        FitReferenceLines();
+        form.setReferenceLines(form.QuoteReference(&entry, second, 0, pageVerse), form.QuoteReference(&entry, second, 1, pageVerse),
+                          form.QuoteReference(&entry, second, 2, pageVerse));
+        form.FitReferenceLines();
         return;
     }
-    const TPluginParams *style = bibleStyle();
+    const TPluginParams *style = form.bibleStyle();
     const TFontParam *fonts = style ? &style->SlideParams.FontParam : nullptr;
-    PreviewForm->SetQuoteFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
+    form.PreviewForm->SetQuoteFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
                                   : fonts                     ? fonts->QuoteFontName
-                                                              : PreviewForm->QuoteFontName());
-    PreviewForm->SetReferFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
+                                                              : form.PreviewForm->QuoteFontName());
+    form.PreviewForm->SetReferFontName(!entry.QuoteFont.isEmpty() ? entry.QuoteFont
                                   : fonts                     ? fonts->ReferFontName
-                                                              : PreviewForm->ReferFontName());
-    PreviewForm->SetQuoteCharset(entry.QuoteCharSet);
-    PreviewForm->FQuote2 = SecondQuoteText(second, &entry);
-    PreviewForm->ShowQuote(entry.Quote, 0);
-    setReferenceLines(QuoteReference(&entry, second, 0), QuoteReference(&entry, second, 1),
-                          QuoteReference(&entry, second, 2));
-    FitReferenceLines();
+                                                              : form.PreviewForm->ReferFontName());
+    form.PreviewForm->SetQuoteCharset(entry.QuoteCharSet);
+    form.PreviewForm->FQuote2 = form.SecondQuoteText(second, &entry);
+    form.PreviewForm->ShowQuote(entry.Quote, 0);
+    form.setReferenceLines(form.QuoteReference(&entry, second, 0), form.QuoteReference(&entry, second, 1),
+                          form.QuoteReference(&entry, second, 2));
+    form.FitReferenceLines();
 }
 
 bool TMainForm::sayModuleMissing(const QListWidget *list, int row)
@@ -342,93 +366,67 @@ bool TMainForm::refuseMissingModuleSource()
     return sayModuleMissing(list, list->currentRow());
 }
 
-void TMainForm::showTextEntry(const TQuote &entry)
+void TMainForm::TStoredRows::showTextEntry(TMainForm &form, const TQuote &entry)
 {
-    if (MainPageControl->currentIndex() != pgText)
-        ShowPage(pgText);
-    TSText->SetTexts(entry.Reference.trimmed(), BarsToLineBreaks(entry.Quote));
+    if (form.MainPageControl->currentIndex() != pgText)
+        form.ShowPage(pgText);
+    form.TSText->SetTexts(entry.Reference.trimmed(), BarsToLineBreaks(entry.Quote));
 }
 
-void TMainForm::LBHistoryTextClick(QListWidget *list)
+void TMainForm::TStoredRows::previewTextEntry(TMainForm &form, const TQuote &entry)
 {
-    JournalPanel->ClickTextList(list);
-}
-
-void TMainForm::previewTextEntry(const TQuote &entry)
-{
-    PreviewDirty = true;
+    form.PreviewDirty = true;
     if (entry.Class == TextEntryClass)
-        showTextEntry(entry);
-    if (PreviewForm) {
-        PreviewForm->ShowQuote(entry.Quote, 0);
-        PreviewForm->FReferCommon = entry.Reference.trimmed() + QLatin1Char(' ');
-        FitReferenceLines();
+        TStoredRows::showTextEntry(form, entry);
+    if (form.PreviewForm) {
+        form.PreviewForm->ShowQuote(entry.Quote, 0);
+        form.PreviewForm->FReferCommon = entry.Reference.trimmed() + QLatin1Char(' ');
+        form.FitReferenceLines();
     }
 }
 
-void TMainForm::LBHistoryBibleDblClick(QAbstractItemView *list)
-{
-    JournalPanel->DoubleClickList(list);
-}
-
-void TMainForm::showStoredRow(bool fromHistory)
+void TMainForm::TStoredRows::showStoredRow(TMainForm &form, bool fromHistory)
 {
     // Which list the row came from goes with the command: one that waits for
     // its turn still takes the row as its source and records no history row
     // again.
-    if (SlideCommands && !SlideCommands->Take([this, fromHistory] { showStoredRow(fromHistory); }))
+    if (form.SlideCommands && !form.SlideCommands->Take([&form, fromHistory] { TStoredRows::showStoredRow(form, fromHistory); }))
         return;
     // The Text page's lists show that page's preview: the Bible page's
     // source stays what the operator left there.
-    const bool bible = MainPageControl->currentIndex() == pgBible;
+    const bool bible = form.MainPageControl->currentIndex() == pgBible;
     if (bible)
-        QuoteSource = fromHistory ? qsHistory : qsPlan;
-    showSlideNow(bible && fromHistory);
+        form.QuoteSource = fromHistory ? qsHistory : qsPlan;
+    form.showSlideNow(bible && fromHistory);
 }
 
-void TMainForm::LBHistoryBibleDrawItem(QListWidget *list, QPainter &painter, const QStyleOptionViewItem &option,
-                                       int index)
-{
-    JournalPanel->DrawBibleRow(list, painter, option, index);
-}
-
-TJournalRowLook TMainForm::journalRowLook() const
+TJournalRowLook TMainForm::TStoredRows::journalRowLook(const TMainForm &form)
 {
     TJournalRowLook look;
-    look.HeadColor = LBBook->palette().color(QPalette::Text);
-    look.ChapterColor = LBChapter->palette().color(QPalette::Text);
-    look.DefaultFontName = Params ? Params->ListFontName : ListFontName;
-    look.Unavailable = [this](const TQuote &entry) {
-        return !MissingQuoteModule(entry, BibleModules).isEmpty() ||
-               !EmptyQuoteBookFile(entry, BibleModules, ModuleIndex).isEmpty();
+    look.HeadColor = form.LBBook->palette().color(QPalette::Text);
+    look.ChapterColor = form.LBChapter->palette().color(QPalette::Text);
+    look.DefaultFontName = Params ? Params->ListFontName : form.ListFontName;
+    look.Unavailable = [&form](const TQuote &entry) {
+        return !MissingQuoteModule(entry, form.BibleModules).isEmpty() ||
+               !EmptyQuoteBookFile(entry, form.BibleModules, form.ModuleIndex).isEmpty();
     };
     return look;
 }
 
-void TMainForm::LBHistoryBibleMouseMove(QListWidget *list, const QPoint &pos)
+void TMainForm::TStoredRows::takeStoredRowPress(TMainForm &form, QListWidget *list, int row, bool plan, bool overHead)
 {
-    JournalPanel->MoveOverBibleList(list, pos);
-}
-
-void TMainForm::LBHistoryBibleMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &pos)
-{
-    JournalPanel->PressBibleList(list, button, pos);
-}
-
-void TMainForm::takeStoredRowPress(QListWidget *list, int row, bool plan, bool overHead)
-{
-    SkipVerseReset = false;
+    form.SkipVerseReset = false;
     if (row < 0)
         return;
-    QuoteSource = plan ? qsPlan : qsHistory;
+    form.QuoteSource = plan ? qsPlan : qsHistory;
     // An entry of a translation that is not installed, or of a book without
     // its file, has no place to open: the click that follows says so.
     const TQuote *entry = RowQuote(list, row);
-    const bool missing = entry && (!MissingQuoteModule(*entry, BibleModules).isEmpty() ||
-                                   !EmptyQuoteBookFile(*entry, BibleModules, ModuleIndex).isEmpty());
+    const bool missing = entry && (!MissingQuoteModule(*entry, form.BibleModules).isEmpty() ||
+                                   !EmptyQuoteBookFile(*entry, form.BibleModules, form.ModuleIndex).isEmpty());
     if (overHead && !missing) {
-        QuoteHeadClick = true;
-        RefreshFromQuoteSource(true);
+        form.QuoteHeadClick = true;
+        form.RefreshFromQuoteSource(true);
     }
 }
 
@@ -447,35 +445,15 @@ void TMainForm::LBHistoryTextKeyPress(QChar &key)
 // ===========================================================================
 // Context menus and their commands
 
-void TMainForm::LBContextPopup(QAbstractItemView *list, const QPoint &pos)
-{
-    JournalPanel->PrepareContextMenu(list, pos, ActivePluginFrame());
-}
-
-void TMainForm::N15Click()
-{
-    JournalPanel->GoToContextRow();
-}
-
-void TMainForm::MIDelHisItemClick()
-{
-    JournalPanel->DeleteCurrentHistoryRow();
-}
-
-bool TMainForm::previewFromListRow(TJournalListRole role) const
+bool TMainForm::TStoredRows::previewFromListRow(const TMainForm &form, TJournalListRole role)
 {
     if (role.Page == pgBible)
-        return QuoteSource == (role.Plan ? qsPlan : qsHistory);
+        return form.QuoteSource == (role.Plan ? qsPlan : qsHistory);
     if (role.Page > pgText) {
-        const TPluginFrame *frame = ActivePluginFrame();
+        const TPluginFrame *frame = form.ActivePluginFrame();
         return frame && frame->FFocusSource == (role.Plan ? pfsPlan : pfsJournal);
     }
     return false;
-}
-
-void TMainForm::MIHistClearClick()
-{
-    ClearJournalList(CurrentHistoryList());
 }
 
 void TMainForm::MIAddToPlanClick()
@@ -525,4 +503,17 @@ void TMainForm::ReactionOnF2Execute(QObject *)
         setCurrentRowSilently(list, 0);
     if (TListBoxHandlers *box = handlersOf(list); box && box->OnClick)
         box->OnClick();
+}
+
+// ===========================================================================
+// Which plan
+
+void TMainForm::UpdatePlanButtons(QAbstractItemView *list)
+{
+    JournalPanel->UpdatePlanButtons(list);
+}
+
+QString TMainForm::CurrentJournalName() const
+{
+    return CurrentModeName();
 }

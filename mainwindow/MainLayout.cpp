@@ -45,6 +45,13 @@
 #include <QVBoxLayout>
 
 
+// The Bible page's class and verse columns, made into the window's controls.
+struct TMainForm::TLayoutSteps
+{
+    static void buildClassColumn(TMainForm &form);
+    static void buildVerseColumn(TMainForm &form, std::unique_ptr<TSearchHost> searchHost);
+};
+
 void TMainForm::CreateControls()
 {
     setWindowTitle(QStringLiteral("Lumiscript"));
@@ -77,10 +84,8 @@ void TMainForm::CreateControls()
     BackgroundChoices = std::make_unique<TBackgroundChoices>(StylePanel->BackgroundControls(), this);
 }
 
-namespace {
-
 // The class column: the class list at the top, its height remembered.
-void buildClassColumn(TMainForm &form)
+void TMainForm::TLayoutSteps::buildClassColumn(TMainForm &form)
 {
     form.Panel5 = NewPanel("Panel5");
     auto *classes = ColumnLayout(form.Panel5);
@@ -97,7 +102,7 @@ void buildClassColumn(TMainForm &form)
 
 // The verse column: its buttons, the verse list with the search results
 // docked under it, and the verse quick input at the bottom.
-void buildVerseColumn(TMainForm &form, std::unique_ptr<TSearchHost> searchHost)
+void TMainForm::TLayoutSteps::buildVerseColumn(TMainForm &form, std::unique_ptr<TSearchHost> searchHost)
 {
     form.Panel9 = NewPanel("Panel9");
     auto *verseLayout = ColumnLayout(form.Panel9, 0, 0);
@@ -118,8 +123,6 @@ void buildVerseColumn(TMainForm &form, std::unique_ptr<TSearchHost> searchHost)
     verseLayout->addWidget(form.EVersFastInput);
 }
 
-} // namespace
-
 QWidget *TMainForm::createBiblePage()
 {
     auto *page = NewPanel("TSBible");
@@ -128,10 +131,10 @@ QWidget *TMainForm::createBiblePage()
     Splitter2->setChildrenCollapsible(false);
     layout->addWidget(Splitter2);
 
-    buildClassColumn(*this);
+    TLayoutSteps::buildClassColumn(*this);
     Panel10 = listColumn("Panel10", "LBBook", "EBookFastInput", LBBook, EBookFastInput);
     Panel6 = listColumn("Panel6", "LBChapter", "EChaptFastInput", LBChapter, EChaptFastInput);
-    buildVerseColumn(*this, newSearchHost());
+    TLayoutSteps::buildVerseColumn(*this, newSearchHost());
 
     Panel5->setMinimumWidth(90);
     Panel10->setMinimumWidth(130);

@@ -55,10 +55,26 @@
 // ===========================================================================
 // Creation
 
-namespace {
+// Steps of the start-up that set the window's controls up.
+struct TMainForm::TStartSteps
+{
+    static void createPagesInLanguage(TMainForm &form);
+    // FormShow: the preview made, with its templates and the slide viewport.
+    static void createPreview(TMainForm &form);
+    static TWindowPlace currentPlace(const TMainForm &form);
+    // ApplySettings: the first page with nothing shown or remembered, the
+    // Bible and Text styles, the window placed as stored, the pages and their
+    // language, the lists' looks and sizes.
+    static void forgetPlacesShown(TMainForm &form);
+    static void placeAsStored(TMainForm &form);
+    static void restoreListLooks(TMainForm &form);
+    static void takeStartStyles(TMainForm &form);
+    static void createPickerWindows(TMainForm &form);
+    static void restoreBibleColumns(TMainForm &form, const TPluginParams &bible);
+};
 
 // The pickers' windows, with room for 2 x 3 pictures or the size they had.
-void createPickerWindows(TMainForm &form)
+void TMainForm::TStartSteps::createPickerWindows(TMainForm &form)
 {
     form.BackgroundChoices->CreatePickerWindows(&form, Params, [&form](QWidget *picker) {
         // Esc and the page keys stay with a picker; it hands on the others.
@@ -68,7 +84,7 @@ void createPickerWindows(TMainForm &form)
 }
 
 // The remembered sizes of the Bible page's columns and of the class list.
-void restoreBibleColumns(TMainForm &form, const TPluginParams &bible)
+void TMainForm::TStartSteps::restoreBibleColumns(TMainForm &form, const TPluginParams &bible)
 {
     if (bible.List1Height != 0) {
         QList<int> sizes = form.Splitter1->sizes();
@@ -82,8 +98,6 @@ void restoreBibleColumns(TMainForm &form, const TPluginParams &bible)
             columns[i] = widths[i];
     form.Splitter2->setSizes(columns);
 }
-
-} // namespace
 
 void TMainForm::FormCreate()
 {
@@ -142,13 +156,13 @@ void TMainForm::ApplySettings()
     try {
         StartFonts = EnsureStartFonts(ProgramFolder + QStringLiteral("fonts/"));
 
-        forgetPlacesShown();
+        TStartSteps::forgetPlacesShown(*this);
         if (Params)
-            takeStartStyles();
+            TStartSteps::takeStartStyles(*this);
         ModuleReader->HtmlEntityList = BuildHtmlEntityList();
         if (Params)
-            placeAsStored();
-        createPickerWindows(*this);
+            TStartSteps::placeAsStored(*this);
+        TStartSteps::createPickerWindows(*this);
 
         BuildModuleList();
         if (FontExtSettForm && CurrentPluginParams)
@@ -167,7 +181,7 @@ void TMainForm::ApplySettings()
     if (Params)
         BackgroundChoices->ShowMediumThumbnailsChoice(Params->showbgrimgmedium);
 
-    createPagesInLanguage();
+    TStartSteps::createPagesInLanguage(*this);
 
     ScanPictureFolders(true);
     LinkLiveBackgrounds();
@@ -179,58 +193,58 @@ void TMainForm::ApplySettings()
         OutputHost->SetPendingCommonBackGr(Params->ShowCommonBackGr);
         StylePanel->ShowListFontStep(Params->GUI_FontSize);
     }
-    restoreListLooks();
+    TStartSteps::restoreListLooks(*this);
     ApplyingSettings = false;
 }
 
-void TMainForm::createPagesInLanguage()
+void TMainForm::TStartSteps::createPagesInLanguage(TMainForm &form)
 {
-    AddPageShortcut(1);
-    AddPageShortcut(2);
-    CreatePluginPages();
-    BuildLanguageMenu();
+    form.AddPageShortcut(1);
+    form.AddPageShortcut(2);
+    form.CreatePluginPages();
+    form.BuildLanguageMenu();
 
     if (Localize)
-        LocalizeMainWindows(*Localize, this, *BackgroundChoices, FontExtSettForm);
-    LocalizeMainTexts();
+        LocalizeMainWindows(*Localize, &form, *form.BackgroundChoices, FontExtSettForm);
+    form.LocalizeMainTexts();
     // The pages took their captions from the frames' hints before the
     // language reached those.
-    UpdatePluginTabCaptions();
+    form.UpdatePluginTabCaptions();
 }
 
-void TMainForm::restoreListLooks()
+void TMainForm::TStartSteps::restoreListLooks(TMainForm &form)
 {
     // The verse list's display mode, the grid button and the list font
     // sizes from the settings.
-    if (const TPluginParams *bible = bibleStyle()) {
+    if (const TPluginParams *bible = form.bibleStyle()) {
         if (bible->LinesStyle == 0)
-            PngSBOneLineClick();
+            form.PngSBOneLineClick();
         else if (bible->LinesStyle == 1)
-            PngSBmanyLinesClick();
+            form.PngSBmanyLinesClick();
     }
-    UpdateGridButton();
-    ATB_GUI_FontSizeChange();
+    form.UpdateGridButton();
+    form.ATB_GUI_FontSizeChange();
 
-    if (const TPluginParams *bible = bibleStyle())
-        restoreBibleColumns(*this, *bible);
+    if (const TPluginParams *bible = form.bibleStyle())
+        TStartSteps::restoreBibleColumns(*&form, *bible);
 }
 
-void TMainForm::forgetPlacesShown()
+void TMainForm::TStartSteps::forgetPlacesShown(TMainForm &form)
 {
-    PreviewArea->ShowFrameRate(Params && Params->ShowFPS);
+    form.PreviewArea->ShowFrameRate(Params && Params->ShowFPS);
     {
-        const QSignalBlocker block(MainPageControl);
-        MainPageControl->setCurrentIndex(0);
+        const QSignalBlocker block(form.MainPageControl);
+        form.MainPageControl->setCurrentIndex(0);
     }
-    PreviewDirty = true;
-    JournalShowing = false;
-    LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
-    SearchPanel->ForgetShownResult();
-    LastHistoryIndex = -1;
-    LastVerseSelCount = 0;
+    form.PreviewDirty = true;
+    form.JournalShowing = false;
+    form.LastClassIndex = form.LastBookIndex = form.LastChapterIndex = form.LastVerseIndex = -1;
+    form.SearchPanel->ForgetShownResult();
+    form.LastHistoryIndex = -1;
+    form.LastVerseSelCount = 0;
 }
 
-void TMainForm::takeStartStyles()
+void TMainForm::TStartSteps::takeStartStyles(TMainForm &form)
 {
     TPluginParams *bible = Params->AddPluginParams(BibleModeName);
     TPluginParams *text = Params->AddPluginParams(TextModeName);
@@ -239,20 +253,20 @@ void TMainForm::takeStartStyles()
     bible->WordWrap = true;
 }
 
-void TMainForm::placeAsStored()
+void TMainForm::TStartSteps::placeAsStored(TMainForm &form)
 {
     // A place stored under another set of screens, or stored wrong, still
     // leaves the title bar where the operator can take it.
     QList<QRect> screens;
     for (const Monitors::TMonitor &monitor : Monitors::List())
         screens.append(monitor.WorkArea.isEmpty() ? monitor.Bounds : monitor.WorkArea);
-    move(PlaceOnScreens(QRect(Params->left, Params->top, Params->width, Params->height), screens));
-    resize(Params->width, Params->height);
+    form.move(PlaceOnScreens(QRect(Params->left, Params->top, Params->width, Params->height), screens));
+    form.resize(Params->width, Params->height);
     if (Params->winmax)
-        setWindowState(windowState() | Qt::WindowMaximized);
+        form.setWindowState(form.windowState() | Qt::WindowMaximized);
     // Held to what the strip allows once it has its width.
-    SearchPanel->RestoreWidth(Params->searchpanelwidth);
-    JournalPanel->SetPlanShare(Params->PlanWidth);
+    form.SearchPanel->RestoreWidth(Params->searchpanelwidth);
+    form.JournalPanel->SetPlanShare(Params->PlanWidth);
 }
 
 void TMainForm::BindHotKeyParams()
@@ -272,18 +286,18 @@ void TMainForm::BindHotKeyParams()
 // ===========================================================================
 // First show
 
-void TMainForm::createPreview()
+void TMainForm::TStartSteps::createPreview(TMainForm &form)
 {
-    PreviewForm = new TOutScreenForm(PreviewArea->ViewHolder());
-    PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
-    PreviewForm->FPreviewMode = true;
-    const QSize live = LiveWindowSize();
-    PreviewForm->SetOutputSize(live.width(), live.height());
-    PreviewForm->show();
-    PreviewForm->SetSlideAlpha(255);
+    form.PreviewForm = new TOutScreenForm(form.PreviewArea->ViewHolder());
+    form.PreviewForm->setObjectName(QStringLiteral("PreviewForm"));
+    form.PreviewForm->FPreviewMode = true;
+    const QSize live = form.LiveWindowSize();
+    form.PreviewForm->SetOutputSize(live.width(), live.height());
+    form.PreviewForm->show();
+    form.PreviewForm->SetSlideAlpha(255);
     if (CurrentPluginParams)
-        PreviewForm->Style = CurrentPluginParams->SlideParams;
-    FitPreview();
+        form.PreviewForm->Style = CurrentPluginParams->SlideParams;
+    form.FitPreview();
     // Without any template the styles would have nothing to show text in.
     // One that cannot be written is said (unless the data folder was told
     // at the start to take no file); the styles then take it from memory.
@@ -291,13 +305,13 @@ void TMainForm::createPreview()
     if (!TOutScreenSurface::InstallDefaultScheme(&notInstalled) && !notInstalled.isEmpty() &&
         DataFolderError().isEmpty())
         ShowMessageBox(SchemeMessages.value(smCannotSave) + QLatin1Char('\n') + notInstalled,
-                       SchemeMessages.value(smErrorCaption), MsgIcon::Error, MsgButtons::OK, this);
-    FillTemplateBox();
-    LoadModeTemplates();
-    ApplyTemplate(true);
-    ApplyFontParamToSurfaces();
-    PreviewForm->show();
-    CreateSlideViewport();
+                       SchemeMessages.value(smErrorCaption), MsgIcon::Error, MsgButtons::OK, &form);
+    form.FillTemplateBox();
+    form.LoadModeTemplates();
+    form.ApplyTemplate(true);
+    form.ApplyFontParamToSurfaces();
+    form.PreviewForm->show();
+    form.CreateSlideViewport();
 }
 
 void TMainForm::FormShow()
@@ -309,7 +323,7 @@ void TMainForm::FormShow()
     StepStartupProgress();
 
     if (!PreviewForm)
-        createPreview();
+        TStartSteps::createPreview(*this);
 
     UpdateMirrorSources();
     SyncStyleControls();
@@ -476,7 +490,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::FormClose()
 {
     Closing = true;
-    m_shownPlace = currentPlace();
+    m_shownPlace = TStartSteps::currentPlace(*this);
     hide();
     QCoreApplication::processEvents();
 
@@ -493,9 +507,9 @@ void TMainForm::FormClose()
         FirstNullForm->close();
 }
 
-TWindowPlace TMainForm::currentPlace() const
+TWindowPlace TMainForm::TStartSteps::currentPlace(const TMainForm &form)
 {
-    return {pos(), size(), isMaximized()};
+    return {form.pos(), form.size(), form.isMaximized()};
 }
 
 void TMainForm::FormDestroy()
@@ -504,7 +518,7 @@ void TMainForm::FormDestroy()
         return;
     m_formDestroyed = true;
     if (Params) {
-        const TWindowPlace place = m_shownPlace.value_or(currentPlace());
+        const TWindowPlace place = m_shownPlace.value_or(TStartSteps::currentPlace(*this));
         Params->left = place.Pos.x();
         Params->top = place.Pos.y();
         if (place.Maximized) {

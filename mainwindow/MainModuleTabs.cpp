@@ -17,6 +17,18 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 
+// The steps of the module tabs' changes.
+struct TMainForm::TTabSteps
+{
+    static void changePluginModule(TMainForm &form, TPluginFrame *frame, int newTab, bool &allowChange);
+    // The first or second translation the operator chose, kept by its
+    // module's path; nothing while the tabs are filled from what is stored.
+    static void keepChosenModule(TMainForm &form, bool second);
+    // Whether the tab is the translation the history or plan row in the
+    // preview is shown in as the first.
+    static bool storedQuoteTakesFirst(const TMainForm &form, int tab);
+};
+
 void TMainForm::BindModuleTabs()
 {
     CTSBooks->OnChange = [this](int newTab, bool &allowChange) { TSBooks_Change(newTab, allowChange); };
@@ -77,15 +89,15 @@ void handOverSearchThread(TClassesList<TModuleItem> &modules, int previousIndex,
 
 } // namespace
 
-void TMainForm::changePluginModule(TPluginFrame *frame, int newTab, bool &allowChange)
+void TMainForm::TTabSteps::changePluginModule(TMainForm &form, TPluginFrame *frame, int newTab, bool &allowChange)
 {
     if (newTab == frame->FModuleIndex)
         return;
     allowChange = frame->SelectModule(newTab);
     if (allowChange) {
-        HideSearchResults();
+        form.HideSearchResults();
         frame->FModuleIndex = newTab;
-        if (TPluginParams *style = modeStyle())
+        if (TPluginParams *style = form.modeStyle())
             style->defmoduletabindex = newTab;
     }
 }
@@ -116,7 +128,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         ShowSecondText(second, false);
 
     if (TPluginFrame *frame = ActivePluginFrame()) {
-        changePluginModule(frame, newTab, allowChange);
+        TTabSteps::changePluginModule(*this, frame, newTab, allowChange);
         return;
     }
 
@@ -151,7 +163,7 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
         ModuleIndex = newTab;
         if (TPluginParams *style = modeStyle())
             style->defmoduletabindex = newTab;
-        keepChosenModule(false);
+        TTabSteps::keepChosenModule(*this, false);
     } else {
         ModuleReader->CurrentModuleFolder = previousFolder;
     }
@@ -159,27 +171,27 @@ void TMainForm::TSBooks_Change(int newTab, bool &allowChange)
     BalloonHint->CancelHint();
 }
 
-void TMainForm::keepChosenModule(bool second)
+void TMainForm::TTabSteps::keepChosenModule(TMainForm &form, bool second)
 {
     // Tabs filled from what is stored choose nothing: a translation that
     // stands in for one that is missing does not take its place for good,
     // nor does a second one that is missing go for none.
-    TPluginParams *bible = bibleStyle();
-    if (!bible || ModuleTabs->FillingModuleTabs)
+    TPluginParams *bible = form.bibleStyle();
+    if (!bible || form.ModuleTabs->FillingModuleTabs)
         return;
-    const int index = second ? SecondModuleIndex : ModuleIndex;
-    const QString path = index >= 0 && index < BibleModules.Count() && BibleModules[index]
-                             ? ChosenModulePath(*BibleModules[index])
+    const int index = second ? form.SecondModuleIndex : form.ModuleIndex;
+    const QString path = index >= 0 && index < form.BibleModules.Count() && form.BibleModules[index]
+                             ? ChosenModulePath(*form.BibleModules[index])
                              : QString();
     (second ? bible->defmodulepathsecond : bible->defmodulepath) = path;
 }
 
-bool TMainForm::storedQuoteTakesFirst(int tab) const
+bool TMainForm::TTabSteps::storedQuoteTakesFirst(const TMainForm &form, int tab)
 {
-    if (ModuleTabs->FillingModuleTabs || ActivePluginFrame() || MainPageControl->currentIndex() != pgBible)
+    if (form.ModuleTabs->FillingModuleTabs || form.ActivePluginFrame() || form.MainPageControl->currentIndex() != pgBible)
         return false;
-    const TQuote *stored = SelectedStoredQuote();
-    return stored && ModuleTabs->QuoteTakesFirst(*stored, BibleModules, tab);
+    const TQuote *stored = form.SelectedStoredQuote();
+    return stored && form.ModuleTabs->QuoteTakesFirst(*stored, form.BibleModules, tab);
 }
 
 void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
@@ -187,7 +199,7 @@ void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
     // The show of a history or plan row selects the row's translation as the
     // first, and that one as the second beside it would go again: like the
     // first tab, it is not taken as the second.
-    if (storedQuoteTakesFirst(newTab)) {
+    if (TTabSteps::storedQuoteTakesFirst(*this, newTab)) {
         allowChange = false;
         return;
     }
@@ -205,7 +217,7 @@ void TMainForm::CTSBooksChangeSecond(int newTab, bool &allowChange)
         SecondModuleIndex = newTab;
         if (!GoToBusy)
             SecondPickedForEntry = SelectedStoredQuote();
-        keepChosenModule(true);
+        TTabSteps::keepChosenModule(*this, true);
     }
     if (TPluginParams *style = modeStyle())
         style->defmoduletabindexsecond = newTab;

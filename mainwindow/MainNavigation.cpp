@@ -21,6 +21,17 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+// Putting a quote's place into the four lists.
+struct TMainForm::TQuotePlace
+{
+    // GoToQuote: the lists go to the quote's place; each list's step is
+    // false when the quote's row was not there.
+    static bool goToQuotePlace(TMainForm &form, TQuote *quote, bool keepClass, TNavListBox *verses);
+    static bool selectQuoteClass(TMainForm &form, const TQuote &quote);
+    static bool selectQuoteBook(TMainForm &form, TQuote *quote);
+    static bool selectQuoteChapter(TMainForm &form, int chapter);
+};
+
 namespace {
 
 constexpr Qt::KeyboardModifiers ShiftOrCtrl = Qt::ShiftModifier | Qt::ControlModifier;
@@ -544,16 +555,16 @@ bool TMainForm::GoToQuote(TQuote *quote, bool keepClass, bool strict)
     TNavListBox *verses = navList(LBVerse);
     const TListUpdate update(verses);
     try {
-        return goToQuotePlace(quote, keepClass, verses);
+        return TQuotePlace::goToQuotePlace(*this, quote, keepClass, verses);
     } catch (const std::exception &) {
         return false;
     }
 }
 
-bool TMainForm::goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verses)
+bool TMainForm::TQuotePlace::goToQuotePlace(TMainForm &form, TQuote *quote, bool keepClass, TNavListBox *verses)
 {
-    LastClassIndex = LastBookIndex = LastChapterIndex = LastVerseIndex = -1;
-    LastVerseSelCount = 0;
+    form.LastClassIndex = form.LastBookIndex = form.LastChapterIndex = form.LastVerseIndex = -1;
+    form.LastVerseSelCount = 0;
     // The handlers below may take their position into the current quote,
     // which can be this one: what to go to is read first.
     TVersRangeList ranges;
@@ -566,13 +577,13 @@ bool TMainForm::goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verse
 
     bool classFound = true;
     if (keepClass) {
-        if (LBClass->currentRow() != quote->ClassIndex)
+        if (form.LBClass->currentRow() != quote->ClassIndex)
             return false;
     } else {
-        classFound = selectQuoteClass(*quote);
+        classFound = TQuotePlace::selectQuoteClass(form, *quote);
     }
 
-    const bool bookFound = selectQuoteBook(quote);
+    const bool bookFound = TQuotePlace::selectQuoteBook(form, quote);
     if (!bookFound) {
         found = false;
         chapter = 0;
@@ -586,70 +597,70 @@ bool TMainForm::goToQuotePlace(TQuote *quote, bool keepClass, TNavListBox *verse
     if (!classFound && !(bookFound && !quote->BookRecord->ShortNames.isEmpty()))
         found = false;
     {
-        const QScopedValueRollback<bool> suppress(SuppressChapterClick, true);
-        LBBookClick();
+        const QScopedValueRollback<bool> suppress(form.SuppressChapterClick, true);
+        form.LBBookClick();
     }
 
     // A position without chapter or verse (a typed book alone) starts at
     // the first; one past the list's end is not found.
-    found = selectQuoteChapter(chapter) && found;
+    found = TQuotePlace::selectQuoteChapter(form, chapter) && found;
 
     if (verse < 0 || verse >= verses->count()) {
         found = found && verse < 0;
         verse = 0;
     }
     if (verses->count() > 0)
-        selectCentredVerse(verses, *VerseDisplay, verse);
+        selectCentredVerse(verses, *form.VerseDisplay, verse);
 
     if (found && !ranges.isEmpty())
-        RangesToSelection(&ranges);
-    SelectionToRanges(VerseRanges);
-    LBVerseClick();
+        form.RangesToSelection(&ranges);
+    form.SelectionToRanges(form.VerseRanges);
+    form.LBVerseClick();
     return found;
 }
 
-bool TMainForm::selectQuoteClass(const TQuote &quote)
+bool TMainForm::TQuotePlace::selectQuoteClass(TMainForm &form, const TQuote &quote)
 {
-    const auto kindOf = [this](int row) { return LBClass->item(row)->data(GroupKindRole).toInt(); };
+    const auto kindOf = [&form](int row) { return form.LBClass->item(row)->data(GroupKindRole).toInt(); };
     bool found = true;
     int row = -1;
-    if (quote.Class >= 0 && quote.Class < LBClass->count() && kindOf(quote.Class) == quote.ClassIndex)
+    if (quote.Class >= 0 && quote.Class < form.LBClass->count() && kindOf(quote.Class) == quote.ClassIndex)
         row = quote.Class;
-    for (int r = 0; row < 0 && r < LBClass->count(); ++r)
+    for (int r = 0; row < 0 && r < form.LBClass->count(); ++r)
         if (kindOf(r) == quote.ClassIndex)
             row = r;
     if (row < 0) {
         row = 0;
         found = false;
     }
-    SelectRowSilently(LBClass, LBClass->count() > 0 ? row : -1);
-    const QScopedValueRollback<bool> suppress(SuppressBookClick, true);
-    LBClassClick();
+    SelectRowSilently(form.LBClass, form.LBClass->count() > 0 ? row : -1);
+    const QScopedValueRollback<bool> suppress(form.SuppressBookClick, true);
+    form.LBClassClick();
     return found;
 }
 
-bool TMainForm::selectQuoteBook(TQuote *quote)
+bool TMainForm::TQuotePlace::selectQuoteBook(TMainForm &form, TQuote *quote)
 {
     const int book = quote->Book;
-    if (book >= 0 && book < LBBook->count() &&
+    if (book >= 0 && book < form.LBBook->count() &&
         (quote->BookRecord->ShortNames.isEmpty() ||
-         BooksShareAbbreviation(RowBook(LBBook, book), quote->BookRecord.get()))) {
-        SelectRowSilently(LBBook, book);
+         BooksShareAbbreviation(RowBook(form.LBBook, book), quote->BookRecord.get()))) {
+        SelectRowSilently(form.LBBook, book);
         return true;
     }
-    return FindBookByNames(quote);
+    return form.FindBookByNames(quote);
 }
 
-bool TMainForm::selectQuoteChapter(int chapter)
+bool TMainForm::TQuotePlace::selectQuoteChapter(TMainForm &form, int chapter)
 {
     bool found = true;
-    if (chapter < 0 || chapter >= LBChapter->count()) {
+    if (chapter < 0 || chapter >= form.LBChapter->count()) {
         found = chapter < 0;
         chapter = 0;
     }
-    SelectRowSilently(LBChapter, LBChapter->count() > 0 ? chapter : -1);
-    const QScopedValueRollback<bool> keep(KeepQuotePosition, true);
-    LBChapterClick();
+    SelectRowSilently(form.LBChapter, form.LBChapter->count() > 0 ? chapter : -1);
+    const QScopedValueRollback<bool> keep(form.KeepQuotePosition, true);
+    form.LBChapterClick();
     return found;
 }
 

@@ -45,6 +45,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+// What the page switch and the module bar take of the window.
+struct TMainForm::TPageSteps
+{
+    // The page change's steps for each kind of page.
+    static void showBiblePage(TMainForm &form);
+    static void showPluginPage(TMainForm &form, TPluginFrame *frame);
+    static void showTextPage(TMainForm &form);
+    // MainPageControlChange: another page's template, switches and layout
+    // variant; the live window keeps what it shows.
+    static void takePageLook(TMainForm &form, int page, const TPluginFrame *frame, const TPluginParams *style);
+    static TModuleBarParts moduleBarPartsOf(const TMainForm &form);
+    static TMainPages::TSteps pageTurnSteps(TMainForm &form);
+};
+
 namespace {
 
 // A press on a page tab asks for the switch, so that the page left hears of
@@ -80,26 +94,6 @@ private:
     TMainForm *m_form;
 };
 
-TModuleBarParts moduleBarPartsOf(const TMainForm &form)
-{
-    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel, form.PFastInput};
-}
-
-// The page tabs turned through the window's steps: leaving the page, the tab
-// turned without its handler, entering the new page.
-TMainPages::TSteps pageTurnSteps(TMainForm &form)
-{
-    TMainPages::TSteps steps;
-    steps.PageCount = [&form] { return form.MainPageControl->count(); };
-    steps.Leave = [&form] { form.MainPageControlChanging(); };
-    steps.Turn = [&form](int page) {
-        const QSignalBlocker block(form.MainPageControl);
-        form.MainPageControl->setCurrentIndex(page);
-    };
-    steps.Enter = [&form] { form.MainPageControlChange(); };
-    return steps;
-}
-
 // The frame's settings commands, copied under an item of their own in the
 // window's settings menu (named by the frame's place, after a separator the
 // first one adds), with the frame's picture.
@@ -121,6 +115,26 @@ void addFrameSettingsMenu(QMenu *settingsMenu, const TPluginFrame &frame, qsizet
 }
 
 } // namespace
+
+TModuleBarParts TMainForm::TPageSteps::moduleBarPartsOf(const TMainForm &form)
+{
+    return {form.Panel_MudulesSearch, form.PanelModulesSel, form.SearchPanel, form.PFastInput};
+}
+
+// The page tabs turned through the window's steps: leaving the page, the tab
+// turned without its handler, entering the new page.
+TMainPages::TSteps TMainForm::TPageSteps::pageTurnSteps(TMainForm &form)
+{
+    TMainPages::TSteps steps;
+    steps.PageCount = [&form] { return form.MainPageControl->count(); };
+    steps.Leave = [&form] { form.MainPageControlChanging(); };
+    steps.Turn = [&form](int page) {
+        const QSignalBlocker block(form.MainPageControl);
+        form.MainPageControl->setCurrentIndex(page);
+    };
+    steps.Enter = [&form] { form.MainPageControlChange(); };
+    return steps;
+}
 
 void TMainForm::BindPluginPages()
 {
@@ -154,7 +168,7 @@ void TMainForm::BindPluginPages()
     parts.SetListFontSize = [this](QAbstractItemView *list, int step) { SetListFontSize(list, step); };
     m_pluginHost = std::make_unique<TWindowPluginHost>(std::move(parts));
 
-    Pages.SetSteps(pageTurnSteps(*this));
+    Pages.SetSteps(TPageSteps::pageTurnSteps(*this));
     QTabBar *tabs = MainPageControl->tabBar();
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->installEventFilter(new TPageTabInput(this));
@@ -319,35 +333,35 @@ void applyPreviewColors(TOutScreenForm &preview, const TSlideParams &colors)
 
 } // namespace
 
-void TMainForm::takePageLook(int page, const TPluginFrame *frame, const TPluginParams *style)
+void TMainForm::TPageSteps::takePageLook(TMainForm &form, int page, const TPluginFrame *frame, const TPluginParams *style)
 {
-    Pages.LastPageIndex = page;
-    BackgroundChoices->ForgetAppliedSlideBackground();
+    form.Pages.LastPageIndex = page;
+    form.BackgroundChoices->ForgetAppliedSlideBackground();
     // The preview takes the page's own item, which the live window
     // does not show: a page step must put it there whole.
-    PreviewDirty = true;
-    SyncStyleControls();
-    const int second = frame ? frame->FSecondModuleIndex : page == pgBible ? SecondModuleIndex : -1;
-    SetPreviewVariant(ParallelVariant(second));
+    form.PreviewDirty = true;
+    form.SyncStyleControls();
+    const int second = frame ? frame->FSecondModuleIndex : page == pgBible ? form.SecondModuleIndex : -1;
+    form.SetPreviewVariant(form.ParallelVariant(second));
     TAnimScheme *scheme = style ? style->Scheme.get() : nullptr;
     if (scheme)
-        PreviewForm->CopyObjectsTo(PreviewForm, nullptr, scheme);
+        form.PreviewForm->CopyObjectsTo(form.PreviewForm, nullptr, scheme);
     if (SlideForm && SlideForm->FPhase != 0) {
-        SlideUpdatePending = true;
+        form.SlideUpdatePending = true;
     } else if (SlideForm) {
         // The live window keeps showing what it shows.
         SlideForm->TakeSnapShot();
-        if (SlideForm->ParamsVariant() != PreviewForm->ParamsVariant())
-            SlideForm->SetParamsVariant(PreviewForm->ParamsVariant());
+        if (SlideForm->ParamsVariant() != form.PreviewForm->ParamsVariant())
+            SlideForm->SetParamsVariant(form.PreviewForm->ParamsVariant());
         if (scheme)
-            PreviewForm->CopyObjectsTo(SlideForm, nullptr, scheme);
+            form.PreviewForm->CopyObjectsTo(SlideForm, nullptr, scheme);
         if (SlideForm->TextLevel > 0) {
             SlideForm->PlaceObjectsAtRest();
         } else {
             SlideForm->HideObjects();
             SlideForm->HideSnapShot();
         }
-        SlideUpdatePending = false;
+        form.SlideUpdatePending = false;
     }
 }
 
@@ -377,18 +391,18 @@ void TMainForm::MainPageControlChange()
 
         // Another page: its template, switches and layout variant.
         if (page != Pages.LastPageIndex)
-            takePageLook(page, frame, style);
+            TPageSteps::takePageLook(*this, page, frame, style);
 
         if (style)
             takeSlideStyle(*PreviewForm, style->SlideParams);
 
         JournalPanel->ShowPage(page, frame);
         if (page == pgBible)
-            showBiblePage();
+            TPageSteps::showBiblePage(*this);
         else if (page == pgText)
-            showTextPage();
+            TPageSteps::showTextPage(*this);
         else if (frame)
-            showPluginPage(frame);
+            TPageSteps::showPluginPage(*this, frame);
 
         if (style)
             applyPreviewColors(*PreviewForm, style->SlideParams);
@@ -405,80 +419,54 @@ void TMainForm::RefreshModePage()
     MainPageControlChange();
 }
 
-void TMainForm::showBiblePage()
+void TMainForm::TPageSteps::showBiblePage(TMainForm &form)
 {
-    SearchPanel->HighlightOnBiblePage();
-    ShowModuleBar(moduleBarPartsOf(*this), TPageBars{true, true, true, true, true});
-    RefreshFromQuoteSource(true);
+    form.SearchPanel->HighlightOnBiblePage();
+    ShowModuleBar(TPageSteps::moduleBarPartsOf(*&form), TPageBars{true, true, true, true, true});
+    form.RefreshFromQuoteSource(true);
     // The verse selection as the verse click shows it (joined verses too).
-    ShowVerseSelection(LBVerse->currentRow(), int(SelectedRows(LBVerse).size()), false);
-    if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
+    form.ShowVerseSelection(form.LBVerse->currentRow(), int(SelectedRows(form.LBVerse).size()), false);
+    if (QAction *enter = form.FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(true);
-    PreviewForm->show();
-    BackgroundChoices->ShowPageBackground();
-    FillModuleTabs(BibleModules, ModuleIndex, SecondModuleIndex);
+    form.PreviewForm->show();
+    form.BackgroundChoices->ShowPageBackground();
+    form.FillModuleTabs(form.BibleModules, form.ModuleIndex, form.SecondModuleIndex);
 }
 
-void TMainForm::showTextPage()
+void TMainForm::TPageSteps::showTextPage(TMainForm &form)
 {
-    Panel_MudulesSearch->hide();
+    form.Panel_MudulesSearch->hide();
     if (const TPluginParams *text = CurrentPluginParams) {
-        PreviewForm->SetQuoteFontName(text->SlideParams.FontParam.QuoteFontName);
-        PreviewForm->SetReferFontName(text->SlideParams.FontParam.ReferFontName);
+        form.PreviewForm->SetQuoteFontName(text->SlideParams.FontParam.QuoteFontName);
+        form.PreviewForm->SetReferFontName(text->SlideParams.FontParam.ReferFontName);
     }
-    PreviewForm->SetQuoteCharset(1);
-    PreviewForm->ShowQuote(TSText->Quote(), 0);
-    PreviewForm->FReferCommon = TSText->Reference();
-    FitReferenceLines();
-    if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
+    form.PreviewForm->SetQuoteCharset(1);
+    form.PreviewForm->ShowQuote(form.TSText->Quote(), 0);
+    form.PreviewForm->FReferCommon = form.TSText->Reference();
+    form.FitReferenceLines();
+    if (QAction *enter = form.FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(false);
-    PreviewForm->show();
-    BackgroundChoices->ShowPageBackground();
+    form.PreviewForm->show();
+    form.BackgroundChoices->ShowPageBackground();
 }
 
-void TMainForm::showPluginPage(TPluginFrame *frame)
+void TMainForm::TPageSteps::showPluginPage(TMainForm &form, TPluginFrame *frame)
 {
     // Enter is the frame's and its lists' (the Text page keeps it for its
     // text and takes it away): it must not depend on the page left.
-    if (QAction *enter = FindAction(QStringLiteral("ReactionOnEnter")))
+    if (QAction *enter = form.FindAction(QStringLiteral("ReactionOnEnter")))
         enter->setEnabled(true);
-    BackgroundChoices->ShowPageBackground();
+    form.BackgroundChoices->ShowPageBackground();
     frame->PageActivated();
-    ShowModuleBar(moduleBarPartsOf(*this), PluginPageBars(frame->FPageFlags));
+    ShowModuleBar(TPageSteps::moduleBarPartsOf(*&form), PluginPageBars(frame->FPageFlags));
     if (!frame->FModules.isEmpty())
-        FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
+        form.FillModuleTabs(frame->FModules, frame->FModuleIndex, frame->FSecondModuleIndex);
     else
-        CTSBooks->Clear();
+        form.CTSBooks->Clear();
 }
 
 // ===========================================================================
 // The journal and plan lists of a plug-in page
-
-void TMainForm::LBHistoryPlugDrawItem(TVirtualListBox *list, QPainter &painter, const QStyleOptionViewItem &option,
-                                      int index)
-{
-    JournalPanel->DrawPluginRow(list, painter, option, index);
-}
-
-void TMainForm::LBHistoryPlugMouseMove(TVirtualListBox *list, const QPoint &pos)
-{
-    JournalPanel->MoveOverPluginList(list, pos);
-}
-
-void TMainForm::LBHistoryPlugMouseDown(TVirtualListBox *list, Qt::MouseButton button, const QPoint &pos)
-{
-    JournalPanel->PressPluginList(list, button, pos);
-}
-
-void TMainForm::LBHistoryPlugClick(TVirtualListBox *list)
-{
-    JournalPanel->ClickPluginList(list);
-}
-
-void TMainForm::LBHistoryPlugDblClick(TVirtualListBox *list)
-{
-    JournalPanel->DoubleClickPluginList(list);
-}
 
 void TMainForm::showPluginRow(TPluginFrame &frame, int kind, int row)
 {

@@ -24,11 +24,27 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+// The quick-input boxes: their place to go back to, their red and balloon, what a typed text does.
+struct TMainForm::TQuickBoxes
+{
+    // The book, chapter and verse boxes: whether their new text moves the
+    // lists to `row` (the place to go back to held first); one that leads
+    // nowhere takes them back there.
+    static bool followQuickBox(TMainForm &form, const QString &text, int row);
+    // The quick-input boxes' place to go back to (QuickInput.FastInputHome).
+    static void holdFastInputHome(TMainForm &form);
+    // A key typed into one of them: a new text begun makes the lists' place
+    // the one to go back to.
+    static void quickBoxKeyPress(TMainForm &form, const QLineEdit *box, QChar key);
+    static void returnFastInputHome(TMainForm &form);
+    // A quick-input box whose text leads nowhere: red, with the balloon
+    // "address not found" under it.
+    static void showAddressError(TMainForm &form, QLineEdit *box);
+};
 
 // Routes the keys and focus changes of the quick-input edits and the search
 // box to the window's handlers before the edits act on them.
-class TQuickInputEvents : public QObject
+class TMainForm::TQuickInputEvents : public QObject
 {
 public:
     static constexpr const char *Name = "QuickInputEvents";
@@ -97,6 +113,8 @@ private:
     TMainForm *m_form;
     QLineEdit *m_searchBox;
 };
+
+namespace {
 
 QColor defaultColor(const QLineEdit *edit, QPalette::ColorRole role)
 {
@@ -180,16 +198,16 @@ bool TMainForm::ReferenceResolves(const TQuote &quote)
 // ===========================================================================
 // The reference box
 
-void TMainForm::showAddressError(QLineEdit *box)
+void TMainForm::TQuickBoxes::showAddressError(TMainForm &form, QLineEdit *box)
 {
     setReferenceBoxRed(box, true);
     // The reference box's balloon stands where it always has; the boxes
     // under the lists lie deeper in the window, and theirs points at their
     // lower edge.
     const QPoint anchor =
-        box == EFastInput ? box->mapTo(this, QPoint(box->x() - box->width(), box->y() + box->height()))
-                          : box->mapTo(this, QPoint(box->width() / 2, box->height()));
-    BalloonHint->ActivateHintPos(this, anchor, MainErrorMessages.value(emAddressNotFound), QString(), 5000, TBalloonHint::biWarning,
+        box == form.EFastInput ? box->mapTo(&form, QPoint(box->x() - box->width(), box->y() + box->height()))
+                          : box->mapTo(&form, QPoint(box->width() / 2, box->height()));
+    form.BalloonHint->ActivateHintPos(&form, anchor, MainErrorMessages.value(emAddressNotFound), QString(), 5000, TBalloonHint::biWarning,
                                  TBalloonHint::apLeftDown);
 }
 
@@ -212,7 +230,7 @@ void TMainForm::EFastInputChange()
         BalloonHint->CancelHint();
         if (!QuickInput.BackspaceTyped) {
             if (!QuickInput.FastInputAway)
-                holdFastInputHome();
+                TQuickBoxes::holdFastInputHome(*this);
             QuickInput.FastInputAway = true;
             if (!GoToQuote(&quote, false, false))
                 valid = false;
@@ -220,63 +238,63 @@ void TMainForm::EFastInputChange()
     } else if (!QuickInput.BackspaceTyped && QuickInput.FastInputAway) {
         // Its beginning led somewhere ("Jo" for "Jo3:16"), which the operator
         // did not choose: the lists go back to where they were.
-        returnFastInputHome();
+        TQuickBoxes::returnFastInputHome(*this);
     }
     QuickInput.FastInputUnresolved = !valid;
     if (!valid)
-        showAddressError(EFastInput);
+        TQuickBoxes::showAddressError(*this, EFastInput);
     QuickInput.BackspaceTyped = false;
 }
 
 // The rows as they stand (the class row too, not the branch it resolves to)
 // and the preview as it reads, so that going back shows both as they were.
-void TMainForm::holdFastInputHome()
+void TMainForm::TQuickBoxes::holdFastInputHome(TMainForm &form)
 {
-    TQuickInputState::THome &home = QuickInput.FastInputHome;
-    CapturePlaceWithVerses(home.Rows);
-    home.Rows.Class = home.Rows.ClassIndex = qint16(LBClass->currentRow());
-    home.Rows.Book = qint16(LBBook->currentRow());
-    home.Current.Assign(CurrentQuote);
-    home.Source = QuoteSource;
-    home.Dirty = PreviewDirty;
-    if (PreviewForm) {
-        home.Page = PreviewForm->CurrentPage();
-        home.Quote = PreviewForm->FQuote;
-        home.Quote2 = PreviewForm->FQuote2;
-        home.ReferCommon = PreviewForm->FReferCommon;
-        home.Refer1 = PreviewForm->FRefer1;
-        home.Refer2 = PreviewForm->FRefer2;
+    TQuickInputState::THome &home = form.QuickInput.FastInputHome;
+    form.CapturePlaceWithVerses(home.Rows);
+    home.Rows.Class = home.Rows.ClassIndex = qint16(form.LBClass->currentRow());
+    home.Rows.Book = qint16(form.LBBook->currentRow());
+    home.Current.Assign(form.CurrentQuote);
+    home.Source = form.QuoteSource;
+    home.Dirty = form.PreviewDirty;
+    if (form.PreviewForm) {
+        home.Page = form.PreviewForm->CurrentPage();
+        home.Quote = form.PreviewForm->FQuote;
+        home.Quote2 = form.PreviewForm->FQuote2;
+        home.ReferCommon = form.PreviewForm->FReferCommon;
+        home.Refer1 = form.PreviewForm->FRefer1;
+        home.Refer2 = form.PreviewForm->FRefer2;
     }
 }
 
-void TMainForm::returnFastInputHome()
+void TMainForm::TQuickBoxes::returnFastInputHome(TMainForm &form)
 {
-    QuickInput.FastInputAway = false;
-    const TQuickInputState::THome &home = QuickInput.FastInputHome;
+    form.QuickInput.FastInputAway = false;
+    const TQuickInputState::THome &home = form.QuickInput.FastInputHome;
     TQuote rows;
     rows.Assign(home.Rows);
-    GoToQuote(&rows, false, false);
+    form.GoToQuote(&rows, false, false);
     if (home.Rows.Verse < 0) {
         // A chapter opened without a verse chosen in it.
-        ClearVerseSelection();
-        LastVerseIndex = -1;
-        LastVerseSelCount = 0;
+        form.ClearVerseSelection();
+        form.LastVerseIndex = -1;
+        form.LastVerseSelCount = 0;
     }
-    CurrentQuote.Assign(home.Current);
-    QuoteSource = home.Source;
+    form.CurrentQuote.Assign(home.Current);
+    form.QuoteSource = home.Source;
     // The preview reads as it read (it may have shown a verse the lists have
     // since left), at its page, live or not as it was.
-    if (PreviewForm && MainPageControl->currentIndex() == 0) {
-        PreviewForm->FQuote2 = home.Quote2;
-        PreviewForm->ShowQuote(home.Quote, 0);
-        PreviewForm->FReferCommon = home.ReferCommon;
-        PreviewForm->FRefer1 = home.Refer1;
-        PreviewForm->FRefer2 = home.Refer2;
-        const int pages = std::max(PreviewForm->QuotePages().Count, PreviewForm->SecondPages().Count);
-        PreviewForm->ShowPage(std::clamp(home.Page, 0, std::max(pages - 1, 0)));
-        FitReferenceLines();
+    if (form.PreviewForm && form.MainPageControl->currentIndex() == 0) {
+        form.PreviewForm->FQuote2 = home.Quote2;
+        form.PreviewForm->ShowQuote(home.Quote, 0);
+        form.PreviewForm->FReferCommon = home.ReferCommon;
+        form.PreviewForm->FRefer1 = home.Refer1;
+        form.PreviewForm->FRefer2 = home.Refer2;
+        const int pages = std::max(form.PreviewForm->QuotePages().Count, form.PreviewForm->SecondPages().Count);
+        form.PreviewForm->ShowPage(std::clamp(home.Page, 0, std::max(pages - 1, 0)));
+        form.FitReferenceLines();
     }
-    PreviewDirty = home.Dirty;
+    form.PreviewDirty = home.Dirty;
 }
 
 bool TMainForm::RefuseShowFromQuickInput()
@@ -293,7 +311,7 @@ bool TMainForm::RefuseShowFromQuickInput()
                  {EVersFastInput, QuickInput.VerseUnresolved}};
     for (const auto &b : boxes)
         if (b.unresolved && focusWidget() == b.box) {
-            showAddressError(b.box);
+            TQuickBoxes::showAddressError(*this, b.box);
             return true;
         }
     return false;
@@ -306,7 +324,7 @@ void TMainForm::markQuickInputBox(QLineEdit *box, bool &unresolved, bool resolve
         setReferenceBoxRed(box, false);
         BalloonHint->CancelHint();
     } else {
-        showAddressError(box);
+        TQuickBoxes::showAddressError(*this, box);
     }
 }
 
@@ -329,7 +347,7 @@ void TMainForm::EBookFastInputChange()
     const TBookPlace place = FindBookByPrefix(groups, EBookFastInput->text());
     markQuickInputBox(EBookFastInput, QuickInput.BookUnresolved,
                       BoxTextResolves(EBookFastInput->text(), place.Found() ? 0 : -1));
-    if (!followQuickBox(EBookFastInput->text(), place.Found() ? 0 : -1))
+    if (!TQuickBoxes::followQuickBox(*this, EBookFastInput->text(), place.Found() ? 0 : -1))
         return;
     int row = BookListRow(groups, place, LBClass->currentRow());
     if (row < 0) {
@@ -351,7 +369,7 @@ void TMainForm::EChaptFastInputChange()
 {
     const int row = ChapterBoxRow(EChaptFastInput->text(), LBChapter->count());
     markQuickInputBox(EChaptFastInput, QuickInput.ChapterUnresolved, BoxTextResolves(EChaptFastInput->text(), row));
-    if (!followQuickBox(EChaptFastInput->text(), row))
+    if (!TQuickBoxes::followQuickBox(*this, EChaptFastInput->text(), row))
         return;
     SelectRowSilently(LBChapter, row);
     LBChapterClick();
@@ -360,29 +378,29 @@ void TMainForm::EChaptFastInputChange()
 // The book, chapter and verse boxes: whether the lists go to the row the
 // text leads to (true); a text that leads nowhere takes them back to where
 // they stood before the box's text moved them.
-bool TMainForm::followQuickBox(const QString &text, int row)
+bool TMainForm::TQuickBoxes::followQuickBox(TMainForm &form, const QString &text, int row)
 {
-    const TBoxMove move = QuickBoxMove(text, row, QuickInput.BackspaceTyped, QuickInput.FastInputAway);
-    QuickInput.BackspaceTyped = false;
+    const TBoxMove move = QuickBoxMove(text, row, form.QuickInput.BackspaceTyped, form.QuickInput.FastInputAway);
+    form.QuickInput.BackspaceTyped = false;
     if (move == TBoxMove::Return)
-        returnFastInputHome();
+        TQuickBoxes::returnFastInputHome(form);
     if (move != TBoxMove::Go)
         return false;
-    if (!QuickInput.FastInputAway)
-        holdFastInputHome();
-    QuickInput.FastInputAway = true;
+    if (!form.QuickInput.FastInputAway)
+        TQuickBoxes::holdFastInputHome(form);
+    form.QuickInput.FastInputAway = true;
     return true;
 }
 
-void TMainForm::quickBoxKeyPress(const QLineEdit *box, QChar key)
+void TMainForm::TQuickBoxes::quickBoxKeyPress(TMainForm &form, const QLineEdit *box, QChar key)
 {
     if (QuickBoxStartsAnew(box->text(), box->selectedText(), key))
-        QuickInput.FastInputAway = false;
+        form.QuickInput.FastInputAway = false;
 }
 
 void TMainForm::EChaptFastInputKeyPress(QChar &key)
 {
-    quickBoxKeyPress(EChaptFastInput, key);
+    TQuickBoxes::quickBoxKeyPress(*this, EChaptFastInput, key);
     const char16_t c = key.unicode();
     if (c == 8) {
         if (!EChaptFastInput->text().isEmpty())
@@ -410,7 +428,7 @@ void TMainForm::EVersFastInputChange()
     const int row = VerseBoxRow(text, verses->count(), [verses](int r) { return verses->item(r)->text(); });
     markQuickInputBox(EVersFastInput, QuickInput.VerseUnresolved, BoxTextResolves(text, row));
 
-    if (followQuickBox(text, row)) {
+    if (TQuickBoxes::followQuickBox(*this, text, row)) {
         {
             const TListUpdate update(verses);
             ClearVerseSelection();
@@ -425,7 +443,7 @@ void TMainForm::EVersFastInputChange()
 
 void TMainForm::EVersFastInputKeyPress(QLineEdit *edit, QChar &key)
 {
-    quickBoxKeyPress(edit, key);
+    TQuickBoxes::quickBoxKeyPress(*this, edit, key);
     if (key.unicode() == 8 && !edit->text().isEmpty())
         QuickInput.BackspaceTyped = true;
 }

@@ -143,21 +143,6 @@ void TMainForm::UpdateSearchPanel(int index)
     SearchPanel->FollowModule(ModuleTabs->Modules(), index);
 }
 
-void TMainForm::PanelSearchCanResize(int &newWidth)
-{
-    SearchPanel->CanResize(newWidth);
-}
-
-void TMainForm::PanelSearchResize()
-{
-    SearchPanel->FitToWidth();
-}
-
-void TMainForm::ESearchChange()
-{
-    SearchPanel->SearchTextChanged();
-}
-
 void TMainForm::SearchDone(TSearchStringThread *sender, const TReferenceList &results)
 {
     SearchPanel->Deliver(sender, results);
@@ -186,41 +171,6 @@ void TMainForm::ResetSearchResultList()
 void TMainForm::SBSearchToggleClick()
 {
     SearchPanel->ToggleResults();
-}
-
-void TMainForm::SBHideSearchResultClick()
-{
-    HideSearchResults();
-}
-
-QString TMainForm::LBSearchResData(int index) const
-{
-    return SearchPanel->RowText(index);
-}
-
-void TMainForm::LBSearchResDrawItem(QPainter &painter, const QStyleOptionViewItem &option, int index)
-{
-    SearchPanel->DrawRow(painter, option, index);
-}
-
-void TMainForm::LBSearchResMouseMove(const QPoint &pos)
-{
-    SearchPanel->ResultMouseMove(pos);
-}
-
-void TMainForm::LBSearchResMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos)
-{
-    SearchPanel->ResultMouseDown(button, pos);
-}
-
-void TMainForm::LBSearchResClick()
-{
-    SearchPanel->ResultClick();
-}
-
-void TMainForm::LBSearchResDblClick()
-{
-    SearchPanel->ResultDblClick();
 }
 
 void TMainForm::LBSearchResKeyDown(int &key, Qt::KeyboardModifiers shift)

@@ -25,10 +25,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
-namespace {
-
 // The wheel events of every widget of the main window.
-class TWheelFilter : public QObject
+class TMainForm::TWheelFilter : public QObject
 {
 public:
     explicit TWheelFilter(TMainForm *form) : QObject(form), m_form(form) {}
@@ -62,7 +60,7 @@ private:
 };
 
 // The resizes the shell's rules follow.
-class TResizeFilter : public QObject
+class TMainForm::TResizeFilter : public QObject
 {
 public:
     explicit TResizeFilter(TMainForm *form) : QObject(form), m_form(form) {}
@@ -87,8 +85,6 @@ public:
 private:
     TMainForm *m_form;
 };
-
-} // namespace
 
 void TMainForm::BindWindowShell()
 {
@@ -152,13 +148,6 @@ void TMainForm::FormResize()
 void TMainForm::Panel_MudulesSearchResize(int oldWidth)
 {
     SearchPanel->FollowBar(Panel_MudulesSearch->width(), oldWidth);
-}
-
-void TMainForm::PPlanHistResize(int oldWidth, int planWidth)
-{
-    // The share stays as the operator left it: a narrow window does not
-    // take the plan away, and a wider one gives it its share back.
-    JournalPanel->FollowSplitterResize(oldWidth, planWidth);
 }
 
 void TMainForm::Panel5Resize()

@@ -28,6 +28,33 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+// The steps of the slide commands and page turns.
+struct TMainForm::TSlideSteps
+{
+    // After a show: the main window keeps the focus, or the live window takes it.
+    static void FocusAfterShow(TMainForm &form);
+    static void PostSlideCommand(TMainForm &form, const QToolButton *button);
+    // The preview's page count for stepping: the second text's when a second
+    // translation is shown and it needs at least as many pages, else the first's.
+    static int PreviewPageCount(const TMainForm &form);
+    // A new quotation in the preview, shown from its first page (direction 1)
+    // or its last (direction 0).
+    static void ShowPreviewText(TMainForm &form, const QString &text, int direction);
+    // The quote of the Bible history's or plan's current row, copied, to the
+    // navigation lists; with commit the verse list takes the focus (and the
+    // history is left without a current row), else the list keeps it. True
+    // when the list had a current row.
+    static bool TakeStoredQuote(TMainForm &form, bool plan, bool commit);
+    // The Bible page's source has nothing to put live: such an entry, or a
+    // book without verses (its file is missing); true then.
+    static bool bibleSourceShowsNothing(TMainForm &form);
+    // StepPage: the preview's step on a plug-in page and on the Bible page
+    // (true when the verse moved), then the step put live as the target asks.
+    static void stepFramePreview(TMainForm &form, TPluginFrame *frame, int direction);
+    static bool stepPreviewVerse(TMainForm &form, int direction);
+    static void putPageStepLive(TMainForm &form, int target);
+};
+
 const int TMainForm::SlideCtrlMessages[9] = {
     UM_SHOWSLIDE,     UM_HIDESLIDE,        UM_PREVPAGEPREVIEW, UM_NEXTPAGEPREVIEW, UM_PREVPAGESLIDE,
     UM_NEXTPAGESLIDE, UM_SHOWCOMMONBACKGR, UM_BLACKSCREEN,     UM_BLANKSLIDE,
@@ -48,12 +75,12 @@ enum TTarget { tgPreview = 0, tgBoth = 1, tgShownSlide = 2 };
 // ===========================================================================
 // Buttons and posted commands
 
-void TMainForm::PostSlideCommand(const QToolButton *button)
+void TMainForm::TSlideSteps::PostSlideCommand(TMainForm &form, const QToolButton *button)
 {
     const int tag = button->property("Tag").toInt();
-    if (tag < 0 || tag >= int(std::size(SlideCtrlMessages)))
+    if (tag < 0 || tag >= int(std::size(form.SlideCtrlMessages)))
         return;
-    PostSlideMessage(SlideCtrlMessages[tag]);
+    form.PostSlideMessage(form.SlideCtrlMessages[tag]);
 }
 
 void TMainForm::PostSlideMessage(int message)
@@ -102,23 +129,23 @@ void TMainForm::RunSlideMessage(int message)
 void TMainForm::SBSlideCtrlClick(QToolButton *button)
 {
     if (button && !actOnPress())
-        PostSlideCommand(button);
+        TSlideSteps::PostSlideCommand(*this, button);
 }
 
 void TMainForm::SBSlideCtrlMouseDown(QToolButton *button)
 {
     if (button && actOnPress())
-        PostSlideCommand(button);
+        TSlideSteps::PostSlideCommand(*this, button);
 }
 
 // ===========================================================================
 // Show, blank, black screen, hide
 
-bool TMainForm::bibleSourceShowsNothing()
+bool TMainForm::TSlideSteps::bibleSourceShowsNothing(TMainForm &form)
 {
     // An entry of a translation that is not installed shows nothing, and
     // neither does a book without verses (its file is missing).
-    return refuseMissingModuleSource() || (QuoteSource == qsVerseList && LBVerse->count() == 0);
+    return form.refuseMissingModuleSource() || (form.QuoteSource == qsVerseList && form.LBVerse->count() == 0);
 }
 
 void TMainForm::ShowSlide()
@@ -136,7 +163,7 @@ void TMainForm::showSlideNow(bool fromJournal)
     if (Closing || RefuseShowFromQuickInput())
         return;
     const int page = MainPageControl->currentIndex();
-    if (page == pgBible && bibleSourceShowsNothing())
+    if (page == pgBible && TSlideSteps::bibleSourceShowsNothing(*this))
         return;
     if (page == pgBible)
         RefreshFromQuoteSource(true);
@@ -145,7 +172,7 @@ void TMainForm::showSlideNow(bool fromJournal)
     PushStyleToSlide();
     if (OutScrControl && PreviewForm)
         OutScrControl->ShowSlide(PreviewForm);
-    FocusAfterShow();
+    TSlideSteps::FocusAfterShow(*this);
     // The Text page records every show; elsewhere only a changed preview.
     if (PreviewDirty || page == pgText)
         AddShownToHistory();
@@ -161,15 +188,15 @@ void TMainForm::ShowBlankSlide()
     PushStyleToSlide();
     if (OutScrControl)
         OutScrControl->ShowBlankSlide();
-    FocusAfterShow();
+    TSlideSteps::FocusAfterShow(*this);
 }
 
-void TMainForm::FocusAfterShow()
+void TMainForm::TSlideSteps::FocusAfterShow(TMainForm &form)
 {
     if (!Params || Params->SetMainformForeground) {
         // The controller has put the live window directly below this one.
-        if (isVisible())
-            activateWindow();
+        if (form.isVisible())
+            form.activateWindow();
     } else if (SlideForm && SlideForm->isVisible()) {
         SlideForm->ActivateSlideWindow();
     }
@@ -266,18 +293,18 @@ bool TMainForm::TakeSearchResult(bool commit)
     return SearchPanel->TakeResult(commit);
 }
 
-bool TMainForm::TakeStoredQuote(bool plan, bool commit)
+bool TMainForm::TSlideSteps::TakeStoredQuote(TMainForm &form, bool plan, bool commit)
 {
-    QListWidget *list = JournalPanel->BibleList(plan);
+    QListWidget *list = form.JournalPanel->BibleList(plan);
     if (!plan)
-        LastHistoryIndex = list->currentRow();
+        form.LastHistoryIndex = list->currentRow();
     const TQuote *entry = RowQuote(list, list->currentRow());
     const bool row = entry != nullptr;
-    goToRowQuote(list, list->currentRow(), commit && entry && entry == SecondPickedForEntry);
+    form.goToRowQuote(list, list->currentRow(), commit && entry && entry == form.SecondPickedForEntry);
     if (commit) {
-        SecondPickedForEntry = nullptr;
-        SkipVerseReset = true;
-        FocusVerseList();
+        form.SecondPickedForEntry = nullptr;
+        form.SkipVerseReset = true;
+        form.FocusVerseList();
     } else {
         list->setFocus();
     }
@@ -292,12 +319,12 @@ bool TMainForm::TakeStoredQuote(bool plan, bool commit)
 
 bool TMainForm::TakeHistoryItem(bool commit)
 {
-    return TakeStoredQuote(false, commit);
+    return TSlideSteps::TakeStoredQuote(*this, false, commit);
 }
 
 bool TMainForm::TakePlanItem(bool commit)
 {
-    return TakeStoredQuote(true, commit);
+    return TSlideSteps::TakeStoredQuote(*this, true, commit);
 }
 
 // ===========================================================================
@@ -324,20 +351,20 @@ void TMainForm::SlideNextPage()
     StepPage(drNext, tgBoth);
 }
 
-int TMainForm::PreviewPageCount() const
+int TMainForm::TSlideSteps::PreviewPageCount(const TMainForm &form)
 {
-    const int first = PreviewForm->QuotePages().Count;
-    const int second = PreviewForm->SecondPages().Count;
-    return CTSBooks->TabIndexSecond() >= 0 && second >= first ? second : first;
+    const int first = form.PreviewForm->QuotePages().Count;
+    const int second = form.PreviewForm->SecondPages().Count;
+    return form.CTSBooks->TabIndexSecond() >= 0 && second >= first ? second : first;
 }
 
-void TMainForm::ShowPreviewText(const QString &text, int direction)
+void TMainForm::TSlideSteps::ShowPreviewText(TMainForm &form, const QString &text, int direction)
 {
-    PreviewForm->ShowQuote(text, 0);
+    form.PreviewForm->ShowQuote(text, 0);
     if (direction == drPrevious) {
-        const int last = PreviewPageCount();
+        const int last = TSlideSteps::PreviewPageCount(form);
         if (last > 1)
-            PreviewForm->ShowPage(last - 1);
+            form.PreviewForm->ShowPage(last - 1);
     }
 }
 
@@ -351,7 +378,7 @@ void TMainForm::StepPage(int direction, int target)
     const int page = MainPageControl->currentIndex();
     TPluginFrame *frame = ActivePluginFrame();
     // From such a source there is no next verse to go to: the slide stays.
-    if (page == pgBible && !frame && bibleSourceShowsNothing())
+    if (page == pgBible && !frame && TSlideSteps::bibleSourceShowsNothing(*this))
         return;
     if (frame)
         frame->CommitSelection(true);
@@ -360,12 +387,12 @@ void TMainForm::StepPage(int direction, int target)
 
     const int next = PreviewForm->CurrentPage() + (direction == drPrevious ? -1 : 1);
     bool moved = false;
-    if (next >= 0 && next < PreviewPageCount()) {
+    if (next >= 0 && next < TSlideSteps::PreviewPageCount(*this)) {
         PreviewForm->ShowPage(next);
     } else if (page == pgBible) {
-        moved = stepPreviewVerse(direction);
+        moved = TSlideSteps::stepPreviewVerse(*this, direction);
     } else if (frame) {
-        stepFramePreview(frame, direction);
+        TSlideSteps::stepFramePreview(*this, frame, direction);
     } else {
         // The Text page never leaves its text.
         PreviewForm->ShowPage(PreviewForm->CurrentPage());
@@ -386,53 +413,53 @@ void TMainForm::StepPage(int direction, int target)
         PreviewForm->FReferCommon = frame->GetCurrentCaption(caption);
     }
     FitReferenceLines();
-    putPageStepLive(target);
+    TSlideSteps::putPageStepLive(*this, target);
 }
 
-void TMainForm::stepFramePreview(TPluginFrame *frame, int direction)
+void TMainForm::TSlideSteps::stepFramePreview(TMainForm &form, TPluginFrame *frame, int direction)
 {
     // The frame's previous item from its last page, its next from the page shown now.
-    QString text = PreviewForm->FQuote;
+    QString text = form.PreviewForm->FQuote;
     frame->SetPreviewText(direction == drPrevious ? frame->PrevItemText(text) : frame->NextItemText(text));
-    frame->SetPreviewPage(direction == drPrevious ? PreviewPageCount() - 1 : PreviewForm->CurrentPage());
+    frame->SetPreviewPage(direction == drPrevious ? TSlideSteps::PreviewPageCount(form) - 1 : form.PreviewForm->CurrentPage());
 }
 
-bool TMainForm::stepPreviewVerse(int direction)
+bool TMainForm::TSlideSteps::stepPreviewVerse(TMainForm &form, int direction)
 {
     // The steps mark the preview changed when the selection moved. Nothing
     // moves at the first verse of the first book or the last of the last,
     // and the preview then stays as it is, even when it was changed before.
-    const bool changedBefore = PreviewDirty;
-    PreviewDirty = false;
+    const bool changedBefore = form.PreviewDirty;
+    form.PreviewDirty = false;
     QString text;
     if (direction == drPrevious)
-        PrevVerseText(text);
+        form.PrevVerseText(text);
     else
-        NextVerseText(text);
-    const bool moved = PreviewDirty;
-    PreviewDirty = moved || changedBefore;
+        form.NextVerseText(text);
+    const bool moved = form.PreviewDirty;
+    form.PreviewDirty = moved || changedBefore;
     if (moved) {
-        PreviewForm->FQuote2 = SecondVerseText(SecondBook);
-        ShowPreviewText(text, direction);
+        form.PreviewForm->FQuote2 = form.SecondVerseText(form.SecondBook);
+        TSlideSteps::ShowPreviewText(form, text, direction);
     }
     return moved;
 }
 
-void TMainForm::putPageStepLive(int target)
+void TMainForm::TSlideSteps::putPageStepLive(TMainForm &form, int target)
 {
     if (target == tgPreview)
         return;
     // A slide still fading in takes the step too, as a hide given then waits
     // for its turn: every step reaches the live window, in the order given.
-    if (target == tgShownSlide && !(OutScrControl && OutScrControl->ShowsSlide()))
+    if (target == tgShownSlide && !(form.OutScrControl && form.OutScrControl->ShowsSlide()))
         return;
-    PushStyleToSlide();
-    if (!OutScrControl)
+    form.PushStyleToSlide();
+    if (!form.OutScrControl)
         return;
-    if (PreviewDirty) {
-        OutScrControl->ShowSlide(PreviewForm);
-        PreviewDirty = false;
+    if (form.PreviewDirty) {
+        form.OutScrControl->ShowSlide(form.PreviewForm);
+        form.PreviewDirty = false;
     } else {
-        OutScrControl->ShowPage(PreviewForm->CurrentPage());
+        form.OutScrControl->ShowPage(form.PreviewForm->CurrentPage());
     }
 }

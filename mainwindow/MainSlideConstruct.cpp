@@ -10,6 +10,12 @@
 
 #include <QScopedValueRollback>
 
+// What follows a save in the template designer.
+struct TMainForm::TDesignerSteps
+{
+    static void followSavedTemplates(TMainForm &form);
+};
+
 namespace {
 
 // The designer, modal and in front with the main window while it is open;
@@ -21,10 +27,12 @@ int runDesigner(QWidget *parent)
     return designer.exec();
 }
 
+} // namespace
+
 // After a save in the designer: the pictures scanned again, the template
 // list, every mode's template and the preview follow, and the page takes
 // the list's selection over anew.
-void followSavedTemplates(TMainForm &form)
+void TMainForm::TDesignerSteps::followSavedTemplates(TMainForm &form)
 {
     ProcessMessages();
     form.ScanPictureFolders(false);
@@ -44,10 +52,8 @@ void followSavedTemplates(TMainForm &form)
         form.PreviewForm->HideSnapShot();
 }
 
-} // namespace
-
 void TMainForm::NSlideConstrClick()
 {
     if (runDesigner(this) == mrTemplateSaved)
-        followSavedTemplates(*this);
+        TDesignerSteps::followSavedTemplates(*this);
 }

@@ -24,22 +24,6 @@ namespace {
 // How long a hover hint of the style panel stays.
 constexpr int HoverHintTime = 5000;
 
-// The option switches as the page shown allows them: a plug-in page as its
-// frame allows.
-TPageSwitches pageSwitchesOf(const TMainForm &form)
-{
-    const int page = form.MainPageControl->currentIndex();
-    TPageAllowance allowance;
-    if (const TPluginFrame *frame = form.ActivePluginFrame()) {
-        allowance.PageSubDivide = frame->FAllowPageSubDivide;
-        allowance.VersSubDivide = frame->FAllowVersSubDivide;
-        allowance.LinkSlides = frame->FAllowLinkSlides;
-        allowance.WordWrap = frame->FAllowWordWrap;
-        allowance.SecondTabMode = frame->FSecondTabMode;
-    }
-    return PageSwitches(page == 0 ? spBible : page == 1 ? spText : spPlugin, allowance);
-}
-
 } // namespace
 
 // The window as the style panel sees it.
@@ -59,7 +43,21 @@ public:
     void ForgetPreviewedVerse() override { m_form.LastVerseIndex = -1; }
     void RepaintVerseList() override { m_form.LBVerse->viewport()->update(); }
 
-    TPageSwitches ShownPageSwitches() const override { return pageSwitchesOf(m_form); }
+    // The option switches as the page shown allows them: a plug-in page as
+    // its frame allows.
+    TPageSwitches ShownPageSwitches() const override
+    {
+        const int page = m_form.MainPageControl->currentIndex();
+        TPageAllowance allowance;
+        if (const TPluginFrame *frame = m_form.ActivePluginFrame()) {
+            allowance.PageSubDivide = frame->FAllowPageSubDivide;
+            allowance.VersSubDivide = frame->FAllowVersSubDivide;
+            allowance.LinkSlides = frame->FAllowLinkSlides;
+            allowance.WordWrap = frame->FAllowWordWrap;
+            allowance.SecondTabMode = frame->FSecondTabMode;
+        }
+        return PageSwitches(page == 0 ? spBible : page == 1 ? spText : spPlugin, allowance);
+    }
     void AllowSecondTranslation(bool allowed) override { m_form.CTSBooks->SetTwoSelTab(allowed); }
     void ShowTemplateBackgrounds(const QString &scheme) override
     {
@@ -116,16 +114,6 @@ void TMainForm::BindStyleControls()
 
 // ===========================================================================
 // Colours
-
-void TMainForm::SetOutlineColor(TColor color)
-{
-    StylePanel->SetColor(scOutline, color);
-}
-
-void TMainForm::SetShadowColor(TColor color)
-{
-    StylePanel->SetColor(scShadow, color);
-}
 
 void TMainForm::SBTextColorClick()
 {

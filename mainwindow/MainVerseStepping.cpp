@@ -10,6 +10,14 @@
 #include <QCheckBox>
 #include <QListWidget>
 
+// The end of a verse step.
+struct TMainForm::TVerseSteps
+{
+    // The end of a verse step: the new focus `target` (-1 nothing moved)
+    // selected alone when it left the selection, and the quote's text.
+    static void finishVerseStep(TMainForm &form, int target, QString &text);
+};
+
 bool TMainForm::NextBook()
 {
     const int row = LBBook->currentRow();
@@ -64,23 +72,23 @@ bool TMainForm::PrevChapter()
     return moved;
 }
 
-void TMainForm::finishVerseStep(int target, QString &text)
+void TMainForm::TVerseSteps::finishVerseStep(TMainForm &form, int target, QString &text)
 {
-    TNavListBox *verses = navList(LBVerse);
+    TNavListBox *verses = form.navList(form.LBVerse);
     if (target < 0) {
         // The end of the book list: the quote stays as it is.
         const int focus = verses->ItemIndex();
-        text = !VersesOneByOne() && verses->SelCount() > 1 ? JoinSelectedVerses()
+        text = !VersesOneByOne() && verses->SelCount() > 1 ? form.JoinSelectedVerses()
                : focus >= 0                                          ? verses->item(focus)->text()
                                                                      : QString();
         return;
     }
     // A step out of the selection leaves the new verse alone selected.
-    if (!RangesContain(VerseRanges, target))
-        CollapseVerseSelection();
-    CaptureQuotePosition(CurrentQuote);
+    if (!RangesContain(form.VerseRanges, target))
+        form.CollapseVerseSelection();
+    form.CaptureQuotePosition(form.CurrentQuote);
     text = verses->item(target)->text();
-    PreviewDirty = true;
+    form.PreviewDirty = true;
 }
 
 void TMainForm::NextVerseText(QString &text)
@@ -107,7 +115,7 @@ void TMainForm::NextVerseText(QString &text)
         verses->SetItemIndex(target);
         moved = true;
     }
-    finishVerseStep(moved ? target : -1, text);
+    TVerseSteps::finishVerseStep(*this, moved ? target : -1, text);
 }
 
 void TMainForm::PrevVerseText(QString &text)
@@ -134,5 +142,5 @@ void TMainForm::PrevVerseText(QString &text)
         verses->SetItemIndex(target);
         moved = true;
     }
-    finishVerseStep(moved ? target : -1, text);
+    TVerseSteps::finishVerseStep(*this, moved ? target : -1, text);
 }

@@ -62,31 +62,11 @@ TPreviewArea *TMainForm::createPreviewArea()
 // ===========================================================================
 // The tabs
 
-void TMainForm::CTSSelectViewportChange(int newTab, bool &)
-{
-    PreviewArea->ShowViewportTab(newTab);
-}
-
 int TMainForm::slideViewportPlaceholderOpacity() const
 {
     if (!SlideForm || SlideForm->Frame().isNull())
         return 255;
     return SlideForm->WindowVisible() ? SlideForm->MirrorPlaceholderOpacity() : 0;
-}
-
-void TMainForm::CTSSelectViewportMouseOnTab(int tab, int, int)
-{
-    PreviewArea->OfferViewportMenu(tab);
-}
-
-void TMainForm::CTSSelectViewportMouseTabLive()
-{
-    PreviewArea->WithdrawViewportMenu();
-}
-
-void TMainForm::PMSelViewportPopup()
-{
-    PreviewArea->PrepareViewportMenu();
 }
 
 // ===========================================================================

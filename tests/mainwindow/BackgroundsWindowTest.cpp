@@ -12,6 +12,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "output/OutScrControlUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -52,7 +53,7 @@ protected:
     }
 
     TPluginParams *style(const QString &name) const { return params->FindPluginParams(name); }
-    std::shared_ptr<TImage32> picture(int entry) const { return form->DIBImageListMain.Item(entry); }
+    std::shared_ptr<TImage32> picture(int entry) const { return Inside(form).DIBImageListMain.Item(entry); }
     static QString fileAt(TDIBFlowImages *picker, int index)
     {
         return picker->Items().GetObject(index)->FileName;
@@ -83,10 +84,10 @@ protected:
 TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGivesBlackAtTheLiveSize)
 {
     startWindow();
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 0), "");
-    EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 1), a);
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 2), b);
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->SlidePicker(), 0), "");
+    EXPECT_EQ(Inside(form).BackgroundChoices->RowPath(0), "");
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->SlidePicker(), 1), a);
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->SlidePicker(), 2), b);
     // A subfolder with pictures gets its thumbnail cache.
     EXPECT_EQ(params->PictureSubfolders, QStringList{DataFolder + "Pictures/Sub/"});
 
@@ -98,7 +99,7 @@ TEST_F(BackgroundsWindow, WithoutOwnTemplateBackgroundThePickersHeadIsEmptyAndGi
         EXPECT_EQ(preview->Pixel(p.x(), p.y()), Black);
     EXPECT_EQ(style(BibleModeName)->BackgrPictureIndex, 0);
     EXPECT_EQ(style(BibleModeName)->BackgrFileName, "");
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 0);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow(), 0);
 }
 
 TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPictureInItsPlace)
@@ -109,8 +110,8 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPi
     TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
     EXPECT_EQ(bible->BackgrFileName, "Pictures/gone.jpg");
     EXPECT_EQ(params->Ini->ReadString(BibleModeName, "BackgrFileName", QString()), "Pictures/gone.jpg");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), -1);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), -1);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), -1);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow(), -1);
     EXPECT_EQ(bible->BackgrPictureIndex, -1);
     // Nothing is said of a picture whose folder is missing (at a start a box
     // would wait behind the splash window).
@@ -135,8 +136,8 @@ TEST_F(BackgroundsWindow, AStoredBackgroundThatIsGoneStaysTheChoiceWithNoOtherPi
     // The picture back: the next scan finds and shows it.
     ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/gone.jpg", Qt::green, 64, 48));
     form->ScanPictureFolders(false);
-    EXPECT_EQ(bible->BackgrPictureIndex, form->BackgroundChoices->SlidePicker()->ItemIndex());
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), bible->BackgrPictureIndex),
+    EXPECT_EQ(bible->BackgrPictureIndex, Inside(form).BackgroundChoices->SlidePicker()->ItemIndex());
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->SlidePicker(), bible->BackgrPictureIndex),
               DataFolder + "Pictures/gone.jpg");
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
 }
@@ -150,7 +151,7 @@ TEST_F(BackgroundsWindow, AStartFillsOnlyAStyleThatNeverStoredABackgroundWithThe
     TPluginParams *bible = style(BibleModeName), *text = style(TextModeName);
     EXPECT_EQ(bible->BackgrFileName, "");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
     EXPECT_EQ(text->BackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString(TextModeName, "BackgrFileName", QString()), "Pictures/a.jpg");
@@ -164,12 +165,12 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     params->Ini->WriteString(BibleModeName, "DefaultScheme", "Own");
     startWindow();
     // Heads: Bible's own template background, then Text's template without.
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), 0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), 1), "");
-    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).CommonBgIndex(), 1);
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->ItemIndex(), 1);
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->CommonPicker(), 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->CommonPicker(), 1), "");
+    EXPECT_EQ(BackgroundChoicesProbe(Inside(form).BackgroundChoices).CommonBgIndex(), 1);
+    EXPECT_EQ(Inside(form).BackgroundChoices->CommonPicker()->ItemIndex(), 1);
 
-    const int red = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(a);
+    const int red = Inside(form).BackgroundChoices->CommonPicker()->GetIndexOfImage(a);
     form->DIBFICommonBGSelectImage(a, red);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/a.jpg");
     EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", QString()), "Pictures/a.jpg");
@@ -180,7 +181,7 @@ TEST_F(BackgroundsWindow, AnEmptyCommonBackgroundSelectsTheFirstTemplateEntryWit
     ticksUntilIdle();
     EXPECT_EQ(params->CommonBackgrFileName, "");
     EXPECT_EQ(params->Ini->ReadString("settings", "CommonBackgrFileName", "x"), "");
-    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).CommonBgIndex(), 1);
+    EXPECT_EQ(BackgroundChoicesProbe(Inside(form).BackgroundChoices).CommonBgIndex(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::red)) << "nothing loaded";
 }
 
@@ -193,25 +194,25 @@ TEST_F(BackgroundsWindow, PickingTheCurrentPictureStoresNothingButReloadsPreview
     bible->BackgrFileName = "marker";
     TImage32 green(8, 8);
     green.Fill(0xFF00FF00);
-    form->DIBImageListMain.Assign(TMainForm::miPreviewBackground, green);
-    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->setIcon(QIcon());
+    Inside(form).DIBImageListMain.Assign(TMainForm::miPreviewBackground, green);
+    StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->setIcon(QIcon());
 
     form->DIBFISlideBGSelectImage(a, 1);
     EXPECT_EQ(bible->BackgrFileName, "marker") << "nothing stored";
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    ASSERT_FALSE(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->icon().isNull());
-    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red));
+    ASSERT_FALSE(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->icon().isNull());
+    EXPECT_TRUE(near(face(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red));
 }
 
 TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
 {
     startWindow();
     ASSERT_TRUE(waitForThumbnail(b));
-    form->BackgroundChoices->SlidePicker()->SetItemIndex(2);
+    Inside(form).BackgroundChoices->SlidePicker()->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     const auto preview = [&] { return picture(TMainForm::miPreviewBackground); };
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
-    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(5, 21), Qt::blue));
+    EXPECT_TRUE(near(face(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()).pixel(5, 21), Qt::blue));
 
     // Locked: the portrait picture stands 180 wide in the middle of black.
     form->PSBSelSlideBgAspectRatioClick();
@@ -221,13 +222,13 @@ TEST_F(BackgroundsWindow, TheAspectLockReloadsThePictureLetterboxedOrStretched)
     EXPECT_TRUE(near(picture(TMainForm::miBibleBackground)->Pixel(320, 180), Qt::blue));
     EXPECT_EQ(picture(TMainForm::miBibleBackground)->Pixel(100, 180), Black);
     EXPECT_TRUE(style(BibleModeName)->BackgrPictureAspect);
-    const QImage locked = face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg());
+    const QImage locked = face(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg());
     EXPECT_EQ(QColor(locked.pixel(5, 21)), QColor(Qt::black));
     EXPECT_TRUE(near(locked.pixel(29, 21), Qt::blue));
 
     form->PSBSelSlideBgAspectRatioClick();
     EXPECT_TRUE(near(preview()->Pixel(100, 180), Qt::blue));
-    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(5, 21), Qt::blue));
+    EXPECT_TRUE(near(face(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()).pixel(5, 21), Qt::blue));
 }
 
 TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASecondCrossfade)
@@ -235,13 +236,13 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
     startWindow();
     live->SetCommonBackGrAlpha(255);
     live->SetCommonBackGrVisible(true);
-    const int red = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(a),
-              blue = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(b);
+    const int red = Inside(form).BackgroundChoices->CommonPicker()->GetIndexOfImage(a),
+              blue = Inside(form).BackgroundChoices->CommonPicker()->GetIndexOfImage(b);
     form->DIBFICommonBGSelectImage(a, red);
     ASSERT_EQ(live->CrossfadeState, cfIncoming);
     live->StepFades();
     form->DIBFICommonBGSelectImage(b, blue);
-    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).PendingCommonBgFile(), b);
+    EXPECT_EQ(BackgroundChoicesProbe(Inside(form).BackgroundChoices).PendingCommonBgFile(), b);
     EXPECT_TRUE(live->PendingAfterCrossfade);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
 
@@ -264,12 +265,12 @@ TEST_F(BackgroundsWindow, ACommonBackgroundChosenDuringACrossfadeFollowsWithASec
 TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedOneIsDoubleClickedWithAnotherLock)
 {
     startWindow();
-    form->BackgroundChoices->SlidePicker()->SetItemIndex(2);
+    Inside(form).BackgroundChoices->SlidePicker()->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     showSlide();
     ticksUntilIdle();
-    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex(), 2);
-    EXPECT_FALSE(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedAspect());
+    EXPECT_EQ(BackgroundChoicesProbe(Inside(form).BackgroundChoices).SlideBgAppliedIndex(), 2);
+    EXPECT_FALSE(BackgroundChoicesProbe(Inside(form).BackgroundChoices).SlideBgAppliedAspect());
     EXPECT_TRUE(near(picture(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::blue));
 
     // The applied picture with the lock changed: no show.
@@ -332,16 +333,16 @@ TEST_F(BackgroundsWindow, ABackgroundTheLiveWindowCannotTakeIsToldUnderTheWindow
 TEST_F(BackgroundsWindow, TheCopyButtonsTakeTheOtherPickersChoice)
 {
     startWindow();
-    form->BackgroundChoices->SlidePicker()->SetItemIndex(2);
+    Inside(form).BackgroundChoices->SlidePicker()->SetItemIndex(2);
     form->DIBFISlideBGSelectImage(b, 2);
     form->PSBSlideBgToCommonBgClick();
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), form->BackgroundChoices->CommonPicker()->ItemIndex()), b);
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->CommonPicker(), Inside(form).BackgroundChoices->CommonPicker()->ItemIndex()), b);
     EXPECT_EQ(params->CommonBackgrFileName, "Pictures/Sub/b.jpg");
 
-    const int red = form->BackgroundChoices->CommonPicker()->GetIndexOfImage(a);
-    form->BackgroundChoices->CommonPicker()->SetItemIndex(red);
+    const int red = Inside(form).BackgroundChoices->CommonPicker()->GetIndexOfImage(a);
+    Inside(form).BackgroundChoices->CommonPicker()->SetItemIndex(red);
     form->PSBCommonBgToSlideBgClick();
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 1);
     EXPECT_EQ(style(BibleModeName)->BackgrFileName, "Pictures/a.jpg");
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
 }
@@ -351,15 +352,15 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     params->FICommonBGWidth = 400;
     params->FICommonBGHeight = 500;
     startWindow();
-    TDIBFlowImagesForm *slide = form->BackgroundChoices->SlidePicker()->Form();
+    TDIBFlowImagesForm *slide = Inside(form).BackgroundChoices->SlidePicker()->Form();
     EXPECT_EQ(slide->ClientWidth(), 209);
     EXPECT_EQ(slide->ClientHeight(), 327);
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->GetLastBounds().size(), QSize(400, 500));
+    EXPECT_EQ(Inside(form).BackgroundChoices->CommonPicker()->GetLastBounds().size(), QSize(400, 500));
     EXPECT_EQ(slide->LTitle->text(), MainTextMessages.value(44));
 
     form->PngSBSelSlideBgClick();
     ASSERT_TRUE(slide->isVisible());
-    const QPoint corner = PreviewAreaProbe(form->PreviewArea).Panel2()->mapToGlobal(QPoint(PreviewAreaProbe(form->PreviewArea).Panel2()->width(), PreviewAreaProbe(form->PreviewArea).Panel2()->height()));
+    const QPoint corner = PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->mapToGlobal(QPoint(PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->width(), PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->height()));
     EXPECT_EQ(slide->geometry().topLeft() + QPoint(slide->width(), slide->height()), corner);
 
     // F5 reaches the show action; Esc stays with the picker though an action has it.
@@ -377,7 +378,7 @@ TEST_F(BackgroundsWindow, PickersOpenAtThePanelsCornerKeepTheirSizeAndHandTheirK
     EXPECT_FALSE(slide->isVisible());
 
     // Sizes go back into the settings at the end.
-    form->BackgroundChoices->SlidePicker()->SetLastBounds(QRect(0, 0, 300, 350));
+    Inside(form).BackgroundChoices->SlidePicker()->SetLastBounds(QRect(0, 0, 300, 350));
     form.reset();
     EXPECT_EQ(params->FISlideBGWidth, 300);
     EXPECT_EQ(params->FISlideBGHeight, 350);
@@ -393,8 +394,8 @@ TEST_F(BackgroundsWindow, AFinishedThumbnailReachesTheButtonsOfItsPicture)
     QElapsedTimer timer;
     timer.start();
     const auto shown = [&] {
-        return near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red) &&
-               near(face(StylePanelProbe(form->StylePanel).PngSBSelCommonBg()).pixel(29, 21), Qt::blue);
+        return near(face(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red) &&
+               near(face(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg()).pixel(29, 21), Qt::blue);
     };
     while (!shown() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -407,27 +408,27 @@ TEST_F(BackgroundsWindow, ATemplateSwitchTakesTheTemplatesBackgroundOrBlackWitho
     startWindow();
     TPluginParams *bible = style(BibleModeName);
     const auto switchTo = [&](const QString &name) {
-        StylePanelProbe(form->StylePanel).CBAnimScheme()->setCurrentIndex(StylePanelProbe(form->StylePanel).CBAnimScheme()->findText(name));
+        StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->setCurrentIndex(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->findText(name));
         form->CBAnimSchemeChange();
     };
     switchTo("Own");
     // The head of list and picker is the template's own picture, taken over.
-    EXPECT_EQ(fileAt(form->BackgroundChoices->SlidePicker(), 0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(form->BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 0);
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->SlidePicker(), 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(Inside(form).BackgroundChoices->RowPath(0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 0);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow(), 0);
     EXPECT_EQ(bible->BackgrFileName, "Templates/Own/Back.jpg");
     EXPECT_EQ(bible->BackgrPictureIndex, 0);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
     // The common picker's head of the Bible style follows.
-    EXPECT_EQ(fileAt(form->BackgroundChoices->CommonPicker(), 0), DataFolder + "Templates/Own/Back.jpg");
+    EXPECT_EQ(fileAt(Inside(form).BackgroundChoices->CommonPicker(), 0), DataFolder + "Templates/Own/Back.jpg");
 
     // Back to a template without background: its black head, the pictures
     // keeping their places.
     switchTo("Default");
-    EXPECT_EQ(form->BackgroundChoices->RowPath(0), "");
-    EXPECT_EQ(form->BackgroundChoices->RowPath(1), a);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
+    EXPECT_EQ(Inside(form).BackgroundChoices->RowPath(0), "");
+    EXPECT_EQ(Inside(form).BackgroundChoices->RowPath(1), a);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
 }
 
@@ -448,10 +449,10 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
 
     // Its page selects it and shows it behind the preview and on the button.
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 1);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 1);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow(), 1);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
-    EXPECT_TRUE(near(face(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red));
+    EXPECT_TRUE(near(face(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()).pixel(29, 21), Qt::red));
 
     // A pick there is the page's: the black head goes to the frame and its
     // section, the Bible page keeps its picture.
@@ -464,11 +465,11 @@ TEST_F(BackgroundsWindow, APlugInPageKeepsItsOwnBackgroundInItsFrame)
     EXPECT_EQ(bible->BackgrFileName, "Pictures/Sub/b.jpg");
 
     form->ShowPage(0);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 2);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow(), 2);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 2);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow(), 2);
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::blue));
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Black);
 }
 
@@ -487,7 +488,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
     frame->FParams->BackgrFileName = "Pictures/a.jpg";
     form->ScanPictureFolders(false);
     EXPECT_EQ(frame->FBackgroundIndex, 1);
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 1);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 1);
     EXPECT_TRUE(near(frame->GetBackground()->Pixel(320, 180), Qt::red));
     EXPECT_TRUE(near(picture(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::red));
 
@@ -495,7 +496,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
     // head keeps its index but the page takes the template's picture.
     form->DIBFISlideBGSelectImage("", 0);
     ASSERT_EQ(frame->FBackgroundIndex, 0);
-    StylePanelProbe(form->StylePanel).CBAnimScheme()->setCurrentIndex(StylePanelProbe(form->StylePanel).CBAnimScheme()->findText("Own"));
+    StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->setCurrentIndex(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->findText("Own"));
     form->CBAnimSchemeChange();
     EXPECT_EQ(frame->FBackgroundIndex, 0);
     EXPECT_EQ(frame->FParams->BackgrFileName, "Templates/Own/Back.jpg");
@@ -509,7 +510,7 @@ TEST_F(BackgroundsWindow, OnAPlugInPageARescanAndATemplateSwitchReachTheFrame)
 TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
 {
     startWindow();
-    TBalloonHint *balloon = form->BalloonHint;
+    TBalloonHint *balloon = Inside(form).BalloonHint;
     const auto enter = [](QWidget *button) {
         QEnterEvent event(QPointF(4, 4), button->mapTo(button->window(), QPointF(4, 4)),
                           button->mapToGlobal(QPointF(4, 4)));
@@ -523,9 +524,9 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
     {
         QWidget *button;
         TBalloonHint::TAnchorPosition anchor;
-    } entered[] = {{PreviewAreaProbe(form->PreviewArea).PSBAllNext(), TBalloonHint::apRightDown},
-                   {PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), TBalloonHint::apLeftDown},
-                   {StylePanelProbe(form->StylePanel).PSBSelSlideBgAspectRatio(), TBalloonHint::apLeftDown}};
+    } entered[] = {{PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext(), TBalloonHint::apRightDown},
+                   {PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), TBalloonHint::apLeftDown},
+                   {StylePanelProbe(Inside(form).StylePanel).PSBSelSlideBgAspectRatio(), TBalloonHint::apLeftDown}};
     for (const auto &e : entered) {
         enter(e.button);
         EXPECT_TRUE(balloon->Active()) << qPrintable(e.button->objectName());
@@ -535,13 +536,13 @@ TEST_F(BackgroundsWindow, ButtonHintsShowAsBalloonsOnTheSideEachButtonAsks)
         EXPECT_FALSE(balloon->Active());
     }
     // The picture buttons follow the mouse, above it.
-    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), StylePanelProbe(form->StylePanel).PngSBSelCommonBg()->mapToGlobal(QPointF(10, 10)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg()->mapToGlobal(QPointF(10, 10)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(StylePanelProbe(form->StylePanel).PngSBSelCommonBg(), &move);
+    QCoreApplication::sendEvent(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg(), &move);
     EXPECT_TRUE(balloon->Active());
     EXPECT_EQ(balloon->Anchor(), TBalloonHint::apLeftUp);
     EXPECT_EQ(balloon->Text(), "Общий фон");
-    leave(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
+    leave(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg());
     EXPECT_FALSE(balloon->Active());
 }
 

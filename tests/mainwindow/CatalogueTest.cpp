@@ -192,12 +192,12 @@ protected:
     // then events served until the delivery has filled the result list.
     static int searchRows(TMainForm &form, const QString &text)
     {
-        form.SearchPanel->SearchBox()->setText(text);
-        form.ESearchChange();
-        if (!waitUntil([&] { return form.SearchPanel->ResultList()->isEnabled(); }))
+        Inside(form).SearchPanel->SearchBox()->setText(text);
+        Inside(form).SearchPanel->SearchTextChanged();
+        if (!waitUntil([&] { return Inside(form).SearchPanel->ResultList()->isEnabled(); }))
             return -1;
-        EXPECT_EQ(form.SearchPanel->ResultList()->Count(), form.SearchPanel->ResultCount());
-        return form.SearchPanel->ResultCount();
+        EXPECT_EQ(Inside(form).SearchPanel->ResultList()->Count(), Inside(form).SearchPanel->ResultCount());
+        return Inside(form).SearchPanel->ResultCount();
     }
 
     QByteArray settingsFile() const
@@ -239,18 +239,18 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.value(0).text.toStdString();
 
         // Settings order; the module that cannot be read has left with its tab.
-        EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
-        EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"А ", "Б ", "Гамм"}));
-        EXPECT_EQ(form.BibleModules[2]->Path, data + "Modules/Gamma/");
-        for (const TModuleItem *item : form.BibleModules)
+        EXPECT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
+        EXPECT_EQ(tabTexts(Inside(form).CTSBooks), (QStringList{"А ", "Б ", "Гамм"}));
+        EXPECT_EQ(Inside(form).BibleModules[2]->Path, data + "Modules/Gamma/");
+        for (const TModuleItem *item : Inside(form).BibleModules)
             EXPECT_TRUE(item->Loaded);
         ASSERT_EQ(songs->FModules.Count(), 1);
         EXPECT_EQ(songs->FModules[0]->Songs->Get(0)->Title, "Слава");
-        EXPECT_EQ(form.ModuleIndex, 0);
-        EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, data + "Modules/Alpha/");
+        EXPECT_EQ(Inside(form).ModuleIndex, 0);
+        EXPECT_EQ(Inside(form).ModuleReader->CurrentModuleFolder, data + "Modules/Alpha/");
 
         // First start: no index yet; the builder makes them in the background.
-        for (TClassesList<TModuleItem> *list : form.IndexHost->IndexModuleLists())
+        for (TClassesList<TModuleItem> *list : Inside(form).IndexHost->IndexModuleLists())
             for (const TModuleItem *item : *list)
                 EXPECT_TRUE(item->NeedsIndex) << item->Name.toStdString();
         ASSERT_NE(form.IndexThread(), nullptr);
@@ -270,8 +270,8 @@ TEST_F(Catalogue, StartUpReadsTheModulesInOrderAndIndexesThemOnce)
     songs = registerSongsFrame();
     TMainForm form;
     startUp(form);
-    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
-    for (const TModuleItem *item : form.BibleModules)
+    EXPECT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Бета", "Гамма"}));
+    for (const TModuleItem *item : Inside(form).BibleModules)
         EXPECT_TRUE(item->Cached) << item->Name.toStdString();
     EXPECT_TRUE(AllModulesSearchable(form));
     form.StopIndexThread();
@@ -293,7 +293,7 @@ TEST_F(Catalogue, ADamagedIndexIsBuiltAgainAndItsModuleSearchableOnceMore)
 
     TMainForm form;
     startUp(form);
-    TModuleItem *alpha = form.BibleModules[0];
+    TModuleItem *alpha = Inside(form).BibleModules[0];
     TModuleSearchThread *damaged = alpha->SearchThread;
     ASSERT_NE(damaged, nullptr);
     damaged->Search(QStringLiteral("агнец "));
@@ -312,8 +312,8 @@ TEST_F(Catalogue, RebuildTakesOverLoadedRecordsAndSkipsDisabledPaths)
     params->BiblePaths.Add("Modules/songs.lmm", true);
     TMainForm form;
     startUp(form);
-    ASSERT_EQ(names(form.BibleModules), QStringList{"Альфа"});
-    TModuleItem *alpha = form.BibleModules[0];
+    ASSERT_EQ(names(Inside(form).BibleModules), QStringList{"Альфа"});
+    TModuleItem *alpha = Inside(form).BibleModules[0];
 
     params->BiblePaths.SetFlag(1, true);
     TClassesList<TModuleItem> reuse;
@@ -322,19 +322,19 @@ TEST_F(Catalogue, RebuildTakesOverLoadedRecordsAndSkipsDisabledPaths)
     EXPECT_EQ(reuse.Count(), 1);
     form.BuildModuleList(&reuse);
     form.LoadAllModules();
-    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета"}));
-    EXPECT_EQ(form.BibleModules[0], alpha);
+    ASSERT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Бета"}));
+    EXPECT_EQ(Inside(form).BibleModules[0], alpha);
     EXPECT_TRUE(alpha->Loaded);
     EXPECT_EQ(reuse[0], nullptr);
     // The loaded record has the names it was read with.
-    EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"А", "Б "}));
+    EXPECT_EQ(tabTexts(Inside(form).CTSBooks), (QStringList{"А", "Б "}));
 
     // A module no longer configured stays with the caller, who frees it.
     params->BiblePaths.Delete(0);
     TClassesList<TModuleItem> again;
     form.TakeModuleItems(again);
     form.BuildModuleList(&again);
-    EXPECT_EQ(names(form.BibleModules), QStringList{"Бета"});
+    EXPECT_EQ(names(Inside(form).BibleModules), QStringList{"Бета"});
     EXPECT_EQ(again.Get(0), alpha);
 }
 
@@ -379,19 +379,19 @@ TEST_F(Catalogue, StoredTabIndicesChooseTheCurrentAndSecondModule)
         bible->defmodulepath.clear();
         bible->defmodulepathsecond.clear();
         form.BuildModuleList();
-        EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
-        EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
+        EXPECT_EQ(Inside(form).ModuleIndex, c.module) << c.first;
+        EXPECT_EQ(Inside(form).SecondModuleIndex, c.secondModule) << c.second;
         // From now on they are kept by their module's folder.
-        EXPECT_EQ(bible->defmodulepath, "Modules/" + names(form.BibleModules)[c.module] + "/") << c.first;
-        EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
-        EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
-        EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, form.BibleModules[c.module]->Path);
-        EXPECT_EQ(form.SecondModuleFolder,
-                  c.secondModule < 0 ? QString() : form.BibleModules[c.secondModule]->Path);
+        EXPECT_EQ(bible->defmodulepath, "Modules/" + names(Inside(form).BibleModules)[c.module] + "/") << c.first;
+        EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), c.module);
+        EXPECT_EQ(Inside(form).CTSBooks->TabIndexSecond(), c.secondModule);
+        EXPECT_EQ(Inside(form).ModuleReader->CurrentModuleFolder, Inside(form).BibleModules[c.module]->Path);
+        EXPECT_EQ(Inside(form).SecondModuleFolder,
+                  c.secondModule < 0 ? QString() : Inside(form).BibleModules[c.secondModule]->Path);
     }
     bible->TranslNameLen = 1;
     form.BuildModuleList();
-    EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(tabTexts(Inside(form).CTSBooks), (QStringList{"Alpha", "Beta", "Gamma"}));
 }
 
 TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
@@ -417,22 +417,22 @@ TEST_F(Catalogue, WhenTheCurrentModuleCannotBeReadTheNextTakesItsPlace)
         bible->defmodulepathsecond.clear();
         form.BuildModuleList();
         form.LoadAllModules();
-        ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Гамма"}));
-        EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 2);
-        EXPECT_EQ(form.ModuleIndex, c.module) << c.first;
-        EXPECT_EQ(form.CTSBooks->TabIndex(), c.module);
-        EXPECT_EQ(form.CTSBooks->TabIndexSecond(), c.secondModule);
-        EXPECT_EQ(form.SecondModuleIndex, c.secondModule) << c.second;
-        EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, form.BibleModules[c.module]->Path);
+        ASSERT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Гамма"}));
+        EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
+        EXPECT_EQ(Inside(form).ModuleIndex, c.module) << c.first;
+        EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), c.module);
+        EXPECT_EQ(Inside(form).CTSBooks->TabIndexSecond(), c.secondModule);
+        EXPECT_EQ(Inside(form).SecondModuleIndex, c.secondModule) << c.second;
+        EXPECT_EQ(Inside(form).ModuleReader->CurrentModuleFolder, Inside(form).BibleModules[c.module]->Path);
     }
 
     params->BiblePaths.Delete(2);
     params->BiblePaths.Delete(0);
     form.BuildModuleList();
     form.LoadAllModules();
-    EXPECT_EQ(form.BibleModules.Count(), 0);
-    EXPECT_EQ(form.ModuleIndex, -1);
-    EXPECT_EQ(form.ModuleReader->CurrentModuleFolder, QString());
+    EXPECT_EQ(Inside(form).BibleModules.Count(), 0);
+    EXPECT_EQ(Inside(form).ModuleIndex, -1);
+    EXPECT_EQ(Inside(form).ModuleReader->CurrentModuleFolder, QString());
 }
 
 // A folder whose description names no book (here its lines end in CR alone
@@ -464,9 +464,9 @@ TEST_F(Catalogue, AFolderWhoseDescriptionNamesNoBookIsRefusedAndSaidSo)
     TMainForm form;
     ScopedMessageBoxRecorder boxes;
     startUp(form);
-    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета"}));
-    EXPECT_EQ(tabTexts(form.CTSBooks), (QStringList{"А ", "Б "}));
-    EXPECT_EQ(firstVerse(form.BibleModules[1]), QStringLiteral("1. бытие в начале"));
+    EXPECT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Бета"}));
+    EXPECT_EQ(tabTexts(Inside(form).CTSBooks), (QStringList{"А ", "Б "}));
+    EXPECT_EQ(firstVerse(Inside(form).BibleModules[1]), QStringLiteral("1. бытие в начале"));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть текстовый модуль.\n" + data + "Modules/Empty/\n" +
                                        "\"bibleqt.ini\" names no book");
@@ -502,7 +502,7 @@ TEST_F(Catalogue, AnIndexOfTheOlderWordSplittingIsBuiltAgainOnce)
     {
         TMainForm form;
         startUp(form);
-        TModuleItem *alpha = form.BibleModules[0];
+        TModuleItem *alpha = Inside(form).BibleModules[0];
         EXPECT_TRUE(alpha->Searchable);
         EXPECT_FALSE(alpha->NeedsIndex);
         TModuleSearchThread *first = alpha->SearchThread;
@@ -559,9 +559,9 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     TMainForm form;
     // The pages are made while the window is created.
     form.CreatePluginPages();
-    ASSERT_EQ(form.MainPageControl->count(), 3);
+    ASSERT_EQ(Inside(form).MainPageControl->count(), 3);
     form.ShowPluginPage(songs);
-    EXPECT_EQ(form.MainPageControl->currentIndex(), 2);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 2);
     EXPECT_EQ(form.CurrentModeName(), "Songs");
     TPluginParams *style = songs->FParams;
     ASSERT_NE(style, nullptr);
@@ -572,10 +572,10 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     form.BuildModuleList();
     EXPECT_EQ(songs->selected, QList<int>{1});
     EXPECT_EQ(songs->FModuleIndex, 1);
-    EXPECT_EQ(tabTexts(form.CTSBooks).size(), 2);
-    EXPECT_EQ(form.CTSBooks->TabIndex(), 1);
+    EXPECT_EQ(tabTexts(Inside(form).CTSBooks).size(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), 1);
     // The Bible modules are rebuilt all the same.
-    EXPECT_EQ(names(form.BibleModules), QStringList{"Альфа"});
+    EXPECT_EQ(names(Inside(form).BibleModules), QStringList{"Альфа"});
 
     // Without modules the frame is asked directly, with the tabs empty.
     songs->selected.clear();
@@ -584,7 +584,7 @@ TEST_F(Catalogue, OnAPluginPageTheFrameChoosesItsModuleAgain)
     style->defmoduletabindex = 5;
     form.BuildModuleList();
     EXPECT_EQ(songs->selected, QList<int>{0});
-    EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 0);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 0);
 
     // Before the window's first show a page change only changes the page.
     form.ShowPage(0);
@@ -604,7 +604,7 @@ TEST_F(Catalogue, OnAPluginPageTheTabsChooseTheFramesModules)
     form.BuildModuleList();
     ASSERT_EQ(songs->FModules.Count(), 3);
     TPluginParams *style = songs->FParams;
-    TCoolTabSet *tabs = form.CTSBooks;
+    TCoolTabSet *tabs = Inside(form).CTSBooks;
     songs->selected.clear();
 
     struct Step
@@ -645,17 +645,17 @@ TEST_F(Catalogue, OnAPluginPageTheTabsChooseTheFramesModules)
 
     // The balloon names the module without a role.
     form.CTSBooksMouseOnTab(1, 10, 21);
-    EXPECT_EQ(form.BalloonHint->Header(), songs->FModules[1]->ShortName);
-    EXPECT_EQ(form.BalloonHint->Text(), songs->FModules[1]->Name);
+    EXPECT_EQ(Inside(form).BalloonHint->Header(), songs->FModules[1]->ShortName);
+    EXPECT_EQ(Inside(form).BalloonHint->Text(), songs->FModules[1]->Name);
 
     // The popup carries the page's module commands while the page is shown.
     songs->PMModulesTabs->addAction(QStringLiteral("Новый песенник"));
     form.PUBooksPopup();
-    ASSERT_EQ(form.ModuleTabs->PUBooks->actions().size(), 4);
-    EXPECT_EQ(form.ModuleTabs->PUBooks->actions()[3]->text(), "Новый песенник");
+    ASSERT_EQ(Inside(form).ModuleTabs->PUBooks->actions().size(), 4);
+    EXPECT_EQ(Inside(form).ModuleTabs->PUBooks->actions()[3]->text(), "Новый песенник");
     form.ShowPage(0);
     form.PUBooksPopup();
-    EXPECT_EQ(form.ModuleTabs->PUBooks->actions().size(), 2);
+    EXPECT_EQ(Inside(form).ModuleTabs->PUBooks->actions().size(), 2);
 }
 
 class Installation : public Catalogue
@@ -690,11 +690,11 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
     EXPECT_EQ(params->BiblePaths.Strings(1), "Modules/NewMod/");
     EXPECT_TRUE(params->BiblePaths.Flag(1));
     EXPECT_TRUE(settingsFile().contains("Modules/NewMod/"));
-    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль"}));
-    EXPECT_EQ(form.BibleModules[1]->Path, target);
-    EXPECT_TRUE(form.BibleModules[1]->Loaded);
-    EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 2);
-    EXPECT_EQ(form.MainPageControl->currentIndex(), 0);
+    ASSERT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Новый модуль"}));
+    EXPECT_EQ(Inside(form).BibleModules[1]->Path, target);
+    EXPECT_TRUE(Inside(form).BibleModules[1]->Loaded);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 0);
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
     // The same folder again, changed meanwhile: copy, overwrite, and the
@@ -708,8 +708,8 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
         EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::YesNo);
     }
     EXPECT_EQ(params->BiblePaths.Count(), 2);
-    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
-    EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. обновлённый в начале");
+    ASSERT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
+    EXPECT_EQ(firstVerse(Inside(form).BibleModules[1]), "1. обновлённый в начале");
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(form); }));
 
     // Refusing to overwrite leaves everything as it was.
@@ -719,8 +719,8 @@ TEST_F(Installation, ADroppedModuleFolderIsCopiedIntoTheDataFolder)
         form.WMDropFiles({outside + "NewMod"});
         EXPECT_EQ(boxes.shown.size(), 2);
     }
-    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
-    EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. обновлённый в начале");
+    EXPECT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Новый модуль 2"}));
+    EXPECT_EQ(firstVerse(Inside(form).BibleModules[1]), "1. обновлённый в начале");
 }
 
 TEST_F(Installation, TheProgressWindowShowsWithoutCancellingWhileTheModuleIsRead)
@@ -729,7 +729,7 @@ TEST_F(Installation, TheProgressWindowShowsWithoutCancellingWhileTheModuleIsRead
     TMainForm form;
     startUp(form);
     QStringList seen;
-    const TWindowModuleReader *reader = form.ModuleReader.get();
+    const TWindowModuleReader *reader = Inside(form).ModuleReader.get();
     QObject::connect(reader, &TWindowModuleReader::loadingCaptionChanged, [&](const QString &caption) {
         if (!ProgressForm)
             return;
@@ -744,7 +744,7 @@ TEST_F(Installation, TheProgressWindowShowsWithoutCancellingWhileTheModuleIsRead
     seen.removeDuplicates();
     EXPECT_EQ(seen, QStringList{"Загрузка: Новый модуль shown at 0 of 0"});
     EXPECT_EQ(ProgressForm, nullptr);
-    EXPECT_EQ(form.BibleModules.Count(), 2);
+    EXPECT_EQ(Inside(form).BibleModules.Count(), 2);
 }
 
 TEST_F(Installation, UsedInPlaceOrCancelled)
@@ -760,7 +760,7 @@ TEST_F(Installation, UsedInPlaceOrCancelled)
     }
     EXPECT_EQ(params->BiblePaths.Count(), 1);
     EXPECT_EQ(settingsFile(), before);
-    EXPECT_EQ(form.BibleModules.Count(), 1);
+    EXPECT_EQ(Inside(form).BibleModules.Count(), 1);
 
     {
         AnsweredBoxes boxes({mrNo});
@@ -769,8 +769,8 @@ TEST_F(Installation, UsedInPlaceOrCancelled)
     ASSERT_EQ(params->BiblePaths.Count(), 2);
     EXPECT_EQ(params->BiblePaths.Strings(1), outside + "InPlace/");
     EXPECT_FALSE(QFileInfo::exists(data + "Modules/InPlace"));
-    ASSERT_EQ(names(form.BibleModules), (QStringList{"Альфа", "На месте"}));
-    EXPECT_EQ(firstVerse(form.BibleModules[1]), "1. место в начале");
+    ASSERT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "На месте"}));
+    EXPECT_EQ(firstVerse(Inside(form).BibleModules[1]), "1. место в начале");
 }
 
 TEST_F(Installation, AModuleAlreadyInTheDataFolderIsOnlyConnected)
@@ -793,7 +793,7 @@ TEST_F(Installation, AModuleAlreadyInTheDataFolderIsOnlyConnected)
     }
     EXPECT_EQ(params->BiblePaths.Count(), 2);
     EXPECT_EQ(params->BiblePaths.Strings(1), "Modules/Beta/");
-    EXPECT_EQ(names(form.BibleModules), (QStringList{"Альфа", "Бета"}));
+    EXPECT_EQ(names(Inside(form).BibleModules), (QStringList{"Альфа", "Бета"}));
 }
 
 TEST_F(Installation, OverwritingNeverDeletesTheSourceInsideTheTarget)
@@ -827,7 +827,7 @@ TEST_F(Installation, WhatIsNotAModuleIsSaidSo)
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(boxes.shown[2].text.contains("Library"));
     EXPECT_EQ(params->BiblePaths.Count(), 1);
-    EXPECT_EQ(form.BibleModules.Count(), 1);
+    EXPECT_EQ(Inside(form).BibleModules.Count(), 1);
 }
 
 TEST_F(Installation, AModuleThatCannotBeReadLeavesTheCatalogue)
@@ -838,9 +838,9 @@ TEST_F(Installation, AModuleThatCannotBeReadLeavesTheCatalogue)
     AnsweredBoxes boxes({mrNo});
     form.WMDropFiles({outside + "Broken"});
     EXPECT_EQ(params->BiblePaths.Count(), 2);
-    EXPECT_EQ(names(form.BibleModules), QStringList{"Альфа"});
-    EXPECT_EQ(form.CTSBooks->Tabs()->Count(), 1);
-    EXPECT_EQ(form.ModuleIndex, 0);
+    EXPECT_EQ(names(Inside(form).BibleModules), QStringList{"Альфа"});
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 1);
+    EXPECT_EQ(Inside(form).ModuleIndex, 0);
 }
 
 TEST_F(Installation, ASongbookFileIsCopiedOrItsSongsImported)
@@ -923,8 +923,8 @@ TEST_F(Installation, DroppingOnTheWindowInstallsOnceTheDropIsOver)
     QCoreApplication::sendEvent(&form, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_TRUE(boxes.shown.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return form.BibleModules.Count() == 2; }));
-    EXPECT_EQ(form.BibleModules[1]->Name, "Брошенный");
+    ASSERT_TRUE(waitUntil([&] { return Inside(form).BibleModules.Count() == 2; }));
+    EXPECT_EQ(Inside(form).BibleModules[1]->Name, "Брошенный");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/MainMessagesUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "platform/PostedCommand.h"
 
@@ -36,7 +37,7 @@ protected:
         // The search box shows for a module with its word index.
         ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
         form->StopIndexThread();
-        form->UpdateSearchPanel(form->ModuleIndex);
+        form->UpdateSearchPanel(Inside(form).ModuleIndex);
         form->activateWindow();
         QCoreApplication::processEvents();
         form->installEventFilter(&posted);
@@ -53,7 +54,7 @@ protected:
     {
         form->HideSlide();
         ticksUntilIdle();
-        form->MainPageControl->setCurrentIndex(0);
+        Inside(form).MainPageControl->setCurrentIndex(0);
         focus->setFocus();
         QCoreApplication::processEvents();
         ASSERT_EQ(form->focusWidget(), focus);
@@ -80,16 +81,16 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
         return TProbe{[this, from] { onBiblePage(from); }, [this, to] { return form->focusWidget() == to; }};
     };
     const auto posts = [this](int command) {
-        return TProbe{[this] { onBiblePage(form->LBBook); }, [this, command] { return postedOnly(command); }};
+        return TProbe{[this] { onBiblePage(Inside(form).LBBook); }, [this, command] { return postedOnly(command); }};
     };
     auto searchShown = std::make_shared<bool>(false);
     auto commonShown = std::make_shared<bool>(false);
     return {
-        {"ReactionOnEnter", focusMoves(form->EBookFastInput, form->EChaptFastInput)},
+        {"ReactionOnEnter", focusMoves(Inside(form).EBookFastInput, Inside(form).EChaptFastInput)},
         {"ReactionOnF5", posts(UM_SHOWSLIDE)},
         {"ReactionOnEsc",
          {[this] {
-              onBiblePage(form->LBVerse);
+              onBiblePage(Inside(form).LBVerse);
               showSlide();
               ticksUntilIdle();
               ASSERT_TRUE(live->WindowVisible());
@@ -98,10 +99,10 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
               ticksUntilIdle();
               return !live->WindowVisible();
           }}},
-        {"ReactionOnF3", focusMoves(form->LBVerse, searchProbe().box())},
-        {"ReactionOnF4", focusMoves(form->LBVerse, form->EFastInput)},
-        {"ReactionOnF2", focusMoves(form->LBVerse, JournalPanelProbe(form->JournalPanel).LBPlanBible())},
-        {"ReactionOnF6", focusMoves(form->LBBook, form->LBVerse)},
+        {"ReactionOnF3", focusMoves(Inside(form).LBVerse, searchProbe().box())},
+        {"ReactionOnF4", focusMoves(Inside(form).LBVerse, Inside(form).EFastInput)},
+        {"ReactionOnF2", focusMoves(Inside(form).LBVerse, JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible())},
+        {"ReactionOnF6", focusMoves(Inside(form).LBBook, Inside(form).LBVerse)},
         {"ReactionOnCtrlS",
          {[this] {
               form->ShowPluginPage(frame);
@@ -110,7 +111,7 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
           [this] { return frame->log.contains("HandleSaveKey"); }}},
         {"ReactionOnF11",
          {[this] {
-              onBiblePage(form->LBVerse);
+              onBiblePage(Inside(form).LBVerse);
               boxes.shown.clear();
           },
           [this] {
@@ -118,21 +119,21 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
           }}},
         {"ReactionOnCtrlF3",
          {[this, searchShown] {
-              onBiblePage(form->LBVerse);
+              onBiblePage(Inside(form).LBVerse);
               *searchShown = !searchProbe().results()->isHidden();
           },
           [this, searchShown] { return searchProbe().results()->isHidden() == *searchShown; }}},
         {"ReactionOnF9",
          {[this, commonShown] {
-              onBiblePage(form->LBVerse);
+              onBiblePage(Inside(form).LBVerse);
               *commonShown = params->ShowCommonBackGr;
           },
           [this, commonShown] {
               return params->ShowCommonBackGr != *commonShown && postedOnly(UM_SHOWCOMMONBACKGR);
           }}},
-        {"ReactionOnFastInputBook", focusMoves(form->LBVerse, form->EBookFastInput)},
-        {"ReactionOnFastInputChapter", focusMoves(form->LBVerse, form->EChaptFastInput)},
-        {"ReactionOnFastInputVers", focusMoves(form->LBVerse, form->EVersFastInput)},
+        {"ReactionOnFastInputBook", focusMoves(Inside(form).LBVerse, Inside(form).EBookFastInput)},
+        {"ReactionOnFastInputChapter", focusMoves(Inside(form).LBVerse, Inside(form).EChaptFastInput)},
+        {"ReactionOnFastInputVers", focusMoves(Inside(form).LBVerse, Inside(form).EVersFastInput)},
         {"ReactionOnBlackScreen", posts(UM_BLACKSCREEN)},
         {"ReactionOnShowBlankSlide", posts(UM_BLANKSLIDE)},
     };
@@ -141,14 +142,14 @@ std::map<std::string, CommandTableWindow::TProbe> CommandTableWindow::probes()
 TEST_F(CommandTableWindow, EveryCommandIsReachedByItsKeyItsMenuItemAndItsButton)
 {
     std::map<std::string, TProbe> probe = probes();
-    ASSERT_GE(form->ActionList.size(), MainCommands().size());
+    ASSERT_GE(Inside(form).ActionList.size(), MainCommands().size());
     for (const TWindowCommand &command : MainCommands()) {
         SCOPED_TRACE(command.Action);
         ASSERT_EQ(probe.count(command.Action), 1u) << "no probe for a new command";
         const TProbe &p = probe[command.Action];
         // The table's action is the dispatcher's, in the table's order.
         const qsizetype row = &command - MainCommands().data();
-        ASSERT_EQ(form->ActionList[row]->objectName(), command.Action);
+        ASSERT_EQ(Inside(form).ActionList[row]->objectName(), command.Action);
 
         // By each of its keys, pressed where the focus is.
         const QList<QKeySequence> keys =

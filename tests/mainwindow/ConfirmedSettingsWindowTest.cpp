@@ -21,6 +21,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/output/TestFonts.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
@@ -132,7 +133,7 @@ protected:
     // opacity (no picture yet is zeros, drawn black).
     QColor centreOf(int entry) const
     {
-        const std::shared_ptr<TImage32> picture = form->DIBImageListMain.Item(entry);
+        const std::shared_ptr<TImage32> picture = Inside(form).DIBImageListMain.Item(entry);
         return picture ? QColor(QColor::fromRgba(picture->Pixel(picture->Width() / 2, picture->Height() / 2)).rgb())
                        : QColor();
     }
@@ -146,8 +147,8 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInT
     ASSERT_EQ(live->FQuote, "1. Альфа Быт 1:1");
     const QString reference = live->FReferCommon;
     ASSERT_EQ(liveLines(), "1. Альфа Быт 1:1");
-    clickRow(form->LBVerse, 4);
-    ASSERT_EQ(form->PreviewForm->FQuote, "5. Альфа Быт 1:5");
+    clickRow(Inside(form).LBVerse, 4);
+    ASSERT_EQ(Inside(form).PreviewForm->FQuote, "5. Альфа Быт 1:5");
 
     // OK with the verse numbers switched off.
     confirmSettings([](TSettingsForm *dialog) {
@@ -159,47 +160,47 @@ TEST_F(ConfirmedSettingsWindow, TheLiveSlideIsRestyledAndTheClickedVerseStaysInT
     EXPECT_EQ(live->FQuote, "1. Альфа Быт 1:1");
     EXPECT_EQ(live->FReferCommon, reference);
     EXPECT_EQ(liveLines(), "Альфа Быт 1:1") << "restyled in the new settings";
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
-    EXPECT_EQ(form->PreviewForm->FQuote, "5. Альфа Быт 1:5");
-    EXPECT_EQ(form->LBVerse->currentRow(), 4);
-    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "5. Альфа Быт 1:5");
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 4);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
 
     // The next show is what puts the clicked verse live, and into the history.
     showKey();
     EXPECT_EQ(live->FQuote, "5. Альфа Быт 1:5");
     EXPECT_EQ(liveLines(), "Альфа Быт 1:5");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 2);
 }
 
 TEST_F(ConfirmedSettingsWindow, TheLiveSlideAndThePreviewKeepTheirPages)
 {
     startWindow();
     openPlace(1, 0, 2);
-    const QString verse = form->PreviewForm->FQuote;
+    const QString verse = Inside(form).PreviewForm->FQuote;
     ASSERT_TRUE(verse.startsWith("3. Благодать")) << verse.toStdString();
-    ASSERT_GE(form->PreviewForm->QuotePages().Count, 3);
+    ASSERT_GE(Inside(form).PreviewForm->QuotePages().Count, 3);
     showKey();
-    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
     ASSERT_EQ(live->CurrentPage(), 1);
     const QString page = liveLines();
     // The preview alone one page further.
-    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), 2);
-    ASSERT_FALSE(form->PreviewDirty);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext());
+    ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), 2);
+    ASSERT_FALSE(Inside(form).PreviewDirty);
 
     confirmSettings();
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(live->FQuote, verse);
     EXPECT_EQ(live->CurrentPage(), 1);
     EXPECT_EQ(liveLines(), page);
-    EXPECT_EQ(form->PreviewForm->FQuote, verse);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
-    EXPECT_FALSE(form->PreviewDirty) << "the preview still holds what is live";
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, verse);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 2);
+    EXPECT_FALSE(Inside(form).PreviewDirty) << "the preview still holds what is live";
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
 
     // Both step on from there.
-    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 3);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 3);
     EXPECT_EQ(live->CurrentPage(), 3);
     EXPECT_EQ(live->FQuote, verse);
 }
@@ -213,7 +214,7 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
     ASSERT_EQ(bible->BackgrFileName, "");
     ASSERT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black));
     ASSERT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
-    const QImage button = StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->icon().pixmap(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->iconSize()).toImage();
+    const QImage button = StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->icon().pixmap(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->iconSize()).toImage();
 
     // Two folders of three pictures each, added on the paths page.
     const QList<QColor> first = {Qt::red, Qt::green, Qt::blue};
@@ -230,48 +231,48 @@ TEST_F(ConfirmedSettingsWindow, PictureFoldersThatComeOrGoLeaveTheChosenBackgrou
         }
         EXPECT_EQ(dialog->Paths->LBBackPict->count(), 2);
     });
-    ASSERT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), 7);
+    ASSERT_EQ(Inside(form).BackgroundChoices->SlidePicker()->Items().Count(), 7);
     EXPECT_EQ(bible->BackgrFileName, "");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->ItemIndex(), 0);
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->ItemIndex(), 0);
     EXPECT_EQ(centreOf(TMainForm::miPreviewBackground), QColor(Qt::black)) << "the preview as its button shows";
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->icon().pixmap(StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->iconSize()).toImage(), button);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->icon().pixmap(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->iconSize()).toImage(), button);
     showKey();
     EXPECT_EQ(centreOf(TMainForm::miLiveBackground), QColor(Qt::black));
 
     // A picture of the first folder chosen and shown.
     const auto pick = [this](const QString &file) {
         const QString path = DataFolder + file;
-        const int index = form->FindBackgroundIndex(form->BackgroundChoices->SlidePicker(), path);
+        const int index = FindPickerImage(*Inside(form).BackgroundChoices->SlidePicker(), path);
         ASSERT_GE(index, 0) << file.toStdString();
-        form->BackgroundChoices->SlidePicker()->SetItemIndex(index);
+        Inside(form).BackgroundChoices->SlidePicker()->SetItemIndex(index);
         form->DIBFISlideBGSelectImage(path, index);
     };
     pick("Фоны/2.jpg");
-    const int greenIndex = form->BackgroundChoices->SlidePicker()->ItemIndex();
+    const int greenIndex = Inside(form).BackgroundChoices->SlidePicker()->ItemIndex();
     showKey();
-    ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    ASSERT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
 
     // That folder taken away: the chosen picture stays in the preview and
     // on the live window.
     confirmSettings([](TSettingsForm *dialog) { EXPECT_EQ(removeFirstPictureFolder(dialog), 1); });
-    ASSERT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), 4);
+    ASSERT_EQ(Inside(form).BackgroundChoices->SlidePicker()->Items().Count(), 4);
     EXPECT_TRUE(bible->BackgrFileName.endsWith("Фоны/2.jpg")) << bible->BackgrFileName.toStdString();
-    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
-    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
     // The picture that lies at the index the live window took last reaches
     // it with the next show.
-    const QString now = form->BackgroundChoices->SlidePicker()->Items().GetObject(greenIndex)->FileName;
+    const QString now = Inside(form).BackgroundChoices->SlidePicker()->Items().GetObject(greenIndex)->FileName;
     pick(now.mid(DataFolder.size()));
     showKey();
     const QColor expected = second[QFileInfo(now).baseName().toInt() - 1];
-    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), expected));
-    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), expected));
+    EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), expected));
+    EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), expected));
 }
 
 TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAndTheirPicturesOnceItIsBack)
 {
     startWindow();
-    StylePanelProbe panel(form->StylePanel);
+    StylePanelProbe panel(Inside(form).StylePanel);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(writeJpeg(DataFolder + QStringLiteral("Фоны/%1.jpg").arg(i + 1), QList<QColor>{Qt::red, Qt::green, Qt::blue}[i]));
     const auto addFolder = [this] {
@@ -292,10 +293,10 @@ TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAnd
     }
 
     // Green behind the Bible page's slides, shown; blue the common background.
-    TDIBFlowImages *slide = form->BackgroundChoices->SlidePicker();
-    TDIBFlowImages *common = form->BackgroundChoices->CommonPicker();
-    const int greenIndex = form->FindBackgroundIndex(slide, green);
-    const int blueIndex = form->FindBackgroundIndex(common, blue);
+    TDIBFlowImages *slide = Inside(form).BackgroundChoices->SlidePicker();
+    TDIBFlowImages *common = Inside(form).BackgroundChoices->CommonPicker();
+    const int greenIndex = FindPickerImage(*slide, green);
+    const int blueIndex = FindPickerImage(*common, blue);
     ASSERT_GE(greenIndex, 1);
     ASSERT_GE(blueIndex, 1);
     slide->SetItemIndex(greenIndex);
@@ -303,8 +304,8 @@ TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAnd
     common->SetItemIndex(blueIndex);
     form->DIBFICommonBGSelectImage(blue, blueIndex);
     showKey();
-    ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
-    ASSERT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::blue));
+    ASSERT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    ASSERT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miCommonBackground)->Pixel(320, 180), Qt::blue));
     const struct
     {
         const char *name;
@@ -330,9 +331,9 @@ TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAnd
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.picker->ItemIndex(), -1);
         EXPECT_TRUE(c.button->icon().isNull()) << "the button names a picture or black";
-        EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(c.entry)->Pixel(320, 180), c.colour));
+        EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(c.entry)->Pixel(320, 180), c.colour));
     }
-    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miLiveBackground)->Pixel(320, 180), Qt::green));
     // Opened by its button, the picker shows no item chosen.
     click(panel.PngSBSelSlideBg());
     ASSERT_TRUE(slide->Form() && slide->Form()->isVisible());
@@ -342,13 +343,13 @@ TEST_F(ConfirmedSettingsWindow, PickersNameNoneWhileTheirPicturesFolderIsAwayAnd
     QTest::keyClick(slide->Form(), Qt::Key_Escape);
     slide->HideDialog();
     // A page switch and back names none again.
-    QTest::mouseClick(form->MainPageControl->tabBar(), Qt::LeftButton, Qt::NoModifier,
-                      form->MainPageControl->tabBar()->tabRect(pgText).center());
-    QTest::mouseClick(form->MainPageControl->tabBar(), Qt::LeftButton, Qt::NoModifier,
-                      form->MainPageControl->tabBar()->tabRect(pgBible).center());
+    QTest::mouseClick(Inside(form).MainPageControl->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      Inside(form).MainPageControl->tabBar()->tabRect(pgText).center());
+    QTest::mouseClick(Inside(form).MainPageControl->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      Inside(form).MainPageControl->tabBar()->tabRect(pgBible).center());
     EXPECT_EQ(slide->ItemIndex(), -1);
     EXPECT_TRUE(panel.PngSBSelSlideBg()->icon().isNull());
-    EXPECT_TRUE(nearColour(form->DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
+    EXPECT_TRUE(nearColour(Inside(form).DIBImageListMain.Item(TMainForm::miPreviewBackground)->Pixel(320, 180), Qt::green));
 
     // The folder back: each picker and its button name the picture again.
     addFolder();

@@ -8,6 +8,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/output/TestFonts.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 
@@ -75,8 +76,8 @@ protected:
 
     void pressF5()
     {
-        form->LBVerse->setFocus();
-        pressKey(form->LBVerse, Qt::Key_F5);
+        Inside(form).LBVerse->setFocus();
+        pressKey(Inside(form).LBVerse, Qt::Key_F5);
         QCoreApplication::processEvents();
     }
 };
@@ -95,7 +96,7 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
 
     playDesignerAnimation();
     EXPECT_TRUE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_FALSE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     EXPECT_FALSE(live->FadesRunning()) << "the live window was made to fade in again";
 
     // F5: the text and the template's picture come up on the live window.
@@ -103,7 +104,7 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
     pressF5();
     ASSERT_NE(live->FPhase, 0);
     ticksUntilIdle();
-    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote);
     EXPECT_EQ(live->TextLevel, 1.0f);
     const TSlideControl *picture = livePicture();
     ASSERT_NE(picture, nullptr);
@@ -115,16 +116,16 @@ TEST_F(DesignerAnimation, TheCanvasLeavesTheLiveWindowAndItsWaitingSwitchAlone)
     openPlace(0, 0, 2);
     pressF5();
     ASSERT_NE(live->FPhase, 0);
-    sendClick(StylePanelProbe(form->StylePanel).PngSBShowingBackGr(), StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->rect().center());
+    sendClick(StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr(), StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr()->rect().center());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
-    ASSERT_FALSE(form->OutputHost->PendingCommonBackGr());
+    ASSERT_TRUE(Inside(form).OutputHost->CommonBackGrSwitchPending());
+    ASSERT_FALSE(Inside(form).OutputHost->PendingCommonBackGr());
     playDesignerAnimation();
-    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending()) << "the designer took the live window's waiting switch";
+    EXPECT_TRUE(Inside(form).OutputHost->CommonBackGrSwitchPending()) << "the designer took the live window's waiting switch";
     EXPECT_TRUE(params->ShowCommonBackGr) << "the designer applied it";
     // The live window takes it when its change ends.
     ticksUntilIdle();
-    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_FALSE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     EXPECT_FALSE(params->ShowCommonBackGr);
     EXPECT_EQ(live->TextLevel, 1.0f);
     picture = livePicture();

@@ -3,6 +3,7 @@
 // primary, whole screen, so that F5 reaches the projector; with one monitor
 // the custom rectangle as before. A monitor the settings name is kept.
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 
 #include <optional>
 
@@ -32,8 +33,8 @@ protected:
     // F5 as the operator presses it in the verse list, the fade run to its end.
     void pressF5()
     {
-        form->LBVerse->setFocus();
-        pressKey(form->LBVerse, Qt::Key_F5);
+        Inside(form).LBVerse->setFocus();
+        pressKey(Inside(form).LBVerse, Qt::Key_F5);
         QCoreApplication::processEvents();
         ticksUntilIdle();
     }
@@ -65,10 +66,10 @@ TEST_F(FirstStartOutput, WithoutAStoredMonitorTheSlideGoesToTheLastMonitorBeside
         openPlace(0, 0, 1);
         pressF5();
         EXPECT_TRUE(live->isVisible()) << c.screens.size();
-        EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote) << c.screens.size();
+        EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote) << c.screens.size();
         EXPECT_EQ(live->geometry(), c.live) << c.screens.size();
         // The preview lays the quote out for the output's size.
-        EXPECT_EQ(QSize(form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight()), c.live.size())
+        EXPECT_EQ(QSize(Inside(form).PreviewForm->TargetWidth(), Inside(form).PreviewForm->TargetHeight()), c.live.size())
             << c.screens.size();
     }
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/HotKeysUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/SettingsHotKeysUnit.h"
 #include "mainwindow/SettingsUnit.h"
@@ -121,7 +122,7 @@ TEST_F(HotKeysWindow, WithoutSettingsEveryCommandHasItsBuiltInKey)
     }
     // The dispatcher tries Enter first and Ctrl+S after the verses key.
     QStringList order;
-    for (const QAction *action : form->ActionList)
+    for (const QAction *action : Inside(form).ActionList)
         order.append(action->objectName());
     EXPECT_EQ(order.mid(0, 2), QStringList({"ReactionOnEnter", "ReactionOnF5"}));
     EXPECT_EQ(order.indexOf("ReactionOnCtrlS"), order.indexOf("ReactionOnF6") + 1);
@@ -130,13 +131,13 @@ TEST_F(HotKeysWindow, WithoutSettingsEveryCommandHasItsBuiltInKey)
     EXPECT_EQ(keyOf("ReactionOnCtrlS"), QKeySequence(Qt::CTRL | Qt::Key_S));
 
     // One key at the end of each hint, however often the keys are applied.
-    const QString showHint = PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip();
+    const QString showHint = PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip();
     EXPECT_TRUE(showHint.endsWith(" (F5)")) << showHint.toStdString();
     form->ApplyHotKeys();
     form->ApplyHotKeys();
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), showHint);
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide()->toolTip().endsWith(" (Ctrl+F5)"));
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide()->toolTip().count('('), 1);
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), showHint);
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlankSlide()->toolTip().endsWith(" (Ctrl+F5)"));
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlankSlide()->toolTip().count('('), 1);
 
     // "(None)" and a text that names no key: no key, the hint shows the text.
     params->HotKeys = {"ShowSlide=(None)", "HideSlide=Ctrl+Q", "Search=ctrl+f11"};
@@ -144,60 +145,60 @@ TEST_F(HotKeysWindow, WithoutSettingsEveryCommandHasItsBuiltInKey)
     form->ApplyHotKeys();
     EXPECT_TRUE(keyOf("ReactionOnF5").isEmpty());
     EXPECT_TRUE(form->FindMenuItem("N24")->shortcut().isEmpty());
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), showHint.chopped(5) + " ((None))");
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), showHint.chopped(5) + " ((None))");
     EXPECT_TRUE(keyOf("ReactionOnEsc").isEmpty());
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).SBHideOutScr()->toolTip().endsWith(" (Ctrl+Q)"));
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr()->toolTip().endsWith(" (Ctrl+Q)"));
     EXPECT_EQ(keyOf("ReactionOnF3"), QKeySequence(Qt::CTRL | Qt::Key_F11));
     params->HotKeys.clear();
     form->ApplyHotKeys();
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), showHint);
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), showHint);
 }
 
 TEST_F(HotKeysWindow, EnterWalksTheBookChapterAndVerseEditsAndThenShows)
 {
     openChapter(WholeBible, John, 0);
-    form->EBookFastInput->setFocus();
+    Inside(form).EBookFastInput->setFocus();
     press(Qt::Key_Return);
-    EXPECT_EQ(form->focusWidget(), form->EChaptFastInput);
+    EXPECT_EQ(form->focusWidget(), Inside(form).EChaptFastInput);
 
     // The chapter typed without moving the lists (as after a Backspace) is applied by Enter.
-    form->EChaptFastInput->setText("3");
-    ASSERT_EQ(form->LBChapter->currentRow(), 0);
+    Inside(form).EChaptFastInput->setText("3");
+    ASSERT_EQ(Inside(form).LBChapter->currentRow(), 0);
     press(Qt::Key_Enter);
-    EXPECT_EQ(form->LBChapter->currentRow(), 2);
-    EXPECT_EQ(form->focusWidget(), form->EVersFastInput);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 2);
+    EXPECT_EQ(form->focusWidget(), Inside(form).EVersFastInput);
 
     // The verse edit's text applied again, then shown: the show is recorded.
-    form->EVersFastInput->setText("5");
-    form->QuickInput.LastVersFastInputText = "5";
-    const int shown = JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count();
+    Inside(form).EVersFastInput->setText("5");
+    Inside(form).QuickInput.LastVersFastInputText = "5";
+    const int shown = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count();
     press(Qt::Key_Return);
-    EXPECT_EQ(form->LBVerse->currentRow(), 4);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), shown + 1);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 4);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), shown + 1);
     EXPECT_EQ(preview(), verseText(John, 3, 5));
 
     // The reference box shows and hands the focus to the verse list.
-    form->EFastInput->setFocus();
-    form->EFastInput->setText("Быт 1 2");
+    Inside(form).EFastInput->setFocus();
+    Inside(form).EFastInput->setText("Быт 1 2");
     form->EFastInputChange();
     press(Qt::Key_Return);
-    EXPECT_EQ(form->focusWidget(), form->LBVerse);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), shown + 2);
-    EXPECT_EQ(form->EFastInput->selectedText(), "Быт 1 2");
+    EXPECT_EQ(form->focusWidget(), Inside(form).LBVerse);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), shown + 2);
+    EXPECT_EQ(Inside(form).EFastInput->selectedText(), "Быт 1 2");
 
     // Enter elsewhere does nothing, and is not taken from the Text page.
-    form->LBBook->setFocus();
-    const int row = form->LBBook->currentRow();
+    Inside(form).LBBook->setFocus();
+    const int row = Inside(form).LBBook->currentRow();
     press(Qt::Key_Return);
-    EXPECT_EQ(form->LBBook->currentRow(), row);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), shown + 2);
-    form->MainPageControl->setCurrentIndex(1);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), row);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), shown + 2);
+    Inside(form).MainPageControl->setCurrentIndex(1);
     EXPECT_FALSE(form->FindAction("ReactionOnEnter")->isEnabled());
-    form->TSText->MText->setPlainText("строка");
-    form->TSText->MText->setFocus();
-    form->TSText->MText->moveCursor(QTextCursor::End);
+    Inside(form).TSText->MText->setPlainText("строка");
+    Inside(form).TSText->MText->setFocus();
+    Inside(form).TSText->MText->moveCursor(QTextCursor::End);
     press(Qt::Key_Return);
-    EXPECT_EQ(form->TSText->MText->toPlainText(), "строка\n");
+    EXPECT_EQ(Inside(form).TSText->MText->toPlainText(), "строка\n");
 }
 
 TEST_F(HotKeysWindow, TabFollowsTheMapAndShiftTabGoesBack)
@@ -208,14 +209,14 @@ TEST_F(HotKeysWindow, TabFollowsTheMapAndShiftTabGoesBack)
         Qt::KeyboardModifiers shift;
         QWidget *to;
     } steps[] = {
-        {form->EBookFastInput, Qt::NoModifier, form->EChaptFastInput},
-        {form->EChaptFastInput, Qt::NoModifier, form->EVersFastInput},
-        {form->LBBook, Qt::NoModifier, form->LBChapter},
-        {form->LBChapter, Qt::NoModifier, form->LBVerse},
-        {form->LBVerse, Qt::ShiftModifier, form->LBChapter},
-        {form->LBChapter, Qt::ShiftModifier, form->LBBook},
-        {form->EVersFastInput, Qt::ShiftModifier, form->EChaptFastInput},
-        {form->EChaptFastInput, Qt::ShiftModifier, form->EBookFastInput},
+        {Inside(form).EBookFastInput, Qt::NoModifier, Inside(form).EChaptFastInput},
+        {Inside(form).EChaptFastInput, Qt::NoModifier, Inside(form).EVersFastInput},
+        {Inside(form).LBBook, Qt::NoModifier, Inside(form).LBChapter},
+        {Inside(form).LBChapter, Qt::NoModifier, Inside(form).LBVerse},
+        {Inside(form).LBVerse, Qt::ShiftModifier, Inside(form).LBChapter},
+        {Inside(form).LBChapter, Qt::ShiftModifier, Inside(form).LBBook},
+        {Inside(form).EVersFastInput, Qt::ShiftModifier, Inside(form).EChaptFastInput},
+        {Inside(form).EChaptFastInput, Qt::ShiftModifier, Inside(form).EBookFastInput},
     };
     for (const auto &step : steps) {
         step.from->setFocus();
@@ -223,23 +224,23 @@ TEST_F(HotKeysWindow, TabFollowsTheMapAndShiftTabGoesBack)
         EXPECT_EQ(form->focusWidget(), step.to) << step.from->objectName().toStdString();
     }
     // Tab in the verse list goes on as usual: somewhere, but not back by the map.
-    form->LBVerse->setFocus();
+    Inside(form).LBVerse->setFocus();
     press(Qt::Key_Tab);
-    EXPECT_NE(form->focusWidget(), form->LBVerse);
-    EXPECT_NE(form->focusWidget(), form->LBChapter);
+    EXPECT_NE(form->focusWidget(), Inside(form).LBVerse);
+    EXPECT_NE(form->focusWidget(), Inside(form).LBChapter);
 }
 
 TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
 {
-    form->LBVerse->setFocus();
+    Inside(form).LBVerse->setFocus();
     press(Qt::Key_F7);
-    EXPECT_EQ(form->focusWidget(), form->EBookFastInput);
+    EXPECT_EQ(form->focusWidget(), Inside(form).EBookFastInput);
     press(Qt::Key_F8);
-    EXPECT_EQ(form->focusWidget(), form->EChaptFastInput);
+    EXPECT_EQ(form->focusWidget(), Inside(form).EChaptFastInput);
     press(Qt::Key_F9);
-    EXPECT_EQ(form->focusWidget(), form->EVersFastInput);
+    EXPECT_EQ(form->focusWidget(), Inside(form).EVersFastInput);
     press(Qt::Key_F4);
-    EXPECT_EQ(form->focusWidget(), form->EFastInput);
+    EXPECT_EQ(form->focusWidget(), Inside(form).EFastInput);
     // The search box shows only for a module with a word index; shown, F3 goes there.
     if (searchProbe().box()->isVisible()) {
         press(Qt::Key_F3);
@@ -247,16 +248,16 @@ TEST_F(HotKeysWindow, FocusKeysActOnTheirPageOnly)
     }
 
     // Ctrl+S on the Bible page: nothing.
-    form->LBVerse->setFocus();
+    Inside(form).LBVerse->setFocus();
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(form->focusWidget(), form->LBVerse);
+    EXPECT_EQ(form->focusWidget(), Inside(form).LBVerse);
 
     // F7 on the Text page: the Bible page's edits cannot take the focus.
-    form->MainPageControl->setCurrentIndex(1);
-    form->TSText->MText->setFocus();
+    Inside(form).MainPageControl->setCurrentIndex(1);
+    Inside(form).TSText->MText->setFocus();
     for (int key : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F4})
         press(key);
-    EXPECT_EQ(form->focusWidget(), form->TSText->MText);
+    EXPECT_EQ(form->focusWidget(), Inside(form).TSText->MText);
     // Ctrl+F3 on the Text page leaves the search results alone.
     form->ReactionOnCtrlF3Execute(nullptr);
     EXPECT_TRUE(searchProbe().results()->isHidden());
@@ -266,12 +267,12 @@ TEST_F(HotKeysWindow, ShowSlideByKeyAndByMenuPostsTheSameCommand)
 {
     PostedCommands posted;
     form->installEventFilter(&posted);
-    form->LBBook->setFocus();
+    Inside(form).LBBook->setFocus();
     press(Qt::Key_F5);
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>{UM_SHOWSLIDE});
     // The verse list takes the focus.
-    EXPECT_EQ(form->focusWidget(), form->LBVerse);
+    EXPECT_EQ(form->focusWidget(), Inside(form).LBVerse);
     form->FindMenuItem("N24")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>({UM_SHOWSLIDE, UM_SHOWSLIDE}));
@@ -287,7 +288,7 @@ TEST_F(HotKeysWindow, ShowSlideByKeyAndByMenuPostsTheSameCommand)
     // Nothing while the window is disabled.
     posted.commands.clear();
     form->setEnabled(false);
-    pressKey(form->LBVerse, Qt::Key_F5);
+    pressKey(Inside(form).LBVerse, Qt::Key_F5);
     form->setEnabled(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(posted.commands.isEmpty());
@@ -298,13 +299,13 @@ TEST_F(HotKeysWindow, NoKeyOfTheWindowActsWhileTheSettingsDialogIsOpen)
 {
     PostedCommands posted;
     form->installEventFilter(&posted);
-    form->LBVerse->setFocus();
+    Inside(form).LBVerse->setFocus();
     TSettingsForm dialog(settingsHost());
     bool asked = false;
     whenModal<TSettingsForm>([&](TSettingsForm *open) {
         asked = true;
-        pressKey(form->LBVerse, Qt::Key_F5);
-        pressKey(form->LBVerse, Qt::Key_F12);
+        pressKey(Inside(form).LBVerse, Qt::Key_F5);
+        pressKey(Inside(form).LBVerse, Qt::Key_F12);
         pressKey(open->HotKeys->KeyCombos[0], Qt::Key_F5);
         open->BBCancel->click();
     });
@@ -325,8 +326,8 @@ TEST_F(HotKeysWindow, AKeyChangedInTheDialogWorksRightAfterOk)
         dialog.BBOkClick();
     }
     EXPECT_TRUE(params->HotKeys.contains("ShowSlide=Shift+F2"));
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip().endsWith(" (Shift+F2)"));
-    form->LBVerse->setFocus();
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip().endsWith(" (Shift+F2)"));
+    Inside(form).LBVerse->setFocus();
     press(Qt::Key_F5);
     press(Qt::Key_F2, Qt::ShiftModifier);
     QCoreApplication::processEvents();
@@ -480,8 +481,8 @@ TEST_F(HotKeysWindow, APlugInPageGetsItsKeysThroughItsFrame)
     TRecordingFrame *frame = RegisterRecordingFrame();
     frame->FPageFlags = ppModuleBar | ppModuleTabs | ppSearch;
     startWindow();
-    form->MainPageControl->setCurrentIndex(2);
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->setFocus();
+    Inside(form).MainPageControl->setCurrentIndex(2);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->setFocus();
     frame->log.clear();
     for (const auto &[key, shift] : std::initializer_list<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_S, Qt::ControlModifier},
@@ -492,9 +493,9 @@ TEST_F(HotKeysWindow, APlugInPageGetsItsKeysThroughItsFrame)
     EXPECT_EQ(frame->log, QStringList({"HandleSaveKey", "OnFastInputBook", "OnFastInputChapter", "OnFastInputVers"}));
     // Enter in the plan opens its row; Ctrl+F3 toggles the frame's search panel.
     frame->plan = QStringList({"Часть 1", "Часть 2"});
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(2);
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(1);
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->setFocus();
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->SetCount(2);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->SelectRow(1);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->setFocus();
     frame->log.clear();
     press(Qt::Key_Return);
     EXPECT_EQ(frame->log, QStringList{"Open 1 1"});

@@ -2,6 +2,7 @@
 // navigation lists are filled again from the new files, and every row the
 // operator clicks afterwards reads the new record, with the books in memory
 // and with the books read on demand.
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include <QTemporaryDir>
@@ -58,8 +59,8 @@ TEST_F(NavigationWindow, ReplacingTheShownModuleFillsTheListsFromItsNewRecord)
         params->loadallbooks = allBooks;
         startWindow();
         openChapter(NewTestament, 1, 2);
-        ASSERT_EQ(form->LBBook->item(1)->text(), "От Иоанна");
-        ASSERT_EQ(form->LBVerse->count(), 18);
+        ASSERT_EQ(Inside(form).LBBook->item(1)->text(), "От Иоанна");
+        ASSERT_EQ(Inside(form).LBVerse->count(), 18);
 
         // The same folder name elsewhere: copied over the installed one.
         QTemporaryDir outside;
@@ -71,32 +72,32 @@ TEST_F(NavigationWindow, ReplacingTheShownModuleFillsTheListsFromItsNewRecord)
             ASSERT_EQ(answers.shown.size(), 2);
             EXPECT_TRUE(answers.shown[1].text.contains("уже существует"));
         }
-        ASSERT_EQ(form->BibleModules.Count(), 1);
-        EXPECT_EQ(form->BibleModules[0]->Name, "Тестовая Библия 2");
+        ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
+        EXPECT_EQ(Inside(form).BibleModules[0]->Name, "Тестовая Библия 2");
 
         // The class row stays; its books, chapters and verses are the new ones.
-        EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
-        EXPECT_EQ(rowTexts(form->LBBook), (QStringList{newBookName(39), newBookName(40)}));
-        EXPECT_EQ(form->LBBook->currentRow(), 0);
-        EXPECT_EQ(form->LBChapter->count(), 3);
-        EXPECT_EQ(form->LBChapter->currentRow(), 0);
-        ASSERT_EQ(form->LBVerse->count(), 4);
-        EXPECT_EQ(form->LBVerse->currentRow(), 0);
-        EXPECT_EQ(form->LBVerse->item(0)->text(), "1. Новый стих 1 главы 1");
+        EXPECT_EQ(Inside(form).LBClass->currentRow(), NewTestament);
+        EXPECT_EQ(rowTexts(Inside(form).LBBook), (QStringList{newBookName(39), newBookName(40)}));
+        EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+        EXPECT_EQ(Inside(form).LBChapter->count(), 3);
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+        ASSERT_EQ(Inside(form).LBVerse->count(), 4);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+        EXPECT_EQ(Inside(form).LBVerse->item(0)->text(), "1. Новый стих 1 главы 1");
         if (allBooks) {
-            const TBranch *newTestament = form->BibleModules[0]->Branches->Get(1);
-            for (int row = 0; row < form->LBBook->count(); ++row)
-                EXPECT_EQ(RowBook(form->LBBook, row), newTestament->Books.GetObject(row));
+            const TBranch *newTestament = Inside(form).BibleModules[0]->Branches->Get(1);
+            for (int row = 0; row < Inside(form).LBBook->count(); ++row)
+                EXPECT_EQ(RowBook(Inside(form).LBBook, row), newTestament->Books.GetObject(row));
         }
 
         // The operator's clicks read the new record.
-        clickRow(form->LBBook, 1);
-        clickRow(form->LBChapter, 2);
-        clickRow(form->LBVerse, 3);
+        clickRow(Inside(form).LBBook, 1);
+        clickRow(Inside(form).LBChapter, 2);
+        clickRow(Inside(form).LBVerse, 3);
         EXPECT_EQ(preview(), "4. Новый стих 4 главы 3");
-        clickRow(form->LBClass, OldTestament);
-        ASSERT_EQ(form->LBBook->count(), NewOldTestamentBooks);
-        EXPECT_EQ(form->LBBook->item(0)->text(), newBookName(0));
+        clickRow(Inside(form).LBClass, OldTestament);
+        ASSERT_EQ(Inside(form).LBBook->count(), NewOldTestamentBooks);
+        EXPECT_EQ(Inside(form).LBBook->item(0)->text(), newBookName(0));
 
         // The first edition again for the next round.
         form.reset();
@@ -122,9 +123,9 @@ TEST_F(NavigationWindow, AClassRowTheNewEditionLacksGivesWayToTheFirst)
         ScopedMessageBoxRecorder answers(mrYes);
         form->WMDropFiles({outside.filePath("RST")});
     }
-    ASSERT_EQ(form->LBClass->count(), 2);
-    EXPECT_EQ(form->LBClass->currentRow(), 0);
-    EXPECT_EQ(rowTexts(form->LBBook), QStringList{"Бытие"});
-    ASSERT_EQ(form->LBVerse->count(), 1);
-    EXPECT_EQ(form->LBVerse->item(0)->text(), "1. В начале");
+    ASSERT_EQ(Inside(form).LBClass->count(), 2);
+    EXPECT_EQ(Inside(form).LBClass->currentRow(), 0);
+    EXPECT_EQ(rowTexts(Inside(form).LBBook), QStringList{"Бытие"});
+    ASSERT_EQ(Inside(form).LBVerse->count(), 1);
+    EXPECT_EQ(Inside(form).LBVerse->item(0)->text(), "1. В начале");
 }

@@ -12,6 +12,7 @@
 #include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
 
@@ -73,80 +74,80 @@ TEST_F(JournalWindow, EveryNewQuoteShownIsRecordedOnce)
     startWindow();
     openPlace(0, 0, 0);
     show();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
-    const TQuote *first = entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 0);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
+    const TQuote *first = entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 0);
     EXPECT_EQ(first->Reference, "Быт");
     EXPECT_EQ(first->Chapter, 0);
     EXPECT_EQ(first->Verse, 0);
     EXPECT_EQ(first->ModuleShortName, "АЛ");
     EXPECT_EQ(first->BookRecord->FullName, "Бытие");
     EXPECT_EQ(first->Ranges, nullptr);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->currentRow(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->currentRow(), -1);
 
     // The same verse again: still one row. A, B, A: three.
-    clickRow(form->LBVerse, 0);
+    clickRow(Inside(form).LBVerse, 0);
     show();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
-    clickRow(form->LBVerse, 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
+    clickRow(Inside(form).LBVerse, 1);
     show();
-    clickRow(form->LBVerse, 0);
+    clickRow(Inside(form).LBVerse, 0);
     show();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 3);
-    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1)->Verse, 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 3);
+    EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 1)->Verse, 1);
 
     // Several verses: their runs.
-    clickRow(form->LBVerse, 2, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 2, Qt::ShiftModifier);
     show();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 4);
-    ASSERT_NE(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 3)->Ranges, nullptr);
-    EXPECT_EQ(RangesText(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 3)->Ranges.get()), "1-3");
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 4);
+    ASSERT_NE(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 3)->Ranges, nullptr);
+    EXPECT_EQ(RangesText(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 3)->Ranges.get()), "1-3");
 
     // Thirty at most: the 31st drops the first; a plan keeps any number.
-    form->ClearJournalList(JournalPanelProbe(form->JournalPanel).LBHistoryBible());
+    form->ClearJournalList(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible());
     for (int i = 1; i <= 31; ++i)
         form->AddToHistory(QStringLiteral("Ref"), QStringLiteral("%1 текст").arg(i), nullptr, "Arial", 204);
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), HistoryCapacity);
-    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 0)->Quote, "2 текст");
-    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 40, "План");
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), HistoryCapacity);
+    EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 0)->Quote, "2 текст");
+    addPlanRows(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 40, "План");
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
 TEST_F(JournalWindow, DoubleClickedRowsAreShownAndOnlyPlanRowsRecorded)
 {
     startWindow();
-    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->show();
-    JournalPanelProbe(form->JournalPanel).LBPlanBible()->show();
+    JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->show();
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->show();
     openPlace(1, 1, 2);
     show();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
     openPlace(0, 0, 0);
 
     // A history row: shown at its place, no new row.
-    doubleClickRow(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 0);
+    doubleClickRow(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 0);
     ticksUntilIdle();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
-    EXPECT_EQ(form->LBBook->currentRow(), 1);
-    EXPECT_EQ(form->LBVerse->currentRow(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 2);
     EXPECT_TRUE(live->FQuote.contains("Исх 2:3"));
-    EXPECT_FALSE(form->JournalShowing);
+    EXPECT_FALSE(Inside(form).JournalShowing);
 
     // A plan row: shown and recorded.
     openPlace(0, 1, 0);
     form->MIAddToPlanClick();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
     openPlace(1, 0, 0);
-    doubleClickRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
+    doubleClickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0);
     ticksUntilIdle();
     EXPECT_TRUE(live->FQuote.contains("Быт 2:1"));
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
-    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1)->Chapter, 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 2);
+    EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 1)->Chapter, 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
 }
 
 TEST_F(JournalWindow, AHistoryRowDoubleClickedWhileACommandRunsIsShownInItsTurnAndNotRecordedAgain)
 {
     startWindow();
-    QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
+    QListWidget *history = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible();
     history->show();
     openPlace(1, 1, 2);
     show();
@@ -163,13 +164,13 @@ TEST_F(JournalWindow, AHistoryRowDoubleClickedWhileACommandRunsIsShownInItsTurnA
     // The double click on the older row comes while another slide command
     // runs (as inside a box that command opened): the row's show waits for
     // its turn and still takes the row, which it does not record again.
-    form->SlideCommands->Post(0, [&] { doubleClickRow(history, exodus); });
+    Inside(form).SlideCommands->Post(0, [&] { doubleClickRow(history, exodus); });
     QCoreApplication::processEvents();
     ticksUntilIdle();
     EXPECT_TRUE(live->FQuote.contains("Исх 2:3"));
-    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 1);
     EXPECT_EQ(history->count(), 2);
-    EXPECT_FALSE(form->JournalShowing);
+    EXPECT_FALSE(Inside(form).JournalShowing);
 }
 
 TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
@@ -177,37 +178,37 @@ TEST_F(JournalWindow, TheTextPageRecordsItsHeaderAndText)
     startWindow();
     form->ShowPage(1);
     // An empty Text page: its reference line is the empty header and a blank.
-    form->PreviewForm->FReferCommon = QStringLiteral(" ");
-    form->PreviewForm->FQuote.clear();
+    Inside(form).PreviewForm->FReferCommon = QStringLiteral(" ");
+    Inside(form).PreviewForm->FQuote.clear();
     show();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 1);
-    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 0)->Reference, " ");
-    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 0)->Class, TextEntryClass);
-    EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 0)->QuoteFont, "Arial");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()->count(), 1);
+    EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText(), 0)->Reference, " ");
+    EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText(), 0)->Class, TextEntryClass);
+    EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText(), 0)->QuoteFont, "Arial");
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
 
     // A Text row clicked: the page's edits and the preview take it; the
     // same shown again is not recorded twice in a row.
     form->AddToPlan(QStringLiteral("Объявления "), QStringLiteral("Первая | Вторая"), nullptr, "Arial", 1);
-    JournalPanelProbe(form->JournalPanel).LBPlanText()->show();
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
-    EXPECT_EQ(form->TSText->ETextHeader->text(), "Объявления");
-    EXPECT_EQ(form->TSText->MText->toPlainText(), "Первая\nВторая");
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "Объявления ");
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->show();
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 0);
+    EXPECT_EQ(Inside(form).TSText->ETextHeader->text(), "Объявления");
+    EXPECT_EQ(Inside(form).TSText->MText->toPlainText(), "Первая\nВторая");
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "Объявления ");
     show();
     show();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 2);
-    EXPECT_EQ(TextRowCaption(*entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), 1)), JournalPanelProbe(form->JournalPanel).LBHistoryText()->item(1)->text());
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()->count(), 2);
+    EXPECT_EQ(TextRowCaption(*entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText(), 1)), JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()->item(1)->text());
 
     // Clearing empties only the active mode's history, without a question.
     form->ShowPage(0);
     openPlace(0, 0, 0);
     show();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
     form->ShowPage(1);
-    JournalPanelProbe(form->JournalPanel).MIHistClear()->trigger();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 0);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    JournalPanelProbe(Inside(form).JournalPanel).MIHistClear()->trigger();
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -215,67 +216,67 @@ TEST_F(JournalWindow, TheVerseListsMenuCopiesAndAddsToThePlan)
 {
     startWindow();
     openPlace(0, 0, 1);
-    clickRow(form->LBVerse, 3, Qt::ShiftModifier);
-    ASSERT_EQ(form->PMVerseContext->actions()[0], form->MICopyToClipboard);
-    form->PMVerseContext->actions()[0]->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), VersesClipboardText(form->LBBook, form->LBChapter, form->LBVerse));
+    clickRow(Inside(form).LBVerse, 3, Qt::ShiftModifier);
+    ASSERT_EQ(Inside(form).PMVerseContext->actions()[0], Inside(form).MICopyToClipboard);
+    Inside(form).PMVerseContext->actions()[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), VersesClipboardText(Inside(form).LBBook, Inside(form).LBChapter, Inside(form).LBVerse));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("Быт"));
-    form->MIAddToPlan->trigger();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
-    const TQuote *planned = entry(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
+    Inside(form).MIAddToPlan->trigger();
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
+    const TQuote *planned = entry(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0);
     EXPECT_EQ(RangesText(planned->Ranges.get()), "2-4");
-    EXPECT_EQ(planned->Quote, form->LBVerse->item(1)->text());
+    EXPECT_EQ(planned->Quote, Inside(form).LBVerse->item(1)->text());
     EXPECT_EQ(planned->Reference, "Быт");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
 }
 
 TEST_F(JournalWindow, ARowsHeadShowsTheHandAndOpensItsPlace)
 {
     startWindow();
-    JournalPanelProbe(form->JournalPanel).LBPlanBible()->show();
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->show();
     openPlace(1, 1, 0);
-    clickRow(form->LBVerse, 2, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 2, Qt::ShiftModifier);
     form->MIAddToPlanClick();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
-    JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->repaint();
-    TQuote *planned = entry(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->viewport()->repaint();
+    TQuote *planned = entry(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0);
     const int head = planned->Extra;
     ASSERT_GT(head, 10);
 
     // The hand from x = 2 to the head's end.
-    const QRect row = JournalPanelProbe(form->JournalPanel).LBPlanBible()->visualItemRect(JournalPanelProbe(form->JournalPanel).LBPlanBible()->item(0));
+    const QRect row = JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->visualItemRect(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->item(0));
     for (const auto &[x, hand] : {std::pair{0, false}, {1, false}, {2, true}, {head, true}, {head + 1, false}}) {
-        form->LBHistoryBibleMouseMove(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(x, row.center().y()));
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
+        Inside(form).JournalPanel->MoveOverBibleList(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), QPoint(x, row.center().y()));
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->viewport()->cursor().shape() == Qt::PointingHandCursor, hand) << x;
     }
 
     // A press on the head opens the place at once; the click after it does
     // not put the row into the preview.
     openPlace(0, 0, 4);
-    const QString before = form->PreviewForm->FQuote;
+    const QString before = Inside(form).PreviewForm->FQuote;
     const QPoint pos(head / 2, row.center().y());
-    const QPoint global = JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->mapToGlobal(pos);
+    const QPoint global = JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->viewport()->mapToGlobal(pos);
     QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport(), &press);
-    EXPECT_EQ(form->LBBook->currentRow(), 1);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
-    EXPECT_TRUE(form->QuoteHeadClick);
-    const QString opened = form->PreviewForm->FQuote;
+    QApplication::sendEvent(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->viewport(), &press);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+    EXPECT_TRUE(Inside(form).QuoteHeadClick);
+    const QString opened = Inside(form).PreviewForm->FQuote;
     EXPECT_NE(opened, before);
     QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport(), &release);
-    EXPECT_FALSE(form->QuoteHeadClick);
-    EXPECT_EQ(form->PreviewForm->FQuote, opened);
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+    QApplication::sendEvent(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->viewport(), &release);
+    EXPECT_FALSE(Inside(form).QuoteHeadClick);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, opened);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
 
     // Right-clicking below the last row disables "Перейти" and "&Удалить".
-    form->LBContextPopup(JournalPanelProbe(form->JournalPanel).LBPlanBible(), QPoint(5, JournalPanelProbe(form->JournalPanel).LBPlanBible()->viewport()->height() - 2));
-    EXPECT_FALSE(JournalPanelProbe(form->JournalPanel).MIPlanGoTo()->isEnabled());
-    EXPECT_FALSE(JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->isEnabled());
-    form->LBContextPopup(JournalPanelProbe(form->JournalPanel).LBPlanBible(), row.center());
-    EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).MIPlanGoTo()->isEnabled());
-    EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->isEnabled());
+    Inside(form).JournalPanel->PrepareContextMenu(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), QPoint(5, JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->viewport()->height() - 2), form->ActivePluginFrame());
+    EXPECT_FALSE(JournalPanelProbe(Inside(form).JournalPanel).MIPlanGoTo()->isEnabled());
+    EXPECT_FALSE(JournalPanelProbe(Inside(form).JournalPanel).MIDelPlanItem()->isEnabled());
+    Inside(form).JournalPanel->PrepareContextMenu(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), row.center(), form->ActivePluginFrame());
+    EXPECT_TRUE(JournalPanelProbe(Inside(form).JournalPanel).MIPlanGoTo()->isEnabled());
+    EXPECT_TRUE(JournalPanelProbe(Inside(form).JournalPanel).MIDelPlanItem()->isEnabled());
 }
 
 TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
@@ -296,9 +297,9 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     startWindow();
     openPlace(0, 0, 0);
     show();
-    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 40, "Библия");
+    addPlanRows(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 40, "Библия");
     form->ShowPage(1);
-    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanText(), 2, "Текст");
+    addPlanRows(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 2, "Текст");
     frame->journal = QStringList{"Песнь 1"};
     frame->plan = QStringList{"Песнь 2", "Песнь 3"};
     // One page's plan file holds only its journal.
@@ -310,20 +311,20 @@ TEST_F(JournalWindow, HistoryAndPlanComeBackAtTheNextStart)
     frame = new TRecordingFrame;
     PluginFrameList->Add(frame);
     startWindow();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 40);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
     EXPECT_EQ(frame->journal, QStringList{"Песнь 1"});
     EXPECT_EQ(frame->plan, (QStringList{"Песнь 2", "Песнь 3"}));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->currentRow(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->currentRow(), -1);
 
     // The Bible plan file read for the Text page: nothing; for the Bible page: its rows.
     form->LoadPlan(DataFolder + "plans/bible.lplb", TextJournalName);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
-    form->ClearJournalList(JournalPanelProbe(form->JournalPanel).LBPlanBible());
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 40);
+    form->ClearJournalList(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible());
     form->LoadPlan(DataFolder + "plans/bible.lplb", BibleJournalName);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 40);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 40);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -365,8 +366,8 @@ TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
                             "</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     startWindow();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 0);
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
 
@@ -376,7 +377,7 @@ TEST_F(JournalWindow, RepeatsAndUnknownJournalsAreLeftOutWhenReading)
 TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
 {
     startWindow();
-    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 2, "План");
+    addPlanRows(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 2, "План");
     openPlace(0, 0, 0);
     show();
     form.reset();
@@ -398,9 +399,9 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
             EXPECT_TRUE(text.contains("Файл оставлен как есть")) << text.toStdString();
             EXPECT_TRUE(text.endsWith("История этой службы будет сохранена в файл:\n" + history + ".new"))
                 << text.toStdString();
-            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+            EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
             // The plan is read all the same.
-            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 2);
+            EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 2);
             openPlace(1, 0, 0);
             show();
             form.reset();
@@ -417,7 +418,7 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
     ASSERT_TRUE(QFile::remove(history));
     ASSERT_TRUE(QFile::rename(history + ".new", history));
     startWindow();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
     show();
     form.reset();
     EXPECT_NE(dataFile(HistoryFileName), damaged[1]);
@@ -431,7 +432,7 @@ TEST_F(JournalWindow, ADamagedHistoryIsReportedLeftAsItIsAndTheStartGoesOn)
 TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndLeftAsItIs)
 {
     startWindow();
-    addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 2, "План");
+    addPlanRows(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 2, "План");
     form.reset();
     const QString history = DataFolder + HistoryFileName;
     ASSERT_TRUE(makeSparseFile(history, JournalFileMaxSize + 1, "<?xml version=\"1.0\"?>\r\n<LumiscriptJournal>"));
@@ -442,8 +443,8 @@ TEST_F(JournalWindow, AHistoryFileBeyondItsBoundIsRefusedAndLeftAsItIs)
         EXPECT_TRUE(boxes.shown[0].text.contains(history)) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(QString::number(JournalFileMaxSize))) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.contains(history + ".new")) << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 2);
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 2);
         form.reset();
     }
     EXPECT_EQ(QFileInfo(history).size(), JournalFileMaxSize + 1);
@@ -500,24 +501,24 @@ TEST_F(JournalWindow, ALongHistoryKeepsItsLastThirtyAndAPlanBeyondAnyServiceIsRe
     {
         ScopedMessageBoxRecorder boxes;
         startWindow();
-        QListWidget *list = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
+        QListWidget *list = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible();
         ASSERT_EQ(list->count(), HistoryCapacity);
         EXPECT_EQ(entry(list, 0)->Quote, "971 В начале");
         EXPECT_EQ(entry(list, HistoryCapacity - 1)->Quote, "1000 В начале");
-        ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), HistoryCapacity);
-        EXPECT_EQ(entry(JournalPanelProbe(form->JournalPanel).LBHistoryText(), HistoryCapacity - 1)->Quote, "1000");
+        ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()->count(), HistoryCapacity);
+        EXPECT_EQ(entry(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText(), HistoryCapacity - 1)->Quote, "1000");
         // The frame is handed the last items, its own rules keep its last entries of them.
         ASSERT_EQ(frame->journal.size(), HistoryReadItems);
         EXPECT_EQ(frame->journal.last(), "Песнь 1000");
 
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 0);
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 0);
         ASSERT_EQ(boxes.shown.size(), 1);
         const QString said = boxes.shown[0].text;
         EXPECT_TRUE(said.contains(DataFolder + PlanDefFileName + "\n")) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::number(PlanMaxEntries))) << said.toStdString();
         EXPECT_TRUE(said.endsWith("План этой службы будет сохранён в файл:\n" + DataFolder + PlanDefFileName + ".new"))
             << said.toStdString();
-        addPlanRows(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 2, "План");
+        addPlanRows(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 2, "План");
         form.reset();
     }
     EXPECT_EQ(dataFile(PlanDefFileName), planBytes);

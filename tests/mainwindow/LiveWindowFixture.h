@@ -6,6 +6,7 @@
 #include "output/SlideFormUnit.h"
 #include "platform/MonitorsUnit.h"
 
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/output/LiveTestSupport.h"
 
@@ -74,14 +75,14 @@ protected:
             startWindow();
     }
 
-    TCoolTabSet *moduleTabs() const { return form->CTSBooks; }
+    TCoolTabSet *moduleTabs() const { return Inside(form).CTSBooks; }
     // Book, chapter and verse rows of the Old Testament as the operator clicks them.
     void openPlace(int book, int chapter, int verse)
     {
-        clickRow(form->LBClass, form->LBClass->count() - 1);
-        clickRow(form->LBBook, book);
-        clickRow(form->LBChapter, chapter);
-        clickRow(form->LBVerse, verse);
+        clickRow(Inside(form).LBClass, Inside(form).LBClass->count() - 1);
+        clickRow(Inside(form).LBBook, book);
+        clickRow(Inside(form).LBChapter, chapter);
+        clickRow(Inside(form).LBVerse, verse);
     }
     // The live window shows the preview, its fade just begun.
     void showSlide()

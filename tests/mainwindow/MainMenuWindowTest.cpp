@@ -23,6 +23,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/BackgroundPictures.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 #include "tests/mainwindow/StylePanelProbe.h"
@@ -85,7 +86,7 @@ protected:
         writeFile("language/" + stem + ".lng", lines.join("\r\n").toUtf8());
     }
 
-    QMenu *languageMenu() const { return LanguageMenuOf(form->MainMenu); }
+    QMenu *languageMenu() const { return LanguageMenuOf(Inside(form).MainMenu); }
     // A language rewrites the window's tables in place: put back for the
     // tests that follow.
     SavedWindowTexts m_savedTexts;
@@ -100,16 +101,16 @@ protected:
     QStringList classRows() const
     {
         QStringList rows;
-        for (int row = 0; row < form->LBClass->count(); ++row)
-            rows << form->LBClass->item(row)->text();
+        for (int row = 0; row < Inside(form).LBClass->count(); ++row)
+            rows << Inside(form).LBClass->item(row)->text();
         return rows;
     }
     QString menuCaption(const char *name) const { return form->FindMenuItem(name)->text(); }
     // The rows of the four navigation lists.
     QList<int> place() const
     {
-        return {form->LBClass->currentRow(), form->LBBook->currentRow(), form->LBChapter->currentRow(),
-                form->LBVerse->currentRow()};
+        return {Inside(form).LBClass->currentRow(), Inside(form).LBBook->currentRow(), Inside(form).LBChapter->currentRow(),
+                Inside(form).LBVerse->currentRow()};
     }
 };
 
@@ -126,38 +127,38 @@ TEST_F(MainMenuWindow, TheLanguageMenuListsEachLanguageWithItsFlag)
     EXPECT_TRUE(german->icon().isNull());
     EXPECT_EQ(languageMenu()->defaultAction(), nullptr) << "no language loaded";
     EXPECT_EQ(form->FindMenuItem("NTranslate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F12));
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Показать слайд (F5)");
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), "Показать слайд (F5)");
 }
 
 TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
 {
     TRecordingFrame *frame = RegisterRecordingFrame();
     startWindow();
-    EXPECT_EQ(form->MainPageControl->tabText(2), "Songs");
+    EXPECT_EQ(Inside(form).MainPageControl->tabText(2), "Songs");
     frame->log.clear();
     languageItem("English")->trigger();
 
     EXPECT_EQ(Localize->LanguageStem(), "en");
     EXPECT_EQ(menuCaption("N1"), "&File");
     EXPECT_EQ(menuCaption("NTranslate"), "&Interface translation");
-    EXPECT_EQ(form->MainMenu->findChild<QMenu *>("N14")->title(), "&Language");
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Strings(0), "Preview");
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->Tabs()->Strings(0), "Slide window");
-    ASSERT_NE(form->SlideViewport, nullptr);
-    EXPECT_EQ(form->SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Form()->LTitle->text(), "Slide background:");
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->Form()->LTitle->text(), "Common background:");
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Form()->PngSBBClose->toolTip(), "Close");
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->Form()->PngSBBRefresh->toolTip(), "Refresh");
+    EXPECT_EQ(Inside(form).MainMenu->findChild<QMenu *>("N14")->title(), "&Language");
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport()->Tabs()->Strings(0), "Preview");
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).CTSRealViewport()->Tabs()->Strings(0), "Slide window");
+    ASSERT_NE(Inside(form).SlideViewport, nullptr);
+    EXPECT_EQ(Inside(form).SlideViewport->DIBITNoSlide().Caption().remove(QLatin1Char('\r')).trimmed(), "No\nslide");
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->Form()->LTitle->text(), "Slide background:");
+    EXPECT_EQ(Inside(form).BackgroundChoices->CommonPicker()->Form()->LTitle->text(), "Common background:");
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->Form()->PngSBBClose->toolTip(), "Close");
+    EXPECT_EQ(Inside(form).BackgroundChoices->CommonPicker()->Form()->PngSBBRefresh->toolTip(), "Refresh");
     EXPECT_EQ(classRows(), (QStringList{"Whole Bible", "Old Testament"}));
     EXPECT_EQ(BranchGroupName(2), "New Testament") << "a module read from now on";
     EXPECT_EQ(frame->log, QStringList{"Localize 1"});
-    EXPECT_EQ(form->MainPageControl->tabText(2), "Lieder");
+    EXPECT_EQ(Inside(form).MainPageControl->tabText(2), "Lieder");
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "en");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("English"));
     EXPECT_TRUE(languageItem("English")->font().bold());
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->text(), "Show");
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Show the slide (F5)");
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->text(), "Show");
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), "Show the slide (F5)");
 
     // The other one: what it lacks keeps the first one's text.
     languageItem("Deutsch")->trigger();
@@ -166,10 +167,10 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     EXPECT_EQ(params->Ini->ReadString("settings", "localize", ""), "de");
     EXPECT_EQ(languageMenu()->defaultAction(), languageItem("Deutsch"));
     EXPECT_FALSE(languageItem("English")->font().bold());
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Show the slide (F5)") << "one key, however often applied";
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), "Show the slide (F5)") << "one key, however often applied";
     // The menu still only shows the keys: the key dispatcher fires each
     // command once, from its key or from its item.
-    for (const QAction *item : form->MainMenu->findChildren<QAction *>()) {
+    for (const QAction *item : Inside(form).MainMenu->findChildren<QAction *>()) {
         if (!item->shortcut().isEmpty()) {
             EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut) << item->objectName().toStdString();
         }
@@ -180,19 +181,19 @@ TEST_F(MainMenuWindow, ChoosingALanguageTranslatesTheWindowAndIsStored)
     PostedCommands posted;
     form->installEventFilter(&posted);
     form->activateWindow();
-    form->LBVerse->setFocus();
-    pressKey(form->LBVerse, Qt::Key_F5);
+    Inside(form).LBVerse->setFocus();
+    pressKey(Inside(form).LBVerse, Qt::Key_F5);
     form->FindMenuItem("N24")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>({UM_SHOWSLIDE, UM_SHOWSLIDE}));
     form->removeEventFilter(&posted);
     // The two shows, caught above before their turn, run and end: the
     // switch given after them waits for their change otherwise.
-    form->SlideCommands->RunWaiting();
+    Inside(form).SlideCommands->RunWaiting();
     ticksUntilIdle();
     // A switch fired twice would switch back.
     const bool common = params->ShowCommonBackGr;
-    pressKey(form->LBVerse, Qt::Key_F9, Qt::ControlModifier);
+    pressKey(Inside(form).LBVerse, Qt::Key_F9, Qt::ControlModifier);
     EXPECT_EQ(params->ShowCommonBackGr, !common);
     form->FindMenuItem("N30")->trigger();
     EXPECT_EQ(params->ShowCommonBackGr, common);
@@ -282,8 +283,8 @@ TEST_F(MainMenuWindow, CancellingTheSettingsChangesNothing)
     startWindow();
     openPlace(1, 1, 2);
     const QList<int> before = place();
-    const QString quote = form->PreviewForm->FQuote;
-    const QRect bounds = form->PreviewForm->geometry();
+    const QString quote = Inside(form).PreviewForm->FQuote;
+    const QRect bounds = Inside(form).PreviewForm->geometry();
     bool opened = false;
     whenModal<TSettingsForm>([&](TSettingsForm *settings) {
         opened = true;
@@ -293,8 +294,8 @@ TEST_F(MainMenuWindow, CancellingTheSettingsChangesNothing)
     form->FindMenuItem("NSettings")->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(place(), before);
-    EXPECT_EQ(form->PreviewForm->FQuote, quote);
-    EXPECT_EQ(form->PreviewForm->geometry(), bounds);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, quote);
+    EXPECT_EQ(Inside(form).PreviewForm->geometry(), bounds);
     EXPECT_EQ(TopDialogForm, nullptr);
 }
 
@@ -303,25 +304,25 @@ TEST_F(MainMenuWindow, ConfirmedSettingsKeepThePlaceAndLeaveTheSlideAsItIs)
     startWindow();
     openPlace(1, 1, 2);
     const QList<int> before = place();
-    const QString quote = form->PreviewForm->FQuote;
+    const QString quote = Inside(form).PreviewForm->FQuote;
     showSlide();
     ticksUntilIdle();
     ASSERT_GT(live->TextLevel, 0);
     // A picture folder given since the start.
     ASSERT_TRUE(writeJpeg(DataFolder + "Pictures/a.jpg", Qt::red));
     params->PicturePaths.Add("Pictures");
-    const qsizetype slidePictures = form->BackgroundChoices->SlidePicker()->Items().Count();
-    const qsizetype commonPictures = form->BackgroundChoices->CommonPicker()->Items().Count();
+    const qsizetype slidePictures = Inside(form).BackgroundChoices->SlidePicker()->Items().Count();
+    const qsizetype commonPictures = Inside(form).BackgroundChoices->CommonPicker()->Items().Count();
     whenModal<TSettingsForm>([&](TSettingsForm *settings) { settings->BBOkClick(); });
     form->FindMenuItem("NSettings")->trigger();
     EXPECT_EQ(place(), before) << "the rebuilt lists selected their first rows";
-    EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Items().Count(), slidePictures + 1)
+    EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->Items().Count(), slidePictures + 1)
         << "the pictures are scanned again";
-    EXPECT_EQ(form->BackgroundChoices->CommonPicker()->Items().Count(), commonPictures + 1);
-    EXPECT_EQ(form->PreviewForm->FQuote, quote);
-    const QRect fitted = FitPreviewRect(PreviewAreaProbe(form->PreviewArea).PreviewPanel()->width(), PreviewAreaProbe(form->PreviewArea).PreviewPanel()->height(),
-                                        form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight());
-    EXPECT_EQ(form->PreviewForm->geometry(), fitted);
+    EXPECT_EQ(Inside(form).BackgroundChoices->CommonPicker()->Items().Count(), commonPictures + 1);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, quote);
+    const QRect fitted = FitPreviewRect(PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel()->width(), PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel()->height(),
+                                        Inside(form).PreviewForm->TargetWidth(), Inside(form).PreviewForm->TargetHeight());
+    EXPECT_EQ(Inside(form).PreviewForm->geometry(), fitted);
     EXPECT_EQ(live->FPhase, 0) << "nothing the slide is laid out with changed: it stays as it is drawn";
     EXPECT_FALSE(live->DIBImageSnapShot().Visible() && live->DIBImageSnapShot().Opacity() > 0);
     ticksUntilIdle();
@@ -353,7 +354,7 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
 {
     startWindow();
     languageItem("English")->trigger();
-    StylePanelProbe(form->StylePanel).GBBackGr()->setTitle("Фон");
+    StylePanelProbe(Inside(form).StylePanel).GBBackGr()->setTitle("Фон");
     bool ok = false, current = false;
     QWidget *edited = nullptr;
     const TranslateEditorHandler previous = SetTranslateEditorHandler([&](QWidget *window, bool &changed) {
@@ -371,11 +372,11 @@ TEST_F(MainMenuWindow, TheTranslationEditorsReturnRebuildsTheLanguages)
 
     // Cancelled: nothing but the group box's caption. Ctrl+F12 reaches it
     // through the key dispatcher.
-    ASSERT_NE(form->KeyDispatcher, nullptr);
-    EXPECT_TRUE(form->KeyDispatcher->Dispatch(QKeyCombination(Qt::ControlModifier, Qt::Key_F12)));
+    ASSERT_NE(Inside(form).KeyDispatcher, nullptr);
+    EXPECT_TRUE(Inside(form).KeyDispatcher->Dispatch(QKeyCombination(Qt::ControlModifier, Qt::Key_F12)));
     EXPECT_EQ(edited, form.get());
     EXPECT_EQ(languageItems().size(), 2);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).GBBackGr()->title(), " ");
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).GBBackGr()->title(), " ");
     // Another language edited: the menu only.
     ok = true;
     form->FindMenuItem("NTranslate")->trigger();
@@ -429,12 +430,12 @@ TEST_F(MainMenuWindow, AboutAndMemory)
 TEST_F(MainMenuWindow, TopLevelItemsAreTheirCaptionsWidthAndSixteen)
 {
     startWindow();
-    const QFontMetrics canvas(form->MainMenu->font());
+    const QFontMetrics canvas(Inside(form).MainMenu->font());
     for (const char *name : {"N1", "N18", "N4"}) {
         QAction *item = form->FindMenuItem(name);
-        EXPECT_EQ(form->MainMenu->actionGeometry(item).width(), canvas.horizontalAdvance(item->text()) + 16) << name;
+        EXPECT_EQ(Inside(form).MainMenu->actionGeometry(item).width(), canvas.horizontalAdvance(item->text()) + 16) << name;
     }
-    EXPECT_EQ(form->MainMenu->actionGeometry(form->FindMenuItem("N1")).width(),
+    EXPECT_EQ(Inside(form).MainMenu->actionGeometry(form->FindMenuItem("N1")).width(),
               canvas.horizontalAdvance("&Файл") + 16);
     EXPECT_FALSE(form->FindMenuItem("N2")->icon().isNull());
 }

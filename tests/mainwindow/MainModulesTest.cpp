@@ -43,13 +43,13 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
         writeModuleFolder(dir, "Texts", {"Greek = Y", "DesiredFontName = Liberation Serif"}, {"One"});
     QFile::remove(texts + "One.htm");
     for (const QString &path : {bible, broken, texts}) {
-        form.BibleModules.AddNew()->Path = path;
-        form.CTSBooks->Tabs()->Add(QDir(path).dirName());
+        Inside(form).BibleModules.AddNew()->Path = path;
+        Inside(form).CTSBooks->Tabs()->Add(QDir(path).dirName());
     }
 
     QStringList captions, missing;
     int started = 0, finished = 0;
-    const TWindowModuleReader *reader = form.ModuleReader.get();
+    const TWindowModuleReader *reader = Inside(form).ModuleReader.get();
     QObject::connect(reader, &TWindowModuleReader::loadingCaptionChanged,
                      [&](const QString &t) { captions.append(t); });
     QObject::connect(reader, &TWindowModuleReader::loadingStarted, [&] { ++started; });
@@ -59,8 +59,8 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
     ScopedMessageBoxRecorder boxes;
     form.LoadAllModules();
 
-    ASSERT_EQ(form.BibleModules.Count(), 2);
-    EXPECT_EQ(form.CTSBooks->Tabs()->Items(), (QStringList{"Bible", "Texts"}));
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Items(), (QStringList{"Bible", "Texts"}));
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text,
               QStringLiteral("Не удалось открыть файл Библейских Текстов.\nПроверьте путь:\n") + broken + "bibleqt.ini");
@@ -78,58 +78,58 @@ TEST(MainModules, LoadingFillsTheCatalogueClassListAndSignals)
 
     // The class list of a Bible, and of a module without the Bible mark and of one group.
     ASSERT_TRUE(form.LoadBibleIndex(0));
-    EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Вся Библия", "Ветх.Завет"}));
-    EXPECT_EQ(form.LBClass->item(1)->data(GroupKindRole).toInt(), 1);
-    EXPECT_EQ(form.ModuleReader->ClassBookLists[0]->Count(), 2);
-    EXPECT_EQ(form.LBVerse->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(itemTexts(Inside(form).LBClass), (QStringList{"Вся Библия", "Ветх.Завет"}));
+    EXPECT_EQ(Inside(form).LBClass->item(1)->data(GroupKindRole).toInt(), 1);
+    EXPECT_EQ(Inside(form).ModuleReader->ClassBookLists[0]->Count(), 2);
+    EXPECT_EQ(Inside(form).LBVerse->font().family(), QStringLiteral("Arial"));
     ASSERT_TRUE(form.LoadBibleIndex(1));
-    EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Другое"});
-    EXPECT_EQ(form.LBBook->font().family(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(form.SearchPanel->SearchBox()->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(itemTexts(Inside(form).LBClass), QStringList{"Другое"});
+    EXPECT_EQ(Inside(form).LBBook->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(Inside(form).SearchPanel->SearchBox()->font().family(), QStringLiteral("Liberation Serif"));
 }
 
 TEST(MainModules, ChaptersOnDemandAndTheirBoxes)
 {
     QTemporaryDir dir;
     TMainForm form;
-    form.ModuleReader->LoadAllBooks = false;
-    form.ModuleReader->CurrentModuleFolder =
+    Inside(form).ModuleReader->LoadAllBooks = false;
+    Inside(form).ModuleReader->CurrentModuleFolder =
         writeModuleFolder(dir, "Songs", {"Bible = N", "NewTestament = Y"}, {"Mat", "Mar"});
 
     ASSERT_TRUE(form.LoadBibleIndex(0));
-    EXPECT_EQ(itemTexts(form.LBClass), (QStringList{"Всё", "Нов.Завет"}));
+    EXPECT_EQ(itemTexts(Inside(form).LBClass), (QStringList{"Всё", "Нов.Завет"}));
 
-    form.LBChapter->addItems({"1", "2"});
+    Inside(form).LBChapter->addItems({"1", "2"});
     ASSERT_TRUE(form.IndexBookChapters("Mar.htm"));
-    EXPECT_EQ(form.LBChapter->item(1)->data(ChapterOffsetRole).toInt(),
+    EXPECT_EQ(Inside(form).LBChapter->item(1)->data(ChapterOffsetRole).toInt(),
               QByteArray("<h4>1\r\n<p>1 first of Mar\r\n").size());
-    form.LBChapter->setCurrentRow(0);
-    form.ReadChapterVerses("Mar.htm", form.LBVerse);
-    EXPECT_EQ(itemTexts(form.LBVerse), QStringList{"1. first of Mar"});
+    Inside(form).LBChapter->setCurrentRow(0);
+    form.ReadChapterVerses("Mar.htm", Inside(form).LBVerse);
+    EXPECT_EQ(itemTexts(Inside(form).LBVerse), QStringList{"1. first of Mar"});
 
     ScopedMessageBoxRecorder boxes;
     EXPECT_FALSE(form.IndexBookChapters("gone.htm"));
-    form.ReadChapterVerses("gone.htm", form.LBVerse);
-    const QString path = form.ModuleReader->CurrentModuleFolder + "gone.htm";
+    form.ReadChapterVerses("gone.htm", Inside(form).LBVerse);
+    const QString path = Inside(form).ModuleReader->CurrentModuleFolder + "gone.htm";
     ASSERT_EQ(boxes.shown.size(), 2);
     EXPECT_EQ(boxes.shown[0].text, "Не удалось открыть содержимое Книги.\nФайл: " + path +
                                        "\n\nРекомендации:\nПроверьте настройки файла bibleqt.ini в папке:\n" +
-                                       form.ModuleReader->CurrentModuleFolder);
+                                       Inside(form).ModuleReader->CurrentModuleFolder);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Внимание"));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(boxes.shown[1].text, "Не удалось открыть содержимое Книги.\nФайл: " + path);
     EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("Ошибка"));
-    EXPECT_EQ(itemTexts(form.LBVerse), QStringList{"1. first of Mar"});
+    EXPECT_EQ(itemTexts(Inside(form).LBVerse), QStringList{"1. first of Mar"});
 
     // An unusable description is an error of the class-list loading; the
     // entries made so far stay.
-    writeBytes(form.ModuleReader->CurrentModuleFolder + "bibleqt.ini",
+    writeBytes(Inside(form).ModuleReader->CurrentModuleFolder + "bibleqt.ini",
                textBytes({"ChapterSign = <h4>", "BookQty = 1"}));
     EXPECT_FALSE(form.LoadBibleIndex(0));
     ASSERT_EQ(boxes.shown.size(), 3);
     EXPECT_TRUE(boxes.shown[2].text.startsWith("LoadBibleIndex - ")) << boxes.shown[2].text.toStdString();
     EXPECT_EQ(boxes.shown[2].caption, QStringLiteral("Error"));
-    EXPECT_EQ(itemTexts(form.LBClass), QStringList{"Вся Библия"});
+    EXPECT_EQ(itemTexts(Inside(form).LBClass), QStringList{"Вся Библия"});
 }
 
 } // namespace

@@ -135,9 +135,9 @@ TEST_F(MainWindow, EveryAreaHasItsNamedControls)
         EXPECT_NE(form.findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(form.objectName(), "MainForm");
     EXPECT_EQ(MainForm, &form);
-    EXPECT_EQ(OutScreenHost, form.OutputHost.get());
+    EXPECT_EQ(OutScreenHost, Inside(form).OutputHost.get());
     // The picture list: preview, live, common, Bible page and Text page backgrounds.
-    EXPECT_EQ(form.DIBImageListMain.Count(), 5);
+    EXPECT_EQ(Inside(form).DIBImageListMain.Count(), 5);
 }
 
 TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
@@ -151,8 +151,8 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
     // Creation: begun, settings applied, pictures scanned, modules loaded.
     EXPECT_EQ(FormTitle->PBTitle->value(), 4);
     EXPECT_EQ(form->windowTitle(), ApplicationTitle());
-    ASSERT_EQ(form->BibleModules.Count(), 1);
-    EXPECT_TRUE(form->BibleModules[0]->Loaded);
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
+    EXPECT_TRUE(Inside(form).BibleModules[0]->Loaded);
     EXPECT_EQ(CurrentPluginParams, params->FindPluginParams("Bible"));
     ASSERT_NE(params->FindPluginParams("Text"), nullptr);
     EXPECT_EQ(params->FindPluginParams("Text")->defmoduletabindex, -1);
@@ -162,22 +162,22 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
     EXPECT_EQ(FormTitle->PBTitle->value(), 6);
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.value(0).text.toStdString();
 
-    ASSERT_NE(form->PreviewForm, nullptr);
-    EXPECT_EQ(form->PreviewForm->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
-    EXPECT_EQ(form->LBBook->count(), 2);
-    EXPECT_EQ(form->LBChapter->count(), 2);
-    ASSERT_EQ(form->LBVerse->count(), 2);
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
-    EXPECT_EQ(form->PreviewForm->FQuote, form->LBVerse->item(0)->text());
-    EXPECT_TRUE(form->PreviewForm->FQuote.contains("В начале сотворил Бог"));
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:1 ");
-    EXPECT_EQ(form->CurrentQuote.Class, 1);
-    EXPECT_EQ(form->CurrentQuote.Book, 0);
-    EXPECT_TRUE(form->PreviewDirty);
+    ASSERT_NE(Inside(form).PreviewForm, nullptr);
+    EXPECT_EQ(Inside(form).PreviewForm->parentWidget(), PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel());
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText(), "Default");
+    EXPECT_EQ(Inside(form).LBBook->count(), 2);
+    EXPECT_EQ(Inside(form).LBChapter->count(), 2);
+    ASSERT_EQ(Inside(form).LBVerse->count(), 2);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, Inside(form).LBVerse->item(0)->text());
+    EXPECT_TRUE(Inside(form).PreviewForm->FQuote.contains("В начале сотворил Бог"));
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "Бытие 1:1 ");
+    EXPECT_EQ(Inside(form).CurrentQuote.Class, 1);
+    EXPECT_EQ(Inside(form).CurrentQuote.Book, 0);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
 
     // The verse is drawn: the frame holds the text's white.
-    const QImage frame = form->PreviewForm->ComposeFrame();
+    const QImage frame = Inside(form).PreviewForm->ComposeFrame();
     int white = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
@@ -186,9 +186,9 @@ TEST_F(MainWindow, StartUpShowsTheFirstVerseBehindTheSplash)
     EXPECT_GT(white, 50);
 
     // The end of start-up was posted.
-    EXPECT_FALSE(form->StartupDone);
+    EXPECT_FALSE(Inside(form).StartupDone);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form->StartupDone);
+    EXPECT_TRUE(Inside(form).StartupDone);
 }
 
 TEST_F(MainWindow, WithoutAModuleThatOpensTheSettingsOpenOnThePathsPageAndStartUpGoesOn)
@@ -217,11 +217,11 @@ TEST_F(MainWindow, WithoutAModuleThatOpensTheSettingsOpenOnThePathsPageAndStartU
         std::unique_ptr<TMainForm> form = startWindow();
         EXPECT_TRUE(onPathsPage) << c.what;
         EXPECT_EQ(SettingsForm, nullptr) << c.what;
-        EXPECT_TRUE(form->BibleModules.isEmpty()) << c.what;
-        EXPECT_EQ(form->LBVerse->count(), 0) << c.what;
-        ASSERT_NE(form->PreviewForm, nullptr) << c.what;
-        EXPECT_TRUE(form->PreviewForm->FQuote.isEmpty()) << c.what;
-        EXPECT_TRUE(form->StartupDone) << c.what;
+        EXPECT_TRUE(Inside(form).BibleModules.isEmpty()) << c.what;
+        EXPECT_EQ(Inside(form).LBVerse->count(), 0) << c.what;
+        ASSERT_NE(Inside(form).PreviewForm, nullptr) << c.what;
+        EXPECT_TRUE(Inside(form).PreviewForm->FQuote.isEmpty()) << c.what;
+        EXPECT_TRUE(Inside(form).StartupDone) << c.what;
     }
 }
 
@@ -242,11 +242,11 @@ TEST_F(MainWindow, AModulePathAddedInTheSettingsAtStartUpIsTheModuleStartUpGoesO
     std::unique_ptr<TMainForm> form = startWindow();
     EXPECT_TRUE(asked);
     EXPECT_EQ(params->BiblePaths.Count(), 1);
-    ASSERT_EQ(form->BibleModules.Count(), 1);
-    EXPECT_TRUE(form->BibleModules[0]->Loaded);
-    EXPECT_EQ(form->LBBook->count(), 2);
-    ASSERT_EQ(form->LBVerse->count(), 2);
-    EXPECT_TRUE(form->PreviewForm->FQuote.contains("В начале сотворил Бог"));
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
+    EXPECT_TRUE(Inside(form).BibleModules[0]->Loaded);
+    EXPECT_EQ(Inside(form).LBBook->count(), 2);
+    ASSERT_EQ(Inside(form).LBVerse->count(), 2);
+    EXPECT_TRUE(Inside(form).PreviewForm->FQuote.contains("В начале сотворил Бог"));
     // The settings file holds the path for the next start.
     QFile file(DataFolder + "Lumiscript.ini");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -269,8 +269,8 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
             std::unique_ptr<TMainForm> form = startWindow();
             EXPECT_EQ(form->width(), width);
             // The plan panel takes the share, but not less than it can be read at.
-            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).PPlan()->width(), PlanWidthForShare(form->JournalPanel->width(), 0.2f,
-                                                              JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth(), false,
+            EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width(), PlanWidthForShare(Inside(form).JournalPanel->width(), 0.2f,
+                                                              JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->handleWidth(), false,
                                                               PlanSplitterMinSize))
                 << width;
         }
@@ -288,10 +288,10 @@ TEST_F(MainWindow, AnUntouchedWindowWritesBackThePlanShareItRead)
     float moved = 0;
     {
         std::unique_ptr<TMainForm> form = startWindow();
-        const int total = form->JournalPanel->width();
-        JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({total / 2, total - total / 2 - JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth()});
+        const int total = Inside(form).JournalPanel->width();
+        JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->setSizes({total / 2, total - total / 2 - JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->handleWidth()});
         QCoreApplication::processEvents();
-        moved = PlanWidthShare(JournalPanelProbe(form->JournalPanel).PPlan()->width(), total);
+        moved = PlanWidthShare(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width(), total);
     }
     EXPECT_NEAR(moved, 0.5f, 0.02f);
     EXPECT_FLOAT_EQ(params->PlanWidth, moved);
@@ -310,7 +310,7 @@ TEST_F(MainWindow, GeometryIsStoredAtTheEndAndRestoredAtTheNextStart)
         EXPECT_EQ(form->pos(), QPoint(30, 40));
         EXPECT_EQ(form->size(), QSize(1000, 700));
         // The plan panel takes its stored share while the window starts.
-        EXPECT_NEAR(float(JournalPanelProbe(form->JournalPanel).PPlan()->width()) / float(form->JournalPanel->width()), 0.4f, 0.02f);
+        EXPECT_NEAR(float(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width()) / float(Inside(form).JournalPanel->width()), 0.4f, 0.02f);
         form->move(50, 60);
         form->resize(1100, 750);
         QCoreApplication::processEvents();
@@ -356,16 +356,16 @@ TEST_F(MainWindow, ClosingHidesTheWindowAndEndsTheRunUnlessAPageRefuses)
     params->ShowCommonBackGr = true;
 
     std::unique_ptr<TMainForm> form = startWindow();
-    EXPECT_EQ(form->MainPageControl->count(), 3);
+    EXPECT_EQ(Inside(form).MainPageControl->count(), 3);
     form->close();
     EXPECT_EQ(frame->asked, 1);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->Closing);
+    EXPECT_FALSE(Inside(form).Closing);
     EXPECT_EQ(counter.closes, 0);
 
     frame->mayClose = true;
     form->close();
-    EXPECT_TRUE(form->Closing);
+    EXPECT_TRUE(Inside(form).Closing);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(counter.closes, 1);
     // The common background counts as off only while the live window fades.
@@ -384,10 +384,10 @@ TEST_F(MainWindow, TheWindowsTextsFollowTheLoadedLanguage)
     {
         std::unique_ptr<TMainForm> form(CreateMainForm());
         EXPECT_EQ(MainTextMessages.value(44), "Slide background:");
-        EXPECT_EQ(form->BackgroundChoices->SlidePicker()->Title(), "Slide background:");
+        EXPECT_EQ(Inside(form).BackgroundChoices->SlidePicker()->Title(), "Slide background:");
         EXPECT_EQ(ObjTypeNames.value(1), "Common reference");
-        EXPECT_EQ(StylePanelProbe(form->StylePanel).CBPageSubDiv()->text(), "&Pages");
-        EXPECT_EQ(StylePanelProbe(form->StylePanel).CBPageSubDiv()->toolTip(), "Split into pages");
+        EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBPageSubDiv()->text(), "&Pages");
+        EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBPageSubDiv()->toolTip(), "Split into pages");
         // The settings store says its save errors in the window's words.
         ASSERT_EQ(params->ErrorTexts.size(), 2);
         EXPECT_EQ(params->ErrorTexts[1], MainErrorMessages.value(14));

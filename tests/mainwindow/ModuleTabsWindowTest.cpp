@@ -8,6 +8,7 @@
 #include "mainwindow/CoolTabSet.h"
 
 #include "mainwindow/ModuleTabsUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include <QMenu>
@@ -47,7 +48,7 @@ protected:
         writeModule("Beta", "Бета", "БТ", {{"Бытие", "Быт"}, {"Левит", "Лев"}});
     }
 
-    TCoolTabSet *tabs() const { return form->CTSBooks; }
+    TCoolTabSet *tabs() const { return Inside(form).CTSBooks; }
     QPoint tabPoint(int tab) const { return ::tabPoint(tabs(), tab); }
     void clickTab(int tab, Qt::KeyboardModifiers shift = Qt::NoModifier) { pressTab(tabs(), tab, shift); }
     void moveMouse(const QPoint &pos)
@@ -60,15 +61,15 @@ protected:
     // operator clicks them.
     void openPlace(int book, int chapter, int firstVerse, int lastVerse)
     {
-        clickRow(form->LBClass, form->LBClass->count() - 1);
-        clickRow(form->LBBook, book);
-        clickRow(form->LBChapter, chapter);
-        clickRow(form->LBVerse, firstVerse);
+        clickRow(Inside(form).LBClass, Inside(form).LBClass->count() - 1);
+        clickRow(Inside(form).LBBook, book);
+        clickRow(Inside(form).LBChapter, chapter);
+        clickRow(Inside(form).LBVerse, firstVerse);
         if (lastVerse != firstVerse)
-            clickRow(form->LBVerse, lastVerse, Qt::ShiftModifier);
+            clickRow(Inside(form).LBVerse, lastVerse, Qt::ShiftModifier);
     }
-    QString bookText() const { return form->LBBook->currentItem()->text(); }
-    QString shortName(int module) const { return form->BibleModules[module]->ShortName; }
+    QString bookText() const { return Inside(form).LBBook->currentItem()->text(); }
+    QString shortName(int module) const { return Inside(form).BibleModules[module]->ShortName; }
     TPluginParams *bible() const { return params->FindPluginParams(BibleModeName); }
 };
 
@@ -94,18 +95,18 @@ TEST_F(ModuleTabsWindow, AClickSwitchesTheTranslationKeepingThePlace)
     for (const Case &c : cases) {
         clickTab(Alpha);
         openPlace(c.book, c.chapter, c.first, c.last);
-        form->QuickInput.LastVersFastInputText = "3";
+        Inside(form).QuickInput.LastVersFastInputText = "3";
         clickTab(Beta);
         EXPECT_EQ(tabs()->TabIndex(), Beta) << c.what;
-        EXPECT_EQ(form->ModuleIndex, Beta) << c.what;
+        EXPECT_EQ(Inside(form).ModuleIndex, Beta) << c.what;
         EXPECT_EQ(bible()->defmoduletabindex, Beta) << c.what;
-        EXPECT_EQ(form->ModuleReader->CurrentModuleFolder, DataFolder + "Modules/Beta/") << c.what;
-        EXPECT_EQ(form->LBBook->currentRow(), c.expectBook) << c.what;
-        EXPECT_EQ(form->LBChapter->currentRow(), c.expectChapter) << c.what;
-        EXPECT_EQ(selectedRows(form->LBVerse), c.expectVerses) << c.what;
-        EXPECT_TRUE(form->PreviewForm->FQuote.startsWith(c.preview)) << c.what;
-        EXPECT_TRUE(form->QuickInput.LastVersFastInputText.isEmpty()) << c.what;
-        EXPECT_FALSE(form->ModuleSwitching);
+        EXPECT_EQ(Inside(form).ModuleReader->CurrentModuleFolder, DataFolder + "Modules/Beta/") << c.what;
+        EXPECT_EQ(Inside(form).LBBook->currentRow(), c.expectBook) << c.what;
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), c.expectChapter) << c.what;
+        EXPECT_EQ(selectedRows(Inside(form).LBVerse), c.expectVerses) << c.what;
+        EXPECT_TRUE(Inside(form).PreviewForm->FQuote.startsWith(c.preview)) << c.what;
+        EXPECT_TRUE(Inside(form).QuickInput.LastVersFastInputText.isEmpty()) << c.what;
+        EXPECT_FALSE(Inside(form).ModuleSwitching);
     }
 }
 
@@ -118,31 +119,31 @@ TEST_F(ModuleTabsWindow, AModuleThatCannotBeLoadedIsRefused)
     ASSERT_TRUE(QFile::remove(DataFolder + "Modules/Beta/bibleqt.ini"));
     clickTab(Beta);
     EXPECT_EQ(tabs()->TabIndex(), Alpha);
-    EXPECT_EQ(form->ModuleIndex, Alpha);
-    EXPECT_EQ(form->ModuleReader->CurrentModuleFolder, DataFolder + "Modules/Alpha/");
+    EXPECT_EQ(Inside(form).ModuleIndex, Alpha);
+    EXPECT_EQ(Inside(form).ModuleReader->CurrentModuleFolder, DataFolder + "Modules/Alpha/");
     // The previous module's lists again, at the same place.
-    EXPECT_EQ(form->LBBook->count(), 3);
+    EXPECT_EQ(Inside(form).LBBook->count(), 3);
     EXPECT_EQ(bookText(), "Левит");
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{2});
-    EXPECT_EQ(form->PreviewForm->FQuote, "3. Альфа Лев 2:3");
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{2});
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "3. Альфа Лев 2:3");
 }
 
 TEST_F(ModuleTabsWindow, AModuleOfTheSameFolderChangesOnlyTheIndices)
 {
     params->BiblePaths.Add(DataFolder + "Modules/Alpha/", true);
     startWindow();
-    ASSERT_EQ(form->BibleModules.Count(), 3);
-    ASSERT_EQ(form->BibleModules[2]->Path, form->BibleModules[Alpha]->Path);
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 3);
+    ASSERT_EQ(Inside(form).BibleModules[2]->Path, Inside(form).BibleModules[Alpha]->Path);
     openPlace(1, 0, 3, 4);
-    const QListWidgetItem *classRow = form->LBClass->item(0);
-    const QListWidgetItem *verseRow = form->LBVerse->item(0);
+    const QListWidgetItem *classRow = Inside(form).LBClass->item(0);
+    const QListWidgetItem *verseRow = Inside(form).LBVerse->item(0);
     clickTab(2);
-    EXPECT_EQ(form->ModuleIndex, 2);
+    EXPECT_EQ(Inside(form).ModuleIndex, 2);
     EXPECT_EQ(bible()->defmoduletabindex, 2);
-    EXPECT_EQ(form->LBClass->item(0), classRow);
-    EXPECT_EQ(form->LBVerse->item(0), verseRow);
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{3, 4}));
+    EXPECT_EQ(Inside(form).LBClass->item(0), classRow);
+    EXPECT_EQ(Inside(form).LBVerse->item(0), verseRow);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{3, 4}));
 }
 
 TEST_F(ModuleTabsWindow, TheSearchThreadsForgetTheirLastQuery)
@@ -151,7 +152,7 @@ TEST_F(ModuleTabsWindow, TheSearchThreadsForgetTheirLastQuery)
     form->StopIndexThread();
     QStringList log;
     for (int i : {Alpha, Beta}) {
-        TModuleItem *module = form->BibleModules[i];
+        TModuleItem *module = Inside(form).BibleModules[i];
         module->StopSearchThread();
         module->SearchThread = new RecordingThread(log, module->ShortName.trimmed());
     }
@@ -180,8 +181,8 @@ TEST_F(ModuleTabsWindow, CtrlClickChoosesTheSecondTranslation)
         clickTab(step.tab, step.shift);
         EXPECT_EQ(tabs()->TabIndex(), step.first);
         EXPECT_EQ(tabs()->TabIndexSecond(), step.second);
-        EXPECT_EQ(form->ModuleIndex, step.first);
-        EXPECT_EQ(form->SecondModuleIndex, step.second);
+        EXPECT_EQ(Inside(form).ModuleIndex, step.first);
+        EXPECT_EQ(Inside(form).SecondModuleIndex, step.second);
         EXPECT_EQ(bible()->defmoduletabindexsecond, step.second);
     }
 }
@@ -192,10 +193,10 @@ TEST_F(ModuleTabsWindow, TheBalloonNamesTheModuleUnderTheMouse)
     clickTab(Beta, Qt::ControlModifier);
     // The index builder reads the module list: it changes only while the builder is stopped.
     form->StopIndexThread();
-    form->BibleModules.AddNew()->Name = "Без сокращения";
-    form->BibleModules[2]->ShortName = " ";
+    Inside(form).BibleModules.AddNew()->Name = "Без сокращения";
+    Inside(form).BibleModules[2]->ShortName = " ";
     tabs()->Tabs()->Add(" ");
-    TBalloonHint *balloon = form->BalloonHint;
+    TBalloonHint *balloon = Inside(form).BalloonHint;
     struct Case
     {
         int tab;
@@ -215,7 +216,7 @@ TEST_F(ModuleTabsWindow, TheBalloonNamesTheModuleUnderTheMouse)
         const QRect span = tabs()->ItemRect(c.tab);
         EXPECT_EQ(balloon->StemPoint(), tabs()->mapToGlobal(QPoint(span.left() + span.width() / 2, 21)));
     }
-    EXPECT_EQ(form->Wheel.Control, tabs());
+    EXPECT_EQ(Inside(form).Wheel.Control, tabs());
     // Off the tabs the balloon goes.
     moveMouse(QPoint(tabs()->width() - 2, 10));
     EXPECT_FALSE(balloon->Active());
@@ -224,25 +225,25 @@ TEST_F(ModuleTabsWindow, TheBalloonNamesTheModuleUnderTheMouse)
 TEST_F(ModuleTabsWindow, ThePopupSwitchesBetweenLongAndShortCaptions)
 {
     startWindow();
-    ASSERT_EQ(form->ModuleTabs->PUBooks->actions().size(), 2);
-    EXPECT_EQ(tabs()->PopupMenu(), form->ModuleTabs->PUBooks);
+    ASSERT_EQ(Inside(form).ModuleTabs->PUBooks->actions().size(), 2);
+    EXPECT_EQ(tabs()->PopupMenu(), Inside(form).ModuleTabs->PUBooks);
     form->PUBooksPopup();
-    EXPECT_TRUE(form->ModuleTabs->N_ShortName->isChecked());
-    EXPECT_EQ(form->ModuleTabs->PUBooks->defaultAction(), form->ModuleTabs->N_ShortName);
+    EXPECT_TRUE(Inside(form).ModuleTabs->N_ShortName->isChecked());
+    EXPECT_EQ(Inside(form).ModuleTabs->PUBooks->defaultAction(), Inside(form).ModuleTabs->N_ShortName);
 
-    form->ModuleTabs->N_LongName->trigger();
+    Inside(form).ModuleTabs->N_LongName->trigger();
     EXPECT_EQ(tabs()->Tabs()->Items(), (QStringList{"Альфа", "Бета"}));
     EXPECT_EQ(bible()->TranslNameLen, 1);
-    EXPECT_EQ(form->ModuleTabs->PUBooks->defaultAction(), form->ModuleTabs->N_LongName);
+    EXPECT_EQ(Inside(form).ModuleTabs->PUBooks->defaultAction(), Inside(form).ModuleTabs->N_LongName);
     // The tabs keep their long captions when they are filled again.
     form->BuildModuleList();
     EXPECT_EQ(tabs()->Tabs()->Items(), (QStringList{"Альфа", "Бета"}));
 
-    form->ModuleTabs->N_ShortName->trigger();
+    Inside(form).ModuleTabs->N_ShortName->trigger();
     EXPECT_EQ(tabs()->Tabs()->Items(), (QStringList{shortName(Alpha), shortName(Beta)}));
     EXPECT_EQ(bible()->TranslNameLen, 0);
-    EXPECT_TRUE(form->ModuleTabs->N_ShortName->isChecked());
-    EXPECT_FALSE(form->ModuleTabs->N_LongName->isChecked());
+    EXPECT_TRUE(Inside(form).ModuleTabs->N_ShortName->isChecked());
+    EXPECT_FALSE(Inside(form).ModuleTabs->N_LongName->isChecked());
 }
 
 TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)
@@ -250,7 +251,7 @@ TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)
     startWindow();
     clickTab(Beta, Qt::ControlModifier);
     openPlace(0, 0, 0, 0);
-    const QString alpha = form->BibleModules[Alpha]->ShortName, beta = form->BibleModules[Beta]->ShortName;
+    const QString alpha = Inside(form).BibleModules[Alpha]->ShortName, beta = Inside(form).BibleModules[Beta]->ShortName;
     struct Case
     {
         QString first, second;
@@ -267,11 +268,11 @@ TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)
     };
     for (const Case &c : cases) {
         TQuote quote;
-        quote.Assign(form->CurrentQuote);
+        quote.Assign(Inside(form).CurrentQuote);
         quote.ModuleShortName = c.first;
         quote.ModuleShortNameSecond = c.second;
         quote.ClassIndex = 1;
-        quote.Class = qint16(form->LBClass->count() - 1);
+        quote.Class = qint16(Inside(form).LBClass->count() - 1);
         quote.Book = 2;
         quote.Chapter = 0;
         quote.Verse = 1;
@@ -279,7 +280,7 @@ TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)
         EXPECT_TRUE(form->GoToQuote(&quote, false, false)) << c.first.toStdString();
         EXPECT_EQ(tabs()->TabIndex(), c.expectFirst) << c.first.toStdString();
         EXPECT_EQ(tabs()->TabIndexSecond(), c.expectSecond) << c.first.toStdString();
-        EXPECT_EQ(form->PreviewForm->FQuote, c.preview) << c.first.toStdString();
+        EXPECT_EQ(Inside(form).PreviewForm->FQuote, c.preview) << c.first.toStdString();
     }
 
     // With a second tab selected, the quote's second translation is chosen.
@@ -287,14 +288,14 @@ TEST_F(ModuleTabsWindow, AQuoteOfAnotherTranslationSelectsItsTabFirst)
     clickTab(Alpha);
     // The index builder reads the module list: it changes only while the builder is stopped.
     form->StopIndexThread();
-    form->BibleModules.AddNew()->ShortName = "ГМ";
+    Inside(form).BibleModules.AddNew()->ShortName = "ГМ";
     tabs()->Tabs()->Add("ГМ");
     TQuote quote;
-    quote.Assign(form->CurrentQuote);
+    quote.Assign(Inside(form).CurrentQuote);
     quote.ModuleShortName = alpha;
     quote.ModuleShortNameSecond = "ГМ";
     form->GoToQuote(&quote, false, false);
     EXPECT_EQ(tabs()->TabIndex(), Alpha);
     EXPECT_EQ(tabs()->TabIndexSecond(), 2);
-    EXPECT_EQ(form->SecondModuleIndex, 2);
+    EXPECT_EQ(Inside(form).SecondModuleIndex, 2);
 }

@@ -136,25 +136,25 @@ protected:
     }
 
     // The search panel's controls as the tests reach them.
-    SearchPanelProbe searchProbe() const { return SearchPanelProbe(form->SearchPanel); }
+    SearchPanelProbe searchProbe() const { return SearchPanelProbe(Inside(form).SearchPanel); }
 
     void startWindow()
     {
         form.reset(CreateMainForm());
         form->show();
         QCoreApplication::processEvents();
-        ASSERT_NE(form->PreviewForm, nullptr);
+        ASSERT_NE(Inside(form).PreviewForm, nullptr);
     }
 
     // The host a settings dialog the test makes is given: the window's once
     // it is started, as the window gives its own dialogs; none before.
-    TSettingsHost *settingsHost() const { return form ? form->SettingsHost.get() : nullptr; }
+    TSettingsHost *settingsHost() const { return form ? Inside(form).SettingsHost.get() : nullptr; }
 
     // Verses shown one by one or joined, as the operator ticks "Стихи".
     void setVersesOneByOne(bool on)
     {
-        if (StylePanelProbe(form->StylePanel).CBVersSubDiv()->isChecked() != on)
-            StylePanelProbe(form->StylePanel).CBVersSubDiv()->click();
+        if (StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isChecked() != on)
+            StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->click();
         ASSERT_EQ(VersesOneByOne(), on);
     }
 
@@ -266,17 +266,17 @@ protected:
         params->BiblePaths.Add("Modules/RST/", true);
     }
 
-    TNavListBox *verses() const { return static_cast<TNavListBox *>(form->LBVerse); }
-    Runs ranges() const { return runsOf(form->VerseRanges); }
-    QString preview() const { return form->PreviewForm->FQuote; }
+    TNavListBox *verses() const { return static_cast<TNavListBox *>(Inside(form).LBVerse); }
+    Runs ranges() const { return runsOf(Inside(form).VerseRanges); }
+    QString preview() const { return Inside(form).PreviewForm->FQuote; }
 
     // Puts the lists on a book and chapter as the operator would: a click in
     // each list.
     void openChapter(int classRow, int bookRow, int chapterRow)
     {
-        clickRow(form->LBClass, classRow);
-        clickRow(form->LBBook, bookRow);
-        clickRow(form->LBChapter, chapterRow);
+        clickRow(Inside(form).LBClass, classRow);
+        clickRow(Inside(form).LBBook, bookRow);
+        clickRow(Inside(form).LBChapter, chapterRow);
     }
 
 };

@@ -3,6 +3,7 @@
 // Shift arrows shrink and grow the selection; the arrows page as the link
 // setting says; the class list keeps the place with the mouse where it can;
 // a selection made by code runs no handler while a keyboard move does.
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@ TEST_F(NavigationWindow, ShiftAndCtrlClicksGiveTheirVerseRuns)
     startWindow();
     setVersesOneByOne(true);
     openChapter(OldTestament, 0, 0);
-    ASSERT_EQ(form->LBVerse->count(), 12);
+    ASSERT_EQ(Inside(form).LBVerse->count(), 12);
 
     const struct
     {
@@ -43,13 +44,13 @@ TEST_F(NavigationWindow, ShiftAndCtrlClicksGiveTheirVerseRuns)
     for (const auto &c : cases) {
         form->ClearVerseSelection();
         for (const Click &click : c.clicks)
-            clickRow(form->LBVerse, click.row, click.shift);
+            clickRow(Inside(form).LBVerse, click.row, click.shift);
         EXPECT_EQ(ranges(), c.runs) << c.what;
-        EXPECT_EQ(selectedRows(form->LBVerse), c.selected) << c.what;
-        EXPECT_EQ(form->LBVerse->currentRow(), c.caret) << c.what;
+        EXPECT_EQ(selectedRows(Inside(form).LBVerse), c.selected) << c.what;
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), c.caret) << c.what;
         EXPECT_EQ(preview(), verseText(0, 1, c.caret + 1)) << c.what;
-        EXPECT_EQ(form->QuoteSource, TMainForm::qsVerseList) << c.what;
-        EXPECT_TRUE(form->PreviewDirty) << c.what;
+        EXPECT_EQ(Inside(form).QuoteSource, TMainForm::qsVerseList) << c.what;
+        EXPECT_TRUE(Inside(form).PreviewDirty) << c.what;
     }
 }
 
@@ -58,12 +59,12 @@ TEST_F(NavigationWindow, APlainClickInsideJoinedVersesKeepsThePreview)
     startWindow();
     setVersesOneByOne(false);
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 2);
-    clickRow(form->LBVerse, 4, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 2);
+    clickRow(Inside(form).LBVerse, 4, Qt::ShiftModifier);
     const QString joined = preview();
     EXPECT_EQ(joined, verseText(0, 1, 3) + " | " + verseText(0, 1, 4) + " | " + verseText(0, 1, 5));
 
-    clickRow(form->LBVerse, 4);
+    clickRow(Inside(form).LBVerse, 4);
     EXPECT_EQ(ranges(), (Runs{{3, 5}}));
     EXPECT_EQ(preview(), joined);
 }
@@ -73,7 +74,7 @@ TEST_F(NavigationWindow, ShiftArrowsShrinkAndGrowTheSelectionAtItsFarEnd)
     startWindow();
     setVersesOneByOne(true);
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 2);
+    clickRow(Inside(form).LBVerse, 2);
     const struct
     {
         int key;
@@ -84,25 +85,25 @@ TEST_F(NavigationWindow, ShiftArrowsShrinkAndGrowTheSelectionAtItsFarEnd)
         {Qt::Key_Up, {}, {2}},             {Qt::Key_Up, {}, {2}},
     };
     for (const auto &step : steps) {
-        pressKey(form->LBVerse, step.key, Qt::ShiftModifier);
+        pressKey(Inside(form).LBVerse, step.key, Qt::ShiftModifier);
         EXPECT_EQ(ranges(), step.runs);
-        EXPECT_EQ(selectedRows(form->LBVerse), step.selected);
-        EXPECT_EQ(form->LBVerse->currentRow(), 2);
+        EXPECT_EQ(selectedRows(Inside(form).LBVerse), step.selected);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), 2);
         EXPECT_EQ(preview(), verseText(0, 1, 3));
     }
 
     // Growing fills the first gap after the run the caret starts.
-    clickRow(form->LBVerse, 2);
-    clickRow(form->LBVerse, 3, Qt::ShiftModifier);
-    clickRow(form->LBVerse, 5, Qt::ControlModifier);
+    clickRow(Inside(form).LBVerse, 2);
+    clickRow(Inside(form).LBVerse, 3, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 5, Qt::ControlModifier);
     ASSERT_EQ(ranges(), (Runs{{3, 4}, {6, 6}}));
-    pressKey(form->LBVerse, Qt::Key_Down, Qt::ShiftModifier);
+    pressKey(Inside(form).LBVerse, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(ranges(), (Runs{{3, 6}}));
 
     // At the end of the chapter there is nothing more to take.
-    clickRow(form->LBVerse, 10);
-    clickRow(form->LBVerse, 11, Qt::ShiftModifier);
-    pressKey(form->LBVerse, Qt::Key_Down, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 10);
+    clickRow(Inside(form).LBVerse, 11, Qt::ShiftModifier);
+    pressKey(Inside(form).LBVerse, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(ranges(), (Runs{{11, 12}}));
 }
 
@@ -140,7 +141,7 @@ TEST_F(NavigationWindow, ArrowsOnTheVerseListPageWhileOtherKeysMoveIt)
 {
     startWindow();
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 3);
+    clickRow(Inside(form).LBVerse, 3);
 
     // Each verse is one page: a step past it shows the next or the previous
     // verse, whichever arrow pages.
@@ -150,23 +151,23 @@ TEST_F(NavigationWindow, ArrowsOnTheVerseListPageWhileOtherKeysMoveIt)
         int caret;
     } steps[] = {{Qt::Key_Right, 4}, {Qt::Key_Left, 3}, {Qt::Key_Down, 4}, {Qt::Key_Up, 3}};
     for (const auto &step : steps) {
-        pressKey(form->LBVerse, step.key);
-        EXPECT_EQ(form->LBVerse->currentRow(), step.caret) << step.key;
+        pressKey(Inside(form).LBVerse, step.key);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), step.caret) << step.key;
         EXPECT_EQ(preview(), verseText(0, 1, step.caret + 1)) << step.key;
     }
 
     // A key that moves the list makes the verse it lands on the quote.
-    pressKey(form->LBVerse, Qt::Key_End);
-    EXPECT_EQ(form->LBVerse->currentRow(), 11);
+    pressKey(Inside(form).LBVerse, Qt::Key_End);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 11);
     EXPECT_EQ(preview(), verseText(0, 1, 12));
 
     // A double click shows the verse: the preview is no longer ahead of the live window.
-    ASSERT_TRUE(form->PreviewDirty);
-    const QPoint pos = form->LBVerse->visualItemRect(form->LBVerse->item(11)).center();
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, form->LBVerse->viewport()->mapToGlobal(pos), Qt::LeftButton,
+    ASSERT_TRUE(Inside(form).PreviewDirty);
+    const QPoint pos = Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(11)).center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, Inside(form).LBVerse->viewport()->mapToGlobal(pos), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->LBVerse->viewport(), &dbl);
-    EXPECT_FALSE(form->PreviewDirty);
+    QApplication::sendEvent(Inside(form).LBVerse->viewport(), &dbl);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
 }
 
 TEST_F(NavigationWindow, TheClassListKeepsThePlaceWithTheMouseWhereTheNewRowHasIt)
@@ -174,46 +175,46 @@ TEST_F(NavigationWindow, TheClassListKeepsThePlaceWithTheMouseWhereTheNewRowHasI
     startWindow();
     setVersesOneByOne(true);
     openChapter(OldTestament, 0, 1);
-    clickRow(form->LBVerse, 1);
-    clickRow(form->LBVerse, 2, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 1);
+    clickRow(Inside(form).LBVerse, 2, Qt::ShiftModifier);
     ASSERT_EQ(ranges(), (Runs{{2, 3}}));
 
     // From a group to the whole Bible: book, chapter and verses stay.
-    clickRow(form->LBClass, WholeBible);
-    EXPECT_EQ(form->LBBook->count(), Books);
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    clickRow(Inside(form).LBClass, WholeBible);
+    EXPECT_EQ(Inside(form).LBBook->count(), Books);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
     EXPECT_EQ(ranges(), (Runs{{2, 3}}));
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{1, 2}));
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{1, 2}));
     EXPECT_EQ(preview(), verseText(0, 2, 2));
     EXPECT_FALSE(ClassListMouseDown);
 
     // To another group: its first book, chapter 1, verse 1.
-    clickRow(form->LBClass, NewTestament);
-    EXPECT_EQ(form->LBBook->count(), 2);
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{0});
+    clickRow(Inside(form).LBClass, NewTestament);
+    EXPECT_EQ(Inside(form).LBBook->count(), 2);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{0});
     EXPECT_TRUE(ranges().empty());
     EXPECT_EQ(preview(), verseText(39, 1, 1));
 
     // A book of the second group is found among all books.
-    clickRow(form->LBChapter, 1);
-    clickRow(form->LBVerse, 1);
-    clickRow(form->LBClass, WholeBible);
-    EXPECT_EQ(form->LBBook->currentRow(), 39);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{1});
+    clickRow(Inside(form).LBChapter, 1);
+    clickRow(Inside(form).LBVerse, 1);
+    clickRow(Inside(form).LBClass, WholeBible);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 39);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{1});
     EXPECT_EQ(preview(), verseText(39, 2, 2));
 
     // With the keys the class list starts its first book and leaves the
     // verse list without a verse; the preview keeps its verse.
-    pressKey(form->LBClass, Qt::Key_Down);
-    EXPECT_EQ(form->LBClass->currentRow(), OldTestament);
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(form->LBVerse->count(), 12);
-    EXPECT_EQ(form->LBVerse->currentRow(), -1);
+    pressKey(Inside(form).LBClass, Qt::Key_Down);
+    EXPECT_EQ(Inside(form).LBClass->currentRow(), OldTestament);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBVerse->count(), 12);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), -1);
     EXPECT_EQ(preview(), verseText(39, 2, 2));
 }
 
@@ -221,26 +222,26 @@ TEST_F(NavigationWindow, ASelectionMadeByCodeRunsNoHandlerAKeyboardMoveDoes)
 {
     startWindow();
     openChapter(OldTestament, 0, 0);
-    ASSERT_EQ(form->LBChapter->count(), 2);
+    ASSERT_EQ(Inside(form).LBChapter->count(), 2);
 
-    form->LBBook->setCurrentRow(5);
+    Inside(form).LBBook->setCurrentRow(5);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->LBChapter->count(), 2);
-    EXPECT_EQ(form->LBVerse->count(), 12);
+    EXPECT_EQ(Inside(form).LBChapter->count(), 2);
+    EXPECT_EQ(Inside(form).LBVerse->count(), 12);
 
-    pressKey(form->LBBook, Qt::Key_Down);
-    EXPECT_EQ(form->LBBook->currentRow(), 6);
-    EXPECT_EQ(form->LastBookIndex, 6);
-    EXPECT_EQ(form->LBChapter->count(), 1);
-    ASSERT_EQ(form->LBVerse->count(), 2);
-    EXPECT_EQ(form->LBVerse->item(0)->text(), verseText(6, 1, 1));
+    pressKey(Inside(form).LBBook, Qt::Key_Down);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 6);
+    EXPECT_EQ(Inside(form).LastBookIndex, 6);
+    EXPECT_EQ(Inside(form).LBChapter->count(), 1);
+    ASSERT_EQ(Inside(form).LBVerse->count(), 2);
+    EXPECT_EQ(Inside(form).LBVerse->item(0)->text(), verseText(6, 1, 1));
 
     // A click on the row already handled changes nothing.
-    clickRow(form->LBVerse, 1);
-    form->LBChapter->setCurrentRow(-1);
-    clickRow(form->LBBook, 6);
-    EXPECT_EQ(form->LBChapter->currentRow(), -1);
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{1});
+    clickRow(Inside(form).LBVerse, 1);
+    Inside(form).LBChapter->setCurrentRow(-1);
+    clickRow(Inside(form).LBBook, 6);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), -1);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{1});
 }
 
 TEST_F(NavigationWindow, TheRightButtonKeepsARunItLandsInAndCollapsesOutside)
@@ -248,18 +249,18 @@ TEST_F(NavigationWindow, TheRightButtonKeepsARunItLandsInAndCollapsesOutside)
     startWindow();
     setVersesOneByOne(true);
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 2);
-    clickRow(form->LBVerse, 4, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 2);
+    clickRow(Inside(form).LBVerse, 4, Qt::ShiftModifier);
 
-    clickRow(form->LBVerse, 3, Qt::NoModifier, Qt::RightButton);
+    clickRow(Inside(form).LBVerse, 3, Qt::NoModifier, Qt::RightButton);
     EXPECT_EQ(ranges(), (Runs{{3, 5}}));
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{2, 3, 4}));
-    EXPECT_EQ(form->LBVerse->currentRow(), 3);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 3);
     EXPECT_EQ(preview(), verseText(0, 1, 4));
 
-    clickRow(form->LBVerse, 8, Qt::NoModifier, Qt::RightButton);
+    clickRow(Inside(form).LBVerse, 8, Qt::NoModifier, Qt::RightButton);
     EXPECT_TRUE(ranges().empty());
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{8});
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{8});
     EXPECT_EQ(preview(), verseText(0, 1, 9));
 }
 
@@ -268,10 +269,10 @@ TEST_F(NavigationWindow, CtrlASelectsTheWholeChapter)
     startWindow();
     setVersesOneByOne(false);
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 5);
-    pressKey(form->LBVerse, Qt::Key_A, Qt::ControlModifier);
+    clickRow(Inside(form).LBVerse, 5);
+    pressKey(Inside(form).LBVerse, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(ranges(), (Runs{{1, 12}}));
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
     EXPECT_TRUE(preview().startsWith(verseText(0, 1, 1) + " | " + verseText(0, 1, 2)));
     EXPECT_TRUE(preview().endsWith(verseText(0, 1, 12)));
 }
@@ -308,16 +309,16 @@ TEST_F(NavigationWindow, GoingToAQuote)
 {
     startWindow();
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 4);
+    clickRow(Inside(form).LBVerse, 4);
 
     // A book the module lacks: its first book, 1:1.
     TQuote missing(1, 0, 1, 1);
     missing.ClassIndex = 1;
     missing.BookRecord->ShortNames = QStringList{"Откр"};
     EXPECT_FALSE(form->GoToQuote(&missing, false, false));
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{0});
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{0});
     EXPECT_EQ(preview(), verseText(0, 1, 1));
 
     // Matthew 2:2 with its runs, the class found by its group.
@@ -327,14 +328,14 @@ TEST_F(NavigationWindow, GoingToAQuote)
     matthew.Ranges = std::make_unique<TVersRangeList>();
     matthew.Ranges->Add(new TVersRange(1, 2));
     EXPECT_TRUE(form->GoToQuote(&matthew, false, false));
-    EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBClass->currentRow(), NewTestament);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
     EXPECT_EQ(ranges(), (Runs{{1, 2}}));
 
     // Kept class that differs, and a call while one runs.
     EXPECT_FALSE(form->GoToQuote(&missing, true, true));
-    form->GoToBusy = true;
+    Inside(form).GoToBusy = true;
     EXPECT_TRUE(form->GoToQuote(&missing, false, false));
-    form->GoToBusy = false;
-    EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
+    Inside(form).GoToBusy = false;
+    EXPECT_EQ(Inside(form).LBClass->currentRow(), NewTestament);
 }

@@ -14,6 +14,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
 
@@ -44,17 +45,17 @@ protected:
             form->AddToPlan(QStringLiteral("Пункт %1 ").arg(i + 1), QStringLiteral("Текст %1").arg(i + 1), nullptr,
                             QString(), 1);
     }
-    QString quoteOf(int row) const { return RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanText(), row)->Quote; }
+    QString quoteOf(int row) const { return RowQuote(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), row)->Quote; }
     std::tuple<bool, bool, bool> buttons() const
     {
-        return {JournalPanelProbe(form->JournalPanel).TBPlanDel()->isEnabled(), JournalPanelProbe(form->JournalPanel).TBPlanUp()->isEnabled(), JournalPanelProbe(form->JournalPanel).TBPlanDown()->isEnabled()};
+        return {JournalPanelProbe(Inside(form).JournalPanel).TBPlanDel()->isEnabled(), JournalPanelProbe(Inside(form).JournalPanel).TBPlanUp()->isEnabled(), JournalPanelProbe(Inside(form).JournalPanel).TBPlanDown()->isEnabled()};
     }
 };
 
 TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
 {
     startWindow();
-    const QList<QAction *> actions = JournalPanelProbe(form->JournalPanel).TBPlan()->actions();
+    const QList<QAction *> actions = JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->actions();
     ASSERT_EQ(actions.size(), 6);
     const char *names[] = {"TBPlanNew", "TBPlanOpen", "TBPlanSave", "TBPlanDel", "TBPlanUp", "TBPlanDown"};
     const char *hints[] = {"Очистить план",  "Загрузить план",   "Сохранить план",
@@ -64,7 +65,7 @@ TEST_F(PlanToolbarWindow, TheSixButtonsWithTheirHintsPicturesAndSize)
         EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(hints[i]));
         EXPECT_EQ(actions[i]->isEnabled(), i < 3) << i;
         EXPECT_FALSE(actions[i]->icon().isNull());
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->widgetForAction(actions[i])->size(), QSize(19, 18));
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->widgetForAction(actions[i])->size(), QSize(19, 18));
     }
 }
 
@@ -74,22 +75,22 @@ TEST_F(PlanToolbarWindow, ButtonsFollowTheRowClickedAndDeletingTheLastSelectsThe
     form->ShowPage(1);
     addTextRows(3);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 2);
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 2);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
 
     // Deleting the last row: the one before is current; then row 0 only.
-    JournalPanelProbe(form->JournalPanel).TBPlanDel()->trigger();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 1);
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanDel()->trigger();
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->currentRow(), 1);
     EXPECT_EQ(quoteOf(1), "Текст 2");
-    JournalPanelProbe(form->JournalPanel).MIDelPlanItem()->trigger();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 0);
+    JournalPanelProbe(Inside(form).JournalPanel).MIDelPlanItem()->trigger();
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, false));
-    JournalPanelProbe(form->JournalPanel).TBPlanDel()->trigger();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanDel()->trigger();
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
 }
@@ -99,18 +100,18 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     startWindow();
     form->ShowPage(1);
     addTextRows(3);
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
-    JournalPanelProbe(form->JournalPanel).TBPlanDown()->trigger();
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 0);
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanDown()->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 2");
     EXPECT_EQ(quoteOf(1), "Текст 1");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->item(1)->text(), TextRowCaption(*RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanText(), 1)));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 1);
-    EXPECT_EQ(form->PreviewForm->FQuote, "Текст 1");
-    EXPECT_EQ(form->TSText->MText->toPlainText(), "Текст 1");
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->item(1)->text(), TextRowCaption(*RowQuote(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 1)));
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->currentRow(), 1);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "Текст 1");
+    EXPECT_EQ(Inside(form).TSText->MText->toPlainText(), "Текст 1");
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
-    JournalPanelProbe(form->JournalPanel).TBPlanUp()->trigger();
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanUp()->trigger();
     EXPECT_EQ(quoteOf(0), "Текст 1");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->currentRow(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->currentRow(), 0);
     EXPECT_EQ(buttons(), std::make_tuple(true, false, true));
 
     // The Bible plan the same way: the preview shows what the moved entry's
@@ -120,11 +121,11 @@ TEST_F(PlanToolbarWindow, AMovedRowCarriesItsEntryIntoThePreview)
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
     openPlace(1, 0, 0);
     form->AddToPlan(QStringLiteral("Исх"), QStringLiteral("два"), nullptr, QString(), 1);
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 1);
-    JournalPanelProbe(form->JournalPanel).TBPlanUp()->trigger();
-    EXPECT_EQ(RowQuote(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0)->Quote, "два");
-    EXPECT_EQ(form->PreviewForm->FQuote, "1. Альфа Исх 1:1");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->currentRow(), 0);
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 1);
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanUp()->trigger();
+    EXPECT_EQ(RowQuote(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0)->Quote, "два");
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "1. Альфа Исх 1:1");
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->currentRow(), 0);
 }
 
 TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
@@ -134,45 +135,45 @@ TEST_F(PlanToolbarWindow, EmptyingAsksFirst)
     addTextRows(2);
     {
         ScopedMessageBoxRecorder no(mrNo);
-        JournalPanelProbe(form->JournalPanel).TBPlanNew()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanNew()->trigger();
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, "Все пункты плана будут удалены. Уверены?");
         EXPECT_EQ(no.shown[0].caption, "Очистка плана");
         EXPECT_EQ(no.shown[0].icon, MsgIcon::Question);
         EXPECT_EQ(no.shown[0].buttons, MsgButtons::YesNo);
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
     }
     form->ShowPage(0);
     form->AddToPlan(QStringLiteral("Быт"), QStringLiteral("один"), nullptr, QString(), 1);
     form->ShowPage(1);
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 1);
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 1);
     ScopedMessageBoxRecorder yes(mrYes);
-    JournalPanelProbe(form->JournalPanel).MIPlanClear()->trigger();
+    JournalPanelProbe(Inside(form).JournalPanel).MIPlanClear()->trigger();
     EXPECT_EQ(yes.shown.size(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
 }
 
 TEST_F(PlanToolbarWindow, ANarrowColumnShowsTheToolbarOnItsOwnLineAndShorterLists)
 {
     startWindow();
-    const int bar = JournalPanelProbe(form->JournalPanel).TBPlan()->sizeHint().width(), height = JournalPanelProbe(form->JournalPanel).TBPlan()->sizeHint().height();
-    const int total = form->JournalPanel->width(), handle = JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth();
-    JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({bar + 33, total - handle - bar - 33});
+    const int bar = JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->sizeHint().width(), height = JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->sizeHint().height();
+    const int total = Inside(form).JournalPanel->width(), handle = JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->handleWidth();
+    JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->setSizes({bar + 33, total - handle - bar - 33});
     QCoreApplication::processEvents();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).PPlan()->width(), bar + 33);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->pos(), QPoint(0, 24));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->height(), 240 - height);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->geometry().bottom(), JournalPanelProbe(form->JournalPanel).PPlan()->height() - 1);
-    EXPECT_GE(JournalPanelProbe(form->JournalPanel).LBPlanBible()->y(), JournalPanelProbe(form->JournalPanel).TBPlan()->geometry().bottom());
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width(), bar + 33);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->pos(), QPoint(0, 24));
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->height(), 240 - height);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->geometry().bottom(), JournalPanelProbe(Inside(form).JournalPanel).PPlan()->height() - 1);
+    EXPECT_GE(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->y(), JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->geometry().bottom());
 
-    JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({bar + 34, total - handle - bar - 34});
+    JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->setSizes({bar + 34, total - handle - bar - 34});
     QCoreApplication::processEvents();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->pos(), QPoint(34, 6));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).TBPlan()->width(), bar);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->height(), 240);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->geometry(), JournalPanelProbe(form->JournalPanel).LBPlanBible()->geometry());
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->pos(), QPoint(34, 6));
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->width(), bar);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->height(), 240);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->geometry(), JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->geometry());
 }
 
 namespace {
@@ -198,13 +199,13 @@ void dragHandle(QSplitter *splitter, int dx)
 TEST_F(PlanToolbarWindow, DraggingTheSplitterGivesOneColumnWay)
 {
     startWindow();
-    QSplitter *splitter = JournalPanelProbe(form->JournalPanel).SplitterPlanHist();
-    const int total = form->JournalPanel->width(), handle = splitter->handleWidth();
+    QSplitter *splitter = JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist();
+    const int total = Inside(form).JournalPanel->width(), handle = splitter->handleWidth();
     ASSERT_GT(total, 200);
     // The history dragged down to 30 pixels: the plan takes the whole width.
     dragHandle(splitter, splitter->sizes()[1] - 30);
     EXPECT_EQ(splitter->sizes()[0], total - handle);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).PPlan()->width(), total - handle);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width(), total - handle);
 
     // Back to the middle: nothing of the rule.
     splitter->setSizes({total / 2, total - handle - total / 2});
@@ -221,7 +222,7 @@ TEST_F(PlanToolbarWindow, APageChangeSetsTheButtonsForThePagesPlan)
     startWindow();
     form->ShowPage(1);
     addTextRows(2);
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 1);
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, false));
     form->ShowPage(0);
     EXPECT_EQ(buttons(), std::make_tuple(false, false, false));
@@ -249,8 +250,8 @@ TEST_F(PlanToolbarWindow, PlanDialogsTakeThePagesEntrySuffixAndFolder)
     ScopedFileDialogAnswer cancelled(std::nullopt);
     for (int page : {1, 0}) {
         form->ShowPage(page);
-        JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanOpen()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
     }
     ASSERT_EQ(cancelled.shown.size(), 4);
     const QList<FileDialogFilter> filters = ParseFileFilter(PlanDialogBaseFilter);
@@ -279,7 +280,7 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     {
         // A new file, its name typed without extension: written at once.
         ScopedFileDialogAnswer answer(typed);
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
         EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     }
     const QByteArray first = bytesOf(saved);
@@ -290,7 +291,7 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     {
         ScopedFileDialogAnswer answer(saved);
         ScopedMessageBoxRecorder no(mrNo);
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, "Файл: " + saved + " существует. Перезаписать?");
         EXPECT_EQ(no.shown[0].caption, "Внимание");
@@ -304,26 +305,26 @@ TEST_F(PlanToolbarWindow, SavingAsksOnceBeforeOverwritingAndLoadingAsksWhetherTo
     ScopedFileDialogAnswer answer(saved);
     {
         ScopedMessageBoxRecorder no(mrNo);
-        JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanOpen()->trigger();
         EXPECT_EQ(no.shown.size(), 1);
     }
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 5);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 5);
     EXPECT_EQ(quoteOf(2), "Текст 9");
     EXPECT_EQ(quoteOf(3), "Текст 1");
     EXPECT_EQ(quoteOf(4), "Текст 2");
     {
         ScopedMessageBoxRecorder yes(mrYes);
-        JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanOpen()->trigger();
     }
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
     EXPECT_EQ(quoteOf(1), "Текст 2");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 0);
 
     // Yes overwrites.
-    clickRow(JournalPanelProbe(form->JournalPanel).LBPlanText(), 0);
-    JournalPanelProbe(form->JournalPanel).TBPlanDel()->trigger();
+    clickRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText(), 0);
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanDel()->trigger();
     ScopedMessageBoxRecorder yes(mrYes);
-    JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
     EXPECT_EQ(yes.shown.size(), 1);
     EXPECT_NE(bytesOf(saved), first);
 }
@@ -336,7 +337,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
     const QString service = DataFolder + "plans/service.lplt", damaged = DataFolder + "plans/damaged.lplt";
     {
         ScopedFileDialogAnswer answer(service);
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
     }
     const QByteArray written = bytesOf(service);
     ASSERT_FALSE(written.isEmpty());
@@ -344,10 +345,10 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
     ASSERT_TRUE(BibleQtSamples::writeBytes(damaged, written.left(written.size() / 2)));
     {
         ScopedMessageBoxRecorder yes(mrYes);
-        JournalPanelProbe(form->JournalPanel).TBPlanNew()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanNew()->trigger();
     }
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 0);
-    QWidget *open = JournalPanelProbe(form->JournalPanel).TBPlan()->widgetForAction(JournalPanelProbe(form->JournalPanel).TBPlanOpen());
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 0);
+    QWidget *open = JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->widgetForAction(JournalPanelProbe(Inside(form).JournalPanel).TBPlanOpen());
     const auto clickOpen = [&] { sendClick(open, open->rect().center()); };
 
     // An empty plan takes the file's rows without a question.
@@ -358,7 +359,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         ASSERT_EQ(answer.shown.size(), 1);
         EXPECT_TRUE(boxes.shown.isEmpty());
     }
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
 
     // A file that does not read is said, and the plan stays as it was: no
     // question, nothing emptied.
@@ -371,7 +372,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
             << boxes.shown[0].text.toStdString();
         EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
     }
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
     EXPECT_EQ(quoteOf(0), "Текст 1");
     EXPECT_EQ(quoteOf(1), "Текст 2");
 
@@ -383,7 +384,7 @@ TEST_F(PlanToolbarWindow, OpeningAPlanReadsTheFileFirstAndAsksOnlyWhenThePlanHas
         ASSERT_EQ(no.shown.size(), 1);
         EXPECT_EQ(no.shown[0].text, MainTextMessages.value(tmClearPlanQuestion));
     }
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 4);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 4);
 }
 
 // A plan that cannot be written says that the plan was not saved, which file
@@ -400,7 +401,7 @@ TEST_F(PlanToolbarWindow, AFailedPlanSaveNamesThePlanItsFileAndTheReason)
         ScopedFileDialogAnswer answer(service);
         ScopedFileSizeLimit limit(64);
         ASSERT_TRUE(limit.active());
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
     }
     ASSERT_EQ(unexpectedBoxes.shown.size(), 1);
     EXPECT_EQ(unexpectedBoxes.shown[0].text,
@@ -409,11 +410,11 @@ TEST_F(PlanToolbarWindow, AFailedPlanSaveNamesThePlanItsFileAndTheReason)
     EXPECT_FALSE(QFileInfo::exists(service));
     unexpectedBoxes.shown.clear();
     // The plan is as it was and goes whole into a file that can be written.
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanText()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()->count(), 2);
     const QString elsewhere = DataFolder + "service.lplt";
     {
         ScopedFileDialogAnswer answer(elsewhere);
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
     }
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     QByteArray plan;
@@ -443,21 +444,21 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     TRecordingFrame *frame = RegisterRecordingFrame();
     startWindow();
     form->ShowPluginPage(frame);
-    ASSERT_EQ(form->CurrentPlanList(), JournalPanelProbe(form->JournalPanel).LBPlanPlug());
-    EXPECT_EQ(form->CurrentPlanMask(), "*.lpls");
+    ASSERT_EQ(form->CurrentPlanList(), JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug());
+    EXPECT_EQ(Inside(form).JournalPanel->PlanMask(), "*.lpls");
     frame->plan = {"a", "b", "c"};
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(3);
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(0);
-    form->UpdatePlanButtons(JournalPanelProbe(form->JournalPanel).LBPlanPlug());
-    JournalPanelProbe(form->JournalPanel).TBPlanDown()->trigger();
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->SetCount(3);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->SelectRow(0);
+    form->UpdatePlanButtons(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug());
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanDown()->trigger();
     EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->currentIndex().row(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->currentIndex().row(), 1);
     EXPECT_EQ(buttons(), std::make_tuple(true, true, true));
 
     const QString path = DataFolder + "songs";
     {
         ScopedFileDialogAnswer answer(path);
-        JournalPanelProbe(form->JournalPanel).TBPlanSave()->trigger();
+        JournalPanelProbe(Inside(form).JournalPanel).TBPlanSave()->trigger();
         ASSERT_EQ(answer.shown.size(), 1);
         EXPECT_EQ(answer.shown[0].filterIndex, 2);
         EXPECT_EQ(answer.shown[0].filters.size(), 3);
@@ -466,7 +467,7 @@ TEST_F(PlanToolbarWindow, APlugInPlanMovesItsRowsAndGoesToItsOwnFiles)
     frame->plan = {"x"};
     ScopedFileDialogAnswer answer(path + ".lpls");
     ScopedMessageBoxRecorder yes(mrYes);
-    JournalPanelProbe(form->JournalPanel).TBPlanOpen()->trigger();
+    JournalPanelProbe(Inside(form).JournalPanel).TBPlanOpen()->trigger();
     EXPECT_EQ(frame->plan, QStringList({"b", "a", "c"}));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->model()->rowCount(), 3);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->model()->rowCount(), 3);
 }

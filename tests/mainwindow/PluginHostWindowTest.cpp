@@ -4,6 +4,7 @@
 // of the run.
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "mainwindow/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
@@ -40,7 +41,7 @@ public:
     void Cancel() override
     {
         ++cancels;
-        onBiblePage = m_form->MainPageControl->currentIndex() == 0;
+        onBiblePage = Inside(m_form).MainPageControl->currentIndex() == 0;
     }
     int cancels = 0;
     bool onBiblePage = false;
@@ -62,7 +63,7 @@ protected:
     }
     void ctrl(int digit) { pressKey(form.get(), Qt::Key_0 + digit, Qt::ControlModifier); }
     bool shown(QWidget *widget) const { return widget->isVisibleTo(form.get()); }
-    QMenu *settingsMenu() const { return form->MainMenu->findChild<QMenu *>("N13"); }
+    QMenu *settingsMenu() const { return Inside(form).MainMenu->findChild<QMenu *>("N13"); }
     // A mouse event at x on a row of a plug-in list.
     void mouse(TVirtualListBox *list, QEvent::Type type, int row, int x)
     {
@@ -93,9 +94,9 @@ protected:
 TEST_F(PluginHostWindow, WithoutPlugInsThereAreTwoPagesAndNothingAdded)
 {
     startWindow();
-    EXPECT_EQ(form->MainPageControl->count(), 2);
-    EXPECT_EQ(PlanFilterEntryCount(form->Pages.PlanDialogFilter()), 2);
-    EXPECT_EQ(form->Pages.PlanDialogFilter(), PlanDialogBaseFilter);
+    EXPECT_EQ(Inside(form).MainPageControl->count(), 2);
+    EXPECT_EQ(PlanFilterEntryCount(Inside(form).Pages.PlanDialogFilter()), 2);
+    EXPECT_EQ(Inside(form).Pages.PlanDialogFilter(), PlanDialogBaseFilter);
     EXPECT_EQ(settingsMenu()->findChild<QAction *>("N13Plugins"), nullptr);
     EXPECT_EQ(settingsMenu()->findChild<QAction *>("MenuItemSett0"), nullptr);
     EXPECT_NE(form->FindAction("ReactionOnCtrl1"), nullptr);
@@ -103,16 +104,16 @@ TEST_F(PluginHostWindow, WithoutPlugInsThereAreTwoPagesAndNothingAdded)
     EXPECT_EQ(form->FindAction("ReactionOnCtrl3"), nullptr);
 
     ctrl(2);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 1);
     EXPECT_EQ(form->CurrentModeName(), "Text");
-    EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryText()));
-    EXPECT_FALSE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryBible()));
-    EXPECT_FALSE(shown(form->Panel_MudulesSearch));
+    EXPECT_TRUE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()));
+    EXPECT_FALSE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()));
+    EXPECT_FALSE(shown(Inside(form).Panel_MudulesSearch));
     ctrl(1);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
-    EXPECT_TRUE(shown(form->Panel_MudulesSearch));
-    EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBPlanBible()));
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 0);
+    EXPECT_TRUE(shown(Inside(form).Panel_MudulesSearch));
+    EXPECT_TRUE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()));
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
 }
 
 TEST_F(PluginHostWindow, AFrameGetsItsPageMenuFilterAndKey)
@@ -126,15 +127,15 @@ TEST_F(PluginHostWindow, AFrameGetsItsPageMenuFilterAndKey)
     frame->PngILMainMenuSett.append(QIcon(QPixmap(16, 16)));
     startWindow();
 
-    ASSERT_EQ(form->MainPageControl->count(), 4);
-    EXPECT_EQ(form->MainPageControl->tabText(3), "Songs");
-    EXPECT_FALSE(form->MainPageControl->tabIcon(3).isNull());
-    EXPECT_TRUE(form->MainPageControl->tabIcon(2).isNull());
-    EXPECT_EQ(PlanFilterEntryCount(form->Pages.PlanDialogFilter()), 4);
-    EXPECT_TRUE(form->Pages.PlanDialogFilter().endsWith("|Lumiscript Plan File - Songs (*.lpls)|*.lpls"));
+    ASSERT_EQ(Inside(form).MainPageControl->count(), 4);
+    EXPECT_EQ(Inside(form).MainPageControl->tabText(3), "Songs");
+    EXPECT_FALSE(Inside(form).MainPageControl->tabIcon(3).isNull());
+    EXPECT_TRUE(Inside(form).MainPageControl->tabIcon(2).isNull());
+    EXPECT_EQ(PlanFilterEntryCount(Inside(form).Pages.PlanDialogFilter()), 4);
+    EXPECT_TRUE(Inside(form).Pages.PlanDialogFilter().endsWith("|Lumiscript Plan File - Songs (*.lpls)|*.lpls"));
     EXPECT_EQ(frame->FParams, Params->FindPluginParams("Songs"));
-    EXPECT_EQ(frame->FSearchWords, &form->SearchWords);
-    EXPECT_EQ(frame->FModuleStore, form->ModuleReader->CacheModule.get());
+    EXPECT_EQ(frame->FSearchWords, &Inside(form).SearchWords);
+    EXPECT_EQ(frame->FModuleStore, Inside(form).ModuleReader->CacheModule.get());
     EXPECT_TRUE(frame->log.contains("Localize 0"));
 
     // One separator, then the item of the frame with commands, named by its place in the list.
@@ -178,24 +179,24 @@ TEST_F(PluginHostWindow, ThePagesFlagsShowTheBarsAndTheListsAreThePlugIns)
         frame->FPageFlags = c.flags;
         form->ShowPage(0);
         form->ShowPluginPage(frame);
-        EXPECT_EQ(shown(form->Panel_MudulesSearch), c.bar) << c.flags;
-        EXPECT_EQ(shown(form->PanelModulesSel), c.tabs) << c.flags;
+        EXPECT_EQ(shown(Inside(form).Panel_MudulesSearch), c.bar) << c.flags;
+        EXPECT_EQ(shown(Inside(form).PanelModulesSel), c.tabs) << c.flags;
         EXPECT_EQ(shown(searchProbe().splitter()), c.splitter) << c.flags;
-        EXPECT_EQ(shown(form->SearchPanel), c.search) << c.flags;
-        EXPECT_EQ(shown(form->PFastInput), c.fastInput) << c.flags;
-        EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()) && shown(JournalPanelProbe(form->JournalPanel).LBPlanPlug()));
-        EXPECT_FALSE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryBible()) || shown(JournalPanelProbe(form->JournalPanel).LBPlanBible()));
-        EXPECT_FALSE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryText()) || shown(JournalPanelProbe(form->JournalPanel).LBPlanText()));
+        EXPECT_EQ(shown(Inside(form).SearchPanel), c.search) << c.flags;
+        EXPECT_EQ(shown(Inside(form).PFastInput), c.fastInput) << c.flags;
+        EXPECT_TRUE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()) && shown(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()));
+        EXPECT_FALSE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()) || shown(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()));
+        EXPECT_FALSE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()) || shown(JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()));
     }
     // Without modules the tab strip is empty; back on the Bible page all
     // of the bar shows again with the Bible's tabs.
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 0);
     form->ShowPage(0);
-    for (QWidget *part : std::initializer_list<QWidget *>{form->Panel_MudulesSearch, form->PanelModulesSel,
-                                                          searchProbe().splitter(), form->SearchPanel,
-                                                          form->PFastInput})
+    for (QWidget *part : std::initializer_list<QWidget *>{Inside(form).Panel_MudulesSearch, Inside(form).PanelModulesSel,
+                                                          searchProbe().splitter(), Inside(form).SearchPanel,
+                                                          Inside(form).PFastInput})
         EXPECT_TRUE(shown(part)) << part->objectName().toStdString();
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
 }
 
 TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOnThePlugInPage)
@@ -203,7 +204,7 @@ TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOn
     startWithFrame();
     // The index builder would give the module a search thread of its own.
     form->StopIndexThread();
-    TModuleItem *alpha = form->BibleModules[Alpha];
+    TModuleItem *alpha = Inside(form).BibleModules[Alpha];
     alpha->StopSearchThread();
     auto *thread = new CancelledThread(form.get());
     alpha->SearchThread = thread;
@@ -226,7 +227,7 @@ TEST_F(PluginHostWindow, CtrlThreeLeavesTheBiblePagesSearchFirstAndDoesNothingOn
 
     // Leaving the plug-in page clears the frame's results.
     ctrl(1);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 0);
 }
 
 TEST_F(PluginHostWindow, APlugInPageAllowsItsSwitchesAndSecondTab)
@@ -235,43 +236,43 @@ TEST_F(PluginHostWindow, APlugInPageAllowsItsSwitchesAndSecondTab)
     frame->FAllowWordWrap = false;
     frame->FAllowLinkSlides = false;
     form->ShowPluginPage(frame);
-    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBPageSubDiv()->isEnabled());
-    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBVersSubDiv()->isEnabled());
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBLinkSlides()->isEnabled());
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBWordWrap()->isEnabled());
-    EXPECT_FALSE(form->CTSBooks->TwoSelTab());
+    EXPECT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBPageSubDiv()->isEnabled());
+    EXPECT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isEnabled());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isEnabled());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).CBWordWrap()->isEnabled());
+    EXPECT_FALSE(Inside(form).CTSBooks->TwoSelTab());
     form->ShowPage(0);
-    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBLinkSlides()->isEnabled());
-    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
+    EXPECT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isEnabled());
+    EXPECT_TRUE(Inside(form).CTSBooks->TwoSelTab());
 
     frame->FSecondTabMode = 1;
     form->ShowPluginPage(frame);
-    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
+    EXPECT_TRUE(Inside(form).CTSBooks->TwoSelTab());
 }
 
 TEST_F(PluginHostWindow, TheChangeForTheShownPageKeepsTheTemplateButAppliesTheRest)
 {
     startWithFrame();
     form->ShowPluginPage(frame);
-    EXPECT_EQ(form->Pages.LastPageIndex, 2);
-    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex(), -1);
+    EXPECT_EQ(Inside(form).Pages.LastPageIndex, 2);
+    EXPECT_EQ(BackgroundChoicesProbe(Inside(form).BackgroundChoices).SlideBgAppliedIndex(), -1);
 
-    BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex() = 7;
-    JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->hide();
-    form->Panel_MudulesSearch->show();
-    form->PreviewForm->Style.textcolor = 123;
+    BackgroundChoicesProbe(Inside(form).BackgroundChoices).SlideBgAppliedIndex() = 7;
+    JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->hide();
+    Inside(form).Panel_MudulesSearch->show();
+    Inside(form).PreviewForm->Style.textcolor = 123;
     frame->log.clear();
     form->RefreshModePage();
-    EXPECT_EQ(BackgroundChoicesProbe(form->BackgroundChoices).SlideBgAppliedIndex(), 7) << "the template is not applied again";
-    EXPECT_TRUE(shown(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()));
-    EXPECT_FALSE(shown(form->Panel_MudulesSearch));
-    EXPECT_EQ(form->PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);
+    EXPECT_EQ(BackgroundChoicesProbe(Inside(form).BackgroundChoices).SlideBgAppliedIndex(), 7) << "the template is not applied again";
+    EXPECT_TRUE(shown(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()));
+    EXPECT_FALSE(shown(Inside(form).Panel_MudulesSearch));
+    EXPECT_EQ(Inside(form).PreviewForm->Style.textcolor, frame->FParams->SlideParams.textcolor);
     EXPECT_EQ(frame->log, QStringList{"PageActivated"});
 
     // Through the frame's own refresh too.
     frame->FOnPageRefresh();
     EXPECT_EQ(frame->log, (QStringList{"PageActivated", "PageActivated"}));
-    EXPECT_FALSE(form->Pages.PageSwitching);
+    EXPECT_FALSE(Inside(form).Pages.PageSwitching);
 }
 
 TEST_F(PluginHostWindow, WhileTheLiveWindowChangesItsTextTheNewTemplateWaits)
@@ -279,16 +280,16 @@ TEST_F(PluginHostWindow, WhileTheLiveWindowChangesItsTextTheNewTemplateWaits)
     startWithFrame();
     showSlide();
     form->ShowPluginPage(frame);
-    EXPECT_TRUE(form->SlideUpdatePending);
+    EXPECT_TRUE(Inside(form).SlideUpdatePending);
     ticksUntilIdle();
-    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_FALSE(Inside(form).SlideUpdatePending);
 
     // Idle and showing its text, the live window keeps it and takes the Bible's template.
     ASSERT_EQ(live->FPhase, 0);
     ASSERT_GT(live->TextLevel, 0);
     const QString shown = live->FQuote;
     form->ShowPage(0);
-    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_FALSE(Inside(form).SlideUpdatePending);
     EXPECT_EQ(live->FQuote, shown);
 }
 
@@ -296,7 +297,7 @@ TEST_F(PluginHostWindow, ThePreviewBackgroundIsTheFramesOrBlack)
 {
     startWithFrame();
     form->ShowPluginPage(frame);
-    std::shared_ptr<TImage32> background = form->DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    std::shared_ptr<TImage32> background = Inside(form).DIBImageListMain.Item(TMainForm::miPreviewBackground);
     ASSERT_TRUE(background);
     for (int y = 0; y < background->Height(); ++y)
         for (int x = 0; x < background->Width(); ++x)
@@ -306,7 +307,7 @@ TEST_F(PluginHostWindow, ThePreviewBackgroundIsTheFramesOrBlack)
     red.Fill(0xFFFF0000);
     frame->SetBackground(red);
     form->RefreshModePage();
-    background = form->DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    background = Inside(form).DIBImageListMain.Item(TMainForm::miPreviewBackground);
     EXPECT_EQ(background->Width(), 4);
     EXPECT_EQ(background->Height(), 3);
     EXPECT_EQ(background->Pixel(1, 1), 0xFFFF0000u);
@@ -318,15 +319,15 @@ TEST_F(PluginHostWindow, AnErrorInTheChangeStillEndsTheSwitchAndThawsThePreview)
     bool switching = false, frozen = false;
     frame->onActivated = [&] {
         switching = frame->IsPageSwitching();
-        frozen = form->PreviewForm->DIBImageSnapShot().Visible();
+        frozen = Inside(form).PreviewForm->DIBImageSnapShot().Visible();
         throw std::runtime_error("page");
     };
     form->ShowPluginPage(frame);
     EXPECT_TRUE(switching);
     EXPECT_TRUE(frozen);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
-    EXPECT_FALSE(form->Pages.PageSwitching);
-    EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible());
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 2);
+    EXPECT_FALSE(Inside(form).Pages.PageSwitching);
+    EXPECT_FALSE(Inside(form).PreviewForm->DIBImageSnapShot().Visible());
 }
 
 TEST_F(PluginHostWindow, ASwitchAskedForDuringTheSwitchRunsAfterIt)
@@ -341,8 +342,8 @@ TEST_F(PluginHostWindow, ASwitchAskedForDuringTheSwitchRunsAfterIt)
     });
     ctrl(3);
     EXPECT_EQ(order, (QStringList{"asked", "plug-in page"}));
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
-    EXPECT_EQ(form->Pages.LastPageIndex, 1);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(Inside(form).Pages.LastPageIndex, 1);
     EXPECT_EQ(form->CurrentModeName(), "Text");
 }
 
@@ -350,12 +351,12 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
 {
     startWithFrame();
     // On the Bible page the frame's preview services do nothing.
-    const QString quote = form->PreviewForm->FQuote;
+    const QString quote = Inside(form).PreviewForm->FQuote;
     EXPECT_FALSE(frame->SetPreviewText("Часть 9"));
     EXPECT_FALSE(frame->SetPreviewPage(0));
     EXPECT_FALSE(frame->SetPreviewCaption("Куплет 9"));
     EXPECT_FALSE(frame->SetPreviewFont(QString()));
-    EXPECT_EQ(form->PreviewForm->FQuote, quote);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, quote);
 
     frame->journal = {"Часть 1", "Часть 2", "Часть 3"};
     frame->plan = {"Часть 4"};
@@ -368,15 +369,15 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     frame->FModules.Add(two);
     frame->FModuleIndex = 0;
     form->ShowPluginPage(frame);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 3);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 0);
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count(), 3);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->Count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->ItemIndex(), 0);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
 
     EXPECT_TRUE(frame->SetPreviewText("Часть 9"));
-    EXPECT_EQ(form->PreviewForm->FQuote, "Часть 9");
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "Часть 9");
     EXPECT_TRUE(frame->SetPreviewCaption("Куплет 9"));
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "Куплет 9");
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "Куплет 9");
 
     const struct
     {
@@ -384,41 +385,41 @@ TEST_F(PluginHostWindow, TheHostServicesActOnlyWithinTheirLimits)
     } journal[] = {{1, 1}, {-1, -1}, {2, 2}, {-2, 2}, {3, 2}, {0, 0}};
     for (const auto &c : journal) {
         frame->SetHostJournalIndex(c.index);
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), c.expected) << c.index;
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->ItemIndex(), c.expected) << c.index;
     }
 
     frame->selected.clear();
     frame->SelectModuleTab(5);
     frame->SelectModuleTab(-1);
-    EXPECT_EQ(form->CTSBooks->TabIndex(), 0);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), 0);
     frame->SelectModuleTab(1);
-    EXPECT_EQ(form->CTSBooks->TabIndex(), 1);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), 1);
     EXPECT_EQ(frame->selected, QList<int>{1});
 
     frame->FParams->SlideParams.FontParam.QuoteFontName = "Liberation Serif";
     EXPECT_TRUE(frame->SetPreviewFont(QString()));
-    EXPECT_EQ(form->PreviewForm->QuoteFontName(), "Liberation Serif");
+    EXPECT_EQ(Inside(form).PreviewForm->QuoteFontName(), "Liberation Serif");
     EXPECT_TRUE(frame->SetPreviewFont("DejaVu Sans"));
-    EXPECT_EQ(form->PreviewForm->QuoteFontName(), "DejaVu Sans");
+    EXPECT_EQ(Inside(form).PreviewForm->QuoteFontName(), "DejaVu Sans");
 
     frame->ClearHostListSelection(2);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 0);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->ItemIndex(), 0);
     frame->ClearHostListSelection(lkPlan);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->ItemIndex(), -1);
     frame->ClearHostListSelection(lkJournal);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
 
     frame->plan.append("Часть 5");
     frame->planIndex = 1;
     frame->RefreshHostPlan();
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count(), 2);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->ItemIndex(), 1);
 
     frame->SetPreviewDirty(false);
-    EXPECT_FALSE(form->PreviewDirty);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
     frame->SetWheelStep(5);
-    EXPECT_EQ(form->Wheel.Step, 5);
+    EXPECT_EQ(Inside(form).Wheel.Step, 5);
     QString text;
     searchProbe().box()->setText("слава");
     EXPECT_EQ(frame->GetHostSearchText(text), "слава");
@@ -430,7 +431,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
     frame->journal = {"Часть 1", "Часть 2"};
     frame->plan = {"Часть 3"};
     form->ShowPluginPage(frame);
-    TVirtualListBox *journal = JournalPanelProbe(form->JournalPanel).LBHistoryPlug();
+    TVirtualListBox *journal = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug();
     journal->viewport()->repaint();
     EXPECT_TRUE(frame->drawn.contains("head 0 0 1 x2"));
     EXPECT_TRUE(frame->drawn.contains("tail 0 1 x42"));
@@ -447,7 +448,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
         EXPECT_EQ(journal->viewport()->cursor().shape(), c.cursor) << c.x;
     }
     EXPECT_EQ(journal->toolTip(), "Часть 2");
-    EXPECT_EQ(form->Wheel.Control, journal);
+    EXPECT_EQ(Inside(form).Wheel.Control, journal);
 
     frame->log.clear();
     click(journal, 1, 1);
@@ -458,7 +459,7 @@ TEST_F(PluginHostWindow, TheListsHeadsOpenAndTheirRowsPreview)
     EXPECT_EQ(frame->log, (QStringList{"Open 0 0", "Preview 0 0"}));
 
     frame->log.clear();
-    click(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), 0, 20);
+    click(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug(), 0, 20);
     EXPECT_EQ(frame->log, (QStringList{"Open 1 0", "Preview 1 0"}));
     EXPECT_EQ(frame->FFocusSource, pfsPlan);
     int kind = -1;
@@ -470,13 +471,13 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
 {
     startWithFrame();
     form->ShowPluginPage(frame);
-    form->PreviewDirty = true;
+    Inside(form).PreviewDirty = true;
     frame->log.clear();
     form->ShowSlide();
     EXPECT_EQ(frame->log, (QStringList{"Commit 1", "Add 0"}));
     EXPECT_EQ(frame->journal, QStringList{"Часть 1"});
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
     ticksUntilIdle();
 
     // The same preview again: nothing new.
@@ -486,29 +487,29 @@ TEST_F(PluginHostWindow, AShowRecordsTheChangedPreviewOnceAndAJournalRowNotAgain
 
     // A double click on a journal row shows it without a new entry; on a plan row it records.
     frame->part = 2;
-    form->PreviewDirty = true;
+    Inside(form).PreviewDirty = true;
     frame->log.clear();
-    doubleClick(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, 20);
+    doubleClick(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug(), 0, 20);
     EXPECT_TRUE(frame->log.contains("Open 0 0"));
     EXPECT_TRUE(frame->log.contains("Shown 0 0"));
     EXPECT_LT(frame->log.indexOf("Commit 1"), frame->log.indexOf("Shown 0 0"));
     EXPECT_EQ(frame->journal.size(), 1);
-    EXPECT_FALSE(form->JournalShowing);
+    EXPECT_FALSE(Inside(form).JournalShowing);
     ticksUntilIdle();
 
     frame->plan = {"Часть 2"};
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SetCount(1);
-    form->PreviewDirty = true;
-    doubleClick(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), 0, 20);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->SetCount(1);
+    Inside(form).PreviewDirty = true;
+    doubleClick(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug(), 0, 20);
     EXPECT_EQ(frame->journal, (QStringList{"Часть 1", "Часть 2"}));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count(), 2);
 }
 
 TEST_F(PluginHostWindow, AJournalRowDoubleClickedWhileACommandRunsIsShownInItsTurnAndNotRecordedAgain)
 {
     startWithFrame();
     form->ShowPluginPage(frame);
-    form->PreviewDirty = true;
+    Inside(form).PreviewDirty = true;
     form->ShowSlide();
     ticksUntilIdle();
     ASSERT_EQ(frame->journal, QStringList{"Часть 1"});
@@ -516,9 +517,9 @@ TEST_F(PluginHostWindow, AJournalRowDoubleClickedWhileACommandRunsIsShownInItsTu
     // The double click comes while another slide command runs (as inside a
     // box that command opened): the row's show waits for its turn, whole.
     frame->part = 2;
-    form->PreviewDirty = true;
+    Inside(form).PreviewDirty = true;
     frame->log.clear();
-    form->SlideCommands->Post(0, [this] { doubleClick(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, 20); });
+    Inside(form).SlideCommands->Post(0, [this] { doubleClick(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug(), 0, 20); });
     QCoreApplication::processEvents();
     ticksUntilIdle();
     const int open = int(frame->log.indexOf("Open 0 0")), commit = int(frame->log.lastIndexOf("Commit 1")),
@@ -527,7 +528,7 @@ TEST_F(PluginHostWindow, AJournalRowDoubleClickedWhileACommandRunsIsShownInItsTu
     EXPECT_LT(open, commit);
     EXPECT_LT(commit, shown) << frame->log.join(", ").toStdString();
     EXPECT_EQ(frame->journal.size(), 1) << "shown again, not recorded again";
-    EXPECT_FALSE(form->JournalShowing);
+    EXPECT_FALSE(Inside(form).JournalShowing);
 }
 
 TEST_F(PluginHostWindow, AtTheEndOfTheRunNoFrameIsFreedTwice)

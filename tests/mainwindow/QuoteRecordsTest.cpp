@@ -215,33 +215,33 @@ TEST(QuoteRecords, TheVerseListSelectionToRunsAndBack)
 {
     TMainForm form;
     for (int i = 1; i <= 10; ++i)
-        form.LBVerse->addItem(QStringLiteral("%1. стих").arg(i));
+        Inside(form).LBVerse->addItem(QStringLiteral("%1. стих").arg(i));
     for (int row : {1, 2, 3, 6})
-        form.LBVerse->item(row)->setSelected(true);
-    form.LBVerse->setCurrentRow(3, QItemSelectionModel::NoUpdate);
-    form.SelectionToRanges(form.VerseRanges);
-    EXPECT_EQ(runsOf(&form.VerseRanges), (Runs{{2, 4}, {7, 7}}));
+        Inside(form).LBVerse->item(row)->setSelected(true);
+    Inside(form).LBVerse->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+    form.SelectionToRanges(Inside(form).VerseRanges);
+    EXPECT_EQ(runsOf(&Inside(form).VerseRanges), (Runs{{2, 4}, {7, 7}}));
     EXPECT_EQ(form.SelectionRangesText(), QStringLiteral("2-4,7"));
 
     // Back: the same rows, the caret on the first run's first verse.
-    form.LBVerse->clearSelection();
-    form.RangesToSelection(&form.VerseRanges);
+    Inside(form).LBVerse->clearSelection();
+    form.RangesToSelection(&Inside(form).VerseRanges);
     QList<int> selected;
-    for (int row = 0; row < form.LBVerse->count(); ++row)
-        if (form.LBVerse->item(row)->isSelected())
+    for (int row = 0; row < Inside(form).LBVerse->count(); ++row)
+        if (Inside(form).LBVerse->item(row)->isSelected())
             selected.append(row);
     EXPECT_EQ(selected, (QList<int>{1, 2, 3, 6}));
-    EXPECT_EQ(form.LBVerse->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 1);
 
     // The whole chapter selects every verse; a single verse makes no runs.
     std::unique_ptr<TVersRangeList> whole;
     setRuns(whole, {{1, TVersRange::WholeChapterEnd}});
     form.RangesToSelection(whole.get());
-    EXPECT_EQ(form.LBVerse->selectedItems().size(), 10);
-    form.LBVerse->clearSelection();
-    form.LBVerse->item(5)->setSelected(true);
-    form.SelectionToRanges(form.VerseRanges);
-    EXPECT_TRUE(form.VerseRanges.isEmpty());
+    EXPECT_EQ(Inside(form).LBVerse->selectedItems().size(), 10);
+    Inside(form).LBVerse->clearSelection();
+    Inside(form).LBVerse->item(5)->setSelected(true);
+    form.SelectionToRanges(Inside(form).VerseRanges);
+    EXPECT_TRUE(Inside(form).VerseRanges.isEmpty());
 }
 
 class FlatBooks : public ::testing::Test

@@ -329,25 +329,25 @@ protected:
         john = addBook(nt, QStringLiteral("От Иоанна"), {"Ин", "Jn"}, 20);
         second->ShortName = QStringLiteral("KJV");
         secondJohn = addBook(addBranch(*second, 2), QStringLiteral("John"), {"Jn"}, 20);
-        form.BibleModules.Add(first.release());
-        form.BibleModules.Add(second.release());
-        form.ModuleIndex = 0;
+        Inside(form).BibleModules.Add(first.release());
+        Inside(form).BibleModules.Add(second.release());
+        Inside(form).ModuleIndex = 0;
 
-        auto *book = new QListWidgetItem(QStringLiteral("От Иоанна"), form.LBBook);
+        auto *book = new QListWidgetItem(QStringLiteral("От Иоанна"), Inside(form).LBBook);
         book->setData(BookRole, quintptr(john));
-        form.LBBook->setCurrentRow(0);
-        form.LBChapter->addItems({"1", "2", "3"});
-        form.LBChapter->setCurrentRow(2);
-        form.LBVerse->addItems(john->Chapters[2]->Verses);
+        Inside(form).LBBook->setCurrentRow(0);
+        Inside(form).LBChapter->addItems({"1", "2", "3"});
+        Inside(form).LBChapter->setCurrentRow(2);
+        Inside(form).LBVerse->addItems(john->Chapters[2]->Verses);
     }
     void TearDown() override { CurrentPluginParams = savedStyle; }
 
     void select(const QList<int> &rows, int caret)
     {
-        form.LBVerse->clearSelection();
-        form.LBVerse->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
+        Inside(form).LBVerse->clearSelection();
+        Inside(form).LBVerse->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
         for (int row : rows)
-            form.LBVerse->item(row)->setSelected(true);
+            Inside(form).LBVerse->item(row)->setSelected(true);
     }
 
     TPluginParams style;
@@ -386,7 +386,7 @@ TEST_F(QuoteTextsWindow, ReferenceLinesOfTheSelection)
     EXPECT_EQ(form.SelectionReference(1), "От Иоанна 3:16 ");
     EXPECT_EQ(form.SelectionReference(0), "От Иоанна 3:16 ");
 
-    form.SecondBook = secondJohn;
+    Inside(form).SecondBook = secondJohn;
     const struct
     {
         int kind;
@@ -403,9 +403,9 @@ TEST_F(QuoteTextsWindow, ReferenceLinesOfTheSelection)
     secondJohn->ShortNames = names;
 
     // No verse list rows: no verse part; no chapters: no line at all.
-    form.LBVerse->clear();
+    Inside(form).LBVerse->clear();
     EXPECT_EQ(form.SelectionReference(1), "От Иоанна 3");
-    form.LBChapter->clear();
+    Inside(form).LBChapter->clear();
     EXPECT_EQ(form.SelectionReference(1), "");
 }
 
@@ -436,7 +436,7 @@ TEST_F(QuoteTextsWindow, ReferenceLinesOfAStoredQuote)
 
     // -2 is the second translation selected now.
     quote.Ranges.reset();
-    form.SecondModuleIndex = 1;
+    Inside(form).SecondModuleIndex = 1;
     EXPECT_EQ(form.QuoteReference(&quote, -2, 0), "От Иоанна(Jn) 3:16 ");
 
     // Without a full name the recorded reference starts the line, then the abbreviation.
@@ -525,9 +525,9 @@ TEST_F(QuoteTextsWindow, TheSecondTranslationsTextOfAStoredQuote)
     // Without a quote, from the verse list: the second book found first.
     style.VersSubDivide = true;
     select({4}, 4);
-    ASSERT_EQ(form.SecondBook, nullptr);
+    ASSERT_EQ(Inside(form).SecondBook, nullptr);
     EXPECT_EQ(form.SecondQuoteText(1, nullptr), "5 KJV ");
-    EXPECT_EQ(form.SecondBook, secondJohn);
+    EXPECT_EQ(Inside(form).SecondBook, secondJohn);
 }
 
 TEST_F(QuoteTextsWindow, TheClipboardGetsTheAbbreviationChapterAndVerses)
@@ -539,10 +539,10 @@ TEST_F(QuoteTextsWindow, TheClipboardGetsTheAbbreviationChapterAndVerses)
     // A book without abbreviations is named by its row.
     john->ShortNames.clear();
     select({15}, 15);
-    EXPECT_EQ(VersesClipboardText(form.LBBook, form.LBChapter, form.LBVerse), "От Иоанна3:16. Стих 16");
+    EXPECT_EQ(VersesClipboardText(Inside(form).LBBook, Inside(form).LBChapter, Inside(form).LBVerse), "От Иоанна3:16. Стих 16");
 
-    form.LBBook->setCurrentRow(-1);
-    EXPECT_EQ(VersesClipboardText(form.LBBook, form.LBChapter, form.LBVerse), "");
+    Inside(form).LBBook->setCurrentRow(-1);
+    EXPECT_EQ(VersesClipboardText(Inside(form).LBBook, Inside(form).LBChapter, Inside(form).LBVerse), "");
 }
 
 } // namespace

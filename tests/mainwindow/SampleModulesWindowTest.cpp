@@ -8,6 +8,7 @@
 #include "mainwindow/QuoteTextUnit.h"
 #include "modules/ModuleItemUnit.h"
 
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
 #include <QDir>
@@ -75,9 +76,9 @@ protected:
         for (const char *folder : {"Modules/KJV/", "Modules/RV1909/", "Modules/RST/"})
             params->BiblePaths.Add(QString::fromLatin1(folder), true);
         startWindow();
-        ASSERT_EQ(form->BibleModules.Count(), 3);
-        ASSERT_EQ(booksOf(form->BibleModules[KJV]).size(), 66);
-        ASSERT_EQ(booksOf(form->BibleModules[RV1909]).size(), 66);
+        ASSERT_EQ(Inside(form).BibleModules.Count(), 3);
+        ASSERT_EQ(booksOf(Inside(form).BibleModules[KJV]).size(), 66);
+        ASSERT_EQ(booksOf(Inside(form).BibleModules[RV1909]).size(), 66);
     }
 
     static void copyFolder(const QString &from, const QString &to)
@@ -90,8 +91,8 @@ protected:
             ASSERT_TRUE(QFile::copy(source.filePath(file), to + file)) << file.toStdString();
     }
 
-    TBook *currentBook() const { return RowBook(form->LBBook, form->LBBook->currentRow()); }
-    QString preview() const { return form->PreviewForm->FQuote; }
+    TBook *currentBook() const { return RowBook(Inside(form).LBBook, Inside(form).LBBook->currentRow()); }
+    QString preview() const { return Inside(form).PreviewForm->FQuote; }
 
     static std::unique_ptr<QTemporaryDir> made;
     static QString scriptOutput;
@@ -102,12 +103,12 @@ QString SampleModulesWindow::scriptOutput;
 
 TEST_F(SampleModulesWindow, EveryBookOfOneTranslationFindsItsTwinInTheOther)
 {
-    const QList<TBook *> kjv = booksOf(form->BibleModules[KJV]);
-    const QList<TBook *> rv = booksOf(form->BibleModules[RV1909]);
+    const QList<TBook *> kjv = booksOf(Inside(form).BibleModules[KJV]);
+    const QList<TBook *> rv = booksOf(Inside(form).BibleModules[RV1909]);
     int matched = 0;
     for (qsizetype i = 0; i < kjv.size(); ++i) {
-        const TBook *there = FindMatchingBook(form->BibleModules[RV1909], kjv[i]);
-        const TBook *back = FindMatchingBook(form->BibleModules[KJV], rv[i]);
+        const TBook *there = FindMatchingBook(Inside(form).BibleModules[RV1909], kjv[i]);
+        const TBook *back = FindMatchingBook(Inside(form).BibleModules[KJV], rv[i]);
         EXPECT_EQ(there, rv[i]) << describe(kjv[i]) << " found " << describe(there);
         EXPECT_EQ(back, kjv[i]) << describe(rv[i]) << " found " << describe(back);
         matched += there == rv[i] && back == kjv[i];
@@ -124,8 +125,8 @@ TEST_F(SampleModulesWindow, EveryBookOfOneTranslationFindsItsTwinInTheOther)
 // New Testament, and there they find the King James Version's books.
 TEST_F(SampleModulesWindow, TheRussianAbbreviationsOfTheSampleLeadToTheSameBooks)
 {
-    const QList<TBook *> kjv = booksOf(form->BibleModules[KJV]);
-    for (const TBook *russian : booksOf(form->BibleModules[RST])) {
+    const QList<TBook *> kjv = booksOf(Inside(form).BibleModules[KJV]);
+    for (const TBook *russian : booksOf(Inside(form).BibleModules[RST])) {
         const int number = bookNumber(russian);
         ASSERT_TRUE(number >= 1 && number <= 66) << describe(russian);
         const TBook *twin = kjv[number - 1];
@@ -134,7 +135,7 @@ TEST_F(SampleModulesWindow, TheRussianAbbreviationsOfTheSampleLeadToTheSameBooks
         TBook inBible;
         inBible.ShortNames = russian->ShortNames;
         inBible.Group = twin->Group;
-        EXPECT_EQ(FindMatchingBook(form->BibleModules[KJV], &inBible), twin) << describe(russian);
+        EXPECT_EQ(FindMatchingBook(Inside(form).BibleModules[KJV], &inBible), twin) << describe(russian);
     }
 }
 
@@ -158,17 +159,17 @@ TEST_F(SampleModulesWindow, ReferencesTypedInEnglishSpanishOrRussianReachTheirBo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " in module " + std::to_string(c.module));
-        if (form->ModuleIndex != c.module)
-            pressTab(form->CTSBooks, c.module);
-        ASSERT_EQ(form->ModuleIndex, c.module);
-        form->EFastInput->clear();
-        typeText(form->EFastInput, QString::fromUtf8(c.typed));
+        if (Inside(form).ModuleIndex != c.module)
+            pressTab(Inside(form).CTSBooks, c.module);
+        ASSERT_EQ(Inside(form).ModuleIndex, c.module);
+        Inside(form).EFastInput->clear();
+        typeText(Inside(form).EFastInput, QString::fromUtf8(c.typed));
         const TBook *book = currentBook();
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(bookNumber(book), c.book) << describe(book);
-        EXPECT_EQ(form->LBChapter->currentRow() + 1, c.chapter);
-        EXPECT_EQ(form->LBVerse->currentRow() + 1, c.verse);
-        EXPECT_FALSE(form->BalloonHint->Active());
+        EXPECT_EQ(Inside(form).LBChapter->currentRow() + 1, c.chapter);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow() + 1, c.verse);
+        EXPECT_FALSE(Inside(form).BalloonHint->Active());
         if (c.module != RST) {
             EXPECT_TRUE(preview().endsWith(QStringLiteral(" %1 %2:%3").arg(c.book).arg(c.chapter).arg(c.verse)))
                 << preview().toStdString();
@@ -182,22 +183,22 @@ TEST_F(SampleModulesWindow, EveryNameTheBookListShowsTypedWholeReachesItsBook)
 {
     int typed = 0;
     for (const int module : {KJV, RV1909, RST}) {
-        if (form->ModuleIndex != module)
-            pressTab(form->CTSBooks, module);
-        ASSERT_EQ(form->ModuleIndex, module);
+        if (Inside(form).ModuleIndex != module)
+            pressTab(Inside(form).CTSBooks, module);
+        ASSERT_EQ(Inside(form).ModuleIndex, module);
         // Each group's row; a module of one group has its single row.
-        for (int group = form->LBClass->count() > 1 ? 1 : 0; group < form->LBClass->count(); ++group) {
-            clickRow(form->LBClass, group);
-            for (int row = 0; row < form->LBBook->count(); ++row) {
-                const QString name = form->LBBook->item(row)->text();
+        for (int group = Inside(form).LBClass->count() > 1 ? 1 : 0; group < Inside(form).LBClass->count(); ++group) {
+            clickRow(Inside(form).LBClass, group);
+            for (int row = 0; row < Inside(form).LBBook->count(); ++row) {
+                const QString name = Inside(form).LBBook->item(row)->text();
                 SCOPED_TRACE(name.toStdString());
-                const TBook *book = RowBook(form->LBBook, row);
-                form->EFastInput->clear();
-                typeText(form->EFastInput, name + QStringLiteral(" 1:1"));
+                const TBook *book = RowBook(Inside(form).LBBook, row);
+                Inside(form).EFastInput->clear();
+                typeText(Inside(form).EFastInput, name + QStringLiteral(" 1:1"));
                 EXPECT_EQ(currentBook(), book) << describe(currentBook());
-                EXPECT_EQ(form->LBChapter->currentRow(), 0);
-                EXPECT_EQ(form->LBVerse->currentRow(), 0);
-                EXPECT_FALSE(form->BalloonHint->Active());
+                EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+                EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+                EXPECT_FALSE(Inside(form).BalloonHint->Active());
                 ++typed;
             }
         }
@@ -230,9 +231,9 @@ protected:
 
 TEST_F(SampleRunFirstStart, OpensOnABibleWhereTheFirstReferencesTypedLeadSomewhere)
 {
-    ASSERT_GE(form->BibleModules.Count(), 3);
-    ASSERT_GE(form->ModuleIndex, 0);
-    EXPECT_EQ(form->BibleModules[form->ModuleIndex]->ShortName, "KJV");
+    ASSERT_GE(Inside(form).BibleModules.Count(), 3);
+    ASSERT_GE(Inside(form).ModuleIndex, 0);
+    EXPECT_EQ(Inside(form).BibleModules[Inside(form).ModuleIndex]->ShortName, "KJV");
     const struct
     {
         const char *typed;
@@ -243,13 +244,13 @@ TEST_F(SampleRunFirstStart, OpensOnABibleWhereTheFirstReferencesTypedLeadSomewhe
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        form->EFastInput->clear();
-        typeText(form->EFastInput, QString::fromUtf8(c.typed));
+        Inside(form).EFastInput->clear();
+        typeText(Inside(form).EFastInput, QString::fromUtf8(c.typed));
         const TBook *book = currentBook();
         ASSERT_NE(book, nullptr);
         EXPECT_EQ(bookNumber(book), c.book) << describe(book);
-        EXPECT_EQ(form->LBChapter->currentRow() + 1, c.chapter);
-        EXPECT_EQ(form->LBVerse->currentRow() + 1, c.verse);
-        EXPECT_FALSE(form->BalloonHint->Active());
+        EXPECT_EQ(Inside(form).LBChapter->currentRow() + 1, c.chapter);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow() + 1, c.verse);
+        EXPECT_FALSE(Inside(form).BalloonHint->Active());
     }
 }

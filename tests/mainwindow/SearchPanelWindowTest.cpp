@@ -7,6 +7,7 @@
 // the edits walk the results and the verse edit's words pick one; on a
 // plug-in page the page shows the results.
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 
 #include "tests/TestSupport.h"
@@ -47,7 +48,7 @@ protected:
         startWindow();
         ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
         form->StopIndexThread();
-        form->UpdateSearchPanel(form->ModuleIndex);
+        form->UpdateSearchPanel(Inside(form).ModuleIndex);
     }
     // Typed into the search box, and its result waited for.
     void search(const QString &text)
@@ -62,9 +63,9 @@ protected:
             texts.append(probe().list()->RowText(row));
         return texts;
     }
-    SearchPanelProbe probe() const { return SearchPanelProbe(form->SearchPanel); }
+    SearchPanelProbe probe() const { return SearchPanelProbe(Inside(form).SearchPanel); }
     bool resultsShown() const { return !probe().results()->isHidden(); }
-    TOutScreenForm &preview() const { return *form->PreviewForm; }
+    TOutScreenForm &preview() const { return *Inside(form).PreviewForm; }
     // A press and release at x on a result row.
     void clickResult(int row, int x, bool twice = false)
     {
@@ -93,12 +94,12 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     startIndexed();
     EXPECT_FALSE(resultsShown());
     EXPECT_EQ(probe().toggle()->text(), "5");
-    form->EVersFastInput->setText(QStringLiteral("Альфа"));
+    Inside(form).EVersFastInput->setText(QStringLiteral("Альфа"));
 
     search(QStringLiteral("Исх"));
     EXPECT_TRUE(resultsShown());
     EXPECT_EQ(probe().toggle()->text(), "6");
-    EXPECT_EQ(form->SearchPanel->ResultCount(), 8);
+    EXPECT_EQ(Inside(form).SearchPanel->ResultCount(), 8);
     EXPECT_EQ(probe().results()->LSearchResCount->text(), "(8 совпадений)");
     // The count stands a blank apart from its caption.
     const QLabel *caption = probe().results()->findChild<QLabel *>("LFound");
@@ -109,7 +110,7 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
     ASSERT_EQ(found.size(), 8);
     EXPECT_EQ(found[0], "Исх 1:1. Альфа Исх 1:1");
     EXPECT_EQ(found[7], "Исх 2:3. Альфа Исх 2:3");
-    EXPECT_EQ(form->SearchWords, QStringList{"исх"});
+    EXPECT_EQ(Inside(form).SearchWords, QStringList{"исх"});
     // The rows drawn: each label's end is known, inside the row.
     probe().list()->viewport()->repaint();
     EXPECT_GT(labelEnd(0), 20);
@@ -117,18 +118,18 @@ TEST_F(SearchPanelWindow, TypingFillsTheListAndClearingHidesIt)
 
     // Words split where the index splits them.
     search(QStringLiteral("«Исх»—Альфа"));
-    EXPECT_EQ(form->SearchWords, (QStringList{"исх", "альфа"}));
-    EXPECT_EQ(form->SearchPanel->ResultCount(), 8);
+    EXPECT_EQ(Inside(form).SearchWords, (QStringList{"исх", "альфа"}));
+    EXPECT_EQ(Inside(form).SearchPanel->ResultCount(), 8);
 
     search(QStringLiteral("Левит"));
     EXPECT_EQ(rows(), QStringList{"Ничего не найдено"});
     EXPECT_EQ(probe().results()->LSearchResCount->text(), "(0 совпадений)");
-    EXPECT_EQ(form->SearchPanel->ResultCount(), 0);
+    EXPECT_EQ(Inside(form).SearchPanel->ResultCount(), 0);
 
     typeInto(probe().box(), QString());
     EXPECT_FALSE(resultsShown());
     EXPECT_EQ(probe().toggle()->text(), "5");
-    EXPECT_EQ(form->SearchWords, QStringList{"Альфа"});
+    EXPECT_EQ(Inside(form).SearchWords, QStringList{"Альфа"});
     EXPECT_EQ(probe().list()->Count(), 0);
 
     // The toggle shows the results again, the close button hides them.
@@ -147,41 +148,41 @@ TEST_F(SearchPanelWindow, TheTextPreviewsTheLabelOpensADoubleClickShows)
 
     // The verse text of row 2: the preview only.
     clickResult(2, 200);
-    EXPECT_EQ(form->QuoteSource, TMainForm::qsSearch);
+    EXPECT_EQ(Inside(form).QuoteSource, TMainForm::qsSearch);
     EXPECT_TRUE(preview().FQuote.startsWith("3. Альфа Исх 1:3"));
     EXPECT_TRUE(preview().FQuote2.startsWith("3. Бета Исх 1:3"));
     EXPECT_EQ(preview().FReferCommon, form->HitReference(-2, 0, TReference(0, 1, 2, 0)));
     EXPECT_EQ(preview().FRefer1, "Исход 1:3 ");
     EXPECT_EQ(preview().FRefer2, "Exodus 1:3 ");
-    EXPECT_EQ(form->LBBook->currentRow(), 0) << "the lists stay where they were";
-    EXPECT_EQ(form->SearchPanel->LastResultIndex(), 2);
-    EXPECT_EQ(form->SearchPanel->HighlightedRow(), 2);
-    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0) << "the lists stay where they were";
+    EXPECT_EQ(Inside(form).SearchPanel->LastResultIndex(), 2);
+    EXPECT_EQ(Inside(form).SearchPanel->HighlightedRow(), 2);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
 
     // The label of row 6: the lists go to Исход 2:2.
     clickResult(6, 4);
-    EXPECT_EQ(form->LBBook->currentRow(), 1);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
-    EXPECT_EQ(form->LBVerse->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 1);
     EXPECT_TRUE(preview().FQuote.startsWith("2. Альфа Исх 2:2"));
-    EXPECT_FALSE(form->SearchResultOpened) << "the click after the press took the mark";
+    EXPECT_FALSE(Inside(form).SearchResultOpened) << "the click after the press took the mark";
 
     // A double click on row 4 shows it on the live window.
     clickResult(4, 200, true);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(form->LBVerse->currentRow(), 4);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 4);
     EXPECT_TRUE(live->FQuote.startsWith("5. Альфа Исх 1:5"));
-    EXPECT_FALSE(form->SearchPanel->SkipsNextPress()) << "the double click's own press took it";
+    EXPECT_FALSE(Inside(form).SearchPanel->SkipsNextPress()) << "the double click's own press took it";
 }
 
 TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
 {
     startIndexed();
     search(QStringLiteral("Быт"));
-    ASSERT_EQ(form->SearchPanel->ResultCount(), 8);
+    ASSERT_EQ(Inside(form).SearchPanel->ResultCount(), 8);
     probe().results()->Clear();
     // The thread answers at once, before any event is served.
-    form->ESearchChange();
+    Inside(form).SearchPanel->SearchTextChanged();
     EXPECT_TRUE(probe().list()->isEnabled());
     EXPECT_EQ(probe().list()->Count(), 8);
     EXPECT_EQ(probe().list()->RowText(0), "Быт 1:1. Альфа Быт 1:1");
@@ -190,7 +191,7 @@ TEST_F(SearchPanelWindow, TheSameTextAgainIsAnsweredWithoutANewSearch)
 TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
 {
     startIndexed();
-    TModuleItem *alpha = form->BibleModules[Alpha];
+    TModuleItem *alpha = Inside(form).BibleModules[Alpha];
     alpha->StopSearchThread();
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
@@ -199,18 +200,18 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
     EXPECT_EQ(slow->asked, QStringList{"Быт"});
     EXPECT_FALSE(probe().list()->isEnabled());
     pressTab(moduleTabs(), Beta);
-    ASSERT_EQ(form->ModuleIndex, Beta);
+    ASSERT_EQ(Inside(form).ModuleIndex, Beta);
     EXPECT_FALSE(resultsShown());
 
     // Alpha's answer arrives late: it is not Beta's.
     form->SearchDone(slow, {TReference(0, 0, 0, 0), TReference(0, 0, 1, 0)});
     EXPECT_FALSE(resultsShown());
     EXPECT_EQ(probe().results()->HitCount(), 0);
-    EXPECT_EQ(form->SearchPanel->ResultCount(), 0);
+    EXPECT_EQ(Inside(form).SearchPanel->ResultCount(), 0);
 
     // Beta's own thread is heard.
     search(QStringLiteral("Бета"));
-    EXPECT_EQ(form->SearchPanel->ResultCount(), 16);
+    EXPECT_EQ(Inside(form).SearchPanel->ResultCount(), 16);
     EXPECT_EQ(rows().value(0), "Быт 1:1. Бета Быт 1:1");
 }
 
@@ -219,7 +220,7 @@ TEST_F(SearchPanelWindow, ADeliveryOfAModuleLeftMeanwhileIsDropped)
 TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
 {
     startIndexed();
-    TModuleItem *alpha = form->BibleModules[Alpha];
+    TModuleItem *alpha = Inside(form).BibleModules[Alpha];
     alpha->StopSearchThread();
     auto *slow = new HeldSearchThread;
     alpha->SearchThread = slow;
@@ -228,7 +229,7 @@ TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
     ASSERT_FALSE(probe().list()->isEnabled());
 
     pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
-    ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
+    ASSERT_EQ(Inside(form).MainPageControl->currentIndex(), 1);
     EXPECT_TRUE(probe().list()->isEnabled());
     EXPECT_EQ(probe().list()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(probe().list()->Count(), 0);
@@ -240,8 +241,8 @@ TEST_F(SearchPanelWindow, APageChangeResetsTheListOfACancelledSearch)
 TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
 {
     startIndexed();
-    TModuleItem *alpha = form->BibleModules[Alpha];
-    EXPECT_FALSE(form->SearchPanel->isHidden());
+    TModuleItem *alpha = Inside(form).BibleModules[Alpha];
+    EXPECT_FALSE(Inside(form).SearchPanel->isHidden());
     EXPECT_EQ(probe().notebook()->currentIndex(), 1);
     search(QStringLiteral("Быт"));
     ASSERT_TRUE(resultsShown());
@@ -251,22 +252,22 @@ TEST_F(SearchPanelWindow, ThePanelFollowsTheIndexState)
     alpha->NeedsIndex = true;
     alpha->ProgressTotal = 10;
     alpha->Progress = 3;
-    form->IndexHost->UpdateIndexProgress();
+    Inside(form).IndexHost->UpdateIndexProgress();
     EXPECT_EQ(probe().notebook()->currentIndex(), 0);
     EXPECT_EQ(probe().progress()->maximum(), 10);
     EXPECT_EQ(probe().progress()->value(), 3);
     EXPECT_FALSE(resultsShown());
-    EXPECT_FALSE(form->SearchPanel->isHidden());
+    EXPECT_FALSE(Inside(form).SearchPanel->isHidden());
 
     alpha->Searchable = true;
     alpha->NeedsIndex = false;
-    form->IndexHost->UpdateIndexProgress();
+    Inside(form).IndexHost->UpdateIndexProgress();
     EXPECT_EQ(probe().notebook()->currentIndex(), 1);
 
     // Neither index nor one to come: no panel, no splitter.
     alpha->Searchable = false;
     form->UpdateSearchPanel(Alpha);
-    EXPECT_TRUE(form->SearchPanel->isHidden());
+    EXPECT_TRUE(Inside(form).SearchPanel->isHidden());
     EXPECT_TRUE(probe().splitter()->isHidden());
 }
 
@@ -275,8 +276,8 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
     startIndexed();
     search(QStringLiteral("Быт"));
     const auto expectedHeight = [this] {
-        return SearchResultsHeight(form->Panel9->height(), form->VerseDisplay->height(),
-                                   form->EVersFastInput->height(), form->Splitter7->handleWidth());
+        return SearchResultsHeight(Inside(form).Panel9->height(), Inside(form).VerseDisplay->height(),
+                                   Inside(form).EVersFastInput->height(), Inside(form).Splitter7->handleWidth());
     };
     // The layout settles through posted events, later on a loaded machine.
     const auto settled = [&] {
@@ -287,7 +288,7 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
     form->resize(form->width(), form->height() + 101);
     QCoreApplication::processEvents();
     EXPECT_TRUE(settled()) << probe().results()->height() << " " << expectedHeight();
-    EXPECT_EQ(form->EVersFastInput->y(), form->Splitter7->geometry().bottom() + 1) << "the quick input right under it";
+    EXPECT_EQ(Inside(form).EVersFastInput->y(), Inside(form).Splitter7->geometry().bottom() + 1) << "the quick input right under it";
 
     // The splitter left of the search panel: never below 150, the tabs keep their room.
     TSplitterBar *splitter = probe().splitter();
@@ -304,17 +305,17 @@ TEST_F(SearchPanelWindow, ThePanelsKeepTheirSizes)
         QApplication::sendEvent(splitter, &release);
         QCoreApplication::processEvents();
     };
-    const int before = form->SearchPanel->width();
+    const int before = Inside(form).SearchPanel->width();
     drag(-40);
-    EXPECT_EQ(form->SearchPanel->width(), before + 40);
+    EXPECT_EQ(Inside(form).SearchPanel->width(), before + 40);
     drag(2000);
-    EXPECT_EQ(form->SearchPanel->width(), MinSearchPanelWidth);
+    EXPECT_EQ(Inside(form).SearchPanel->width(), MinSearchPanelWidth);
     drag(-5000);
-    const int gaps = 3 * form->Panel_MudulesSearch->layout()->spacing();
-    EXPECT_EQ(form->SearchPanel->width(), form->Panel_MudulesSearch->width() - gaps - SplitterMinSize -
-                                              splitter->width() - form->PFastInput->width());
-    EXPECT_EQ(form->PanelModulesSel->width(), SplitterMinSize);
-    EXPECT_EQ(probe().notebook()->width(), form->SearchPanel->width() - SearchNotebookMargin);
+    const int gaps = 3 * Inside(form).Panel_MudulesSearch->layout()->spacing();
+    EXPECT_EQ(Inside(form).SearchPanel->width(), Inside(form).Panel_MudulesSearch->width() - gaps - SplitterMinSize -
+                                              splitter->width() - Inside(form).PFastInput->width());
+    EXPECT_EQ(Inside(form).PanelModulesSel->width(), SplitterMinSize);
+    EXPECT_EQ(probe().notebook()->width(), Inside(form).SearchPanel->width() - SearchNotebookMargin);
     EXPECT_EQ(probe().box()->width(), probe().notebook()->width() - SearchBoxMargin);
 }
 
@@ -323,7 +324,7 @@ TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
     startIndexed();
     search(QStringLiteral("Исх"));
     ASSERT_EQ(probe().list()->ItemIndex(), -1);
-    for (QLineEdit *edit : {form->EVersFastInput, probe().box(), form->EFastInput}) {
+    for (QLineEdit *edit : {Inside(form).EVersFastInput, probe().box(), Inside(form).EFastInput}) {
         probe().list()->SelectRow(-1);
         pressKey(edit, Qt::Key_Down);
         EXPECT_EQ(probe().list()->ItemIndex(), 0) << edit->objectName().toStdString();
@@ -338,10 +339,10 @@ TEST_F(SearchPanelWindow, TheEditsWalkTheResultsAndTheVerseEditPicksOne)
     }
 
     // Words of the verse edit: the first result holding them all.
-    typeInto(form->EVersFastInput, QStringLiteral("исх 2 3"));
+    typeInto(Inside(form).EVersFastInput, QStringLiteral("исх 2 3"));
     EXPECT_EQ(probe().list()->ItemIndex(), 7);
     EXPECT_TRUE(preview().FQuote.startsWith("3. Альфа Исх 2:3"));
-    EXPECT_EQ(form->SearchWords, (QStringList{"исх", "2", "3"}));
+    EXPECT_EQ(Inside(form).SearchWords, (QStringList{"исх", "2", "3"}));
 }
 
 TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
@@ -365,7 +366,7 @@ TEST_F(SearchPanelWindow, OnAPluginPageThePageShowsTheResults)
     EXPECT_EQ(slow->asked, QStringList{"Слава"});
     form->SearchDone(slow, {TReference(0, 0, 1, 0), TReference(0, 0, 1, 2)});
     EXPECT_EQ(frame->calls, (QStringList{"started", "results 2 слава (2 совпадений)"}));
-    EXPECT_EQ(form->SearchPanel->ResultCount(), 2);
+    EXPECT_EQ(Inside(form).SearchPanel->ResultCount(), 2);
     probe().toggle()->click();
     EXPECT_TRUE(frame->shown);
     EXPECT_EQ(probe().toggle()->text(), "6");

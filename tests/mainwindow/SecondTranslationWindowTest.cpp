@@ -5,6 +5,7 @@
 // the second translation; and while the live window fades to a new text a
 // layout or template change reaches only the preview until the fade ends.
 #include "mainwindow/JournalPanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
@@ -14,7 +15,7 @@
 class SecondTranslationWindow : public LiveStartedWindow
 {
 protected:
-    TOutScreenForm &preview() const { return *form->PreviewForm; }
+    TOutScreenForm &preview() const { return *Inside(form).PreviewForm; }
 };
 
 TEST_F(SecondTranslationWindow, CtrlClickSwitchesBothSurfacesToTheParallelLayout)
@@ -29,17 +30,17 @@ TEST_F(SecondTranslationWindow, CtrlClickSwitchesBothSurfacesToTheParallelLayout
     ASSERT_EQ(moduleTabs()->TabIndexSecond(), Beta);
     EXPECT_EQ(preview().ParamsVariant(), 2);
     EXPECT_EQ(live->ParamsVariant(), 2);
-    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_FALSE(Inside(form).SlideUpdatePending);
     EXPECT_TRUE(preview().FQuote.startsWith("2. Альфа Быт 1:2"));
     EXPECT_TRUE(preview().FQuote2.startsWith("2. Бета Быт 1:2"));
     EXPECT_EQ(preview().SecondPages().Count, 1);
     EXPECT_EQ(preview().FReferCommon, "Бытие(Быт) 1:2 ");
     EXPECT_EQ(preview().FRefer1, "Бытие 1:2 ");
     EXPECT_EQ(preview().FRefer2, "Genesis 1:2 ");
-    EXPECT_NE(form->SecondBook, nullptr);
+    EXPECT_NE(Inside(form).SecondBook, nullptr);
 
     // A verse click takes the second text along.
-    clickRow(form->LBVerse, 3);
+    clickRow(Inside(form).LBVerse, 3);
     EXPECT_TRUE(preview().FQuote2.startsWith("4. Бета Быт 1:4"));
     EXPECT_EQ(preview().FRefer2, "Genesis 1:4 ");
 
@@ -57,8 +58,8 @@ TEST_F(SecondTranslationWindow, CtrlClickSwitchesBothSurfacesToTheParallelLayout
     EXPECT_TRUE(preview().FQuote2.isEmpty());
     EXPECT_TRUE(preview().FRefer2.isEmpty());
     EXPECT_EQ(preview().FReferCommon, "Бытие 1:4 ");
-    EXPECT_EQ(form->SecondBook, nullptr);
-    EXPECT_EQ(form->SecondModuleIndex, -1);
+    EXPECT_EQ(Inside(form).SecondBook, nullptr);
+    EXPECT_EQ(Inside(form).SecondModuleIndex, -1);
 }
 
 TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondTranslation)
@@ -85,25 +86,25 @@ TEST_F(SecondTranslationWindow, AStoredQuoteGivesEveryVerseOfItsRunsInTheSecondT
     // the stored quote; the verse list's book no longer counts.
     auto stored = std::make_unique<TQuote>();
     stored->Assign(quote);
-    form->JournalPanel->Journals().BibleHistory.Append(std::move(stored));
-    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(0);
-    form->QuoteSource = TMainForm::qsHistory;
+    Inside(form).JournalPanel->Journals().BibleHistory.Append(std::move(stored));
+    JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->setCurrentRow(0);
+    Inside(form).QuoteSource = TMainForm::qsHistory;
     form->ShowSecondText(Beta, true);
     EXPECT_EQ(preview().FQuote2, three);
     EXPECT_EQ(preview().FReferCommon, "Исход(Исх) 1:2-4 ");
     EXPECT_EQ(preview().FRefer2, "Exodus 1:2-4 ");
-    EXPECT_EQ(form->SecondBook, nullptr);
+    EXPECT_EQ(Inside(form).SecondBook, nullptr);
 
     // A search hit: its verse.
     searchProbe().results()->SetResults({TReference(0, 0, 4, 0)}, QString(), true, QString());
     searchProbe().list()->SelectRow(0);
-    form->QuoteSource = TMainForm::qsSearch;
+    Inside(form).QuoteSource = TMainForm::qsSearch;
     EXPECT_TRUE(form->SecondQuoteText(Beta, nullptr).startsWith("5. Бета Быт 1:5"));
     // No row selected: no second text.
     searchProbe().list()->SelectRow(-1);
     EXPECT_EQ(form->SecondQuoteText(Beta, nullptr), "");
     EXPECT_EQ(form->SecondQuoteText(-1, &quote), "");
-    form->JournalPanel->Journals().BibleHistory.Clear();
+    Inside(form).JournalPanel->Journals().BibleHistory.Clear();
 }
 
 TEST_F(SecondTranslationWindow, WhileTheLiveWindowFadesOnlyThePreviewChangesAtOnce)
@@ -116,10 +117,10 @@ TEST_F(SecondTranslationWindow, WhileTheLiveWindowFadesOnlyThePreviewChangesAtOn
     pressTab(moduleTabs(), Beta, Qt::ControlModifier);
     EXPECT_EQ(preview().ParamsVariant(), 2);
     EXPECT_EQ(live->ParamsVariant(), 1);
-    EXPECT_TRUE(form->SlideUpdatePending);
+    EXPECT_TRUE(Inside(form).SlideUpdatePending);
     ASSERT_GT(ticksUntilIdle(), 0);
     EXPECT_EQ(live->ParamsVariant(), 2);
-    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_FALSE(Inside(form).SlideUpdatePending);
 
     // A template applied: the preview's objects at once, the live window's
     // when its next fade ends.
@@ -130,32 +131,32 @@ TEST_F(SecondTranslationWindow, WhileTheLiveWindowFadesOnlyThePreviewChangesAtOn
     form->ApplyTemplate(false);
     EXPECT_EQ(preview().Objects().Items(0)->Params2().Width, width / 2);
     EXPECT_EQ(live->Objects().Items(0)->Params2().Width, width);
-    EXPECT_TRUE(form->SlideUpdatePending);
+    EXPECT_TRUE(Inside(form).SlideUpdatePending);
     ASSERT_GT(ticksUntilIdle(), 0);
     EXPECT_EQ(live->Objects().Items(0)->Params2().Width, width / 2);
     EXPECT_EQ(live->ParamsVariant(), 2);
-    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_FALSE(Inside(form).SlideUpdatePending);
 
     // Idle, the live window takes a change at once and keeps its picture
     // frozen until it shows the next slide.
     pressTab(moduleTabs(), Beta, Qt::ControlModifier);
     EXPECT_EQ(live->ParamsVariant(), 1);
     EXPECT_EQ(live->DIBImageSnapShot().Opacity(), 255);
-    EXPECT_FALSE(form->SlideUpdatePending);
+    EXPECT_FALSE(Inside(form).SlideUpdatePending);
 }
 
 TEST_F(SecondTranslationWindow, TheSecondTextTakesTheModulesOwnFont)
 {
     startWindow();
-    form->BibleModules[Beta]->Greek = true;
-    form->BibleModules[Beta]->FontName = "Liberation Serif";
-    form->BibleModules[Beta]->Charset = 161;
+    Inside(form).BibleModules[Beta]->Greek = true;
+    Inside(form).BibleModules[Beta]->FontName = "Liberation Serif";
+    Inside(form).BibleModules[Beta]->Charset = 161;
     pressTab(moduleTabs(), Beta, Qt::ControlModifier);
     EXPECT_EQ(preview().SecondFontName(), "Liberation Serif");
     EXPECT_EQ(preview().SecondCharset(), 161);
 
     // Without a font of its own: the style's quotation font.
-    form->BibleModules[Beta]->Greek = false;
+    Inside(form).BibleModules[Beta]->Greek = false;
     form->ApplySecondModuleFont(Beta);
     EXPECT_EQ(preview().SecondFontName(), CurrentPluginParams->SlideParams.FontParam.QuoteFontName);
     // An index outside the catalogue changes nothing.

@@ -17,6 +17,7 @@
 #include "platform/MonitorsUnit.h"
 
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/modules/BibleQtSamples.h"
 
@@ -468,7 +469,7 @@ TEST_F(SettingsMonitorsDialog, WithoutALiveWindowThePreviewTakesTheSizeOfTheConf
     writeModule();
     startWindow();
     EXPECT_EQ(form->LiveWindowSize(), QSize(1280, 1024));
-    EXPECT_EQ(QSize(form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight()), QSize(1280, 1024));
+    EXPECT_EQ(QSize(Inside(form).PreviewForm->TargetWidth(), Inside(form).PreviewForm->TargetHeight()), QSize(1280, 1024));
 }
 
 TEST_F(SettingsMonitorsDialog, TheLiveWindowTheMirrorsThePreviewAndThePageNumberTheSameMonitors)
@@ -478,7 +479,7 @@ TEST_F(SettingsMonitorsDialog, TheLiveWindowTheMirrorsThePreviewAndThePageNumber
     startWithLiveWindow();
     EXPECT_EQ(live->geometry(), Projector.Bounds);
     EXPECT_EQ(form->LiveWindowSize(), QSize(1280, 1024));
-    EXPECT_EQ(QSize(form->PreviewForm->TargetWidth(), form->PreviewForm->TargetHeight()), QSize(1280, 1024));
+    EXPECT_EQ(QSize(Inside(form).PreviewForm->TargetWidth(), Inside(form).PreviewForm->TargetHeight()), QSize(1280, 1024));
 
     TSettingsForm dialog(settingsHost());
     TSettingsMonitors &page = *dialog.Monitors;

@@ -167,7 +167,7 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
     params->screenshotfolder = "ScreenShots/";
     startWindow();
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
-    ASSERT_EQ(form->BibleModules.Count(), 1);
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
 
     {
         TSettingsForm dialog(settingsHost());
@@ -219,8 +219,8 @@ TEST_F(PathsPage, RowsShowTheModulesAndOkStoresThemForTheCatalogue)
         << file.toStdString();
     EXPECT_TRUE(file.contains("screenshotfolder=\r\n"));
     // The catalogue has the ticked module only.
-    ASSERT_EQ(form->BibleModules.Count(), 1);
-    EXPECT_EQ(form->BibleModules[0]->Name, "King James");
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
+    EXPECT_EQ(Inside(form).BibleModules[0]->Name, "King James");
 
     // Reopened, the rows are the same.
     TSettingsForm dialog(settingsHost());
@@ -242,7 +242,7 @@ TEST_F(PathsPage, AModuleMissingAtOneStartKeepsItsStoredStateAndIsBackWithItsFol
     ASSERT_TRUE(QDir(DataFolder + "Modules").rename("USB", "USB-away"));
     ASSERT_TRUE(QDir(DataFolder + "Modules").rename("Off", "Off-away"));
     startWindow();
-    ASSERT_EQ(form->BibleModules.Count(), 1);
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
     {
         TSettingsForm dialog(settingsHost());
         QTreeWidget *list = dialog.Paths->LVBiblesPath;
@@ -268,9 +268,9 @@ TEST_F(PathsPage, AModuleMissingAtOneStartKeepsItsStoredStateAndIsBackWithItsFol
     Params = params.get();
     CurrentPluginParams = params->AddPluginParams(BibleModeName);
     startWindow();
-    ASSERT_EQ(form->BibleModules.Count(), 2);
-    EXPECT_EQ(form->BibleModules[1]->Name, "King James");
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 2);
+    EXPECT_EQ(Inside(form).BibleModules[1]->Name, "King James");
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
 }
 
 TEST_F(PathsPage, AChosenModuleIsAddedInItsRealSpellingAndAnyOtherFileIsRefused)

@@ -20,6 +20,7 @@
 #include "platform/MonitorsUnit.h"
 
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/modules/BibleQtSamples.h"
 
@@ -272,7 +273,7 @@ TEST_F(SettingsDialog, NumberFieldsTakeDigitsAndOkStoresTheirValues)
     writeModule("RST", "свет");
     params->AnimTimerFreq = 60;
     startMainWindow();
-    ASSERT_NE(form->OutScrControl, nullptr);
+    ASSERT_NE(Inside(form).OutScrControl, nullptr);
     EXPECT_EQ(live->TimerInterval(), 16);
 
     using Field = QLineEdit *TSettingsBasic::*;
@@ -384,7 +385,7 @@ TEST_F(SettingsDialog, AnAnimationRateAboveAThousandFromTheFileRunsTheTimersEver
     Params = params.get();
     writeModule("RST", "свет");
     startMainWindow();
-    ASSERT_NE(form->OutScrControl, nullptr);
+    ASSERT_NE(Inside(form).OutScrControl, nullptr);
     // 1000 / 5000 would be a timer that never waits.
     EXPECT_EQ(live->TimerInterval(), 1);
     {
@@ -425,15 +426,15 @@ TEST_F(SettingsDialog, OkWithoutModulePathsLeavesNoCurrentModuleAndStillRebuilds
 {
     writeModule("RST", "свет");
     startMainWindow();
-    ASSERT_EQ(form->BibleModules.Count(), 1);
-    ASSERT_FALSE(form->ModuleReader->CurrentModuleFolder.isEmpty());
+    ASSERT_EQ(Inside(form).BibleModules.Count(), 1);
+    ASSERT_FALSE(Inside(form).ModuleReader->CurrentModuleFolder.isEmpty());
     params->BiblePaths.Clear();
     TSettingsForm dialog(settingsHost());
     dialog.BBOkClick();
-    EXPECT_TRUE(form->ModuleReader->CurrentModuleFolder.isEmpty());
-    EXPECT_TRUE(form->BibleModules.isEmpty());
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
-    EXPECT_EQ(form->LBBook->count(), 0);
+    EXPECT_TRUE(Inside(form).ModuleReader->CurrentModuleFolder.isEmpty());
+    EXPECT_TRUE(Inside(form).BibleModules.isEmpty());
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 0);
+    EXPECT_EQ(Inside(form).LBBook->count(), 0);
     EXPECT_FALSE(settingsFile().contains("Modules/RST/"));
 }
 
@@ -454,7 +455,7 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
         bool buttonsHidden, barShown, builderStopped;
     };
     QList<Seen> seen;
-    QObject::connect(form->ModuleReader.get(), &TWindowModuleReader::loadingCaptionChanged, [&] {
+    QObject::connect(Inside(form).ModuleReader.get(), &TWindowModuleReader::loadingCaptionChanged, [&] {
         seen.append({dialog.FLLoad->text(), dialog.BBOk->isHidden() && dialog.BBCancel->isHidden(),
                      dialog.PBSubTitle->isVisibleTo(&dialog), form->IndexThread() == nullptr});
     });
@@ -472,8 +473,8 @@ TEST_F(SettingsDialog, OkWhileTheIndexBuilderRunsStopsItKeepsThePageAndShowsTheL
     EXPECT_TRUE(dialog.PBSubTitle->isHidden());
     EXPECT_TRUE(dialog.FLLoad->text().isEmpty());
 
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 1);
-    EXPECT_EQ(form->BibleModules.Count(), 2);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 1);
+    EXPECT_EQ(Inside(form).BibleModules.Count(), 2);
     ASSERT_NE(form->IndexThread(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
 }

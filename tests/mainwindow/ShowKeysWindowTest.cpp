@@ -12,6 +12,7 @@
 #include "mainwindow/SettingsUnit.h"
 
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
@@ -79,9 +80,9 @@ protected:
     void typeReference(const QString &text)
     {
         typeKey(Qt::Key_F4);
-        ASSERT_EQ(QApplication::focusWidget(), form->EFastInput);
-        form->EFastInput->clear();
-        typeText(form->EFastInput, text);
+        ASSERT_EQ(QApplication::focusWidget(), Inside(form).EFastInput);
+        Inside(form).EFastInput->clear();
+        typeText(Inside(form).EFastInput, text);
     }
 
     std::unique_ptr<TFontExtSettForm> fontPopup;
@@ -103,43 +104,43 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereIsNeverShownFromTheQuickInput)
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         typeReference(typed);
-        ASSERT_TRUE(isRed(form->EFastInput)) << c.typed;
-        ASSERT_FALSE(form->PreviewForm->FQuote.isEmpty());
+        ASSERT_TRUE(isRed(Inside(form).EFastInput)) << c.typed;
+        ASSERT_FALSE(Inside(form).PreviewForm->FQuote.isEmpty());
         typeKey(c.key);
         EXPECT_EQ(liveQuote(), "") << c.typed;
         EXPECT_EQ(live->FPhase, 0) << c.typed;
         // The box keeps the focus, its text, its colour and the balloon.
-        EXPECT_EQ(QApplication::focusWidget(), form->EFastInput) << c.typed;
-        EXPECT_EQ(form->EFastInput->text(), typed);
-        EXPECT_TRUE(isRed(form->EFastInput)) << c.typed;
-        EXPECT_TRUE(form->BalloonHint->Active()) << c.typed;
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget(), Inside(form).EFastInput) << c.typed;
+        EXPECT_EQ(Inside(form).EFastInput->text(), typed);
+        EXPECT_TRUE(isRed(Inside(form).EFastInput)) << c.typed;
+        EXPECT_TRUE(Inside(form).BalloonHint->Active()) << c.typed;
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0) << c.typed;
     }
 
     // The show button clicked meanwhile (it leaves the focus in the box).
-    QTest::mouseClick(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::LeftButton);
+    QTest::mouseClick(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(liveQuote(), "");
-    EXPECT_EQ(QApplication::focusWidget(), form->EFastInput);
+    EXPECT_EQ(QApplication::focusWidget(), Inside(form).EFastInput);
 
     // A reference that leads somewhere is shown by either key, as before.
     typeReference("Исх 2 3");
-    EXPECT_FALSE(isRed(form->EFastInput));
+    EXPECT_FALSE(isRed(Inside(form).EFastInput));
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), "3. Альфа Исх 2:3");
     EXPECT_EQ(live->FReferCommon, "Исход 2:3 ");
-    EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
+    EXPECT_EQ(QApplication::focusWidget(), Inside(form).LBVerse);
     EXPECT_GE(ticksUntilIdle(), 0);
     typeReference("Быт 2 1");
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "1. Альфа Быт 2:1");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 2);
 }
 
 TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
 {
-    clickRow(form->LBVerse, 1);
+    clickRow(Inside(form).LBVerse, 1);
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
     ASSERT_EQ(liveQuote(), "2. Альфа Быт 1:2");
@@ -156,46 +157,46 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     };
     for (const char *typed : cases) {
         typeReference(QString::fromUtf8(typed));
-        EXPECT_TRUE(showsRed(form->EFastInput)) << typed;
-        EXPECT_EQ(form->PreviewForm->FQuote, "2. Альфа Быт 1:2") << typed;
-        EXPECT_EQ(form->LBVerse->currentRow(), 1) << typed;
+        EXPECT_TRUE(showsRed(Inside(form).EFastInput)) << typed;
+        EXPECT_EQ(Inside(form).PreviewForm->FQuote, "2. Альфа Быт 1:2") << typed;
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), 1) << typed;
         typeKey(Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), form->EFastInput) << typed;
-        EXPECT_TRUE(showsRed(form->EFastInput)) << typed;
+        EXPECT_NE(QApplication::focusWidget(), Inside(form).EFastInput) << typed;
+        EXPECT_TRUE(showsRed(Inside(form).EFastInput)) << typed;
         typeKey(Qt::Key_F5);
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveQuote(), "2. Альфа Быт 1:2") << typed;
     }
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
 
     // The slide steps on from the verse the lists hold.
     typeReference("Исх 1 55");
-    QTest::mouseClick(PreviewAreaProbe(form->PreviewArea).PSBAllNext(), Qt::LeftButton);
+    QTest::mouseClick(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveQuote(), "3. Альфа Быт 1:3");
-    EXPECT_TRUE(showsRed(form->EFastInput));
+    EXPECT_TRUE(showsRed(Inside(form).EFastInput));
     // Until its text leads somewhere.
     typeReference("Быт 2 3");
-    EXPECT_FALSE(isRed(form->EFastInput));
-    EXPECT_FALSE(showsRed(form->EFastInput));
-    EXPECT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
+    EXPECT_FALSE(isRed(Inside(form).EFastInput));
+    EXPECT_FALSE(showsRed(Inside(form).EFastInput));
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "3. Альфа Быт 2:3");
 
     // A chapter opened without a verse chosen in it: the lists go back to it
     // as they were, and the preview keeps the verse it read, which the show
     // key then shows.
     typeKey(Qt::Key_Tab);
-    clickRow(form->LBChapter, 0);
-    ASSERT_EQ(form->LBVerse->currentRow(), -1);
-    ASSERT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
-    const QString reference = form->PreviewForm->FReferCommon;
+    clickRow(Inside(form).LBChapter, 0);
+    ASSERT_EQ(Inside(form).LBVerse->currentRow(), -1);
+    ASSERT_EQ(Inside(form).PreviewForm->FQuote, "3. Альфа Быт 2:3");
+    const QString reference = Inside(form).PreviewForm->FReferCommon;
     typeReference("Исхz 2");
-    EXPECT_TRUE(showsRed(form->EFastInput));
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(form->LBVerse->currentRow(), -1);
-    EXPECT_EQ(form->PreviewForm->FQuote, "3. Альфа Быт 2:3");
-    EXPECT_EQ(form->PreviewForm->FReferCommon, reference);
+    EXPECT_TRUE(showsRed(Inside(form).EFastInput));
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), -1);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "3. Альфа Быт 2:3");
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, reference);
     typeKey(Qt::Key_Tab);
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
@@ -204,12 +205,12 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
     // Typed over a whole reference that led somewhere, without leaving the
     // box: what goes back is where that reference left the lists.
     typeReference("Быт 1 4");
-    ASSERT_EQ(form->PreviewForm->FQuote, "4. Альфа Быт 1:4");
-    QTest::keyClick(form->EFastInput, Qt::Key_A, Qt::ControlModifier);
-    typeText(form->EFastInput, QStringLiteral("Исхz 2"));
-    EXPECT_TRUE(showsRed(form->EFastInput));
-    EXPECT_EQ(form->PreviewForm->FQuote, "4. Альфа Быт 1:4");
-    EXPECT_EQ(form->LBVerse->currentRow(), 3);
+    ASSERT_EQ(Inside(form).PreviewForm->FQuote, "4. Альфа Быт 1:4");
+    QTest::keyClick(Inside(form).EFastInput, Qt::Key_A, Qt::ControlModifier);
+    typeText(Inside(form).EFastInput, QStringLiteral("Исхz 2"));
+    EXPECT_TRUE(showsRed(Inside(form).EFastInput));
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "4. Альфа Быт 1:4");
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 3);
 }
 
 // The book, chapter and verse boxes take only what they can reach: a text
@@ -218,101 +219,101 @@ TEST_F(ShowKeysWindow, AReferenceThatLeadsNowhereMovesNothingAShowOrAStepTakes)
 // from it while the box has the focus.
 TEST_F(ShowKeysWindow, TheBookChapterAndVerseBoxesShowNothingFromATextThatLeadsNowhere)
 {
-    const QString shown = form->PreviewForm->FQuote;
+    const QString shown = Inside(form).PreviewForm->FQuote;
     ASSERT_EQ(shown, "1. Альфа Быт 1:1");
     const struct
     {
         int focusKey;
-        QLineEdit *TMainForm::*box;
+        QLineEdit *(*box)(TMainForm &);
         const char *typed;
         int key;
     } cases[] = {
-        {Qt::Key_F9, &TMainForm::EVersFastInput, "John 3:16", Qt::Key_Return}, // words no verse holds
-        {Qt::Key_F9, &TMainForm::EVersFastInput, "John 3:16", Qt::Key_F5},
-        {Qt::Key_F9, &TMainForm::EVersFastInput, "9", Qt::Key_Enter}, // no verse 9, and no verse holds a 9
-        {Qt::Key_F8, &TMainForm::EChaptFastInput, "7", Qt::Key_F5},   // two chapters
-        {Qt::Key_F8, &TMainForm::EChaptFastInput, "0", Qt::Key_F5},
-        {Qt::Key_F7, &TMainForm::EBookFastInput, "Джон", Qt::Key_F5}, // no such book
+        {Qt::Key_F9, [](TMainForm &f) { return Inside(f).EVersFastInput; }, "John 3:16", Qt::Key_Return}, // words no verse holds
+        {Qt::Key_F9, [](TMainForm &f) { return Inside(f).EVersFastInput; }, "John 3:16", Qt::Key_F5},
+        {Qt::Key_F9, [](TMainForm &f) { return Inside(f).EVersFastInput; }, "9", Qt::Key_Enter}, // no verse 9, and no verse holds a 9
+        {Qt::Key_F8, [](TMainForm &f) { return Inside(f).EChaptFastInput; }, "7", Qt::Key_F5},   // two chapters
+        {Qt::Key_F8, [](TMainForm &f) { return Inside(f).EChaptFastInput; }, "0", Qt::Key_F5},
+        {Qt::Key_F7, [](TMainForm &f) { return Inside(f).EBookFastInput; }, "Джон", Qt::Key_F5}, // no such book
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        QLineEdit *box = form.get()->*c.box;
+        QLineEdit *box = c.box(*form);
         typeKey(c.focusKey);
         ASSERT_EQ(QApplication::focusWidget(), box);
         box->clear();
         typeText(box, QString::fromUtf8(c.typed));
         EXPECT_TRUE(isRed(box));
-        EXPECT_TRUE(form->BalloonHint->Active());
-        EXPECT_EQ(form->LBBook->currentRow(), 0);
-        EXPECT_EQ(form->LBChapter->currentRow(), 0);
-        EXPECT_EQ(form->LBVerse->currentRow(), 0);
-        EXPECT_EQ(form->PreviewForm->FQuote, shown);
+        EXPECT_TRUE(Inside(form).BalloonHint->Active());
+        EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+        EXPECT_EQ(Inside(form).PreviewForm->FQuote, shown);
         typeKey(c.key);
         EXPECT_EQ(liveQuote(), "");
         EXPECT_EQ(live->FPhase, 0);
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_TRUE(isRed(box));
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
         // The show button clicked meanwhile leaves the focus in the box.
-        QTest::mouseClick(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::LeftButton);
+        QTest::mouseClick(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_EQ(liveQuote(), "");
     }
 
     // What the boxes can reach they take, and go back to the window's colours.
     typeKey(Qt::Key_F7);
-    form->EBookFastInput->clear();
-    typeText(form->EBookFastInput, QStringLiteral("Исх"));
-    EXPECT_FALSE(isRed(form->EBookFastInput));
-    EXPECT_EQ(form->LBBook->currentRow(), 1);
+    Inside(form).EBookFastInput->clear();
+    typeText(Inside(form).EBookFastInput, QStringLiteral("Исх"));
+    EXPECT_FALSE(isRed(Inside(form).EBookFastInput));
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 1);
     typeKey(Qt::Key_F8);
-    form->EChaptFastInput->clear();
-    typeText(form->EChaptFastInput, QStringLiteral("2"));
-    EXPECT_FALSE(isRed(form->EChaptFastInput));
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    Inside(form).EChaptFastInput->clear();
+    typeText(Inside(form).EChaptFastInput, QStringLiteral("2"));
+    EXPECT_FALSE(isRed(Inside(form).EChaptFastInput));
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
     typeKey(Qt::Key_F9);
-    form->EVersFastInput->clear();
-    typeText(form->EVersFastInput, QStringLiteral("3"));
-    EXPECT_FALSE(isRed(form->EVersFastInput));
-    EXPECT_FALSE(form->BalloonHint->Active());
+    Inside(form).EVersFastInput->clear();
+    typeText(Inside(form).EVersFastInput, QStringLiteral("3"));
+    EXPECT_FALSE(isRed(Inside(form).EVersFastInput));
+    EXPECT_FALSE(Inside(form).BalloonHint->Active());
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), "3. Альфа Исх 2:3");
     EXPECT_GE(ticksUntilIdle(), 0);
     // Emptied, a box is no longer red either.
     typeKey(Qt::Key_F9);
-    form->EVersFastInput->clear();
-    typeText(form->EVersFastInput, QStringLiteral("Ъ"));
-    ASSERT_TRUE(isRed(form->EVersFastInput));
-    pressKey(form->EVersFastInput, Qt::Key_Backspace);
-    EXPECT_EQ(form->EVersFastInput->text(), "");
-    EXPECT_FALSE(isRed(form->EVersFastInput));
+    Inside(form).EVersFastInput->clear();
+    typeText(Inside(form).EVersFastInput, QStringLiteral("Ъ"));
+    ASSERT_TRUE(isRed(Inside(form).EVersFastInput));
+    pressKey(Inside(form).EVersFastInput, Qt::Key_Backspace);
+    EXPECT_EQ(Inside(form).EVersFastInput->text(), "");
+    EXPECT_FALSE(isRed(Inside(form).EVersFastInput));
 }
 
 TEST_F(ShowKeysWindow, TheKeyThatClosesTheTemplateListOnlyClosesIt)
 {
-    ASSERT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->count(), 2);
-    const std::string verse = form->PreviewForm->FQuote.toStdString();
+    ASSERT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->count(), 2);
+    const std::string verse = Inside(form).PreviewForm->FQuote.toStdString();
     ASSERT_FALSE(verse.empty());
-    const int shown = StylePanelProbe(form->StylePanel).CBAnimScheme()->currentIndex();
-    QTest::mouseClick(StylePanelProbe(form->StylePanel).CBAnimScheme(), Qt::LeftButton);
+    const int shown = StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentIndex();
+    QTest::mouseClick(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme(), Qt::LeftButton);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     typeKey(shown == 0 ? Qt::Key_Down : Qt::Key_Up);
     typeKey(Qt::Key_Return);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     // The template is chosen, the verse list has the focus as after a
     // mouse pick, and the hidden slide stays hidden.
-    EXPECT_NE(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentIndex(), shown);
-    EXPECT_EQ(QApplication::focusWidget(), form->LBVerse);
+    EXPECT_NE(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentIndex(), shown);
+    EXPECT_EQ(QApplication::focusWidget(), Inside(form).LBVerse);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
     // The next Return is the verse list's: it shows.
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), verse);
     EXPECT_GE(ticksUntilIdle(), 0);
 
     // Esc that closes the list leaves the slide shown.
-    QTest::mouseClick(StylePanelProbe(form->StylePanel).CBAnimScheme(), Qt::LeftButton);
+    QTest::mouseClick(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme(), Qt::LeftButton);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     typeKey(Qt::Key_Escape);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -328,12 +329,12 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     // The search box searches again and hands the focus to its results.
     ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
     form->StopIndexThread();
-    form->UpdateSearchPanel(form->ModuleIndex);
+    form->UpdateSearchPanel(Inside(form).ModuleIndex);
     typeKey(Qt::Key_F3);
     ASSERT_EQ(QApplication::focusWidget(), searchProbe().box());
     typeText(searchProbe().box(), "Исх");
     ASSERT_TRUE(waitUntil(
-        [this] { return searchProbe().list()->isEnabled() && form->SearchPanel->ResultCount() > 0; }));
+        [this] { return searchProbe().list()->isEnabled() && Inside(form).SearchPanel->ResultCount() > 0; }));
     typeKey(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return searchProbe().list()->isEnabled(); }));
     EXPECT_EQ(QApplication::focusWidget(), searchProbe().list());
@@ -342,7 +343,7 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     activate(form.get());
 
     // The extended font settings: a size typed and confirmed.
-    StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett()->click();
+    StylePanelProbe(Inside(form).StylePanel).PngSBOpenFontExtSett()->click();
     ASSERT_TRUE(fontPopup->isVisible());
     activate(fontPopup.get());
     fontPopup->EFontMin->setFocus();
@@ -350,18 +351,18 @@ TEST_F(ShowKeysWindow, ReturnInTheSearchBoxOrInAnEditOfItsOwnWindowShowsNothing)
     typeKey(Qt::Key_Return);
     EXPECT_EQ(liveQuote(), "");
     EXPECT_EQ(live->FPhase, 0);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 0);
 }
 
 TEST_F(ShowKeysWindow, ReturnThatClosesAFontListOfTheSettingsKeepsTheDialogOpen)
 {
     // A verse is shown; the lists go on to the next without showing it.
-    clickRow(form->LBVerse, 0);
+    clickRow(Inside(form).LBVerse, 0);
     typeKey(Qt::Key_F5);
     EXPECT_GE(ticksUntilIdle(), 0);
     const std::string shown = liveQuote();
     ASSERT_EQ(shown, "1. Альфа Быт 1:1");
-    clickRow(form->LBVerse, 1);
+    clickRow(Inside(form).LBVerse, 1);
 
     QStringList seen;
     whenModal<TSettingsForm>([&seen](TSettingsForm *dialog) {

@@ -18,6 +18,7 @@
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QClipboard>
@@ -133,7 +134,7 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
     start();
     ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
     form->StopIndexThread();
-    form->UpdateSearchPanel(form->ModuleIndex);
+    form->UpdateSearchPanel(Inside(form).ModuleIndex);
     pressTab(moduleTabs(), Beta, Qt::ControlModifier);
 
     // Исход 1:3 from the verse list: both translations, both references.
@@ -147,7 +148,7 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
     QTest::mouseClick(searchProbe().box(), Qt::LeftButton);
     typeText(searchProbe().box(), QStringLiteral("Исх"));
     ASSERT_TRUE(waitUntil(
-        [this] { return searchProbe().list()->isEnabled() && form->SearchPanel->ResultCount() == 8; }));
+        [this] { return searchProbe().list()->isEnabled() && Inside(form).SearchPanel->ResultCount() == 8; }));
     ASSERT_EQ(searchProbe().list()->RowText(2), "Исх 1:3. Альфа Исх 1:3");
 
     const struct
@@ -162,8 +163,8 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
         {"its reference pressed, then the show key", 4, false, true},
     };
     // Another verse live first, two verses picked with Ctrl as operators do.
-    clickRow(form->LBVerse, 0);
-    clickRow(form->LBVerse, 1, Qt::ControlModifier);
+    clickRow(Inside(form).LBVerse, 0);
+    clickRow(Inside(form).LBVerse, 1, Qt::ControlModifier);
     showKey();
     for (const auto &c : cases) {
         ASSERT_NE(liveTexts(), fromVerseList) << c.how;
@@ -175,7 +176,7 @@ TEST_F(ShowSourcesWindow, ASearchResultGoesLiveAsTheSameVerseFromTheVerseList)
         EXPECT_EQ(liveTexts(), fromVerseList) << c.how;
 
         // A verse added with Ctrl right after: the lists' own lines, the second too.
-        clickRow(form->LBVerse, 0, Qt::ControlModifier);
+        clickRow(Inside(form).LBVerse, 0, Qt::ControlModifier);
         showKey();
         EXPECT_EQ(liveTexts().quote, "1. Альфа Исх 1:1") << c.how;
         EXPECT_EQ(liveTexts().second, "Exodus 1:1,3(1) ") << c.how;
@@ -186,44 +187,44 @@ TEST_F(ShowSourcesWindow, ATextPageShowPutsLiveThePageThePreviewShowsATypedTextI
 {
     start();
     typeSourceKey(Qt::Key_2, Qt::ControlModifier);
-    ASSERT_EQ(form->MainPageControl->currentIndex(), 1);
-    QTest::mouseClick(form->TSText->ETextHeader, Qt::LeftButton);
-    typeText(form->TSText->ETextHeader, QStringLiteral("Объявления"));
+    ASSERT_EQ(Inside(form).MainPageControl->currentIndex(), 1);
+    QTest::mouseClick(Inside(form).TSText->ETextHeader, Qt::LeftButton);
+    typeText(Inside(form).TSText->ETextHeader, QStringLiteral("Объявления"));
     // A paragraph of two pages, pasted into the body.
     QStringList paragraph;
     for (int i = 1; i <= 5; ++i)
         paragraph.append(QStringLiteral("В среду в %1 часов молитвенное собрание в большом зале церкви").arg(i));
     QGuiApplication::clipboard()->setText(paragraph.join(QLatin1Char(' ')));
-    QTest::mouseClick(form->TSText->MText->viewport(), Qt::LeftButton);
+    QTest::mouseClick(Inside(form).TSText->MText->viewport(), Qt::LeftButton);
     typeSourceKey(Qt::Key_V, Qt::ControlModifier);
-    const TQuotePages &pages = form->PreviewForm->QuotePages();
+    const TQuotePages &pages = Inside(form).PreviewForm->QuotePages();
     ASSERT_GE(pages.Count, 2);
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), 0) << "a typed text is previewed from its first page";
+    ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), 0) << "a typed text is previewed from its first page";
 
     // The show starts at page 1; ▶▶ then turns to page 2.
     showKey();
     EXPECT_EQ(liveTexts().page, 0);
-    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
-    clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+    EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
+    clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
     EXPECT_GE(ticksUntilIdle(), 0);
     EXPECT_EQ(liveTexts().page, 1);
 
     // The preview stepped back to page 1 and on to page 2 by the operator: page 2 is shown.
-    clickButton(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
-    clickButton(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), 1);
+    clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievPrev());
+    clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext());
+    ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), 1);
     showKey();
     EXPECT_EQ(liveTexts().page, 1);
 
     // Typed on: previewed and shown from page 1 again.
-    QTest::mouseClick(form->TSText->MText->viewport(), Qt::LeftButton);
-    typeText(form->TSText->MText, QStringLiteral(" Приходите!"));
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), 0);
+    QTest::mouseClick(Inside(form).TSText->MText->viewport(), Qt::LeftButton);
+    typeText(Inside(form).TSText->MText, QStringLiteral(" Приходите!"));
+    ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
     showKey();
     EXPECT_EQ(liveTexts().page, 0);
-    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryText()->count(), 2) << "the same text again is not recorded twice";
+    EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryText()->count(), 2) << "the same text again is not recorded twice";
 }
 
 TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothing)
@@ -240,44 +241,44 @@ TEST_F(ShowSourcesWindow, APlanRowOfATranslationNotInstalledSaysSoAndShowsNothin
                             "  </Journal>\r\n</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     start();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 2);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 2);
 
     openPlace(0, 0, 0);
     showKey();
     const LiveTexts before = liveTexts();
     ASSERT_EQ(before.quote, "1. Альфа Быт 1:1");
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
 
     // The row clicked: the balloon names the translation, the preview is empty.
-    clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
-    EXPECT_TRUE(form->BalloonHint->Active());
-    EXPECT_TRUE(form->BalloonHint->Header().contains("NIV")) << form->BalloonHint->Header().toStdString();
-    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    clickStoredRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0);
+    EXPECT_TRUE(Inside(form).BalloonHint->Active());
+    EXPECT_TRUE(Inside(form).BalloonHint->Header().contains("NIV")) << Inside(form).BalloonHint->Header().toStdString();
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "");
     // Nothing goes live: not by the show key, the show button, a double
     // click, nor ▶▶; the lists stay where they were.
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt == 0)
             showKey();
         else if (attempt == 1)
-            clickButton(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+            clickButton(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
         else if (attempt == 2)
-            clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0, true);
+            clickStoredRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0, true);
         else
-            clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+            clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1) << attempt;
-        EXPECT_EQ(form->LBBook->currentRow(), 0) << attempt;
-        EXPECT_EQ(form->LBChapter->currentRow(), 0) << attempt;
-        EXPECT_EQ(form->LBVerse->count(), 5) << attempt;
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1) << attempt;
+        EXPECT_EQ(Inside(form).LBBook->currentRow(), 0) << attempt;
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0) << attempt;
+        EXPECT_EQ(Inside(form).LBVerse->count(), 5) << attempt;
     }
-    EXPECT_TRUE(form->BalloonHint->Active());
+    EXPECT_TRUE(Inside(form).BalloonHint->Active());
 
     // The row of the installed translation shows as before.
-    clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 1);
+    clickStoredRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 1);
     showKey();
     EXPECT_EQ(liveTexts().quote, "3. Альфа Исх 2:3");
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 2);
 }
 
 // The book file of Gamma's Exodus spoilt by `spoil`: the book shows empty,
@@ -300,20 +301,20 @@ void ShowSourcesWindow::checkBookShownEmpty(const std::function<bool(const QStri
         showKey();
         const LiveTexts before = liveTexts();
         ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
-        const int history = JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count();
+        const int history = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count();
 
         for (int again = 0; again < 2; ++again) {
             pressTab(moduleTabs(), Gamma);
-            ASSERT_EQ(form->ModuleIndex, Gamma);
-            EXPECT_EQ(form->LBBook->currentItem()->text(), "Exodus");
-            EXPECT_EQ(form->LBChapter->count(), 0);
-            EXPECT_EQ(form->LBVerse->count(), 0);
-            EXPECT_EQ(form->PreviewForm->FQuote, "");
-            EXPECT_EQ(form->PreviewForm->FReferCommon, "");
+            ASSERT_EQ(Inside(form).ModuleIndex, Gamma);
+            EXPECT_EQ(Inside(form).LBBook->currentItem()->text(), "Exodus");
+            EXPECT_EQ(Inside(form).LBChapter->count(), 0);
+            EXPECT_EQ(Inside(form).LBVerse->count(), 0);
+            EXPECT_EQ(Inside(form).PreviewForm->FQuote, "");
+            EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "");
             EXPECT_EQ(missingFileRows(), 1) << "named once";
             showKey();
             EXPECT_EQ(liveTexts(), before);
-            EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), history);
+            EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), history);
             if (again == 0)
                 pressTab(moduleTabs(), Alpha);
         }
@@ -353,38 +354,38 @@ TEST_F(ShowSourcesWindow, APlanRowWhoseBookFileIsMissingSaysSoAndShowsNothing)
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     start();
     FreeTextNotFoundForms();
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->count(), 1);
 
     pressTab(moduleTabs(), Alpha);
     openPlace(1, 1, 1);
     showKey();
     const LiveTexts before = liveTexts();
     ASSERT_EQ(before.quote, "2. Альфа Исх 2:2");
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1);
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1);
 
     // The row clicked: the balloon names the book's file, the preview is empty.
-    clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0);
-    EXPECT_TRUE(form->BalloonHint->Active());
-    EXPECT_TRUE(form->BalloonHint->Header().contains("book2.htm")) << form->BalloonHint->Header().toStdString();
-    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    clickStoredRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0);
+    EXPECT_TRUE(Inside(form).BalloonHint->Active());
+    EXPECT_TRUE(Inside(form).BalloonHint->Header().contains("book2.htm")) << Inside(form).BalloonHint->Header().toStdString();
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "");
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt == 0)
             showKey();
         else if (attempt == 1)
-            clickButton(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+            clickButton(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
         else if (attempt == 2)
-            clickStoredRow(JournalPanelProbe(form->JournalPanel).LBPlanBible(), 0, true);
+            clickStoredRow(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 0, true);
         else
-            clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+            clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
-        EXPECT_EQ(form->PreviewForm->FQuote, "") << attempt;
-        EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->count(), 1) << attempt;
-        EXPECT_EQ(form->ModuleIndex, Alpha) << attempt;
-        EXPECT_EQ(form->LBBook->currentRow(), 1) << attempt;
-        EXPECT_EQ(form->LBChapter->currentRow(), 1) << attempt;
+        EXPECT_EQ(Inside(form).PreviewForm->FQuote, "") << attempt;
+        EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count(), 1) << attempt;
+        EXPECT_EQ(Inside(form).ModuleIndex, Alpha) << attempt;
+        EXPECT_EQ(Inside(form).LBBook->currentRow(), 1) << attempt;
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1) << attempt;
     }
-    EXPECT_TRUE(form->BalloonHint->Active());
+    EXPECT_TRUE(Inside(form).BalloonHint->Active());
 }
 
 // A translation of one group of books lists them all under that group, not
@@ -406,7 +407,7 @@ TEST_F(ShowSourcesWindow, APlanRowOfAOneGroupTranslationGoesLiveAsPreviewedOneOf
                             "  </Journal>\r\n</LumiscriptJournal>\r\n";
     ASSERT_TRUE(FileUtils::writeFileAtomic(DataFolder + PlanDefFileName, plan));
     start();
-    QListWidget *planList = JournalPanelProbe(form->JournalPanel).LBPlanBible();
+    QListWidget *planList = JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible();
     ASSERT_EQ(planList->count(), 2);
     openPlace(0, 0, 0);
     showKey();
@@ -414,32 +415,32 @@ TEST_F(ShowSourcesWindow, APlanRowOfAOneGroupTranslationGoesLiveAsPreviewedOneOf
     for (const bool oneByOne : {false, true}) {
         setVersesOneByOne(oneByOne);
         clickStoredRow(planList, 0);
-        const LiveTexts previewed = {form->PreviewForm->FQuote.toStdString(), form->PreviewForm->FQuote2.toStdString(),
-                                     form->PreviewForm->FReferCommon.toStdString(),
-                                     form->PreviewForm->FRefer1.toStdString(),
-                                     form->PreviewForm->FRefer2.toStdString(), form->PreviewForm->CurrentPage()};
+        const LiveTexts previewed = {Inside(form).PreviewForm->FQuote.toStdString(), Inside(form).PreviewForm->FQuote2.toStdString(),
+                                     Inside(form).PreviewForm->FReferCommon.toStdString(),
+                                     Inside(form).PreviewForm->FRefer1.toStdString(),
+                                     Inside(form).PreviewForm->FRefer2.toStdString(), Inside(form).PreviewForm->CurrentPage()};
         EXPECT_EQ(previewed.quote.find("3. Гамма Исх 1:3") != std::string::npos, !oneByOne) << previewed;
         showKey();
-        EXPECT_EQ(form->ModuleIndex, Gamma);
+        EXPECT_EQ(Inside(form).ModuleIndex, Gamma);
         EXPECT_EQ(liveTexts(), previewed) << oneByOne;
-        EXPECT_EQ(runsOf(form->VerseRanges), (Runs{{2, 3}})) << oneByOne;
+        EXPECT_EQ(runsOf(Inside(form).VerseRanges), (Runs{{2, 3}})) << oneByOne;
     }
 
     // The chapter the translation lacks: a balloon says so, the preview is
     // empty, and neither a show nor a page step changes the live window.
     const LiveTexts before = liveTexts();
     clickStoredRow(planList, 1);
-    EXPECT_TRUE(form->BalloonHint->Active());
-    EXPECT_TRUE(form->BalloonHint->Header().contains("Адрес не найден")) << form->BalloonHint->Header().toStdString();
-    EXPECT_EQ(form->PreviewForm->FQuote, "");
+    EXPECT_TRUE(Inside(form).BalloonHint->Active());
+    EXPECT_TRUE(Inside(form).BalloonHint->Header().contains("Адрес не найден")) << Inside(form).BalloonHint->Header().toStdString();
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "");
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt == 0)
             showKey();
         else
-            clickButton(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+            clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(liveTexts(), before) << attempt;
-        EXPECT_EQ(form->LBChapter->currentRow(), 0) << attempt;
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0) << attempt;
     }
 }
 
@@ -455,31 +456,31 @@ TEST_F(ShowSourcesWindow, APreviewedRowDeletedLeavesTheShowToThePreview)
     start();
     FreeTextNotFoundForms();
     pressTab(moduleTabs(), Gamma);
-    ASSERT_EQ(form->ModuleIndex, Gamma);
+    ASSERT_EQ(Inside(form).ModuleIndex, Gamma);
     openPlace(0, 0, 1);
     showKey();
     ASSERT_EQ(liveTexts().quote, "2. Гамма Быт 1:2");
-    QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
+    QListWidget *history = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible();
     ASSERT_EQ(history->count(), 1);
 
     // Exodus: no verses. The history row previewed, then deleted.
-    clickRow(form->LBBook, 1);
-    ASSERT_EQ(form->LBVerse->count(), 0);
+    clickRow(Inside(form).LBBook, 1);
+    ASSERT_EQ(Inside(form).LBVerse->count(), 0);
     clickStoredRow(history, 0);
-    ASSERT_EQ(form->PreviewForm->FQuote, "2. Гамма Быт 1:2");
-    form->MIDelHisItemClick();
+    ASSERT_EQ(Inside(form).PreviewForm->FQuote, "2. Гамма Быт 1:2");
+    JournalPanelProbe(Inside(form).JournalPanel).MIDelHisItem()->trigger();
     ASSERT_EQ(history->count(), 0);
-    const std::string previewed = form->PreviewForm->FQuote.toStdString();
+    const std::string previewed = Inside(form).PreviewForm->FQuote.toStdString();
 
     // A preview step has no verse to go to; the preview stays.
-    clickButton(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
-    EXPECT_EQ(form->PreviewForm->FQuote.toStdString(), previewed);
-    clickButton(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
+    clickButton(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext());
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote.toStdString(), previewed);
+    clickButton(PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr());
     EXPECT_GE(ticksUntilIdle(), 0);
     ASSERT_EQ(liveTexts(), LiveTexts{});
     showKey();
     EXPECT_EQ(liveTexts().quote, previewed);
-    EXPECT_EQ(liveTexts().common, form->PreviewForm->FReferCommon.toStdString());
+    EXPECT_EQ(liveTexts().common, Inside(form).PreviewForm->FReferCommon.toStdString());
 }
 
 // The row saying nothing was found, clicked between a verse shown and a page
@@ -491,14 +492,14 @@ TEST_F(ShowSourcesWindow, TheRowSayingNothingWasFoundLeavesThePageStepsTheirVers
     start();
     ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
     form->StopIndexThread();
-    form->UpdateSearchPanel(form->ModuleIndex);
+    form->UpdateSearchPanel(Inside(form).ModuleIndex);
     QTest::mouseClick(searchProbe().box(), Qt::LeftButton);
     typeText(searchProbe().box(), QStringLiteral("zzyzx"));
     ASSERT_TRUE(waitUntil(
-        [this] { return searchProbe().list()->isEnabled() && form->SearchPanel->ResultsShown(); }));
+        [this] { return searchProbe().list()->isEnabled() && Inside(form).SearchPanel->ResultsShown(); }));
     ASSERT_EQ(searchProbe().list()->RowText(0), "Ничего не найдено");
-    QListWidget *history = JournalPanelProbe(form->JournalPanel).LBHistoryBible();
-    const PreviewAreaProbe area(form->PreviewArea);
+    QListWidget *history = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible();
+    const PreviewAreaProbe area(Inside(form).PreviewArea);
 
     const struct
     {
@@ -513,7 +514,7 @@ TEST_F(ShowSourcesWindow, TheRowSayingNothingWasFoundLeavesThePageStepsTheirVers
         showKey();
         ASSERT_EQ(liveTexts().quote, "2. Альфа Быт 2:2") << c.how;
         if (c.fromHistory) {
-            clickRow(form->LBBook, 1);
+            clickRow(Inside(form).LBBook, 1);
             clickStoredRow(history, 0, true);
             EXPECT_GE(ticksUntilIdle(), 0);
             ASSERT_EQ(liveTexts().quote, "2. Альфа Быт 2:2") << c.how;
@@ -525,9 +526,9 @@ TEST_F(ShowSourcesWindow, TheRowSayingNothingWasFoundLeavesThePageStepsTheirVers
         clickResult(0, 60, false);
         clickButton(area.PSBAllPrev());
         EXPECT_GE(ticksUntilIdle(), 0);
-        EXPECT_EQ(form->PreviewForm->FQuote, "1. Альфа Быт 2:1") << c.how;
+        EXPECT_EQ(Inside(form).PreviewForm->FQuote, "1. Альфа Быт 2:1") << c.how;
         EXPECT_EQ(liveTexts().quote, "1. Альфа Быт 2:1") << c.how;
-        EXPECT_EQ(liveTexts().common, form->PreviewForm->FReferCommon.toStdString()) << c.how;
+        EXPECT_EQ(liveTexts().common, Inside(form).PreviewForm->FReferCommon.toStdString()) << c.how;
 
         clickResult(0, 60, false);
         clickButton(area.PSBAllNext());

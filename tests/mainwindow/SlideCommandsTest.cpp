@@ -133,8 +133,8 @@ protected:
 
     void selectVerse(int row)
     {
-        form->LBVerse->clearSelection();
-        form->LBVerse->setCurrentRow(row);
+        Inside(form).LBVerse->clearSelection();
+        Inside(form).LBVerse->setCurrentRow(row);
         form->LBVerseClick();
     }
 
@@ -157,10 +157,10 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
         QToolButton *button;
         int command;
     } buttons[] = {
-        {PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), UM_SHOWSLIDE},         {PreviewAreaProbe(form->PreviewArea).SBHideOutScr(), UM_HIDESLIDE},
-        {PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev(), UM_PREVPAGEPREVIEW}, {PreviewAreaProbe(form->PreviewArea).PSBPrewievNext(), UM_NEXTPAGEPREVIEW},
-        {PreviewAreaProbe(form->PreviewArea).PSBAllPrev(), UM_PREVPAGESLIDE},       {PreviewAreaProbe(form->PreviewArea).PSBAllNext(), UM_NEXTPAGESLIDE},
-        {PreviewAreaProbe(form->PreviewArea).PSBBlackScreen(), UM_BLACKSCREEN},     {PreviewAreaProbe(form->PreviewArea).PSBBlankSlide(), UM_BLANKSLIDE},
+        {PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), UM_SHOWSLIDE},         {PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr(), UM_HIDESLIDE},
+        {PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievPrev(), UM_PREVPAGEPREVIEW}, {PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext(), UM_NEXTPAGEPREVIEW},
+        {PreviewAreaProbe(Inside(form).PreviewArea).PSBAllPrev(), UM_PREVPAGESLIDE},       {PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext(), UM_NEXTPAGESLIDE},
+        {PreviewAreaProbe(Inside(form).PreviewArea).PSBBlackScreen(), UM_BLACKSCREEN},     {PreviewAreaProbe(Inside(form).PreviewArea).PSBBlankSlide(), UM_BLANKSLIDE},
     };
     for (bool onPress : {false, true}) {
         params->showversbypressdown = onPress;
@@ -185,9 +185,9 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
     }
     // On press, any mouse button; on click only the left one clicks.
     posted.commands.clear();
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::RightButton);
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), Qt::RightButton);
     params->showversbypressdown = false;
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), Qt::RightButton);
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), Qt::RightButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(posted.commands, QList<int>{UM_SHOWSLIDE});
     form->removeEventFilter(&posted);
@@ -197,18 +197,18 @@ TEST_F(SlideCommands, EachButtonPostsItsCommandOnClickOrOnPressAsTheSettingSays)
 // the offscreen platform activates every window it shows.
 TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
 {
-    const QString verse = form->PreviewForm->FQuote;
+    const QString verse = Inside(form).PreviewForm->FQuote;
     ASSERT_TRUE(verse.startsWith("1. Благодать"));
-    ASSERT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:1 ");
-    EXPECT_TRUE(form->PreviewDirty);
+    ASSERT_EQ(Inside(form).PreviewForm->FReferCommon, "Бытие 1:1 ");
+    EXPECT_TRUE(Inside(form).PreviewDirty);
     EXPECT_FALSE(live->WindowVisible());
 
-    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     EXPECT_TRUE(live->isVisible());
     EXPECT_EQ(live->FQuote, verse);
     EXPECT_EQ(live->FReferCommon, "Бытие 1:1 ");
-    EXPECT_EQ(live->QuotePages().Count, form->PreviewForm->QuotePages().Count);
-    EXPECT_FALSE(form->PreviewDirty);
+    EXPECT_EQ(live->QuotePages().Count, Inside(form).PreviewForm->QuotePages().Count);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
     // The fade: HideSlideTime 1000 ms at 33 ms a tick.
     EXPECT_LT(live->TextLevel, 0.1f);
     const int ticks = ticksUntil([this] { return liveShown(); });
@@ -216,74 +216,74 @@ TEST_F(SlideCommands, ShowPutsThePreviewOnTheLiveWindowWithItsFade)
     EXPECT_LE(ticks, 35);
 
     // The same quote again: the preview had not changed; a verse click changes it.
-    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
-    EXPECT_FALSE(form->PreviewDirty);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
+    EXPECT_FALSE(Inside(form).PreviewDirty);
     selectVerse(1);
-    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
     EXPECT_EQ(live->FQuote, verse);
-    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     EXPECT_TRUE(live->FQuote.contains("Земля же была"));
 }
 
 TEST_F(SlideCommands, PageButtonsStepThePreviewAloneOrBothAndMoveToTheNextVerse)
 {
-    const int pages = form->PreviewForm->QuotePages().Count;
+    const int pages = Inside(form).PreviewForm->QuotePages().Count;
     ASSERT_GE(pages, 3);
-    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     ticksUntilIdle();
     ASSERT_EQ(live->CurrentPage(), 0);
 
     // The preview alone.
-    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext());
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 1);
     EXPECT_EQ(live->CurrentPage(), 0);
     // Both: the live window turns to the preview's page.
-    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
     ticksUntilIdle();
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 2);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 2);
     EXPECT_EQ(live->CurrentPage(), 2);
-    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
-    click(PreviewAreaProbe(form->PreviewArea).PSBAllPrev());
+    EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllPrev());
     ticksUntilIdle();
     EXPECT_EQ(live->CurrentPage(), 1);
-    EXPECT_FALSE(form->PreviewDirty);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
 
     // Past the last page: the next verse from its first page, and the live
     // window takes the whole preview.
     for (int page = 1; page < pages - 1; ++page)
-        click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
-    click(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
-    EXPECT_EQ(form->LBVerse->currentRow(), 1);
-    EXPECT_TRUE(form->PreviewForm->FQuote.contains("Земля же была"));
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "Бытие 1:2 ");
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
-    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+        click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
+    ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), pages - 1);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 1);
+    EXPECT_TRUE(Inside(form).PreviewForm->FQuote.contains("Земля же была"));
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "Бытие 1:2 ");
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
+    EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote);
     EXPECT_EQ(live->FReferCommon, "Бытие 1:2 ");
-    EXPECT_FALSE(form->PreviewDirty);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
 
     // Back before the first page: the previous verse from its last page,
     // in the preview alone.
-    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
-    EXPECT_TRUE(form->PreviewDirty);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievPrev());
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), pages - 1);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
     EXPECT_TRUE(live->FQuote.contains("Земля же была"));
 
     // At the first verse nothing moves any more.
     for (int page = 0; page < pages - 1; ++page)
-        click(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
-    ASSERT_EQ(form->PreviewForm->CurrentPage(), 0);
-    click(PreviewAreaProbe(form->PreviewArea).PSBPrewievPrev());
-    EXPECT_EQ(form->LBVerse->currentRow(), 0);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+        click(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievPrev());
+    ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievPrev());
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 0);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
 }
 
 TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne)
 {
-    ASSERT_GE(form->PreviewForm->QuotePages().Count, 2);
+    ASSERT_GE(Inside(form).PreviewForm->QuotePages().Count, 2);
     form->StepPage(1, 2);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 1);
     EXPECT_FALSE(live->WindowVisible());
     EXPECT_TRUE(live->FQuote.isEmpty());
 
@@ -297,13 +297,13 @@ TEST_F(SlideCommands, AStepForTheShownSlideOnlyPagesTheLiveWindowWhileItShowsOne
     form->SlideNextPage();
     ticksUntilIdle();
     EXPECT_EQ(live->CurrentPage(), 1);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 1);
 }
 
 TEST_F(SlideCommands, AStepGivenWhileTheShowFadesInReachesTheLiveWindowInItsTurn)
 {
     // Verse 1 of several pages; verse 2 after its last page.
-    const int pages = form->PreviewForm->QuotePages().Count;
+    const int pages = Inside(form).PreviewForm->QuotePages().Count;
     ASSERT_GE(pages, 2);
     // The verse chosen afresh, shown from page `shownPage`, stepped after
     // `fadeTicks` ticks of its fade-in.
@@ -312,7 +312,7 @@ TEST_F(SlideCommands, AStepGivenWhileTheShowFadesInReachesTheLiveWindowInItsTurn
         selectVerse(0);
         for (int p = 0; p < page; ++p)
             form->StepPage(1, 0);
-        ASSERT_EQ(form->PreviewForm->CurrentPage(), page);
+        ASSERT_EQ(Inside(form).PreviewForm->CurrentPage(), page);
     };
     const struct
     {
@@ -332,7 +332,7 @@ TEST_F(SlideCommands, AStepGivenWhileTheShowFadesInReachesTheLiveWindowInItsTurn
         ASSERT_LT(live->SlideAlpha(), 255);
         form->StepPage(c.direction, 2);
         ticksUntilIdle();
-        EXPECT_EQ(form->PreviewForm->CurrentPage(), c.livePage);
+        EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), c.livePage);
         EXPECT_TRUE(liveShown());
         EXPECT_EQ(live->CurrentPage(), c.livePage);
     }
@@ -347,7 +347,7 @@ TEST_F(SlideCommands, AStepGivenWhileTheShowFadesInReachesTheLiveWindowInItsTurn
     form->StepPage(1, 2);
     ticksUntilIdle();
     EXPECT_TRUE(live->FQuote.contains("Земля же была"));
-    EXPECT_EQ(live->FQuote, form->PreviewForm->FQuote);
+    EXPECT_EQ(live->FQuote, Inside(form).PreviewForm->FQuote);
     EXPECT_TRUE(liveShown());
 
     // A hide given first wins, over the common background too: the step
@@ -361,7 +361,7 @@ TEST_F(SlideCommands, AStepGivenWhileTheShowFadesInReachesTheLiveWindowInItsTurn
         form->HideSlide();
         form->StepPage(1, 2);
         ticksUntilIdle();
-        EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+        EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 1);
         EXPECT_EQ(live->TextLevel, 0);
         EXPECT_EQ(live->CurrentPage(), 0);
     }
@@ -423,24 +423,24 @@ TEST_F(SlideCommands, TheCommonBackgroundSwitchTakesItsTurnAmongTheCommands)
 {
     // The show button's command queued first, then the switch: the show runs
     // first, and the switch meets the change it began and waits for its end.
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     form->ToggleCommonBackGr();
     EXPECT_TRUE(live->WindowVisible()) << "the show ran first";
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_TRUE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     QCoreApplication::processEvents();
     ticksUntilIdle();
     EXPECT_TRUE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_FALSE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     EXPECT_TRUE(liveShown());
 
     // The hide button's command queued, then the switch: the hide's fade-out
     // has begun when the switch comes, which waits for it.
-    press(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr());
     form->ToggleCommonBackGr();
     EXPECT_EQ(live->TextFadeState, fdOut) << "the hide ran first";
     EXPECT_TRUE(params->ShowCommonBackGr);
-    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_TRUE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     QCoreApplication::processEvents();
     ticksUntilIdle();
     EXPECT_FALSE(params->ShowCommonBackGr);
@@ -453,57 +453,57 @@ TEST_F(SlideCommands, ASecondTextOfMorePagesBoundsTheSteps)
     // second text of several pages set by hand beside a first text of one.
     // The index builder reads the module list: it changes only while the builder is stopped.
     form->StopIndexThread();
-    form->BibleModules.AddNew()->ShortName = "KJV";
-    form->CTSBooks->Tabs()->Add("KJV");
-    form->CTSBooks->SetTabIndexSecond(1);
-    ASSERT_EQ(form->PreviewForm->ParamsVariant(), 2);
+    Inside(form).BibleModules.AddNew()->ShortName = "KJV";
+    Inside(form).CTSBooks->Tabs()->Add("KJV");
+    Inside(form).CTSBooks->SetTabIndexSecond(1);
+    ASSERT_EQ(Inside(form).PreviewForm->ParamsVariant(), 2);
     selectVerse(1);
-    form->PreviewForm->FQuote2 = longVerse(2, 160);
-    form->PreviewForm->ShowQuote(form->PreviewForm->FQuote, 0);
-    ASSERT_EQ(form->PreviewForm->QuotePages().Count, 1);
-    const int pages = form->PreviewForm->SecondPages().Count;
+    Inside(form).PreviewForm->FQuote2 = longVerse(2, 160);
+    Inside(form).PreviewForm->ShowQuote(Inside(form).PreviewForm->FQuote, 0);
+    ASSERT_EQ(Inside(form).PreviewForm->QuotePages().Count, 1);
+    const int pages = Inside(form).PreviewForm->SecondPages().Count;
     ASSERT_GE(pages, 2);
 
     for (int page = 1; page < pages; ++page) {
         form->PreviewNextPage();
-        EXPECT_EQ(form->PreviewForm->CurrentPage(), page);
-        EXPECT_EQ(form->LBVerse->currentRow(), 1);
+        EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), page);
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), 1);
     }
     form->PreviewNextPage();
-    EXPECT_EQ(form->LBVerse->currentRow(), 2);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 2);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
 }
 
 TEST_F(SlideCommands, BlankBlackScreenAndHide)
 {
-    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     ticksUntilIdle();
     ASSERT_TRUE(liveShown());
 
     // An empty slide: every text gone, the preview and its state untouched.
-    const QString preview = form->PreviewForm->FQuote;
-    click(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide());
+    const QString preview = Inside(form).PreviewForm->FQuote;
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlankSlide());
     ticksUntilIdle();
     EXPECT_TRUE(live->WindowVisible());
     EXPECT_TRUE(live->FQuote.isEmpty());
     EXPECT_TRUE(live->FReferCommon.isEmpty());
-    EXPECT_EQ(form->PreviewForm->FQuote, preview);
-    EXPECT_FALSE(form->PreviewDirty);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, preview);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
 
     // The black screen fades in, and the second press fades back from it.
-    click(PreviewAreaProbe(form->PreviewArea).PSBBlackScreen());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlackScreen());
     EXPECT_TRUE(live->IsBlackScreenOn());
     ticksUntilIdle();
     EXPECT_EQ(live->BlackState, bkBlack);
-    click(PreviewAreaProbe(form->PreviewArea).PSBBlackScreen());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlackScreen());
     EXPECT_EQ(live->BlackState, bkFadingOut);
     ticksUntilIdle();
     EXPECT_EQ(live->BlackState, bkNone);
 
     // Hide: the slide fades out and the window goes.
-    click(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     ticksUntilIdle();
-    click(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr());
     EXPECT_TRUE(live->WindowVisible());
     ticksUntilIdle();
     EXPECT_FALSE(live->WindowVisible());
@@ -513,12 +513,12 @@ TEST_F(SlideCommands, KeysFromTheVerseListShowBlankBlackOutAndHide)
 {
     const auto key = [this](int key, Qt::KeyboardModifiers shift = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, key, shift);
-        QApplication::sendEvent(form->LBVerse, &press);
+        QApplication::sendEvent(Inside(form).LBVerse, &press);
         QKeyEvent release(QEvent::KeyRelease, key, shift);
-        QApplication::sendEvent(form->LBVerse, &release);
+        QApplication::sendEvent(Inside(form).LBVerse, &release);
         QCoreApplication::processEvents();
     };
-    form->LBVerse->setFocus();
+    Inside(form).LBVerse->setFocus();
     key(Qt::Key_F5);
     ticksUntilIdle();
     ASSERT_TRUE(liveShown());
@@ -549,8 +549,8 @@ TEST_F(SlideCommands, OnAPlugInPageTheFrameGivesTheNextPartAndEveryStepTakesTheW
     QCoreApplication::processEvents();
     form->ShowPluginPage(frame);
     ASSERT_EQ(form->ActivePluginFrame(), frame);
-    form->PreviewForm->ShowQuote(longVerse(1, 160), 0);
-    const int pages = form->PreviewForm->QuotePages().Count;
+    Inside(form).PreviewForm->ShowQuote(longVerse(1, 160), 0);
+    const int pages = Inside(form).PreviewForm->QuotePages().Count;
     ASSERT_GE(pages, 2);
     form->ShowSlide();
     EXPECT_EQ(frame->commits, 1);
@@ -559,45 +559,45 @@ TEST_F(SlideCommands, OnAPlugInPageTheFrameGivesTheNextPartAndEveryStepTakesTheW
     // Within the part's pages the live window still takes the whole preview.
     form->SlideNextPage();
     EXPECT_EQ(frame->commits, 2);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 1);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 1);
     EXPECT_EQ(live->CurrentPage(), 1);
     EXPECT_EQ(live->FReferCommon, "Куплет 1");
-    EXPECT_FALSE(form->PreviewDirty);
+    EXPECT_FALSE(Inside(form).PreviewDirty);
     ticksUntilIdle();
 
     // Past the last page the frame gives the next part, from its first page.
     for (int page = 1; page < pages; ++page)
         form->PreviewNextPage();
     EXPECT_EQ(frame->part, 2);
-    EXPECT_EQ(form->PreviewForm->FQuote, "Часть 2");
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), 0);
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "Куплет 2");
-    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "Часть 2");
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), 0);
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "Куплет 2");
+    EXPECT_TRUE(Inside(form).PreviewDirty);
     // Back before it: the previous part from its last page.
     form->PreviewPrevPage();
     EXPECT_EQ(frame->part, 1);
-    EXPECT_EQ(form->PreviewForm->CurrentPage(), pages - 1);
+    EXPECT_EQ(Inside(form).PreviewForm->CurrentPage(), pages - 1);
 }
 
 TEST_F(SlideCommands, NothingIsShownWhileTheWindowCloses)
 {
-    form->Closing = true;
+    Inside(form).Closing = true;
     form->ShowSlide();
     form->ShowBlankSlide();
     EXPECT_FALSE(live->WindowVisible());
-    EXPECT_TRUE(form->PreviewDirty);
-    form->Closing = false;
+    EXPECT_TRUE(Inside(form).PreviewDirty);
+    Inside(form).Closing = false;
 }
 
 TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
 {
     // A history row and a plan row holding 2:1, and a search hit of 1:3.
-    for (QListWidget *list : {JournalPanelProbe(form->JournalPanel).LBHistoryBible(), JournalPanelProbe(form->JournalPanel).LBPlanBible()}) {
+    for (QListWidget *list : {JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()}) {
         auto history = std::make_unique<TQuote>(1, 0, 1, 0);
         history->ClassIndex = 1;
         TJournalListBox::JournalOf(list)->Append(std::move(history));
     }
-    SearchPanelProbe(form->SearchPanel).results()->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
+    SearchPanelProbe(Inside(form).SearchPanel).results()->SetResults({TReference(0, 0, 2, 0)}, QString(), true, QString());
 
     const struct
     {
@@ -606,31 +606,31 @@ TEST_F(SlideCommands, AShowTakesTheQuoteAgainFromTheListItCameFrom)
         int chapter, verse;
         const char *text;
     } cases[] = {
-        {TMainForm::qsHistory, JournalPanelProbe(form->JournalPanel).LBHistoryBible(), 1, 0, "Так совершены"},
+        {TMainForm::qsHistory, JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible(), 1, 0, "Так совершены"},
         {TMainForm::qsSearch, nullptr, 0, 2, "3. Благодать"},
-        {TMainForm::qsPlan, JournalPanelProbe(form->JournalPanel).LBPlanBible(), 1, 0, "Так совершены"},
+        {TMainForm::qsPlan, JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible(), 1, 0, "Так совершены"},
     };
     for (const auto &c : cases) {
         form->GoToQuote(std::make_unique<TQuote>(1, 0, 0, 1).get(), false, false);
         if (c.list)
             c.list->setCurrentRow(0);
         else
-            form->SearchPanel->ResultList()->SelectRow(0);
-        form->QuoteSource = c.source;
+            Inside(form).SearchPanel->ResultList()->SelectRow(0);
+        Inside(form).QuoteSource = c.source;
         form->ShowSlide();
-        EXPECT_EQ(form->LBChapter->currentRow(), c.chapter) << c.source;
-        EXPECT_EQ(form->LBVerse->currentRow(), c.verse) << c.source;
+        EXPECT_EQ(Inside(form).LBChapter->currentRow(), c.chapter) << c.source;
+        EXPECT_EQ(Inside(form).LBVerse->currentRow(), c.verse) << c.source;
         EXPECT_TRUE(live->FQuote.contains(QString::fromUtf8(c.text))) << c.source;
-        EXPECT_EQ(form->QuoteSource, TMainForm::qsVerseList) << c.source;
+        EXPECT_EQ(Inside(form).QuoteSource, TMainForm::qsVerseList) << c.source;
         ticksUntilIdle();
     }
     // A history row that was shown loses its selection; the plan keeps its row.
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->currentRow(), -1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanBible()->currentRow(), 0);
-    EXPECT_TRUE(form->SkipVerseReset);
-    EXPECT_TRUE(form->SearchResultOpened);
-    form->JournalPanel->Journals().BibleHistory.Clear();
-    form->JournalPanel->Journals().BiblePlan.Clear();
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->currentRow(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible()->currentRow(), 0);
+    EXPECT_TRUE(Inside(form).SkipVerseReset);
+    EXPECT_TRUE(Inside(form).SearchResultOpened);
+    Inside(form).JournalPanel->Journals().BibleHistory.Clear();
+    Inside(form).JournalPanel->Journals().BiblePlan.Clear();
 }
 
 } // namespace

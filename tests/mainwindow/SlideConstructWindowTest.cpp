@@ -44,7 +44,7 @@ protected:
         form.reset(CreateMainForm());
         form->show();
         QCoreApplication::processEvents();
-        ASSERT_NE(form->PreviewForm, nullptr);
+        ASSERT_NE(Inside(form).PreviewForm, nullptr);
     }
 
     void TearDown() override
@@ -79,8 +79,8 @@ protected:
     QStringList templateBox() const
     {
         QStringList names;
-        for (int i = 0; i < StylePanelProbe(form->StylePanel).CBAnimScheme()->count(); ++i)
-            names << StylePanelProbe(form->StylePanel).CBAnimScheme()->itemText(i);
+        for (int i = 0; i < StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->count(); ++i)
+            names << StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->itemText(i);
         return names;
     }
 
@@ -94,8 +94,8 @@ protected:
 
 TEST_F(DesignerFromMenu, ClosingWithoutASaveChangesNothing)
 {
-    const int objects = form->PreviewForm->Objects().Count();
-    const TOutScrObjCoord *first = form->PreviewForm->Objects().Items(0);
+    const int objects = Inside(form).PreviewForm->Objects().Count();
+    const TOutScrObjCoord *first = Inside(form).PreviewForm->Objects().Items(0);
     openDesigner([&](TSlideConstructorForm &designer) {
         EXPECT_EQ(TopDialogForm, &designer);
         EXPECT_EQ(SlideConstructorForm, &designer);
@@ -103,7 +103,7 @@ TEST_F(DesignerFromMenu, ClosingWithoutASaveChangesNothing)
         EXPECT_EQ(designer.TemplateName(), "Default");
         EXPECT_EQ(designer.Canvas->Objects().Count(), objects);
         EXPECT_EQ(designer.Canvas->FQuote, MainTextMessages.value(11));
-        EXPECT_EQ(designer.Canvas->Container().BackgroundList(), &form->DIBImageListExt);
+        EXPECT_EQ(designer.Canvas->Container().BackgroundList(), &Inside(form).DIBImageListExt);
         // Changed, then dropped at the question.
         designer.AddObject(sotPrevPage);
     });
@@ -111,13 +111,13 @@ TEST_F(DesignerFromMenu, ClosingWithoutASaveChangesNothing)
     EXPECT_EQ(SlideConstructorForm, nullptr);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, "Шаблон изменен. Сохранить?");
-    EXPECT_EQ(form->PreviewForm->Objects().Count(), objects);
-    EXPECT_EQ(form->PreviewForm->Objects().Items(0), first) << "the preview was not rebuilt";
+    EXPECT_EQ(Inside(form).PreviewForm->Objects().Count(), objects);
+    EXPECT_EQ(Inside(form).PreviewForm->Objects().Items(0), first) << "the preview was not rebuilt";
 }
 
 TEST_F(DesignerFromMenu, AfterASaveTheTemplateListTheModesTemplateAndThePreviewFollow)
 {
-    const int objects = form->PreviewForm->Objects().Count();
+    const int objects = Inside(form).PreviewForm->Objects().Count();
     EXPECT_EQ(templateBox(), QStringList{"Default"});
     openDesigner([&](TSlideConstructorForm &designer) {
         // A new template, then the mode's own one changed and saved.
@@ -134,10 +134,10 @@ TEST_F(DesignerFromMenu, AfterASaveTheTemplateListTheModesTemplateAndThePreviewF
     });
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(templateBox(), (QStringList{"Default", "Вечер"}));
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText(), "Default");
     EXPECT_EQ(CurrentPluginParams->Scheme->Objects.Count(), objects + 1);
-    EXPECT_EQ(form->PreviewForm->Objects().Count(), objects + 1);
-    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow())
+    EXPECT_EQ(Inside(form).PreviewForm->Objects().Count(), objects + 1);
+    EXPECT_EQ(CurrentPluginParams->BackgrPictureIndex, StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow())
         << "the background list's selection is taken over again";
-    EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible()) << "the frozen picture is gone again";
+    EXPECT_FALSE(Inside(form).PreviewForm->DIBImageSnapShot().Visible()) << "the frozen picture is gone again";
 }

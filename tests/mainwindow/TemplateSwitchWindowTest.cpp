@@ -4,6 +4,7 @@
 // nothing, a failed save, and a start with no template at all.
 #include "core/ParamsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -65,11 +66,11 @@ protected:
     void startAndShowAVerse()
     {
         startWindow();
-        clickRow(form->LBClass, form->LBClass->count() - 1);
-        clickRow(form->LBBook, 0);
-        clickRow(form->LBChapter, 0);
-        clickRow(form->LBVerse, 0);
-        ASSERT_FALSE(form->PreviewForm->FQuote.isEmpty());
+        clickRow(Inside(form).LBClass, Inside(form).LBClass->count() - 1);
+        clickRow(Inside(form).LBBook, 0);
+        clickRow(Inside(form).LBChapter, 0);
+        clickRow(Inside(form).LBVerse, 0);
+        ASSERT_FALSE(Inside(form).PreviewForm->FQuote.isEmpty());
         // The index builder writes the module's word index into the data
         // folder whenever it gets to it, which under load may be in the middle
         // of a test that compares the folder's files around a save: it has
@@ -81,9 +82,9 @@ protected:
 
     void chooseTemplate(const QString &name)
     {
-        const int index = StylePanelProbe(form->StylePanel).CBAnimScheme()->findText(name);
+        const int index = StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->findText(name);
         ASSERT_GE(index, 0) << name.toStdString();
-        StylePanelProbe(form->StylePanel).CBAnimScheme()->setCurrentIndex(index);
+        StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->setCurrentIndex(index);
         form->CBAnimSchemeChange();
     }
 
@@ -109,19 +110,19 @@ protected:
     // The save button, the name answered as given.
     void saveAs(const QString &name)
     {
-        StylePanelProbe(form->StylePanel).AskTemplateName() = [this, name](const QString &caption, const QString &prompt,
+        StylePanelProbe(Inside(form).StylePanel).AskTemplateName() = [this, name](const QString &caption, const QString &prompt,
                                                          QString &answer, const QStringList &names) {
             asked = {caption, prompt, answer};
             offered = names;
             answer = name;
             return true;
         };
-        StylePanelProbe(form->StylePanel).PngSBOpenFontSettSaveAs()->click();
+        StylePanelProbe(Inside(form).StylePanel).PngSBOpenFontSettSaveAs()->click();
     }
 
     TOutScrObjCoord *quoteObject() const
     {
-        for (const auto &obj : form->PreviewForm->Objects())
+        for (const auto &obj : Inside(form).PreviewForm->Objects())
             if (obj->Active().Type == sotQuote1)
                 return obj.get();
         return nullptr;
@@ -137,17 +138,17 @@ TEST_F(TemplateWindow, SwitchingTakesTheTemplatesObjectsOutlineAndShadow)
 {
     startAndShowAVerse();
     TPluginParams *bible = CurrentPluginParams;
-    ASSERT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
+    ASSERT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText(), "Default");
     ASSERT_FLOAT_EQ(quoteObject()->Params1().Width, 94);
 
     chooseTemplate(Evening);
     EXPECT_EQ(bible->DefaultScheme, Evening);
     EXPECT_EQ(bible->SlideParams.outlinecolor, 255u);
     EXPECT_FLOAT_EQ(bible->SlideParams.FontParam.QuoteOutLineWidth, 3);
-    EXPECT_EQ(form->PreviewForm->Style.outlinecolor, 255u);
+    EXPECT_EQ(Inside(form).PreviewForm->Style.outlinecolor, 255u);
     EXPECT_FLOAT_EQ(quoteObject()->Params1().Width, 60);
-    EXPECT_FALSE(form->PreviewForm->DIBImageSnapShot().Visible());
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).LastTemplateIndex(), StylePanelProbe(form->StylePanel).CBAnimScheme()->findText(Evening));
+    EXPECT_FALSE(Inside(form).PreviewForm->DIBImageSnapShot().Visible());
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).LastTemplateIndex(), StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->findText(Evening));
     EXPECT_EQ(params->Ini->ReadString("OutScreen", "DefaultScheme", ""), Evening);
     EXPECT_EQ(params->Ini->ReadString("Bible", "DefaultScheme", ""), Evening);
     EXPECT_EQ(params->Ini->ReadString("Bible", "outlinecolor", ""), "255");
@@ -183,9 +184,9 @@ TEST_F(TemplateWindow, ANewNameTakesThePicturesTheStyleAndTheLook)
     // An outline colour changed just before saving.
     {
         const ScopedColorDialogAnswer green(QColor(0, 255, 0));
-        StylePanelProbe(form->StylePanel).SBOutLineColor()->click();
+        StylePanelProbe(Inside(form).StylePanel).SBOutLineColor()->click();
     }
-    const QImage look = form->PreviewForm->ComposeFrame();
+    const QImage look = Inside(form).PreviewForm->ComposeFrame();
     ASSERT_EQ(QColor(look.pixel(look.width() / 10, look.height() / 10)), QColor(255, 0, 0)) << "the template's picture";
 
     saveAs("Копия");
@@ -194,10 +195,10 @@ TEST_F(TemplateWindow, ANewNameTakesThePicturesTheStyleAndTheLook)
     EXPECT_TRUE(saved.contains("QuoteOutLineColor=\"65280\"")) << saved.left(400).toStdString();
     EXPECT_EQ(read("Templates/Копия/pic.png"), read("Templates/Default/pic.png"));
     EXPECT_EQ(read("Templates/Копия/notes.txt"), "kept with the pictures");
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Копия");
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText(), "Копия");
     EXPECT_EQ(CurrentPluginParams->DefaultScheme, "Копия");
     EXPECT_EQ(CurrentPluginParams->SlideParams.outlinecolor, 0x00FF00u);
-    EXPECT_TRUE(form->PreviewForm->ComposeFrame() == look) << "the preview looks the same on the copy";
+    EXPECT_TRUE(Inside(form).PreviewForm->ComposeFrame() == look) << "the preview looks the same on the copy";
 }
 
 TEST_F(TemplateWindow, NamesThatCannotBeFileNamesAreRefused)
@@ -217,10 +218,10 @@ TEST_F(TemplateWindow, NamesThatCannotBeFileNamesAreRefused)
     }
     // Cancelled: not even asked.
     unexpectedBoxes.shown.clear();
-    StylePanelProbe(form->StylePanel).AskTemplateName() = [](const QString &, const QString &, QString &, const QStringList &) {
+    StylePanelProbe(Inside(form).StylePanel).AskTemplateName() = [](const QString &, const QString &, QString &, const QStringList &) {
         return false;
     };
-    StylePanelProbe(form->StylePanel).PngSBOpenFontSettSaveAs()->click();
+    StylePanelProbe(Inside(form).StylePanel).PngSBOpenFontSettSaveAs()->click();
     EXPECT_TRUE(unexpectedBoxes.shown.isEmpty());
     EXPECT_EQ(files(), before);
 }
@@ -236,8 +237,8 @@ TEST_F(TemplateWindow, SavingUnderItsOwnNameKeepsItsPictures)
     EXPECT_EQ(read("Templates/Default/pic.png"), picture);
     EXPECT_EQ(read("Templates/Default/notes.txt"), "kept with the pictures");
     EXPECT_FALSE(QFileInfo::exists(DataFolder + "Templates/default.sch"));
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->count(), 2);
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText(), "Default");
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->count(), 2);
 }
 
 // Every mode starts on the same template: one that does not read is told
@@ -304,11 +305,11 @@ TEST_F(EmptyTemplatesWindow, ThePreviewShowsTheVerseInTheProgramsOwnTemplate)
     ASSERT_TRUE(QDir(DataFolder + "Templates").isEmpty());
     startWindow();
     EXPECT_TRUE(QFileInfo::exists(DataFolder + "Templates/Default.sch"));
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText(), "Default");
-    EXPECT_GT(form->PreviewForm->Objects().Count(), 0);
-    EXPECT_FALSE(form->PreviewForm->FQuote.isEmpty());
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText(), "Default");
+    EXPECT_GT(Inside(form).PreviewForm->Objects().Count(), 0);
+    EXPECT_FALSE(Inside(form).PreviewForm->FQuote.isEmpty());
     // Bright text on the black slide.
-    const QImage frame = form->PreviewForm->ComposeFrame().convertToFormat(QImage::Format_RGB32);
+    const QImage frame = Inside(form).PreviewForm->ComposeFrame().convertToFormat(QImage::Format_RGB32);
     int ink = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
@@ -340,9 +341,9 @@ TEST_F(EmptyTemplatesWindow, ATemplateTheDiskHasNoRoomForIsSaidOnceAndTheVerseSh
     EXPECT_TRUE(told[0].contains(SystemErrorText(EFBIG))) << told[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
 
-    EXPECT_GT(form->PreviewForm->Objects().Count(), 0);
-    EXPECT_FALSE(form->PreviewForm->FQuote.isEmpty());
-    const QImage frame = form->PreviewForm->ComposeFrame().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(Inside(form).PreviewForm->Objects().Count(), 0);
+    EXPECT_FALSE(Inside(form).PreviewForm->FQuote.isEmpty());
+    const QImage frame = Inside(form).PreviewForm->ComposeFrame().convertToFormat(QImage::Format_RGB32);
     int ink = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)

@@ -6,6 +6,7 @@
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/FontExtSettUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "platform/ColorDialogUnit.h"
 #include "platform/MessageBoxUnit.h"
@@ -99,23 +100,23 @@ protected:
 TEST_F(StyleWindow, UntickedVersesAreJoinedUnderOneReferenceByEveryReader)
 {
     startWindow();
-    ASSERT_TRUE(StylePanelProbe(form->StylePanel).CBVersSubDiv()->isChecked());
+    ASSERT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isChecked());
     openChapter(NewTestament, 1, 2);
-    clickRow(form->LBVerse, 15);
-    clickRow(form->LBVerse, 17, Qt::ShiftModifier);
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "От Иоанна 3:16-18(16) ");
+    clickRow(Inside(form).LBVerse, 15);
+    clickRow(Inside(form).LBVerse, 17, Qt::ShiftModifier);
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "От Иоанна 3:16-18(16) ");
     EXPECT_EQ(preview(), verseText(John, 3, 16));
 
-    StylePanelProbe(form->StylePanel).CBVersSubDiv()->click();
+    StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->click();
     EXPECT_FALSE(CurrentPluginParams->VersSubDivide);
     EXPECT_EQ(stored("Bible", "VersSubDivide"), "0") << "written at once";
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "От Иоанна 3:16-18 ");
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "От Иоанна 3:16-18 ");
     EXPECT_EQ(preview(), verseText(John, 3, 16) + " | " + verseText(John, 3, 17) + " | " + verseText(John, 3, 18));
     EXPECT_EQ(ranges(), (Runs{{16, 18}}));
 
     // Ticked again: one by one, the caret's verse named.
-    StylePanelProbe(form->StylePanel).CBVersSubDiv()->click();
-    EXPECT_EQ(form->PreviewForm->FReferCommon, "От Иоанна 3:16-18(16) ");
+    StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->click();
+    EXPECT_EQ(Inside(form).PreviewForm->FReferCommon, "От Иоанна 3:16-18(16) ");
     EXPECT_EQ(preview(), verseText(John, 3, 16));
 }
 
@@ -125,31 +126,31 @@ TEST_F(StyleWindow, EachPageEnablesAndForcesItsSwitches)
     TPluginParams *bible = CurrentPluginParams;
     ASSERT_EQ(bible->Section, "Bible");
     const auto enabled = [&] {
-        return QList<bool>{StylePanelProbe(form->StylePanel).CBPageSubDiv()->isEnabled(), StylePanelProbe(form->StylePanel).CBVersSubDiv()->isEnabled(),
-                           StylePanelProbe(form->StylePanel).CBLinkSlides()->isEnabled(), StylePanelProbe(form->StylePanel).CBWordWrap()->isEnabled()};
+        return QList<bool>{StylePanelProbe(Inside(form).StylePanel).CBPageSubDiv()->isEnabled(), StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isEnabled(),
+                           StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isEnabled(), StylePanelProbe(Inside(form).StylePanel).CBWordWrap()->isEnabled()};
     };
     // Bible: word wrap forced on and disabled, a second translation allowed.
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false}));
-    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBWordWrap()->isChecked());
-    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
+    EXPECT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBWordWrap()->isChecked());
+    EXPECT_TRUE(Inside(form).CTSBooks->TwoSelTab());
 
     // Text: "Стихи" unticked and disabled, stored so for the Text style.
     form->ShowPage(1);
     TPluginParams *text = CurrentPluginParams;
     ASSERT_EQ(text->Section, "Text");
     EXPECT_EQ(enabled(), (QList<bool>{true, false, true, true}));
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBVersSubDiv()->isChecked());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isChecked());
     EXPECT_FALSE(text->VersSubDivide);
     EXPECT_EQ(stored("Text", "VersSubDivide"), "0");
-    EXPECT_FALSE(form->CTSBooks->TwoSelTab());
+    EXPECT_FALSE(Inside(form).CTSBooks->TwoSelTab());
     EXPECT_TRUE(bible->VersSubDivide) << "the Bible style keeps its own";
 
     // Back on Bible the box follows the Bible style.
     form->ShowPage(0);
-    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBVersSubDiv()->isChecked());
+    EXPECT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isChecked());
     EXPECT_EQ(enabled(), (QList<bool>{true, true, true, false}));
-    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).SynchronizingStyle());
+    EXPECT_TRUE(Inside(form).CTSBooks->TwoSelTab());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).SynchronizingStyle());
 }
 
 TEST_F(StyleWindow, APlugInPageAllowingOnlyLinkedNavigationDisablesTheOtherThree)
@@ -161,17 +162,17 @@ TEST_F(StyleWindow, APlugInPageAllowingOnlyLinkedNavigationDisablesTheOtherThree
     startWindow();
     form->ShowPluginPage(songs);
     ASSERT_EQ(CurrentPluginParams->Section, "Songs");
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBPageSubDiv()->isEnabled());
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBVersSubDiv()->isEnabled());
-    EXPECT_TRUE(StylePanelProbe(form->StylePanel).CBLinkSlides()->isEnabled());
-    EXPECT_FALSE(StylePanelProbe(form->StylePanel).CBWordWrap()->isEnabled());
-    EXPECT_FALSE(form->CTSBooks->TwoSelTab());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).CBPageSubDiv()->isEnabled());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->isEnabled());
+    EXPECT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isEnabled());
+    EXPECT_FALSE(StylePanelProbe(Inside(form).StylePanel).CBWordWrap()->isEnabled());
+    EXPECT_FALSE(Inside(form).CTSBooks->TwoSelTab());
 
     // The frame's second-tab mode reaches the tab strip.
     form->ShowPage(0);
     songs->FSecondTabMode = 1;
     form->ShowPluginPage(songs);
-    EXPECT_TRUE(form->CTSBooks->TwoSelTab());
+    EXPECT_TRUE(Inside(form).CTSBooks->TwoSelTab());
 }
 
 TEST_F(StyleWindow, SwitchesWriteTheStyleAtOnceOrWithTheNextWrite)
@@ -179,68 +180,68 @@ TEST_F(StyleWindow, SwitchesWriteTheStyleAtOnceOrWithTheNextWrite)
     startWindow();
     TPluginParams *bible = CurrentPluginParams;
     // Page subdivision: both surfaces and the file at once.
-    StylePanelProbe(form->StylePanel).CBPageSubDiv()->click();
+    StylePanelProbe(Inside(form).StylePanel).CBPageSubDiv()->click();
     EXPECT_FALSE(bible->PageSubDivide);
-    EXPECT_FALSE(form->PreviewForm->FPageSubDivide);
+    EXPECT_FALSE(Inside(form).PreviewForm->FPageSubDivide);
     EXPECT_EQ(stored("Bible", "PageSubDivide"), "0");
 
     // Linking and the outline wait for the next written change.
-    StylePanelProbe(form->StylePanel).CBLinkSlides()->click();
+    StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->click();
     EXPECT_TRUE(bible->LinkPreviewAndSlide);
-    StylePanelProbe(form->StylePanel).CBOutLineActive()->click();
+    StylePanelProbe(Inside(form).StylePanel).CBOutLineActive()->click();
     EXPECT_FALSE(bible->SlideParams.outlineenable);
-    EXPECT_FALSE(form->PreviewForm->Style.outlineenable);
+    EXPECT_FALSE(Inside(form).PreviewForm->Style.outlineenable);
     EXPECT_EQ(stored("Bible", "LinkPreviewAndSlide"), "0");
     EXPECT_EQ(stored("Bible", "outlineenable"), "1");
     // The popup's outline slider follows the switch at once.
     EXPECT_FALSE(popup->DIBSliderOutlineWidth->isEnabled());
     EXPECT_EQ(popup->DIBSliderOutlineWidth->Opacity(), TFontExtSettForm::DisabledOpacity);
-    StylePanelProbe(form->StylePanel).CBVersSubDiv()->click();
+    StylePanelProbe(Inside(form).StylePanel).CBVersSubDiv()->click();
     EXPECT_EQ(stored("Bible", "LinkPreviewAndSlide"), "1");
     EXPECT_EQ(stored("Bible", "outlineenable"), "0");
 
     // Word wrap, on the Text page: both surfaces, not written.
     form->ShowPage(1);
-    ASSERT_TRUE(StylePanelProbe(form->StylePanel).CBWordWrap()->isEnabled());
-    StylePanelProbe(form->StylePanel).CBWordWrap()->click();
+    ASSERT_TRUE(StylePanelProbe(Inside(form).StylePanel).CBWordWrap()->isEnabled());
+    StylePanelProbe(Inside(form).StylePanel).CBWordWrap()->click();
     EXPECT_FALSE(CurrentPluginParams->WordWrap);
-    EXPECT_FALSE(form->PreviewForm->FWordWrap);
+    EXPECT_FALSE(Inside(form).PreviewForm->FWordWrap);
     EXPECT_EQ(stored("Text", "WordWrap"), "1");
 }
 
 TEST_F(StyleWindow, TheColourAndSwitchHintsComeAsBalloonsAtTheMouse)
 {
     startWindow();
-    TBalloonHint *balloon = form->BalloonHint;
-    hover(StylePanelProbe(form->StylePanel).SBReferColor(), QEvent::ToolTip);
+    TBalloonHint *balloon = Inside(form).BalloonHint;
+    hover(StylePanelProbe(Inside(form).StylePanel).SBReferColor(), QEvent::ToolTip);
     EXPECT_FALSE(balloon->Active()) << "no tooltip of its own";
-    hover(StylePanelProbe(form->StylePanel).SBReferColor(), QEvent::MouseMove);
+    hover(StylePanelProbe(Inside(form).StylePanel).SBReferColor(), QEvent::MouseMove);
     ASSERT_TRUE(balloon->Active());
     EXPECT_EQ(balloon->Text(), "Цвет шрифта Ссылки");
     EXPECT_EQ(balloon->Header(), "");
     EXPECT_EQ(balloon->VisibleTime(), 5000);
     EXPECT_EQ(balloon->Anchor(), TBalloonHint::apRightUp);
     // A showing balloon is left alone.
-    hover(StylePanelProbe(form->StylePanel).CBShadowActive(), QEvent::MouseMove);
+    hover(StylePanelProbe(Inside(form).StylePanel).CBShadowActive(), QEvent::MouseMove);
     EXPECT_EQ(balloon->Text(), "Цвет шрифта Ссылки");
-    hover(StylePanelProbe(form->StylePanel).SBReferColor(), QEvent::Leave);
+    hover(StylePanelProbe(Inside(form).StylePanel).SBReferColor(), QEvent::Leave);
     EXPECT_FALSE(balloon->Active());
-    hover(StylePanelProbe(form->StylePanel).CBShadowActive(), QEvent::MouseMove);
+    hover(StylePanelProbe(Inside(form).StylePanel).CBShadowActive(), QEvent::MouseMove);
     EXPECT_EQ(balloon->Text(), "Тень Вкл./Выкл.");
 }
 
 TEST_F(StyleWindow, TheOpenButtonOpensThePopupAboveTheColoursAndClosesItOnce)
 {
     startWindow();
-    QToolButton *button = StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett();
-    const qint64 upPicture = StylePanelProbe(form->StylePanel).PngILFontExtSett().value(0).cacheKey();
-    const qint64 downPicture = StylePanelProbe(form->StylePanel).PngILFontExtSett().value(1).cacheKey();
+    QToolButton *button = StylePanelProbe(Inside(form).StylePanel).PngSBOpenFontExtSett();
+    const qint64 upPicture = StylePanelProbe(Inside(form).StylePanel).PngILFontExtSett().value(0).cacheKey();
+    const qint64 downPicture = StylePanelProbe(Inside(form).StylePanel).PngILFontExtSett().value(1).cacheKey();
     EXPECT_EQ(button->icon().cacheKey(), upPicture);
 
     button->click();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(button->icon().cacheKey(), downPicture);
-    const QPoint colours = StylePanelProbe(form->StylePanel).PColors()->mapToGlobal(QPoint(0, 0));
+    const QPoint colours = StylePanelProbe(Inside(form).StylePanel).PColors()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(popup->x(), colours.x());
     EXPECT_EQ(popup->y() + popup->height(), colours.y());
     EXPECT_EQ(popup->EFontMin->text(), QString::number(CurrentPluginParams->SlideParams.fontminsize));
@@ -270,16 +271,16 @@ TEST_F(StyleWindow, ThePopupsChangesReachStyleAndSurfacesAtOnce)
 {
     startWindow();
     openChapter(NewTestament, 1, 2);
-    clickRow(form->LBVerse, 0);
-    const float before = form->PreviewForm->QuotePages().DisplayHeight[0];
+    clickRow(Inside(form).LBVerse, 0);
+    const float before = Inside(form).PreviewForm->QuotePages().DisplayHeight[0];
     // The largest font down to the smallest: the preview lays the verse out anew.
     for (int i = 0; i < 5; ++i)
         popup->UDFontMax->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(CurrentPluginParams->SlideParams.fontmaxsize, 10);
-    EXPECT_EQ(form->PreviewForm->Style.fontmaxsize, 10);
-    EXPECT_LT(std::abs(form->PreviewForm->QuotePages().DisplayHeight[0]), std::abs(before));
+    EXPECT_EQ(Inside(form).PreviewForm->Style.fontmaxsize, 10);
+    EXPECT_LT(std::abs(Inside(form).PreviewForm->QuotePages().DisplayHeight[0]), std::abs(before));
     popup->DIBSliderShadowBlur->setValue(30);
-    EXPECT_FLOAT_EQ(form->PreviewForm->Style.FontParam.ShadowBlur, 6.0f);
+    EXPECT_FLOAT_EQ(Inside(form).PreviewForm->Style.FontParam.ShadowBlur, 6.0f);
 }
 
 TEST_F(LiveStyleWindow, AColourShowsInThePreviewAtOnceAndLiveWithItsNextShow)
@@ -289,28 +290,28 @@ TEST_F(LiveStyleWindow, AColourShowsInThePreviewAtOnceAndLiveWithItsNextShow)
     showSlide();
     ticksUntilIdle();
     ASSERT_EQ(redShare(live->ComposeFrame()), 0);
-    ASSERT_EQ(redShare(form->PreviewForm->ComposeFrame()), 0);
+    ASSERT_EQ(redShare(Inside(form).PreviewForm->ComposeFrame()), 0);
 
     // Cancelled: nothing changes.
     {
         const ScopedColorDialogAnswer cancelled(std::nullopt);
-        StylePanelProbe(form->StylePanel).SBTextColor()->click();
+        StylePanelProbe(Inside(form).StylePanel).SBTextColor()->click();
         EXPECT_EQ(cancelled.shown.size(), 1);
     }
     EXPECT_EQ(CurrentPluginParams->SlideParams.textcolor, 0xFFFFFFu);
 
     ScopedColorDialogAnswer red(QColor(255, 0, 0));
-    StylePanelProbe(form->StylePanel).SBTextColor()->click();
+    StylePanelProbe(Inside(form).StylePanel).SBTextColor()->click();
     ASSERT_EQ(red.shown.size(), 1);
     EXPECT_EQ(red.shown[0].color, QColor(255, 255, 255)) << "the dialog starts from the style's colour";
     EXPECT_EQ(CurrentPluginParams->SlideParams.textcolor, 0x0000FFu);
     EXPECT_EQ(stored("Bible", "textcolor"), "255");
-    EXPECT_GT(redShare(form->PreviewForm->ComposeFrame()), 0.002);
+    EXPECT_GT(redShare(Inside(form).PreviewForm->ComposeFrame()), 0.002);
     EXPECT_EQ(live->Style.textcolor, 0x0000FFu);
     EXPECT_EQ(redShare(live->ComposeFrame()), 0) << "the live window keeps its colours until the next show";
 
     // The swatch: three bands, framed in the inverted colour.
-    const QImage swatch = StylePanelProbe(form->StylePanel).SBTextColor()->icon().pixmap(StylePanelProbe(form->StylePanel).SBTextColor()->iconSize()).toImage();
+    const QImage swatch = StylePanelProbe(Inside(form).StylePanel).SBTextColor()->icon().pixmap(StylePanelProbe(Inside(form).StylePanel).SBTextColor()->iconSize()).toImage();
     const int h = swatch.height() / 3;
     EXPECT_EQ(QColor(swatch.pixel(0, 0)), QColor(0, 255, 255));
     EXPECT_EQ(QColor(swatch.pixel(swatch.width() - 1, swatch.height() - 1)), QColor(0, 255, 255));
@@ -330,16 +331,16 @@ TEST_F(LiveStyleWindow, TheOutlineAndShadowColoursReachBothTextKinds)
     openPlace(0, 0, 0);
     std::optional<ScopedColorDialogAnswer> answer;
     answer.emplace(QColor(0, 255, 0));
-    StylePanelProbe(form->StylePanel).SBOutLineColor()->click();
-    EXPECT_EQ(form->PreviewForm->Style.outlinecolor, 0x00FF00u);
+    StylePanelProbe(Inside(form).StylePanel).SBOutLineColor()->click();
+    EXPECT_EQ(Inside(form).PreviewForm->Style.outlinecolor, 0x00FF00u);
     EXPECT_EQ(live->Style.outlinecolor, 0x00FF00u);
     EXPECT_EQ(stored("Bible", "outlinecolor"), QString::number(0x00FF00));
     answer.reset();
     answer.emplace(TColorToQColor(0x123456));
-    StylePanelProbe(form->StylePanel).SBShadowColor()->click();
-    StylePanelProbe(form->StylePanel).SBReferColor()->click();
+    StylePanelProbe(Inside(form).StylePanel).SBShadowColor()->click();
+    StylePanelProbe(Inside(form).StylePanel).SBReferColor()->click();
     const TSlideParams &style = CurrentPluginParams->SlideParams;
     EXPECT_EQ(style.shadowcolor, 0x123456u);
     EXPECT_EQ(style.refercolor, 0x123456u);
-    EXPECT_EQ(form->PreviewForm->Style.refercolor, 0x123456u);
+    EXPECT_EQ(Inside(form).PreviewForm->Style.refercolor, 0x123456u);
 }

@@ -4,6 +4,7 @@
 // keeping the selection, and the list font size.
 #include "mainwindow/JournalPanelUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/NavigationFixture.h"
 
@@ -254,36 +255,36 @@ TEST_F(NavigationWindow, ManyLinesRowsAreMeasuredAndCappedAndTheModesKeepTheSele
     ASSERT_NE(bible, nullptr);
     EXPECT_EQ(bible->LinesStyle, 0);
     openChapter(OldTestament, 0, 1);
-    clickRow(form->LBVerse, 0);
-    clickRow(form->LBVerse, 2, Qt::ControlModifier);
+    clickRow(Inside(form).LBVerse, 0);
+    clickRow(Inside(form).LBVerse, 2, Qt::ControlModifier);
     ASSERT_EQ(ranges(), (Runs{{1, 1}, {3, 3}}));
 
-    const int itemHeight = ListItemHeight(form->LBVerse->font(), form->LBVerse->logicalDpiY());
-    const auto rowHeight = [&](int row) { return form->LBVerse->visualItemRect(form->LBVerse->item(row)).height(); };
+    const int itemHeight = ListItemHeight(Inside(form).LBVerse->font(), Inside(form).LBVerse->logicalDpiY());
+    const auto rowHeight = [&](int row) { return Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(row)).height(); };
     EXPECT_EQ(rowHeight(1), itemHeight);
 
-    form->VerseDisplay->PngSBmanyLines->click();
+    Inside(form).VerseDisplay->PngSBmanyLines->click();
     EXPECT_EQ(bible->LinesStyle, 1);
     EXPECT_EQ(rowHeight(1), MaxVerseRowHeight);
-    EXPECT_EQ(form->VerseDisplay->VerseHeights.value(1), MaxVerseRowHeight);
+    EXPECT_EQ(Inside(form).VerseDisplay->VerseHeights.value(1), MaxVerseRowHeight);
     EXPECT_GE(rowHeight(0), itemHeight);
     EXPECT_LT(rowHeight(0), MaxVerseRowHeight);
     EXPECT_EQ(ranges(), (Runs{{1, 1}, {3, 3}}));
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{0, 2}));
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{0, 2}));
     // The switch is stored with the style.
     EXPECT_EQ(params->Ini->ReadInteger("Bible", "LinesStyle", -1), 1);
 
     // A narrower list measures its rows again.
     const int before = rowHeight(0);
-    form->LBVerse->setFixedWidth(120);
+    Inside(form).LBVerse->setFixedWidth(120);
     QCoreApplication::processEvents();
     EXPECT_GT(rowHeight(0), before);
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{0, 2}));
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{0, 2}));
 
-    form->VerseDisplay->PngSBOneLine->click();
+    Inside(form).VerseDisplay->PngSBOneLine->click();
     EXPECT_EQ(bible->LinesStyle, 0);
     EXPECT_EQ(rowHeight(1), itemHeight);
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{0, 2}));
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{0, 2}));
     EXPECT_EQ(params->Ini->ReadInteger("Bible", "LinesStyle", -1), 0);
 }
 
@@ -292,21 +293,21 @@ TEST_F(NavigationWindow, TheVerseListDrawsItsGridAndTenthLines)
     startWindow();
     TPluginParams *bible = params->FindPluginParams("Bible");
     bible->WhiteGrayGrid = false;
-    form->VerseDisplay->PSBWGGrid->click();
+    Inside(form).VerseDisplay->PSBWGGrid->click();
     EXPECT_TRUE(bible->WhiteGrayGrid);
     bible->SeparatorTenLine = true;
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 2);
-    form->LBVerse->scrollToTop();
+    clickRow(Inside(form).LBVerse, 2);
+    Inside(form).LBVerse->scrollToTop();
 
-    const QImage image = form->LBVerse->viewport()->grab().toImage();
+    const QImage image = Inside(form).LBVerse->viewport()->grab().toImage();
     const auto at = [&](int row, int dy) {
-        const QRect rect = form->LBVerse->visualItemRect(form->LBVerse->item(row));
+        const QRect rect = Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(row));
         return image.pixelColor(rect.right() - 3, dy >= 0 ? rect.top() + dy : rect.bottom() + dy + 1);
     };
-    EXPECT_EQ(at(0, 4), form->LBVerse->palette().color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(at(0, 4), Inside(form).LBVerse->palette().color(QPalette::Active, QPalette::Base));
     EXPECT_EQ(at(1, 4), TColorToQColor(GridGrayColor));
-    EXPECT_EQ(at(2, 4), form->LBVerse->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(at(2, 4), Inside(form).LBVerse->palette().color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(at(9, -1), Red);
     EXPECT_EQ(at(10, 0), Red);
     EXPECT_NE(at(8, -1), Red);
@@ -316,20 +317,20 @@ TEST_F(NavigationWindow, TheListFontSizeFollowsTheSlider)
 {
     params->GUI_FontSize = 0;
     startWindow();
-    const qreal dpi = form->LBVerse->logicalDpiY();
-    for (QListWidget *list : {form->LBClass, form->LBBook, form->LBVerse, JournalPanelProbe(form->JournalPanel).LBHistoryBible()})
+    const qreal dpi = Inside(form).LBVerse->logicalDpiY();
+    for (QListWidget *list : {Inside(form).LBClass, Inside(form).LBBook, Inside(form).LBVerse, JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()})
         EXPECT_EQ(list->font().pointSize(), 8) << list->objectName().toStdString();
-    EXPECT_EQ(ListItemHeight(form->LBVerse->font(), dpi), int(std::lround(8 * dpi / 72)) + 2);
+    EXPECT_EQ(ListItemHeight(Inside(form).LBVerse->font(), dpi), int(std::lround(8 * dpi / 72)) + 2);
 
     openChapter(OldTestament, 0, 0);
-    StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->setValue(4);
+    StylePanelProbe(Inside(form).StylePanel).ATB_GUI_FontSize()->setValue(4);
     EXPECT_EQ(params->GUI_FontSize, 4);
-    for (QListWidget *list : {form->LBClass, form->LBChapter, form->LBVerse, JournalPanelProbe(form->JournalPanel).LBPlanText()})
+    for (QListWidget *list : {Inside(form).LBClass, Inside(form).LBChapter, Inside(form).LBVerse, JournalPanelProbe(Inside(form).JournalPanel).LBPlanText()})
         EXPECT_EQ(list->font().pointSize(), 12) << list->objectName().toStdString();
     // At 96 dots per inch 12 points are 16 pixels; a row is 18.
     const int expected = int(std::lround(12 * dpi / 72)) + 2;
-    EXPECT_EQ(form->LBVerse->visualItemRect(form->LBVerse->item(0)).height(), expected);
-    EXPECT_EQ(form->LBChapter->visualItemRect(form->LBChapter->item(0)).height(), expected);
+    EXPECT_EQ(Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(0)).height(), expected);
+    EXPECT_EQ(Inside(form).LBChapter->visualItemRect(Inside(form).LBChapter->item(0)).height(), expected);
 }
 
 // The verse list's display without a window: the row heights of each mode,

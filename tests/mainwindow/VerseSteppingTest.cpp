@@ -3,6 +3,7 @@
 // stored quote: the history entry, the centred verse.
 #include "mainwindow/BalloonHintUnit.h"
 #include "mainwindow/JournalPanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
 
@@ -27,7 +28,7 @@ protected:
     // last (first) page, then the one past it.
     void stepPastPages(int direction)
     {
-        TOutScreenForm *preview = form->PreviewForm;
+        TOutScreenForm *preview = Inside(form).PreviewForm;
         for (int guard = 0; guard < 20; ++guard) {
             const int page = preview->CurrentPage();
             if (direction == 1 ? page >= preview->QuotePages().Count - 1 : page <= 0)
@@ -74,13 +75,13 @@ TEST_F(VerseStepping, StepsPastTheLastOrFirstPageMoveTheVerseSelection)
         setVersesOneByOne(c.divided);
         openChapter(NewTestament, c.book, c.chapter);
         for (const Click &click : c.clicks)
-            clickRow(form->LBVerse, click.row, click.shift);
+            clickRow(Inside(form).LBVerse, click.row, click.shift);
         for (const Stop &stop : c.stops) {
             stepPastPages(c.direction);
-            EXPECT_EQ(form->LBBook->currentRow(), stop.book);
-            EXPECT_EQ(form->LBChapter->currentRow(), stop.chapter);
-            EXPECT_EQ(form->LBVerse->currentRow(), stop.focus);
-            EXPECT_EQ(selectedRows(form->LBVerse), stop.selected);
+            EXPECT_EQ(Inside(form).LBBook->currentRow(), stop.book);
+            EXPECT_EQ(Inside(form).LBChapter->currentRow(), stop.chapter);
+            EXPECT_EQ(Inside(form).LBVerse->currentRow(), stop.focus);
+            EXPECT_EQ(selectedRows(Inside(form).LBVerse), stop.selected);
             EXPECT_EQ(preview(), verseText(39 + stop.book, stop.chapter + 1, stop.focus + 1));
         }
     }
@@ -92,22 +93,22 @@ TEST_F(VerseStepping, AtTheEndsOfTheBookListTheQuoteStays)
     setVersesOneByOne(false);
     // The last verses of the last book, joined.
     openChapter(NewTestament, 1, 2);
-    clickRow(form->LBVerse, 15);
-    clickRow(form->LBVerse, 17, Qt::ShiftModifier);
+    clickRow(Inside(form).LBVerse, 15);
+    clickRow(Inside(form).LBVerse, 17, Qt::ShiftModifier);
     const QString joined = preview();
     ASSERT_TRUE(joined.startsWith(verseText(John, 3, 16)));
     stepPastPages(1);
-    EXPECT_EQ(form->LBChapter->currentRow(), 2);
-    EXPECT_EQ(selectedRows(form->LBVerse), (QList<int>{15, 16, 17}));
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 2);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), (QList<int>{15, 16, 17}));
     EXPECT_EQ(preview(), joined);
 
     // The first verse of the first book.
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 0);
+    clickRow(Inside(form).LBVerse, 0);
     form->StepPage(0, 0);
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
-    EXPECT_EQ(form->LBChapter->currentRow(), 0);
-    EXPECT_EQ(selectedRows(form->LBVerse), QList<int>{0});
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 0);
+    EXPECT_EQ(selectedRows(Inside(form).LBVerse), QList<int>{0});
     EXPECT_EQ(preview(), verseText(0, 1, 1));
 
     // The chapter and book steps say whether they moved.
@@ -115,24 +116,24 @@ TEST_F(VerseStepping, AtTheEndsOfTheBookListTheQuoteStays)
     EXPECT_FALSE(form->NextChapter());
     EXPECT_FALSE(form->NextBook());
     EXPECT_TRUE(form->PrevChapter());
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
     EXPECT_TRUE(form->PrevBook());
-    EXPECT_EQ(form->LBBook->currentRow(), 0);
+    EXPECT_EQ(Inside(form).LBBook->currentRow(), 0);
     EXPECT_FALSE(form->PrevBook());
 }
 
 TEST_F(NavigationWindow, TheVerseGoneToLiesInTheMiddleOfTheVisibleRows)
 {
     startWindow();
-    form->LBVerse->setFixedHeight(120);
+    Inside(form).LBVerse->setFixedHeight(120);
     QCoreApplication::processEvents();
     TQuote quote(2, 1, 2, 9);
     quote.ClassIndex = 2;
     ASSERT_TRUE(form->GoToQuote(&quote, false, false));
-    ASSERT_EQ(form->LBVerse->currentRow(), 9);
+    ASSERT_EQ(Inside(form).LBVerse->currentRow(), 9);
     ASSERT_GT(verses()->TopIndex(), 0);
-    const QRect row = form->LBVerse->visualItemRect(form->LBVerse->item(9));
-    const int middle = form->LBVerse->viewport()->height() / 2;
+    const QRect row = Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(9));
+    const int middle = Inside(form).LBVerse->viewport()->height() / 2;
     EXPECT_LE(std::abs(row.center().y() - middle), row.height());
 }
 
@@ -140,7 +141,7 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
 {
     startWindow();
     openChapter(OldTestament, 0, 0);
-    clickRow(form->LBVerse, 3);
+    clickRow(Inside(form).LBVerse, 3);
 
     // Rows of Мф 2:2 and of a book the module lacks, owning their entries.
     TQuote *missing = nullptr;
@@ -149,27 +150,27 @@ TEST_F(NavigationWindow, GoingToTheSelectedHistoryEntry)
         quote->ClassIndex = 2;
         quote->BookRecord->ShortNames = QStringList{QString::fromUtf8(book)};
         missing = quote.get();
-        form->JournalPanel->Journals().BibleHistory.Append(std::move(quote));
+        Inside(form).JournalPanel->Journals().BibleHistory.Append(std::move(quote));
     }
 
     // Nothing selected: nothing moves.
     EXPECT_FALSE(form->GoToHistoryQuote());
-    EXPECT_EQ(form->LBVerse->currentRow(), 3);
+    EXPECT_EQ(Inside(form).LBVerse->currentRow(), 3);
 
-    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(0);
+    JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->setCurrentRow(0);
     EXPECT_TRUE(form->GoToHistoryQuote());
-    EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_EQ(Inside(form).LBClass->currentRow(), NewTestament);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
     EXPECT_EQ(preview(), verseText(39, 2, 2));
 
     // A book the module lacks: the entry says that its place is not found,
     // the lists stay where they were (no other place stands in for it), and
     // the entry itself keeps its place.
-    JournalPanelProbe(form->JournalPanel).LBHistoryBible()->setCurrentRow(1);
+    JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->setCurrentRow(1);
     EXPECT_FALSE(form->GoToHistoryQuote());
-    EXPECT_TRUE(form->BalloonHint->Active());
-    EXPECT_EQ(form->LBClass->currentRow(), NewTestament);
-    EXPECT_EQ(form->LBChapter->currentRow(), 1);
+    EXPECT_TRUE(Inside(form).BalloonHint->Active());
+    EXPECT_EQ(Inside(form).LBClass->currentRow(), NewTestament);
+    EXPECT_EQ(Inside(form).LBChapter->currentRow(), 1);
     EXPECT_EQ(preview(), verseText(39, 2, 2));
     EXPECT_EQ(missing->Chapter, 1);
     EXPECT_EQ(missing->Verse, 1);

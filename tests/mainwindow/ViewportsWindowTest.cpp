@@ -10,6 +10,7 @@
 
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>
@@ -28,9 +29,9 @@ protected:
         params->width = 1600;
     }
 
-    TCoolTabSet *strip() const { return PreviewAreaProbe(form->PreviewArea).CTSSelectViewport(); }
-    TDoubleSlideForm *viewport() const { return form->SlideViewport; }
-    float planShare() const { return float(JournalPanelProbe(form->JournalPanel).PPlan()->width()) / float(form->JournalPanel->width()); }
+    TCoolTabSet *strip() const { return PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport(); }
+    TDoubleSlideForm *viewport() const { return Inside(form).SlideViewport; }
+    float planShare() const { return float(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width()) / float(Inside(form).JournalPanel->width()); }
     void hover(TCoolTabSet *tabs, int tab)
     {
         const QPoint pos = tabPoint(tabs, tab);
@@ -57,18 +58,18 @@ TEST_F(ViewportsWindow, TheStripsAreBottomTabSetsCaptionedByTheirLabels)
     EXPECT_EQ(strip()->Tabs()->Items(), (QStringList{"Предварительный просмотр", " Окно Слайда"}));
     EXPECT_EQ(strip()->Position(), ctspBottom);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->Tabs()->Items(), QStringList{"Окно Слайда"});
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->Position(), ctspBottom);
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).CTSRealViewport()->Tabs()->Items(), QStringList{"Окно Слайда"});
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).CTSRealViewport()->Position(), ctspBottom);
     // The undocked strip always offers the menu, the other one over tab 1 only.
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).CTSRealViewport()->PopupMenu(), PreviewAreaProbe(form->PreviewArea).PMSelViewport());
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).CTSRealViewport()->PopupMenu(), PreviewAreaProbe(Inside(form).PreviewArea).PMSelViewport());
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
     hover(strip(), SlideTab);
-    EXPECT_EQ(strip()->PopupMenu(), PreviewAreaProbe(form->PreviewArea).PMSelViewport());
+    EXPECT_EQ(strip()->PopupMenu(), PreviewAreaProbe(Inside(form).PreviewArea).PMSelViewport());
     hover(strip(), PreviewTab);
     EXPECT_EQ(strip()->PopupMenu(), nullptr);
-    form->PMSelViewportPopup();
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->isVisible());
-    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->isVisible());
+    emit PreviewAreaProbe(Inside(form).PreviewArea).PMSelViewport()->aboutToShow();
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).NUnDocSlideViewport()->isVisible());
+    EXPECT_FALSE(PreviewAreaProbe(Inside(form).PreviewArea).NDocSlideViewport()->isVisible());
 }
 
 TEST_F(ViewportsWindow, TabOneShowsTheLiveWindowsPictureOrThePlaceholderBeforeAnyShow)
@@ -81,14 +82,14 @@ TEST_F(ViewportsWindow, TabOneShowsTheLiveWindowsPictureOrThePlaceholderBeforeAn
     EXPECT_EQ(strip()->TabIndex(), SlideTab);
     EXPECT_EQ(params->SelectViewPortMode, SlideTab);
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_FALSE(form->PreviewForm->isVisible());
-    EXPECT_EQ(viewport()->geometry(), form->PreviewForm->geometry());
+    EXPECT_FALSE(Inside(form).PreviewForm->isVisible());
+    EXPECT_EQ(viewport()->geometry(), Inside(form).PreviewForm->geometry());
     EXPECT_EQ(viewport()->PlaceholderOpacity(), 255);
     EXPECT_GT(checkerShare(), 0.3);
 
     pressTab(strip(), PreviewTab);
     EXPECT_EQ(params->SelectViewPortMode, PreviewTab);
-    EXPECT_TRUE(form->PreviewForm->isVisible());
+    EXPECT_TRUE(Inside(form).PreviewForm->isVisible());
     EXPECT_FALSE(viewport()->isVisible());
 
     // Shown and hidden again: its last picture.
@@ -110,55 +111,55 @@ TEST_F(ViewportsWindow, UndockingPutsTheViewportBesideThePreviewAndDockingBrings
 {
     startWindow();
     pressTab(strip(), SlideTab);
-    const int planHistWidth = form->JournalPanel->width();
+    const int planHistWidth = Inside(form).JournalPanel->width();
     const float share = planShare();
     ASSERT_GT(planHistWidth, 400);
 
-    PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->trigger();
+    PreviewAreaProbe(Inside(form).PreviewArea).NUnDocSlideViewport()->trigger();
     EXPECT_EQ(strip()->Tabs()->Count(), 1);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
     EXPECT_EQ(params->SelectViewPortMode, PreviewTab);
     EXPECT_EQ(params->RealViewportPos, 1);
-    EXPECT_TRUE(form->PreviewForm->isVisible());
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
-    EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).Panel42()->width(), 328);
-    EXPECT_GT(PreviewAreaProbe(form->PreviewArea).Panel42()->x(), PreviewAreaProbe(form->PreviewArea).Panel2()->geometry().right());
-    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewRealPanel());
+    EXPECT_TRUE(Inside(form).PreviewForm->isVisible());
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible());
+    EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->width(), 328);
+    EXPECT_GT(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->x(), PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->geometry().right());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(Inside(form).PreviewArea).PreviewRealPanel());
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).PreviewRealPanel()->rect().contains(viewport()->geometry()));
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).PreviewRealPanel()->rect().contains(viewport()->geometry()));
     // The room comes from the plan and history, which keep their shares.
-    EXPECT_LE(form->JournalPanel->width(), planHistWidth - 328);
+    EXPECT_LE(Inside(form).JournalPanel->width(), planHistWidth - 328);
     EXPECT_NEAR(planShare(), share, 0.01);
-    form->PMSelViewportPopup();
-    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).NUnDocSlideViewport()->isVisible());
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->isVisible());
+    emit PreviewAreaProbe(Inside(form).PreviewArea).PMSelViewport()->aboutToShow();
+    EXPECT_FALSE(PreviewAreaProbe(Inside(form).PreviewArea).NUnDocSlideViewport()->isVisible());
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).NDocSlideViewport()->isVisible());
     // The undocked strip's tab shows the preview beside the viewport.
-    pressTab(PreviewAreaProbe(form->PreviewArea).CTSRealViewport(), 0);
+    pressTab(PreviewAreaProbe(Inside(form).PreviewArea).CTSRealViewport(), 0);
     EXPECT_TRUE(viewport()->isVisible());
 
-    PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->trigger();
+    PreviewAreaProbe(Inside(form).PreviewArea).NDocSlideViewport()->trigger();
     EXPECT_EQ(strip()->Tabs()->Items(), (QStringList{"Предварительный просмотр", " Окно Слайда"}));
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
     EXPECT_EQ(params->RealViewportPos, 0);
-    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
-    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
+    EXPECT_FALSE(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel());
     EXPECT_FALSE(viewport()->isVisible());
-    EXPECT_EQ(form->JournalPanel->width(), planHistWidth);
+    EXPECT_EQ(Inside(form).JournalPanel->width(), planHistWidth);
     EXPECT_NEAR(planShare(), share, 0.01);
     pressTab(strip(), SlideTab);
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_EQ(viewport()->geometry(), form->PreviewForm->geometry());
+    EXPECT_EQ(viewport()->geometry(), Inside(form).PreviewForm->geometry());
 }
 
 TEST_F(ViewportsWindow, ClosingTheUndockedViewportDocksIt)
 {
     startWindow();
     form->NUnDocSlideViewportClick();
-    ASSERT_TRUE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
+    ASSERT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible());
     viewport()->close();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
-    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
+    EXPECT_FALSE(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel());
     EXPECT_EQ(strip()->Tabs()->Count(), 2);
     EXPECT_EQ(params->RealViewportPos, 0);
     EXPECT_FALSE(viewport()->isVisible());
@@ -171,26 +172,26 @@ TEST_F(ViewportsWindow, BothSettingsComeBackAtTheNextStart)
     restartWindow();
     EXPECT_EQ(strip()->TabIndex(), SlideTab);
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_FALSE(form->PreviewForm->isVisible());
-    EXPECT_FALSE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
+    EXPECT_FALSE(Inside(form).PreviewForm->isVisible());
+    EXPECT_FALSE(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible());
 
     form->NUnDocSlideViewportClick();
     restartWindow();
-    EXPECT_TRUE(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible());
+    EXPECT_TRUE(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible());
     EXPECT_EQ(strip()->Tabs()->Count(), 1);
     EXPECT_EQ(strip()->TabIndex(), PreviewTab);
-    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(form->PreviewArea).PreviewRealPanel());
+    EXPECT_EQ(viewport()->parentWidget(), PreviewAreaProbe(Inside(form).PreviewArea).PreviewRealPanel());
     EXPECT_TRUE(viewport()->isVisible());
-    EXPECT_TRUE(form->PreviewForm->isVisible());
+    EXPECT_TRUE(Inside(form).PreviewForm->isVisible());
 }
 
 TEST_F(ViewportsWindow, ThePreviewStaysWhileItsPanelOrTheOutputHasNoSize)
 {
     startWindow();
-    const QRect bounds = form->PreviewForm->geometry();
+    const QRect bounds = Inside(form).PreviewForm->geometry();
     ASSERT_GT(bounds.width(), 100);
-    PreviewAreaProbe(form->PreviewArea).PreviewPanel()->resize(0, PreviewAreaProbe(form->PreviewArea).PreviewPanel()->height());
-    EXPECT_EQ(form->PreviewForm->geometry(), bounds);
-    PreviewAreaProbe(form->PreviewArea).PreviewPanel()->resize(PreviewAreaProbe(form->PreviewArea).PreviewPanel()->width(), -5);
-    EXPECT_EQ(form->PreviewForm->geometry(), bounds);
+    PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel()->resize(0, PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel()->height());
+    EXPECT_EQ(Inside(form).PreviewForm->geometry(), bounds);
+    PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel()->resize(PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel()->width(), -5);
+    EXPECT_EQ(Inside(form).PreviewForm->geometry(), bounds);
 }

@@ -14,6 +14,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
 #include "tests/mainwindow/StylePanelProbe.h"
@@ -49,11 +50,11 @@ protected:
     // Another verse shown: the live window is changing its text.
     void showAnother(int verse)
     {
-        clickRow(form->LBVerse, verse);
+        clickRow(Inside(form).LBVerse, verse);
         form->ShowSlide();
         ASSERT_NE(live->FPhase, 0);
     }
-    int picture() const { return StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->property("ImageIndex").toInt(); }
+    int picture() const { return StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr()->property("ImageIndex").toInt(); }
     QString shots() const { return DataFolder + "ScreenShots/"; }
     QStringList shotFiles() const { return QDir(shots()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
@@ -74,24 +75,24 @@ TEST_F(WindowShellWindow, TogglesDuringATextChangeWaitForItsEnd)
     EXPECT_EQ(picture(), 0);
     ticksUntilIdle();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_FALSE(Inside(form).OutputHost->CommonBackGrSwitchPending());
 
     // Once: taken when the change ends.
     showAnother(2);
     form->ToggleCommonBackGr();
     QCoreApplication::processEvents();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_TRUE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_TRUE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     ticksUntilIdle();
     EXPECT_TRUE(params->ShowCommonBackGr);
-    EXPECT_FALSE(form->OutputHost->CommonBackGrSwitchPending());
+    EXPECT_FALSE(Inside(form).OutputHost->CommonBackGrSwitchPending());
     EXPECT_EQ(picture(), 1);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->icon().cacheKey(), BackgroundChoicesProbe(form->BackgroundChoices).PngILButtBackGr()[1].cacheKey());
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr()->icon().cacheKey(), BackgroundChoicesProbe(Inside(form).BackgroundChoices).PngILButtBackGr()[1].cacheKey());
 
     // Outside a change: at once, through the posted command.
     form->ToggleCommonBackGr();
     EXPECT_FALSE(params->ShowCommonBackGr);
-    EXPECT_EQ(StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->icon().cacheKey(), BackgroundChoicesProbe(form->BackgroundChoices).PngILButtBackGr()[0].cacheKey());
+    EXPECT_EQ(StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr()->icon().cacheKey(), BackgroundChoicesProbe(Inside(form).BackgroundChoices).PngILButtBackGr()[0].cacheKey());
 }
 
 TEST_F(WindowShellWindow, SwitchedOnOverABlackScreenTheBackgroundShowsAtOnce)
@@ -118,13 +119,13 @@ TEST_F(WindowShellWindow, TheButtonTheMenuItemAndTheActionToggle)
         params->showversbypressdown = onPress;
         const bool before = params->ShowCommonBackGr;
         const QPointF at(10, 10);
-        QMouseEvent down(QEvent::MouseButtonPress, at, StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent down(QEvent::MouseButtonPress, at, StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr()->mapToGlobal(at), Qt::LeftButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(StylePanelProbe(form->StylePanel).PngSBShowingBackGr(), &down);
+        QApplication::sendEvent(StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr(), &down);
         EXPECT_EQ(params->ShowCommonBackGr, onPress ? !before : before) << onPress;
-        QMouseEvent up(QEvent::MouseButtonRelease, at, StylePanelProbe(form->StylePanel).PngSBShowingBackGr()->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent up(QEvent::MouseButtonRelease, at, StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr()->mapToGlobal(at), Qt::LeftButton,
                        Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(StylePanelProbe(form->StylePanel).PngSBShowingBackGr(), &up);
+        QApplication::sendEvent(StylePanelProbe(Inside(form).StylePanel).PngSBShowingBackGr(), &up);
         QCoreApplication::processEvents();
         EXPECT_EQ(params->ShowCommonBackGr, !before) << "exactly one of press and click, on press " << onPress;
     }
@@ -214,20 +215,20 @@ TEST_F(WindowShellWindow, TheVersesActionOnEachPage)
     TRecordingFrame *frame = RegisterRecordingFrame();
     startWindow();
     // Bible: the verse list takes the focus and its caret row the preview.
-    clickRow(form->LBVerse, 2);
-    form->EFastInput->setFocus();
+    clickRow(Inside(form).LBVerse, 2);
+    Inside(form).EFastInput->setFocus();
     form->FindMenuItem("N22")->trigger();
-    EXPECT_TRUE(form->LBVerse->hasFocus());
-    EXPECT_TRUE(form->LBVerse->item(2)->isSelected());
-    EXPECT_TRUE(form->PreviewForm->FQuote.contains("1:3"));
+    EXPECT_TRUE(Inside(form).LBVerse->hasFocus());
+    EXPECT_TRUE(Inside(form).LBVerse->item(2)->isSelected());
+    EXPECT_TRUE(Inside(form).PreviewForm->FQuote.contains("1:3"));
 
     // Text: the memo takes the focus and its text the preview.
     form->ShowPage(1);
-    form->TSText->MText->setPlainText("один\nдва");
-    form->PreviewForm->FQuote.clear();
+    Inside(form).TSText->MText->setPlainText("один\nдва");
+    Inside(form).PreviewForm->FQuote.clear();
     form->FindAction("ReactionOnF6")->trigger();
-    EXPECT_TRUE(form->TSText->MText->hasFocus());
-    EXPECT_EQ(form->PreviewForm->FQuote, "один | два");
+    EXPECT_TRUE(Inside(form).TSText->MText->hasFocus());
+    EXPECT_EQ(Inside(form).PreviewForm->FQuote, "один | два");
 
     // A plug-in page: the frame's item list.
     form->ShowPluginPage(frame);
@@ -253,15 +254,15 @@ TEST_F(WindowShellWindow, TheWindowStopsAtItsLeastSize)
 TEST_F(WindowShellWindow, AWiderWindowWidensTheSearchPanel)
 {
     startWindow();
-    ASSERT_TRUE(form->StartupDone);
-    const int search = form->SearchPanel->width(), tabs = form->PanelModulesSel->width();
+    ASSERT_TRUE(Inside(form).StartupDone);
+    const int search = Inside(form).SearchPanel->width(), tabs = Inside(form).PanelModulesSel->width();
     form->resize(form->width() + 200, form->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->SearchPanel->width(), search + 200);
-    EXPECT_EQ(form->PanelModulesSel->width(), tabs);
+    EXPECT_EQ(Inside(form).SearchPanel->width(), search + 200);
+    EXPECT_EQ(Inside(form).PanelModulesSel->width(), tabs);
     form->resize(form->width() - 400, form->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->SearchPanel->width(), 150);
+    EXPECT_EQ(Inside(form).SearchPanel->width(), 150);
 }
 
 // A narrow window leaves the plan a width it can be read at (not 1 pixel,
@@ -270,23 +271,23 @@ TEST_F(WindowShellWindow, AWiderWindowWidensTheSearchPanel)
 TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
 {
     startWindow();
-    ASSERT_TRUE(form->StartupDone);
-    QSplitter *splitter = JournalPanelProbe(form->JournalPanel).SplitterPlanHist();
+    ASSERT_TRUE(Inside(form).StartupDone);
+    QSplitter *splitter = JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist();
     const int total = splitter->width();
-    JournalPanelProbe(form->JournalPanel).PlanShare() = 0.2f;
+    JournalPanelProbe(Inside(form).JournalPanel).PlanShare() = 0.2f;
     // The plan/history panel narrows to 120 pixels: a fifth would be 24.
-    form->JournalPanel->setFixedWidth(120);
+    Inside(form).JournalPanel->setFixedWidth(120);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], 120 - 30 - splitter->handleWidth());
-    form->JournalPanel->setFixedWidth(total);
+    Inside(form).JournalPanel->setFixedWidth(total);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], int(total * 0.2f));
 
     // Dragged under 30 pixels it collapses, and stays so in a wider window.
     splitter->setSizes({20, total - 20 - splitter->handleWidth()});
-    form->SplitterPlanHistCanResize();
+    emit splitter->splitterMoved(20, 1);
     EXPECT_EQ(splitter->sizes()[0], 1);
-    form->JournalPanel->setFixedWidth(total - 50);
+    Inside(form).JournalPanel->setFixedWidth(total - 50);
     QCoreApplication::processEvents();
     EXPECT_EQ(splitter->sizes()[0], 1);
 }
@@ -294,22 +295,22 @@ TEST_F(WindowShellWindow, ThePlanKeepsAReadableWidthAndItsShareComesBack)
 TEST_F(WindowShellWindow, ColumnSizesComeBackAtTheNextStart)
 {
     startWindow();
-    QList<int> columns = form->Splitter2->sizes();
+    QList<int> columns = Inside(form).Splitter2->sizes();
     columns[0] += 30;
     columns[1] += 20;
     columns[2] += 10;
     columns[3] -= 60;
-    form->Splitter2->setSizes(columns);
-    QList<int> classes = form->Splitter1->sizes();
+    Inside(form).Splitter2->setSizes(columns);
+    QList<int> classes = Inside(form).Splitter1->sizes();
     classes[0] += 25;
     classes[1] -= 25;
-    form->Splitter1->setSizes(classes);
+    Inside(form).Splitter1->setSizes(classes);
     QCoreApplication::processEvents();
-    const QList<int> wanted = form->Splitter2->sizes();
-    const int classHeight = form->LBClass->height();
+    const QList<int> wanted = Inside(form).Splitter2->sizes();
+    const int classHeight = Inside(form).LBClass->height();
     restartWindow();
-    EXPECT_EQ(form->Splitter2->sizes().mid(0, 3), wanted.mid(0, 3));
-    EXPECT_EQ(form->LBClass->height(), classHeight);
+    EXPECT_EQ(Inside(form).Splitter2->sizes().mid(0, 3), wanted.mid(0, 3));
+    EXPECT_EQ(Inside(form).LBClass->height(), classHeight);
 }
 
 class WheelWindow : public NavigationWindow
@@ -335,27 +336,27 @@ protected:
 TEST_F(WheelWindow, TheWheelScrollsTheListUnderTheMouse)
 {
     startWindow();
-    QListWidget *books = form->LBBook;
+    QListWidget *books = Inside(form).LBBook;
     ASSERT_GT(books->count(), 30);
     ASSERT_EQ(topRow(books), 0);
     moveOver(books->viewport());
-    ASSERT_EQ(form->Wheel.Control, books);
-    form->EFastInput->setFocus();
+    ASSERT_EQ(Inside(form).Wheel.Control, books);
+    Inside(form).EFastInput->setFocus();
     // Three rows a notch, the edit keeps the focus, the event goes no further.
     wheel(books->viewport(), -1);
     EXPECT_EQ(topRow(books), 3);
-    wheel(form->TSText->MText, -2);
+    wheel(Inside(form).TSText->MText, -2);
     EXPECT_EQ(topRow(books), 9);
     wheel(books->viewport(), 1);
     EXPECT_EQ(topRow(books), 6);
-    EXPECT_TRUE(form->EFastInput->hasFocus());
+    EXPECT_TRUE(Inside(form).EFastInput->hasFocus());
 
     // Over the page control: no list scrolls and the page stays.
-    QTabBar *pages = form->MainPageControl->tabBar();
+    QTabBar *pages = Inside(form).MainPageControl->tabBar();
     moveOver(pages);
-    EXPECT_EQ(form->Wheel.Control, nullptr);
+    EXPECT_EQ(Inside(form).Wheel.Control, nullptr);
     wheel(pages, -1);
-    wheel(form->MainPageControl, -1);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+    wheel(Inside(form).MainPageControl, -1);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 0);
     EXPECT_EQ(topRow(books), 6);
 }

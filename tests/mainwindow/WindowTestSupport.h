@@ -13,6 +13,7 @@
 #include "output/OutScreenSurfaceUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/PostedCommand.h"
+#include "tests/mainwindow/MainFormAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ private:
 // Every module of the window's lists has its current word index and search thread.
 inline bool AllModulesSearchable(TMainForm &form)
 {
-    for (TClassesList<TModuleItem> *list : form.IndexHost->IndexModuleLists())
+    for (TClassesList<TModuleItem> *list : Inside(form).IndexHost->IndexModuleLists())
         for (const TModuleItem *item : *list)
             if (item->NeedsIndex || !item->Searchable || !item->SearchThread)
                 return false;

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "tests/SparseFileSupport.h"
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 
 #include <QDateTime>
 #include <QDir>

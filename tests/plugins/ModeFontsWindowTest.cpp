@@ -1,6 +1,7 @@
 // The fonts of a mode chosen in the settings while its page is shown: the
 // songs page's slides take them, the Bible page's keep their own, in the
 // session as after the next start.
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "mainwindow/SettingsFontsUnit.h"
@@ -67,9 +68,9 @@ protected:
     void showBibleVerse()
     {
         pressKey(form.get(), Qt::Key_1, Qt::ControlModifier);
-        EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+        EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 0);
         openPlace(0, 0, 2);
-        pressF5(form->LBVerse);
+        pressF5(Inside(form).LBVerse);
         EXPECT_TRUE(live->FQuote.contains("Альфа Быт 1:3")) << live->FQuote.toStdString();
     }
 };

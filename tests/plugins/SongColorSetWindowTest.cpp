@@ -10,6 +10,7 @@
 #include "plugins/SongColorSetUnit.h"
 #include "plugins/SongEditChunkUnit.h"
 
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include <QComboBox>
@@ -74,7 +75,7 @@ protected:
 TEST_F(SongColorsetDialog, TheSettingsMenuOpensItUnderThePagesOwnItem)
 {
     startSongs();
-    QMenu *settings = form->MainMenu->findChild<QMenu *>("N13");
+    QMenu *settings = Inside(form).MainMenu->findChild<QMenu *>("N13");
     ASSERT_NE(settings, nullptr);
     const QList<QAction *> items = settings->actions();
     ASSERT_GE(items.size(), 2);

@@ -598,16 +598,16 @@ TEST_F(SongsEditing, SwitchingSongbooksAndTheSettingsRunTheSaveQuestion)
     // Cancel keeps the songbook and its tab.
     {
         ScopedMessageBoxRecorder boxes(mrCancel);
-        pressTab(form->CTSBooks, Second);
+        pressTab(Inside(form).CTSBooks, Second);
         EXPECT_EQ(boxes.shown.size(), 1);
     }
     EXPECT_EQ(songs->FModuleIndex, Hymns);
-    EXPECT_EQ(form->CTSBooks->TabIndex(), Hymns);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), Hymns);
     EXPECT_TRUE(songs->IsModified());
     // No drops the changes and switches.
     {
         ScopedMessageBoxRecorder boxes(mrNo);
-        pressTab(form->CTSBooks, Second);
+        pressTab(Inside(form).CTSBooks, Second);
     }
     EXPECT_EQ(songs->FModuleIndex, Second);
     EXPECT_FALSE(songs->IsModified());
@@ -615,7 +615,7 @@ TEST_F(SongsEditing, SwitchingSongbooksAndTheSettingsRunTheSaveQuestion)
     EXPECT_EQ(fileBytes(hymnsPath), saved);
 
     // The settings command's question: No reverts and lists the file's songbook.
-    pressTab(form->CTSBooks, Hymns);
+    pressTab(Inside(form).CTSBooks, Hymns);
     renameEvening();
     {
         ScopedMessageBoxRecorder boxes(mrCancel);

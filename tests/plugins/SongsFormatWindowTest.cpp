@@ -103,7 +103,7 @@ TEST_F(SongsFormatting, ByOptimalSizeKeepsEveryLineOfEveryPageAndNothingChangesO
     }
     const QStringList before = partTexts(song(0));
     pick(0, 0);
-    form->MainPageControl->setCurrentIndex(0);
+    Inside(form).MainPageControl->setCurrentIndex(0);
     songs->NFormatByOptimalSizeClick();
     {
         ScopedMessageBoxRecorder boxes(mrYes);

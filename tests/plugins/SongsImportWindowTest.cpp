@@ -213,7 +213,7 @@ TEST_F(SongsImport, ANewSongbookCancelledAtAnyStepLeavesEverythingAsItWas)
     EXPECT_EQ(state(), changed);
     EXPECT_TRUE(songs->IsModified());
     EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Ночь"}));
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
 }
 
 TEST_F(SongsImport, ANewSongbookIsWrittenWithItsAttributesAndRegistered)
@@ -237,7 +237,7 @@ TEST_F(SongsImport, ANewSongbookIsWrittenWithItsAttributesAndRegistered)
     EXPECT_FALSE(songs->IsModified());
     EXPECT_EQ(reread(file)->Name, "Новый сборник");
     EXPECT_EQ(pathList(params->BiblePaths).last(), "Modules/new.lmm=1");
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 3);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 3);
     // Stored: the next start lists it.
     TParams stored(DataFolder + "Lumiscript.ini", QSize(1600, 1000));
     EXPECT_EQ(pathList(stored.BiblePaths).last(), "Modules/new.lmm=1");
@@ -285,11 +285,11 @@ TEST_F(SongsImport, AnExportImportedFromTheMenuIsSavedWholeIndexedAndLeftUnchang
 
     // Indexed as the save left it: a word of the last song is found.
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
-    form->SearchPanel->SearchBox()->setFocus();
+    Inside(form).SearchPanel->SearchBox()->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("благодать"));
-    QApplication::sendEvent(form->SearchPanel->SearchBox(), &typed);
+    QApplication::sendEvent(Inside(form).SearchPanel->SearchBox(), &typed);
     ASSERT_TRUE(waitUntil([this] { return songs->IsSearchPanelVisible() && songs->LBSearchRes->isEnabled(); }));
-    EXPECT_GT(form->SearchPanel->ResultCount(), 600);
+    EXPECT_GT(Inside(form).SearchPanel->ResultCount(), 600);
 
     // Leaving edit mode asks nothing: nothing is changed.
     ScopedMessageBoxRecorder boxes(mrCancel);
@@ -554,7 +554,7 @@ TEST_F(SongsImport, AFailedFirstSaveKeepsTheImportForASaveElsewhere)
     ASSERT_EQ(songs->FModules.Count(), 4);
     {
         ScopedMessageBoxRecorder boxes(mrNo);
-        pressTab(form->CTSBooks, Second);
+        pressTab(Inside(form).CTSBooks, Second);
         ASSERT_EQ(boxes.shown.size(), 1);
     }
     ASSERT_EQ(songs->FModules.Count(), 3);
@@ -594,7 +594,7 @@ TEST_F(SongsImport, SavedOverAnOpenSongbooksFileTheOlderRecordGoes)
     EXPECT_FALSE(songs->IsModified());
     EXPECT_EQ(pathList(params->BiblePaths), paths);
     EXPECT_EQ(reread(DataFolder + "Modules/second.lmm")->Name, "Замена");
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
 }
 
 class SongsBibleQuoteImport : public SongsImport
@@ -882,7 +882,7 @@ TEST_F(SongsCopy, SongsAreCopiedIntoTheChosenSongbookWithTheirGroups)
     EXPECT_TRUE(songs->EditMode());
     EXPECT_EQ(songs->LBGroup->currentRow(), 0);
     EXPECT_EQ(songs->LBName->currentRow(), 6);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 2);
 }
 
 TEST_F(SongsCopy, AnOverwrittenSongLeavesAllItsGroupsAndCancelStopsTheCopy)

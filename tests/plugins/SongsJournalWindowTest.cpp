@@ -10,6 +10,7 @@
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/plugins/SongsJournalSamples.h"
 #include "tests/plugins/SongsWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
@@ -110,7 +111,7 @@ TEST_F(SongsJournalWindow, ShowsRecordNoRepeatOfTheLastEntry)
     showPart(0);
     EXPECT_EQ(placesOf(songs, lkJournal),
               (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев", "0/0/1/0 ГМ Солнце Куплет 1"}));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 3);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count(), 3);
     const TJournalSongsItem *entry = songs->FJournal.Get(1);
     EXPECT_EQ(entry->SongChunkText, "Слава\r\n");
     EXPECT_EQ(entry->QuoteCharSet, 204);
@@ -130,7 +131,7 @@ TEST_F(SongsJournalWindow, ShowsRecordNoRepeatOfTheLastEntry)
     EXPECT_EQ(songs->FJournal.Get(29)->Chunk(), 1);
 
     // Without a song nothing is recorded.
-    pressTab(form->CTSBooks, Second);
+    pressTab(Inside(form).CTSBooks, Second);
     SelectRowSilently(songs->LBName, -1);
     songs->AddCurrentToList(lkPlan);
     EXPECT_EQ(songs->GetListCount(lkPlan), 0);
@@ -161,7 +162,7 @@ TEST_F(SongsJournalWindow, ASongAddedToThePlanDrawsItsNumberAndTitleWithoutAPart
     songs->PMTextContext->findChild<QAction *>("MIAddToPlan")->trigger();
     EXPECT_EQ(placesOf(songs, lkPlan),
               (QStringList{"0/0/1/0 ГМ Солнце Куплет 1", "0/0/1/1 ГМ Солнце Припев"}));
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count(), 2);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->Count(), 2);
 
     const QImage song = drawRow(lkPlan, 0);
     const QFontMetrics metrics([] {
@@ -210,37 +211,37 @@ TEST_F(SongsJournalWindow, ARowClickedPreviewsItsPartAndItsHeadOpensItsPlace)
 
     // A click on the row: its part in the preview, without the end marker;
     // the part list gives up its selection for the journal.
-    ASSERT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count(), 1);
-    JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->viewport()->repaint();
+    ASSERT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count(), 1);
+    JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->viewport()->repaint();
     const int head = songs->GetItemHeadWidth(lkJournal, 0);
     ASSERT_GT(head, 10);
-    clickHost(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, head + 20);
+    clickHost(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug(), 0, head + 20);
     EXPECT_EQ(preview(), "Слава");
     EXPECT_EQ(caption(), "Припев");
-    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
     EXPECT_EQ(songs->LBText->currentRow(), -1);
     EXPECT_EQ(songs->FJournalIndex, 0);
     EXPECT_EQ(songs->LBName->currentRow(), 3);
-    EXPECT_TRUE(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->hasFocus());
+    EXPECT_TRUE(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->hasFocus());
 
     // A click on its head goes to its group, song and part first.
-    clickHost(JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), 0, head - 2);
+    clickHost(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug(), 0, head - 2);
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
     EXPECT_EQ(songs->LBName->currentRow(), 1);
     EXPECT_EQ(songs->LBText->currentRow(), 1);
     EXPECT_TRUE(songs->LBText->hasFocus());
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->ItemIndex(), -1);
     EXPECT_EQ(songs->FFocusSource, pfsItems);
     EXPECT_EQ(preview(), "Слава");
 
     // A plan entry opened keeps the plan's row.
     songs->MIAddToPlanClick();
     click(songs->LBGroup, 2);
-    JournalPanelProbe(form->JournalPanel).LBPlanPlug()->SelectRow(0);
+    JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->SelectRow(0);
     songs->FFocusSource = pfsPlan;
     songs->OpenListItem(lkPlan, 0);
     EXPECT_EQ(songs->LBGroup->currentRow(), 1);
-    EXPECT_EQ(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->ItemIndex(), 0);
+    EXPECT_EQ(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->ItemIndex(), 0);
     // An index that no longer names an entry opens nothing.
     songs->ClearList(lkPlan);
     songs->FFocusSource = pfsPlan;
@@ -268,7 +269,7 @@ TEST_F(SongsJournalWindow, AHistoryRowOfASongPast32767NamesItAndBringsItBack)
     }());
     startSongs();
     showSongs();
-    pressTab(form->CTSBooks, 2);
+    pressTab(Inside(form).CTSBooks, 2);
     ASSERT_EQ(songs->LBName->count(), 50000);
     click(songs->LBName, 49998);
     showPart(0);
@@ -282,12 +283,12 @@ TEST_F(SongsJournalWindow, AHistoryRowOfASongPast32767NamesItAndBringsItBack)
     EXPECT_TRUE(history.contains("Song=\"49999\"")) << history.toStdString();
     startSongs();
     showSongs();
-    pressTab(form->CTSBooks, Hymns);
+    pressTab(Inside(form).CTSBooks, Hymns);
     ASSERT_EQ(songs->GetListCount(lkJournal), 1);
     drawRow(lkJournal, 0);
     EXPECT_EQ(songs->GetItemHeadWidth(lkJournal, 0), metrics.horizontalAdvance("Big (49999) : Куплет"));
     // The row as the history list draws it, its head clicked.
-    TVirtualListBox *row = JournalPanelProbe(form->JournalPanel).LBHistoryPlug();
+    TVirtualListBox *row = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug();
     row->viewport()->repaint();
     const int head = songs->GetItemHeadWidth(lkJournal, 0);
     ASSERT_GT(head, 10);
@@ -406,15 +407,15 @@ TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
         TVirtualListBox *list;
         QStringList recorded;
     } cases[] = {
-        {"plan", JournalPanelProbe(form->JournalPanel).LBPlanPlug(), journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        {"plan", JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug(), journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
         // Shown again: the journal's last entry already.
-        {"journal", JournalPanelProbe(form->JournalPanel).LBHistoryPlug(), journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
+        {"journal", JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug(), journal + QStringList{"0/0/1/0 ГМ Солнце Куплет 1"}},
     };
     for (const auto &c : cases) {
         click(songs->LBName, 3);
         ASSERT_EQ(preview(), "Текст 4 | ***");
         c.list->viewport()->repaint();
-        const int head = songs->GetItemHeadWidth(c.list == JournalPanelProbe(form->JournalPanel).LBPlanPlug() ? lkPlan : lkJournal, 0);
+        const int head = songs->GetItemHeadWidth(c.list == JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug() ? lkPlan : lkJournal, 0);
         clickHost(c.list, 0, head + 20);
         ASSERT_EQ(preview(), "Свет утра | над землёй | и над морем") << c.name;
         pressKey(c.list, Qt::Key_F5);
@@ -424,12 +425,12 @@ TEST_F(SongsJournalWindow, AfterAPlanOrJournalRowIsShownTheStepGoesOnInItsSong)
         EXPECT_GE(ticksUntilIdle(), 0);
         EXPECT_EQ(placesOf(songs, lkJournal), c.recorded) << c.name;
         // ▶▶: the chorus of that song, then its second verse.
-        PreviewAreaProbe(form->PreviewArea).PSBAllNext()->click();
+        PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext()->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Слава") << c.name;
         EXPECT_EQ(live->FReferCommon, "Припев") << c.name;
         EXPECT_EQ(songs->LBName->currentRow(), 0) << c.name;
-        PreviewAreaProbe(form->PreviewArea).PSBAllNext()->click();
+        PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext()->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Вечер | ***") << c.name;
         EXPECT_GE(ticksUntilIdle(), 0);
@@ -452,13 +453,13 @@ TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
     QStringList recorded;
     for (const int before : {0, 1}) {
         pressKey(form.get(), before == 0 ? Qt::Key_1 : Qt::Key_2, Qt::ControlModifier);
-        ASSERT_EQ(form->MainPageControl->currentIndex(), before);
+        ASSERT_EQ(Inside(form).MainPageControl->currentIndex(), before);
         showSongs();
         click(songs->LBName, 3);
         pressKey(form->focusWidget(), Qt::Key_F2);
-        ASSERT_TRUE(JournalPanelProbe(form->JournalPanel).LBPlanPlug()->hasFocus()) << before;
+        ASSERT_TRUE(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->hasFocus()) << before;
         EXPECT_EQ(preview(), "Слава") << before;
-        pressKey(JournalPanelProbe(form->JournalPanel).LBPlanPlug(), Qt::Key_Return);
+        pressKey(JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug(), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(songs->LBName->currentRow(), 0) << before;
         EXPECT_EQ(songs->LBText->currentRow(), 1) << before;
@@ -473,7 +474,7 @@ TEST_F(SongsJournalWindow, F2AndEnterOpenThePlanRowWhicheverPageWasShownBefore)
         recorded.append("0/0/1/1 ГМ Солнце Припев");
         EXPECT_EQ(placesOf(songs, lkJournal), recorded) << before;
         EXPECT_GE(ticksUntilIdle(), 0);
-        PreviewAreaProbe(form->PreviewArea).PSBAllNext()->click();
+        PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext()->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(live->FQuote, "Вечер | ***") << before;
         EXPECT_GE(ticksUntilIdle(), 0);

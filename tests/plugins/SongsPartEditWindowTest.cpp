@@ -306,7 +306,7 @@ TEST_F(SongsPartEditing, TheEditorStandsOverThePreviewPanelInsideTheWorkArea)
     pick(0, 0);
     QPoint origin;
     songs->GetDialogOrigin(origin);
-    ASSERT_EQ(origin, PreviewAreaProbe(form->PreviewArea).Panel2()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_EQ(origin, PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->mapToGlobal(QPoint(0, 0)));
     const struct
     {
         const char *what;

@@ -30,7 +30,7 @@ protected:
     // The words typed into the search box; the rows of the results once they came.
     QStringList search(const QString &text)
     {
-        QLineEdit *edit = form->SearchPanel->SearchBox();
+        QLineEdit *edit = Inside(form).SearchPanel->SearchBox();
         edit->setFocus();
         edit->selectAll();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -93,20 +93,20 @@ TEST_F(PhantomHits, SongsImportedIntoANewSongbookAreSavedWithItAndFoundAfterARes
     // Another songbook and back: nothing to save, the songs are the file's.
     {
         ScopedMessageBoxRecorder boxes(mrNo);
-        pressTab(form->CTSBooks, Hymns);
+        pressTab(Inside(form).CTSBooks, Hymns);
         EXPECT_TRUE(boxes.shown.isEmpty());
     }
     ASSERT_EQ(songs->FModuleIndex, Hymns);
-    pressTab(form->CTSBooks, 2);
+    pressTab(Inside(form).CTSBooks, 2);
     ASSERT_EQ(songs->FModuleIndex, 2);
     EXPECT_EQ(songs->CurrentSongbook()->Songs->Count(), 3);
     ASSERT_TRUE(waitUntil([&] { return AllModulesSearchable(*form); }));
     const QStringList found = search(QStringLiteral("благодать"));
-    EXPECT_EQ(found.size(), form->SearchPanel->ResultCount());
-    EXPECT_GT(form->SearchPanel->ResultCount(), 0);
+    EXPECT_EQ(found.size(), Inside(form).SearchPanel->ResultCount());
+    EXPECT_GT(Inside(form).SearchPanel->ResultCount(), 0);
 
     restartWindow([this] { start(); });
-    pressTab(form->CTSBooks, 2);
+    pressTab(Inside(form).CTSBooks, 2);
     ASSERT_EQ(songs->CurrentSongbook()->Path, file);
     EXPECT_EQ(search(QStringLiteral("благодать")), found);
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/SettingsUnit.h"
 
 #include "mainwindow/TextPageUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include <QApplication>
@@ -25,12 +26,12 @@ TEST_F(SongsWindow, ThePageListsGroupsSongsAndPartsAndPreviewsTheFirstPart)
 {
     writeBoth();
     startSongs();
-    EXPECT_EQ(form->MainPageControl->tabText(2), "&Песни");
+    EXPECT_EQ(Inside(form).MainPageControl->tabText(2), "&Песни");
     EXPECT_EQ(form->FindPluginFrame("Songs"), songs);
     EXPECT_EQ(songs->objectName(), "SongsPluginFrame");
     showSongs();
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
-    EXPECT_EQ(form->CTSBooks->TabIndex(), Hymns);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), Hymns);
     EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Вечер"}));
     EXPECT_EQ(rowTexts(songs->LBName),
               (QStringList{"1. Солнце", "2. Песня 2", "3. Песня 3", "4. Песня 4", "5. Песня 5", "6. Песня 6"}));
@@ -63,7 +64,7 @@ TEST_F(SongsWindow, ThePageListsGroupsSongsAndPartsAndPreviewsTheFirstPart)
     EXPECT_FALSE(songs->TBDownSong->isEnabled());
 
     // Another songbook tab.
-    pressTab(form->CTSBooks, Second);
+    pressTab(Inside(form).CTSBooks, Second);
     EXPECT_EQ(songs->FModuleIndex, Second);
     EXPECT_EQ(songs->FParams->defmoduletabindex, Second);
     EXPECT_EQ(rowTexts(songs->LBGroup), QStringList{"Все песни"});
@@ -78,7 +79,7 @@ TEST_F(SongsWindow, APartClickedGoesToThePreviewAndTheShowPutsItLive)
     click(songs->LBText, 2);
     EXPECT_EQ(preview(), "Вечер | ***");
     EXPECT_EQ(caption(), "Куплет 2");
-    EXPECT_TRUE(form->PreviewDirty);
+    EXPECT_TRUE(Inside(form).PreviewDirty);
     EXPECT_FALSE(songs->TBDownBody->isEnabled());
     EXPECT_TRUE(songs->TBUpBody->isEnabled());
     EXPECT_TRUE(songs->TBAlignLeft->isChecked());
@@ -228,7 +229,7 @@ TEST_F(SongsWindow, GoingToAStoredPlaceFindsTheSongbookByNameAndStopsWhereThePla
     // Module 1 now names the second songbook; the entry's name finds the first.
     go(Second, "ГМ", 0, 5, 0);
     EXPECT_EQ(songs->FModuleIndex, Hymns);
-    EXPECT_EQ(form->CTSBooks->TabIndex(), Hymns);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), Hymns);
     EXPECT_EQ(songs->LBName->currentRow(), 4);
     EXPECT_EQ(preview(), "Текст 5 | ***");
 
@@ -242,7 +243,7 @@ TEST_F(SongsWindow, GoingToAStoredPlaceFindsTheSongbookByNameAndStopsWhereThePla
     // An index no songbook has, found by name.
     go(-3, "ВТ", 0, 1, 0);
     EXPECT_EQ(songs->FModuleIndex, Second);
-    EXPECT_EQ(form->CTSBooks->TabIndex(), Second);
+    EXPECT_EQ(Inside(form).CTSBooks->TabIndex(), Second);
     EXPECT_EQ(preview(), "Другой текст | ***");
 
     // A missing group, song or part stops at the level before it.
@@ -281,7 +282,7 @@ TEST_F(SongsWindow, WithoutSongbooksTheListsAreEmptyAndEveryCommandDisabled)
     for (const QToolButton *command : commands())
         EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
     EXPECT_EQ(preview(), "");
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 0);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 0);
     form.reset();
     EXPECT_EQ(params->FindPluginParams("Songs")->defmoduletabindex, -1);
 }
@@ -347,19 +348,19 @@ TEST_F(SongsWindow, InstallingASongbookFileShowsTheSongsPageWithIt)
 {
     writeSongbook(DataFolder + "Modules/hymns.lmm", "Гимны", "ГМ", fillHymns);
     startSongs();
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 0);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 0);
     QTemporaryDir elsewhere;
     const QString file = elsewhere.filePath("second.lmm");
     writeSongbook(file, "Второй", "ВТ", fillSecond, false);
     ScopedMessageBoxRecorder answers(mrYes);
     EXPECT_EQ(form->InstallModule(file), TMainForm::irInstalled);
-    EXPECT_EQ(form->MainPageControl->currentIndex(), 2);
+    EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), 2);
     ASSERT_EQ(songs->FModules.Count(), 2);
-    EXPECT_EQ(form->CTSBooks->Tabs()->Count(), 2);
+    EXPECT_EQ(Inside(form).CTSBooks->Tabs()->Count(), 2);
     EXPECT_EQ(songs->FModules[1]->ShortName, "ВТ");
     EXPECT_EQ(songs->FModuleIndex, Hymns);
     EXPECT_EQ(rowTexts(songs->LBGroup), (QStringList{"Все песни", "Утро", "Вечер"}));
-    pressTab(form->CTSBooks, Second);
+    pressTab(Inside(form).CTSBooks, Second);
     EXPECT_EQ(rowTexts(songs->LBName), QStringList{"1. Другая"});
 }
 
@@ -388,20 +389,20 @@ TEST_F(SongsWindow, OkInTheSettingsKeepsThePageShownItsSelectionAndItsPreview)
         {"text",
          [this] {
              pressKey(form.get(), Qt::Key_2, Qt::ControlModifier);
-             form->TSText->ETextHeader->setFocus();
-             typeText(form->TSText->ETextHeader, "1 2");
-             form->TSText->MText->setFocus();
-             typeText(form->TSText->MText, "3 4");
+             Inside(form).TSText->ETextHeader->setFocus();
+             typeText(Inside(form).TSText->ETextHeader, "1 2");
+             Inside(form).TSText->MText->setFocus();
+             typeText(Inside(form).TSText->MText, "3 4");
          },
          "3 4", "1 2 "},
     };
     for (const auto &c : cases) {
         c.open();
-        const int page = form->MainPageControl->currentIndex();
+        const int page = Inside(form).MainPageControl->currentIndex();
         ASSERT_EQ(preview(), c.quote) << c.page;
         ASSERT_EQ(caption(), c.reference) << c.page;
         settingsOk();
-        EXPECT_EQ(form->MainPageControl->currentIndex(), page) << c.page;
+        EXPECT_EQ(Inside(form).MainPageControl->currentIndex(), page) << c.page;
         EXPECT_EQ(songs->LBName->currentRow(), 3) << c.page;
         EXPECT_EQ(preview(), c.quote) << c.page;
         EXPECT_EQ(caption(), c.reference) << c.page;

@@ -171,7 +171,7 @@ TEST_F(SongsQuickInput, WithTheResultsShownThePartBoxStepsTheResultsAndOnlyHighl
 {
     start();
     click(songs->LBName, 0);
-    form->SearchPanel->SearchBox()->setText("слава свет");
+    Inside(form).SearchPanel->SearchBox()->setText("слава свет");
     // Hits: "Солнце" part 2, "Песня 3".
     songs->SetSearchResults({TReference(0, 0, 1, 0), TReference(0, 0, 0, 2)}, {"слава"}, "(2)");
     ASSERT_TRUE(songs->IsSearchPanelVisible());

@@ -36,11 +36,11 @@ protected:
             songbook->SearchThread = threads.last();
             songbook->Searchable = true;
         }
-        form->UpdateSearchPanel(form->ModuleIndex);
+        form->UpdateSearchPanel(Inside(form).ModuleIndex);
     }
     void type(const QString &text)
     {
-        QLineEdit *edit = form->SearchPanel->SearchBox();
+        QLineEdit *edit = Inside(form).SearchPanel->SearchBox();
         edit->setFocus();
         edit->selectAll();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -89,7 +89,7 @@ TEST_F(SongsSearchWindow, TheIndexedSongbookAnswersTheSearchBoxAndEnterGoesToThe
     showSongs();
     ASSERT_TRUE(waitUntil([this] { return AllModulesSearchable(*form); }));
     form->StopIndexThread();
-    form->UpdateSearchPanel(form->ModuleIndex);
+    form->UpdateSearchPanel(Inside(form).ModuleIndex);
     const auto search = [this](const QString &text) {
         type(text);
         return waitUntil([this] { return songs->IsSearchPanelVisible() && songs->LBSearchRes->isEnabled(); });
@@ -99,7 +99,7 @@ TEST_F(SongsSearchWindow, TheIndexedSongbookAnswersTheSearchBoxAndEnterGoesToThe
                                          "(5) : Часть - Текст 5", "(6) : Часть - Текст 6"}));
     EXPECT_EQ(songs->LSearchResCount->text(), "(5 совпадений)");
     // Enter in the search box: the first hit selected, focused and previewed.
-    pressKey(form->SearchPanel->SearchBox(), Qt::Key_Return);
+    pressKey(Inside(form).SearchPanel->SearchBox(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return songs->LBSearchRes->isEnabled(); }));
     EXPECT_EQ(songs->LBSearchRes->ItemIndex(), 0);
     EXPECT_TRUE(songs->LBSearchRes->hasFocus());
@@ -208,7 +208,7 @@ TEST_F(SongsSearchWindow, HitsOfASongbookNoLongerCurrentAreNotShown)
 {
     startHeld();
     type(QStringLiteral("слава"));
-    pressTab(form->CTSBooks, Second);
+    pressTab(Inside(form).CTSBooks, Second);
     ASSERT_EQ(songs->FModuleIndex, Second);
     // Song 1 part 1 exists in neither the old rows nor the new songbook's.
     deliver(Hymns, {TReference(0, 0, 0, 0)});
@@ -246,7 +246,7 @@ TEST_F(SongsSearchWindow, ThePanelTakesTheHighlightingFromThePartList)
     QWidget *results = songs->LBSearchRes->viewport();
     const QRect hit = songs->LBSearchRes->visualRect(songs->LBSearchRes->model()->index(0, 0));
     EXPECT_GT(reds(results, hit, songs->FSearchResults[0].Extra + 1), 0);
-    SearchPanelProbe(form->SearchPanel).toggle()->click();
+    SearchPanelProbe(Inside(form).SearchPanel).toggle()->click();
     ASSERT_FALSE(songs->IsSearchPanelVisible());
     *songs->FSearchWords = QStringList{"Слава"};
     EXPECT_EQ(shown, 0);
@@ -272,8 +272,8 @@ TEST_F(SongsSearchWindow, ManyLinesCardsAreTintedAndGrowWithTheTextAndANarrowLis
     EXPECT_GT(songs->LBText->visualItemRect(songs->LBText->item(0)).height(), before);
     // A larger list font: every list of the page takes it, the cards are measured again.
     const int narrowed = songs->LBText->visualItemRect(songs->LBText->item(0)).height();
-    StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->setValue(StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->value() + 4);
-    const int size = StylePanelProbe(form->StylePanel).ATB_GUI_FontSize()->value() + 8;
+    StylePanelProbe(Inside(form).StylePanel).ATB_GUI_FontSize()->setValue(StylePanelProbe(Inside(form).StylePanel).ATB_GUI_FontSize()->value() + 4);
+    const int size = StylePanelProbe(Inside(form).StylePanel).ATB_GUI_FontSize()->value() + 8;
     for (QWidget *list : std::initializer_list<QWidget *>{songs->LBGroup, songs->LBName, songs->LBText,
                                                            songs->LBSearchRes})
         EXPECT_EQ(list->font().pointSize(), size) << list->objectName().toStdString();

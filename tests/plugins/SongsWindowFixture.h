@@ -8,6 +8,7 @@
 #include "plugins/SongsPlugUnit.h"
 
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 
 #include <QToolButton>
 
@@ -95,7 +96,7 @@ protected:
     void showSongs()
     {
         pressKey(form.get(), Qt::Key_3, Qt::ControlModifier);
-        ASSERT_EQ(form->MainPageControl->currentIndex(), 2);
+        ASSERT_EQ(Inside(form).MainPageControl->currentIndex(), 2);
     }
     // Both songbooks, the songs page shown in edit mode.
     void startEditing()
@@ -120,9 +121,9 @@ protected:
             result.append(part->Name);
         return result;
     }
-    QString preview() const { return form->PreviewForm->FQuote; }
-    QString caption() const { return form->PreviewForm->FReferCommon; }
-    int align() const { return form->PreviewForm->Style.FontParam.AlignOverride; }
+    QString preview() const { return Inside(form).PreviewForm->FQuote; }
+    QString caption() const { return Inside(form).PreviewForm->FReferCommon; }
+    int align() const { return Inside(form).PreviewForm->Style.FontParam.AlignOverride; }
     QList<QToolButton *> commands() const
     {
         return {songs->TBDelGroup,  songs->TBCopyGroup,   songs->TBChangeGroup, songs->TBDownGroup,

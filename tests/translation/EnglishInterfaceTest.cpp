@@ -20,6 +20,7 @@
 #include "plugins/SongColorSetUnit.h"
 #include "plugins/SongEditNameUnit.h"
 #include "plugins/SongsPlugUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "translation/FormFactoryUnit.h"
 
 #include "tests/TestSupport.h"
@@ -169,9 +170,9 @@ protected:
     // title in the bar, then one on the language's item.
     void chooseLanguage(const QString &caption)
     {
-        QMenu *languages = LanguageMenuOf(form->MainMenu);
+        QMenu *languages = LanguageMenuOf(Inside(form).MainMenu);
         form->activateWindow();
-        sendClick(form->MainMenu, form->MainMenu->actionGeometry(languages->menuAction()).center());
+        sendClick(Inside(form).MainMenu, Inside(form).MainMenu->actionGeometry(languages->menuAction()).center());
         ASSERT_TRUE(waitUntil([&] { return languages->isVisible(); }, 5000)) << "the language menu did not open";
         QAction *item = nullptr;
         for (QAction *a : languages->actions())
@@ -188,11 +189,11 @@ protected:
     {
         QStringList rows;
         for (int tab : {1, 0}) {
-            pressTab(form->CTSBooks, tab);
-            EXPECT_EQ(form->ModuleIndex, tab);
+            pressTab(Inside(form).CTSBooks, tab);
+            EXPECT_EQ(Inside(form).ModuleIndex, tab);
             QStringList shown;
-            for (int row = 0; row < form->LBClass->count(); ++row)
-                shown << form->LBClass->item(row)->text();
+            for (int row = 0; row < Inside(form).LBClass->count(); ++row)
+                shown << Inside(form).LBClass->item(row)->text();
             EXPECT_TRUE(rows.isEmpty() || rows == shown) << shown.join(", ").toStdString();
             rows = shown;
         }
@@ -240,8 +241,8 @@ protected:
                 delete window;
         }
         walk.window("SlideForm", SlideForm);
-        if (form->SlideViewport)
-            walk.add("MainForm|SlideViewport|placeholder", form->SlideViewport->DIBITNoSlide().Caption());
+        if (Inside(form).SlideViewport)
+            walk.add("MainForm|SlideViewport|placeholder", Inside(form).SlideViewport->DIBITNoSlide().Caption());
         ScopedFileDialogAnswer choosers(std::nullopt);
         songs()->NImportModuleSoftProject->trigger();
         songs()->NNewModule->trigger();
@@ -496,38 +497,38 @@ TEST_F(EnglishInterface, EnglishAndRussianChosenFromTheMenuTurnEverythingOverAnd
     EXPECT_TRUE(hasCyrillic(live->windowTitle())) << live->windowTitle().toStdString();
     EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
     EXPECT_EQ(form->FindMenuItem("N1")->text(), "&Файл");
-    EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag", "Русский flag"}));
+    EXPECT_EQ(languageItems(LanguageMenuOf(Inside(form).MainMenu)), QStringList({"English flag", "Русский flag"}));
 
     const auto isEnglish = [this](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(form->FindMenuItem("N1")->text(), "&File");
         EXPECT_EQ(form->FindMenuItem("NSettings")->text(), "&Options");
-        EXPECT_EQ(form->MainPageControl->tabText(0), "&Bible");
-        EXPECT_EQ(form->MainPageControl->tabText(2), "&Songs");
+        EXPECT_EQ(Inside(form).MainPageControl->tabText(0), "&Bible");
+        EXPECT_EQ(Inside(form).MainPageControl->tabText(2), "&Songs");
         EXPECT_EQ(classRows(), QStringList({"Whole Bible", "Old Testament"}));
         EXPECT_EQ(songs()->LBGroup->item(0)->text(), "All songs");
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Warning");
-        EXPECT_FALSE(hasCyrillic(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip())) << PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip().toStdString();
+        EXPECT_FALSE(hasCyrillic(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip())) << PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip().toStdString();
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&No", "&Yes", "Cancel"}));
         EXPECT_FALSE(hasCyrillic(SlideForm->windowTitle())) << SlideForm->windowTitle().toStdString();
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
         // A blank at a message's end survives in quotes.
         EXPECT_EQ(MainTextMessages.value(12), "John 3:16 ");
-        EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag *", "Русский flag"}));
+        EXPECT_EQ(languageItems(LanguageMenuOf(Inside(form).MainMenu)), QStringList({"English flag *", "Русский flag"}));
     };
     const auto isRussian = [this](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(form->FindMenuItem("N1")->text(), "&Файл");
         EXPECT_EQ(form->FindMenuItem("NSettings")->text(), "&Установки");
-        EXPECT_EQ(form->MainPageControl->tabText(0), "&Библия");
-        EXPECT_EQ(form->MainPageControl->tabText(2), "&Песни");
+        EXPECT_EQ(Inside(form).MainPageControl->tabText(0), "&Библия");
+        EXPECT_EQ(Inside(form).MainPageControl->tabText(2), "&Песни");
         EXPECT_EQ(classRows(), QStringList({"Вся Библия", "Ветх.Завет"}));
         EXPECT_EQ(songs()->LBGroup->item(0)->text(), "Все песни");
         EXPECT_EQ(MainErrorMessages.value(emWarningCaption), "Внимание");
-        EXPECT_EQ(PreviewAreaProbe(form->PreviewArea).SBShowOutScr()->toolTip(), "Показать слайд (F5)");
+        EXPECT_EQ(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr()->toolTip(), "Показать слайд (F5)");
         EXPECT_EQ(questionButtons(form.get()), QStringList({"&Да", "&Нет", "Отмена"}));
         EXPECT_EQ(form->windowTitle(), ApplicationTitle());
-        EXPECT_EQ(languageItems(LanguageMenuOf(form->MainMenu)), QStringList({"English flag", "Русский flag *"}));
+        EXPECT_EQ(languageItems(LanguageMenuOf(Inside(form).MainMenu)), QStringList({"English flag", "Русский flag *"}));
     };
 
     chooseLanguage("English");

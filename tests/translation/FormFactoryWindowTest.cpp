@@ -14,6 +14,7 @@
 #include "mainwindow/cDIBSFlowImages.h"
 #include "output/SlideConstructUnit.h"
 #include "plugins/SongColorSetUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "translation/FormFactoryUnit.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "translation/TranslTextsUnit.h"
@@ -162,8 +163,8 @@ TEST_F(TranslateMainWindow, ATranslatedButtonSavedAndClosedShowsInTheRelocalised
 TEST_F(TranslateMainWindow, EveryEntryGivesItsWindowUnshownWithTheRightNameAndOwner)
 {
     // The pickers' browser windows belong to the main window's pickers.
-    const QMap<int, TDIBFlowImages *> pickers = {{11, form->BackgroundChoices->SlidePicker()},
-                                                 {12, form->BackgroundChoices->CommonPicker()}};
+    const QMap<int, TDIBFlowImages *> pickers = {{11, Inside(form).BackgroundChoices->SlidePicker()},
+                                                 {12, Inside(form).BackgroundChoices->CommonPicker()}};
     const QList<bool> callerFrees = {false, true, true, true, true, true, true, true, true, true, false, false, false};
     const QStringList names = TranslatableFormNames();
     ASSERT_EQ(names.size(), 13);
@@ -229,7 +230,7 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
     // The pickers' browsers: their buttons' hints and the title label, under
     // their own names; the main window's picker keeps its window.
     for (const auto &[index, picker] :
-         {std::pair{11, form->BackgroundChoices->SlidePicker()}, std::pair{12, form->BackgroundChoices->CommonPicker()}}) {
+         {std::pair{11, Inside(form).BackgroundChoices->SlidePicker()}, std::pair{12, Inside(form).BackgroundChoices->CommonPicker()}}) {
         const QString name = TranslatableFormNames()[index];
         SCOPED_TRACE(name.toStdString());
         choose(editor, index);
@@ -249,8 +250,8 @@ TEST_F(TranslateMainWindow, ChoosingAWindowMakesItForTheEditorAndTheNextChoiceFr
         EXPECT_FALSE(picker->ExistingForm()->isVisible());
     }
     choose(editor, 0);
-    EXPECT_NE(form->BackgroundChoices->SlidePicker()->ExistingForm(), nullptr) << "not freed with the choice";
-    EXPECT_NE(form->BackgroundChoices->CommonPicker()->ExistingForm(), nullptr);
+    EXPECT_NE(Inside(form).BackgroundChoices->SlidePicker()->ExistingForm(), nullptr) << "not freed with the choice";
+    EXPECT_NE(Inside(form).BackgroundChoices->CommonPicker()->ExistingForm(), nullptr);
 
     // The part editor, with its part-label table.
     choose(editor, 5);

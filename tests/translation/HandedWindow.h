@@ -12,7 +12,7 @@ class HandedWindow
 public:
     explicit HandedWindow(TMainForm &form)
     {
-        SetTranslatedWindow({&form, form.BackgroundChoices.get(), form.SettingsHost.get()});
+        SetTranslatedWindow({&form, Inside(form).BackgroundChoices.get(), Inside(form).SettingsHost.get()});
     }
     ~HandedWindow() { SetTranslatedWindow({}); }
     HandedWindow(const HandedWindow &) = delete;

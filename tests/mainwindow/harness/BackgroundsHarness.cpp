@@ -106,7 +106,7 @@ QString itemFile(TDIBFlowImages *picker, int index)
 // corner (where the sample template puts no text), as the operator sees it.
 QColor previewPatch(const TMainForm *form, const QPoint &at = QPoint(8, 8))
 {
-    const QWidget *preview = form->PreviewForm;
+    const QWidget *preview = Inside(form).PreviewForm;
     const QImage desktop = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     const QImage patch =
         desktop.copy(QRect(preview->mapToGlobal(at), QSize(12, 12))).convertToFormat(QImage::Format_RGB32);
@@ -153,7 +153,7 @@ QColor previewAfterPick(const TMainForm *form)
 
 QPoint panelCorner(const TMainForm *form)
 {
-    return PreviewAreaProbe(form->PreviewArea).Panel2()->mapToGlobal(QPoint(PreviewAreaProbe(form->PreviewArea).Panel2()->width(), PreviewAreaProbe(form->PreviewArea).Panel2()->height()));
+    return PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->mapToGlobal(QPoint(PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->width(), PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->height()));
 }
 
 void shoot(const QString &folder, const QString &name)
@@ -165,7 +165,7 @@ void shoot(const QString &folder, const QString &name)
 int FindBackgroundIndexOf(TMainForm *form, const QString &name)
 {
     for (int i = 0; i < 6; ++i)
-        if (itemFile(form->BackgroundChoices->SlidePicker(), i).endsWith(QLatin1Char('/') + name))
+        if (itemFile(Inside(form).BackgroundChoices->SlidePicker(), i).endsWith(QLatin1Char('/') + name))
             return i;
     return -1;
 }
@@ -174,10 +174,10 @@ int run(THarnessProgram &program, const QString &folder)
 {
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
-    TDIBFlowImages *slides = form->BackgroundChoices->SlidePicker();
-    TDIBFlowImages *commons = form->BackgroundChoices->CommonPicker();
+    TDIBFlowImages *slides = Inside(form).BackgroundChoices->SlidePicker();
+    TDIBFlowImages *commons = Inside(form).BackgroundChoices->CommonPicker();
     // The slide picker with its size settings 0.
-    press(StylePanelProbe(form->StylePanel).PngSBSelSlideBg());
+    press(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg());
     TDIBFlowImagesForm *picker = slides->Form();
     ProcessMessagesUntil([picker] { return picker->isActiveWindow(); }, 3000);
     check(picker->isVisible(), "the slide picker opens from its button");
@@ -198,7 +198,7 @@ int run(THarnessProgram &program, const QString &folder)
     check(waitUntilIdle(*live) && live->isVisible() && live->TextLevel > 0, "F5 in the picker shows the slide");
 
     // A picture picked: the picker hides, preview and button take it.
-    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->click();
+    StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     picker->LayoutGrid();
     const QPoint cell(picker->ItemWidth() * 1 + picker->ItemWidth() / 2, picker->ItemHeight() / 2);
@@ -209,7 +209,7 @@ int run(THarnessProgram &program, const QString &folder)
     ProcessMessagesUntil([] { return false; }, 500);
     const int picked = slides->ItemIndex();
     check(!picker->isVisible() && picked >= 1, "a pick hides the picker");
-    check(StylePanelProbe(form->StylePanel).LBBackGrFiles()->currentRow() == picked, "the background list follows the pick");
+    check(StylePanelProbe(Inside(form).StylePanel).LBBackGrFiles()->currentRow() == picked, "the background list follows the pick");
     shoot(folder, QStringLiteral("picked"));
     QColor seen = previewAfterPick(form);
     printColour("preview after the pick", seen);
@@ -217,7 +217,7 @@ int run(THarnessProgram &program, const QString &folder)
 
     // A second pick, of another colour: in the preview at once, not with the
     // next verse.
-    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->click();
+    StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     int second = -1;
     for (int i = 1; i < 6 && second < 0; ++i)
@@ -233,23 +233,23 @@ int run(THarnessProgram &program, const QString &folder)
 
     // The aspect button: the portrait picture letterboxed on black at once.
     const int portrait = FindBackgroundIndexOf(form, QStringLiteral("Field.JPG"));
-    StylePanelProbe(form->StylePanel).PngSBSelSlideBg()->click();
+    StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg()->click();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     pickCell(picker, portrait);
     seen = previewAfterPick(form);
     check(slides->ItemIndex() == portrait && near(seen, pictureColour(QStringLiteral("Field.JPG"))),
           "the portrait picture fills the preview while its proportions are free");
-    press(StylePanelProbe(form->StylePanel).PSBSelSlideBgAspectRatio());
+    press(StylePanelProbe(Inside(form).StylePanel).PSBSelSlideBgAspectRatio());
     seen = previewAfterPick(form);
     printColour("preview corner with the proportions kept", seen);
     shoot(folder, QStringLiteral("aspect-kept"));
     check(near(seen, QColor(0, 0, 0)), "the aspect button letterboxes it in the preview at once");
-    press(StylePanelProbe(form->StylePanel).PSBSelSlideBgAspectRatio());
+    press(StylePanelProbe(Inside(form).StylePanel).PSBSelSlideBgAspectRatio());
     seen = previewAfterPick(form);
     check(near(seen, pictureColour(QStringLiteral("Field.JPG"))), "and stretches it again at once");
 
     // The common picker, resized; its size comes back at the next start.
-    press(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
+    press(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg());
     TDIBFlowImagesForm *common = commons->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(waitForThumbnails(commons), "the common picker's thumbnails arrive");
@@ -265,14 +265,14 @@ int run(THarnessProgram &program, const QString &folder)
     pickCell(common, moon);
     ProcessMessagesUntil([common] { return !common->isVisible(); }, 3000);
     check(commons->ItemIndex() == moon, "a common pick");
-    press(StylePanelProbe(form->StylePanel).PSBCommonBgToSlideBg());
+    press(StylePanelProbe(Inside(form).StylePanel).PSBCommonBgToSlideBg());
     seen = previewAfterPick(form);
     printColour("preview after the copy arrow", seen);
     shoot(folder, QStringLiteral("common-to-slide"));
     check(itemFile(slides, slides->ItemIndex()).endsWith(QStringLiteral("Moon.jpg")) &&
               near(seen, pictureColour(QStringLiteral("Moon.jpg"))),
           "the copy arrow's slide background is in the preview at once");
-    press(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
+    press(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg());
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     common->resize(420, 460);
     form->activateWindow();
@@ -285,8 +285,8 @@ int run(THarnessProgram &program, const QString &folder)
     // The next start, with a live window of its own as the program makes it.
     program.StartAgain();
     form = program.form.get();
-    press(StylePanelProbe(form->StylePanel).PngSBSelCommonBg());
-    common = form->BackgroundChoices->CommonPicker()->Form();
+    press(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg());
+    common = Inside(form).BackgroundChoices->CommonPicker()->Form();
     ProcessMessagesUntil([common] { return common->isActiveWindow(); }, 3000);
     check(common->isVisible() && common->size() == QSize(420, 460), "the common picker opens at its stored size");
     check(common->frameGeometry().bottomRight() + QPoint(1, 1) == panelCorner(form), "again at Panel2's corner");

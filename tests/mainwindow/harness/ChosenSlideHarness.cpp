@@ -25,6 +25,7 @@
 #include "platform/FileDialogUnit.h"
 #include "platform/ThreadUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/modules/BibleQtSamples.h"
 #include "tests/mainwindow/JournalPanelProbe.h"
@@ -136,14 +137,14 @@ int run(THarnessProgram &program, const QString &folder)
     checkEmpty(folder, live, QStringLiteral("resized"), "nor after it took a new size");
 
     // A slide of several pages shows the arrow to its next page, and only that.
-    click(PreviewAreaProbe(form.PreviewArea).SBShowOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     waitUntilIdle(live);
     check(live.QuotePages().Count >= 2 && live.CurrentPage() == 0, "the first verse is shown from its first page");
     check(BrightPixelsIn(folder, QStringLiteral("chosen-next-arrow"), objectArea(live, sotNextPage)) > 0 &&
               BrightPixelsIn(folder, QStringLiteral("chosen-prev-arrow"), objectArea(live, sotPrevPage)) == 0,
           "a slide with further pages shows the arrow to the next one");
     // Hidden, it leaves nothing behind, also when the window takes a size again.
-    click(PreviewAreaProbe(form.PreviewArea).SBHideOutScr());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr());
     waitUntilIdle(live);
     checkEmpty(folder, live, QStringLiteral("hidden"), "the hidden slide leaves nothing on the window");
     confirmSettings(form, live, [](TSettingsForm *dialog) { dialog->Monitors->JvSECustomWidth->setValue(640); });
@@ -152,14 +153,14 @@ int run(THarnessProgram &program, const QString &folder)
 
     // A short verse shown, the next one clicked: OK leaves the picture of the
     // live window as it was, and the preview as it was.
-    click(form.LBVerse->viewport(), form.LBVerse->visualItemRect(form.LBVerse->item(1)).center());
-    click(PreviewAreaProbe(form.PreviewArea).SBShowOutScr());
+    click(Inside(form).LBVerse->viewport(), Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(1)).center());
+    click(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     waitUntilIdle(live);
-    click(form.LBVerse->viewport(), form.LBVerse->visualItemRect(form.LBVerse->item(2)).center());
+    click(Inside(form).LBVerse->viewport(), Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(2)).center());
     waitUntilIdle(live);
-    const int recorded = JournalPanelProbe(form.JournalPanel).LBHistoryBible()->count();
+    const int recorded = JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count();
     const QImage shown = grabArea(LiveRect);
-    const QRect previewArea(form.PreviewForm->mapToGlobal(QPoint(0, 0)), form.PreviewForm->size());
+    const QRect previewArea(Inside(form).PreviewForm->mapToGlobal(QPoint(0, 0)), Inside(form).PreviewForm->size());
     const QImage previewed = grabArea(previewArea);
     shown.save(folder + QStringLiteral("/chosen-before-ok.png"));
     // A picture folder of a red picture added on the way.
@@ -176,18 +177,18 @@ int run(THarnessProgram &program, const QString &folder)
     check(live.FQuote.startsWith(QStringLiteral("2")) && live.FQuote.contains(QStringLiteral("The same")) &&
               after == shown,
           "the live window shows the verse it showed, as it showed it");
-    check(JournalPanelProbe(form.JournalPanel).LBHistoryBible()->count() == recorded, "nothing more went into the history");
+    check(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->count() == recorded, "nothing more went into the history");
     check(grabArea(previewArea) == previewed, "the preview shows what it showed, on the background its button shows");
 
     // A reference that leads nowhere: the box stays red when the focus leaves it.
     form.activateWindow();
     ProcessMessagesUntil([&] { return form.isActiveWindow(); }, 5000);
     typeKey(Qt::Key_F4);
-    check(QApplication::focusWidget() == form.EFastInput, "F4 puts the focus into the reference box");
+    check(QApplication::focusWidget() == Inside(form).EFastInput, "F4 puts the focus into the reference box");
     typeText(QStringLiteral("Xyz 9 9"));
     typeKey(Qt::Key_Tab);
     ProcessMessagesUntil([] { return false; }, 200);
-    const QRect box(form.EFastInput->mapToGlobal(QPoint(0, 0)), form.EFastInput->size());
+    const QRect box(Inside(form).EFastInput->mapToGlobal(QPoint(0, 0)), Inside(form).EFastInput->size());
     const QImage boxShot = grabArea(box);
     boxShot.save(folder + QStringLiteral("/chosen-red-box.png"));
     int reddish = 0;
@@ -197,11 +198,11 @@ int run(THarnessProgram &program, const QString &folder)
             reddish += c.red() > 180 && c.green() < 90 && c.blue() < 90;
         }
     std::printf("      the box: %d red pixel(s)\n", reddish);
-    check(QApplication::focusWidget() != form.EFastInput && reddish > 20,
+    check(QApplication::focusWidget() != Inside(form).EFastInput && reddish > 20,
           "the reference box shows its text red after the focus left it");
     typeKey(Qt::Key_F5);
     waitUntilIdle(live);
-    check(live.FQuote == form.PreviewForm->FQuote && live.FQuote.contains(QStringLiteral("All things")),
+    check(live.FQuote == Inside(form).PreviewForm->FQuote && live.FQuote.contains(QStringLiteral("All things")),
           "the show key shows the verse the lists hold");
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/PreviewAreaUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -68,9 +69,9 @@ struct Scene
 
     QPoint row(int verse) const
     {
-        return form->LBVerse->visualItemRect(form->LBVerse->item(verse - 1)).center();
+        return Inside(form).LBVerse->visualItemRect(Inside(form).LBVerse->item(verse - 1)).center();
     }
-    void clickVerse(int verse) { WindowInput::click(form->LBVerse->viewport(), row(verse)); }
+    void clickVerse(int verse) { WindowInput::click(Inside(form).LBVerse->viewport(), row(verse)); }
     void settle() { waitUntilIdle(*live); }
     // Nothing live, the window at rest.
     void hide()
@@ -98,7 +99,7 @@ int run(THarnessProgram &program, const QString &folder)
     TMainForm &form = *s.form;
     TSlideForm &live = *s.live;
     // Matthew 5 in the lists.
-    form.LBChapter->setCurrentRow(4);
+    Inside(form).LBChapter->setCurrentRow(4);
     form.LBChapterClick();
     ProcessMessagesUntil([] { return false; }, 200);
 
@@ -141,7 +142,7 @@ int run(THarnessProgram &program, const QString &folder)
             WindowInput::key(Qt::Key_F5);
             if (delay)
                 WindowInput::pause(delay);
-            WindowInput::click(PreviewAreaProbe(form.PreviewArea).PSBAllNext());
+            WindowInput::click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
             s.settle();
             const QString name = QStringLiteral("show-next-%1-%2").arg(delay).arg(shown);
             const QImage after = liveShot(folder, name);
@@ -160,7 +161,7 @@ int run(THarnessProgram &program, const QString &folder)
     WindowInput::key(Qt::Key_F5);
     s.clickVerse(6);
     s.settle();
-    check(live.FQuote.startsWith(QStringLiteral("5.")) && form.PreviewForm->FQuote.startsWith(QStringLiteral("6.")),
+    check(live.FQuote.startsWith(QStringLiteral("5.")) && Inside(form).PreviewForm->FQuote.startsWith(QStringLiteral("6.")),
           "the verse clicked before F5 goes live, the one clicked after it stays in the preview");
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "mainwindow/CoolTabSet.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -74,13 +75,13 @@ struct Scene : TLiveScene
 {
     void clickTab(int tab, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        TCoolTabSet *tabs = form->CTSBooks;
+        TCoolTabSet *tabs = Inside(form).CTSBooks;
         WindowInput::click(tabs, QPoint(tabs->TabSpan(tab).Left + 4, 10), modifiers);
         settle();
     }
     void clickVerse(int row)
     {
-        QListWidget *list = form->LBVerse;
+        QListWidget *list = Inside(form).LBVerse;
         list->scrollToItem(list->item(row));
         list->viewport()->repaint();
         WindowInput::click(list->viewport(), list->visualItemRect(list->item(row)).center());
@@ -91,7 +92,7 @@ struct Scene : TLiveScene
     {
         const QImage desktop = screen();
         desktop.save(folder + QStringLiteral("/second-") + name + QStringLiteral(".png"));
-        const TOutScreenForm *preview = form->PreviewForm;
+        const TOutScreenForm *preview = Inside(form).PreviewForm;
         return desktop.copy(QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size()));
     }
     QImage liveShot() const { return screen().copy(LiveRect); }
@@ -108,7 +109,7 @@ void compareWithSecond(Scene &s, int second, const char *what)
     const QString shown = s.live->FQuote;
 
     s.clickTab(second, Qt::ControlModifier);
-    check(s.form->CTSBooks->TabIndexSecond() == second, "the second translation is chosen");
+    check(Inside(s.form).CTSBooks->TabIndexSecond() == second, "the second translation is chosen");
     s.key(Qt::Key_F5);
     const QImage previewBeside = s.previewShot(name + QStringLiteral("-beside"));
     const QImage liveBeside = s.liveShot();
@@ -121,7 +122,7 @@ void compareWithSecond(Scene &s, int second, const char *what)
 
     // The second translation taken away again.
     s.clickTab(second, Qt::ControlModifier);
-    check(s.form->CTSBooks->TabIndexSecond() < 0, "no second translation is chosen");
+    check(Inside(s.form).CTSBooks->TabIndexSecond() < 0, "no second translation is chosen");
 }
 
 int run(THarnessProgram &program, const QString &folder)
@@ -129,7 +130,7 @@ int run(THarnessProgram &program, const QString &folder)
     Scene s{{folder, program.form.get(), program.live.get()}};
     if (TextNotFoundForm)
         TextNotFoundForm->close();
-    check(s.form->CTSBooks->TabIndex() == 0 && s.form->CTSBooks->TabIndexSecond() < 0,
+    check(Inside(s.form).CTSBooks->TabIndex() == 0 && Inside(s.form).CTSBooks->TabIndexSecond() < 0,
           "King James is the first translation, with none beside it");
 
     // John 3:16, beside the Spanish Bible whose John is missing.
@@ -140,7 +141,7 @@ int run(THarnessProgram &program, const QString &folder)
 
     // The notes first, beside King James, which has no such book.
     s.clickTab(2);
-    check(s.form->CTSBooks->TabIndex() == 2, "the notes are first");
+    check(Inside(s.form).CTSBooks->TabIndex() == 2, "the notes are first");
     s.clickVerse(0);
     compareWithSecond(s, 0, "not-a-bible");
     return 0;

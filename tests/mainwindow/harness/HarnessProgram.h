@@ -173,7 +173,7 @@ public:
         InstallAnimSchemeFactory();
         m_params = std::make_unique<TParams>(DataFolder + QStringLiteral("Lumiscript.ini"), QSize(1600, 1000));
         Params = m_params.get();
-        if (!StartAgain() || !form->PreviewForm) {
+        if (!StartAgain() || !Inside(form).PreviewForm) {
             std::printf("the main window did not come up\n");
             return 2;
         }
@@ -208,7 +208,7 @@ public:
         env.executablePath = QDir(programFolder).filePath(QStringLiteral("Lumiscript"));
         ResolveFolders(env);
         InstallAnimSchemeFactory();
-        if (!Resume() || !form->PreviewForm) {
+        if (!Resume() || !Inside(form).PreviewForm) {
             std::printf("the main window did not come up\n");
             return 2;
         }
@@ -333,7 +333,7 @@ inline bool waitUntilIdle(TSlideForm &live)
 // clicked, as the operator does it (false when the menu is not on the screen).
 inline bool ClickMenuItem(TMainForm *form, const QString &menuName, const QString &itemName)
 {
-    QMenuBar *bar = form->MainMenu;
+    QMenuBar *bar = Inside(form).MainMenu;
     QAction *barItem = nullptr;
     for (QAction *action : bar->actions())
         if (action->menu() && action->menu()->objectName() == menuName)

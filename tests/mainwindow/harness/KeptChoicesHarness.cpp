@@ -16,6 +16,7 @@
 #include "mainwindow/SettingsUnit.h"
 #include "output/SlideFormUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -253,35 +254,35 @@ void settingsKeepTheBookGroup(Scene &s)
 {
     TMainForm &form = *s.form();
     s.focusMain();
-    const QString whole = form.LBClass->item(0)->text();
-    s.clickRow(form.LBClass, 0);
-    const QStringList books = rowTexts(form.LBBook);
+    const QString whole = Inside(form).LBClass->item(0)->text();
+    s.clickRow(Inside(form).LBClass, 0);
+    const QStringList books = rowTexts(Inside(form).LBBook);
     check(books.size() == 40 && books.last() == QStringLiteral("John"), "\"Вся Библия\" lists all 40 books, John last");
     // John 1:1 shown from the end of the list, then Genesis 1:1 from its top.
-    s.clickRow(form.LBBook, form.LBBook->count() - 1);
-    s.clickRow(form.LBVerse, 0);
+    s.clickRow(Inside(form).LBBook, Inside(form).LBBook->count() - 1);
+    s.clickRow(Inside(form).LBVerse, 0);
     s.press(Qt::Key_F5);
     s.settle();
     const QImage john = liveShot(s.folder, QStringLiteral("john"));
-    s.clickRow(form.LBBook, 0);
-    s.clickRow(form.LBVerse, 0);
+    s.clickRow(Inside(form).LBBook, 0);
+    s.clickRow(Inside(form).LBVerse, 0);
     s.press(Qt::Key_F5);
     s.settle();
     const QImage genesis = liveShot(s.folder, QStringLiteral("genesis"));
     check(DifferingPixels(john, genesis) > 500, "John 1:1 and Genesis 1:1 look different on the projector");
 
     s.inSettings([](TSettingsForm *dialog) { WindowInput::click(dialog->BBOk); });
-    const QListWidgetItem *group = form.LBClass->currentItem();
+    const QListWidgetItem *group = Inside(form).LBClass->currentItem();
     std::printf("      book group after OK: %s, %lld book(s)\n", group ? qPrintable(group->text()) : "none",
-                static_cast<long long>(form.LBBook->count()));
+                static_cast<long long>(Inside(form).LBBook->count()));
     check(group && group->text() == whole, "OK keeps the book group the operator chose");
-    check(rowTexts(form.LBBook) == books, "OK keeps the books that group lists");
+    check(rowTexts(Inside(form).LBBook) == books, "OK keeps the books that group lists");
     const QImage after = liveShot(s.folder, QStringLiteral("genesis-ok"));
     check(DifferingPixels(genesis, after) <= SamePicture, "OK leaves Genesis 1:1 on the projector");
 
     // The last book of the list, where John stood, and its first verse.
-    s.clickRow(form.LBBook, form.LBBook->count() - 1);
-    s.clickRow(form.LBVerse, 0);
+    s.clickRow(Inside(form).LBBook, Inside(form).LBBook->count() - 1);
+    s.clickRow(Inside(form).LBVerse, 0);
     s.press(Qt::Key_F5);
     s.settle();
     const QImage last = liveShot(s.folder, QStringLiteral("last-book"));
@@ -294,7 +295,7 @@ void secondTranslationByItsFolder(Scene &s, TMessageWatch &messages)
 {
     s.showTyped(QStringLiteral("Gen 1 1"));
     const QImage alone = liveShot(s.folder, QStringLiteral("kjv-alone"));
-    TCoolTabSet *tabs = s.form()->CTSBooks;
+    TCoolTabSet *tabs = Inside(s.form()).CTSBooks;
     WindowInput::click(tabs, QPoint(tabs->TabSpan(1).Left + 4, 10), Qt::ControlModifier);
     s.settle();
     s.press(Qt::Key_F5);

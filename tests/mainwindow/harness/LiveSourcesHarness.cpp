@@ -23,6 +23,7 @@
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -198,13 +199,13 @@ struct Scene : TLiveScene
     }
     void clickTab(int tab, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        TCoolTabSet *tabs = form->CTSBooks;
+        TCoolTabSet *tabs = Inside(form).CTSBooks;
         WindowInput::click(tabs, QPoint(tabs->TabSpan(tab).Left + 4, 10), modifiers);
         settle();
     }
     QImage previewShot() const
     {
-        TOutScreenForm *preview = form->PreviewForm;
+        TOutScreenForm *preview = Inside(form).PreviewForm;
         return screen().copy(QRect(preview->mapToGlobal(QPoint(0, 0)), preview->size()));
     }
 };
@@ -227,21 +228,21 @@ int run(THarnessProgram &program, const QString &folder)
         TextNotFoundForm->close();
 
     // A plan entry of a book whose file is missing: Genesis 1:1 live first.
-    s.clickRow(form.LBVerse, 0);
+    s.clickRow(Inside(form).LBVerse, 0);
     s.key(Qt::Key_F5);
     const QImage genesis = liveShot(folder, QStringLiteral("genesis"));
     check(live.FQuote.contains(QStringLiteral("In the beginning")) && BrightPixels(genesis, 120) > 500,
           "Genesis 1:1 is live");
-    QListWidget *plan = JournalPanelProbe(form.JournalPanel).LBPlanBible();
+    QListWidget *plan = JournalPanelProbe(Inside(form).JournalPanel).LBPlanBible();
     s.clickRow(plan, 0);
-    check(form.BalloonHint->Active() && form.BalloonHint->Header().contains(QStringLiteral("psa.htm")),
+    check(Inside(form).BalloonHint->Active() && Inside(form).BalloonHint->Header().contains(QStringLiteral("psa.htm")),
           "the plan entry says its book's file is missing, and names it");
     const QImage emptied = s.previewShot();
     s.key(Qt::Key_F5);
     QImage after = liveShot(folder, QStringLiteral("plan-f5"));
     check(after == genesis && s.previewShot() == emptied, "F5 changes neither the live window nor the preview");
     s.clickRow(plan, 0, true);
-    WindowInput::click(PreviewAreaProbe(form.PreviewArea).PSBAllNext());
+    WindowInput::click(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
     s.settle();
     after = liveShot(folder, QStringLiteral("plan-twice"));
     check(after == genesis, "nor do a double click on the entry and the next-page button");
@@ -249,7 +250,7 @@ int run(THarnessProgram &program, const QString &folder)
     // Esther 8:9 beside the Spanish translation, then a verse of the Russian
     // one, whose book the Spanish one lacks.
     s.clickTab(1, Qt::ControlModifier);
-    check(form.CTSBooks->TabIndexSecond() == 1, "the Spanish translation is the second");
+    check(Inside(form).CTSBooks->TabIndexSecond() == 1, "the Spanish translation is the second");
     s.key(Qt::Key_F4);
     WindowInput::type(QStringLiteral("Esth 8 9"));
     s.key(Qt::Key_Return);
@@ -257,9 +258,9 @@ int run(THarnessProgram &program, const QString &folder)
     check(live.FQuote.contains(QStringLiteral("scribes")) && objectInk(live, sotRefer2) > 50,
           "Esther 8:9 is live with the second translation's reference");
     s.clickTab(2);
-    check(form.ModuleIndex == 2 && form.CTSBooks->TabIndexSecond() == 1, "the Russian translation is the first");
-    s.clickRow(form.LBVerse, 2);
-    check(objectInk(*form.PreviewForm, sotRefer2) == 0, "the preview has no second reference line");
+    check(Inside(form).ModuleIndex == 2 && Inside(form).CTSBooks->TabIndexSecond() == 1, "the Russian translation is the first");
+    s.clickRow(Inside(form).LBVerse, 2);
+    check(objectInk(*Inside(form).PreviewForm, sotRefer2) == 0, "the preview has no second reference line");
     s.key(Qt::Key_F5);
     liveShot(folder, QStringLiteral("genesis-russian"));
     const int stale = objectInk(live, sotRefer2);
@@ -271,22 +272,22 @@ int run(THarnessProgram &program, const QString &folder)
 
     // The same verse found by a search: no bare chapter and verse numbers
     // stand in for the book the second translation lacks.
-    TModuleItem *russian = form.BibleModules[2];
+    TModuleItem *russian = Inside(form).BibleModules[2];
     ProcessMessagesUntil([russian] { return russian->Searchable && !russian->NeedsIndex; }, 20000);
     s.key(Qt::Key_F3);
     WindowInput::type(QStringLiteral("свет"));
     ProcessMessagesUntil(
-        [&form] { return form.SearchPanel->ResultList()->isEnabled() && form.SearchPanel->ResultCount() > 0; },
+        [&form] { return Inside(form).SearchPanel->ResultList()->isEnabled() && Inside(form).SearchPanel->ResultCount() > 0; },
         5000);
     s.settle();
-    TVirtualListBox *results = form.SearchPanel->ResultList();
+    TVirtualListBox *results = Inside(form).SearchPanel->ResultList();
     results->viewport()->repaint();
     const QRect hit = results->visualRect(results->model()->index(0, 0));
     WindowInput::click(results->viewport(), QPoint(hit.right() - 20, hit.center().y()));
     s.settle();
     screen().save(folder + QStringLiteral("/sources-search-preview.png"));
-    check(form.PreviewForm->FQuote.contains(QStringLiteral("свет")) && form.PreviewForm->FRefer2.isEmpty() &&
-              objectInk(*form.PreviewForm, sotRefer2) == 0,
+    check(Inside(form).PreviewForm->FQuote.contains(QStringLiteral("свет")) && Inside(form).PreviewForm->FRefer2.isEmpty() &&
+              objectInk(*Inside(form).PreviewForm, sotRefer2) == 0,
           "a search hit of that verse has no second reference line in the preview");
     s.key(Qt::Key_F5);
     liveShot(folder, QStringLiteral("search-live"));
@@ -294,11 +295,11 @@ int run(THarnessProgram &program, const QString &folder)
           "nor on the live window");
 
     // A book file of 0 bytes: Genesis 1:1 live, then Exodus chosen.
-    s.clickRow(form.LBVerse, 0);
+    s.clickRow(Inside(form).LBVerse, 0);
     s.key(Qt::Key_F5);
     const QImage first = liveShot(folder, QStringLiteral("russian-genesis"));
-    s.clickRow(form.LBBook, 1);
-    check(form.LBChapter->count() == 0 && form.PreviewForm->FQuote.isEmpty() &&
+    s.clickRow(Inside(form).LBBook, 1);
+    check(Inside(form).LBChapter->count() == 0 && Inside(form).PreviewForm->FQuote.isEmpty() &&
               BrightPixels(s.previewShot(), 120) < 50,
           "the empty book shows no chapter, and the preview empties");
     check(missingRows(QStringLiteral("ex.htm")) == 0, "its file is not named again");
@@ -321,14 +322,14 @@ int run(THarnessProgram &program, const QString &folder)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    s.clickRow(form.LBBook, 2);
+    s.clickRow(Inside(form).LBBook, 2);
     answered = true;
     writer.join();
     check(!waited, "choosing the book whose file is a named pipe waits for nothing");
-    check(form.LBChapter->count() == 0 && missingRows(QStringLiteral("lev.htm")) == 0,
+    check(Inside(form).LBChapter->count() == 0 && missingRows(QStringLiteral("lev.htm")) == 0,
           "it shows no chapter and is not named again");
-    s.clickRow(form.LBBook, 0);
-    s.clickRow(form.LBVerse, 1);
+    s.clickRow(Inside(form).LBBook, 0);
+    s.clickRow(Inside(form).LBVerse, 1);
     s.key(Qt::Key_F5);
     after = liveShot(folder, QStringLiteral("after-pipe"));
     check(live.FQuote.contains(QStringLiteral("В начале 2")) && after != first && BrightPixels(after, 120) > 500,

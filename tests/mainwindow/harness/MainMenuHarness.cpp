@@ -63,8 +63,8 @@ bool writeScene()
 // The menu of that name opened from the bar, as a click on its title does.
 QMenu *openMenu(TMainForm *form, const char *name)
 {
-    QMenu *menu = form->MainMenu->findChild<QMenu *>(QString::fromLatin1(name));
-    form->MainMenu->setActiveAction(menu->menuAction());
+    QMenu *menu = Inside(form).MainMenu->findChild<QMenu *>(QString::fromLatin1(name));
+    Inside(form).MainMenu->setActiveAction(menu->menuAction());
     ProcessMessagesUntil([menu] { return menu->isVisible(); }, 2000);
     ProcessMessagesUntil([] { return false; }, 300);
     return menu;
@@ -92,9 +92,9 @@ int run(const QString &folder)
     if (failed)
         return failed;
     TMainForm *form = program.form.get();
-    const QFontMetrics canvas(form->MainMenu->font());
+    const QFontMetrics canvas(Inside(form).MainMenu->font());
     QAction *file = form->FindMenuItem(QStringLiteral("N1"));
-    check(form->MainMenu->actionGeometry(file).width() == canvas.horizontalAdvance(QStringLiteral("&Файл")) + 16,
+    check(Inside(form).MainMenu->actionGeometry(file).width() == canvas.horizontalAdvance(QStringLiteral("&Файл")) + 16,
           "\"&Файл\" is as wide as its text and 16 pixels");
 
     QMenu *actions = openMenu(form, "N18");
@@ -125,10 +125,10 @@ int run(const QString &folder)
     ProcessMessagesUntil([language] { return !language->isVisible(); }, 2000);
     ProcessMessagesUntil([] { return false; }, 300);
     check(Localize->LanguageStem() == QStringLiteral("en"), "a click on \"English\" chooses it");
-    check(file->text() == QStringLiteral("&File") && form->LBClass->item(0)->text() == QStringLiteral("Whole Bible"),
+    check(file->text() == QStringLiteral("&File") && Inside(form).LBClass->item(0)->text() == QStringLiteral("Whole Bible"),
           "the menu and the class list follow English");
-    check(PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
-    check(form->MainMenu->actionGeometry(file).width() == canvas.horizontalAdvance(QStringLiteral("&File")) + 16,
+    check(PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport()->Tabs()->Strings(0) == QStringLiteral("Preview"), "so does the preview's tab");
+    check(Inside(form).MainMenu->actionGeometry(file).width() == canvas.horizontalAdvance(QStringLiteral("&File")) + 16,
           "\"&File\" is measured anew");
     shootArea(folder, QStringLiteral("menu-english-window"), QRect(form->mapToGlobal(QPoint(0, 0)), form->size()));
     language = openMenu(form, "N14");
@@ -138,8 +138,8 @@ int run(const QString &folder)
 
     // The slide picker's window follows the language too; its title is the
     // window's own text.
-    press(StylePanelProbe(form->StylePanel).PngSBSelSlideBg());
-    TDIBFlowImagesForm *picker = form->BackgroundChoices->SlidePicker()->Form();
+    press(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg());
+    TDIBFlowImagesForm *picker = Inside(form).BackgroundChoices->SlidePicker()->Form();
     ProcessMessagesUntil([picker] { return picker->isVisible(); }, 3000);
     ProcessMessagesUntil([] { return false; }, 300);
     check(picker->LTitle->text() == QStringLiteral("Slide background:") &&

@@ -48,14 +48,14 @@ TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widge
 int run(THarnessProgram &program, const QString &folder)
 {
     TMainForm *form = program.form.get();
-    check(form->MainPageControl->count() == 3 && form->MainPageControl->tabText(2) == QStringLiteral("Songs"),
+    check(Inside(form).MainPageControl->count() == 3 && Inside(form).MainPageControl->tabText(2) == QStringLiteral("Songs"),
           "the frame has its page, captioned with its hint");
     form->ShowPluginPage(Frame);
     ProcessMessagesUntil([] { return false; }, 300);
     check(Frame->isVisible(), "the frame shows on its page");
-    check(form->PanelModulesSel->isVisible() && form->SearchPanel->isVisible() && !form->PFastInput->isVisible(),
+    check(Inside(form).PanelModulesSel->isVisible() && Inside(form).SearchPanel->isVisible() && !Inside(form).PFastInput->isVisible(),
           "the module tabs and the search box show, the quick input does not");
-    check(JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->isVisible() && JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count() == 3 && JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count() == 2,
+    check(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->isVisible() && JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count() == 3 && JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->Count() == 2,
           "the frame's journal and plan rows are listed");
     check(Frame->drawn.contains(QStringLiteral("tail 0 2 x42")), "the frame draws the rows");
     const TAreaShot page = shoot(folder, QStringLiteral("page"), form);
@@ -63,7 +63,7 @@ int run(THarnessProgram &program, const QString &folder)
 
     form->ShowPage(0);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(JournalPanelProbe(form->JournalPanel).LBHistoryBible()->isVisible() && !JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->isVisible() && form->PFastInput->isVisible(),
+    check(JournalPanelProbe(Inside(form).JournalPanel).LBHistoryBible()->isVisible() && !JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->isVisible() && Inside(form).PFastInput->isVisible(),
           "back on the Bible page its lists and the whole module bar show");
     shoot(folder, QStringLiteral("bible"), form);
     program.CloseWithPluginPages();

@@ -12,6 +12,7 @@
 #include "core/FoldersUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -123,7 +124,7 @@ int run(THarnessProgram &program, const QString &folder)
     // F9 and "0": no verse has that number, nor its text that digit.
     s.focusMain();
     s.keys({Qt::Key_F9});
-    check(QApplication::focusWidget() == form.EVersFastInput, "F9 puts the focus into the verse box");
+    check(QApplication::focusWidget() == Inside(form).EVersFastInput, "F9 puts the focus into the verse box");
     s.type(QStringLiteral("0"));
     s.keys({Qt::Key_Return});
     check(s.liveShows(verse16, QStringLiteral("verse-0")), "\"0\" and Enter leave John 3:16 live");
@@ -136,7 +137,7 @@ int run(THarnessProgram &program, const QString &folder)
     check(s.live->FQuote.contains(QStringLiteral("The one verse")), "\"1\" and Enter put John 3:1 live");
     s.focusMain();
     s.keys({Qt::Key_F9});
-    check(form.EVersFastInput->selectedText() == form.EVersFastInput->text(), "F9 selects what the box holds");
+    check(Inside(form).EVersFastInput->selectedText() == Inside(form).EVersFastInput->text(), "F9 selects what the box holds");
     s.type(QStringLiteral("7"));
     s.keys({Qt::Key_Return});
     check(s.liveShows(verse7, QStringLiteral("verse-7")), "then \"7\" and Enter put John 3:7 live");
@@ -149,8 +150,8 @@ int run(THarnessProgram &program, const QString &folder)
         QLineEdit *box;
         const char *typed, *name;
     } nowhere[] = {
-        {Qt::Key_F7, form.EBookFastInput, "zzz", "book-zzz"},
-        {Qt::Key_F8, form.EChaptFastInput, "25", "chapter-25"},
+        {Qt::Key_F7, Inside(form).EBookFastInput, "zzz", "book-zzz"},
+        {Qt::Key_F8, Inside(form).EChaptFastInput, "25", "chapter-25"},
     };
     for (const auto &c : nowhere) {
         std::printf("    \"%s\" into %s\n", c.typed, qPrintable(c.box->objectName()));
@@ -159,10 +160,10 @@ int run(THarnessProgram &program, const QString &folder)
         check(QApplication::focusWidget() == c.box, "the key puts the focus into the box");
         s.type(QString::fromLatin1(c.typed));
         s.settle();
-        std::printf("      the lists: book %d, chapter %d, verse %d\n", form.LBBook->currentRow(),
-                    form.LBChapter->currentRow(), form.LBVerse->currentRow());
-        check(form.LBBook->currentRow() == 0 && form.LBChapter->currentRow() == 2 &&
-                  form.LBVerse->currentRow() == 6,
+        std::printf("      the lists: book %d, chapter %d, verse %d\n", Inside(form).LBBook->currentRow(),
+                    Inside(form).LBChapter->currentRow(), Inside(form).LBVerse->currentRow());
+        check(Inside(form).LBBook->currentRow() == 0 && Inside(form).LBChapter->currentRow() == 2 &&
+                  Inside(form).LBVerse->currentRow() == 6,
               "the lists stay on John 3:7");
         s.keys({Qt::Key_F6, Qt::Key_F5});
         check(s.liveShows(verse7, QString::fromLatin1(c.name)), "the verse list then shows John 3:7");

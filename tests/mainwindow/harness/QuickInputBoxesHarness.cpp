@@ -10,6 +10,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "mainwindow/BalloonHintUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 
 #include <QKeyEvent>
@@ -71,7 +72,7 @@ struct TRows
 
 TRows rowsOf(const TMainForm &form)
 {
-    return {form.LBBook->currentRow(), form.LBChapter->currentRow(), form.LBVerse->currentRow()};
+    return {Inside(form).LBBook->currentRow(), Inside(form).LBChapter->currentRow(), Inside(form).LBVerse->currentRow()};
 }
 
 int run(THarnessProgram &program, const QString &folder)
@@ -83,23 +84,23 @@ int run(THarnessProgram &program, const QString &folder)
     const QRect liveArea(live.mapToGlobal(QPoint(0, 0)), live.size());
     check(brightIn(folder, QStringLiteral("start"), liveArea) == 0, "the live window shows nothing at first");
     const TRows start = rowsOf(form);
-    const QString previewed = form.PreviewForm->FQuote;
+    const QString previewed = Inside(form).PreviewForm->FQuote;
 
     const struct
     {
         int focusKey;
-        QLineEdit *TMainForm::*box;
+        QLineEdit *(*box)(TMainForm &);
         const char *typed;
         int key;
         const char *name;
     } cases[] = {
-        {Qt::Key_F9, &TMainForm::EVersFastInput, "John 3:16", Qt::Key_Return, "verse-words"},
-        {Qt::Key_F9, &TMainForm::EVersFastInput, "9", Qt::Key_F5, "verse-number"},
-        {Qt::Key_F8, &TMainForm::EChaptFastInput, "7", Qt::Key_F5, "chapter"},
-        {Qt::Key_F7, &TMainForm::EBookFastInput, "Xq", Qt::Key_F5, "book"},
+        {Qt::Key_F9, [](TMainForm &f) { return Inside(f).EVersFastInput; }, "John 3:16", Qt::Key_Return, "verse-words"},
+        {Qt::Key_F9, [](TMainForm &f) { return Inside(f).EVersFastInput; }, "9", Qt::Key_F5, "verse-number"},
+        {Qt::Key_F8, [](TMainForm &f) { return Inside(f).EChaptFastInput; }, "7", Qt::Key_F5, "chapter"},
+        {Qt::Key_F7, [](TMainForm &f) { return Inside(f).EBookFastInput; }, "Xq", Qt::Key_F5, "book"},
     };
     for (const auto &c : cases) {
-        QLineEdit *box = form.*c.box;
+        QLineEdit *box = c.box(form);
         std::printf("    \"%s\" into %s, then %s\n", c.typed, qPrintable(box->objectName()),
                     c.key == Qt::Key_F5 ? "the show key" : "Enter");
         typeKey(c.focusKey);
@@ -111,8 +112,8 @@ int run(THarnessProgram &program, const QString &folder)
         std::printf("      the box: %d red pixel(s)\n", red);
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QStringLiteral("/boxes-typed-") +
                                                               QString::fromLatin1(c.name) + QStringLiteral(".png"));
-        check(red > 10 && form.BalloonHint->Active(), "the box turns red and the balloon says so");
-        check(rowsOf(form) == start && form.PreviewForm->FQuote == previewed, "the lists and the preview stay");
+        check(red > 10 && Inside(form).BalloonHint->Active(), "the box turns red and the balloon says so");
+        check(rowsOf(form) == start && Inside(form).PreviewForm->FQuote == previewed, "the lists and the preview stay");
         typeKey(c.key);
         waitUntilIdle(live);
         check(brightIn(folder, QString::fromLatin1(c.name), liveArea) == 0 && live.FQuote.isEmpty(),
@@ -122,12 +123,12 @@ int run(THarnessProgram &program, const QString &folder)
 
     // What the boxes reach they take; Enter in the verse box shows it.
     typeKey(Qt::Key_F8);
-    form.EChaptFastInput->selectAll();
+    Inside(form).EChaptFastInput->selectAll();
     typeText(QStringLiteral("2"));
     typeKey(Qt::Key_F9);
-    form.EVersFastInput->selectAll();
+    Inside(form).EVersFastInput->selectAll();
     typeText(QStringLiteral("both"));
-    check(redIn(form.EVersFastInput) == 0 && rowsOf(form) == TRows{0, 1, 1},
+    check(redIn(Inside(form).EVersFastInput) == 0 && rowsOf(form) == TRows{0, 1, 1},
           "words a verse holds lead to it, in the chapter typed");
     typeKey(Qt::Key_Return);
     waitUntilIdle(live);

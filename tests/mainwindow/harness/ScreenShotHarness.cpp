@@ -74,9 +74,9 @@ int run(THarnessProgram &program, const QString &folder)
     check(!QFileInfo::exists(shots), "and nothing is written");
 
     form->ShowPage(1);
-    form->TSText->ETextHeader->setText(QStringLiteral("От Иоанна 3:16"));
-    form->TSText->MText->setPlainText(QStringLiteral("Ибо так возлюбил Бог мир"));
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    Inside(form).TSText->ETextHeader->setText(QStringLiteral("От Иоанна 3:16"));
+    Inside(form).TSText->MText->setPlainText(QStringLiteral("Ибо так возлюбил Бог мир"));
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     check(waitUntilIdle(*live), "the slide is shown");
     shootArea(folder, QStringLiteral("screenshot-live"), LiveRect);
     check(live->FReferCommon == QStringLiteral("От Иоанна 3:16 "), "the reference line ends with a blank");
@@ -94,8 +94,8 @@ int run(THarnessProgram &program, const QString &folder)
           "the file holds the live window's picture");
 
     for (const char *header : {"a/b", "../x"}) {
-        form->TSText->ETextHeader->setText(QString::fromUtf8(header));
-        press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+        Inside(form).TSText->ETextHeader->setText(QString::fromUtf8(header));
+        press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
         waitUntilIdle(*live);
         form->ReactionOnF11Execute();
     }

@@ -60,35 +60,35 @@ TAreaShot shoot(const QString &folder, const QString &name, const QWidget *widge
 int run(THarnessProgram &program, const QString &folder)
 {
     TMainForm *form = program.form.get();
-    TModuleItem *module = form->BibleModules.isEmpty() ? nullptr : form->BibleModules[0];
+    TModuleItem *module = Inside(form).BibleModules.isEmpty() ? nullptr : Inside(form).BibleModules[0];
     if (!module || !ProcessMessagesUntil([module] { return module->Searchable && !module->NeedsIndex; }, 20000)) {
         std::printf("the module's word index was not built\n");
         return 2;
     }
     ProcessMessagesUntil([] { return false; }, 200);
-    check(form->SearchPanel->isVisible() && form->SearchPanel->SearchBox()->isVisible(),
+    check(Inside(form).SearchPanel->isVisible() && Inside(form).SearchPanel->SearchBox()->isVisible(),
           "the search box is shown once the index is");
 
-    form->SearchPanel->SearchBox()->setFocus();
+    Inside(form).SearchPanel->SearchBox()->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("the"));
-    QCoreApplication::sendEvent(form->SearchPanel->SearchBox(), &typed);
+    QCoreApplication::sendEvent(Inside(form).SearchPanel->SearchBox(), &typed);
     ProcessMessagesUntil(
-        [form] { return form->SearchPanel->ResultList()->isEnabled() && form->SearchPanel->ResultCount() > 0; },
+        [form] { return Inside(form).SearchPanel->ResultList()->isEnabled() && Inside(form).SearchPanel->ResultCount() > 0; },
         5000);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(SearchPanelProbe(form->SearchPanel).results()->isVisible() && form->SearchPanel->ResultCount() == 10 &&
-              SearchPanelProbe(form->SearchPanel).results()->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),
+    check(SearchPanelProbe(Inside(form).SearchPanel).results()->isVisible() && Inside(form).SearchPanel->ResultCount() == 10 &&
+              SearchPanelProbe(Inside(form).SearchPanel).results()->LSearchResCount->text() == QStringLiteral("(10 совпадений)"),
           "\"the\" lists the 10 verses that hold a word beginning with it");
-    check(SearchPanelProbe(form->SearchPanel).results()->SearchHits.value(0).Extra > 20, "the rows are drawn, their labels measured");
-    const TAreaShot results = shoot(folder, QStringLiteral("results"), form->Panel9);
+    check(SearchPanelProbe(Inside(form).SearchPanel).results()->SearchHits.value(0).Extra > 20, "the rows are drawn, their labels measured");
+    const TAreaShot results = shoot(folder, QStringLiteral("results"), Inside(form).Panel9);
     check(results.ink > 0.3, "the verse column shows the list");
 
     // The text of the third row: a preview of John 1:4.
-    TVirtualListBox *list = form->SearchPanel->ResultList();
+    TVirtualListBox *list = Inside(form).SearchPanel->ResultList();
     const QRect row = list->visualRect(list->model()->index(2, 0));
     sendClick(list->viewport(), QPoint(row.right() - 40, row.center().y()));
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->PreviewForm->FQuote.startsWith(QStringLiteral("4")), "a click on its text previews the verse");
+    check(Inside(form).PreviewForm->FQuote.startsWith(QStringLiteral("4")), "a click on its text previews the verse");
     shoot(folder, QStringLiteral("previewed"), form);
     return 0;
 }

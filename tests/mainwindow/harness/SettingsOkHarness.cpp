@@ -16,6 +16,7 @@
 #include "mainwindow/SettingsFontsUnit.h"
 #include "mainwindow/SettingsUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
@@ -119,7 +120,7 @@ struct Scene : TLiveScene
     // Template `index` picked in the style panel's box.
     void pickTemplate(int index)
     {
-        QComboBox *box = StylePanelProbe(form->StylePanel).CBAnimScheme();
+        QComboBox *box = StylePanelProbe(Inside(form).StylePanel).CBAnimScheme();
         WindowInput::click(box);
         QAbstractItemView *view = box->view();
         ProcessMessagesUntil([view] { return view->isVisible(); }, 2000);
@@ -145,7 +146,7 @@ int run(THarnessProgram &program, const QString &folder)
     check(after == before, "OK with nothing changed leaves the live picture as it was");
 
     // The panel's outline switch waits for the next show; OK does not show it.
-    QCheckBox *outline = StylePanelProbe(form.StylePanel).CBOutLineActive();
+    QCheckBox *outline = StylePanelProbe(Inside(form).StylePanel).CBOutLineActive();
     WindowInput::click(outline);
     s.settle();
     check(liveShot(folder, QStringLiteral("outline-switched")) == before, "the outline switch leaves the live slide");
@@ -156,7 +157,7 @@ int run(THarnessProgram &program, const QString &folder)
 
     // A second translation chosen beside the slide shown alone: OK keeps
     // the slide across the whole width.
-    TCoolTabSet *tabs = form.CTSBooks;
+    TCoolTabSet *tabs = Inside(form).CTSBooks;
     WindowInput::click(tabs, QPoint(tabs->TabSpan(1).Left + 4, 10), Qt::ControlModifier);
     s.settle();
     check(tabs->TabIndexSecond() == 1, "Ctrl and a click choose the second translation");

@@ -95,12 +95,12 @@ int run(THarnessProgram &program, const QString &folder)
     });
     CommandCounter counter;
     form->installEventFilter(&counter);
-    TOutScreenForm &preview = *form->PreviewForm;
+    TOutScreenForm &preview = *Inside(form).PreviewForm;
     const int pages = preview.QuotePages().Count;
     check(pages >= 3, "the first verse takes three pages or more in the preview");
 
     // Show: the previewed verse fades in on the live window.
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     // The level as soon as the window is there: the fade has not ended (how far
     // it went depends on the machine's load, so only that it is under way).
     ProcessMessagesUntil([&] { return live->isVisible(); }, 2000);
@@ -113,33 +113,33 @@ int run(THarnessProgram &program, const QString &folder)
     check(shoot(folder, QStringLiteral("shown")).ink > 0.02, "its text is on the screen");
 
     // Pages: the preview alone, then both.
-    press(PreviewAreaProbe(form->PreviewArea).PSBPrewievNext());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext());
     waitUntilIdle(*live);
     check(preview.CurrentPage() == 1 && live->CurrentPage() == 0, "the preview's own page button leaves the slide");
-    press(PreviewAreaProbe(form->PreviewArea).PSBAllNext());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllNext());
     waitUntilIdle(*live);
     check(preview.CurrentPage() == 2 && live->CurrentPage() == 2, "the slide's page button turns both");
     shoot(folder, QStringLiteral("page3"));
-    press(PreviewAreaProbe(form->PreviewArea).PSBAllPrev());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).PSBAllPrev());
     waitUntilIdle(*live);
     check(preview.CurrentPage() == 1 && live->CurrentPage() == 1, "and back");
 
     // The empty slide, the black screen, hiding.
-    press(PreviewAreaProbe(form->PreviewArea).PSBBlankSlide());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlankSlide());
     waitUntilIdle(*live);
     check(live->isVisible() && live->FQuote.isEmpty() && shoot(folder, QStringLiteral("blank")).ink < 0.002,
           "the empty slide shows no text");
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     waitUntilIdle(*live);
-    press(PreviewAreaProbe(form->PreviewArea).PSBBlackScreen());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlackScreen());
     waitUntilIdle(*live);
     const TAreaShot black = shoot(folder, QStringLiteral("black"));
     check(live->BlackState == bkBlack && black.ink < 0.002 && black.dark > 0.99, "the black screen covers the slide");
-    press(PreviewAreaProbe(form->PreviewArea).PSBBlackScreen());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).PSBBlackScreen());
     waitUntilIdle(*live);
     check(live->BlackState == bkNone && shoot(folder, QStringLiteral("unblack")).ink > 0.02,
           "the second press brings the slide back");
-    press(PreviewAreaProbe(form->PreviewArea).SBHideOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBHideOutScr());
     waitUntilIdle(*live);
     check(!live->isVisible(), "hide takes the live window away");
     check(form->isActiveWindow() && !liveTookFocus, "the main window kept the focus all along");
@@ -147,10 +147,10 @@ int run(THarnessProgram &program, const QString &folder)
     // On press: the command goes with the press, the release adds none.
     Params->showversbypressdown = true;
     counter.shows = 0;
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr(), false);
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr(), false);
     waitUntilIdle(*live);
     check(counter.shows == 1 && live->isVisible(), "with \"showversbypressdown\" the press shows the slide");
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     waitUntilIdle(*live);
     check(counter.shows == 2, "a whole click acts once");
     Params->showversbypressdown = false;
@@ -160,7 +160,7 @@ int run(THarnessProgram &program, const QString &folder)
     Params->SetMainformForeground = false;
     form->HideSlide();
     waitUntilIdle(*live);
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     waitUntilIdle(*live);
     ProcessMessagesUntil([&] { return live->isActiveWindow(); }, 2000);
     check(live->isActiveWindow() && liveTookFocus,

@@ -240,7 +240,7 @@ void useDesigner(TSlideConstructorForm &designer, const QString &folder)
 int run(THarnessProgram &program, const QString &folder)
 {
     std::unique_ptr<TMainForm> &form = program.form;
-    TOutScreenForm &preview = *form->PreviewForm;
+    TOutScreenForm &preview = *Inside(form).PreviewForm;
     int pos = -1;
     TOutScrObjCoord *previewReference = nullptr;
     preview.FindObject(sotReferCommon, pos, false, &previewReference);
@@ -269,7 +269,7 @@ int run(THarnessProgram &program, const QString &folder)
     preview.FindObject(sotReferCommon, pos, false, &previewReference);
     check(previewReference && previewReference->Front()->Top() < referenceBefore.y(),
           "the preview shows the reference where the designer put it");
-    check(StylePanelProbe(form->StylePanel).CBAnimScheme()->currentText() == QStringLiteral("Default"), "the template list still shows it");
+    check(StylePanelProbe(Inside(form).StylePanel).CBAnimScheme()->currentText() == QStringLiteral("Default"), "the template list still shows it");
     shoot(folder, QStringLiteral("main-after"));
 
     return 0;

@@ -19,6 +19,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "platform/SystemErrorUnit.h"
 #include "tests/TestSupport.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -151,7 +152,7 @@ void showFirstVerse(THarnessProgram &program, const QString &folder, const QStri
     TMainForm &form = *program.form;
     form.activateWindow();
     ProcessMessagesUntil([&form] { return form.isActiveWindow(); }, 2000);
-    QListWidget *verses = form.LBVerse;
+    QListWidget *verses = Inside(form).LBVerse;
     check(verses->count() > 0, "the verse list holds John 1");
     if (verses->count() == 0)
         return;

@@ -84,30 +84,30 @@ int run(const QString &folder)
     if (const int failed = program.Start(folder, writeScene))
         return failed;
     TMainForm *form = program.form.get();
-    const QRect panel = onScreen(form->StylePanel);
+    const QRect panel = onScreen(Inside(form).StylePanel);
 
     shootArea(folder, QStringLiteral("style-panel"), panel);
     zoom(folder, QStringLiteral("style-panel"), panel);
-    check(share(onScreen(StylePanelProbe(form->StylePanel).SBTextColor()), QColor(255, 255, 255)) > 0.4 &&
-              share(onScreen(StylePanelProbe(form->StylePanel).SBOutLineColor()), QColor(0, 0, 255)) > 0.3,
+    check(share(onScreen(StylePanelProbe(Inside(form).StylePanel).SBTextColor()), QColor(255, 255, 255)) > 0.4 &&
+              share(onScreen(StylePanelProbe(Inside(form).StylePanel).SBOutLineColor()), QColor(0, 0, 255)) > 0.3,
           "the swatches show the text (white) and outline (blue) colours");
 
     {
         const ScopedColorDialogAnswer red(QColor(255, 0, 0));
-        press(StylePanelProbe(form->StylePanel).SBTextColor());
+        press(StylePanelProbe(Inside(form).StylePanel).SBTextColor());
     }
     settle();
-    shootArea(folder, QStringLiteral("style-red-text"), onScreen(form->PreviewForm));
-    check(share(onScreen(form->PreviewForm), QColor(255, 0, 0)) > 0.003, "the preview shows the red text at once");
-    check(share(onScreen(StylePanelProbe(form->StylePanel).SBTextColor()), QColor(255, 0, 0)) > 0.3, "the text swatch is red");
+    shootArea(folder, QStringLiteral("style-red-text"), onScreen(Inside(form).PreviewForm));
+    check(share(onScreen(Inside(form).PreviewForm), QColor(255, 0, 0)) > 0.003, "the preview shows the red text at once");
+    check(share(onScreen(StylePanelProbe(Inside(form).StylePanel).SBTextColor()), QColor(255, 0, 0)) > 0.3, "the text swatch is red");
 
-    press(StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett());
+    press(StylePanelProbe(Inside(form).StylePanel).PngSBOpenFontExtSett());
     ProcessMessagesUntil([&] { return popup.isActiveWindow(); }, 3000);
     settle();
     const QRect shown = onScreen(&popup);
     shootArea(folder, QStringLiteral("popup-open"), shown.united(panel));
     check(popup.isVisible() && popup.isActiveWindow(), "the popup is open and active");
-    check(shown.bottom() + 1 == onScreen(StylePanelProbe(form->StylePanel).PColors()).top() && shown.left() == onScreen(StylePanelProbe(form->StylePanel).PColors()).left(),
+    check(shown.bottom() + 1 == onScreen(StylePanelProbe(Inside(form).StylePanel).PColors()).top() && shown.left() == onScreen(StylePanelProbe(Inside(form).StylePanel).PColors()).left(),
           "it stands on the colour buttons");
     check(share(QRect(shown.left(), shown.top(), shown.width(), 1), QColor(0, 128, 0)) > 0.9,
           "a green frame around it");
@@ -128,7 +128,7 @@ int run(const QString &folder)
           "the opacity slider shows 128 while dragged");
 
     // The outline switched off: its slider greys at once.
-    StylePanelProbe(form->StylePanel).CBOutLineActive()->click();
+    StylePanelProbe(Inside(form).StylePanel).CBOutLineActive()->click();
     settle();
     shootArea(folder, QStringLiteral("popup-outline-off"), shown);
     zoom(folder, QStringLiteral("popup-outline-off"), shown);
@@ -140,7 +140,7 @@ int run(const QString &folder)
     ProcessMessagesUntil([&] { return !popup.isVisible(); }, 3000);
     settle();
     shootArea(folder, QStringLiteral("popup-closed"), shown.united(panel));
-    check(!popup.isVisible() && !StylePanelProbe(form->StylePanel).PngSBOpenFontExtSett()->isChecked(), "losing the activation closes it");
+    check(!popup.isVisible() && !StylePanelProbe(Inside(form).StylePanel).PngSBOpenFontExtSett()->isChecked(), "losing the activation closes it");
     return 0;
 }
 

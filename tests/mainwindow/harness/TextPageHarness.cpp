@@ -57,20 +57,20 @@ int run(THarnessProgram &program, const QString &folder)
     TMainForm *form = program.form.get();
     form->ShowPage(1);
     ProcessMessagesUntil([] { return false; }, 200);
-    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
+    const TAreaShot empty = shoot(folder, QStringLiteral("empty-preview"), PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel());
 
-    form->TSText->ETextHeader->setText(QStringLiteral("Объявления"));
-    form->TSText->MText->setFocus();
-    form->TSText->MText->insertPlainText(QStringLiteral("В среду молитвенное собрание\n  в 19:00  \nПриглашаются все"));
+    Inside(form).TSText->ETextHeader->setText(QStringLiteral("Объявления"));
+    Inside(form).TSText->MText->setFocus();
+    Inside(form).TSText->MText->insertPlainText(QStringLiteral("В среду молитвенное собрание\n  в 19:00  \nПриглашаются все"));
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->PreviewForm->FQuote ==
+    check(Inside(form).PreviewForm->FQuote ==
               QStringLiteral("В среду молитвенное собрание | в 19:00 | Приглашаются все"),
           "the body's lines reach the preview trimmed and joined with bars");
-    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), PreviewAreaProbe(form->PreviewArea).PreviewPanel());
+    const TAreaShot typed = shoot(folder, QStringLiteral("preview"), PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel());
     check(typed.ink > empty.ink, "the preview shows the typed text");
 
-    form->TSText->SBAddTextToPlan->click();
-    QListWidget *plan = JournalPanelProbe(form->JournalPanel).LBPlanText();
+    Inside(form).TSText->SBAddTextToPlan->click();
+    QListWidget *plan = JournalPanelProbe(Inside(form).JournalPanel).LBPlanText();
     check(plan->count() == 1, "the text is added to the Text plan");
     const QRect row = plan->visualItemRect(plan->item(0));
     const QPoint at = row.center();
@@ -81,16 +81,16 @@ int run(THarnessProgram &program, const QString &folder)
                    Qt::NoModifier);
     QCoreApplication::sendEvent(plan->viewport(), &up);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(JournalPanelProbe(form->JournalPanel).TBPlanDel()->isEnabled() && !JournalPanelProbe(form->JournalPanel).TBPlanUp()->isEnabled() && !JournalPanelProbe(form->JournalPanel).TBPlanDown()->isEnabled(),
+    check(JournalPanelProbe(Inside(form).JournalPanel).TBPlanDel()->isEnabled() && !JournalPanelProbe(Inside(form).JournalPanel).TBPlanUp()->isEnabled() && !JournalPanelProbe(Inside(form).JournalPanel).TBPlanDown()->isEnabled(),
           "the only row clicked: delete enabled, up and down not");
     shoot(folder, QStringLiteral("window"), form);
-    check(JournalPanelProbe(form->JournalPanel).TBPlan()->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
+    check(JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->pos() == QPoint(34, 6), "the toolbar sits beside the caption");
 
-    const int total = form->JournalPanel->width(), handle = JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth();
-    JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->setSizes({100, total - handle - 100});
+    const int total = Inside(form).JournalPanel->width(), handle = JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->handleWidth();
+    JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->setSizes({100, total - handle - 100});
     ProcessMessagesUntil([] { return false; }, 300);
-    check(JournalPanelProbe(form->JournalPanel).TBPlan()->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
-    shoot(folder, QStringLiteral("narrow-plan"), form->JournalPanel);
+    check(JournalPanelProbe(Inside(form).JournalPanel).TBPlan()->pos() == QPoint(0, 24), "a narrow plan column puts the toolbar on a line of its own");
+    shoot(folder, QStringLiteral("narrow-plan"), Inside(form).JournalPanel);
     return 0;
 }
 

@@ -70,40 +70,40 @@ int run(THarnessProgram &program, const QString &folder)
 {
     TMainForm *form = program.form.get();
     TSlideForm *live = program.live.get();
-    TDoubleSlideForm *viewport = form->SlideViewport;
+    TDoubleSlideForm *viewport = Inside(form).SlideViewport;
     if (!viewport) {
         std::printf("the main window has no slide viewport\n");
         return 2;
     }
 
     // Undocked at the start, the second translation beside the first.
-    check(PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible() && PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Count() == 1 &&
-              PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->TabIndex() == 0,
+    check(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible() && PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport()->Tabs()->Count() == 1 &&
+              PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport()->TabIndex() == 0,
           "started undocked: one tab, the preview's");
-    check(viewport->parentWidget() == PreviewAreaProbe(form->PreviewArea).PreviewRealPanel() && viewport->isVisible() &&
-              form->PreviewForm->isVisible(),
+    check(viewport->parentWidget() == PreviewAreaProbe(Inside(form).PreviewArea).PreviewRealPanel() && viewport->isVisible() &&
+              Inside(form).PreviewForm->isVisible(),
           "the slide viewport lies beside the preview");
-    check(PreviewAreaProbe(form->PreviewArea).Panel42()->geometry().left() > PreviewAreaProbe(form->PreviewArea).Panel2()->geometry().right() && PreviewAreaProbe(form->PreviewArea).Panel42()->width() == 328,
+    check(PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->geometry().left() > PreviewAreaProbe(Inside(form).PreviewArea).Panel2()->geometry().right() && PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->width() == 328,
           "Panel42 is 328 pixels wide, right of the preview's panel");
-    check(form->PreviewForm->ParamsVariant() == 2 && !form->PreviewForm->FQuote2.isEmpty(),
+    check(Inside(form).PreviewForm->ParamsVariant() == 2 && !Inside(form).PreviewForm->FQuote2.isEmpty(),
           "the preview shows the second translation beside the first");
     check(shoot(folder, QStringLiteral("before-show"), viewport).checker > 0.3,
           "before any show the viewport shows its placeholder");
 
-    press(PreviewAreaProbe(form->PreviewArea).SBShowOutScr());
+    press(PreviewAreaProbe(Inside(form).PreviewArea).SBShowOutScr());
     check(waitUntilIdle(*live) && live->isVisible(), "the slide is shown");
     const TAreaShot undocked = shoot(folder, QStringLiteral("undocked"), viewport);
     check(undocked.ink > 0.01 && undocked.checker < 0.002, "the undocked viewport repeats the live window");
 
-    PreviewAreaProbe(form->PreviewArea).NDocSlideViewport()->trigger();
+    PreviewAreaProbe(Inside(form).PreviewArea).NDocSlideViewport()->trigger();
     ProcessMessagesUntil([] { return false; }, 300);
-    check(!PreviewAreaProbe(form->PreviewArea).Panel42()->isVisible() && PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->Tabs()->Count() == 2 &&
-              viewport->parentWidget() == PreviewAreaProbe(form->PreviewArea).PreviewPanel(),
+    check(!PreviewAreaProbe(Inside(form).PreviewArea).Panel42()->isVisible() && PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport()->Tabs()->Count() == 2 &&
+              viewport->parentWidget() == PreviewAreaProbe(Inside(form).PreviewArea).PreviewPanel(),
           "docked: both tabs, the viewport in the preview's panel");
-    PreviewAreaProbe(form->PreviewArea).CTSSelectViewport()->SetTabIndex(1);
+    PreviewAreaProbe(Inside(form).PreviewArea).CTSSelectViewport()->SetTabIndex(1);
     ProcessMessagesUntil([] { return false; }, 300);
     const TAreaShot docked = shoot(folder, QStringLiteral("docked-slide-tab"), viewport);
-    check(viewport->isVisible() && !form->PreviewForm->isVisible() && docked.ink > 0.01,
+    check(viewport->isVisible() && !Inside(form).PreviewForm->isVisible() && docked.ink > 0.01,
           "the slide tab shows the live picture in place of the preview");
     return 0;
 }

@@ -10,6 +10,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "platform/IniFile.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 
@@ -29,7 +30,7 @@ bool writeScene()
 // once the window has gone from the screen.
 bool exitFromMenu(TMainForm *form)
 {
-    QMenuBar *bar = form->MainMenu;
+    QMenuBar *bar = Inside(form).MainMenu;
     QMenu *file = bar->findChild<QMenu *>(QStringLiteral("N1"));
     QAction *exit = form->FindMenuItem(QStringLiteral("N2"));
     if (!file || !exit || !WindowInput::click(bar, bar->actionGeometry(file->menuAction()).center()))

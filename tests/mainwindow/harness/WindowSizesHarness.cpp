@@ -67,9 +67,9 @@ double colorShare(const QString &folder, const QString &name, const QWidget *wid
 // blue, the others in maroon (two scroll arrows alone have neither).
 bool tabsPainted(const QString &folder, const QString &name, TMainForm *form)
 {
-    const bool blue = colorShare(folder, name, form->CTSBooks, QColor(0, 0, 255), 90) > 0.002;
-    const bool maroon = colorShare(folder, name, form->CTSBooks, QColor(128, 0, 0), 60) > 0.002;
-    return blue && maroon && form->CTSBooks->width() >= 150;
+    const bool blue = colorShare(folder, name, Inside(form).CTSBooks, QColor(0, 0, 255), 90) > 0.002;
+    const bool maroon = colorShare(folder, name, Inside(form).CTSBooks, QColor(128, 0, 0), 60) > 0.002;
+    return blue && maroon && Inside(form).CTSBooks->width() >= 150;
 }
 
 // The plan column shows its caption and toolbar (dark ink) at a width they
@@ -78,10 +78,10 @@ bool tabsPainted(const QString &folder, const QString &name, TMainForm *form)
 // history some 40 pixels: the plan takes them all, the history gives way.
 bool planPainted(const QString &folder, const QString &name, TMainForm *form)
 {
-    const int whole = JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->width() - JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->handleWidth();
-    std::printf("      the plan %d of %d pixels\n", JournalPanelProbe(form->JournalPanel).PPlan()->width(), whole);
-    const double ink = colorShare(folder, name, JournalPanelProbe(form->JournalPanel).PPlan(), QColor(30, 30, 30), 60);
-    return JournalPanelProbe(form->JournalPanel).PPlan()->width() >= qMin(PlanReadableWidth, whole) && ink > 0.0005;
+    const int whole = JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->width() - JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->handleWidth();
+    std::printf("      the plan %d of %d pixels\n", JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width(), whole);
+    const double ink = colorShare(folder, name, JournalPanelProbe(Inside(form).JournalPanel).PPlan(), QColor(30, 30, 30), 60);
+    return JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width() >= qMin(PlanReadableWidth, whole) && ink > 0.0005;
 }
 
 // The window takes the screen as a window manager's maximise does.
@@ -109,12 +109,12 @@ int storedSearchWidth()
 int run(THarnessProgram &program, const QString &folder)
 {
     TMainForm *form = program.form.get();
-    check(form->CTSBooks->Tabs()->Count() == 3, "three translations");
+    check(Inside(form).CTSBooks->Tabs()->Count() == 3, "three translations");
     check(tabsPainted(folder, QStringLiteral("1-normal"), form), "the tabs are painted in the normal window");
-    const int normalSearch = form->SearchPanel->width();
+    const int normalSearch = Inside(form).SearchPanel->width();
     maximise(form);
     check(tabsPainted(folder, QStringLiteral("1-maximised"), form), "maximised, the tabs are painted");
-    const int maximisedSearch = form->SearchPanel->width();
+    const int maximisedSearch = Inside(form).SearchPanel->width();
     check(maximisedSearch > normalSearch, "maximised, the search panel takes the window's gain");
 
     // Closed maximised and started again three times: the window comes up
@@ -133,7 +133,7 @@ int run(THarnessProgram &program, const QString &folder)
         maximise(form);
         check(tabsPainted(folder, QStringLiteral("%1-maximised").arg(start), form),
               "after the start the translation tabs are painted");
-        check(form->SearchPanel->width() == maximisedSearch, "the search panel is as wide as before the restart");
+        check(Inside(form).SearchPanel->width() == maximisedSearch, "the search panel is as wide as before the restart");
     }
 
     // A width an older run stored, wider than any window: brought back.
@@ -155,8 +155,8 @@ int run(THarnessProgram &program, const QString &folder)
     check(form->width() == 640, "the window at its least size");
     check(planPainted(folder, QStringLiteral("6-least"), form), "at the least size the plan column can be read");
     place(form, QRect(0, 0, 1400, 900));
-    const int share = int(JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->width() * 0.2f);
-    check(qAbs(JournalPanelProbe(form->JournalPanel).PPlan()->width() - share) <= 2, "a wider window gives the plan its share back");
+    const int share = int(JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->width() * 0.2f);
+    check(qAbs(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width() - share) <= 2, "a wider window gives the plan its share back");
     check(planPainted(folder, QStringLiteral("6-wide"), form), "and the plan is painted there");
     place(form, QRect(0, 0, 640, 480));
     check(program.Restart(), "the program starts again at its least size");
@@ -164,7 +164,7 @@ int run(THarnessProgram &program, const QString &folder)
     check(form->width() == 640, "the window at its least size after the start");
     check(planPainted(folder, QStringLiteral("7-least"), form), "after the start the plan column can be read");
     place(form, QRect(0, 0, 1400, 900));
-    check(qAbs(JournalPanelProbe(form->JournalPanel).PPlan()->width() - int(JournalPanelProbe(form->JournalPanel).SplitterPlanHist()->width() * 0.2f)) <= 2,
+    check(qAbs(JournalPanelProbe(Inside(form).JournalPanel).PPlan()->width() - int(JournalPanelProbe(Inside(form).JournalPanel).SplitterPlanHist()->width() * 0.2f)) <= 2,
           "widened after the start the plan has its share");
     return 0;
 }

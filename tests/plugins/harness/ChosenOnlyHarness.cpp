@@ -150,7 +150,7 @@ QImage grabArea(const QRect &area)
 
 QRect previewArea(const TMainForm &form)
 {
-    return QRect(form.PreviewForm->mapToGlobal(QPoint(0, 0)), form.PreviewForm->size());
+    return QRect(Inside(form).PreviewForm->mapToGlobal(QPoint(0, 0)), Inside(form).PreviewForm->size());
 }
 
 // The share of the area's pixels near the colour, printed; the desktop saved
@@ -283,7 +283,7 @@ void restartScene(const QString &folder)
 
     // The red picture picked and shown; a second folder added.
     TMainForm *form = program.form.get();
-    check(pickPicture(StylePanelProbe(form->StylePanel).PngSBSelSlideBg(), form->BackgroundChoices->SlidePicker(),
+    check(pickPicture(StylePanelProbe(Inside(form).StylePanel).PngSBSelSlideBg(), Inside(form).BackgroundChoices->SlidePicker(),
                       QStringLiteral("red.jpg")),
           "the red picture is picked in the slide picker");
     key(Qt::Key_F5);
@@ -371,7 +371,7 @@ void blackScreenScene(const QString &folder)
     key(Qt::Key_F12);
     settle(live);
     check(colourShare(folder, QStringLiteral("black-again"), LiveRect, Black) > 0.99, "F12 turns it black again");
-    check(pickPicture(StylePanelProbe(form.StylePanel).PngSBSelCommonBg(), form.BackgroundChoices->CommonPicker(),
+    check(pickPicture(StylePanelProbe(Inside(form).StylePanel).PngSBSelCommonBg(), Inside(form).BackgroundChoices->CommonPicker(),
                       QStringLiteral("blue.jpg")),
           "the blue picture is picked in the common picker");
     settle(live);
@@ -477,10 +477,10 @@ void songsScene(const QString &folder)
         check(false, "the songs page is installed");
         return;
     }
-    check(StylePanelProbe(form.StylePanel).CBLinkSlides()->isChecked(), "the Bible page's link box is ticked");
+    check(StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isChecked(), "the Bible page's link box is ticked");
     key(Qt::Key_3, Qt::ControlModifier);
     pause(300);
-    check(form.MainPageControl->currentIndex() == 2 && !StylePanelProbe(form.StylePanel).CBLinkSlides()->isChecked(),
+    check(Inside(form).MainPageControl->currentIndex() == 2 && !StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isChecked(),
           "Ctrl+3 shows the songs page, whose link box is not ticked");
 
     clickRow(songs->LBText, 1);
@@ -492,16 +492,16 @@ void songsScene(const QString &folder)
     songs->LBText->setFocus();
     key(Qt::Key_Up);
     settle(live);
-    check(form.PreviewForm->FQuote.startsWith(QStringLiteral("Morning")), "Up pages the preview to the verse before");
+    check(Inside(form).PreviewForm->FQuote.startsWith(QStringLiteral("Morning")), "Up pages the preview to the verse before");
     check(live.FQuote.startsWith(QStringLiteral("Glory")) && grabArea(LiveRect) == chorus,
           "and leaves the projector as it was, as Down does");
     key(Qt::Key_Down);
     settle(live);
-    check(form.PreviewForm->FQuote.startsWith(QStringLiteral("Glory")) && grabArea(LiveRect) == chorus,
+    check(Inside(form).PreviewForm->FQuote.startsWith(QStringLiteral("Glory")) && grabArea(LiveRect) == chorus,
           "Down pages the preview back and leaves the projector too");
 
     // The songs page's box ticked: both keys move the projector.
-    check(click(StylePanelProbe(form.StylePanel).CBLinkSlides()) && StylePanelProbe(form.StylePanel).CBLinkSlides()->isChecked(),
+    check(click(StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()) && StylePanelProbe(Inside(form).StylePanel).CBLinkSlides()->isChecked(),
           "the songs page's link box is ticked with a click");
     songs->LBText->setFocus();
     key(Qt::Key_Up);
@@ -568,11 +568,11 @@ void textPageScene(const QString &folder)
     TMainForm &form = *program.form;
     key(Qt::Key_2, Qt::ControlModifier);
     pause(300);
-    check(form.MainPageControl->currentIndex() == 1, "Ctrl+2 shows the Text page");
+    check(Inside(form).MainPageControl->currentIndex() == 1, "Ctrl+2 shows the Text page");
 
     // Long lines of two rows each, three to a page, and a short last line;
     // the caret goes back to the top.
-    click(form.TSText->MText);
+    click(Inside(form).TSText->MText);
     QString body;
     for (int line = 0; line < 9; ++line)
         body += QStringLiteral("Welcome all to the meeting on Sunday evening %1\n").arg(line + 1);
@@ -580,25 +580,25 @@ void textPageScene(const QString &folder)
     type(body);
     key(Qt::Key_Home, Qt::ControlModifier);
     pause(300);
-    const int pages = form.PreviewForm->QuotePages().Count;
+    const int pages = Inside(form).PreviewForm->QuotePages().Count;
     std::printf("      the text has %d page(s); the preview shows page %d\n", pages,
-                form.PreviewForm->CurrentPage() + 1);
+                Inside(form).PreviewForm->CurrentPage() + 1);
     check(pages >= 2, "the typed text takes more than one page");
     const int typed = textRows(folder, QStringLiteral("text-typed-preview"), previewArea(form));
-    check(form.PreviewForm->CurrentPage() == 0, "the preview shows the freshly typed text from its first page");
+    check(Inside(form).PreviewForm->CurrentPage() == 0, "the preview shows the freshly typed text from its first page");
 
     key(Qt::Key_F5);
     settle(live);
     const int first = textRows(folder, QStringLiteral("text-first-live"), LiveRect);
     check(first > 0 && first == typed, "F5 puts live the page the preview showed");
-    check(live.CurrentPage() == 0 && form.PreviewForm->CurrentPage() == 0, "the first page, in both");
+    check(live.CurrentPage() == 0 && Inside(form).PreviewForm->CurrentPage() == 0, "the first page, in both");
     check(textRows(folder, QStringLiteral("text-first-preview"), previewArea(form)) == typed,
           "the preview shows what it showed before the show");
 
     // The preview turned to the last page: F5 puts that page live.
-    while (form.PreviewForm->CurrentPage() < pages - 1 && click(PreviewAreaProbe(form.PreviewArea).PSBPrewievNext()))
+    while (Inside(form).PreviewForm->CurrentPage() < pages - 1 && click(PreviewAreaProbe(Inside(form).PreviewArea).PSBPrewievNext()))
         pause(200);
-    check(form.PreviewForm->CurrentPage() == pages - 1, "the preview's next-page button reaches the last page");
+    check(Inside(form).PreviewForm->CurrentPage() == pages - 1, "the preview's next-page button reaches the last page");
     const int last = textRows(folder, QStringLiteral("text-last-preview"), previewArea(form));
     check(last != typed, "the last page looks other than the first");
     key(Qt::Key_F5);
@@ -608,11 +608,11 @@ void textPageScene(const QString &folder)
 
     // A word typed at the top: the text is new again, previewed and shown
     // from its first page.
-    click(form.TSText->MText, QPoint(10, 10));
+    click(Inside(form).TSText->MText, QPoint(10, 10));
     key(Qt::Key_Home, Qt::ControlModifier);
     type(QStringLiteral("Notice\n"));
     pause(300);
-    check(form.PreviewForm->CurrentPage() == 0, "an edit brings the preview back to the first page");
+    check(Inside(form).PreviewForm->CurrentPage() == 0, "an edit brings the preview back to the first page");
     const int edited = textRows(folder, QStringLiteral("text-edited-preview"), previewArea(form));
     key(Qt::Key_F5);
     settle(live);

@@ -12,6 +12,7 @@
 // not be set up.
 #include "mainwindow/VerseListUnit.h"
 #include "plugins/SongsPlugUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/harness/WindowInput.h"
 #include "tests/modules/BibleQtSamples.h"
@@ -155,7 +156,7 @@ void bibleScene(const QString &folder)
         check(false, "the verse list scene is set up");
         return;
     }
-    ListPage page{folder, program.form.get(), program.live.get(), program.form->LBVerse, {}};
+    ListPage page{folder, program.form.get(), program.live.get(), Inside(program.form).LBVerse, {}};
     for (int row = 2; row <= 6; ++row)
         page.showAlone(row);
     check(DifferingPixels(page.alone[3], page.alone[4]) > 200, "verses 1:4 and 1:5 look apart on the projector");
@@ -202,7 +203,7 @@ void songsScene(const QString &folder)
     }
     WindowInput::key(Qt::Key_3, Qt::ControlModifier);
     WindowInput::pause(300);
-    check(form.MainPageControl->currentIndex() == 2, "Ctrl+3 shows the songs page");
+    check(Inside(form).MainPageControl->currentIndex() == 2, "Ctrl+3 shows the songs page");
     ListPage page{folder, &form, program.live.get(), songs->LBText, {}};
     for (int row = 0; row <= 3; ++row)
         page.showAlone(row);

@@ -77,12 +77,12 @@ int run(THarnessProgram &program, const QString &folder)
 {
     TMainForm *form = program.form.get();
     auto *songs = static_cast<TSongsPluginFrame *>(form->FindPluginFrame(QStringLiteral("Songs")));
-    check(songs && form->MainPageControl->tabText(2) == QStringLiteral("&Песни"), "the songs page is installed");
+    check(songs && Inside(form).MainPageControl->tabText(2) == QStringLiteral("&Песни"), "the songs page is installed");
     if (!songs)
         return 0;
     pressKey(form, Qt::Key_3, Qt::ControlModifier);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->MainPageControl->currentIndex() == 2 && songs->isVisible(), "Ctrl+3 shows the songs page");
+    check(Inside(form).MainPageControl->currentIndex() == 2 && songs->isVisible(), "Ctrl+3 shows the songs page");
     const QStringList groups = rows(songs->LBGroup);
     check(groups.size() == 3 && groups[0] == QStringLiteral("Все песни"), "row 0 all songs, then the two groups");
     check(rows(songs->LBName).value(0) == QStringLiteral("1. Коль славен наш Господь в Сионе"),
@@ -94,12 +94,12 @@ int run(THarnessProgram &program, const QString &folder)
     clickRow(songs->LBName, 3);
     clickRow(songs->LBText, 1);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->PreviewForm->FReferCommon == QStringLiteral("Refrain") &&
-              form->PreviewForm->FQuote.startsWith(QStringLiteral("This is my story")),
+    check(Inside(form).PreviewForm->FReferCommon == QStringLiteral("Refrain") &&
+              Inside(form).PreviewForm->FQuote.startsWith(QStringLiteral("This is my story")),
           "a clicked part is in the preview with its name as reference");
     form->ShowSlide();
     check(waitUntilIdle(*program.live), "the live window settles");
-    check(program.live->FQuote == form->PreviewForm->FQuote, "the show puts the part on the live window");
+    check(program.live->FQuote == Inside(form).PreviewForm->FQuote, "the show puts the part on the live window");
     shoot(folder, QStringLiteral("part-shown"), form);
     shootArea(folder, QStringLiteral("songs-live"), program.live->geometry());
 
@@ -107,7 +107,7 @@ int run(THarnessProgram &program, const QString &folder)
     pressKey(songs->LBText, Qt::Key_Down);
     pressKey(songs->LBText, Qt::Key_Down);
     ProcessMessagesUntil([] { return false; }, 300);
-    check(songs->LBText->currentRow() == 3 && form->PreviewForm->FQuote.endsWith(QStringLiteral(" | ***")),
+    check(songs->LBText->currentRow() == 3 && Inside(form).PreviewForm->FQuote.endsWith(QStringLiteral(" | ***")),
           "Down past the last page goes on to the next part; the song's last part ends with ***");
     shoot(folder, QStringLiteral("last-part"), form);
 
@@ -120,9 +120,9 @@ int run(THarnessProgram &program, const QString &folder)
     songs->MenuItem1Click();
     songs->MIAddToPlanClick();
     ProcessMessagesUntil([] { return false; }, 300);
-    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && JournalPanelProbe(form->JournalPanel).LBHistoryPlug()->Count() == shown + 1,
+    check(shown >= 1 && songs->GetListCount(lkJournal) == shown + 1 && JournalPanelProbe(Inside(form).JournalPanel).LBHistoryPlug()->Count() == shown + 1,
           "each show of another part is a journal row");
-    check(songs->GetListCount(lkPlan) == 2 && JournalPanelProbe(form->JournalPanel).LBPlanPlug()->Count() == 2, "the plan holds the song and the part");
+    check(songs->GetListCount(lkPlan) == 2 && JournalPanelProbe(Inside(form).JournalPanel).LBPlanPlug()->Count() == 2, "the plan holds the song and the part");
     check(songs->GetItemHeadWidth(lkJournal, 0) > 0 && songs->GetItemHeadWidth(lkPlan, 0) > 0,
           "the rows' heads are drawn");
     QString hint;
@@ -144,9 +144,9 @@ int run(THarnessProgram &program, const QString &folder)
         std::printf("the word indexes were not built\n");
         return 2;
     }
-    form->SearchPanel->SearchBox()->setFocus();
+    Inside(form).SearchPanel->SearchBox()->setFocus();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("славен"));
-    QCoreApplication::sendEvent(form->SearchPanel->SearchBox(), &typed);
+    QCoreApplication::sendEvent(Inside(form).SearchPanel->SearchBox(), &typed);
     ProcessMessagesUntil([songs] { return songs->LBSearchRes->isEnabled() && songs->FSearchResultCount > 0; }, 5000);
     check(songs->IsSearchPanelVisible() && songs->FSearchResultCount == 3 &&
               songs->LSearchResCount->text() == QStringLiteral("(3 совпадений)"),
@@ -155,7 +155,7 @@ int run(THarnessProgram &program, const QString &folder)
     const QRect second = results->visualRect(results->model()->index(1, 0));
     sendClick(results->viewport(), QPoint(second.right() - 20, second.center().y()));
     ProcessMessagesUntil([] { return false; }, 300);
-    check(form->PreviewForm->FReferCommon == QStringLiteral("Припев") && songs->FResultIndex == 1,
+    check(Inside(form).PreviewForm->FReferCommon == QStringLiteral("Припев") && songs->FResultIndex == 1,
           "a click on a result's text previews its part");
     check(songs->FSearchResults[0].Extra > 20, "the result rows are drawn, their heads measured");
     shoot(folder, QStringLiteral("search-results"), form);
@@ -269,7 +269,7 @@ int run(THarnessProgram &program, const QString &folder)
         editor->CBName->setEditText(QStringLiteral("Кода"));
         typeText(editor->MBody, QStringLiteral("Аминь,\nаминь."));
         ProcessMessagesUntil([] { return false; }, 300);
-        typedPreview = form->PreviewForm->FQuote;
+        typedPreview = Inside(form).PreviewForm->FQuote;
         shoot(folder, QStringLiteral("part-editor"), form);
         editor->BBSave->click();
     });

@@ -83,7 +83,7 @@ TSongsPluginFrame *songsPage(TMainForm *form)
         return nullptr;
     pressKey(form, Qt::Key_3, Qt::ControlModifier);
     ProcessMessagesUntil([] { return false; }, 500);
-    return form->MainPageControl->currentIndex() == 2 && songs->isVisible() ? songs : nullptr;
+    return Inside(form).MainPageControl->currentIndex() == 2 && songs->isVisible() ? songs : nullptr;
 }
 
 // The header band of the refrain's card (the second part) shows its green.

@@ -178,7 +178,7 @@ TSongsPluginFrame *songsPage(TMainForm *form)
     WindowInput::key(Qt::Key_3, Qt::ControlModifier);
     WindowInput::pause(500);
     auto *songs = static_cast<TSongsPluginFrame *>(form->FindPluginFrame(QStringLiteral("Songs")));
-    return songs && form->MainPageControl->currentIndex() == 2 && songs->isVisible() ? songs : nullptr;
+    return songs && Inside(form).MainPageControl->currentIndex() == 2 && songs->isVisible() ? songs : nullptr;
 }
 
 bool pathListed(const QString &path)

@@ -30,6 +30,7 @@
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongColorSetUnit.h"
 #include "plugins/SongsPlugUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "translation/LocalizeTranslateUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
@@ -235,16 +236,16 @@ void walk(TMainForm &form, const QString &folder)
     check(form.FindMenuItem(QStringLiteral("N1"))->text() == QStringLiteral("&File"), "the main menu is English");
     collectTexts(QStringLiteral("main window, Bible page"), &form);
     shoot(form, folder, QStringLiteral("main-bible"));
-    QMenu *languages = LanguageMenuOf(form.MainMenu);
+    QMenu *languages = LanguageMenuOf(Inside(form).MainMenu);
     const QList<QAction *> items = languages->actions();
     check(items.size() > FirstLanguageItem && items[FirstLanguageItem]->text() == QStringLiteral("English") &&
               !items[FirstLanguageItem]->icon().isNull() && languages->defaultAction() == items[FirstLanguageItem],
           "the language menu lists English with its flag, as the current language");
-    form.MainMenu->setActiveAction(languages->menuAction());
+    Inside(form).MainMenu->setActiveAction(languages->menuAction());
     ProcessMessagesUntil([&] { return languages->isVisible(); }, 3000);
     shoot(form, folder, QStringLiteral("language-menu"));
     languages->hide();
-    form.MainMenu->setActiveAction(nullptr);
+    Inside(form).MainMenu->setActiveAction(nullptr);
 
     // A question box: Qt's own buttons in English.
     SetMessageBoxHandler({});
@@ -263,14 +264,14 @@ void walk(TMainForm &form, const QString &folder)
     check(buttons == QStringList({"&No", "&Yes", "Cancel"}), "the question box's buttons are English");
 
     // The Text and Songs pages.
-    form.MainPageControl->setCurrentIndex(1);
+    Inside(form).MainPageControl->setCurrentIndex(1);
     collectTexts(QStringLiteral("main window, Text page"), &form);
     shoot(form, folder, QStringLiteral("main-text"));
-    form.MainPageControl->setCurrentIndex(2);
-    check(form.MainPageControl->tabText(2).contains(QStringLiteral("Songs")), "the Songs page's tab is English");
+    Inside(form).MainPageControl->setCurrentIndex(2);
+    check(Inside(form).MainPageControl->tabText(2).contains(QStringLiteral("Songs")), "the Songs page's tab is English");
     collectTexts(QStringLiteral("main window, Songs page"), &form);
     shoot(form, folder, QStringLiteral("main-songs"));
-    form.MainPageControl->setCurrentIndex(0);
+    Inside(form).MainPageControl->setCurrentIndex(0);
 
     // Every page of the settings dialog.
     check(whileOpen<TSettingsForm>([&] { form.NSettingsClick(); },
@@ -373,7 +374,7 @@ int run(const QString &folder)
     // Russian chosen from the language menu: the legend and the editor's
     // pages in Russian alone.
     QAction *russian = nullptr;
-    for (QAction *item : LanguageMenuOf(program.form->MainMenu)->actions())
+    for (QAction *item : LanguageMenuOf(Inside(program.form).MainMenu)->actions())
         if (item->text() == QStringLiteral("Русский"))
             russian = item;
     check(russian != nullptr, "the language menu offers Russian");

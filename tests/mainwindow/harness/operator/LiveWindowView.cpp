@@ -350,8 +350,8 @@ TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screen
     view.Pages = std::max(live.QuotePages().Count, view.Parallel ? live.SecondPages().Count : 0);
     view.Black = live.BlackState;
     view.CommonShown = view.Shown && live.CommonBackGrVisible() && live.CommonBackGrAlpha() > 0;
-    view.SlideBackground = PictureFingerprint(form.DIBImageListMain.Item(TMainForm::miLiveBackground).get());
-    view.CommonBackground = PictureFingerprint(form.DIBImageListMain.Item(TMainForm::miCommonBackground).get());
+    view.SlideBackground = PictureFingerprint(Inside(form).DIBImageListMain.Item(TMainForm::miLiveBackground).get());
+    view.CommonBackground = PictureFingerprint(Inside(form).DIBImageListMain.Item(TMainForm::miCommonBackground).get());
     view.Screen = QGuiApplication::primaryScreen()
                       ->grabWindow(0, screenRect.x(), screenRect.y(), screenRect.width(), screenRect.height())
                       .toImage()
@@ -367,9 +367,9 @@ TLiveView CaptureLiveView(TMainForm &form, TSlideForm &live, const QRect &screen
 TPreviewView CapturePreview(TMainForm &form)
 {
     TPreviewView view;
-    if (!form.PreviewForm)
+    if (!Inside(form).PreviewForm)
         return view;
-    TOutScreenForm &preview = *form.PreviewForm;
+    TOutScreenForm &preview = *Inside(form).PreviewForm;
     view.Texts = TSlideTexts::Of(preview);
     view.Parallel = preview.ParamsVariant() == 2;
     view.Pages = std::max(preview.QuotePages().Count, view.Parallel ? preview.SecondPages().Count : 0);

@@ -1,6 +1,7 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
@@ -138,7 +139,7 @@ bool TOperatorCheck::withModal(const std::function<void()> &open, const std::fun
 
 bool TOperatorCheck::chooseMenu(const QString &menuName, const QString &itemName)
 {
-    QMenuBar *bar = form().MainMenu;
+    QMenuBar *bar = Inside(form()).MainMenu;
     QMenu *menu = bar->findChild<QMenu *>(menuName);
     if (!menu)
         return false;
@@ -216,7 +217,7 @@ bool TOperatorCheck::wheel(const QString &name, int notches)
 
 bool TOperatorCheck::typeReference(const QString &text, const QString &after)
 {
-    QLineEdit *edit = form().EFastInput;
+    QLineEdit *edit = Inside(form()).EFastInput;
     if (!edit->isVisible())
         return false;
     if (!clickCentre(edit))
@@ -240,7 +241,7 @@ bool TOperatorCheck::quickInput(const QString &which, const QString &text)
         return false;
     key(keys[index]);
     In::Pause(30);
-    QLineEdit *edits[] = {f.EBookFastInput, f.EChaptFastInput, f.EVersFastInput};
+    QLineEdit *edits[] = {Inside(f).EBookFastInput, Inside(f).EChaptFastInput, Inside(f).EVersFastInput};
     if (!edits[index]->hasFocus()) {
         m_notes.append(QStringLiteral("the %1 box did not take the focus").arg(which));
         return false;
@@ -252,7 +253,7 @@ bool TOperatorCheck::quickInput(const QString &which, const QString &text)
 
 bool TOperatorCheck::search(const QString &words)
 {
-    QLineEdit *edit = form().SearchPanel->SearchBox();
+    QLineEdit *edit = Inside(form()).SearchPanel->SearchBox();
     if (!edit->isVisible())
         return false;
     if (!clickCentre(edit))
@@ -262,7 +263,7 @@ bool TOperatorCheck::search(const QString &words)
     // The results come back from the search thread.
     In::WaitFor(
         [this] {
-            return form().SearchPanel->ResultList()->isEnabled() && (!songs() || songs()->LBSearchRes->isEnabled());
+            return Inside(form()).SearchPanel->ResultList()->isEnabled() && (!songs() || songs()->LBSearchRes->isEnabled());
         },
         3000);
     In::Pause(100);
@@ -441,8 +442,8 @@ bool TOperatorCheck::settings(const QList<QPair<int, QString>> &changes, bool ok
 bool TOperatorCheck::pickPicture(bool common, int cell)
 {
     TMainForm &f = form();
-    TDIBFlowImages *picker = common ? f.BackgroundChoices->CommonPicker() : f.BackgroundChoices->SlidePicker();
-    if (!clickCentre(common ? StylePanelProbe(f.StylePanel).PngSBSelCommonBg() : StylePanelProbe(f.StylePanel).PngSBSelSlideBg()))
+    TDIBFlowImages *picker = common ? Inside(f).BackgroundChoices->CommonPicker() : Inside(f).BackgroundChoices->SlidePicker();
+    if (!clickCentre(common ? StylePanelProbe(Inside(f).StylePanel).PngSBSelCommonBg() : StylePanelProbe(Inside(f).StylePanel).PngSBSelSlideBg()))
         return false;
     TDIBFlowImagesForm *window = picker->Form();
     if (!In::WaitFor([window] { return window->isVisible() && window->isActiveWindow(); }, 3000)) {
@@ -479,7 +480,7 @@ bool TOperatorCheck::pickPicture(bool common, int cell)
 
 bool TOperatorCheck::pickTemplate(int index)
 {
-    QComboBox *box = StylePanelProbe(form().StylePanel).CBAnimScheme();
+    QComboBox *box = StylePanelProbe(Inside(form()).StylePanel).CBAnimScheme();
     if (!box->isVisible() || index >= box->count() || !clickCentre(box))
         return false;
     QAbstractItemView *popup = box->view();
@@ -515,12 +516,12 @@ bool TOperatorCheck::planAdd()
 {
     TMainForm &f = form();
     if (page() == 1) {
-        return f.TSText->SBAddTextToPlan->isEnabled() && clickCentre(f.TSText->SBAddTextToPlan);
+        return Inside(f).TSText->SBAddTextToPlan->isEnabled() && clickCentre(Inside(f).TSText->SBAddTextToPlan);
     }
-    QAbstractItemView *view = page() == 0 ? static_cast<QAbstractItemView *>(f.LBVerse)
+    QAbstractItemView *view = page() == 0 ? static_cast<QAbstractItemView *>(Inside(f).LBVerse)
                               : songs()   ? static_cast<QAbstractItemView *>(songs()->LBText)
                                           : nullptr;
-    QMenu *menu = page() == 0 ? f.PMVerseContext : songs() ? songs()->PMTextContext : nullptr;
+    QMenu *menu = page() == 0 ? Inside(f).PMVerseContext : songs() ? songs()->PMTextContext : nullptr;
     if (!view || !menu || !view->isVisible() || view->model()->rowCount() == 0)
         return false;
     // Where the selection is, or the first row.
@@ -531,8 +532,8 @@ bool TOperatorCheck::planAdd()
 bool TOperatorCheck::planMove(bool up)
 {
     TMainForm &f = form();
-    QAction *action = up ? JournalPanelProbe(f.JournalPanel).TBPlanUp() : JournalPanelProbe(f.JournalPanel).TBPlanDown();
-    QWidget *button = JournalPanelProbe(f.JournalPanel).TBPlan()->widgetForAction(action);
+    QAction *action = up ? JournalPanelProbe(Inside(f).JournalPanel).TBPlanUp() : JournalPanelProbe(Inside(f).JournalPanel).TBPlanDown();
+    QWidget *button = JournalPanelProbe(Inside(f).JournalPanel).TBPlan()->widgetForAction(action);
     return action->isEnabled() && button && clickCentre(button);
 }
 
@@ -541,16 +542,16 @@ bool TOperatorCheck::planFile(bool load, const QString &file, bool emptyFirst)
     TMainForm &f = form();
     m_fileAnswers.append(file.isEmpty() ? std::optional<QString>() : DataFolder + QStringLiteral("plans/") + file);
     m_boxAnswers.append(load ? (emptyFirst ? mrYes : mrNo) : mrYes);
-    QWidget *button = JournalPanelProbe(f.JournalPanel).TBPlan()->widgetForAction(load ? JournalPanelProbe(f.JournalPanel).TBPlanOpen()
-                                                                    : JournalPanelProbe(f.JournalPanel).TBPlanSave());
+    QWidget *button = JournalPanelProbe(Inside(f).JournalPanel).TBPlan()->widgetForAction(load ? JournalPanelProbe(Inside(f).JournalPanel).TBPlanOpen()
+                                                                    : JournalPanelProbe(Inside(f).JournalPanel).TBPlanSave());
     return button && clickCentre(button);
 }
 
 bool TOperatorCheck::typeText(const QString &field, const QString &text)
 {
     TMainForm &f = form();
-    QWidget *edit = field == QLatin1String("header") ? static_cast<QWidget *>(f.TSText->ETextHeader)
-                                                     : static_cast<QWidget *>(f.TSText->MText);
+    QWidget *edit = field == QLatin1String("header") ? static_cast<QWidget *>(Inside(f).TSText->ETextHeader)
+                                                     : static_cast<QWidget *>(Inside(f).TSText->MText);
     if (!edit->isVisible() || !clickCentre(edit))
         return false;
     if (field == QLatin1String("header"))
@@ -577,7 +578,7 @@ void TOperatorCheck::tidyUp()
         In::Key(Qt::Key_Escape);
         In::Pause(100);
     }
-    for (TDIBFlowImages *picker : {form().BackgroundChoices->SlidePicker(), form().BackgroundChoices->CommonPicker()})
+    for (TDIBFlowImages *picker : {Inside(form()).BackgroundChoices->SlidePicker(), Inside(form()).BackgroundChoices->CommonPicker()})
         if (picker->Form()->isVisible()) {
             m_notes.append(QStringLiteral("a picker was left open; closed"));
             clickCentre(picker->Form()->PngSBBClose);
@@ -644,7 +645,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::performLive(const QString &command)
         return ckShow;
     }
     if (command == QLatin1String("show-button")) {
-        button(PreviewAreaProbe(f.PreviewArea).SBShowOutScr());
+        button(PreviewAreaProbe(Inside(f).PreviewArea).SBShowOutScr());
         return ckShow;
     }
     if (command == QLatin1String("esc")) {
@@ -652,11 +653,11 @@ TOperatorCheck::TCheckKind TOperatorCheck::performLive(const QString &command)
         return ckHide;
     }
     if (command == QLatin1String("hide-button")) {
-        button(PreviewAreaProbe(f.PreviewArea).SBHideOutScr());
+        button(PreviewAreaProbe(Inside(f).PreviewArea).SBHideOutScr());
         return ckHide;
     }
     if (command == QLatin1String("next") || command == QLatin1String("prev")) {
-        button(command == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBAllPrev() : PreviewAreaProbe(f.PreviewArea).PSBAllNext());
+        button(command == QLatin1String("prev") ? PreviewAreaProbe(Inside(f).PreviewArea).PSBAllPrev() : PreviewAreaProbe(Inside(f).PreviewArea).PSBAllNext());
         return ckStep;
     }
     if (command == QLatin1String("blank")) {
@@ -713,9 +714,9 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
     if (kind == QLatin1String("search-switch")) {
         // A search, another first translation, the next search.
         search(a.Arg(0));
-        const TCoolTabSet::TTabSpan span = f.CTSBooks->TabSpan(a.Arg(1).toInt());
-        if (f.CTSBooks->isVisible())
-            click(f.CTSBooks, QPoint(span.Left + qMin(8, span.Width / 2), f.CTSBooks->height() / 2));
+        const TCoolTabSet::TTabSpan span = Inside(f).CTSBooks->TabSpan(a.Arg(1).toInt());
+        if (Inside(f).CTSBooks->isVisible())
+            click(Inside(f).CTSBooks, QPoint(span.Left + qMin(8, span.Width / 2), Inside(f).CTSBooks->height() / 2));
         In::Pause(100);
         search(a.Arg(2));
         return ckStill;
@@ -725,15 +726,15 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         if (a.Arg(1) == QLatin1String("key")) {
             key(Qt::Key_1 + index, Qt::ControlModifier);
         } else {
-            QTabBar *tabs = f.MainPageControl->tabBar();
+            QTabBar *tabs = Inside(f).MainPageControl->tabBar();
             click(tabs, tabs->tabRect(index).center());
         }
         return ckStill;
     }
     if (kind == QLatin1String("module")) {
         const int tab = a.Arg(0).toInt();
-        const TCoolTabSet::TTabSpan span = f.CTSBooks->TabSpan(tab);
-        click(f.CTSBooks, QPoint(span.Left + qMin(8, span.Width / 2), f.CTSBooks->height() / 2), Qt::LeftButton,
+        const TCoolTabSet::TTabSpan span = Inside(f).CTSBooks->TabSpan(tab);
+        click(Inside(f).CTSBooks, QPoint(span.Left + qMin(8, span.Width / 2), Inside(f).CTSBooks->height() / 2), Qt::LeftButton,
               a.Arg(1) == QLatin1String("second") ? Qt::ControlModifier : Qt::NoModifier);
         return ckStill;
     }
@@ -771,15 +772,15 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckCommon;
     }
     if (kind == QLatin1String("slide-aspect")) {
-        clickCentre(StylePanelProbe(f.StylePanel).PSBSelSlideBgAspectRatio());
+        clickCentre(StylePanelProbe(Inside(f).StylePanel).PSBSelSlideBgAspectRatio());
         return ckStill;
     }
     if (kind == QLatin1String("common-to-slide")) {
-        clickCentre(StylePanelProbe(f.StylePanel).PSBCommonBgToSlideBg());
+        clickCentre(StylePanelProbe(Inside(f).StylePanel).PSBCommonBgToSlideBg());
         return ckStill;
     }
     if (kind == QLatin1String("slide-to-common")) {
-        clickCentre(StylePanelProbe(f.StylePanel).PSBSlideBgToCommonBg());
+        clickCentre(StylePanelProbe(Inside(f).StylePanel).PSBSlideBgToCommonBg());
         return ckCommon;
     }
     if (kind == QLatin1String("template")) {
@@ -787,8 +788,8 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("style-switch")) {
-        QCheckBox *boxes[] = {StylePanelProbe(f.StylePanel).CBOutLineActive(), StylePanelProbe(f.StylePanel).CBShadowActive(), StylePanelProbe(f.StylePanel).CBPageSubDiv(),
-                              StylePanelProbe(f.StylePanel).CBVersSubDiv(), StylePanelProbe(f.StylePanel).CBWordWrap()};
+        QCheckBox *boxes[] = {StylePanelProbe(Inside(f).StylePanel).CBOutLineActive(), StylePanelProbe(Inside(f).StylePanel).CBShadowActive(), StylePanelProbe(Inside(f).StylePanel).CBPageSubDiv(),
+                              StylePanelProbe(Inside(f).StylePanel).CBVersSubDiv(), StylePanelProbe(Inside(f).StylePanel).CBWordWrap()};
         for (QCheckBox *box : boxes)
             if (box->objectName() == a.Arg(0))
                 clickCentre(box);
@@ -798,7 +799,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         m_colourAnswers.append(QColor(a.Arg(1)));
         const QHash<QString, TStyleColor> which = {
             {"text", scText}, {"refer", scRefer}, {"outline", scOutline}, {"shadow", scShadow}};
-        clickCentre(StylePanelProbe(f.StylePanel).ColorButton(which.value(a.Arg(0), scText)));
+        clickCentre(StylePanelProbe(Inside(f).StylePanel).ColorButton(which.value(a.Arg(0), scText)));
         return ckStill;
     }
     if (kind == QLatin1String("designer")) {
@@ -818,9 +819,9 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("plan-new") || kind == QLatin1String("plan-delete")) {
-        QAction *action = kind == QLatin1String("plan-new") ? JournalPanelProbe(f.JournalPanel).TBPlanNew() : JournalPanelProbe(f.JournalPanel).TBPlanDel();
+        QAction *action = kind == QLatin1String("plan-new") ? JournalPanelProbe(Inside(f).JournalPanel).TBPlanNew() : JournalPanelProbe(Inside(f).JournalPanel).TBPlanDel();
         m_boxAnswers.append(a.Arg(0) == QLatin1String("yes") ? mrYes : mrNo);
-        if (QWidget *button = JournalPanelProbe(f.JournalPanel).TBPlan()->widgetForAction(action); button && action->isEnabled())
+        if (QWidget *button = JournalPanelProbe(Inside(f).JournalPanel).TBPlan()->widgetForAction(action); button && action->isEnabled())
             clickCentre(button);
         return ckStill;
     }
@@ -831,8 +832,8 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("copy-to-text")) {
-        if (f.LBVerse->isVisible() && f.LBVerse->count() > 0)
-            contextMenu(f.LBVerse, std::clamp(a.Arg(0).toInt(), 0, f.LBVerse->count() - 1), f.PMVerseContext,
+        if (Inside(f).LBVerse->isVisible() && Inside(f).LBVerse->count() > 0)
+            contextMenu(Inside(f).LBVerse, std::clamp(a.Arg(0).toInt(), 0, Inside(f).LBVerse->count() - 1), Inside(f).PMVerseContext,
                         QStringLiteral("MICopyToText"));
         return ckStill;
     }
@@ -846,18 +847,18 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         return ckStill;
     }
     if (kind == QLatin1String("text-clear")) {
-        clickCentre(f.TSText->SBClearText);
+        clickCentre(Inside(f).TSText->SBClearText);
         return ckStill;
     }
     if (kind == QLatin1String("preview-step")) {
-        clickCentre(a.Arg(0) == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBPrewievPrev() : PreviewAreaProbe(f.PreviewArea).PSBPrewievNext());
+        clickCentre(a.Arg(0) == QLatin1String("prev") ? PreviewAreaProbe(Inside(f).PreviewArea).PSBPrewievPrev() : PreviewAreaProbe(Inside(f).PreviewArea).PSBPrewievNext());
         return ckStill;
     }
     if (kind == QLatin1String("link")) {
         // The box as the operator sees it after clicking it.
-        clickCentre(StylePanelProbe(f.StylePanel).CBLinkSlides());
+        clickCentre(StylePanelProbe(Inside(f).StylePanel).CBLinkSlides());
         In::Pause(30);
-        m_linked[page()] = StylePanelProbe(f.StylePanel).CBLinkSlides()->isChecked();
+        m_linked[page()] = StylePanelProbe(Inside(f).StylePanel).CBLinkSlides()->isChecked();
         m_notes.append(QStringLiteral("\"Связать\" of page %1 %2").arg(page()).arg(
             m_linked.value(page()) ? QStringLiteral("ticked") : QStringLiteral("not ticked")));
         return ckStill;
@@ -890,7 +891,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         m_notes.append(QStringLiteral("\"Связать\" of page %1: %2 as the operator set it, %3 as shown")
                            .arg(before.Page)
                            .arg(boxTicked ? QStringLiteral("ticked") : QStringLiteral("not ticked"),
-                                StylePanelProbe(f.StylePanel).CBLinkSlides()->isChecked() ? QStringLiteral("ticked")
+                                StylePanelProbe(Inside(f).StylePanel).CBLinkSlides()->isChecked() ? QStringLiteral("ticked")
                                                                         : QStringLiteral("not ticked")));
         ensureKeyboard();
         const QString focus = focusName();
@@ -948,7 +949,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         if (how == QLatin1String("f5"))
             key(Qt::Key_F5);
         else if (how == QLatin1String("button"))
-            clickCentre(PreviewAreaProbe(f.PreviewArea).SBShowOutScr());
+            clickCentre(PreviewAreaProbe(Inside(f).PreviewArea).SBShowOutScr());
         else if (how == QLatin1String("dblclick")) {
             QAbstractItemView *view = list(a.Arg(1));
             const int row = a.Arg(2).toInt();
@@ -961,7 +962,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
             // The row that says nothing was found holds no verse: its double
             // click shows nothing, so the live window must stay as it was.
             const bool nothingFound =
-                view == f.SearchPanel->ResultList() && SearchPanelProbe(f.SearchPanel).results()->SearchHits.isEmpty();
+                view == Inside(f).SearchPanel->ResultList() && SearchPanelProbe(Inside(f).SearchPanel).results()->SearchHits.isEmpty();
             if (!In::DoubleClick(view->viewport(), In::RowPoint(view, row))) {
                 m_notes.append(QStringLiteral("missed: ") + In::LastMiss());
                 m_missed = true;
@@ -981,32 +982,32 @@ TOperatorCheck::TCheckKind TOperatorCheck::perform(const TOperatorAction &a, con
         if (a.Arg(0) == QLatin1String("esc"))
             key(Qt::Key_Escape);
         else
-            clickCentre(PreviewAreaProbe(f.PreviewArea).SBHideOutScr());
+            clickCentre(PreviewAreaProbe(Inside(f).PreviewArea).SBHideOutScr());
         return ckHide;
     }
     if (kind == QLatin1String("step")) {
-        clickCentre(a.Arg(0) == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBAllPrev() : PreviewAreaProbe(f.PreviewArea).PSBAllNext());
+        clickCentre(a.Arg(0) == QLatin1String("prev") ? PreviewAreaProbe(Inside(f).PreviewArea).PSBAllPrev() : PreviewAreaProbe(Inside(f).PreviewArea).PSBAllNext());
         return ckStep;
     }
     if (kind == QLatin1String("black")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F12);
         else
-            clickCentre(PreviewAreaProbe(f.PreviewArea).PSBBlackScreen());
+            clickCentre(PreviewAreaProbe(Inside(f).PreviewArea).PSBBlackScreen());
         return ckBlack;
     }
     if (kind == QLatin1String("blank")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F5, Qt::ControlModifier);
         else
-            clickCentre(PreviewAreaProbe(f.PreviewArea).PSBBlankSlide());
+            clickCentre(PreviewAreaProbe(Inside(f).PreviewArea).PSBBlankSlide());
         return ckBlank;
     }
     if (kind == QLatin1String("common")) {
         if (a.Arg(0) == QLatin1String("key"))
             key(Qt::Key_F9, Qt::ControlModifier);
         else
-            clickCentre(StylePanelProbe(f.StylePanel).PngSBShowingBackGr());
+            clickCentre(StylePanelProbe(Inside(f).StylePanel).PngSBShowingBackGr());
         return ckCommon;
     }
     if (kind == QLatin1String("burst")) {
@@ -1332,7 +1333,7 @@ TOperatorAction TOperatorCheck::generateStill()
         return {QStringLiteral("click"), args};
     }
     if (roll < 320) {
-        if (currentPage != 0 || !f.EFastInput->isVisible())
+        if (currentPage != 0 || !Inside(f).EFastInput->isVisible())
             return {};
         const bool valid = m_random.Chance(55);
         const QString text = generateReference(valid);
@@ -1343,7 +1344,7 @@ TOperatorAction TOperatorCheck::generateStill()
                  m_random.Chance(40) ? QStringLiteral("tab") : QStringLiteral("stay")}};
     }
     if (roll < 345) {
-        if (currentPage != 0 || !f.EBookFastInput->isVisible())
+        if (currentPage != 0 || !Inside(f).EBookFastInput->isVisible())
             return {};
         const int which = m_random.Below(3);
         if (which == 0) {
@@ -1356,20 +1357,20 @@ TOperatorAction TOperatorCheck::generateStill()
         return {QStringLiteral("quick"), {QStringLiteral("verse"), m_random.Pick(verses)}};
     }
     if (roll < 385) {
-        if (!f.SearchPanel->SearchBox()->isVisible())
+        if (!Inside(f).SearchPanel->SearchBox()->isVisible())
             return {};
         return {QStringLiteral("search"), {m_random.Pick(SearchPhrases())}};
     }
     if (roll < 395) {
         // A search, another first translation, another search.
-        if (currentPage != 0 || !f.SearchPanel->SearchBox()->isVisible() || f.CTSBooks->Tabs()->Count() < 2)
+        if (currentPage != 0 || !Inside(f).SearchPanel->SearchBox()->isVisible() || Inside(f).CTSBooks->Tabs()->Count() < 2)
             return {};
         return {QStringLiteral("search-switch"),
-                {m_random.Pick(SearchPhrases()), QString::number(m_random.Below(f.CTSBooks->Tabs()->Count())),
+                {m_random.Pick(SearchPhrases()), QString::number(m_random.Below(Inside(f).CTSBooks->Tabs()->Count())),
                  m_random.Pick(SearchPhrases())}};
     }
     if (roll < 455) {
-        const int pages = f.MainPageControl->count();
+        const int pages = Inside(f).MainPageControl->count();
         int target = m_random.Below(pages);
         if (target == currentPage)
             target = (target + 1) % pages;
@@ -1377,9 +1378,9 @@ TOperatorAction TOperatorCheck::generateStill()
                 {QString::number(target), m_random.Chance(50) ? QStringLiteral("key") : QStringLiteral("click")}};
     }
     if (roll < 500) {
-        if (currentPage != 0 || f.CTSBooks->Tabs()->Count() < 2)
+        if (currentPage != 0 || Inside(f).CTSBooks->Tabs()->Count() < 2)
             return {};
-        const int tab = m_random.Below(f.CTSBooks->Tabs()->Count());
+        const int tab = m_random.Below(Inside(f).CTSBooks->Tabs()->Count());
         const bool second = m_random.Chance(30);
         return {QStringLiteral("module"),
                 {QString::number(tab), second ? QStringLiteral("second") : QStringLiteral("first")}};
@@ -1395,9 +1396,9 @@ TOperatorAction TOperatorCheck::generateStill()
         return {QStringLiteral("common-to-slide"), {}};
     }
     if (roll < 600) {
-        if (StylePanelProbe(f.StylePanel).CBAnimScheme()->count() < 2)
+        if (StylePanelProbe(Inside(f).StylePanel).CBAnimScheme()->count() < 2)
             return {};
-        return {QStringLiteral("template"), {QString::number(m_random.Below(StylePanelProbe(f.StylePanel).CBAnimScheme()->count()))}};
+        return {QStringLiteral("template"), {QString::number(m_random.Below(StylePanelProbe(Inside(f).StylePanel).CBAnimScheme()->count()))}};
     }
     if (roll < 610)
         return {QStringLiteral("designer"), {}};
@@ -1409,7 +1410,7 @@ TOperatorAction TOperatorCheck::generateStill()
             return {QStringLiteral("plan-move"), {m_random.Chance(50) ? QStringLiteral("up") : QStringLiteral("down")}};
         if (which < 8) {
             QStringList files;
-            for (const QString &file : TOperatorScene::PlanFiles(f.CurrentPlanMask()))
+            for (const QString &file : TOperatorScene::PlanFiles(Inside(f).JournalPanel->PlanMask()))
                 files.append(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
             if (files.isEmpty())
                 return {};
@@ -1417,7 +1418,7 @@ TOperatorAction TOperatorCheck::generateStill()
                     {m_random.Pick(files), m_random.Chance(50) ? QStringLiteral("empty") : QStringLiteral("append")}};
         }
         if (which < 9) {
-            const QString mask = f.CurrentPlanMask();
+            const QString mask = Inside(f).JournalPanel->PlanMask();
             return {QStringLiteral("plan-save"), {QStringLiteral("saved") + mask.mid(mask.lastIndexOf(QLatin1Char('.')))}};
         }
         if (which < 10)
@@ -1431,7 +1432,7 @@ TOperatorAction TOperatorCheck::generateStill()
             if (QStringList{"LBHistoryBible", "LBPlanBible", "LBHistoryText", "LBPlanText"}.contains(name))
                 lists.append(name);
         if (currentPage == 0 && m_random.Chance(25))
-            return {QStringLiteral("copy-to-text"), {QString::number(m_random.Below(qMax(1, f.LBVerse->count())))}};
+            return {QStringLiteral("copy-to-text"), {QString::number(m_random.Below(qMax(1, Inside(f).LBVerse->count())))}};
         if (lists.isEmpty())
             return {};
         const QString name = m_random.Pick(lists);
@@ -1500,7 +1501,7 @@ TOperatorAction TOperatorCheck::generateStill()
     if (roll < 925) {
         // The menus' items that are not live commands, and the languages.
         if (m_random.Chance(30)) {
-            QMenu *languages = f.MainMenu->findChild<QMenu *>(QStringLiteral("N14"));
+            QMenu *languages = Inside(f).MainMenu->findChild<QMenu *>(QStringLiteral("N14"));
             const int count = languages ? int(languages->actions().size()) - FirstLanguageItem : 0;
             if (count <= 0)
                 return {};

@@ -3,6 +3,7 @@
 #include "mainwindow/BackgroundChoicesUnit.h"
 #include "mainwindow/PreviewAreaUnit.h"
 #include "mainwindow/StylePanelUnit.h"
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "mainwindow/TextPageUnit.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
@@ -131,7 +132,7 @@ void journalEntryState(const TMainForm &form, const TQuote *entry, bool &moduleM
     if (!entry || entry->ModuleShortName.isEmpty())
         return;
     const TModuleItem *module = nullptr;
-    for (const TModuleItem *candidate : form.BibleModules)
+    for (const TModuleItem *candidate : Inside(form).BibleModules)
         if (candidate->ShortName == entry->ModuleShortName)
             module = candidate;
     if (!module) {
@@ -142,7 +143,7 @@ void journalEntryState(const TMainForm &form, const TQuote *entry, bool &moduleM
     place.Assign(*entry);
     if (const TBook *book = ResolveFlatBook(module, place))
         bookMissing = !QFileInfo::exists(QDir(DataFolder).filePath(module->Path + book->PathName));
-    placeMissing = !bookMissing && StoredQuotePlaceMissing(*entry, form.BibleModules, form.ModuleIndex);
+    placeMissing = !bookMissing && StoredQuotePlaceMissing(*entry, Inside(form).BibleModules, Inside(form).ModuleIndex);
 }
 
 } // namespace
@@ -153,7 +154,7 @@ TOperatorCheck::TOperatorCheck(const Options &options)
     // The window system's input waits while the program runs a live command:
     // the keys and clicks given together reach it after that one, as they
     // reach it from the X server.
-    In::HoldInputWhile([this] { return m_program && form().SlideCommands && form().SlideCommands->Running(); });
+    In::HoldInputWhile([this] { return m_program && Inside(form()).SlideCommands && Inside(form()).SlideCommands->Running(); });
 }
 
 TOperatorCheck::~TOperatorCheck()
@@ -186,7 +187,7 @@ TSongsPluginFrame *TOperatorCheck::songs() const
 
 int TOperatorCheck::page() const
 {
-    return form().MainPageControl->currentIndex();
+    return Inside(form()).MainPageControl->currentIndex();
 }
 
 QStringList TOperatorCheck::visibleLists() const
@@ -222,17 +223,17 @@ QAbstractItemView *TOperatorCheck::list(const QString &name) const
         return nullptr;
     }
     const QHash<QString, QAbstractItemView *> lists = {
-        {"LBClass", f.LBClass},
-        {"LBBook", f.LBBook},
-        {"LBChapter", f.LBChapter},
-        {"LBVerse", f.LBVerse},
-        {"LBSearchRes", f.SearchPanel->ResultList()},
-        {"LBHistoryBible", JournalPanelProbe(f.JournalPanel).LBHistoryBible()},
-        {"LBPlanBible", JournalPanelProbe(f.JournalPanel).LBPlanBible()},
-        {"LBHistoryText", JournalPanelProbe(f.JournalPanel).LBHistoryText()},
-        {"LBPlanText", JournalPanelProbe(f.JournalPanel).LBPlanText()},
-        {"LBHistoryPlug", JournalPanelProbe(f.JournalPanel).LBHistoryPlug()},
-        {"LBPlanPlug", JournalPanelProbe(f.JournalPanel).LBPlanPlug()}};
+        {"LBClass", Inside(f).LBClass},
+        {"LBBook", Inside(f).LBBook},
+        {"LBChapter", Inside(f).LBChapter},
+        {"LBVerse", Inside(f).LBVerse},
+        {"LBSearchRes", Inside(f).SearchPanel->ResultList()},
+        {"LBHistoryBible", JournalPanelProbe(Inside(f).JournalPanel).LBHistoryBible()},
+        {"LBPlanBible", JournalPanelProbe(Inside(f).JournalPanel).LBPlanBible()},
+        {"LBHistoryText", JournalPanelProbe(Inside(f).JournalPanel).LBHistoryText()},
+        {"LBPlanText", JournalPanelProbe(Inside(f).JournalPanel).LBPlanText()},
+        {"LBHistoryPlug", JournalPanelProbe(Inside(f).JournalPanel).LBHistoryPlug()},
+        {"LBPlanPlug", JournalPanelProbe(Inside(f).JournalPanel).LBPlanPlug()}};
     return lists.value(name);
 }
 
@@ -259,7 +260,7 @@ bool TOperatorCheck::linked(int page)
 {
     // What the operator sees on the page the first time, then what they set.
     if (!m_linked.contains(page) && page == this->page())
-        m_linked[page] = StylePanelProbe(form().StylePanel).CBLinkSlides()->isChecked();
+        m_linked[page] = StylePanelProbe(Inside(form()).StylePanel).CBLinkSlides()->isChecked();
     return m_linked.value(page);
 }
 
@@ -295,13 +296,13 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
     TModelState state;
     state.Preview = CapturePreview(f);
     state.Page = page();
-    state.BibleHistory = JournalPanelProbe(f.JournalPanel).LBHistoryBible()->count();
-    state.TextHistory = JournalPanelProbe(f.JournalPanel).LBHistoryText()->count();
+    state.BibleHistory = JournalPanelProbe(Inside(f).JournalPanel).LBHistoryBible()->count();
+    state.TextHistory = JournalPanelProbe(Inside(f).JournalPanel).LBHistoryText()->count();
     if (TSongsPluginFrame *frame = songs()) {
         state.PluginJournal = frame->GetListCount(lkJournal);
         state.SongsEditing = frame->EditMode();
     }
-    const std::shared_ptr<TImage32> previewBackground = f.DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    const std::shared_ptr<TImage32> previewBackground = Inside(f).DIBImageListMain.Item(TMainForm::miPreviewBackground);
     state.PreviewBackground = PictureFingerprint(previewBackground.get());
     state.PreviewBackgroundBlack = backgroundAllBlack(previewBackground.get());
     const auto readPicker = [](TDIBFlowImages &picker, int &index, QString &file, QStringList &files) {
@@ -314,43 +315,43 @@ TOperatorCheck::TModelState TOperatorCheck::model() const
         if (index >= 0)
             file = files[index];
     };
-    readPicker(*f.BackgroundChoices->SlidePicker(), state.SlidePickerIndex, state.SlideBackgroundFile,
+    readPicker(*Inside(f).BackgroundChoices->SlidePicker(), state.SlidePickerIndex, state.SlideBackgroundFile,
                state.SlidePickerFiles);
-    readPicker(*f.BackgroundChoices->CommonPicker(), state.CommonPickerIndex, state.CommonBackgroundFile,
+    readPicker(*Inside(f).BackgroundChoices->CommonPicker(), state.CommonPickerIndex, state.CommonBackgroundFile,
                state.CommonPickerFiles);
-    state.SlideButtonEmpty = StylePanelProbe(f.StylePanel).PngSBSelSlideBg()->icon().isNull();
-    state.CommonButtonEmpty = StylePanelProbe(f.StylePanel).PngSBSelCommonBg()->icon().isNull();
+    state.SlideButtonEmpty = StylePanelProbe(Inside(f).StylePanel).PngSBSelSlideBg()->icon().isNull();
+    state.CommonButtonEmpty = StylePanelProbe(Inside(f).StylePanel).PngSBSelCommonBg()->icon().isNull();
     if (CurrentPluginParams && !CurrentPluginParams->BackgrFileName.isEmpty())
         state.StoredSlideBackground = ExpandDataPath(CurrentPluginParams->BackgrFileName);
     if (Params && !Params->CommonBackgrFileName.isEmpty())
         state.StoredCommonBackground = ExpandDataPath(Params->CommonBackgrFileName);
     state.Focus = focusName();
-    state.PreviewDirty = f.PreviewDirty;
+    state.PreviewDirty = Inside(f).PreviewDirty;
     // Open on the Bible page, whether that page is seen or not: another
     // page leaves the panel as it was.
-    state.ResultsShown = !SearchPanelProbe(f.SearchPanel).results()->isHidden();
+    state.ResultsShown = !SearchPanelProbe(Inside(f).SearchPanel).results()->isHidden();
     // A show is refused from a red quick input box itself (the reference
     // box, and as well the book, chapter and verse boxes: a settings OK may
     // leave the focus in one of them); once the focus left it, the preview
     // (which the box did not move) is shown.
     const QWidget *focus = f.focusWidget();
-    state.Unresolved = state.Page == 0 && ((f.QuickInput.FastInputUnresolved && focus == f.EFastInput) ||
-                                           (f.QuickInput.BookUnresolved && focus == f.EBookFastInput) ||
-                                           (f.QuickInput.ChapterUnresolved && focus == f.EChaptFastInput) ||
-                                           (f.QuickInput.VerseUnresolved && focus == f.EVersFastInput));
+    state.Unresolved = state.Page == 0 && ((Inside(f).QuickInput.FastInputUnresolved && focus == Inside(f).EFastInput) ||
+                                           (Inside(f).QuickInput.BookUnresolved && focus == Inside(f).EBookFastInput) ||
+                                           (Inside(f).QuickInput.ChapterUnresolved && focus == Inside(f).EChaptFastInput) ||
+                                           (Inside(f).QuickInput.VerseUnresolved && focus == Inside(f).EVersFastInput));
     // A history row is taken as a plan row is: one of a translation that is
     // not installed, or of a book without its file, says so, empties the
     // preview and is not shown.
-    if (state.Page == 0 && (f.QuoteSource == TMainForm::qsPlan || f.QuoteSource == TMainForm::qsHistory)) {
-        const JournalPanelProbe panel(f.JournalPanel);
+    if (state.Page == 0 && (Inside(f).QuoteSource == TMainForm::qsPlan || Inside(f).QuoteSource == TMainForm::qsHistory)) {
+        const JournalPanelProbe panel(Inside(f).JournalPanel);
         const QListWidget *entries =
-            f.QuoteSource == TMainForm::qsPlan ? panel.LBPlanBible() : panel.LBHistoryBible();
+            Inside(f).QuoteSource == TMainForm::qsPlan ? panel.LBPlanBible() : panel.LBHistoryBible();
         journalEntryState(f, RowQuote(entries, entries->currentRow()), state.EntryModuleMissing,
                           state.EntryBookMissing, state.EntryPlaceMissing);
     }
     const TModuleItem *module = f.CurrentModule();
     state.DamagedModule = state.Page == 0 && module && module->ShortName == TOperatorScene::BrokenModule();
-    state.EmptyVerseList = state.Page == 0 && f.QuoteSource == TMainForm::qsVerseList && f.LBVerse->count() == 0;
+    state.EmptyVerseList = state.Page == 0 && Inside(f).QuoteSource == TMainForm::qsVerseList && Inside(f).LBVerse->count() == 0;
     return state;
 }
 
@@ -760,7 +761,7 @@ void TOperatorCheck::checkSlide(const TOutcome &expected, TCheckKind kind, const
             findings.append(QStringLiteral("the live window's background is not the preview's (the preview's: %1, "
                                            "number %2 of the slide picker)")
                                 .arg(after.SlideBackgroundFile)
-                                .arg(form().BackgroundChoices->SlidePicker()->ItemIndex()));
+                                .arg(Inside(form()).BackgroundChoices->SlidePicker()->ItemIndex()));
         if (now.Parallel != preview.Parallel)
             findings.append(QStringLiteral("the live window lays the slide out %1, the preview %2")
                                 .arg(now.Parallel ? QStringLiteral("with two translations") : QStringLiteral("with one"),
@@ -874,13 +875,13 @@ void TOperatorCheck::check(const TOperatorAction &action, TCheckKind kind, const
         if (!(after.Preview.Texts == before.Preview.Texts))
             findings.append(QStringLiteral("the preview followed a reference that leads nowhere: was %1, is %2")
                                 .arg(before.Preview.Texts.Describe(), after.Preview.Texts.Describe()));
-        if (!form().QuickInput.FastInputUnresolved)
+        if (!Inside(form()).QuickInput.FastInputUnresolved)
             findings.append(QStringLiteral("the reference box does not say that its text leads nowhere"));
     }
 
     // The damaged module's missing book shows nothing (a stored entry shows its own text).
-    if (after.DamagedModule && form().QuoteSource == TMainForm::qsVerseList && !after.Preview.Texts.Quote.isEmpty()) {
-        const TBook *book = RowBook(form().LBBook, form().LBBook->currentRow());
+    if (after.DamagedModule && Inside(form()).QuoteSource == TMainForm::qsVerseList && !after.Preview.Texts.Quote.isEmpty()) {
+        const TBook *book = RowBook(Inside(form()).LBBook, Inside(form()).LBBook->currentRow());
         if (book && !QFileInfo::exists(DataFolder + QStringLiteral("Modules/Damaged/") + book->PathName))
             findings.append(QStringLiteral("a book whose file is missing shows a text: ") +
                             after.Preview.Texts.Describe());
@@ -995,7 +996,7 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
     }
     if (action.Kind == QLatin1String("show") && journalRow) {
         // The double click's first click chooses the row the show takes.
-        const JournalPanelProbe panel(form().JournalPanel);
+        const JournalPanelProbe panel(Inside(form()).JournalPanel);
         const QListWidget *entries =
             action.Arg(1) == QLatin1String("LBPlanBible") ? panel.LBPlanBible() : panel.LBHistoryBible();
         journalEntryState(form(), RowQuote(entries, action.Arg(2).toInt()), before.EntryModuleMissing,
@@ -1060,8 +1061,8 @@ QStringList TOperatorCheck::Perform(const TOperatorAction &action)
                                       "window); focus %5")
                            .arg(state.Preview.Texts.Describe())
                            .arg(state.PreviewBackground, 16, 16, QLatin1Char('0'))
-                           .arg(form().BackgroundChoices->SlidePicker()->ItemIndex())
-                           .arg(BackgroundChoicesProbe(form().BackgroundChoices).SlideBgAppliedIndex())
+                           .arg(Inside(form()).BackgroundChoices->SlidePicker()->ItemIndex())
+                           .arg(BackgroundChoicesProbe(Inside(form()).BackgroundChoices).SlideBgAppliedIndex())
                            .arg(state.Focus, QFileInfo(state.SlideBackgroundFile).fileName()));
     }
     m_view = now;
@@ -1187,7 +1188,7 @@ int TOperatorCheck::FirstLook(const QString &programFolder, const QString &shotF
     // from the page's slide background (the preview's).
     const bool commonPicture = Params && StoredPictureFound(Params->CommonBackgrFileName);
     QRgb own = 0;
-    if (const std::shared_ptr<TImage32> page = program.form->DIBImageListMain.Item(TMainForm::miPreviewBackground);
+    if (const std::shared_ptr<TImage32> page = Inside(program.form).DIBImageListMain.Item(TMainForm::miPreviewBackground);
         page && page->Width() > 1 && page->Height() > 1)
         own = DominantColour(page->ToQImage());
     std::printf("slide=%d black=%d common=%d shown=%d commonpicture=%d own=#%06x: %s\nready\n", view.TextShown ? 1 : 0,

@@ -7,6 +7,7 @@
 // covers it all until it is switched off. Commands given together or at
 // random moments are taken one by one, each from the state the ones before
 // it left.
+#include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/operator/OperatorCheck.h"
 
 #include "core/ParamsUnit.h"
@@ -30,18 +31,18 @@ namespace In = OperatorInput;
 TExpectedSlide TOperatorCheck::previewSlide() const
 {
     TMainForm &f = form();
-    if (!f.PreviewForm)
+    if (!Inside(f).PreviewForm)
         return {};
-    return TExpectedSlide::OfPreview(*f.PreviewForm, f.DIBImageListMain.Item(TMainForm::miPreviewBackground).get(),
+    return TExpectedSlide::OfPreview(*Inside(f).PreviewForm, Inside(f).DIBImageListMain.Item(TMainForm::miPreviewBackground).get(),
                                      CurrentPluginParams);
 }
 
 TExpectedSlide TOperatorCheck::previewEmptySlide() const
 {
     TMainForm &f = form();
-    if (!f.PreviewForm)
+    if (!Inside(f).PreviewForm)
         return {};
-    return TExpectedSlide::EmptyOf(*f.PreviewForm, f.DIBImageListMain.Item(TMainForm::miPreviewBackground).get(),
+    return TExpectedSlide::EmptyOf(*Inside(f).PreviewForm, Inside(f).DIBImageListMain.Item(TMainForm::miPreviewBackground).get(),
                                    CurrentPluginParams);
 }
 
@@ -359,8 +360,8 @@ void TOperatorCheck::restartModelFromLive(const TLiveView &now)
     TSlideForm &window = live();
     m_live = TLiveModel();
     m_live.Black = now.Black == bkFadingIn || now.Black == bkBlack;
-    m_live.Slide = TExpectedSlide::OfPreview(window, form().DIBImageListMain.Item(TMainForm::miLiveBackground).get(),
-                                             form().LiveSlideStyle ? form().LiveSlideStyle : CurrentPluginParams);
+    m_live.Slide = TExpectedSlide::OfPreview(window, Inside(form()).DIBImageListMain.Item(TMainForm::miLiveBackground).get(),
+                                             Inside(form()).LiveSlideStyle ? Inside(form()).LiveSlideStyle : CurrentPluginParams);
     const bool empty = window.FQuote.isEmpty() && window.FReferCommon.isEmpty() && window.FRefer1.isEmpty();
     m_live.Slide.Blank = empty;
     m_live.Kind = !now.TextShown ? skNone : empty ? skBlank : skSlide;
@@ -418,7 +419,7 @@ TOperatorCheck::TCheckKind TOperatorCheck::performRun(const TOperatorAction &act
         command.Preview = previewSlide();
         if (word.startsWith(QLatin1String("click:"))) {
             const int row = word.mid(6).toInt();
-            if (row >= f.LBVerse->count() || !f.LBVerse->isVisible()) {
+            if (row >= Inside(f).LBVerse->count() || !Inside(f).LBVerse->isVisible()) {
                 m_notes.append(QStringLiteral("no verse row %1 to click").arg(row));
                 continue;
             }
@@ -443,12 +444,12 @@ TOperatorCheck::TCheckKind TOperatorCheck::performRun(const TOperatorAction &act
                 key(Qt::Key_F5, Qt::ControlModifier);
                 command.Kind = ckBlank;
             } else if (word == QLatin1String("next") || word == QLatin1String("prev")) {
-                clickCentre(word == QLatin1String("prev") ? PreviewAreaProbe(f.PreviewArea).PSBAllPrev()
-                                                          : PreviewAreaProbe(f.PreviewArea).PSBAllNext());
+                clickCentre(word == QLatin1String("prev") ? PreviewAreaProbe(Inside(f).PreviewArea).PSBAllPrev()
+                                                          : PreviewAreaProbe(Inside(f).PreviewArea).PSBAllNext());
                 command.Kind = ckStep;
             } else if (word == QLatin1String("show-button") || word == QLatin1String("hide-button")) {
-                clickCentre(word == QLatin1String("show-button") ? PreviewAreaProbe(f.PreviewArea).SBShowOutScr()
-                                                                 : PreviewAreaProbe(f.PreviewArea).SBHideOutScr());
+                clickCentre(word == QLatin1String("show-button") ? PreviewAreaProbe(Inside(f).PreviewArea).SBShowOutScr()
+                                                                 : PreviewAreaProbe(Inside(f).PreviewArea).SBHideOutScr());
                 command.Kind = word == QLatin1String("show-button") ? ckShow : ckHide;
             }
         }
@@ -464,12 +465,12 @@ TOperatorCheck::TCheckKind TOperatorCheck::performRun(const TOperatorAction &act
 TOperatorAction TOperatorCheck::generateRun()
 {
     TMainForm &f = form();
-    if (page() != 0 || !f.LBVerse->isVisible() || f.LBVerse->count() == 0)
+    if (page() != 0 || !Inside(f).LBVerse->isVisible() || Inside(f).LBVerse->count() == 0)
         return {};
     static const QStringList commands = {"f5", "f5", "next", "next", "prev", "esc", "black", "blank",
                                          "show-button", "hide-button", "key", "key", "key", "click"};
     QStringList words;
-    words.append(QStringLiteral("click:%1").arg(m_random.Below(f.LBVerse->count())));
+    words.append(QStringLiteral("click:%1").arg(m_random.Below(Inside(f).LBVerse->count())));
     const int count = 2 + m_random.Below(5);
     for (int i = 0; i < count; ++i) {
         // Anywhere from at once to well after the fades (which take 150 ms
@@ -490,7 +491,7 @@ TOperatorAction TOperatorCheck::generateRun()
             if (linked(0))
                 word += QStringLiteral("+ctrl");
         } else if (word == QLatin1String("click")) {
-            word = QStringLiteral("click:%1").arg(m_random.Below(f.LBVerse->count()));
+            word = QStringLiteral("click:%1").arg(m_random.Below(Inside(f).LBVerse->count()));
         }
         words.append(word);
     }
