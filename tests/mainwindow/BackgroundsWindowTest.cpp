@@ -290,7 +290,7 @@ TEST_F(BackgroundsWindow, TheNextShowHandsThePickedBackgroundOnUnlessTheAppliedO
 TEST_F(BackgroundsWindow, ABackgroundTheLiveWindowCannotTakeIsToldUnderTheWindowsErrorCaption)
 {
     startWindow();
-    TDIBImageList &pictures = form->DIBImageListMain;
+    TDIBImageList &pictures = Inside(form).DIBImageListMain;
     QList<std::shared_ptr<TImage32>> kept;
     for (int i = 0; i < pictures.Count(); ++i)
         kept.append(pictures.Item(i));
@@ -312,9 +312,9 @@ TEST_F(BackgroundsWindow, ABackgroundTheLiveWindowCannotTakeIsToldUnderTheWindow
         pictures.Clear();
         pictures.Add(kept.value(TMainForm::miPreviewBackground));
         // Whatever the start took last, this show copies.
-        form->OutScrControl->ForgetLastBackground();
+        Inside(form).OutScrControl->ForgetLastBackground();
         ScopedMessageBoxRecorder boxes;
-        form->BackgroundChoices->ShowOnLiveWindow();
+        Inside(form).BackgroundChoices->ShowOnLiveWindow();
         ASSERT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(boxes.shown[0].text, "List index out of bounds (1)");
         EXPECT_EQ(boxes.shown[0].caption, c.caption);
@@ -324,7 +324,7 @@ TEST_F(BackgroundsWindow, ABackgroundTheLiveWindowCannotTakeIsToldUnderTheWindow
         // Not taken as done: with the live entry back the same show takes it.
         pictures.Add(kept.value(TMainForm::miLiveBackground));
         picture(TMainForm::miPreviewBackground)->Fill(0xFF123456);
-        form->BackgroundChoices->ShowOnLiveWindow();
+        Inside(form).BackgroundChoices->ShowOnLiveWindow();
         EXPECT_EQ(boxes.shown.size(), 1);
         EXPECT_EQ(picture(TMainForm::miLiveBackground)->Pixel(0, 0), 0xFF123456u);
     }
