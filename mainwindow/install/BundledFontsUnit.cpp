@@ -1,4 +1,4 @@
-#include "mainwindow/BundledFontsUnit.h"
+#include "mainwindow/install/BundledFontsUnit.h"
 
 #include "output/AggFontEngineUnit.h"
 

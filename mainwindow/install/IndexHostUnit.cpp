@@ -1,6 +1,6 @@
-#include "mainwindow/IndexHostUnit.h"
+#include "mainwindow/install/IndexHostUnit.h"
 
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 QList<TClassesList<TModuleItem> *> TWindowIndexHost::IndexModuleLists()

@@ -1,14 +1,14 @@
 // Modules dropped on the main window: a module folder, or a ".lmm" file, is
 // copied into the data folder's "Modules" or used where it lies, as the user
 // answers; then it joins the module paths and the catalogue.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/FileUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/ProgressUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"

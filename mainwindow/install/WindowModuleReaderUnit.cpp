@@ -1,8 +1,8 @@
-#include "mainwindow/WindowModuleReaderUnit.h"
+#include "mainwindow/install/WindowModuleReaderUnit.h"
 
 #include "core/TextNotFoundUnit.h"
 #include "core/TitleUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QDir>

@@ -1,4 +1,9 @@
 #pragma once
+// mainwindow/install/: what comes into the program from outside while the
+// main window runs: modules dropped on the window and installed, the reading
+// of the module folders with what it reports, the host of the word index
+// builder, and the fonts the program brings.
+//
 // The module folder reader the main window owns: what the reading reports
 // goes where the operator sees it. The loading's caption and progress reach
 // the splash while there is one, and leave as signals for the settings dialog

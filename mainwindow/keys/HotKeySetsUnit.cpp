@@ -1,6 +1,6 @@
-#include "mainwindow/HotKeySetsUnit.h"
+#include "mainwindow/keys/HotKeySetsUnit.h"
 
-#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
 #include "platform/IniFile.h"
 
 THotKeySets::THotKeySets(const QString &fileName)

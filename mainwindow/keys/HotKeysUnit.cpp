@@ -1,4 +1,4 @@
-#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
 
 #include "core/LocalizeUnit.h"
 #include "platform/IniFile.h"

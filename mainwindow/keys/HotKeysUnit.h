@@ -1,4 +1,9 @@
 #pragma once
+// mainwindow/keys/: the keyboard: the main window's commands and their
+// changeable keys, the named key sets of "hotkeys.ini", the one dispatcher
+// that hands a key pressed in any of the program's windows to its command,
+// and the window's handlers of them.
+//
 // The main window's keyboard commands, one row each, and their changeable
 // keys as the operator names them: the fixed list of key texts the settings
 // offer and the key each text stands for (the same in every interface

@@ -1,4 +1,4 @@
-#include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/keys/KeyDispatcherUnit.h"
 
 #include <QAction>
 #include <QApplication>

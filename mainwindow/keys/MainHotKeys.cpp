@@ -2,16 +2,16 @@
 // put onto their actions, menu items and button hints, the handlers of the
 // action list by page and focus (a plug-in page hands most of them to its
 // frame), and Tab between the quick-input edits and lists of the Bible page.
-#include "mainwindow/Main.h"
-#include "mainwindow/MainPages.h"
+#include "mainwindow/window/Main.h"
+#include "mainwindow/window/MainPages.h"
 
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/KeyDispatcherUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/keys/KeyDispatcherUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/PostedCommand.h"
 

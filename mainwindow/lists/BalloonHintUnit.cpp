@@ -1,4 +1,4 @@
-#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // The rules of the tab strip: the caption list and the model, without painting.
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
 #include "platform/Exceptions.h"
 

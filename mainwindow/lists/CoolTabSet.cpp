@@ -1,6 +1,6 @@
 // The tab strip widget: its seven pictures drawn by code, the arrows, and the
 // painting and input of the strip (its rules are in CoolTabModel.cpp).
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
 
 #include "core/ColorUnit.h"
 #include "core/PictureUnit.h"

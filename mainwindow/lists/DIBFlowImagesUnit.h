@@ -10,7 +10,7 @@
 // make) on the repaint thread. What the repaint thread reads without the
 // owner's lock is kept in atomics: a paint may mix old and new values, and
 // the next one corrects it.
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 #include "core/ControlClassesUnit.h"
 #include "output/DIBContainerUnit.h"
 #include "platform/Image32.h"

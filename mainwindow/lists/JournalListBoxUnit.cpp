@@ -1,4 +1,4 @@
-#include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/lists/JournalListBoxUnit.h"
 
 #include <QPainter>
 #include <QSignalBlocker>

@@ -3,8 +3,8 @@
 // its journal, a row per entry with the entry's caption, and follows every
 // change of it; the current row, the selection and the operator's handlers
 // stay the list box's. Bible rows are drawn from their entries.
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 class QStyleOptionViewItem;
 

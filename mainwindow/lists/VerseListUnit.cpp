@@ -1,4 +1,4 @@
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include "core/HighlightUnit.h"
 #include "core/ParamsUnit.h"

@@ -1,4 +1,9 @@
 #pragma once
+// mainwindow/lists/: the lists of the main window and their drawing: the
+// navigation lists of the Bible page, the journal list boxes, the tab strip
+// of the modules and pages, the slide strip, the image browser with its
+// floating picker, and the balloon hint that points at them.
+//
 // The navigation lists of the Bible page as the window uses them: the item
 // data of their rows, the height of a word-wrapped verse row with its cap and
 // the row that centres a verse, the arrow keys' page steps, and the bar over

@@ -1,7 +1,7 @@
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 
 #include "core/LocalizeUnit.h"
-#include "mainwindow/DIBFlowImagesUnit.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
 
 #include <QLabel>
 

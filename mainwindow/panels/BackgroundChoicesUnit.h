@@ -6,8 +6,8 @@
 // style panel's background controls with the pictures they show, and what a
 // pick does: the page's mode keeps its slide background, the common
 // background goes to the live window.
-#include "mainwindow/StylePanelUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/panels/StylePanelUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "platform/Image32.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/CommonBackGrUnit.h"
+#include "mainwindow/panels/CommonBackGrUnit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/panels/FontExtSettUnit.h"
 
 #include "core/ColorUnit.h"
 #include "core/LocalizeUnit.h"

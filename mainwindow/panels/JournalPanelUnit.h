@@ -1,4 +1,13 @@
 #pragma once
+// mainwindow/panels/: the panels of the main window, each owning its widgets
+// and state, the window only calling them: the journal (history and plan)
+// with its toolbar, the search results, the style column with its colour,
+// font and background choices, the preview area with the slide buttons, the
+// module tabs, the Text page, the quick input and the plug-in pages' host
+// and frame interface. Their rules are kept free of widgets where they can be
+// (JournalUnit, TextStyleUnit, QuickInputUnit, CommonBackGrUnit) and tested
+// without a window.
+//
 // The history and plan panel below the pages: the plan column (caption,
 // toolbar, a list per kind of page), the history column, the splitter between
 // them, the two context menus, and the journals the Bible and Text lists show.
@@ -9,9 +18,9 @@
 // plug-in frames, and documents taken back into them, by the free functions
 // at the end, which need no window.
 #include "core/ClassesListUnit.h"
-#include "mainwindow/JournalListBoxUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/JournalListBoxUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
 
 #include "core/ColorUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 #include "platform/CodePage.h"
 #include "platform/DelimitedText.h"
 #include "platform/FileUtils.h"

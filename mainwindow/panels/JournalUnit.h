@@ -6,7 +6,7 @@
 // between runs ("History.ini", "PlanDef.ini" and plan files: one XML format
 // whose attribute texts are double-encoded). Free of any window: the list
 // boxes that show the lists follow them.
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 #include "modules/JournalListUnit.h"
 
 #include <QColor>

@@ -1,10 +1,10 @@
-#include "mainwindow/ModuleTabsUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"
 

@@ -3,7 +3,7 @@
 // the tabs, the header of a tab's balloon, finding a module by its short name,
 // and the tab strip's popup menu with the plug-in page's module commands.
 #include "core/ClassesListUnit.h"
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/TopDialogUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/window/TopDialogUnit.h"
 #include "platform/Image32.h"
 #include "platform/MessageBoxUnit.h"
 

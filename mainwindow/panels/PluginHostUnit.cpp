@@ -1,11 +1,11 @@
-#include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/panels/PluginHostUnit.h"
 
 #include "core/ColorUnit.h"
 #include "core/LocalizeUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/PluginBaseUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 // parts of the module bar a page shows, the plan dialogs' filter entries, the
 // clickable head of a plug-in list row, the drawing of such a row through
 // its frame, and the host object the frames are given.
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 
 #include <QString>
 

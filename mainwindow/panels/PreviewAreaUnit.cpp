@@ -1,7 +1,7 @@
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/FormControlsUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/FormControlsUnit.h"
 
 #include <QAction>
 #include <QEvent>

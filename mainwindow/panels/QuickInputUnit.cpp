@@ -1,4 +1,4 @@
-#include "mainwindow/QuickInputUnit.h"
+#include "mainwindow/panels/QuickInputUnit.h"
 
 #include "core/TextUnit.h"
 #include "modules/CharIndexUnit.h"

@@ -4,7 +4,7 @@
 // the words of the verse edit, over a module's book groups and free of any
 // window.
 #include "core/TextUnit.h"
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 
 #include "core/HighlightUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
-#include "mainwindow/QuickInputUnit.h"
-#include "mainwindow/WindowShellUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
+#include "mainwindow/panels/QuickInputUnit.h"
+#include "mainwindow/window/WindowShellUnit.h"
 #include "modules/ModuleItemUnit.h"
-#include "mainwindow/FormControlsUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/window/FormControlsUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QAction>
 #include <QBoxLayout>

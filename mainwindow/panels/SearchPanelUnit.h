@@ -7,7 +7,7 @@
 // its rows are read from.
 #include "core/ClassesListUnit.h"
 #include "core/ListRowsUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
 #include "modules/CharIndexUnit.h"
 
 #include <QColor>

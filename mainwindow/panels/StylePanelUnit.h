@@ -9,7 +9,7 @@
 // background group's controls are driven by the background choices. The panel
 // edits the active mode's style (CurrentPluginParams) and the copies of it
 // that the preview and the live window keep.
-#include "mainwindow/TextStyleUnit.h"
+#include "mainwindow/panels/TextStyleUnit.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 
 #include "core/TextUnit.h"
-#include "mainwindow/FormControlsUnit.h"
+#include "mainwindow/window/FormControlsUnit.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

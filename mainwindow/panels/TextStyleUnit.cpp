@@ -1,4 +1,4 @@
-#include "mainwindow/TextStyleUnit.h"
+#include "mainwindow/panels/TextStyleUnit.h"
 
 #include "core/ParamsUnit.h"
 

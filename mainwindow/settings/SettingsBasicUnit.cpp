@@ -1,4 +1,4 @@
-#include "mainwindow/SettingsBasicUnit.h"
+#include "mainwindow/settings/SettingsBasicUnit.h"
 
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"

@@ -5,7 +5,7 @@
 // after the last song part; with the key filters of the number fields and
 // their steps in the dialog's construction, loading and OK.
 #include "core/ColorUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "mainwindow/SettingsFontsUnit.h"
+#include "mainwindow/settings/SettingsFontsUnit.h"
 
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"

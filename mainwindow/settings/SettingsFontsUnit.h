@@ -4,7 +4,7 @@
 // bold, italic and underline switches, the quotation's line interval) with two previews
 // drawn by the slides' text element, and its steps in the dialog's
 // construction, loading and OK.
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "output/FontUnit.h"
 
 #include <QFontComboBox>

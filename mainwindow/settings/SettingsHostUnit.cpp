@@ -1,4 +1,4 @@
-#include "mainwindow/SettingsHostUnit.h"
+#include "mainwindow/settings/SettingsHostUnit.h"
 
 #include "output/OutScrControlUnit.h"
 

@@ -3,7 +3,7 @@
 // parts of the window it uses: its module reader, the controller of the live
 // window and the window's commands that bind the hot keys and rebuild the
 // module catalogue.
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 
 #include <functional>
 

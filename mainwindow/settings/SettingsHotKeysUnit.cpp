@@ -1,11 +1,11 @@
-#include "mainwindow/SettingsHotKeysUnit.h"
+#include "mainwindow/settings/SettingsHotKeysUnit.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/InputQueryComboUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/HotKeySetsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/keys/HotKeySetsUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"
 

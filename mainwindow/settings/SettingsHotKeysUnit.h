@@ -5,7 +5,7 @@
 // dialog's answer), and the page's steps in the dialog's construction,
 // loading, OK and destruction.
 #include "core/LocalizeUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "mainwindow/SettingsMonitorsUnit.h"
+#include "mainwindow/settings/SettingsMonitorsUnit.h"
 
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsPicturesUnit.h"
+#include "mainwindow/settings/SettingsPicturesUnit.h"
 #include "output/MirrorFormsUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/TestScreenUnit.h"

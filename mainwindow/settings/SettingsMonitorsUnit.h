@@ -7,7 +7,7 @@
 // with a test screen), with their steps in the dialog's construction,
 // loading, OK and destruction.
 #include "core/ClassesListUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "platform/MonitorsUnit.h"
 
 #include <QIcon>

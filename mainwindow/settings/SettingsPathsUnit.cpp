@@ -1,10 +1,10 @@
-#include "mainwindow/SettingsPathsUnit.h"
+#include "mainwindow/settings/SettingsPathsUnit.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsPicturesUnit.h"
-#include "mainwindow/WindowModuleReaderUnit.h"
+#include "mainwindow/settings/SettingsPicturesUnit.h"
+#include "mainwindow/install/WindowModuleReaderUnit.h"
 #include "modules/BibleQtUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "modules/ModuleSearchUnit.h"

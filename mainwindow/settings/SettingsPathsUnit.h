@@ -3,7 +3,7 @@
 // enabled flags (added one by one or found by a search of the computer), the
 // picture folders with their subfolder flags and the screenshot folder, with
 // its steps in the dialog's loading and OK.
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "platform/FileDialogUnit.h"
 
 #include <QString>

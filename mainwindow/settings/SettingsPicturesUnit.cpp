@@ -1,4 +1,4 @@
-#include "mainwindow/SettingsPicturesUnit.h"
+#include "mainwindow/settings/SettingsPicturesUnit.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,9 @@
 #pragma once
+// mainwindow/settings/: the settings dialog "Установки" and its pages, one
+// unit per page (basic, fonts, monitors, paths, hot keys) and the pictures
+// they draw; the dialog reaches the main window only through its host
+// (SettingsHostUnit).
+//
 // The settings dialog "Установки": its pages, the bottom panel that shows OK
 // and Cancel or the progress of the module loading, and the sequences of its
 // construction, loading, OK and destruction. Each page's controls and steps

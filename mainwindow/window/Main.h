@@ -1,38 +1,38 @@
 #pragma once
-// The operator's main window and the one global MainForm: its areas and
-// controls (the pages with the navigation lists, the module bar with search
-// and quick input, history and plan, style, template and backgrounds, the
-// preview with the slide buttons, the menu), its static tables, and its life
-// from construction inside the start-up to the stored geometry at the end.
+// mainwindow/window/: the operator's main window itself, TMainForm and the
+// one global MainForm, with its handlers in Main*.cpp (one concern a file),
+// the slide command queue, the hosts it makes, its shell, place, pages and
+// menu, and the records a quote travels in; its panels, settings dialog,
+// lists, keys and install steps have the folders beside this one. The window
+// holds the pages with the navigation lists, the module bar with search and
+// quick input, history and plan, style, template and backgrounds, the preview
+// with the slide buttons and the menu, from the start-up to the stored place.
 //
-// The window reads the text modules through the module folder reader it
-// owns (TWindowModuleReader, which holds the reading state and the class
-// lists and shows what the reading reports). It keeps the module catalogue
-// (its own Bible modules and the modules it hands to the plug-in pages), owns
-// the index builder and installs modules dropped on it. It makes the hosts of
-// the index builder (TWindowIndexHost), of the slide surfaces
-// (TWindowOutputHost), of the plug-in pages (TWindowPluginHost) and of the
-// settings dialog (TWindowSettingsHost) from its parts.
+// It reads the modules through its folder reader (TWindowModuleReader, which
+// shows what the reading reports), keeps the module catalogue (its Bible
+// modules and those it hands the plug-in pages), owns the index builder,
+// installs modules dropped on it, and makes from its parts the hosts of the
+// index builder, slide surfaces, plug-in pages and settings (TWindow*Host).
 #include "core/ClassesListUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/BundledFontsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/IndexHostUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/OutputHostUnit.h"
-#include "mainwindow/PagesUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
-#include "mainwindow/PluginHostUnit.h"
-#include "mainwindow/QuickInputUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/QuoteUnit.h"
-#include "mainwindow/SettingsHostUnit.h"
-#include "mainwindow/TextStyleUnit.h"
-#include "mainwindow/TopDialogUnit.h"
-#include "mainwindow/WindowShellUnit.h"
-#include "mainwindow/WindowModuleReaderUnit.h"
-#include "mainwindow/WindowPlaceUnit.h"
+#include "mainwindow/install/BundledFontsUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
+#include "mainwindow/install/IndexHostUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
+#include "mainwindow/window/OutputHostUnit.h"
+#include "mainwindow/window/PagesUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginHostUnit.h"
+#include "mainwindow/panels/QuickInputUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
+#include "mainwindow/settings/SettingsHostUnit.h"
+#include "mainwindow/panels/TextStyleUnit.h"
+#include "mainwindow/window/TopDialogUnit.h"
+#include "mainwindow/window/WindowShellUnit.h"
+#include "mainwindow/install/WindowModuleReaderUnit.h"
+#include "mainwindow/window/WindowPlaceUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include <QIcon>

@@ -1,13 +1,13 @@
 // The main window's module catalogue: its module lists built from the
 // configured module paths, the search machinery of every module with the
 // index builder's lifetime.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/ModuleTabsUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/MainMessagesUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
 #include "modules/ModuleCatalogueUnit.h"
 #include "platform/MessageBoxUnit.h"
 

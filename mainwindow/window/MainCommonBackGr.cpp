@@ -1,15 +1,15 @@
 // The common background's switch on the live window (its button, menu item
 // and action), deferred while the live window changes its text, and the
 // screenshot of the live window.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/SlideCommandQueueUnit.h"
-#include "mainwindow/CommonBackGrUnit.h"
-#include "mainwindow/ScreenShotUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
+#include "mainwindow/panels/CommonBackGrUnit.h"
+#include "mainwindow/window/ScreenShotUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/MessageBoxUnit.h"

@@ -2,23 +2,23 @@
 // names, captions and hints the language files address them by. The pages
 // fill the upper part; below them lie the module bar, then the plan and
 // history columns, the style column and the preview with the slide buttons.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ControlClassesUnit.h"
 #include "core/ControlsUnit.h"
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/FormControlsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/ModuleTabsUnit.h"
-#include "mainwindow/PlanToolbarUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/StylePanelUnit.h"
-#include "mainwindow/TextPageUnit.h"
-#include "mainwindow/VerseListUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/FormControlsUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,12 +1,12 @@
 // Where the live output window, its controller, the mirror windows and the
 // thumbnail generators join the main window.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/KeyDispatcherUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SlideCommandQueueUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/keys/KeyDispatcherUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"

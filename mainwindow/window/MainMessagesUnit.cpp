@@ -1,4 +1,4 @@
-#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
 
 #include "core/InputQueryComboUnit.h"
 #include "output/SlideFormUnit.h"

@@ -2,14 +2,14 @@
 // modules of the mode, the first and second translation chosen on it, the
 // module's names in a balloon over a tab, the strip's popup menu, and the
 // names of the modes.
-#include "mainwindow/Main.h"
-#include "mainwindow/MainPages.h"
+#include "mainwindow/window/Main.h"
+#include "mainwindow/window/MainPages.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/ModuleTabsUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QListWidget>
 #include <QMenu>

@@ -1,13 +1,13 @@
 // The main window's side of module reading: the class list, the module fonts
 // of its lists, the chapters read on demand, and a module that leaves the
 // catalogue while the modules load.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
 #include "core/TitleUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QLineEdit>

@@ -7,13 +7,13 @@
 // The lists act on the operator's input only: a selection made here by code
 // runs no handler (a handler that must run is called), while a click or a
 // key that moves a list runs its click handler (TNavListBox).
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/ModuleTabsUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,15 +4,15 @@
 // Backspace makes; a reference that leads nowhere turns red, shows the
 // balloon and puts back what its beginning moved. The verse edit also sets
 // the words the verse list highlights.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/QuickInputUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/panels/QuickInputUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QApplication>

@@ -4,14 +4,14 @@
 // of a stored quote, the book of the second translation that goes with them,
 // the fonts the quotation is shown in, and the selection as text on the
 // clipboard.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/JournalListBoxUnit.h"
-#include "mainwindow/ModuleTabsUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/JournalListBoxUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 // position from the lists, its book found again in the current translation,
 // the verse selection as verse runs and back, and the quote text and
 // reference lines the selected verses give the preview.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QCheckBox>

@@ -2,15 +2,15 @@
 // list: the panel owns the search's steps; the window answers it through a
 // host (its modules, the page shown, the preview and the navigation lists),
 // and its handlers hand the operator's steps to the panel.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/ModuleTabsUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QLineEdit>

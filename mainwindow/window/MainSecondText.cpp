@@ -1,15 +1,15 @@
 // The second translation beside the first: the layout of both surfaces
 // switched between one text and two, the second translation's text and
 // reference lines for the place the quote came from, and its font.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/ModuleTabsUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 

@@ -1,18 +1,18 @@
 // The main window's shell: the mouse wheel sent to the list under the mouse, the window's least size, the
 // bottom strip's and the plan/history panel's share of a new width, the
 // Bible page's remembered column sizes, and the return to the page's main list.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ControlsUnit.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PlanToolbarUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/TextPageUnit.h"
-#include "mainwindow/VerseListUnit.h"
-#include "mainwindow/WindowShellUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
+#include "mainwindow/window/WindowShellUnit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

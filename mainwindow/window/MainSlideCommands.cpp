@@ -3,21 +3,21 @@
 // came from), an empty slide, the black screen, hiding, and turning pages in
 // the preview alone or in both, with the move to the previous or next quote
 // past the preview's first or last page.
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/Main.h"
-#include "mainwindow/MainPages.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/window/Main.h"
+#include "mainwindow/window/MainPages.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/SlideCommandQueueUnit.h"
-#include "mainwindow/TextPageUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 #include "platform/PostedCommand.h"
 #include "platform/ThreadUnit.h"
 

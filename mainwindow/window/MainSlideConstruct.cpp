@@ -1,8 +1,8 @@
 // The template designer opened from the main menu, and what follows a save
 // in it: the template list, every mode's template and the preview.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
-#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"

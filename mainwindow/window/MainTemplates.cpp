@@ -2,11 +2,11 @@
 // (the style panel's), every mode's template loaded into its holder, the
 // switch of the active mode to another template, and the active template
 // saved with the current style under a new name.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"

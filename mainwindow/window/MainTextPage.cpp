@@ -1,12 +1,12 @@
 // The Text page: a header and a body typed straight into the preview, the
 // body added to the Text plan, cleared, or filled from a verse of the Bible page.
-#include "mainwindow/Main.h"
-#include "mainwindow/MainPages.h"
+#include "mainwindow/window/Main.h"
+#include "mainwindow/window/MainPages.h"
 
 #include "core/ControlsUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/TextPageUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 
 #include <QAction>

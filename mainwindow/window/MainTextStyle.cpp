@@ -4,16 +4,16 @@
 // hover hints, and the style pushed to the preview and the live window. The
 // panel does the steps; the window answers it through a host and its
 // handlers hand the operator's steps to it.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/StylePanelUnit.h"
-#include "mainwindow/TextStyleUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/FontExtSettUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
+#include "mainwindow/panels/TextStyleUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/OutScreenUnit.h"
 

@@ -2,13 +2,13 @@
 // window, the verse rows one line or word-wrapped (measured and capped), the
 // three display buttons above the verse list, and the font size of the
 // window's lists.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/StylePanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 // selection shown one by one, past a joined selection, and across chapter
 // and book ends through the lists' own click handlers. Stepping stays inside
 // the book list of the selected class: at its ends nothing moves.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QCheckBox>
 #include <QListWidget>

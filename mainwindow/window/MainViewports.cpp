@@ -4,11 +4,11 @@
 // preview area does it (TPreviewArea); the window hands it the preview, the
 // slide viewport and the settings through its host, and takes the slide
 // buttons' clicks and presses from it.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"

@@ -1,9 +1,9 @@
-#include "mainwindow/OutputHostUnit.h"
+#include "mainwindow/window/OutputHostUnit.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/CommonBackGrUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/CommonBackGrUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <QLabel>

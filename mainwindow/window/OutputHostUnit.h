@@ -4,7 +4,7 @@
 // the frame-rate label, and the window's commands for the live window's keys,
 // the common background's fade and a mirror that closes. It keeps the state
 // of a common-background switch that waits for the live window to be idle.
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
 #include <functional>

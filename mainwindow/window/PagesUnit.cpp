@@ -1,6 +1,6 @@
-#include "mainwindow/PagesUnit.h"
+#include "mainwindow/window/PagesUnit.h"
 
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/ThreadUnit.h"

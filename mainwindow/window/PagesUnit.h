@@ -4,8 +4,8 @@
 // flags of the page change, the plug-in frames given a page with the plan
 // dialogs' filter entry of each, and the module bar's parts as a page shows
 // them.
-#include "mainwindow/MainPages.h"
-#include "mainwindow/PluginHostUnit.h"
+#include "mainwindow/window/MainPages.h"
+#include "mainwindow/panels/PluginHostUnit.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
 
 #include "core/ParamsUnit.h"
 #include "core/TextUnit.h"
-#include "mainwindow/JournalListBoxUnit.h"
+#include "mainwindow/lists/JournalListBoxUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 
 #include <QListWidget>

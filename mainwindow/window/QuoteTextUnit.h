@@ -4,7 +4,7 @@
 // " | ", the verse number a module writes in front of a verse, the place of
 // a search hit in a module, the book of another translation that matches
 // a book, and what the rows of the window's lists hold.
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "modules/ReferenceUnit.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 
 TQuote::TQuote() : BookRecord(std::make_unique<TBook>()) {}
 

@@ -1,6 +1,6 @@
-#include "mainwindow/ReportBoxesUnit.h"
+#include "mainwindow/window/ReportBoxesUnit.h"
 
-#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 void TReportBoxes::OperatorReport(const QString &text, const QString &caption, MsgIcon kind)

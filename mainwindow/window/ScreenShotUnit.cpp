@@ -1,4 +1,4 @@
-#include "mainwindow/ScreenShotUnit.h"
+#include "mainwindow/window/ScreenShotUnit.h"
 
 #include "core/JpegUnit.h"
 #include "platform/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/SlideCommandQueueUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
 
 #include <QCoreApplication>
 #include <QEvent>

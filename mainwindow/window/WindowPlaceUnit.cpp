@@ -1,4 +1,4 @@
-#include "mainwindow/WindowPlaceUnit.h"
+#include "mainwindow/window/WindowPlaceUnit.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "mainwindow/WindowShellUnit.h"
+#include "mainwindow/window/WindowShellUnit.h"
 
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
 #include <QAbstractItemView>
 #include <QtGlobal>
