@@ -6,7 +6,7 @@
 #include "bench/BenchMain.h"
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 // hovered and drawn at twice its size with its shadow. The goal is under
 // 5 ms per paint.
 #include "bench/BenchMain.h"
-#include "mainwindow/DIBFlowImagesUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 
 #include <QApplication>
 

@@ -9,8 +9,8 @@
 // the plan.
 #include "bench/BenchMain.h"
 #include "bench/BenchMemory.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
 #include "platform/CodePage.h"
 #include "platform/FileUtils.h"
 

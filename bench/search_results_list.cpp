@@ -8,8 +8,8 @@
 // shape (66 books, 1,189 chapters, 31,102 verses, Zipf-like word
 // frequencies). The label of each benchmark says which.
 #include "bench/BenchMain.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "modules/BibleQtUnit.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // with word-wrapped rows that are all measured. The goal is under 16 ms each.
 #include "core/ParamsUnit.h"
 #include "bench/BenchMain.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "core/FoldersUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "plugins/SongsPlugUnit.h"
 

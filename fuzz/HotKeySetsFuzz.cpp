@@ -4,8 +4,8 @@
 // the same keys.
 #include "fuzz/FuzzSupport.h"
 
-#include "mainwindow/HotKeySetsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/keys/HotKeySetsUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
 #include "platform/Exceptions.h"
 
 #include <cstdio>

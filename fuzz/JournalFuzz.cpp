@@ -6,7 +6,7 @@
 // same bytes again.
 #include "fuzz/FuzzSupport.h"
 
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
 #include <QXmlStreamWriter>

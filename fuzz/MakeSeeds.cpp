@@ -6,7 +6,7 @@
 
 #include "core/LocalizeUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "modules/CharIndexUnitV21.h"
 #include "platform/CodePage.h"

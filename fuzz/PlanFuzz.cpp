@@ -5,8 +5,8 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "core/LocalizeUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "platform/FileUtils.h"
 #include "plugins/SongsPlugUnit.h"
 

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWindow.h"
 
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongsPlugUnit.h"

@@ -2,7 +2,7 @@
 
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "plugins/SongsPlugUnit.h"
 

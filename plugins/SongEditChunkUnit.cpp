@@ -4,7 +4,7 @@
 #include "core/LocalizeUnit.h"
 #include "core/TextUnit.h"
 #include "core/TranslateHookUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "platform/MonitorsUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "plugins/SongbookEditUnit.h"

@@ -4,7 +4,7 @@
 #include "core/ControlsUnit.h"
 #include "core/LocalizeUnit.h"
 #include "core/TranslateHookUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "plugins/SongbookEditUnit.h"
 
 #include <QAction>

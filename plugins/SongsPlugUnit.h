@@ -3,7 +3,7 @@
 // three columns; a part picked in the last column goes to the main window's
 // preview, and the main window's page steps walk from part to part.
 #include "core/ClassesListUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "modules/ReferenceUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "plugins/SongLegendUnit.h"

@@ -1,5 +1,5 @@
 // The test programs of the libraries below the window run under a host that
-// shows a report as the window's does (mainwindow/ReportBoxesUnit), which
+// shows a report as the window's does (mainwindow/window/ReportBoxesUnit), which
 // they do not link.
 #include "core/OperatorReportUnit.h"
 #include "platform/MessageBoxUnit.h"

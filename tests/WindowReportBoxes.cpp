@@ -1,6 +1,6 @@
 // The test programs of the window and above it run under the window's own
 // report host.
-#include "mainwindow/ReportBoxesUnit.h"
+#include "mainwindow/window/ReportBoxesUnit.h"
 #include "tests/ReportHostEnvironment.h"
 
 namespace {

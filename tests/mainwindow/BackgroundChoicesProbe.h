@@ -2,7 +2,7 @@
 // The background choices' own state as the tests read and set it. The
 // choices keep it to themselves; the window reaches them through their
 // operations only.
-#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
 
 #include <memory>
 

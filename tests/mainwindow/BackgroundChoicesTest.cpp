@@ -2,7 +2,7 @@
 // background list and both pickers, the template entries at their heads, the
 // look-up of a picture, the letterboxed button picture, a pick kept by the
 // page's mode, and the style panel's background controls the choices drive.
-#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
 
 #include "core/ParamsUnit.h"
 #include "output/DIBContainerUnit.h"

@@ -3,14 +3,14 @@
 // at start, picks in the pickers, the aspect lock in pixels, a common
 // background chosen during a crossfade, the buttons and the pickers' windows,
 // a plug-in page's own background.
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/DIBFlowImagesUnit.h"
-#include "mainwindow/KeyDispatcherUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
+#include "mainwindow/keys/KeyDispatcherUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
 
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"

@@ -2,9 +2,9 @@
 // the focus is, its menu item chosen and its button clicked each reach the
 // command, seen by what the command does (the focus moved, the slide command
 // posted, the live window faded out, the plug-in frame asked, the box shown).
-#include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/MainMessagesUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/window/MainMessagesUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "platform/PostedCommand.h"

@@ -2,7 +2,7 @@
 // their order, the caption list keeping the selection, layout, scrolling with
 // the arrows, hit testing and hover), and the widget: its pictures, a strip
 // rendered to a picture, and the operator's clicks.
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
 #include "platform/Exceptions.h"
 

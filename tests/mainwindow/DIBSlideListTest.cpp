@@ -1,4 +1,4 @@
-#include "mainwindow/DIBSlideList.h"
+#include "mainwindow/lists/DIBSlideList.h"
 
 #include "core/ControlClassesUnit.h"
 #include "output/DIBFadeLabelMS.h"

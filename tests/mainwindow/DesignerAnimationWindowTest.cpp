@@ -2,7 +2,7 @@
 // common background: its canvas takes nothing of the live window's (the
 // waiting common-background switch, the setting, the window itself), and the
 // next show puts the template's picture on the live window.
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "output/SlideConstructUnit.h"
 #include "output/SlideFormUnit.h"
 

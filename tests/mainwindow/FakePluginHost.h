@@ -3,7 +3,7 @@
 // answers the frame as the test sets it up and keeps what the frame asked of
 // it, the preview as the frame left it, the rows of its journal and plan
 // lists and every command in order.
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include <QMap>

@@ -2,8 +2,8 @@
 // What the image browser's tests share: a browser whose owner answers the
 // picture requests from a table of solid-coloured pictures (an index without
 // a picture has none), counting the requests and the threads they came on.
-#include "mainwindow/DIBFlowImagesUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 #include "platform/ThreadUnit.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // values and hints, the size check, typing), and the popup on its own
 // editing a style of a settings store.
 #include "core/ParamsUnit.h"
-#include "mainwindow/FontExtSettUnit.h"
+#include "mainwindow/panels/FontExtSettUnit.h"
 
 #include "tests/core/DataFolderFixture.h"
 

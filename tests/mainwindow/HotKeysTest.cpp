@@ -3,8 +3,8 @@
 // key suffix of a button hint, the keys in force and in a named set, a key
 // taken by another command and the question asked then, and set names.
 #include "core/LocalizeUnit.h"
-#include "mainwindow/HotKeySetsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/keys/HotKeySetsUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "tests/TestSupport.h"

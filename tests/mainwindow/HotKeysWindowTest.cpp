@@ -3,14 +3,14 @@
 // its key boxes, the question for a key taken already and the named sets, and
 // keys sent to the focused control as the operator presses them.
 #include "core/InputQueryComboUnit.h"
-#include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
-#include "mainwindow/SettingsHotKeysUnit.h"
-#include "mainwindow/SettingsUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/settings/SettingsHotKeysUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "platform/IniFile.h"
 #include "platform/PostedCommand.h"
 

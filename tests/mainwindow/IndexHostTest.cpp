@@ -1,7 +1,7 @@
 // The index builder's host the window makes, without the window: the lists
 // the builder works through, a damaged index, and the engine's failures.
-#include "mainwindow/IndexHostUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/install/IndexHostUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "modules/TSearhStringThreadUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/ThreadUnit.h"

@@ -2,8 +2,8 @@
 // The history and plan panel's own controls as the tests read them. The
 // panel keeps them to itself; the window reaches it through its interface
 // only.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // and the panel's own controls: their names, which lists a page shows, rows
 // moved, deleted and emptied with the toolbar following, the context menu.
 #include "core/FoldersUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PlanToolbarUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
 
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/JournalPanelProbe.h"

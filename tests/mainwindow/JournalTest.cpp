@@ -5,8 +5,8 @@
 // the lists themselves: adding with the repeat rule and a history's 30
 // entries, moving, deleting and emptying as a view sees them, a list written
 // and read back.
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
 #include "platform/CodePage.h"
 #include "platform/FileUtils.h"
 

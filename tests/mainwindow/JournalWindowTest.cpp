@@ -3,10 +3,10 @@
 // page's entries, clearing, the verse list's menu, the Bible rows' clickable
 // head, and the journal files read at start and written at the end: every
 // mode's plan, one page's plan file, damaged files.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/SlideCommandQueueUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "platform/FileUtils.h"
 
 #include "tests/SparseFileSupport.h"

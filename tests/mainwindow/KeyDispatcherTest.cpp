@@ -1,7 +1,7 @@
 // The key dispatcher: the first matching action fires, in any window and
 // whatever has the focus, once, and not while a modal dialog is open; keys
 // pressed in a mirror window reach it through the main window.
-#include "mainwindow/KeyDispatcherUnit.h"
+#include "mainwindow/keys/KeyDispatcherUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/SlideFormUnit.h"
 

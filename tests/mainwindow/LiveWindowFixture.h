@@ -2,7 +2,7 @@
 // A started main window with a live output window whose animation ticks the
 // test steps (each standing for 33 ms), on two translations: Alpha
 // (Russian book names) and Beta (English names, the same abbreviations).
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MonitorsUnit.h"
 

@@ -2,7 +2,7 @@
 // The window tests' way into the main window's state and controls, which the
 // window keeps to itself: Inside(form).LBVerse is the window's own LBVerse,
 // to read and to set, as the window's handlers see it.
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 
 struct TMainFormAccess
 {

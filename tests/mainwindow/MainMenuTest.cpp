@@ -1,7 +1,7 @@
 // The main menu's parts without a window: the language items with their flags
 // and default mark, the class rows' names, the frames asked before the
 // settings, the help file, the memory figures and the top-level items' width.
-#include "mainwindow/MainMenuUnit.h"
+#include "mainwindow/window/MainMenuUnit.h"
 #include "platform/MessageBoxUnit.h"
 #include "platform/ShellUnit.h"
 #include "platform/SystemInfo.h"

@@ -2,9 +2,9 @@
 // the boxes it raises, the tab that leaves with a module, the fonts of its
 // lists and what it signals to the loading displays.
 #include "core/TextNotFoundUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/ModuleFolderSample.h"

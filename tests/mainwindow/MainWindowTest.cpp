@@ -2,16 +2,16 @@
 // creation with the six start-up points, the first verse in the preview, the
 // settings dialog when no module opens, closing, and the geometry stored at
 // the end and found again at the next start.
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PlanToolbarUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SettingsPathsUnit.h"
-#include "mainwindow/SettingsUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/settings/SettingsPathsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
-#include "mainwindow/WindowShellUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/window/WindowShellUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 
 #include "core/FirstNullUnit.h"
 #include "core/ParamsUnit.h"

@@ -1,10 +1,10 @@
 // The module tabs apart from the window: a tab's balloon header, finding a
 // module by its short name, the popup rebuilt with a plug-in's commands, and
 // the tabs filled with their captions long or short.
-#include "mainwindow/ModuleTabsUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
 
 #include "core/FoldersUnit.h"
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
 #include <QAction>
 #include <QMenu>

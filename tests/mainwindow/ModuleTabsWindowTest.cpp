@@ -4,10 +4,10 @@
 // the second translation, the balloon over a tab, the popup's caption
 // lengths, the search threads told of the change, and a quote of another
 // translation selecting its tab first.
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
-#include "mainwindow/ModuleTabsUnit.h"
+#include "mainwindow/panels/ModuleTabsUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 

@@ -3,12 +3,12 @@
 // of 41 books (39 of the Old and two of the New Testament) for the tests of
 // the navigation lists, with the operator's clicks and keys sent to its lists.
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "tests/mainwindow/StylePanelProbe.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/MessageBoxUnit.h"

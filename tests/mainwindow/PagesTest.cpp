@@ -1,6 +1,6 @@
 // The main window's page switch, the plug-in pages' plan filter and the
 // module bar, without a window.
-#include "mainwindow/PagesUnit.h"
+#include "mainwindow/window/PagesUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 

@@ -1,8 +1,8 @@
 // The plan toolbar's rules without a window: the buttons for a current row,
 // the row after a delete, the toolbar's place in a narrow or wide column, the
 // splitter giving way, the pictures; and the Text page's texts.
-#include "mainwindow/PlanToolbarUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // rows, the plan menu's items, the toolbar's place in a narrow or wide
 // column and the splitter between plan and history; the plan files and the
 // plug-in page's plan.
-#include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
 #include "platform/SystemErrorUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/PlanToolbarUnit.h"
-#include "mainwindow/PluginHostUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/panels/PlanToolbarUnit.h"
+#include "mainwindow/panels/PluginHostUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "platform/FileDialogUnit.h"
 #include "platform/FileUtils.h"
 

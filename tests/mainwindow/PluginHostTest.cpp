@@ -4,9 +4,9 @@
 // drawing of a journal or plan row through the frame, and the host object a
 // frame is given, made of the window's parts and commands.
 #include "core/ColorUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/PluginHostUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/PluginHostUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "platform/Image32.h"
 #include "platform/MessageBoxUnit.h"
 

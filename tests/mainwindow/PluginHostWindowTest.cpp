@@ -2,17 +2,17 @@
 // plan-dialog filter, page keys), the page change for every kind of page,
 // the frame's host services, its journal and plan lists, a show and the end
 // of the run.
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 
 #include "core/ParamsUnit.h"
-#include "mainwindow/PluginHostUnit.h"
-#include "mainwindow/SlideCommandQueueUnit.h"
+#include "mainwindow/panels/PluginHostUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
 #include "modules/TSearhStringThreadUnit.h"
 #include "platform/Image32.h"
 

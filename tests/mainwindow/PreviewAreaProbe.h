@@ -1,8 +1,8 @@
 #pragma once
 // The preview area's own controls as the tests read them. The area keeps
 // them to itself; the window reaches it through its interface only.
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 
 #include <QAction>
 #include <QLabel>

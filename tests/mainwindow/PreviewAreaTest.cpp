@@ -4,9 +4,9 @@
 // docking it back, each fitted to the output, what goes to the host for the
 // settings and from the slide buttons, and the steps before the first show
 // (no preview, no viewport).
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/OutputHostUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/OutputHostUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // Typing a place: the reference parser and the book matching over a small
 // module held in memory, the words of the verse edit, and the balloon hint
 // that reports a reference leading nowhere.
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/QuickInputUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/panels/QuickInputUnit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The quick input of a started main window: the reference box, the book,
 // chapter and verse edits as the operator types into them, the balloon of a
 // reference that leads nowhere, and the keys and colours of the edits.
-#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
 
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 

@@ -1,7 +1,7 @@
 // Quote records: copies of quotes and journal entries, search hits as quotes,
 // verse runs from a selection and back, and a book's place inside its group
 // against its place among all books.
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"
 

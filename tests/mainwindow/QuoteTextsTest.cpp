@@ -4,8 +4,8 @@
 // second translation), the verse number a module writes, the book of another
 // translation that matches, and the clipboard text of a selection.
 #include "core/ParamsUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"
 

@@ -3,8 +3,8 @@
 // operation of the plug-in interface as the test sets it up and records what
 // the main window asked of it. Its items are numbered parts ("Часть n"); its
 // journal and plan are lists of texts it draws itself.
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/PluginBaseUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/panels/PluginBaseUnit.h"
 #include "modules/ModuleItemUnit.h"
 #include "platform/CodePage.h"
 

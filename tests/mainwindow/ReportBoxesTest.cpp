@@ -1,6 +1,6 @@
 // The window's report host: what core/ reports comes in a box with the
 // report's own text, caption and kind, and OK.
-#include "mainwindow/ReportBoxesUnit.h"
+#include "mainwindow/window/ReportBoxesUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // James Version finds its twin in the Reina-Valera 1909 and back, and
 // references typed in English, Spanish or Russian reach their book.
 #include "core/FoldersUnit.h"
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/QuoteTextUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/window/QuoteTextUnit.h"
 #include "modules/ModuleItemUnit.h"
 
 #include "tests/mainwindow/MainFormAccess.h"

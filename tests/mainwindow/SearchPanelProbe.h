@@ -3,8 +3,8 @@
 // the language files address them by, the results through the list they
 // hold. The panel keeps them to itself; the window reaches it through its
 // interface only.
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include <QAction>
 #include <QLabel>

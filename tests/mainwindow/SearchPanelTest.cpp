@@ -6,7 +6,7 @@
 #include "tests/mainwindow/SearchPanelProbe.h"
 
 #include "core/TextUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "modules/ModuleSearchThreadUnit.h"
 
 #include <QHBoxLayout>

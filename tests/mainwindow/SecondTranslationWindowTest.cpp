@@ -4,7 +4,7 @@
 // nothing, clearing it goes back to one text; a stored quote's verse runs in
 // the second translation; and while the live window fades to a new text a
 // layout or template change reaches only the preview until the fade ends.
-#include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
 #include "tests/mainwindow/LiveWindowFixture.h"

@@ -2,8 +2,8 @@
 // bar shows and stores it, the switches and families reaching the previews,
 // and OK writing the fonts into the style of the page shown, and no other.
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsFontsUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsFontsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "output/cDIBSImage.h"
 #include "platform/MonitorsUnit.h"
 

@@ -2,12 +2,12 @@
 // window and in which order, nothing after Cancel, and the bottom panel
 // following the loading of the host's module reader.
 #include "core/ParamsUnit.h"
-#include "mainwindow/HotKeysUnit.h"
-#include "mainwindow/SettingsBasicUnit.h"
-#include "mainwindow/SettingsHotKeysUnit.h"
-#include "mainwindow/SettingsMonitorsUnit.h"
-#include "mainwindow/SettingsUnit.h"
-#include "mainwindow/WindowModuleReaderUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
+#include "mainwindow/settings/SettingsBasicUnit.h"
+#include "mainwindow/settings/SettingsHotKeysUnit.h"
+#include "mainwindow/settings/SettingsMonitorsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
+#include "mainwindow/install/WindowModuleReaderUnit.h"
 #include "output/SlideObjectsUnit.h"
 #include "platform/MonitorsUnit.h"
 

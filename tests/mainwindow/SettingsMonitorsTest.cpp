@@ -1,7 +1,7 @@
 // What the monitor page of the settings dialog shows and stores, without a
 // window: the texts of a monitor, the entries of the monitor list and the
 // numbers they stand for, the sketch's two panels, the default size.
-#include "mainwindow/SettingsMonitorsUnit.h"
+#include "mainwindow/settings/SettingsMonitorsUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // the main window then loads.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsPathsUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsPathsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "modules/ModuleSearchUnit.h"
 #include "platform/CodePage.h"
 #include "platform/FileDialogUnit.h"

@@ -1,9 +1,9 @@
 // What the settings dialog's OK stores for the texts of its number fields,
 // and which texts the fill threshold and the animation rate take back; the
 // module path a chosen file stands for; the font families offered.
-#include "mainwindow/SettingsBasicUnit.h"
-#include "mainwindow/SettingsFontsUnit.h"
-#include "mainwindow/SettingsPathsUnit.h"
+#include "mainwindow/settings/SettingsBasicUnit.h"
+#include "mainwindow/settings/SettingsFontsUnit.h"
+#include "mainwindow/settings/SettingsPathsUnit.h"
 
 #include <gtest/gtest.h>
 

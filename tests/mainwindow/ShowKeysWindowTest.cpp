@@ -3,15 +3,15 @@
 // nowhere, and Return that closes a drop-down list or is typed in a window of
 // its own (the font popup, the settings dialog), none of which may show what
 // the lists hold.
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/SettingsFontsUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/panels/FontExtSettUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/settings/SettingsFontsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/TestSupport.h"

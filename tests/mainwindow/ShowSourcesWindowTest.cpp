@@ -7,12 +7,12 @@
 // is missing or empty shows that book empty, names the file once, and puts
 // nothing of it live.
 #include "core/TextNotFoundUnit.h"
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "platform/FileUtils.h"
 
 #include "tests/TestSupport.h"

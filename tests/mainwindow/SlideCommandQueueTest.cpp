@@ -2,8 +2,8 @@
 // the order given, whether a button queued them or they were given directly,
 // a command given inside a running one waits for it to end, and a key or
 // button of the window system lets what waits run first.
-#include "mainwindow/SlideCommandQueueUnit.h"
-#include "mainwindow/HotKeysUnit.h"
+#include "mainwindow/window/SlideCommandQueueUnit.h"
+#include "mainwindow/keys/HotKeysUnit.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -5,12 +5,12 @@
 // the black screen, hiding, and taking the quote again from the list it came
 // from.
 #include "core/ParamsUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalListBoxUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/lists/JournalListBoxUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "tests/mainwindow/SearchPanelProbe.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "output/OutScrControlUnit.h"
 #include "output/SlideFormUnit.h"
 #include "platform/MessageBoxUnit.h"

@@ -3,8 +3,8 @@
 // nothing, and after a save the template list, the mode's template and the
 // preview follow.
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideConstructUnit.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The style panel's own controls and state as the tests read them. The panel
 // keeps them to itself; the window reaches it through its interface only.
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 
 #include <QAction>
 #include <QCheckBox>

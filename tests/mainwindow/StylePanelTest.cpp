@@ -6,9 +6,9 @@
 // state.
 #include "core/ParamsUnit.h"
 #include "platform/IniFile.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 

@@ -3,7 +3,7 @@
 // new name (its pictures with it), the names and answers that change
 // nothing, a failed save, and a start with no template at all.
 #include "core/ParamsUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "output/OutScreenUnit.h"

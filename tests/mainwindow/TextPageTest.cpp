@@ -1,7 +1,7 @@
 // The Text page without a main window: its controls under the names the
 // language files address them by, what it gives the preview, the add button
 // following the texts, and texts set from code running no change handler.
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

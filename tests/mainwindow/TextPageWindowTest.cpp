@@ -1,10 +1,10 @@
 // The Text page in a started window: typed header and body reach the
 // preview, the add button follows the text, clearing, adding to the Text
 // plan, and a verse of the Bible page copied to the page.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
 
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/LiveWindowFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"

@@ -1,7 +1,7 @@
 // The rules of a mode's text style without a window: its colours and switches
 // by name, and what each kind of page allows of the option switches.
 #include "core/ParamsUnit.h"
-#include "mainwindow/TextStyleUnit.h"
+#include "mainwindow/panels/TextStyleUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the preview at once and on the live window with its next show, the swatch,
 // the switches' writing, the hover hints and the extended font settings
 // popup opened and closed by its button.
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/panels/FontExtSettUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "platform/ColorDialogUnit.h"

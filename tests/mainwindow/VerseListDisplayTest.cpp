@@ -2,8 +2,8 @@
 // the grey grid, the inverted caret row, the tenth-verse lines, the lines
 // between the groups of the class and book lists, the display buttons
 // keeping the selection, and the list font size.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/mainwindow/NavigationFixture.h"

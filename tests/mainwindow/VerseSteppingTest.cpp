@@ -1,8 +1,8 @@
 // Stepping the verse list past the pages of a quote, through a selection
 // shown one by one or joined, across chapter and book ends; and going to a
 // stored quote: the history entry, the centred verse.
-#include "mainwindow/BalloonHintUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/NavigationFixture.h"
 #include "tests/mainwindow/JournalPanelProbe.h"

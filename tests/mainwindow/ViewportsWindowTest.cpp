@@ -4,8 +4,8 @@
 // the preview with the plan and history keeping their shares, docking back,
 // a closing viewport docking itself, both settings kept for the next start,
 // and the preview left alone while its panel or the output has no size.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 
 #include "tests/mainwindow/LiveWindowFixture.h"

@@ -3,7 +3,7 @@
 // follows (a dropped module, a module's font, the loading) arrives as
 // signals while the catalogue still holds the record they name.
 #include "core/TextNotFoundUnit.h"
-#include "mainwindow/WindowModuleReaderUnit.h"
+#include "mainwindow/install/WindowModuleReaderUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/ModuleFolderSample.h"

@@ -1,6 +1,6 @@
 // Where the main window opens from a stored place: the place itself while
 // the title bar lies on a screen, else the nearest screen's area.
-#include "mainwindow/WindowPlaceUnit.h"
+#include "mainwindow/window/WindowPlaceUnit.h"
 
 #include <gtest/gtest.h>
 

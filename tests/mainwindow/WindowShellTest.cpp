@@ -1,11 +1,11 @@
 // The shell's rules without a window: the bottom strip's and the plan panel's share of a new width, the wheel's top row, the
 // common background's toggle, the screenshot's name and file, the bundled
 // reference font.
-#include "mainwindow/BundledFontsUnit.h"
-#include "mainwindow/CommonBackGrUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/ScreenShotUnit.h"
-#include "mainwindow/WindowShellUnit.h"
+#include "mainwindow/install/BundledFontsUnit.h"
+#include "mainwindow/panels/CommonBackGrUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/ScreenShotUnit.h"
+#include "mainwindow/window/WindowShellUnit.h"
 #include "core/JpegUnit.h"
 #include "output/AggFontEngineUnit.h"
 #include "platform/Exceptions.h"

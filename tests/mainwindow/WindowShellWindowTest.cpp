@@ -5,11 +5,11 @@
 // panel's share of a new width, and the Bible page's column sizes kept.
 #include "core/JpegUnit.h"
 #include "platform/SystemErrorUnit.h"
-#include "mainwindow/CommonBackGrUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/StylePanelUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/CommonBackGrUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "platform/Exceptions.h"
 
 #include "tests/TestSupport.h"

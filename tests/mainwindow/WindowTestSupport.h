@@ -8,7 +8,7 @@
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
 #include "core/PictureUnit.h"
-#include "mainwindow/Main.h"
+#include "mainwindow/window/Main.h"
 #include "modules/ModuleItemUnit.h"
 #include "output/OutScreenSurfaceUnit.h"
 #include "output/SlideObjectsUnit.h"

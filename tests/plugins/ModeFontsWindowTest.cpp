@@ -4,8 +4,8 @@
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
-#include "mainwindow/SettingsFontsUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsFontsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>

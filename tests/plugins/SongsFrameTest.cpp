@@ -3,7 +3,7 @@
 // through the host, keeps its journal and plan in the host's lists, and
 // leaves the preview alone while its page is not the one shown.
 #include "core/ParamsUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "plugins/SongsPlugUnit.h"
 
 #include "tests/mainwindow/FakePluginHost.h"

@@ -3,7 +3,7 @@
 // every generation; each cancel leaves songbooks, settings and files as they
 // were. Copying songs between songbooks with its dialog.
 #include "tests/plugins/SongsWindowFixture.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 
 #include "core/InputQueryUnit.h"
 #include "core/LocalizeUnit.h"

@@ -1,6 +1,6 @@
 // The songs journal and plan entries without a window: the rules by which
 // they join a list, and their "Item" elements in history and plan files.
-#include "mainwindow/JournalUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
 #include "plugins/SongsJournalUnit.h"
 
 #include "tests/plugins/SongsJournalSamples.h"

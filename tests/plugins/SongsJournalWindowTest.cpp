@@ -3,10 +3,10 @@
 // host lists, clicked into the preview and opened at their place, kept in the
 // history and plan files between runs, and a damaged songs item reported.
 #include "core/ColorUnit.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/PluginHostUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/panels/PluginHostUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "platform/FileUtils.h"
 #include "platform/MessageBoxUnit.h"
 

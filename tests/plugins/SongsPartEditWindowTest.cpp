@@ -3,7 +3,7 @@
 // part editor for a new part and for a change with what the preview shows
 // meanwhile, its place over the preview panel on a fixed work area, and the
 // part labels of a language file.
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "modules/ModuleItemUnit.h"

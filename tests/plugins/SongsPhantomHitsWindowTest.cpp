@@ -3,7 +3,7 @@
 // older than its songbook, or of songs deleted since, leave the list instead
 // of showing as empty rows.
 #include "tests/plugins/SongsWindowFixture.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 
 #include "modules/CreateIDXThreadUnit.h"
 #include "platform/FileDialogUnit.h"

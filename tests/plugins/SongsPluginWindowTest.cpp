@@ -3,9 +3,9 @@
 // the page steps from part to part, going to a stored place, the songbook
 // chosen at start, the columns and the installation of a songbook file.
 #include "core/LocalizeUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/plugins/SongsWindowFixture.h"
 

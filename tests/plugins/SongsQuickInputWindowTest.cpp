@@ -4,7 +4,7 @@
 // mode, a song's new number with its refusals, and the sorts of a group and
 // of the whole songbook.
 #include "tests/plugins/SongsWindowFixture.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 
 #include "core/ColorUnit.h"
 #include "core/InputQueryUnit.h"

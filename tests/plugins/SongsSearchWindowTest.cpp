@@ -2,13 +2,13 @@
 // hits delivered through the host, opened, previewed and clicked; the part
 // cards and their heights; the highlighting of the two lists.
 #include "tests/mainwindow/SearchPanelProbe.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "tests/plugins/SongsWindowFixture.h"
 
 #include "core/ColorUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 
 #include "tests/mainwindow/HeldSearchThread.h"
 #include "tests/mainwindow/WindowTestSupport.h"

@@ -2,7 +2,7 @@
 // A started main window handed to the translation editor's form factory, as
 // the program hands its own over once it stands, and taken back when this
 // goes (before the window).
-#include "mainwindow/BackgroundChoicesUnit.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
 #include "translation/FormFactoryUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"

@@ -5,7 +5,7 @@
 // file choosers' titles and type lists. Each text is kept under a key that
 // names the window, the control (by its chain of names) and what of it the
 // text is, so that two walks of the same windows can be compared text by text.
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 
 #include <QAbstractButton>
 #include <QAction>

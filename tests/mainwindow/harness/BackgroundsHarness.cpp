@@ -10,11 +10,11 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/BackgroundChoicesUnit.h"
-#include "mainwindow/DIBFlowImagesUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/StylePanelUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/panels/BackgroundChoicesUnit.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"

@@ -11,7 +11,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/FoldersUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"

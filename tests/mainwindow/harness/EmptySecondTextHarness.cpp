@@ -13,7 +13,7 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/TextNotFoundUnit.h"
-#include "mainwindow/CoolTabSet.h"
+#include "mainwindow/lists/CoolTabSet.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"

@@ -10,8 +10,8 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/RealTimerUnit.h"
-#include "mainwindow/DIBFlowImagesUnit.h"
-#include "mainwindow/cDIBSFlowImages.h"
+#include "mainwindow/lists/DIBFlowImagesUnit.h"
+#include "mainwindow/lists/cDIBSFlowImages.h"
 #include "platform/ApplicationUnit.h"
 #include "platform/ThreadUnit.h"
 

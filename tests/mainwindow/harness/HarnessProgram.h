@@ -8,7 +8,7 @@
 // window, screenshots measured, the checks and the harness's main.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "modules/CacheModuleUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/OutScreenUnit.h"

@@ -12,8 +12,8 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/FoldersUnit.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "output/SlideFormUnit.h"
 #include "tests/TestSupport.h"
 #include "tests/mainwindow/MainFormAccess.h"

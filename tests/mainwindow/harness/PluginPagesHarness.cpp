@@ -7,10 +7,10 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "tests/mainwindow/RecordingFrame.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"

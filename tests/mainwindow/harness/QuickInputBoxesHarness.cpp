@@ -9,7 +9,7 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/BalloonHintUnit.h"
+#include "mainwindow/lists/BalloonHintUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 

@@ -10,8 +10,8 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "core/JpegUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "platform/MessageBoxUnit.h"
 
 #include "tests/mainwindow/WindowTestSupport.h"

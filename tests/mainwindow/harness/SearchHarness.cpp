@@ -9,7 +9,7 @@
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
 #include "tests/mainwindow/SearchPanelProbe.h"
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 

@@ -11,8 +11,8 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/SettingsMonitorsUnit.h"
-#include "mainwindow/SettingsUnit.h"
+#include "mainwindow/settings/SettingsMonitorsUnit.h"
+#include "mainwindow/settings/SettingsUnit.h"
 #include "output/DoubleSlideFormUnit.h"
 #include "output/MirrorFormsUnit.h"
 #include "output/OutScrControlUnit.h"

@@ -12,7 +12,7 @@
 // could not be set up.
 #include "core/FoldersUnit.h"
 #include "core/ParamsUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "output/OutScreenUnit.h"
 #include "output/SlideFormUnit.h"
 #include "output/SlideObjectsUnit.h"

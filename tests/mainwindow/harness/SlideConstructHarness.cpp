@@ -10,7 +10,7 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "output/DesignerControlsUnit.h"
 #include "output/ObjFXPanelUnit.h"

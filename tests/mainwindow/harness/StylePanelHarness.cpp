@@ -9,8 +9,8 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/FontExtSettUnit.h"
-#include "mainwindow/StylePanelUnit.h"
+#include "mainwindow/panels/FontExtSettUnit.h"
+#include "mainwindow/panels/StylePanelUnit.h"
 #include "tests/mainwindow/StylePanelProbe.h"
 #include "platform/ColorDialogUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"

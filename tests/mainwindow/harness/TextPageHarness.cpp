@@ -8,9 +8,9 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/PreviewAreaUnit.h"
-#include "mainwindow/TextPageUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
+#include "mainwindow/panels/TextPageUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/JournalPanelProbe.h"

@@ -9,8 +9,8 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/PreviewAreaUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/panels/PreviewAreaUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/PreviewAreaProbe.h"

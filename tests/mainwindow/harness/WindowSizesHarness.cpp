@@ -10,11 +10,11 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when the scene
 // could not be set up.
-#include "mainwindow/JournalPanelUnit.h"
-#include "mainwindow/SearchPanelUnit.h"
+#include "mainwindow/panels/JournalPanelUnit.h"
+#include "mainwindow/panels/SearchPanelUnit.h"
 #include "platform/IniFile.h"
-#include "mainwindow/CoolTabSet.h"
-#include "mainwindow/WindowShellUnit.h"
+#include "mainwindow/lists/CoolTabSet.h"
+#include "mainwindow/window/WindowShellUnit.h"
 #include "tests/mainwindow/WindowTestSupport.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"
 #include "tests/mainwindow/JournalPanelProbe.h"

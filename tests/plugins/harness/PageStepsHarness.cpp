@@ -10,7 +10,7 @@
 //
 // Exit code 0 when every check holds, 1 when one fails, 2 when a scene could
 // not be set up.
-#include "mainwindow/VerseListUnit.h"
+#include "mainwindow/lists/VerseListUnit.h"
 #include "plugins/SongsPlugUnit.h"
 #include "tests/mainwindow/MainFormAccess.h"
 #include "tests/mainwindow/harness/HarnessProgram.h"

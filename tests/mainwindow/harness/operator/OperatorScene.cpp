@@ -1,8 +1,8 @@
 #include "tests/mainwindow/harness/operator/OperatorScene.h"
 
 #include "core/FoldersUnit.h"
-#include "mainwindow/JournalUnit.h"
-#include "mainwindow/QuoteUnit.h"
+#include "mainwindow/panels/JournalUnit.h"
+#include "mainwindow/window/QuoteUnit.h"
 #include "platform/CodePage.h"
 #include "tests/mainwindow/BackgroundPictures.h"
 #include "tests/mainwindow/WindowTestSupport.h"
