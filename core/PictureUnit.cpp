@@ -155,7 +155,9 @@ quint32 bmpCompression(QByteArrayView data)
 qint64 bmpRowsBytes(QByteArrayView data)
 {
     const auto *p = reinterpret_cast<const uchar *>(data.data());
-    if (data.size() < 30)
+    // The OS/2 1.x header ends at byte 26: a file of its header and a few
+    // bytes of pixels is as short as that.
+    if (data.size() < 26)
         return 0;
     const quint32 headerSize = littleEndian32(p + 14);
     qint64 width = 0, height = 0;
@@ -316,6 +318,10 @@ QImage readWithQt(QByteArrayView data, const char *format, bool opaque, const TP
     // The size the header promises, where the format tells it before decoding;
     // the allocation limit holds for the others.
     QSize size = reader.size();
+    // A bitmap stored top down says so by a negative height, which the
+    // reader passes on: its rows count all the same.
+    if (size.width() > 0 && size.height() < 0)
+        size.setHeight(-size.height());
     if (isGif(data))
         size = size.expandedTo(gifCanvas(data));
     if (size.isValid() && !PictureSizeAllowed(size.width(), size.height()))

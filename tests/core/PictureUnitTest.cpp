@@ -873,6 +873,10 @@ TEST_F(PictureFiles, HostileBitmapsAndGifsAreRefusedAtOnce)
         {"runs8.bmp", bitmap(10000, 10000, 8, 1, fewRuns(14 * 1024)), "Damaged picture"},
         {"runs4.bmp", bitmap(10000, 10000, 4, 2, fewRuns(14 * 1024)), "Damaged picture"},
         {"header16.bmp", header16, "Unknown bitmap header (16 bytes)"},
+        // The OS/2 header in a file of 29 bytes whose height, 0xDC10, the
+        // reader takes as 9200 rows top-down: 10048 x 9200 of 24 bits (the
+        // fuzzer's: it passed for a file too short to say).
+        {"os2-29-bytes.bmp", bmpPromising(10048, 0xDC10, 3), "Damaged picture"},
         // A real header Qt's reader does not know (Adobe's of 52 bytes).
         {"header52.bmp", bitmap(100, 100, 8, 0, QByteArray(100 * 100, '\x20'), 52), "Unknown bitmap header (52 bytes)"},
         {"screen.gif", gifScreen(1026, 16638, 2), "Picture too large (1026 x 16638)"},
@@ -883,7 +887,8 @@ TEST_F(PictureFiles, HostileBitmapsAndGifsAreRefusedAtOnce)
         {"large.gif", gifScreen(9000, 9000, 32 * 1024), "Picture too large to read (9000 x 9000"},
     };
     ASSERT_EQ(cases[2].data.size(), 29 + 12 * 1024);
-    ASSERT_EQ(cases[4].data.size(), 42);
+    ASSERT_EQ(cases[3].data.size(), 29);
+    ASSERT_EQ(cases[5].data.size(), 42);
     for (const auto &c : cases) {
         const QString path = write(c.name, c.data);
         try {
